@@ -1,0 +1,53 @@
+#!/usr/bin/env bash
+# One set-up for a fresh Debian 12 machine: installs the missing Debian packages, configures and
+# builds, then either runs the game (`game`, the default) or every test (`test`).
+#   bash scripts/setup.sh game [game arguments]
+#   bash scripts/setup.sh test [ctest arguments]
+set -euo pipefail
+
+mode=${1:-game}
+[ $# -gt 0 ] && shift
+root=$(cd "$(dirname "$0")/.." && pwd)
+
+packages=(
+  cmake ninja-build g++ clang pkg-config
+  libsdl2-dev libgl-dev libegl-dev libgl1-mesa-dri
+  libpng-dev libjpeg-dev libfreetype-dev zlib1g-dev libtinyxml-dev
+  libogg-dev libvorbis-dev libtheora-dev
+  libgtest-dev libgmock-dev libbenchmark-dev
+  xvfb xauth fonts-dejavu-core libsdl2-mixer-dev
+)
+
+missing=()
+for p in "${packages[@]}"; do
+  dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q 'install ok installed' || missing+=("$p")
+done
+if [ ${#missing[@]} -gt 0 ]; then
+  sudo=""
+  [ "$(id -u)" -ne 0 ] && sudo=sudo
+  echo "Installing: ${missing[*]}"
+  $sudo apt-get update
+  DEBIAN_FRONTEND=noninteractive $sudo apt-get install -y --no-install-recommends "${missing[@]}"
+fi
+
+jobs=$(nproc)
+case "$mode" in
+  game)
+    build="$root/build/release"
+    cmake -S "$root" -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DMIRE_TESTS=OFF -DMIRE_BENCH=OFF >/dev/null
+    cmake --build "$build" -j "$jobs" --target mirethorne
+    exec "$build/mirethorne" "$@"
+    ;;
+  test)
+    build="$root/build/test"
+    cmake -S "$root" -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=Debug -DCMAKE_CXX_FLAGS_DEBUG="-O1 -g" \
+      -DMIRE_SANITIZE=ON >/dev/null
+    cmake --build "$build" -j "$jobs"
+    cd "$build"
+    exec ctest --output-on-failure -j "$jobs" "$@"
+    ;;
+  *)
+    echo "usage: $0 [game|test] [arguments]" >&2
+    exit 2
+    ;;
+esac
