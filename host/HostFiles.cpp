@@ -1,0 +1,140 @@
+#include "host/HostFiles.h"
+
+#include <cerrno>
+#include <cstdio>
+#include <dirent.h>
+#include <fcntl.h>
+#include <string.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+namespace Host {
+
+namespace {
+
+std::string ParentFolder(const std::string &path) {
+    const size_t slash = path.find_last_of('/');
+    if (slash == std::string::npos) return ".";
+    if (slash == 0) return "/";
+    return path.substr(0, slash);
+}
+
+bool WriteAll(int fd, const uint8_t *data, size_t size) {
+    while (size > 0) {
+        const ssize_t n = ::write(fd, data, size);
+        if (n < 0) {
+            if (errno == EINTR) continue;
+            return false;
+        }
+        data += n;
+        size -= static_cast<size_t>(n);
+    }
+    return true;
+}
+
+} // namespace
+
+bool ReadWholeFile(const std::string &path, std::vector<uint8_t> &bytes) {
+    bytes.clear();
+    const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+    if (fd < 0) return false;
+    struct stat st {};
+    if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
+        ::close(fd);
+        return false;
+    }
+    bytes.resize(static_cast<size_t>(st.st_size));
+    size_t done = 0;
+    bool ok = true;
+    while (done < bytes.size()) {
+        const ssize_t n = ::read(fd, bytes.data() + done, bytes.size() - done);
+        if (n < 0 && errno == EINTR) continue;
+        if (n <= 0) {
+            ok = false;
+            break;
+        }
+        done += static_cast<size_t>(n);
+    }
+    ::close(fd);
+    if (!ok) bytes.clear();
+    return ok;
+}
+
+bool WriteWholeFileAtomic(const std::string &path, const void *data, size_t size, bool makeFolders) {
+    const std::string folder = ParentFolder(path);
+    if (makeFolders && !FolderExists(folder) && !MakeFolders(folder)) return false;
+    std::string temp = path + ".tmp-XXXXXX";
+    const int fd = ::mkstemp(temp.data());
+    if (fd < 0) return false;
+    // mkstemp creates 0600; give the file the usual mode for new files.
+    const mode_t mask = ::umask(0);
+    ::umask(mask);
+    ::fchmod(fd, 0666 & ~mask);
+    bool ok = WriteAll(fd, static_cast<const uint8_t *>(data), size) && ::fsync(fd) == 0;
+    ok = (::close(fd) == 0) && ok;
+    if (ok && ::rename(temp.c_str(), path.c_str()) == 0) return true;
+    ::unlink(temp.c_str());
+    return false;
+}
+
+bool FileExists(const std::string &path) {
+    struct stat st {};
+    return ::stat(path.c_str(), &st) == 0 && S_ISREG(st.st_mode);
+}
+
+bool FolderExists(const std::string &path) {
+    struct stat st {};
+    return ::stat(path.c_str(), &st) == 0 && S_ISDIR(st.st_mode);
+}
+
+int64_t FileSize(const std::string &path) {
+    struct stat st {};
+    if (::stat(path.c_str(), &st) != 0 || !S_ISREG(st.st_mode)) return -1;
+    return static_cast<int64_t>(st.st_size);
+}
+
+bool MakeFolders(const std::string &path, unsigned mode) {
+    if (path.empty()) return false;
+    if (FolderExists(path)) return true;
+    const std::string parent = ParentFolder(path);
+    if (parent != path && !FolderExists(parent) && !MakeFolders(parent, mode)) return false;
+    if (::mkdir(path.c_str(), static_cast<mode_t>(mode)) != 0 && errno != EEXIST) return false;
+    return FolderExists(path);
+}
+
+bool CopyFile(const std::string &from, const std::string &to, bool overwrite) {
+    if (!overwrite && ::access(to.c_str(), F_OK) == 0) return false;
+    std::vector<uint8_t> bytes;
+    if (!ReadWholeFile(from, bytes)) return false;
+    return WriteWholeFileAtomic(to, bytes.data(), bytes.size(), false);
+}
+
+bool MoveFile(const std::string &from, const std::string &to) {
+    if (::rename(from.c_str(), to.c_str()) == 0) return true;
+    if (errno != EXDEV) return false;
+    return CopyFile(from, to, true) && DeleteFile(from);
+}
+
+bool DeleteFile(const std::string &path) { return ::unlink(path.c_str()) == 0; }
+
+bool DeleteFolder(const std::string &path) { return ::rmdir(path.c_str()) == 0; }
+
+bool ListFolder(const std::string &path, std::vector<FolderEntry> &entries) {
+    entries.clear();
+    DIR *dir = ::opendir(path.c_str());
+    if (!dir) return false;
+    while (const dirent *e = ::readdir(dir)) {
+        FolderEntry entry;
+        entry.name = e->d_name;
+        if (e->d_type == DT_DIR) {
+            entry.isFolder = true;
+        } else if (e->d_type == DT_UNKNOWN || e->d_type == DT_LNK) {
+            entry.isFolder = FolderExists(path + "/" + entry.name);
+        }
+        entries.push_back(std::move(entry));
+    }
+    ::closedir(dir);
+    return true;
+}
+
+} // namespace Host
