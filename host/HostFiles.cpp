@@ -130,17 +130,23 @@ bool CopyFile(const std::string &from, const std::string &to, bool overwrite) {
 }
 
 bool MoveFile(const std::string &from, const std::string &to) {
-    if (::rename(from.c_str(), to.c_str()) == 0) return true;
-    if (errno != EXDEV) return false;
-    return CopyFile(from, to, true) && DeleteFile(from);
+    const std::string source = ResolvePath(from);
+    const bool moved = ::rename(source.c_str(), ResolvePath(to).c_str()) == 0 ||
+                       (errno == EXDEV && CopyFile(source, to, true) && ::unlink(source.c_str()) == 0);
+    ForgetCachedListings();
+    return moved;
 }
 
 bool DeleteFile(const std::string &path) {
-    return ::unlink(path.c_str()) == 0;
+    const bool deleted = ::unlink(ResolvePath(path).c_str()) == 0;
+    ForgetCachedListings();
+    return deleted;
 }
 
 bool DeleteFolder(const std::string &path) {
-    return ::rmdir(path.c_str()) == 0;
+    const bool deleted = ::rmdir(ResolvePath(path).c_str()) == 0;
+    ForgetCachedListings();
+    return deleted;
 }
 
 int OpenForWriting(const std::string &path) {
