@@ -15,6 +15,16 @@ int32_t gainOf(int32_t centibels) {
     return static_cast<int32_t>(std::lround(32768.0 * std::pow(10.0, centibels / 2000.0)));
 }
 
+MixResult changeLevel(MixerCore &core, MixVoiceState &voice, int32_t MixVoiceState::*level, int32_t centibels,
+                      int32_t low, int32_t high) {
+    if (centibels < low || centibels > high) return MixResult::InvalidArgument;
+    std::lock_guard<std::mutex> guard(core.lock);
+    core.catchUp();
+    voice.*level = centibels;
+    voice.applyLevels();
+    return MixResult::Ok;
+}
+
 } // namespace
 
 void MixVoiceState::applyLevels() {
@@ -140,12 +150,7 @@ uint32_t MixVoice::status() const {
 }
 
 MixResult MixVoice::setVolume(int32_t centibels) {
-    if (centibels < kMixVolumeMin || centibels > kMixVolumeMax) return MixResult::InvalidArgument;
-    std::lock_guard<std::mutex> guard(core_->lock);
-    core_->catchUp();
-    state_->volume = centibels;
-    state_->applyLevels();
-    return MixResult::Ok;
+    return changeLevel(*core_, *state_, &MixVoiceState::volume, centibels, kMixVolumeMin, kMixVolumeMax);
 }
 
 int32_t MixVoice::volume() const {
@@ -154,12 +159,7 @@ int32_t MixVoice::volume() const {
 }
 
 MixResult MixVoice::setPan(int32_t centibels) {
-    if (centibels < kMixPanLeft || centibels > kMixPanRight) return MixResult::InvalidArgument;
-    std::lock_guard<std::mutex> guard(core_->lock);
-    core_->catchUp();
-    state_->pan = centibels;
-    state_->applyLevels();
-    return MixResult::Ok;
+    return changeLevel(*core_, *state_, &MixVoiceState::pan, centibels, kMixPanLeft, kMixPanRight);
 }
 
 int32_t MixVoice::pan() const {
