@@ -599,3 +599,35 @@ TEST(MixerDevice, NoDeviceFallsBackToTheNullOutput) {
     clock.ms += 100;
     EXPECT_EQ(voice->position().play, 4410u);
 }
+
+TEST(MixerDevice, VoicesComeAndGoWhileTheDeviceMixes) {
+    // The device thread mixes without pause while this thread makes, changes and destroys voices.
+    ScopedEnv driver("SDL_AUDIODRIVER", "disk");
+    ScopedEnv out("SDL_DISKAUDIOFILE", "/dev/null");
+    ScopedEnv delay("SDL_DISKAUDIODELAY", "0");
+    Mixer mixer;
+    MixerSetup setup;
+    setup.deviceBlockFrames = 64;
+    mixer.open(setup);
+    ASSERT_TRUE(mixer.usesDevice()) << mixer.deviceError();
+    std::unique_ptr<MixVoice> steady;
+    ASSERT_EQ(mixer.createVoice(formatOf(2, 16), 4 * 64, steady), MixResult::Ok);
+    ASSERT_EQ(steady->play(true), MixResult::Ok);
+    const uint64_t start = mixer.outputFrames();
+    int rounds = 0;
+    const auto limit = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+    while ((rounds < 200 || mixer.outputFrames() < start + 64 * 50) &&
+           std::chrono::steady_clock::now() < limit) {
+        std::unique_ptr<MixVoice> voice, copy;
+        ASSERT_EQ(mixer.createVoice(formatOf(1, 8, 8000 + rounds), 1000, voice), MixResult::Ok);
+        ASSERT_EQ(voice->play(rounds % 2 == 0), MixResult::Ok);
+        ASSERT_EQ(mixer.duplicateVoice(*voice, copy), MixResult::Ok);
+        ASSERT_EQ(copy->play(true), MixResult::Ok);
+        ASSERT_EQ(voice->setPan(rounds % 20000 - 10000), MixResult::Ok);
+        ASSERT_EQ(steady->setFrequency(22050 + rounds), MixResult::Ok);
+        ++rounds;
+    }
+    EXPECT_GE(rounds, 200);
+    EXPECT_GE(mixer.outputFrames(), start + 64 * 50);
+    EXPECT_EQ(steady->status(), kMixStatusPlaying | kMixStatusLooping);
+}
