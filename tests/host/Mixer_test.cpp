@@ -71,6 +71,16 @@ template <class Done> bool waitFor(Done done) {
     return true;
 }
 
+// Opens the mixer on SDL's disk driver writing to file as fast as it can mix.
+void openOnDisk(Mixer &mixer, const std::string &file, uint32_t blockFrames) {
+    ScopedEnv driver("SDL_AUDIODRIVER", "disk");
+    ScopedEnv out("SDL_DISKAUDIOFILE", file);
+    ScopedEnv delay("SDL_DISKAUDIODELAY", "0");
+    MixerSetup setup;
+    setup.deviceBlockFrames = blockFrames;
+    mixer.open(setup);
+}
+
 class MixerTest : public ::testing::Test {
 protected:
     void SetUp() override {
@@ -545,13 +555,8 @@ TEST(MixerDevice, DummyDriverConsumesTheMixInRealTime) {
 
 TEST(MixerDevice, DiskDriverWritesTheMix) {
     const std::string file = MireTest::MakeTempDir("disk") + "/mix.raw";
-    ScopedEnv driver("SDL_AUDIODRIVER", "disk");
-    ScopedEnv out("SDL_DISKAUDIOFILE", file);
-    ScopedEnv delay("SDL_DISKAUDIODELAY", "0");
     Mixer mixer;
-    MixerSetup setup;
-    setup.deviceBlockFrames = 256;
-    mixer.open(setup);
+    openOnDisk(mixer, file, 256);
     ASSERT_TRUE(mixer.usesDevice()) << mixer.deviceError();
     const Frames pattern = ramp(333);
     std::unique_ptr<MixVoice> voice;
@@ -602,13 +607,8 @@ TEST(MixerDevice, NoDeviceFallsBackToTheNullOutput) {
 
 TEST(MixerDevice, VoicesComeAndGoWhileTheDeviceMixes) {
     // The device thread mixes without pause while this thread makes, changes and destroys voices.
-    ScopedEnv driver("SDL_AUDIODRIVER", "disk");
-    ScopedEnv out("SDL_DISKAUDIOFILE", "/dev/null");
-    ScopedEnv delay("SDL_DISKAUDIODELAY", "0");
     Mixer mixer;
-    MixerSetup setup;
-    setup.deviceBlockFrames = 64;
-    mixer.open(setup);
+    openOnDisk(mixer, "/dev/null", 64);
     ASSERT_TRUE(mixer.usesDevice()) << mixer.deviceError();
     std::unique_ptr<MixVoice> steady;
     ASSERT_EQ(mixer.createVoice(formatOf(2, 16), 4 * 64, steady), MixResult::Ok);
