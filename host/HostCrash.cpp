@@ -218,12 +218,20 @@ bool EnterCrashLock() {
         ::pause();
 }
 
-__attribute__((noinline)) int CaptureStack(uintptr_t *addresses, const char **modules, int maxFrames,
-                                           int skip) {
+__attribute__((noinline)) int CaptureStack(uintptr_t *addresses, const char **modules, int maxFrames, int skip) {
     void *raw[kMaxCrashFrames + 32];
     const int n = ::backtrace(raw, kMaxCrashFrames + 32);
+    // Begin at the return into our caller: wrappers around backtrace (a sanitizer's) add frames.
+    const uintptr_t intoCaller = reinterpret_cast<uintptr_t>(__builtin_return_address(0));
+    int first = 1;
+    for (int i = 0; i < n; ++i) {
+        if (reinterpret_cast<uintptr_t>(raw[i]) == intoCaller) {
+            first = i;
+            break;
+        }
+    }
     int count = 0;
-    for (int i = 1 + skip; i < n && count < maxFrames && count < kMaxCrashFrames; ++i)
+    for (int i = first + skip; i < n && count < maxFrames && count < kMaxCrashFrames; ++i)
         addresses[count++] = reinterpret_cast<uintptr_t>(raw[i]);
     NameModules(addresses, modules, count);
     return count;

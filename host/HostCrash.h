@@ -47,7 +47,7 @@ bool InstallCrashHandler(CrashHandler handler);
 // calling again gets false at once, so a crash inside a report can't recurse.
 bool EnterCrashLock();
 
-// Return addresses of the calling thread, its caller first after skipping `skip` more frames, and
+// Return addresses of the calling thread, beginning in the caller after skipping `skip` frames, and
 // the module of each. Async-signal-safe once InstallCrashHandler or CaptureStack ran once outside a
 // signal handler (the unwinder loads lazily). Returns the number of frames.
 int CaptureStack(uintptr_t *addresses, const char **modules, int maxFrames, int skip);

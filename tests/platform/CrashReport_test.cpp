@@ -58,6 +58,23 @@ protected:
         }
         return frames;
     }
+    // The log holds head, "Begin Stack Dump:", the frames from inside `function` outwards, and
+    // "End log" last.
+    void CheckReport(const std::string &head, uintptr_t function) const {
+        const std::string log = MireTest::MaskStamps(MireTest::ReadFileBytes(path));
+        const std::string start = head + "TT:TT:TT: Begin Stack Dump:\n";
+        const size_t at = log.find(start);
+        ASSERT_NE(at, std::string::npos) << log;
+        const auto frames = Frames(log, at + start.size());
+        ASSERT_GE(frames.size(), 2u) << log;
+        EXPECT_LE(frames.size(), 40u);
+        EXPECT_EQ(frames[0].first, "mire_platform_tests");
+        const uintptr_t first = std::stoull(frames[0].second, nullptr, 16);
+        EXPECT_TRUE(first >= function && first < function + 256) << frames[0].second;
+        const std::string end = "TT:TT:TT: End log\n";
+        EXPECT_TRUE(log.size() > end.size() && log.compare(log.size() - end.size(), end.size(), end) == 0)
+            << log;
+    }
     std::string path;
 };
 
@@ -69,19 +86,11 @@ TEST_F(CrashReportTest, NullWriteIsReportedWithStackAndEndsWithTheSignal) {
             WriteThroughNull();
         },
         testing::KilledBySignal(SIGSEGV), "");
-    const std::string log = MireTest::MaskStamps(MireTest::ReadFileBytes(path));
-    const std::string head =
-        "TT:TT:TT: before the crash\n"
-        "TT:TT:TT: Mire: EXCEPTION CAUGHT: \n\tIsAssert = (null)\n\tException Code: C0000005\n"
-        "\tEXCEPTION_ACCESS_VIOLATION\n\tOccurred in (null)\n\tOn Line: 0\n\t\n"
-        "TT:TT:TT: Begin Stack Dump:\n";
-    const size_t at = log.find(head);
-    ASSERT_NE(at, std::string::npos) << log;
-    const auto frames = Frames(log, at + head.size());
-    ASSERT_GE(frames.size(), 2u) << log;
-    EXPECT_LE(frames.size(), 40u);
-    EXPECT_EQ(frames[0].first, "mire_platform_tests"); // the faulting instruction comes first
-    EXPECT_TRUE(log.size() > 18 && log.compare(log.size() - 18, 18, "TT:TT:TT: End log\n") == 0) << log;
+    // The dump begins at the faulting instruction.
+    CheckReport("TT:TT:TT: before the crash\n"
+                "TT:TT:TT: Mire: EXCEPTION CAUGHT: \n\tIsAssert = (null)\n\tException Code: C0000005\n"
+                "\tEXCEPTION_ACCESS_VIOLATION\n\tOccurred in (null)\n\tOn Line: 0\n\t\n",
+                reinterpret_cast<uintptr_t>(&WriteThroughNull));
 }
 
 TEST_F(CrashReportTest, FatalAssertionReportsFileLineAndCallerAndExitsNonZero) {
@@ -91,16 +100,10 @@ TEST_F(CrashReportTest, FatalAssertionReportsFileLineAndCallerAndExitsNonZero) {
             AssertingFunction();
         },
         testing::ExitedWithCode(1), "");
-    const std::string log = MireTest::MaskStamps(MireTest::ReadFileBytes(path));
-    const std::string head = "TT:TT:TT: Mire: EXCEPTION CAUGHT: \n\tIsAssert = true\n\tException Code: 0\n"
-                             "\t(null)\n\tOccurred in KWindowD3D9.cpp\n\tOn Line: 321\n\t\n"
-                             "TT:TT:TT: Begin Stack Dump:\n";
-    const size_t at = log.find(head);
-    ASSERT_NE(at, std::string::npos) << log;
-    const auto frames = Frames(log, at + head.size());
-    ASSERT_GE(frames.size(), 2u) << log;
-    EXPECT_EQ(frames[0].first, "mire_platform_tests");
-    EXPECT_TRUE(log.compare(log.size() - 18, 18, "TT:TT:TT: End log\n") == 0) << log;
+    // The dump begins in the function that asserted.
+    CheckReport("TT:TT:TT: Mire: EXCEPTION CAUGHT: \n\tIsAssert = true\n\tException Code: 0\n"
+                "\t(null)\n\tOccurred in KWindowD3D9.cpp\n\tOn Line: 321\n\t\n",
+                reinterpret_cast<uintptr_t>(&AssertingFunction));
 }
 
 TEST_F(CrashReportTest, CrashInsideTheReportEndsTheProcess) {
