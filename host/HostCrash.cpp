@@ -218,7 +218,8 @@ bool EnterCrashLock() {
         ::pause();
 }
 
-__attribute__((noinline)) int CaptureStack(uintptr_t *addresses, const char **modules, int maxFrames, int skip) {
+__attribute__((noinline)) int CaptureStack(uintptr_t *addresses, const char **modules, int maxFrames,
+                                           int skip) {
     void *raw[kMaxCrashFrames + 32];
     const int n = ::backtrace(raw, kMaxCrashFrames + 32);
     // Begin at the return into our caller: wrappers around backtrace (a sanitizer's) add frames.

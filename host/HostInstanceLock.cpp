@@ -11,7 +11,11 @@
 namespace Host {
 
 namespace {
-std::map<std::string, int> gHeld; // lock files held by this process: path -> descriptor
+// Lock files held by this process: path -> descriptor. Kept open until the process ends.
+std::map<std::string, int> &Held() {
+    static auto *held = new std::map<std::string, int>();
+    return *held;
+}
 std::string RaisePath(const std::string &lockPath) {
     return lockPath + ".raise";
 }
@@ -20,7 +24,7 @@ std::string RaisePath(const std::string &lockPath) {
 InstanceLock AcquireInstanceLock(const std::string &givenPath) {
     const std::string path = ResolvePath(givenPath);
     // A second descriptor of our own would conflict with the first: flock locks per open file.
-    if (gHeld.count(path)) return InstanceLock::Acquired;
+    if (Held().count(path)) return InstanceLock::Acquired;
     const int fd = ::open(path.c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0600);
     if (fd < 0) return InstanceLock::Failed;
     if (::flock(fd, LOCK_EX | LOCK_NB) != 0) {
@@ -28,7 +32,7 @@ InstanceLock AcquireInstanceLock(const std::string &givenPath) {
         ::close(fd);
         return busy ? InstanceLock::HeldElsewhere : InstanceLock::Failed;
     }
-    gHeld[path] = fd;
+    Held()[path] = fd;
     ::unlink(RaisePath(path).c_str()); // a request left for an earlier run is stale
     return InstanceLock::Acquired;
 }
@@ -40,7 +44,7 @@ void RequestRaise(const std::string &lockPath) {
 
 bool TakeRaiseRequest() {
     bool requested = false;
-    for (const auto &held : gHeld)
+    for (const auto &held : Held())
         requested = ::unlink(RaisePath(held.first).c_str()) == 0 || requested;
     return requested;
 }

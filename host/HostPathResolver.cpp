@@ -25,8 +25,17 @@ struct Listing {
     std::unordered_map<std::string, bool> exact;           // every name as stored
 };
 
-std::mutex gCacheLock;
-std::map<std::string, Listing> gCache; // keyed by absolute folder path
+// Built on first use and never destroyed: paths are resolved during static initialisation and
+// destruction too.
+struct Cache {
+    std::mutex lock;
+    std::map<std::string, Listing> listings; // keyed by absolute folder path
+};
+
+Cache &TheCache() {
+    static Cache *cache = new Cache();
+    return *cache;
+}
 
 bool ReadListing(const std::string &folder, Listing &listing) {
     listing = Listing();
@@ -44,14 +53,15 @@ bool ReadListing(const std::string &folder, Listing &listing) {
     return true;
 }
 
-// The entry of folder that matches name, or empty. Caller holds gCacheLock.
+// The entry of folder that matches name, or empty. Caller holds the cache's lock.
 std::string MatchEntry(const std::string &folder, const std::string &name) {
-    auto cached = gCache.find(folder);
+    std::map<std::string, Listing> &listings = TheCache().listings;
+    auto cached = listings.find(folder);
     bool fresh = false;
-    if (cached == gCache.end()) {
+    if (cached == listings.end()) {
         Listing listing;
         if (!ReadListing(folder, listing)) return {};
-        cached = gCache.emplace(folder, std::move(listing)).first;
+        cached = listings.emplace(folder, std::move(listing)).first;
         fresh = true;
     }
     for (;;) {
@@ -63,7 +73,7 @@ std::string MatchEntry(const std::string &folder, const std::string &name) {
         // The folder may have changed since it was listed: look once more.
         fresh = true;
         if (!ReadListing(folder, cached->second)) {
-            gCache.erase(cached);
+            listings.erase(cached);
             return {};
         }
     }
@@ -99,7 +109,7 @@ std::string ResolvePath(const std::string &path) {
         return a.back() == '/' ? a + b : a + "/" + b;
     };
 
-    std::lock_guard<std::mutex> guard(gCacheLock);
+    std::lock_guard<std::mutex> guard(TheCache().lock);
     std::string result = absolute ? "/" : "";
     bool matching = true;
     for (size_t i = 0; i < parts.size(); ++i) {
@@ -124,8 +134,8 @@ std::string ResolvePath(const std::string &path) {
 }
 
 void ForgetCachedListings() {
-    std::lock_guard<std::mutex> guard(gCacheLock);
-    gCache.clear();
+    std::lock_guard<std::mutex> guard(TheCache().lock);
+    TheCache().listings.clear();
 }
 
 } // namespace Host

@@ -29,8 +29,8 @@ struct State {
 };
 
 State &TheState() {
-    static State state;
-    return state;
+    static State *state = new State(); // never destroyed: used by static destructors too
+    return *state;
 }
 
 std::atomic<bool> gTimerStarted{false};

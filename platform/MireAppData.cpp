@@ -17,8 +17,8 @@ struct Identity {
 };
 
 Identity &TheIdentity() {
-    static Identity identity;
-    return identity;
+    static Identity *identity = new Identity(); // never destroyed: used by static destructors too
+    return *identity;
 }
 
 std::wstring WithSeparator(const std::string &folder) {
