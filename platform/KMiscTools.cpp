@@ -34,7 +34,12 @@ State &TheState() {
 }
 
 std::atomic<bool> gTimerStarted{false};
-std::atomic<int64_t> gCounterStart{0};
+
+// The counter value at the clock's start, read once whichever thread asks first.
+int64_t CounterStart() {
+    static const int64_t start = Host::MonotonicTicks();
+    return start;
+}
 std::atomic<KMiscTools::CrashCallback> gCrashCallback{nullptr};
 
 // Platform start-up runs before the entry point, like the rest of static initialisation.
@@ -148,16 +153,15 @@ void KMiscTools::initSystem() {
 }
 
 void KMiscTools::initTimer() {
-    bool expected = false;
-    if (!gTimerStarted.compare_exchange_strong(expected, true)) return;
-    gCounterStart.store(Host::MonotonicTicks());
+    if (gTimerStarted.exchange(true)) return;
+    CounterStart();
     // The monotonic counter is the same on every processor: the main thread stays unbound.
     KLog::write("System: using high-performance counter");
 }
 
 uint32_t KMiscTools::getElapsedMs() {
-    if (!gTimerStarted.load()) initTimer();
-    return elapsedMsFromCounter(gCounterStart.load(), Host::MonotonicTicks(), Host::MonotonicFrequency());
+    if (!gTimerStarted.load(std::memory_order_relaxed)) initTimer();
+    return elapsedMsFromCounter(CounterStart(), Host::MonotonicTicks(), Host::MonotonicFrequency());
 }
 
 uint32_t KMiscTools::elapsedMsFromCounter(int64_t start, int64_t now, int64_t frequency) {
