@@ -1,7 +1,7 @@
 #include "platform/MireString.h"
 
 #include "host/HostClipboard.h"
-#include "platform/KTextEncoding.h"
+#include "host/HostUtf8.h"
 
 #include <cstddef>
 #include <cstdint>
@@ -377,27 +377,6 @@ std::string NarrowString(const std::wstring &text) {
     return out;
 }
 
-std::string WideToUtf8(const std::wstring &text) {
-    std::string out(text.size() * 4, '\0');
-    long count = 0;
-    for (wchar_t c : text)
-        KTextCodec::encodeChar(count, uint32_t(c), K_TEXT_UTF8, out.data());
-    out.resize(size_t(count));
-    return out;
-}
-
-std::wstring Utf8ToWide(const std::string &text) {
-    std::wstring out;
-    out.reserve(text.size());
-    long index = 0;
-    while (size_t(index) < text.size()) {
-        const uint32_t c = KTextCodec::decodeChar(K_TEXT_UTF8, text.c_str(), index, true);
-        if (c == 0) break;
-        out.push_back(wchar_t(c));
-    }
-    return out;
-}
-
 bool IsWhitespace(wchar_t ch) {
     const uint32_t c = uint32_t(ch);
     if ((c >= 0x09 && c <= 0x0D) || c == 0x20 || c == 0xA0) return true;
@@ -551,13 +530,13 @@ bool StringNotEqual(const std::wstring &a, const wchar_t *b) {
 }
 
 void CopyTextToClipboard(const std::wstring &text, KWindow *) {
-    Host::SetClipboardText(WideToUtf8(text));
+    Host::SetClipboardText(Host::WideToUtf8(text));
 }
 
 std::wstring GetTextFromClipboard(KWindow *) {
     std::string utf8;
     if (!Host::GetClipboardText(utf8)) return std::wstring();
-    return Utf8ToWide(utf8);
+    return Host::Utf8ToWide(utf8);
 }
 
 } // namespace Mire

@@ -22,10 +22,6 @@ std::wstring WidenString(const std::string &text);
 // U+00FF narrows to the empty string. Identifiers and paths rely on this rule.
 std::string NarrowString(const std::wstring &text);
 
-// Full Unicode conversions for text that leaves or enters the system (clipboard, host paths).
-std::string WideToUtf8(const std::wstring &text);
-std::wstring Utf8ToWide(const std::string &text);
-
 // U+0009..U+000D, U+0020, U+00A0 and, above U+00FF, the Unicode space characters.
 bool IsWhitespace(wchar_t c);
 std::wstring Trim(const std::wstring &text);
