@@ -59,6 +59,9 @@ std::wstring VFormatString(const wchar_t *format, va_list args);
 // Escapes '<', '>', '&', '"', the apostrophe and the line feed as entities, and every space that
 // follows a space as "&nbsp;", so runs of spaces survive the XML reader. XmlUnescape undoes it.
 std::wstring XmlEscape(const std::wstring &text);
+// Decodes exactly those entities ("&nbsp;" to a space). Any other reference, numeric ones included,
+// becomes '&' alone and swallows up to its ';'; an '&' with no later ';' stays.
+std::wstring XmlUnescape(const std::wstring &text);
 
 // True when the texts differ (a null text is empty).
 bool StringNotEqual(const std::wstring &a, const wchar_t *b);

@@ -51,17 +51,6 @@ std::wstring DecodeText(const std::vector<unsigned char> &bytes) {
     return decoded;
 }
 
-wchar_t EntityCharacter(const std::wstring &name) {
-    if (name == L"lt") return L'<';
-    if (name == L"amp") return L'&';
-    if (name == L"gt") return L'>';
-    if (name == L"quot") return L'"';
-    if (name == L"apos") return L'\'';
-    if (name == L"nbsp") return L' ';
-    if (name == L"cr") return L'\n';
-    return L'&';
-}
-
 } // namespace
 
 // ---- XMLElement ---------------------------------------------------------------------------------
@@ -301,26 +290,6 @@ bool XMLParser::NextElement(XMLElement *element) {
             }
         }
     }
-}
-
-std::wstring XmlUnescape(const std::wstring &text) {
-    std::wstring out;
-    out.reserve(text.size());
-    size_t nextSemicolon = 0; // cached, so a text full of '&' and no ';' stays linear
-    for (size_t i = 0; i < text.size(); ++i) {
-        if (text[i] != L'&') {
-            out.push_back(text[i]);
-            continue;
-        }
-        if (nextSemicolon != std::wstring::npos && nextSemicolon <= i) nextSemicolon = text.find(L';', i + 1);
-        if (nextSemicolon == std::wstring::npos) {
-            out.push_back(L'&');
-            continue;
-        }
-        out.push_back(EntityCharacter(text.substr(i + 1, nextSemicolon - i - 1)));
-        i = nextSemicolon;
-    }
-    return out;
 }
 
 } // namespace Mire

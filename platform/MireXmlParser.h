@@ -4,6 +4,8 @@
 // than XML and fixed: the system's data files rely on it. A parser belongs to one thread.
 #pragma once
 
+#include "platform/MireString.h" // XmlUnescape, which decodes names and values
+
 #include <map>
 #include <string>
 
@@ -71,9 +73,5 @@ private:
     std::wstring buffer; // the decoded text reversed: the next character is the last one
     std::wstring section;
 };
-
-// Decodes "&lt;", "&amp;", "&gt;", "&quot;", "&apos;", "&nbsp;" (a space) and "&cr;" (a line feed).
-// Any other reference, numeric ones included, becomes '&' alone; an '&' with no later ';' stays.
-std::wstring XmlUnescape(const std::wstring &text);
 
 } // namespace Mire
