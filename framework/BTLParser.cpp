@@ -226,7 +226,9 @@ int BTLParser::GetNodesCount() {
     return static_cast<int>(mIndexNodes.size());
 }
 
-const BTLParser::IndexEntry *BTLParser::FindIndexed(const char *caption, int node, uint8_t key) {
+// The attribute `key` of node `node` when it holds a value of the wanted type; null otherwise.
+const BTLParser::IndexEntry *BTLParser::FindIndexed(const char *caption, int node, uint8_t key,
+                                                    uint8_t type) {
     if (!mIndexed) {
         ShowMessage(caption, "File not parsed or not opened");
         return nullptr;
@@ -236,30 +238,25 @@ const BTLParser::IndexEntry *BTLParser::FindIndexed(const char *caption, int nod
     // The later occurrence of a repeated key wins.
     for (size_t i = n.count; i > 0; --i) {
         const IndexEntry &entry = mIndexEntries[n.first + i - 1];
-        if (entry.key == key) return &entry;
+        if (entry.key != key) continue;
+        if (mData[entry.typePos] == type) return &entry;
+        ShowMessage(caption, "IncorectType");
+        return nullptr;
     }
     return nullptr;
 }
 
 std::string BTLParser::GetAtributeS(int node, uint8_t key, const std::string &defaultValue) {
-    const IndexEntry *entry = FindIndexed("BTLParser::GetAtributeS", node, key);
+    const IndexEntry *entry = FindIndexed("BTLParser::GetAtributeS", node, key, BTL_TYPE_TEXT);
     if (!entry) return defaultValue;
-    if (mData[entry->typePos] != BTL_TYPE_TEXT) {
-        ShowMessage("BTLParser::GetAtributeS", "IncorectType");
-        return defaultValue;
-    }
     BTLValue value;
     DecodeValue(entry->typePos + 1, BTL_TYPE_TEXT, value);
     return std::string(value.text);
 }
 
 Mire::Vec2 BTLParser::GetAtributeSV2(int node, uint8_t key, const Mire::Vec2 &defaultValue) {
-    const IndexEntry *entry = FindIndexed("BTLParser::GetAtributeSV2", node, key);
+    const IndexEntry *entry = FindIndexed("BTLParser::GetAtributeSV2", node, key, BTL_TYPE_PAIR);
     if (!entry) return defaultValue;
-    if (mData[entry->typePos] != BTL_TYPE_PAIR) {
-        ShowMessage("BTLParser::GetAtributeSV2", "IncorectType");
-        return defaultValue;
-    }
     BTLValue value;
     DecodeValue(entry->typePos + 1, BTL_TYPE_PAIR, value);
     return value.pair;
