@@ -115,9 +115,26 @@ bool MoveFile(const std::string &from, const std::string &to) {
     return CopyFile(from, to, true) && DeleteFile(from);
 }
 
-bool DeleteFile(const std::string &path) { return ::unlink(path.c_str()) == 0; }
+bool DeleteFile(const std::string &path) {
+    return ::unlink(path.c_str()) == 0;
+}
 
-bool DeleteFolder(const std::string &path) { return ::rmdir(path.c_str()) == 0; }
+bool DeleteFolder(const std::string &path) {
+    return ::rmdir(path.c_str()) == 0;
+}
+
+int OpenForWriting(const std::string &path) {
+    const int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0666);
+    return fd < 0 ? kNoFile : fd;
+}
+
+bool WriteRaw(int handle, const void *data, size_t size) {
+    return handle >= 0 && WriteAll(handle, static_cast<const uint8_t *>(data), size);
+}
+
+void CloseRaw(int handle) {
+    if (handle >= 0) ::close(handle);
+}
 
 bool ListFolder(const std::string &path, std::vector<FolderEntry> &entries) {
     entries.clear();

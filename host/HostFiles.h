@@ -17,17 +17,17 @@ bool ReadWholeFile(const std::string &path, std::vector<uint8_t> &bytes);
 // Creates the missing folders of the path first when makeFolders is true.
 bool WriteWholeFileAtomic(const std::string &path, const void *data, size_t size, bool makeFolders = true);
 
-bool FileExists(const std::string &path);      // a regular file
-bool FolderExists(const std::string &path);    // a folder
-int64_t FileSize(const std::string &path);     // bytes, or -1
+bool FileExists(const std::string &path);   // a regular file
+bool FolderExists(const std::string &path); // a folder
+int64_t FileSize(const std::string &path);  // bytes, or -1
 
 // Creates the folder and every missing parent. mode applies to the folders created here.
 bool MakeFolders(const std::string &path, unsigned mode = 0755);
 
 bool CopyFile(const std::string &from, const std::string &to, bool overwrite = true);
-bool MoveFile(const std::string &from, const std::string &to);  // rename, or copy and delete across devices
+bool MoveFile(const std::string &from, const std::string &to); // rename, or copy and delete across devices
 bool DeleteFile(const std::string &path);
-bool DeleteFolder(const std::string &path);  // an empty folder
+bool DeleteFolder(const std::string &path); // an empty folder
 
 struct FolderEntry {
     std::string name;
@@ -35,5 +35,13 @@ struct FolderEntry {
 };
 // Lists the folder, "." and ".." included, in the order the file system gives. False when it can't be opened.
 bool ListFolder(const std::string &path, std::vector<FolderEntry> &entries);
+
+// Unbuffered output for the log: each write reaches the file at once. WriteRaw and CloseRaw are
+// async-signal-safe, so a crash report can use them from a signal handler. Handles are descriptors.
+constexpr int kNoFile = -1;
+constexpr int kStandardError = 2;
+int OpenForWriting(const std::string &path); // creates or empties the file; kNoFile on failure
+bool WriteRaw(int handle, const void *data, size_t size);
+void CloseRaw(int handle);
 
 } // namespace Host
