@@ -2,6 +2,7 @@
 
 #include "host/HostFiles.h"
 #include "platform/KLog.h"
+#include "platform/MireString.h"
 
 #include <cstring>
 #include <utility>
@@ -50,12 +51,12 @@ void BTLParser::SetAlphabet(const BTLAlphabet &alphabet) {
 bool BTLParser::OpenFile(const char *path) {
     const std::string name = path ? path : "";
     if (mOpen) {
-        ShowMessage("BTLParser::OpenFile()", "File already opened, " + name);
+        ShowMessage("BTLParser::OpenFile()", Mire::FormatString("File already opened, %s", name.c_str()));
         return false;
     }
     std::vector<uint8_t> bytes;
     if (name.empty() || !Host::ReadWholeFile(name, bytes)) {
-        ShowMessage("BTLParser::OpenFile()", "Can't open file, " + name);
+        ShowMessage("BTLParser::OpenFile()", Mire::FormatString("Can't open file, %s", name.c_str()));
         return false;
     }
     return OpenData(std::move(bytes));
@@ -161,7 +162,7 @@ bool BTLParser::ReadNode(const std::type_info &recordType, void *record) {
         // One box per unknown key is enough for the whole file.
         if (!entry && !mUnknownKeyShown[key]) {
             mUnknownKeyShown[key] = true;
-            ShowMessage("BTLParser::ReadNextNode()", "Wrong alphabet, " + std::to_string(key));
+            ShowMessage("BTLParser::ReadNextNode()", Mire::FormatString("Wrong alphabet, %d", key));
         }
         if (mPos >= size) break;
         const uint8_t type = mData[mPos++];
@@ -173,7 +174,7 @@ bool BTLParser::ReadNode(const std::type_info &recordType, void *record) {
             continue;
         }
         if (type != entry->type) {
-            ShowMessage("BTLParser::ReadNextNode()", "Wrong atribute types, " + std::to_string(key));
+            ShowMessage("BTLParser::ReadNextNode()", Mire::FormatString("Wrong atribute types, %d", key));
             return false;
         }
         if (!ValueEnd(mPos, type, end)) break;
