@@ -87,8 +87,8 @@ struct GifOptions {
     int screenW = 0, screenH = 0; // 0: the image size
     int left = 0, top = 0;
     int background = 0;
-    Pixels globalTable;           // 2..256 colours (a power of two), or empty for none
-    Pixels localTable;            // empty for none
+    Pixels globalTable = {};          // 2..256 colours (a power of two), or empty for none
+    Pixels localTable = {};            // empty for none
     bool interlaced = false;
     bool extensions = false;      // a graphic control block (with a transparent index) and a comment
     bool secondFrame = false;     // another image after the first, which decoders must ignore
