@@ -1,6 +1,11 @@
 #include "tests/platform/ImageTestSupport.h"
 
+#include "tests/support/TestSupport.h"
+
 #include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <filesystem>
 
 #include <algorithm>
 #include <cstring>
@@ -445,6 +450,23 @@ Bytes MakeGif(int w, int h, const std::vector<uint8_t> &indices, const GifOption
     }
     file.push_back(0x3B);
     return file;
+}
+
+void WriteCorpus(const std::string &name, const std::vector<std::pair<std::string, Bytes>> &files) {
+    const char *root = std::getenv("MIRE_CORPUS_DIR");
+    ASSERT_NE(root, nullptr) << "set MIRE_CORPUS_DIR";
+    const std::string folder = std::string(root) + "/" + name;
+    std::filesystem::create_directories(folder);
+    const auto write = [&](const std::string &file, const Bytes &bytes) {
+        ASSERT_TRUE(MireTest::WriteFileBytes(folder + "/" + file, std::string(bytes.begin(), bytes.end())));
+    };
+    for (const auto &[file, bytes] : files) {
+        write(file, bytes);
+        write(file + "-cut", Bytes(bytes.begin(), bytes.begin() + bytes.size() * 2 / 3));
+        Bytes damaged = bytes;
+        damaged[damaged.size() / 2] ^= 0xA5;
+        write(file + "-damaged", damaged);
+    }
 }
 
 } // namespace ImageTest

@@ -97,4 +97,10 @@ Bytes MakeGif(int w, int h, const std::vector<uint8_t> &indices, const GifOption
 // Codes of an LZW stream for the indices: clear code first, end code last, as a GIF encoder makes them.
 Bytes LzwEncode(const std::vector<uint8_t> &indices, int minimumCodeSize);
 
+// Writes seed files of a fuzz corpus (tests/fuzz/corpus/<name>/ below MIRE_CORPUS_DIR): each file, a cut
+// copy and a copy with a damaged byte. Used by the disabled WriteCorpus tests; to remake the corpora:
+//   MIRE_CORPUS_DIR=$PWD/tests/fuzz/corpus build/test/tests/mire_platform_tests
+//       --gtest_also_run_disabled_tests --gtest_filter='*DISABLED_WriteCorpus'   (one command line)
+void WriteCorpus(const std::string &name, const std::vector<std::pair<std::string, Bytes>> &files);
+
 } // namespace ImageTest

@@ -169,3 +169,15 @@ TEST(KImageHandlerBmp, EncodesPaddedRowsBottomFirst) {
     EXPECT_TRUE(d.alpha);
     EXPECT_EQ(d.px, withAlpha);
 }
+
+TEST(KImageHandlerBmp, DISABLED_WriteCorpus) {
+    const Pixels px = PalettePattern(11, 4, 4), alpha = Pattern(11, 4, true);
+    WriteCorpus("image_bmp", {{"bits1", MakeBmp(11, 4, PalettePattern(11, 4, 2), {.bits = 1})},
+                              {"bits4core", MakeBmp(11, 4, px, {.bits = 4, .core = true})},
+                              {"bits8top", MakeBmp(11, 4, px, {.bits = 8, .topDown = true})},
+                              {"bits16565", MakeBmp(11, 4, px, {.bits = 16, .bitfields = true, .fields565 = true})},
+                              {"bits24", MakeBmp(11, 4, px, {.bits = 24})},
+                              {"bits32", MakeBmp(11, 4, alpha, {.bits = 32, .bitfields = true})},
+                              {"rle8", MakeBmpRaw(4, 3, 8, 1, kTable, {3, 1, 1, 2, 0, 0, 0, 3, 1, 2, 3, 0, 0, 0, 0, 2, 2, 0, 2, 3, 0, 1})},
+                              {"rle4", MakeBmpRaw(5, 2, 4, 2, kTable, {5, 0x12, 0, 0, 0, 5, 0x34, 0x51, 0x20, 0, 0, 1})}});
+}

@@ -150,3 +150,12 @@ TEST(KImageHandlerGif, RefusesBadFiles) {
     EXPECT_FALSE(Decode(K_IMAGE_GIF, none).ok);
     EXPECT_TRUE(log.HasLine("GIF: invalid picture size 0x2")) << log.Text();
 }
+
+TEST(KImageHandlerGif, DISABLED_WriteCorpus) {
+    const Pixels global = Colours(16, 1), local = Colours(4, 9);
+    WriteCorpus("image_gif",
+                {{"global", MakeGif(12, 7, Indices(12, 7, 16, 1), {.globalTable = global})},
+                 {"interlaced", MakeGif(6, 11, Indices(6, 11, 16, 2), {.globalTable = global, .interlaced = true})},
+                 {"local", MakeGif(5, 5, Indices(5, 5, 4, 3), {.localTable = local, .extensions = true})},
+                 {"offset", MakeGif(4, 3, Indices(4, 3, 16, 4), {.screenW = 9, .screenH = 9, .left = 3, .top = 5, .globalTable = global, .secondFrame = true})}});
+}

@@ -200,3 +200,10 @@ TEST(KImageHandlerJpg, LibraryErrorWhileEncodingIsLoggedNotFatal) {
     EXPECT_FALSE(ok);
     EXPECT_TRUE(log.HasLine("Jpeg: library error: Maximum supported image dimension is 65500 pixels")) << log.Text();
 }
+
+TEST(KImageHandlerJpg, DISABLED_WriteCorpus) {
+    WriteCorpus("image_jpeg", {{"grey", MakeJpeg(16, 9, 1, false)},
+                               {"colour", MakeJpeg(17, 9, 3, false)},
+                               {"progressive", MakeJpeg(16, 16, 3, true)},
+                               {"cmyk", MakeJpeg(8, 8, 4, false)}});
+}

@@ -291,3 +291,12 @@ TEST(KImageHandlerPng, EncodesRgbOrRgbaAndGrowsItsBuffer) {
     EXPECT_FALSE(KImage::encodeToMemory(K_IMAGE_PNG, &data, &size, &empty));
     EXPECT_TRUE(log.HasLine("PNG: nothing to encode"));
 }
+
+TEST(KImageHandlerPng, DISABLED_WriteCorpus) {
+    WriteCorpus("image_png", {{"palette4trns", MakePng(9, 5, {"", PNG_COLOR_TYPE_PALETTE, 4, false, true}).file},
+                              {"grey1", MakePng(9, 5, {"", PNG_COLOR_TYPE_GRAY, 1}).file},
+                              {"greyalpha16", MakePng(9, 5, {"", PNG_COLOR_TYPE_GRAY_ALPHA, 16, true}).file},
+                              {"rgb8trns", MakePng(9, 5, {"", PNG_COLOR_TYPE_RGB, 8, false, true}).file},
+                              {"rgba8interlaced", MakePng(9, 5, {"", PNG_COLOR_TYPE_RGB_ALPHA, 8, true}).file},
+                              {"cgbi", MakeCgbi(2, 1, true, {64, 32, 16, 128, 5, 6, 7, 0}, 4)}});
+}

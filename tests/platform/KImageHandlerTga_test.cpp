@@ -139,3 +139,12 @@ TEST(KImageHandlerTga, EncodesBottomRowFirstWithOrWithoutAlpha) {
     EXPECT_FALSE(ok);
     EXPECT_TRUE(log.HasLine("TGA: picture too large to encode (40000x1)"));
 }
+
+TEST(KImageHandlerTga, DISABLED_WriteCorpus) {
+    const Pixels px = PalettePattern(9, 5, 4), alpha = Pattern(9, 5, true);
+    WriteCorpus("image_tga", {{"map8", MakeTga(9, 5, px, {.depth = 8})},
+                              {"grey8rle", MakeTga(9, 5, px, {.depth = 8, .rle = true, .grey = true})},
+                              {"rgb16rle", MakeTga(9, 5, px, {.depth = 16, .rle = true})},
+                              {"rgb24top", MakeTga(9, 5, px, {.depth = 24, .topFirst = true, .rightToLeft = true})},
+                              {"rgba32rle", MakeTga(9, 5, alpha, {.depth = 32, .rle = true})}});
+}
