@@ -38,11 +38,6 @@ bool InitVideo() {
     return true;
 }
 
-bool IsHeadless() {
-    const char *value = std::getenv("MIRE_HEADLESS");
-    return value && std::strcmp(value, "1") == 0;
-}
-
 bool GetDesktopMode(DisplayMode &mode) {
     if (!InitVideo()) return false;
     SDL_DisplayMode desktop;

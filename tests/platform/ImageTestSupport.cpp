@@ -1,5 +1,9 @@
 #include "tests/platform/ImageTestSupport.h"
 
+#include "platform/KLog.h"
+#include "tests/platform/LogTestSupport.h"
+#include "tests/support/TestSupport.h"
+
 #include "tests/support/TestSupport.h"
 
 #include <gtest/gtest.h>
@@ -102,13 +106,20 @@ Bytes Encode(KImageFormat format, int w, int h, bool alpha, const Pixels &px, bo
     return file;
 }
 
-LogCapture::LogCapture() { testing::internal::CaptureStderr(); }
+LogCapture::LogCapture() : path(MireTest::MakeTempDir("log") + "/log.txt") {
+    KLog::open(MireTest::WidePath(path).c_str(), "test", "1.0");
+    start = MireTest::ReadFileBytes(path).size();
+}
 
 LogCapture::~LogCapture() { Text(); }
 
 const std::string &LogCapture::Text() {
     if (capturing) {
-        text = testing::internal::GetCapturedStderr();
+        KLog::close();
+        text = MireTest::ReadFileBytes(path).substr(start);
+        // Only what the test logged: drop the closing "End log" line.
+        const size_t last = text.rfind(": End log\n");
+        if (last != std::string::npos && last + 10 == text.size()) text.erase(text.rfind('\n', last) == std::string::npos ? 0 : text.rfind('\n', last) + 1);
         capturing = false;
     }
     return text;

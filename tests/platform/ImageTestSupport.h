@@ -38,7 +38,7 @@ Decoded Decode(KImageFormat format, const Bytes &file);
 // Encodes through KImage::encodeToMemory; empty on failure.
 Bytes Encode(KImageFormat format, int w, int h, bool alpha, const Pixels &px, bool *ok = nullptr);
 
-// Everything written to the standard error stream (where the engine log goes in tests) while alive.
+// Every line the engine log receives while alive (the log is opened on a temporary file).
 class LogCapture {
 public:
     LogCapture();
@@ -50,6 +50,8 @@ public:
 
 private:
     bool capturing = true;
+    std::string path;
+    size_t start = 0;
     std::string text;
 };
 

@@ -121,13 +121,15 @@ TEST(KImageHandlerJpg, DecodesLikeTheLibrary) {
 TEST(KImageHandlerJpg, PictureCutShortDecodesAsFarAsItGoes) {
     const Bytes whole = MakeJpeg(64, 64, 3, false);
     const Bytes cut(whole.begin(), whole.begin() + whole.size() / 2);
-    LogCapture log;
+    // The source manager's complaint goes to the console, not the log.
+    testing::internal::CaptureStderr();
     const Decoded d = Decode(K_IMAGE_JPG, cut);
+    const std::string console = testing::internal::GetCapturedStderr();
     ASSERT_TRUE(d.ok);
     EXPECT_EQ(d.px, Reference(cut));
     const Pixels full = Reference(whole);
     EXPECT_EQ(Pixels(d.px.begin(), d.px.begin() + 64), Pixels(full.begin(), full.begin() + 64));
-    EXPECT_NE(log.Text().find("jmem_src: fill_input_buffer: should not be called.\n"), std::string::npos);
+    EXPECT_NE(console.find("jmem_src: fill_input_buffer: should not be called.\n"), std::string::npos);
 }
 
 TEST(KImageHandlerJpg, RefusesWithTheLibraryMessage) {
@@ -163,10 +165,13 @@ TEST(KImageHandlerJpg, EncodesAtQuality94) {
     Pixels px;
     for (int y = 0; y < 24; y++)
         for (int x = 0; x < 40; x++) px.push_back(colours[(y / 8) * 5 + x / 8]);
-    LogCapture log;
+    testing::internal::CaptureStderr();
     const Bytes file = Encode(K_IMAGE_JPG, 40, 24, true, px);
+    const std::string console = testing::internal::GetCapturedStderr();
     ASSERT_FALSE(file.empty());
-    EXPECT_TRUE(log.HasLine("jmem_dest: term_destination: datacount " + std::to_string(file.size()))) << log.Text();
+    EXPECT_NE(console.find("jmem_dest: term_destination: datacount " + std::to_string(file.size()) + "\n"),
+              std::string::npos)
+        << console;
     const Decoded d = Decode(K_IMAGE_JPG, file);
     ASSERT_TRUE(d.ok);
     EXPECT_FALSE(d.alpha); // alpha is dropped
