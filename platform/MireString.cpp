@@ -152,6 +152,16 @@ std::string FormatOne(const char *cspec, ...) {
     return out;
 }
 
+// An integer argument of the type the length modifier names.
+template <typename Plain, typename Long, typename LongLong, typename Max, typename Size>
+std::string FormatInteger(const char *cformat, const std::string &length, va_list &args) {
+    if (length == "ll") return FormatOne(cformat, va_arg(args, LongLong));
+    if (length == "l") return FormatOne(cformat, va_arg(args, Long));
+    if (length == "j") return FormatOne(cformat, va_arg(args, Max));
+    if (length == "z" || length == "t") return FormatOne(cformat, va_arg(args, Size));
+    return FormatOne(cformat, va_arg(args, Plain));
+}
+
 // One engine for both widths, so that %s means the same everywhere and no conversion goes through
 // the C library's locale. Numbers are formatted by the narrow C formatter, which never sees text.
 template <typename Char> std::basic_string<Char> FormatImpl(const Char *format, va_list argsIn) {
@@ -250,41 +260,16 @@ template <typename Char> std::basic_string<Char> FormatImpl(const Char *format, 
         const std::string &len = spec.length;
         switch (conv) {
         case 'd':
-        case 'i': {
-            const char *s = cspec('d');
-            std::string text;
-            if (len == "ll")
-                text = FormatOne(s, va_arg(args, long long));
-            else if (len == "l")
-                text = FormatOne(s, va_arg(args, long));
-            else if (len == "j")
-                text = FormatOne(s, va_arg(args, intmax_t));
-            else if (len == "z" || len == "t")
-                text = FormatOne(s, va_arg(args, ptrdiff_t));
-            else
-                text = FormatOne(s, va_arg(args, int));
-            AppendAscii(out, text);
+        case 'i':
+            AppendAscii(out, FormatInteger<int, long, long long, intmax_t, ptrdiff_t>(cspec('d'), len, args));
             break;
-        }
         case 'u':
         case 'o':
         case 'x':
-        case 'X': {
-            const char *s = cspec(char(conv));
-            std::string text;
-            if (len == "ll")
-                text = FormatOne(s, va_arg(args, unsigned long long));
-            else if (len == "l")
-                text = FormatOne(s, va_arg(args, unsigned long));
-            else if (len == "j")
-                text = FormatOne(s, va_arg(args, uintmax_t));
-            else if (len == "z" || len == "t")
-                text = FormatOne(s, va_arg(args, size_t));
-            else
-                text = FormatOne(s, va_arg(args, unsigned));
-            AppendAscii(out, text);
+        case 'X':
+            AppendAscii(out, FormatInteger<unsigned, unsigned long, unsigned long long, uintmax_t, size_t>(
+                                 cspec(char(conv)), len, args));
             break;
-        }
         case 'e':
         case 'E':
         case 'f':
