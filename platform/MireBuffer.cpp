@@ -85,13 +85,20 @@ unsigned char Buffer::ReadByte() {
 
 void Buffer::WriteUTF8String(const std::wstring &text) {
     if (writeBitPos % 8) writeBitPos += 8 - writeBitPos % 8;
+    // The count has 16 bits: a longer text is cut to what it can count, never written whole behind
+    // a wrapped count that would make every later read start in the middle of this text.
     size_t units = 0;
-    for (wchar_t c : text)
-        units += (uint32_t(c) >= 0x10000 && uint32_t(c) <= 0x10FFFF) ? 2 : 1;
+    size_t chars = 0;
+    for (; chars < text.size(); ++chars) {
+        const uint32_t c = uint32_t(text[chars]);
+        const size_t n = (c >= 0x10000 && c <= 0x10FFFF) ? 2 : 1;
+        if (units + n > 0xFFFF) break;
+        units += n;
+    }
     WriteByte(static_cast<unsigned char>(units & 0xFF));
     WriteByte(static_cast<unsigned char>((units >> 8) & 0xFF));
-    for (wchar_t ch : text) {
-        const uint32_t c = uint32_t(ch);
+    for (size_t i = 0; i < chars; ++i) {
+        const uint32_t c = uint32_t(text[i]);
         if (c < 0x10000) {
             WriteUnit(*this, c);
         } else if (c <= 0x10FFFF) {
