@@ -2,6 +2,7 @@
 
 #include "host/HostFiles.h"
 #include "host/HostUtf8.h"
+#include "platform/KResource.h"
 #include "platform/MireRandom.h"
 
 #include <algorithm>
@@ -12,15 +13,9 @@ namespace Mire {
 
 namespace {
 
-// Paths of this system may separate folders with '\'; the host only knows '/'.
-std::string HostPath(const std::wstring &path) {
-    std::string utf8 = Host::WideToUtf8(path);
-    std::replace(utf8.begin(), utf8.end(), '\\', '/');
-    return utf8;
-}
-
+// Whole files come through the platform's wide load: the file system only, no containers.
 bool LoadWholeFile(const std::wstring &path, std::vector<unsigned char> &bytes) {
-    return Host::ReadWholeFile(HostPath(path), bytes);
+    return KResource::loadWholeFileW(path.c_str(), bytes);
 }
 
 // A three-byte sequence taken as it stands, for the units the strict decoder refuses but our own
@@ -156,7 +151,7 @@ bool Buffer::ReadFile(const std::wstring &path) {
 
 bool Buffer::WriteFile(const std::wstring &path) const {
     const size_t bytes = std::min(data.size(), size_t(std::max(dataBitSize, 0) + 7) / 8);
-    return Host::WriteWholeFileAtomic(HostPath(path), data.data(), bytes, true);
+    return Host::WriteWholeFileAtomic(Host::WideToUtf8(path), data.data(), bytes, true);
 }
 
 } // namespace Mire
