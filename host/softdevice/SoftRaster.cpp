@@ -42,8 +42,10 @@ uint32_t AddSaturateRgb(uint32_t x, uint32_t y) {
     return out;
 }
 
+// Floor of f as an int; NaN and values beyond +-1e9 are pinned to the range.
 inline int FloorToInt(float f) {
-    f = std::fmin(std::fmax(f, -1.0e9f), 1.0e9f);
+    if (!(f > -1.0e9f)) f = -1.0e9f;
+    if (f > 1.0e9f) f = 1.0e9f;
     const int i = static_cast<int>(f);
     return i - (f < static_cast<float>(i));
 }
@@ -119,34 +121,53 @@ struct Level {
     int w, h;
 };
 
-// Where a filter tap falls: first texel, second texel and the weight of the second (0..256).
+// Where a filter tap falls: first texel, second texel and the weight of the second (0..255).
 struct Tap {
     int i0, i1, w;
 };
 
+// Tap position in 1/256 texels: the sample point less half a texel, rounded.
+inline int TapFixed(float coord, int size) {
+    float f = coord * static_cast<float>(size);
+    if (!(f > -4.0e6f)) f = -4.0e6f;
+    if (f > 4.0e6f) f = 4.0e6f;
+    return FloorToInt(f * 256.0f - 127.5f);
+}
 inline Tap LinearTap(float coord, int size, SoftAddress mode) {
-    const float f = std::fmin(std::fmax(coord * static_cast<float>(size) - 0.5f, -1.0e9f), 1.0e9f);
-    const int i = FloorToInt(f);
-    const int w = static_cast<int>((f - static_cast<float>(i)) * 256.0f + 0.5f);
-    return {Address(i, size, mode), Address(i + 1, size, mode), w};
+    const int x = TapFixed(coord, size);
+    const int i = x >> 8;
+    return {Address(i, size, mode), Address(i + 1, size, mode), x & 255};
 }
 inline int NearestTap(float coord, int size, SoftAddress mode) {
-    return Address(FloorToInt(coord * static_cast<float>(size)), size, mode);
+    float f = coord * static_cast<float>(size);
+    if (!(f > -4.0e6f)) f = -4.0e6f;
+    if (f > 4.0e6f) f = 4.0e6f;
+    return Address(FloorToInt(f), size, mode);
 }
 
 void SampleLevel(const Level &lv, SoftFilter filter, SoftAddress au, SoftAddress av, const float *u,
                  const float *v, int n, uint32_t *out) {
+    const int w = lv.w, h = lv.h;
     if (filter == SoftFilter::Linear) {
         for (int i = 0; i < n; ++i) {
-            const Tap x = LinearTap(u[i], lv.w, au), y = LinearTap(v[i], lv.h, av);
-            const uint32_t *r0 = lv.bits + static_cast<size_t>(y.i0) * lv.w;
-            const uint32_t *r1 = lv.bits + static_cast<size_t>(y.i1) * lv.w;
-            out[i] = Lerp(Lerp(r0[x.i0], r0[x.i1], x.w), Lerp(r1[x.i0], r1[x.i1], x.w), y.w);
+            const int fx = TapFixed(u[i], w), fy = TapFixed(v[i], h);
+            const int x0 = fx >> 8, y0 = fy >> 8;
+            const uint32_t wx = static_cast<uint32_t>(fx & 255), wy = static_cast<uint32_t>(fy & 255);
+            if (static_cast<unsigned>(x0) < static_cast<unsigned>(w - 1) &&
+                static_cast<unsigned>(y0) < static_cast<unsigned>(h - 1)) {
+                // Inside: no addressing.
+                const uint32_t *p = lv.bits + static_cast<size_t>(y0) * w + x0;
+                out[i] = Lerp(Lerp(p[0], p[1], wx), Lerp(p[w], p[w + 1], wx), wy);
+                continue;
+            }
+            const int xa = Address(x0, w, au), xb = Address(x0 + 1, w, au);
+            const uint32_t *r0 = lv.bits + static_cast<size_t>(Address(y0, h, av)) * w;
+            const uint32_t *r1 = lv.bits + static_cast<size_t>(Address(y0 + 1, h, av)) * w;
+            out[i] = Lerp(Lerp(r0[xa], r0[xb], wx), Lerp(r1[xa], r1[xb], wx), wy);
         }
     } else {
         for (int i = 0; i < n; ++i)
-            out[i] =
-                lv.bits[static_cast<size_t>(NearestTap(v[i], lv.h, av)) * lv.w + NearestTap(u[i], lv.w, au)];
+            out[i] = lv.bits[static_cast<size_t>(NearestTap(v[i], h, av)) * w + NearestTap(u[i], w, au)];
     }
 }
 
@@ -410,6 +431,10 @@ void BlendVec(uint32_t *dst, const uint32_t *src, const uint32_t *mask, int n, u
     for (; i + 4 <= n; i += 4) {
         const __m128i s = _mm_loadu_si128(reinterpret_cast<const __m128i *>(src + i));
         const __m128i d = _mm_loadu_si128(reinterpret_cast<const __m128i *>(dst + i));
+        if constexpr (S == kVSrcAlpha && (D == kVInvSrcAlpha || D == kVOne)) {
+            // Four transparent source pixels leave the destination as it is.
+            if (_mm_movemask_epi8(_mm_cmpeq_epi32(_mm_srli_epi32(s, 24), zero)) == 0xFFFF) continue;
+        }
         __m128i r;
         if constexpr (S == kVOne && D == kVZero) {
             r = s;
@@ -808,9 +833,7 @@ float RectLod(const Context &ctx, const RectJob &r) {
 
 // A linear tap that falls on a texel centre samples one texel; say so, so rows can be copied.
 Tap Settle(Tap t) {
-    if (t.w == 256) return {t.i1, t.i1, 0};
-    if (t.w == 0) return {t.i0, t.i0, 0};
-    return t;
+    return t.w == 0 ? Tap{t.i0, t.i0, 0} : t;
 }
 
 void DrawRect(const Context &ctx, const RectJob &r) {
