@@ -1,0 +1,224 @@
+#include "platform/KImageHandlerGif.h"
+
+#include "platform/KImage.h"
+#include "platform/KLog.h"
+
+#include <algorithm>
+#include <cstring>
+#include <memory>
+
+namespace {
+
+bool fail(const char *message) {
+    KLog::write("%s", message);
+    return false;
+}
+
+// Reads a colour table of 2^(bits + 1) entries at pos into table; false when the data ends first.
+bool readTable(const unsigned char *data, size_t size, size_t &pos, int bits, uint32_t *table) {
+    const size_t entries = size_t(2) << bits;
+    if (size - pos < entries * 3) return false;
+    for (size_t i = 0; i < entries; i++, pos += 3)
+        table[i] = KImageHandler::rgba(data[pos], data[pos + 1], data[pos + 2]);
+    return true;
+}
+
+// The image row that the n-th row of data fills.
+int interlacedRow(int n, int height) {
+    const int pass1 = (height + 7) / 8, pass2 = (height + 3) / 8, pass3 = (height + 1) / 4;
+    if (n < pass1) return n * 8;
+    n -= pass1;
+    if (n < pass2) return 4 + n * 8;
+    n -= pass2;
+    if (n < pass3) return 2 + n * 4;
+    return 1 + (n - pass3) * 2;
+}
+
+// LZW decompressor state for one image: codes least-significant bit first from the data sub-blocks.
+struct Lzw {
+    const unsigned char *data;
+    size_t pos, end;
+    size_t blockLeft = 0;
+    uint32_t bits = 0;
+    int bitCount = 0;
+    bool error = false;
+    uint32_t prefix[4096] = {};
+    uint8_t suffix[4096] = {};
+    uint8_t stack[4096];
+
+    int readCode(int size) {
+        while (bitCount < size) {
+            if (blockLeft == 0) {
+                if (pos >= end) return error = true, -1;
+                blockLeft = data[pos++];
+                if (blockLeft == 0) blockLeft = 256;
+            }
+            if (pos >= end) return error = true, -1;
+            bits |= uint32_t(data[pos++]) << bitCount;
+            bitCount += 8;
+            blockLeft--;
+        }
+        const int code = int(bits & ((1u << size) - 1));
+        bits >>= size;
+        bitCount -= size;
+        return code;
+    }
+};
+
+struct Placement {
+    uint32_t *canvas;
+    int canvasWidth, left, top, width, height;
+    bool interlaced;
+    const uint32_t *table;
+};
+
+void decompress(Lzw &lzw, const Placement &at) {
+    if (lzw.pos >= lzw.end) {
+        KLog::write("GIF: end of file met while decompressing");
+        return;
+    }
+    const int minimum = lzw.data[lzw.pos++];
+    if (minimum > 11) {
+        KLog::write("GIF: invalid LZW code size %d", minimum);
+        return;
+    }
+    const int clear = 1 << minimum, endCode = clear + 1;
+    int size = minimum + 1, mask = (1 << size) - 1, next = clear + 2;
+    const size_t total = size_t(at.width) * size_t(at.height);
+    size_t written = 0;
+    int x = 0, y = 0;
+    const auto emit = [&](uint8_t index) {
+        const int row = at.top + (at.interlaced ? interlacedRow(y, at.height) : y);
+        at.canvas[size_t(row) * size_t(at.canvasWidth) + size_t(at.left + x)] = at.table[index];
+        written++;
+        if (++x == at.width) {
+            x = 0;
+            y++;
+        }
+    };
+
+    lzw.readCode(size); // taken as the clear code that opens every stream
+    bool first = true;
+    int previous = 0;
+    uint8_t previousFirst = 0;
+    while (written < total) {
+        const int code = lzw.readCode(size);
+        if (lzw.error) {
+            KLog::write("GIF: end of file met while decompressing");
+            return;
+        }
+        if (code == clear) {
+            size = minimum + 1;
+            mask = (1 << size) - 1;
+            next = clear + 2;
+            first = true;
+            continue;
+        }
+        if (code == endCode) return;
+        if (first) {
+            previous = code;
+            previousFirst = uint8_t(code);
+            emit(previousFirst);
+            first = false;
+            continue;
+        }
+        if (code > next) {
+            KLog::write("GIF: invalid LZW code");
+            return;
+        }
+        size_t depth = 0;
+        int c = code;
+        if (code == next) {
+            lzw.stack[depth++] = previousFirst;
+            c = previous;
+        }
+        while (c >= clear) {
+            if (depth >= sizeof lzw.stack) {
+                KLog::write("GIF: stack overflow");
+                return;
+            }
+            lzw.stack[depth++] = lzw.suffix[c];
+            c = int(lzw.prefix[c]);
+        }
+        if (depth >= sizeof lzw.stack) {
+            KLog::write("GIF: stack overflow");
+            return;
+        }
+        const uint8_t firstChar = uint8_t(c);
+        lzw.stack[depth++] = firstChar;
+        while (depth > 0 && written < total)
+            emit(lzw.stack[--depth]);
+        if (next < 4096) {
+            lzw.prefix[next] = uint32_t(previous);
+            lzw.suffix[next] = firstChar;
+            next++;
+            if (next > mask && size < 12) {
+                size++;
+                mask = (1 << size) - 1;
+            }
+        }
+        previous = code;
+        previousFirst = firstChar;
+    }
+}
+
+} // namespace
+
+bool KImageHandlerGif::decode(const unsigned char *data, size_t size, KImage *out) {
+    if (size < 13 || std::memcmp(data, "GIF", 3) != 0) return false;
+    uint32_t table[256];
+    for (uint32_t i = 0; i < 256; i++)
+        table[i] = rgba(i, i, i);
+    const int screenWidth = le16(data + 6), screenHeight = le16(data + 8), flags = data[10],
+              background = data[11];
+    size_t pos = 13;
+    if ((flags & 0x80) && !readTable(data, size, pos, flags & 7, table))
+        return fail("GIF: file is too short");
+
+    for (;;) {
+        if (pos >= size) return fail("GIF: file is too short");
+        const int block = data[pos];
+        if (block == 0x2C) break;
+        if (block != 0x21) return fail("GIF: no image in the file");
+        if (size - pos < 3) return fail("GIF: file is too short");
+        if (data[pos + 1] == 0xF9) {
+            const size_t skip = size_t(data[pos + 2]) + 4;
+            if (size - pos < skip) return fail("GIF: file is too short");
+            pos += skip;
+            continue;
+        }
+        for (pos += 2;;) {
+            if (pos >= size) return fail("GIF: file is too short");
+            const size_t length = data[pos++];
+            if (length == 0) break;
+            if (size - pos < length) return fail("GIF: file is too short");
+            pos += length;
+        }
+    }
+    if (size - pos < 10) return fail("GIF: file is too short");
+    const int left = le16(data + pos + 1), top = le16(data + pos + 3);
+    const int width = le16(data + pos + 5), height = le16(data + pos + 7), imageFlags = data[pos + 9];
+    pos += 10;
+    if ((imageFlags & 0x80) && !readTable(data, size, pos, imageFlags & 7, table))
+        return fail("GIF: file is too short");
+
+    const int canvasWidth = std::max(screenWidth, left + width),
+              canvasHeight = std::max(screenHeight, top + height);
+    uint32_t *canvas = allocChecked("GIF", canvasWidth, canvasHeight);
+    if (!canvas) return false;
+    std::fill(canvas, canvas + size_t(canvasWidth) * size_t(canvasHeight), table[background]);
+    if (width > 0 && height > 0) {
+        auto lzw = std::make_unique<Lzw>();
+        lzw->data = data;
+        lzw->pos = pos;
+        lzw->end = size;
+        decompress(*lzw, {canvas, canvasWidth, left, top, width, height, (imageFlags & 0x40) != 0, table});
+    }
+    out->adopt(canvasWidth, canvasHeight, false, canvas);
+    return true;
+}
+
+bool KImageHandlerGif::encode(unsigned char **, size_t *, KImage *, int) {
+    KLog::write("GIF: encoding isn't supported");
+    return false;
+}

@@ -1,0 +1,11 @@
+// The TGA codec, working on whole files in memory. Created by
+// KImage for one call; sizes, tables and every read are bounded by the file's own data.
+#pragma once
+
+#include "platform/KImageHandler.h"
+
+class KImageHandlerTga : public KImageHandler {
+public:
+    bool decode(const unsigned char *data, size_t size, KImage *out) override;
+    bool encode(unsigned char **outData, size_t *outSize, KImage *in, int quality) override;
+};
