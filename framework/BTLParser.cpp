@@ -2,6 +2,7 @@
 
 #include "host/HostFiles.h"
 #include "platform/KLog.h"
+#include "platform/MireString.h"
 
 #include <cstring>
 #include <utility>
@@ -50,12 +51,12 @@ void BTLParser::SetAlphabet(const BTLAlphabet &alphabet) {
 bool BTLParser::OpenFile(const char *path) {
     const std::string name = path ? path : "";
     if (mOpen) {
-        ShowMessage("BTLParser::OpenFile()", "File already opened, " + name);
+        ShowMessage("BTLParser::OpenFile()", Mire::FormatString("File already opened, %s", name.c_str()));
         return false;
     }
     std::vector<uint8_t> bytes;
     if (name.empty() || !Host::ReadWholeFile(name, bytes)) {
-        ShowMessage("BTLParser::OpenFile()", "Can't open file, " + name);
+        ShowMessage("BTLParser::OpenFile()", Mire::FormatString("Can't open file, %s", name.c_str()));
         return false;
     }
     return OpenData(std::move(bytes));
@@ -161,7 +162,7 @@ bool BTLParser::ReadNode(const std::type_info &recordType, void *record) {
         // One box per unknown key is enough for the whole file.
         if (!entry && !mUnknownKeyShown[key]) {
             mUnknownKeyShown[key] = true;
-            ShowMessage("BTLParser::ReadNextNode()", "Wrong alphabet, " + std::to_string(key));
+            ShowMessage("BTLParser::ReadNextNode()", Mire::FormatString("Wrong alphabet, %d", key));
         }
         if (mPos >= size) break;
         const uint8_t type = mData[mPos++];
@@ -173,7 +174,7 @@ bool BTLParser::ReadNode(const std::type_info &recordType, void *record) {
             continue;
         }
         if (type != entry->type) {
-            ShowMessage("BTLParser::ReadNextNode()", "Wrong atribute types, " + std::to_string(key));
+            ShowMessage("BTLParser::ReadNextNode()", Mire::FormatString("Wrong atribute types, %d", key));
             return false;
         }
         if (!ValueEnd(mPos, type, end)) break;
@@ -226,7 +227,9 @@ int BTLParser::GetNodesCount() {
     return static_cast<int>(mIndexNodes.size());
 }
 
-const BTLParser::IndexEntry *BTLParser::FindIndexed(const char *caption, int node, uint8_t key) {
+// The attribute `key` of node `node` when it holds a value of the wanted type; null otherwise.
+const BTLParser::IndexEntry *BTLParser::FindIndexed(const char *caption, int node, uint8_t key,
+                                                    uint8_t type) {
     if (!mIndexed) {
         ShowMessage(caption, "File not parsed or not opened");
         return nullptr;
@@ -236,30 +239,25 @@ const BTLParser::IndexEntry *BTLParser::FindIndexed(const char *caption, int nod
     // The later occurrence of a repeated key wins.
     for (size_t i = n.count; i > 0; --i) {
         const IndexEntry &entry = mIndexEntries[n.first + i - 1];
-        if (entry.key == key) return &entry;
+        if (entry.key != key) continue;
+        if (mData[entry.typePos] == type) return &entry;
+        ShowMessage(caption, "IncorectType");
+        return nullptr;
     }
     return nullptr;
 }
 
 std::string BTLParser::GetAtributeS(int node, uint8_t key, const std::string &defaultValue) {
-    const IndexEntry *entry = FindIndexed("BTLParser::GetAtributeS", node, key);
+    const IndexEntry *entry = FindIndexed("BTLParser::GetAtributeS", node, key, BTL_TYPE_TEXT);
     if (!entry) return defaultValue;
-    if (mData[entry->typePos] != BTL_TYPE_TEXT) {
-        ShowMessage("BTLParser::GetAtributeS", "IncorectType");
-        return defaultValue;
-    }
     BTLValue value;
     DecodeValue(entry->typePos + 1, BTL_TYPE_TEXT, value);
     return std::string(value.text);
 }
 
 Mire::Vec2 BTLParser::GetAtributeSV2(int node, uint8_t key, const Mire::Vec2 &defaultValue) {
-    const IndexEntry *entry = FindIndexed("BTLParser::GetAtributeSV2", node, key);
+    const IndexEntry *entry = FindIndexed("BTLParser::GetAtributeSV2", node, key, BTL_TYPE_PAIR);
     if (!entry) return defaultValue;
-    if (mData[entry->typePos] != BTL_TYPE_PAIR) {
-        ShowMessage("BTLParser::GetAtributeSV2", "IncorectType");
-        return defaultValue;
-    }
     BTLValue value;
     DecodeValue(entry->typePos + 1, BTL_TYPE_PAIR, value);
     return value.pair;

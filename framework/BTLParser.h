@@ -157,7 +157,7 @@ private:
     bool ReadNode(const std::type_info &recordType, void *record);
     bool ValueEnd(size_t valuePos, uint8_t type, size_t &end) const;
     void DecodeValue(size_t valuePos, uint8_t type, BTLValue &value) const;
-    const IndexEntry *FindIndexed(const char *caption, int node, uint8_t key);
+    const IndexEntry *FindIndexed(const char *caption, int node, uint8_t key, uint8_t type);
 
     std::vector<uint8_t> mData;
     size_t mPos = 0;

@@ -168,19 +168,20 @@ int spreadSource(const KTexelSource &s, int x, int y) {
 
 } // namespace
 
-void prepareTexels(const KTexelSource &src, int x0, int y0, int x1, int y1, uint32_t *dest, int destStride,
-                   int tx, int ty) {
-    x0 = std::max(x0, 0);
-    y0 = std::max(y0, 0);
-    x1 = std::min(x1, src.width);
-    y1 = std::min(y1, src.height);
-    for (int y = y0; y < y1; ++y) {
-        uint32_t *row = dest + size_t(ty + y - y0) * size_t(destStride) + size_t(tx);
-        for (int x = x0; x < x1; ++x) {
+void prepareTexels(const KTexelSource &src, int x0, int y0, int x1, int y1, uint32_t *dest, int destWidth,
+                   int destHeight, int tx, int ty) {
+    // Picture pixel (x, y) lands on texel (x - x0 + tx, y - y0 + ty); keep both inside their buffers.
+    const int64_t dx = int64_t(tx) - x0, dy = int64_t(ty) - y0;
+    const int xs = int(std::max<int64_t>({x0, 0, -dx})), ys = int(std::max<int64_t>({y0, 0, -dy}));
+    const int xe = int(std::min<int64_t>({x1, src.width, destWidth - dx}));
+    const int ye = int(std::min<int64_t>({y1, src.height, destHeight - dy}));
+    for (int y = ys; y < ye; ++y) {
+        uint32_t *row = dest + size_t(y + dy) * size_t(destWidth);
+        for (int x = xs; x < xe; ++x) {
             const int index = y * src.width + x;
             const uint32_t pixel = src.pixels[index];
             if (!src.alpha) {
-                row[x - x0] = pixel;
+                row[x + dx] = pixel;
                 continue;
             }
             uint32_t alpha = storedAlpha(src, index);
@@ -190,7 +191,7 @@ void prepareTexels(const KTexelSource &src, int x0, int y0, int x1, int y1, uint
                 const int from = spreadSource(src, x, y);
                 if (from >= 0) colour = src.pixels[from] & 0xFFFFFF;
             }
-            row[x - x0] = colour | (alpha << 24);
+            row[x + dx] = colour | (alpha << 24);
         }
     }
 }

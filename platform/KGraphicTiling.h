@@ -55,10 +55,14 @@ struct KTexelSource {
     uint32_t key = 0;
 };
 
-// Prepares the picture rectangle (x0, y0)-(x1, y1) into dest (32-bit RGBA words, destStride words a
-// row) at texel (tx, ty). The rectangle is cut to the picture and the destination is trusted to hold it.
-void prepareTexels(const KTexelSource &src, int x0, int y0, int x1, int y1, uint32_t *dest, int destStride,
-                   int tx, int ty);
+// Prepares the picture rectangle (x0, y0)-(x1, y1) into dest (destWidth x destHeight RGBA words) at texel
+// (tx, ty). The rectangle is cut to the picture, and texels outside dest are left out.
+void prepareTexels(const KTexelSource &src, int x0, int y0, int x1, int y1, uint32_t *dest, int destWidth,
+                   int destHeight, int tx, int ty);
+
+// Largest texture side the shared upload asks a renderer for; a plan that needs more leaves that
+// texture empty.
+constexpr int kMaxTextureSide = 16384;
 
 // One part of a tiled picture drawn by the piece walk.
 struct KTilePart {

@@ -300,8 +300,8 @@ bool KImageHandlerPng::encode(unsigned char **outData, size_t *outSize, KImage *
         releaseCall();
         return false;
     }
-    // A first guess at the size; the buffer grows when the file needs more.
-    outputCapacity = std::min<size_t>(size_t(in->width) * size_t(in->height) * 6 + 4096, size_t(64) << 20);
+    // A first guess at the size (a byte a pixel suits most pictures); the buffer grows when the file needs more.
+    outputCapacity = std::min<size_t>(size_t(in->width) * size_t(in->height) + 4096, size_t(64) << 20);
     output = new (std::nothrow) unsigned char[outputCapacity];
     if (!output) png_error(png, "not enough memory for the encoded file");
     png_set_write_fn(png, this, onWrite, nullptr);

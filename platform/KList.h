@@ -1,13 +1,23 @@
 // Class-wide intrusive list of live objects of one kind (pictures, sounds, resource containers...),
-// walked oldest to newest in registration order. One instance per listed class, constant-initialised
-// so that objects built during static initialisation may register. No lock: callers serialise.
+// walked oldest to newest in registration order. The one list of a class is KList<T>::instance().
+// No lock: callers serialise.
 #pragma once
 
 #include "platform/KObjectListable.h"
 
+#include <new>
+
 template <class T> class KList : public KObjectListable {
 public:
     constexpr KList() = default;
+
+    // The process-wide list of T. Made on first use and never destroyed, so that objects may
+    // register during static initialisation and unregister during static destruction.
+    static KList &instance() {
+        alignas(KList) static unsigned char storage[sizeof(KList)];
+        static KList *list = new (storage) KList();
+        return *list;
+    }
 
     int count = 0;
     T *oldest = nullptr;

@@ -1,5 +1,7 @@
 #include "platform/KTextEncoding.h"
 
+#include "platform/MireRandom.h"
+
 #include <cstring>
 
 namespace {
@@ -37,25 +39,10 @@ uint32_t CombineSurrogates(uint32_t high, uint32_t low) {
 
 uint32_t DecodeUtf8Forward(const unsigned char *b, long &index) {
     const uint32_t lead = b[index];
-    int more;
-    uint32_t value;
-    if (lead < 0x80) {
-        more = 0;
-        value = lead;
-    } else if ((lead & 0xE0) == 0xC0) {
-        more = 1;
-        value = lead & 0x1F;
-    } else if ((lead & 0xF0) == 0xE0) {
-        more = 2;
-        value = lead & 0x0F;
-    } else if ((lead & 0xF8) == 0xF0) {
-        more = 3;
-        value = lead & 0x07;
-    } else {
-        // A stray continuation byte or F8..FF stands for itself.
-        more = 0;
-        value = lead;
-    }
+    // A stray continuation byte, or a lead of 5 bytes or more, stands for itself.
+    const int length = Mire::Utf8SequenceLength(uint8_t(lead));
+    const int more = length >= 2 && length <= 4 ? length - 1 : 0;
+    uint32_t value = more ? lead & (0x7Fu >> length) : lead;
     if (lead == 0) return 0;
     for (int i = 1; i <= more; ++i) {
         const uint32_t next = b[index + i];

@@ -16,8 +16,31 @@ float Dot(const Vec3 &a, const Vec3 &b) {
     return a.x * b.x + a.y * b.y + a.z * b.z;
 }
 
-// m := left * m, the way every in-place 3x3 operation puts the new operation last.
-void Matrix3PreMultiply(Matrix3 &m, const Matrix3 &left) {
+// out = left * right for n x n row-major matrices; out may be one of the inputs.
+template <int N> void MultiplyRowMajor(const float *left, const float *right, float *out) {
+    float product[N * N];
+    for (int r = 0; r < N; ++r)
+        for (int c = 0; c < N; ++c) {
+            float sum = 0.0f;
+            for (int k = 0; k < N; ++k)
+                sum += left[r * N + k] * right[k * N + c];
+            product[r * N + c] = sum;
+        }
+    for (int i = 0; i < N * N; ++i)
+        out[i] = product[i];
+}
+
+// m := A * m for the affine matrix A with rows (a, b, c), (d, e, f), (0, 0, 1): every in-place 3x3
+// operation puts the new operation last this way.
+void Matrix3PreMultiply(Matrix3 &m, float a, float b, float c, float d, float e, float f) {
+    Matrix3 left;
+    Matrix3Identity(left);
+    left.m[0] = a;
+    left.m[1] = b;
+    left.m[2] = c;
+    left.m[3] = d;
+    left.m[4] = e;
+    left.m[5] = f;
     Matrix3Multiply(m, left, m);
 }
 
@@ -29,15 +52,7 @@ void MatrixIdentity(Matrix4 &out) {
 }
 
 void MatrixMultiply(Matrix4 &out, const Matrix4 &left, const Matrix4 &right) {
-    Matrix4 product;
-    for (int r = 0; r < 4; ++r)
-        for (int c = 0; c < 4; ++c) {
-            float sum = 0.0f;
-            for (int k = 0; k < 4; ++k)
-                sum += left.m[r * 4 + k] * right.m[k * 4 + c];
-            product.m[r * 4 + c] = sum;
-        }
-    out = product;
+    MultiplyRowMajor<4>(left.m, right.m, out.m);
 }
 
 void MatrixOrtho(Matrix4 &out, float width, float height, float zNear, float zFar) {
@@ -121,15 +136,7 @@ void Matrix3Identity(Matrix3 &out) {
 }
 
 void Matrix3Multiply(const Matrix3 &a, const Matrix3 &b, Matrix3 &out) {
-    Matrix3 product;
-    for (int r = 0; r < 3; ++r)
-        for (int c = 0; c < 3; ++c) {
-            float sum = 0.0f;
-            for (int k = 0; k < 3; ++k)
-                sum += b.m[r * 3 + k] * a.m[k * 3 + c];
-            product.m[r * 3 + c] = sum;
-        }
-    out = product;
+    MultiplyRowMajor<3>(b.m, a.m, out.m);
 }
 
 void Matrix3TransformVector(Vec3 &out, const Matrix3 &m, const Vec3 &in) {
@@ -140,31 +147,17 @@ void Matrix3TransformVector(Vec3 &out, const Matrix3 &m, const Vec3 &in) {
 }
 
 void Matrix3Translate(Matrix3 &m, float tx, float ty) {
-    Matrix3 t;
-    Matrix3Identity(t);
-    t.m[2] = tx;
-    t.m[5] = ty;
-    Matrix3PreMultiply(m, t);
+    Matrix3PreMultiply(m, 1.0f, 0.0f, tx, 0.0f, 1.0f, ty);
 }
 
 void Matrix3Rotate(Matrix3 &m, float radians) {
     const float c = std::cos(radians);
     const float s = std::sin(radians);
-    Matrix3 r;
-    Matrix3Identity(r);
-    r.m[0] = c;
-    r.m[1] = s;
-    r.m[3] = -s;
-    r.m[4] = c;
-    Matrix3PreMultiply(m, r);
+    Matrix3PreMultiply(m, c, s, 0.0f, -s, c, 0.0f);
 }
 
 void Matrix3Scale(Matrix3 &m, float sx, float sy) {
-    Matrix3 s;
-    Matrix3Identity(s);
-    s.m[0] = sx;
-    s.m[4] = sy;
-    Matrix3PreMultiply(m, s);
+    Matrix3PreMultiply(m, sx, 0.0f, 0.0f, 0.0f, sy, 0.0f);
 }
 
 float Sqrtf(float value) {

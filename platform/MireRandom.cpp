@@ -78,31 +78,26 @@ uint32_t ComputeCrc32(size_t length, const unsigned char *bytes) {
     return UpdateCrc32(kCrc32Initial, length, bytes);
 }
 
+int Utf8SequenceLength(unsigned char lead) {
+    if (lead < 0x80) return 1;
+    if ((lead & 0xE0) == 0xC0) return 2;
+    if ((lead & 0xF0) == 0xE0) return 3;
+    if ((lead & 0xF8) == 0xF0) return 4;
+    if ((lead & 0xFC) == 0xF8) return 5;
+    return 0;
+}
+
 int DecodeUtf8Char(const unsigned char *&cursor, size_t available, uint32_t &codePoint) {
     if (available == 0) return 0;
     const unsigned char lead = cursor[0];
-    if (lead < 0x80) {
+    const int length = Utf8SequenceLength(lead);
+    if (length == 0) return 0; // continuation byte or 6-byte lead
+    if (length == 1) {
         codePoint = lead;
         cursor += 1;
         return 1;
     }
-    int length;
-    uint32_t value;
-    if ((lead & 0xE0) == 0xC0) {
-        length = 2;
-        value = lead & 0x1F;
-    } else if ((lead & 0xF0) == 0xE0) {
-        length = 3;
-        value = lead & 0x0F;
-    } else if ((lead & 0xF8) == 0xF0) {
-        length = 4;
-        value = lead & 0x07;
-    } else if ((lead & 0xFC) == 0xF8) {
-        length = 5;
-        value = lead & 0x03;
-    } else {
-        return 0; // continuation byte or 6-byte lead
-    }
+    uint32_t value = lead & (0x7Fu >> length);
     if (available < size_t(length)) return 0;
     for (int i = 1; i < length; ++i) {
         if ((cursor[i] & 0xC0) != 0x80) return 0;

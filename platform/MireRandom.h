@@ -25,6 +25,9 @@ uint32_t UpdateCrc32(uint32_t crc, size_t length, const unsigned char *bytes);
 // code point). Returns the bytes consumed and moves the cursor past them; on a malformed, overlong,
 // surrogate or U+FFFE/U+FFFF sequence returns 0 and leaves cursor and codePoint alone.
 int DecodeUtf8Char(const unsigned char *&cursor, size_t available, uint32_t &codePoint);
+// The length a UTF-8 lead byte announces: 1 below 0x80, 2..5 for 110xxxxx..111110xx, 0 for a
+// continuation byte or anything else. The lead's own value bits are lead & (0x7F >> length).
+int Utf8SequenceLength(unsigned char lead);
 
 bool FloatIsZero(float x);          // -1e-8 < x < 1e-8
 bool FloatsEqual(float a, float b); // |a - b| < 1e-8

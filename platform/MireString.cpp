@@ -1,12 +1,14 @@
 #include "platform/MireString.h"
 
 #include "host/HostClipboard.h"
-#include "platform/KTextEncoding.h"
+#include "host/HostUtf8.h"
 
+#include <algorithm>
 #include <cstddef>
 #include <cstdint>
 #include <cstdio>
 #include <cwchar>
+#include <iterator>
 
 namespace Mire {
 
@@ -76,6 +78,16 @@ template <typename S> S RemoveTrailingSlashImpl(const S &path) {
     if (!path.empty() && (path.back() == '\\' || path.back() == '/')) return path.substr(0, path.size() - 1);
     return path;
 }
+
+// The entities both ways. The escape writes "&nbsp;" only for a space that follows a space.
+struct XmlEntity {
+    wchar_t character;
+    const wchar_t *name;
+};
+constexpr XmlEntity kXmlEntities[] = {
+    {L'<', L"lt"},    {L'&', L"amp"}, {L'>', L"gt"},   {L'"', L"quot"},
+    {L'\'', L"apos"}, {L'\n', L"cr"}, {L' ', L"nbsp"},
+};
 
 // ---- printf formatting ------------------------------------------------------------------------
 
@@ -377,27 +389,6 @@ std::string NarrowString(const std::wstring &text) {
     return out;
 }
 
-std::string WideToUtf8(const std::wstring &text) {
-    std::string out(text.size() * 4, '\0');
-    long count = 0;
-    for (wchar_t c : text)
-        KTextCodec::encodeChar(count, uint32_t(c), K_TEXT_UTF8, out.data());
-    out.resize(size_t(count));
-    return out;
-}
-
-std::wstring Utf8ToWide(const std::string &text) {
-    std::wstring out;
-    out.reserve(text.size());
-    long index = 0;
-    while (size_t(index) < text.size()) {
-        const uint32_t c = KTextCodec::decodeChar(K_TEXT_UTF8, text.c_str(), index, true);
-        if (c == 0) break;
-        out.push_back(wchar_t(c));
-    }
-    return out;
-}
-
 bool IsWhitespace(wchar_t ch) {
     const uint32_t c = uint32_t(ch);
     if ((c >= 0x09 && c <= 0x0D) || c == 0x20 || c == 0xA0) return true;
@@ -515,33 +506,38 @@ std::wstring XmlEscape(const std::wstring &text) {
     out.reserve(text.size());
     wchar_t previous = 0;
     for (wchar_t c : text) {
-        switch (c) {
-        case L' ':
+        const XmlEntity *entity = std::find_if(std::begin(kXmlEntities), std::end(kXmlEntities),
+                                               [c](const XmlEntity &e) { return e.character == c; });
+        if (c == L' ')
             out += previous == L' ' ? L"&nbsp;" : L" ";
-            break;
-        case L'<':
-            out += L"&lt;";
-            break;
-        case L'>':
-            out += L"&gt;";
-            break;
-        case L'&':
-            out += L"&amp;";
-            break;
-        case L'"':
-            out += L"&quot;";
-            break;
-        case L'\'':
-            out += L"&apos;";
-            break;
-        case L'\n':
-            out += L"&cr;";
-            break;
-        default:
+        else if (entity != std::end(kXmlEntities))
+            out += std::wstring(L"&") + entity->name + L";";
+        else
             out.push_back(c);
-            break;
-        }
         previous = c;
+    }
+    return out;
+}
+
+std::wstring XmlUnescape(const std::wstring &text) {
+    std::wstring out;
+    out.reserve(text.size());
+    size_t nextSemicolon = 0; // cached, so a text full of '&' and no ';' stays linear
+    for (size_t i = 0; i < text.size(); ++i) {
+        if (text[i] != L'&') {
+            out.push_back(text[i]);
+            continue;
+        }
+        if (nextSemicolon != std::wstring::npos && nextSemicolon <= i) nextSemicolon = text.find(L';', i + 1);
+        if (nextSemicolon == std::wstring::npos) {
+            out.push_back(L'&');
+            continue;
+        }
+        const std::wstring name = text.substr(i + 1, nextSemicolon - i - 1);
+        const XmlEntity *entity = std::find_if(std::begin(kXmlEntities), std::end(kXmlEntities),
+                                               [&name](const XmlEntity &e) { return name == e.name; });
+        out.push_back(entity != std::end(kXmlEntities) ? entity->character : L'&');
+        i = nextSemicolon;
     }
     return out;
 }
@@ -551,13 +547,13 @@ bool StringNotEqual(const std::wstring &a, const wchar_t *b) {
 }
 
 void CopyTextToClipboard(const std::wstring &text, KWindow *) {
-    Host::SetClipboardText(WideToUtf8(text));
+    Host::SetClipboardText(Host::WideToUtf8(text));
 }
 
 std::wstring GetTextFromClipboard(KWindow *) {
     std::string utf8;
     if (!Host::GetClipboardText(utf8)) return std::wstring();
-    return Utf8ToWide(utf8);
+    return Host::Utf8ToWide(utf8);
 }
 
 } // namespace Mire

@@ -22,10 +22,6 @@ std::wstring WidenString(const std::string &text);
 // U+00FF narrows to the empty string. Identifiers and paths rely on this rule.
 std::string NarrowString(const std::wstring &text);
 
-// Full Unicode conversions for text that leaves or enters the system (clipboard, host paths).
-std::string WideToUtf8(const std::wstring &text);
-std::wstring Utf8ToWide(const std::string &text);
-
 // U+0009..U+000D, U+0020, U+00A0 and, above U+00FF, the Unicode space characters.
 bool IsWhitespace(wchar_t c);
 std::wstring Trim(const std::wstring &text);
@@ -63,6 +59,9 @@ std::wstring VFormatString(const wchar_t *format, va_list args);
 // Escapes '<', '>', '&', '"', the apostrophe and the line feed as entities, and every space that
 // follows a space as "&nbsp;", so runs of spaces survive the XML reader. XmlUnescape undoes it.
 std::wstring XmlEscape(const std::wstring &text);
+// Decodes exactly those entities ("&nbsp;" to a space). Any other reference, numeric ones included,
+// becomes '&' alone and swallows up to its ';'; an '&' with no later ';' stays.
+std::wstring XmlUnescape(const std::wstring &text);
 
 // True when the texts differ (a null text is empty).
 bool StringNotEqual(const std::wstring &a, const wchar_t *b);

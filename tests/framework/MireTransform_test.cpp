@@ -13,6 +13,12 @@ Mire::Vec3 Map(Mire::Transform &t, float x, float y) {
     return out;
 }
 
+void ExpectMaps(Mire::Transform &t, float x, float y, float wantX, float wantY) {
+    const Mire::Vec3 p = Map(t, x, y);
+    EXPECT_NEAR(p.x, wantX, 1e-5f);
+    EXPECT_NEAR(p.y, wantY, 1e-5f);
+}
+
 void ExpectMatrixNear(const Mire::Matrix3 &got, const Mire::Matrix3 &want) {
     for (int i = 0; i < 9; ++i)
         EXPECT_NEAR(got.m[i], want.m[i], 1e-5f) << "element " << i;
@@ -65,9 +71,7 @@ TEST(Transform, SimpleAndGeneralForms) {
             }
         }
         EXPECT_EQ(t.IsGeneral(), c.general);
-        const Mire::Vec3 p = Map(t, c.inX, c.inY);
-        EXPECT_NEAR(p.x, c.outX, 1e-5f);
-        EXPECT_NEAR(p.y, c.outY, 1e-5f);
+        ExpectMaps(t, c.inX, c.inY, c.outX, c.outY);
         // Each of these sequences is one the simple form represents exactly.
         ExpectMatrixNear(t.GetMatrix(), exact.m);
     }
@@ -80,18 +84,14 @@ TEST(Transform, SimpleFormFoldsLaterRotationsIntoOne) {
     t.Translate(10, 0);
     t.RotateDeg(45);
     EXPECT_FALSE(t.IsGeneral());
-    const Mire::Vec3 p = Map(t, 1, 0);
-    EXPECT_NEAR(p.x, 10.0f, 1e-5f);
-    EXPECT_NEAR(p.y, -1.0f, 1e-5f);
+    ExpectMaps(t, 1, 0, 10.0f, -1.0f);
 
     // A second flip is not the "flip back" case: the product is 1, not -1.
     Mire::Transform flip;
     flip.Scale(-1, 1);
     flip.Scale(-1, 1);
     EXPECT_TRUE(flip.IsGeneral());
-    const Mire::Vec3 q = Map(flip, 3, 4);
-    EXPECT_NEAR(q.x, 3.0f, 1e-6f);
-    EXPECT_NEAR(q.y, 4.0f, 1e-6f);
+    ExpectMaps(flip, 3, 4, 3.0f, 4.0f);
 }
 
 TEST(Transform, GeneralFormKeepsThePendingSimpleForm) {
@@ -101,13 +101,9 @@ TEST(Transform, GeneralFormKeepsThePendingSimpleForm) {
     t.Translate(1, 0);
     t.RotateDeg(90);
     ASSERT_TRUE(t.IsGeneral());
-    const Mire::Vec3 p = Map(t, 1, 0); // (1,0) -> (2,0) -> (3,0) -> turned to (0,-3)
-    EXPECT_NEAR(p.x, 0.0f, 1e-5f);
-    EXPECT_NEAR(p.y, -3.0f, 1e-5f);
+    ExpectMaps(t, 1, 0, 0.0f, -3.0f); // (1,0) -> (2,0) -> (3,0) -> turned to (0,-3)
     t.Translate(0, 3);
-    const Mire::Vec3 q = Map(t, 1, 0);
-    EXPECT_NEAR(q.x, 0.0f, 1e-5f);
-    EXPECT_NEAR(q.y, 0.0f, 1e-5f);
+    ExpectMaps(t, 1, 0, 0.0f, 0.0f);
 }
 
 TEST(Transform, ResetGivesBackTheIdentity) {

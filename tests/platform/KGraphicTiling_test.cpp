@@ -163,7 +163,7 @@ constexpr uint32_t Clear(uint32_t rgb) {
 
 std::vector<uint32_t> Prepare(const KTexelSource &src) {
     std::vector<uint32_t> out(size_t(src.width * src.height), 0xDEADBEEF);
-    prepareTexels(src, 0, 0, src.width, src.height, out.data(), src.width, 0, 0);
+    prepareTexels(src, 0, 0, src.width, src.height, out.data(), src.width, src.height, 0, 0);
     return out;
 }
 
@@ -227,7 +227,7 @@ TEST(TexelPreparation, RectangleGoesToTexelPositionAndNeighboursComeFromWholePic
     // Piece (1, 0)-(2, 2) of a 2x2 picture into a 4x4 texture at texel (2, 1).
     const uint32_t px[] = {kRed, 0x00000000, kGreen, kBlue};
     std::vector<uint32_t> tex(16, 0);
-    prepareTexels({px, nullptr, 2, 2, true, false, 0}, 1, 0, 2, 2, tex.data(), 4, 2, 1);
+    prepareTexels({px, nullptr, 2, 2, true, false, 0}, 1, 0, 2, 2, tex.data(), 4, 4, 2, 1);
     EXPECT_EQ(tex[1 * 4 + 2], Clear(kBlue)); // from the pixel below, in the picture
     EXPECT_EQ(tex[2 * 4 + 2], kBlue);
     int touched = 0;

@@ -2,6 +2,7 @@
 // re-opening, and lines from several threads.
 #include "platform/KLog.h"
 
+#include "tests/platform/LogTestSupport.h"
 #include "tests/support/TestSupport.h"
 
 #include <gtest/gtest.h>
@@ -14,38 +15,12 @@
 
 namespace {
 
-// True when text at pos begins with a time stamp "hh:mm:ss: ".
-bool StampAt(const std::string &text, size_t pos) {
-    static const char kShape[] = "00:00:00: ";
-    if (pos + 10 > text.size()) return false;
-    for (size_t i = 0; i < 10; ++i) {
-        const char c = text[pos + i];
-        if (kShape[i] == '0' ? (c < '0' || c > '9') : c != kShape[i]) return false;
-    }
-    return true;
-}
-
+using MireTest::MaskStamps;
 std::wstring Wide(const std::string &s) {
-    return std::wstring(s.begin(), s.end());
+    return MireTest::WidePath(s);
 }
-
-// Splits the file at LF and removes each line's time stamp; a line without a stamp fails.
 std::vector<std::string> Messages(const std::string &bytes) {
-    std::vector<std::string> out;
-    std::istringstream in(bytes);
-    std::string line;
-    while (std::getline(in, line)) {
-        EXPECT_TRUE(StampAt(line, 0)) << line;
-        out.push_back(line.size() >= 10 ? line.substr(10) : line);
-    }
-    return out;
-}
-
-// Replaces every time stamp by a fixed text of the same length, so byte offsets stay comparable.
-std::string MaskStamps(std::string bytes) {
-    for (size_t i = 0; i < bytes.size(); ++i)
-        if (StampAt(bytes, i)) bytes.replace(i, 10, "TT:TT:TT: ");
-    return bytes;
+    return MireTest::LogMessages(bytes);
 }
 
 class KLogTest : public ::testing::Test {

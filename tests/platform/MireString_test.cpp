@@ -26,14 +26,6 @@ TEST(MireString, NarrowingIsLatin1AndAllOrNothing) {
     EXPECT_EQ(Mire::NarrowString(Mire::WidenString(all)), all);
 }
 
-TEST(MireString, Utf8ConversionCarriesFullUnicode) {
-    const std::wstring text = L"a\u00E9\u20AC\u0436\U0001F600";
-    const std::string utf8 = Mire::WideToUtf8(text);
-    EXPECT_EQ(utf8, "a\xC3\xA9\xE2\x82\xAC\xD0\xB6\xF0\x9F\x98\x80");
-    EXPECT_EQ(Mire::Utf8ToWide(utf8), text);
-    EXPECT_EQ(Mire::Utf8ToWide(""), L"");
-}
-
 TEST(MireString, TrimUsesTheSystemsWhitespace) {
     EXPECT_EQ(Mire::Trim(L" \t\r\n\v\f\u00A0x y\u3000\u2003 "), L"x y");
     EXPECT_EQ(Mire::Trim(L"\u0085x\u200B"), L"\u0085x\u200B"); // NEL and zero-width space are no spaces

@@ -1,0 +1,6 @@
+// Fuzz target: the GIF decoder on arbitrary bytes.
+#include "tests/fuzz/platform/ImageFuzz.h"
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size) {
+    return FuzzImageDecoder(K_IMAGE_GIF, data, size);
+}

@@ -1,0 +1,161 @@
+// GIF decoding from files written here with a real LZW coder: tables, placement, interlacing, the
+// first frame only, and the checks that bound a hostile file.
+#include "tests/platform/ImageTestSupport.h"
+
+#include <gtest/gtest.h>
+
+using namespace ImageTest;
+
+namespace {
+
+Pixels Colours(int n, uint32_t seed) {
+    Pixels table;
+    for (int i = 0; i < n; i++) table.push_back(PalettePattern(1, 1, 1, seed + i)[0]);
+    return table;
+}
+
+std::vector<uint8_t> Indices(int w, int h, int colours, uint32_t seed) {
+    std::vector<uint8_t> out;
+    const Pixels px = PalettePattern(w, h, colours, seed);
+    for (uint32_t p : px) out.push_back(uint8_t(p % uint32_t(colours)));
+    return out;
+}
+
+// The canvas a decoder must give: background everywhere, the image's colours at its place.
+Pixels Canvas(int cw, int ch, uint32_t background, int left, int top, int w, int h, const std::vector<uint8_t> &indices,
+              const Pixels &table) {
+    Pixels out(size_t(cw) * ch, background);
+    for (int y = 0; y < h; y++)
+        for (int x = 0; x < w; x++) out[size_t(top + y) * cw + left + x] = table[indices[size_t(y) * w + x]];
+    return out;
+}
+
+} // namespace
+
+TEST(KImageHandlerGif, DecodesTablesPlacementInterlaceAndFirstFrame) {
+    const Pixels global = Colours(256, 1), local = Colours(4, 500);
+    const struct {
+        const char *name;
+        int w, h, colours;
+        GifOptions options;
+    } cases[] = {
+        {"256 colours, long enough to fill the code table", 120, 90, 256, {.globalTable = global}},
+        {"interlaced, 10 rows", 7, 10, 256, {.globalTable = global, .interlaced = true}},
+        {"interlaced, 3 rows", 5, 3, 16, {.globalTable = global, .interlaced = true}},
+        {"local table of 4 over a global one", 9, 6, 4, {.globalTable = global, .localTable = local}},
+        {"local table only", 9, 6, 4, {.localTable = local}},
+        {"placed at (10, 20) on a larger screen", 6, 5, 16, {.screenW = 40, .screenH = 30, .left = 10, .top = 20, .background = 3, .globalTable = global}},
+        {"image past the screen's edge", 6, 5, 16, {.screenW = 8, .screenH = 4, .left = 5, .top = 2, .background = 7, .globalTable = global}},
+        {"extensions ahead, a second frame after", 8, 8, 16, {.globalTable = global, .extensions = true, .secondFrame = true}},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.name);
+        const auto indices = Indices(c.w, c.h, c.colours, 7);
+        const Pixels &table = c.options.localTable.empty() ? c.options.globalTable : c.options.localTable;
+        const int cw = std::max(c.options.screenW ? c.options.screenW : c.w, c.options.left + c.w);
+        const int ch = std::max(c.options.screenH ? c.options.screenH : c.h, c.options.top + c.h);
+        // The background index is looked up after the local table has been read.
+        Pixels merged = c.options.globalTable.empty() ? Pixels() : c.options.globalTable;
+        if (merged.empty())
+            for (uint32_t i = 0; i < 256; i++) merged.push_back(Rgba(i, i, i));
+        for (size_t i = 0; i < c.options.localTable.size(); i++) merged[i] = c.options.localTable[i];
+        const Decoded d = Decode(K_IMAGE_GIF, MakeGif(c.w, c.h, indices, c.options));
+        ASSERT_TRUE(d.ok);
+        EXPECT_EQ(d.w, cw);
+        EXPECT_EQ(d.h, ch);
+        EXPECT_FALSE(d.alpha);
+        EXPECT_EQ(d.px, Canvas(cw, ch, merged[c.options.background], c.options.left, c.options.top, c.w, c.h, indices, table));
+    }
+}
+
+TEST(KImageHandlerGif, TransparentIndexStaysOpaque) {
+    const Pixels table = {Rgba(1, 2, 3), Rgba(40, 50, 60), Rgba(7, 8, 9), Rgba(0, 0, 0)};
+    const Decoded d = Decode(K_IMAGE_GIF, MakeGif(3, 1, {0, 1, 2}, {.globalTable = table, .extensions = true}));
+    ASSERT_TRUE(d.ok);
+    EXPECT_EQ(d.px, (Pixels{table[0], table[1], table[2]}));
+}
+
+TEST(KImageHandlerGif, DecompressionErrorsKeepWhatWasDecoded) {
+    const Pixels table = {Rgba(10, 0, 0), Rgba(0, 10, 0), Rgba(0, 0, 10), Rgba(5, 5, 5)};
+    const Bytes good = MakeGif(4, 1, {1, 2, 1, 2}, {.background = 3, .globalTable = table});
+    const size_t data = 13 + 12 + 10; // header, table, descriptor: the minimum code size byte
+    // Codes of 3 bits: clear (4), 1, then 7, far beyond the next free code (6).
+    Bytes invalid(good.begin(), good.begin() + data + 1);
+    invalid.insert(invalid.end(), {2, 0xCC, 0x3F, 0, 0x3B});
+    Bytes cut(good.begin(), good.begin() + data + 2);
+    const struct {
+        const char *name;
+        Bytes file;
+        const char *line;
+        Pixels expected;
+    } cases[] = {
+        {"code beyond the table", invalid, "GIF: invalid LZW code", {table[1], table[3], table[3], table[3]}},
+        {"data cut", cut, "GIF: end of file met while decompressing", Pixels(4, table[3])},
+        {"code size 12", [&] { Bytes f = good; f[data] = 12; return f; }(), "GIF: invalid LZW code size 12", Pixels(4, table[3])},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.name);
+        LogCapture log;
+        const Decoded d = Decode(K_IMAGE_GIF, c.file);
+        ASSERT_TRUE(d.ok);
+        EXPECT_EQ(d.px, c.expected);
+        EXPECT_TRUE(log.HasLine(c.line)) << log.Text();
+    }
+}
+
+TEST(KImageHandlerGif, RefusesBadFiles) {
+    const Pixels table = Colours(4, 3);
+    const Bytes good = MakeGif(4, 2, Indices(4, 2, 4, 1), {.globalTable = table});
+    const auto with = [&](size_t at, std::initializer_list<uint8_t> bytes) {
+        Bytes file = good;
+        for (uint8_t b : bytes) file[at++] = b;
+        return file;
+    };
+    const size_t descriptor = 13 + 12;
+    const struct {
+        const char *name;
+        Bytes file;
+        const char *line; // nullptr: refused without a line
+    } cases[] = {
+        {"not a GIF", with(0, {'J'}), nullptr},
+        {"shorter than a header", Bytes(good.begin(), good.begin() + 12), nullptr},
+        {"global table cut", Bytes(good.begin(), good.begin() + 20), "GIF: file is too short"},
+        {"global table claims 256 colours", with(10, {0xF7}), "GIF: file is too short"},
+        {"trailer before any image", with(descriptor, {0x3B}), "GIF: no image in the file"},
+        {"unknown block", with(descriptor, {0x99}), "GIF: no image in the file"},
+        {"descriptor cut", Bytes(good.begin(), good.begin() + descriptor + 9), "GIF: file is too short"},
+        {"extension cut", [&] { Bytes f(good.begin(), good.begin() + descriptor); f.insert(f.end(), {0x21, 0xFE, 9, 1}); return f; }(), "GIF: file is too short"},
+        {"local table cut", [&] { Bytes f = with(descriptor + 9, {0x87}); f.resize(descriptor + 30); return f; }(), "GIF: file is too short"},
+        {"canvas 65535 square", with(6, {0xFF, 0xFF, 0xFF, 0xFF}), "GIF: invalid picture size 65535x65535"},
+        {"image far right of the screen", with(descriptor + 1, {0xFF, 0xFF}), "GIF: invalid picture size 65539x2"},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.name);
+        LogCapture log;
+        const Decoded d = Decode(K_IMAGE_GIF, c.file);
+        EXPECT_FALSE(d.ok);
+        if (c.line)
+            EXPECT_TRUE(log.HasLine(c.line)) << log.Text();
+        else
+            EXPECT_EQ(log.Text(), "");
+    }
+    // A screen of no size takes the image's size; with an empty image too there is no picture.
+    Bytes none = with(6, {0, 0, 0, 0});
+    const Decoded grown = Decode(K_IMAGE_GIF, none);
+    ASSERT_TRUE(grown.ok);
+    EXPECT_EQ(grown.w, 4);
+    EXPECT_EQ(grown.h, 2);
+    none[descriptor + 5] = none[descriptor + 6] = 0;
+    LogCapture log;
+    EXPECT_FALSE(Decode(K_IMAGE_GIF, none).ok);
+    EXPECT_TRUE(log.HasLine("GIF: invalid picture size 0x2")) << log.Text();
+}
+
+TEST(KImageHandlerGif, DISABLED_WriteCorpus) {
+    const Pixels global = Colours(16, 1), local = Colours(4, 9);
+    WriteCorpus("image_gif",
+                {{"global", MakeGif(12, 7, Indices(12, 7, 16, 1), {.globalTable = global})},
+                 {"interlaced", MakeGif(6, 11, Indices(6, 11, 16, 2), {.globalTable = global, .interlaced = true})},
+                 {"local", MakeGif(5, 5, Indices(5, 5, 4, 3), {.localTable = local, .extensions = true})},
+                 {"offset", MakeGif(4, 3, Indices(4, 3, 16, 4), {.screenW = 9, .screenH = 9, .left = 3, .top = 5, .globalTable = global, .secondFrame = true})}});
+}
