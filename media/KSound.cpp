@@ -1,10 +1,10 @@
 #include "media/KSound.h"
 
-#include "host/HostFiles.h"
 #include "media/KSoundOgg.h"
 #include "media/KSoundWav.h"
 #include "platform/KList.h"
 #include "platform/KLog.h"
+#include "platform/KResource.h"
 #include "platform/KSysLock.h"
 #include "platform/KSysThread.h"
 #include "platform/MireString.h"
@@ -72,7 +72,7 @@ unsigned Code(MixResult result) {
 }
 
 bool ReadSoundFile(const char *path, std::vector<unsigned char> &bytes) {
-    return path && Host::ReadWholeFile(path, bytes);
+    return path && KResource::loadWholeFile(path, bytes);
 }
 
 int KindOfPath(const char *path) {
