@@ -1,5 +1,7 @@
 #include "host/HostFiles.h"
 
+#include "host/HostPathResolver.h"
+
 #include <cerrno>
 #include <cstdio>
 #include <dirent.h>
@@ -32,11 +34,24 @@ bool WriteAll(int fd, const uint8_t *data, size_t size) {
     return true;
 }
 
+bool IsFolder(const std::string &resolved) {
+    struct stat st {};
+    return ::stat(resolved.c_str(), &st) == 0 && S_ISDIR(st.st_mode);
+}
+
+bool MakeResolvedFolders(const std::string &path, unsigned mode) {
+    if (IsFolder(path)) return true;
+    const std::string parent = ParentFolder(path);
+    if (parent != path && !IsFolder(parent) && !MakeResolvedFolders(parent, mode)) return false;
+    if (::mkdir(path.c_str(), static_cast<mode_t>(mode)) != 0 && errno != EEXIST) return false;
+    return IsFolder(path);
+}
+
 } // namespace
 
 bool ReadWholeFile(const std::string &path, std::vector<uint8_t> &bytes) {
     bytes.clear();
-    const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+    const int fd = ::open(ResolvePath(path).c_str(), O_RDONLY | O_CLOEXEC);
     if (fd < 0) return false;
     struct stat st {};
     if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
@@ -60,9 +75,10 @@ bool ReadWholeFile(const std::string &path, std::vector<uint8_t> &bytes) {
     return ok;
 }
 
-bool WriteWholeFileAtomic(const std::string &path, const void *data, size_t size, bool makeFolders) {
+bool WriteWholeFileAtomic(const std::string &givenPath, const void *data, size_t size, bool makeFolders) {
+    const std::string path = ResolvePath(givenPath);
     const std::string folder = ParentFolder(path);
-    if (makeFolders && !FolderExists(folder) && !MakeFolders(folder)) return false;
+    if (makeFolders && !MakeResolvedFolders(folder, 0755)) return false;
     std::string temp = path + ".tmp-XXXXXX";
     const int fd = ::mkstemp(temp.data());
     if (fd < 0) return false;
@@ -79,48 +95,115 @@ bool WriteWholeFileAtomic(const std::string &path, const void *data, size_t size
 
 bool FileExists(const std::string &path) {
     struct stat st {};
-    return ::stat(path.c_str(), &st) == 0 && S_ISREG(st.st_mode);
+    return ::stat(ResolvePath(path).c_str(), &st) == 0 && S_ISREG(st.st_mode);
 }
 
 bool FolderExists(const std::string &path) {
-    struct stat st {};
-    return ::stat(path.c_str(), &st) == 0 && S_ISDIR(st.st_mode);
+    return IsFolder(ResolvePath(path));
 }
 
 int64_t FileSize(const std::string &path) {
     struct stat st {};
-    if (::stat(path.c_str(), &st) != 0 || !S_ISREG(st.st_mode)) return -1;
+    if (::stat(ResolvePath(path).c_str(), &st) != 0 || !S_ISREG(st.st_mode)) return -1;
     return static_cast<int64_t>(st.st_size);
+}
+
+bool GetFileStatus(const std::string &path, FileStatus &status) {
+    struct stat st {};
+    if (::stat(ResolvePath(path).c_str(), &st) != 0) return false;
+    status.isFolder = S_ISDIR(st.st_mode);
+    status.modifiedTime = static_cast<int64_t>(st.st_mtime);
+    status.size = static_cast<int64_t>(st.st_size);
+    return true;
 }
 
 bool MakeFolders(const std::string &path, unsigned mode) {
     if (path.empty()) return false;
-    if (FolderExists(path)) return true;
-    const std::string parent = ParentFolder(path);
-    if (parent != path && !FolderExists(parent) && !MakeFolders(parent, mode)) return false;
-    if (::mkdir(path.c_str(), static_cast<mode_t>(mode)) != 0 && errno != EEXIST) return false;
-    return FolderExists(path);
+    return MakeResolvedFolders(ResolvePath(path), mode);
 }
 
 bool CopyFile(const std::string &from, const std::string &to, bool overwrite) {
-    if (!overwrite && ::access(to.c_str(), F_OK) == 0) return false;
+    if (!overwrite && ::access(ResolvePath(to).c_str(), F_OK) == 0) return false;
     std::vector<uint8_t> bytes;
     if (!ReadWholeFile(from, bytes)) return false;
     return WriteWholeFileAtomic(to, bytes.data(), bytes.size(), false);
 }
 
 bool MoveFile(const std::string &from, const std::string &to) {
-    if (::rename(from.c_str(), to.c_str()) == 0) return true;
-    if (errno != EXDEV) return false;
-    return CopyFile(from, to, true) && DeleteFile(from);
+    const std::string source = ResolvePath(from);
+    const bool moved = ::rename(source.c_str(), ResolvePath(to).c_str()) == 0 ||
+                       (errno == EXDEV && CopyFile(source, to, true) && ::unlink(source.c_str()) == 0);
+    ForgetCachedListings();
+    return moved;
 }
 
-bool DeleteFile(const std::string &path) { return ::unlink(path.c_str()) == 0; }
+bool DeleteFile(const std::string &path) {
+    const bool deleted = ::unlink(ResolvePath(path).c_str()) == 0;
+    ForgetCachedListings();
+    return deleted;
+}
 
-bool DeleteFolder(const std::string &path) { return ::rmdir(path.c_str()) == 0; }
+bool DeleteFolder(const std::string &path) {
+    const bool deleted = ::rmdir(ResolvePath(path).c_str()) == 0;
+    ForgetCachedListings();
+    return deleted;
+}
 
-bool ListFolder(const std::string &path, std::vector<FolderEntry> &entries) {
+int OpenForWriting(const std::string &path) {
+    const int fd = ::open(ResolvePath(path).c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0666);
+    return fd < 0 ? kNoFile : fd;
+}
+
+bool WriteRaw(int handle, const void *data, size_t size) {
+    return handle >= 0 && WriteAll(handle, static_cast<const uint8_t *>(data), size);
+}
+
+void CloseRaw(int handle) {
+    if (handle >= 0) ::close(handle);
+}
+
+FileReader::~FileReader() {
+    close();
+}
+
+bool FileReader::open(const std::string &path) {
+    close();
+    handle = ::open(ResolvePath(path).c_str(), O_RDONLY | O_CLOEXEC);
+    struct stat st {};
+    if (handle >= 0 && (::fstat(handle, &st) != 0 || !S_ISREG(st.st_mode))) close();
+    return handle >= 0;
+}
+
+void FileReader::close() {
+    if (handle >= 0) ::close(handle);
+    handle = kNoFile;
+}
+
+bool FileReader::seek(int64_t offset, int origin) {
+    static const int kWhence[] = {SEEK_SET, SEEK_CUR, SEEK_END};
+    if (handle < 0 || origin < 0 || origin > 2) return false;
+    return ::lseek(handle, static_cast<off_t>(offset), kWhence[origin]) >= 0;
+}
+
+int64_t FileReader::tell() const {
+    if (handle < 0) return -1;
+    return static_cast<int64_t>(::lseek(handle, 0, SEEK_CUR));
+}
+
+size_t FileReader::read(void *buffer, size_t size) {
+    size_t done = 0;
+    while (handle >= 0 && done < size) {
+        const ssize_t n = ::read(handle, static_cast<uint8_t *>(buffer) + done, size - done);
+        if (n < 0 && errno == EINTR) continue;
+        if (n <= 0) break;
+        done += static_cast<size_t>(n);
+    }
+    return done;
+}
+
+bool ListFolder(const std::string &givenPath, std::vector<FolderEntry> &entries) {
     entries.clear();
+    const std::string path = ResolvePath(givenPath);
     DIR *dir = ::opendir(path.c_str());
     if (!dir) return false;
     while (const dirent *e = ::readdir(dir)) {
@@ -129,7 +212,7 @@ bool ListFolder(const std::string &path, std::vector<FolderEntry> &entries) {
         if (e->d_type == DT_DIR) {
             entry.isFolder = true;
         } else if (e->d_type == DT_UNKNOWN || e->d_type == DT_LNK) {
-            entry.isFolder = FolderExists(path + "/" + entry.name);
+            entry.isFolder = IsFolder(path + "/" + entry.name);
         }
         entries.push_back(std::move(entry));
     }

@@ -1,5 +1,6 @@
-// Files and folders on the host file system. Paths are UTF-8 narrow strings as the caller gives them;
-// relative paths are relative to the working directory. Every function may be called from any thread.
+// Files and folders on the host file system. Paths are UTF-8; '\' and '/' both separate, and every
+// path is resolved without regard to the case of ASCII letters (HostPathResolver.h). Relative paths
+// are relative to the working directory. Every function may be called from any thread.
 // Failures are returned as false or empty, never thrown.
 #pragma once
 
@@ -17,17 +18,24 @@ bool ReadWholeFile(const std::string &path, std::vector<uint8_t> &bytes);
 // Creates the missing folders of the path first when makeFolders is true.
 bool WriteWholeFileAtomic(const std::string &path, const void *data, size_t size, bool makeFolders = true);
 
-bool FileExists(const std::string &path);      // a regular file
-bool FolderExists(const std::string &path);    // a folder
-int64_t FileSize(const std::string &path);     // bytes, or -1
+bool FileExists(const std::string &path);   // a regular file
+bool FolderExists(const std::string &path); // a folder
+int64_t FileSize(const std::string &path);  // bytes, or -1
+
+struct FileStatus {
+    bool isFolder = false;
+    int64_t modifiedTime = 0; // seconds since 1970
+    int64_t size = 0;         // bytes
+};
+bool GetFileStatus(const std::string &path, FileStatus &status); // false when nothing is there
 
 // Creates the folder and every missing parent. mode applies to the folders created here.
 bool MakeFolders(const std::string &path, unsigned mode = 0755);
 
 bool CopyFile(const std::string &from, const std::string &to, bool overwrite = true);
-bool MoveFile(const std::string &from, const std::string &to);  // rename, or copy and delete across devices
+bool MoveFile(const std::string &from, const std::string &to); // rename, or copy and delete across devices
 bool DeleteFile(const std::string &path);
-bool DeleteFolder(const std::string &path);  // an empty folder
+bool DeleteFolder(const std::string &path); // an empty folder
 
 struct FolderEntry {
     std::string name;
@@ -35,5 +43,32 @@ struct FolderEntry {
 };
 // Lists the folder, "." and ".." included, in the order the file system gives. False when it can't be opened.
 bool ListFolder(const std::string &path, std::vector<FolderEntry> &entries);
+
+// A file open for reading, for streamed resources (video, fonts). Owned by one reader at a time.
+class FileReader {
+public:
+    FileReader() = default;
+    ~FileReader();
+    FileReader(const FileReader &) = delete;
+    FileReader &operator=(const FileReader &) = delete;
+
+    bool open(const std::string &path); // a regular file; false when it can't be opened
+    void close();
+    bool isOpen() const { return handle >= 0; }
+    bool seek(int64_t offset, int origin);  // origin 0 start, 1 current position, 2 end
+    int64_t tell() const;                   // -1 when not open or unknown
+    size_t read(void *buffer, size_t size); // bytes read; fewer at the end of the file or on error
+
+private:
+    int handle = -1;
+};
+
+// Unbuffered output for the log: each write reaches the file at once. WriteRaw and CloseRaw are
+// async-signal-safe, so a crash report can use them from a signal handler. Handles are descriptors.
+constexpr int kNoFile = -1;
+constexpr int kStandardError = 2;
+int OpenForWriting(const std::string &path); // creates or empties the file; kNoFile on failure
+bool WriteRaw(int handle, const void *data, size_t size);
+void CloseRaw(int handle);
 
 } // namespace Host

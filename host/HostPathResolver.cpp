@@ -1,0 +1,141 @@
+#include "host/HostPathResolver.h"
+
+#include <dirent.h>
+#include <limits.h>
+#include <map>
+#include <mutex>
+#include <sys/stat.h>
+#include <unistd.h>
+#include <unordered_map>
+#include <vector>
+
+namespace Host {
+
+namespace {
+
+std::string FoldCase(const std::string &name) {
+    std::string folded = name;
+    for (char &c : folded)
+        if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
+    return folded;
+}
+
+struct Listing {
+    std::unordered_map<std::string, std::string> byFolded; // folded name -> name to use
+    std::unordered_map<std::string, bool> exact;           // every name as stored
+};
+
+// Built on first use and never destroyed: paths are resolved during static initialisation and
+// destruction too.
+struct Cache {
+    std::mutex lock;
+    std::map<std::string, Listing> listings; // keyed by absolute folder path
+};
+
+Cache &TheCache() {
+    static Cache *cache = new Cache();
+    return *cache;
+}
+
+bool ReadListing(const std::string &folder, Listing &listing) {
+    listing = Listing();
+    DIR *dir = ::opendir(folder.c_str());
+    if (!dir) return false;
+    while (const dirent *e = ::readdir(dir)) {
+        const std::string name = e->d_name;
+        if (name == "." || name == "..") continue;
+        listing.exact[name] = true;
+        const std::string folded = FoldCase(name);
+        auto found = listing.byFolded.find(folded);
+        if (found == listing.byFolded.end() || name < found->second) listing.byFolded[folded] = name;
+    }
+    ::closedir(dir);
+    return true;
+}
+
+// The entry of folder that matches name, or empty. Caller holds the cache's lock.
+std::string MatchEntry(const std::string &folder, const std::string &name) {
+    std::map<std::string, Listing> &listings = TheCache().listings;
+    auto cached = listings.find(folder);
+    bool fresh = false;
+    if (cached == listings.end()) {
+        Listing listing;
+        if (!ReadListing(folder, listing)) return {};
+        cached = listings.emplace(folder, std::move(listing)).first;
+        fresh = true;
+    }
+    for (;;) {
+        const Listing &listing = cached->second;
+        if (listing.exact.count(name)) return name;
+        auto found = listing.byFolded.find(FoldCase(name));
+        if (found != listing.byFolded.end()) return found->second;
+        if (fresh) return {};
+        // The folder may have changed since it was listed: look once more.
+        fresh = true;
+        if (!ReadListing(folder, cached->second)) {
+            listings.erase(cached);
+            return {};
+        }
+    }
+}
+
+std::string CurrentFolder() {
+    char buffer[PATH_MAX];
+    return ::getcwd(buffer, sizeof buffer) ? std::string(buffer) : std::string();
+}
+
+} // namespace
+
+std::string ResolvePath(const std::string &path) {
+    std::string normal = path;
+    for (char &c : normal)
+        if (c == '\\') c = '/';
+    struct stat st {};
+    if (normal.empty() || ::stat(normal.c_str(), &st) == 0) return normal;
+
+    const bool absolute = normal[0] == '/';
+    std::vector<std::string> parts;
+    for (size_t start = 0; start <= normal.size();) {
+        size_t end = normal.find('/', start);
+        if (end == std::string::npos) end = normal.size();
+        parts.push_back(normal.substr(start, end - start));
+        start = end + 1;
+    }
+
+    const std::string base = absolute ? std::string() : CurrentFolder();
+    if (!absolute && base.empty()) return normal;
+    const auto join = [](const std::string &a, const std::string &b) {
+        if (a.empty()) return b;
+        return a.back() == '/' ? a + b : a + "/" + b;
+    };
+
+    std::lock_guard<std::mutex> guard(TheCache().lock);
+    std::string result = absolute ? "/" : "";
+    bool matching = true;
+    for (size_t i = 0; i < parts.size(); ++i) {
+        std::string part = parts[i];
+        if (part.empty()) {
+            // Doubled separators collapse; a trailing separator stays.
+            if (i + 1 == parts.size() && !result.empty() && result.back() != '/') result += '/';
+            continue;
+        }
+        if (matching && part != "." && part != "..") {
+            const std::string folder = absolute ? result : (result.empty() ? base : join(base, result));
+            const std::string entry = MatchEntry(folder, part);
+            if (entry.empty()) {
+                matching = false;
+            } else {
+                part = entry;
+            }
+        }
+        result = join(result, part);
+    }
+    return result;
+}
+
+void ForgetCachedListings() {
+    std::lock_guard<std::mutex> guard(TheCache().lock);
+    TheCache().listings.clear();
+}
+
+} // namespace Host

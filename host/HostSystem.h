@@ -1,0 +1,27 @@
+// The process and its machine: where the executable lives, which data folder was asked for, what
+// system runs it, whether a person can see a window, and the blocking error box.
+// Any thread may call; results are UTF-8 and failures come back empty or false.
+#pragma once
+
+#include <string>
+
+namespace Host {
+
+// Folder of the running executable without a trailing separator; empty when it can't be read.
+std::string ExecutableFolder();
+
+// The folder named by MIRE_DATA_DIR (a folder that holds Res/), or empty when it is not set.
+std::string DataFolderOverride();
+
+// "Linux 6.1.0-18-amd64 x86_64": kernel name, release and machine from uname; "Linux" on failure.
+std::string OsDescription();
+
+// True when nothing may wait for a person: MIRE_HEADLESS=1, a display-less SDL video driver
+// (offscreen, dummy), or neither DISPLAY nor WAYLAND_DISPLAY set.
+bool IsHeadless();
+
+// Shows a modal warning box and blocks until it is closed (main thread). False when no box could
+// be shown; never call it when IsHeadless().
+bool ShowMessageBox(const std::string &caption, const std::string &text);
+
+} // namespace Host

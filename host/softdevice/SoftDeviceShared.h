@@ -1,0 +1,23 @@
+// State a software device shares with the resources it made: the video-memory budget and the loss
+// count that tells default-pool resources they are lost. Internal to host/softdevice/. Main thread.
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+
+namespace Host {
+
+struct SoftDeviceShared {
+    uint64_t budget = 0;    // bytes of video memory
+    uint64_t used = 0;      // bytes charged by default-pool and managed resources
+    uint32_t lossCount = 0; // grows on every loss and when the device goes away
+    int liveDefault = 0;    // default-pool resources not yet released
+
+    bool Charge(size_t bytes) {
+        if (used + bytes > budget) return false;
+        used += bytes;
+        return true;
+    }
+};
+
+} // namespace Host

@@ -1,0 +1,1078 @@
+// Rasteriser of the software device. Triangles are walked row by row with exact fixed-point edge tests
+// (8 sub-pixel bits, top-left fill rule, pixel centres at integer coordinates); each row is shaded in
+// chunks through one back end (texture stages, alpha test, depth, blend) that the rectangle fast path
+// shares, so the two paths write the same pixels.
+#include "host/softdevice/SoftRaster.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstring>
+#include <vector>
+
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
+
+namespace Host::SoftRaster {
+namespace {
+
+constexpr int kChunk = 256;
+constexpr int kSub = 256; // sub-pixel steps per pixel
+
+// a * b / 255, rounded to nearest, for a, b in 0..255.
+inline uint32_t Mul255(uint32_t a, uint32_t b) {
+    const uint32_t t = a * b + 128;
+    return (t + (t >> 8)) >> 8;
+}
+inline uint32_t Channel(uint32_t c, int shift) {
+    return (c >> shift) & 255u;
+}
+
+uint32_t ModulatePixel(uint32_t x, uint32_t y) {
+    uint32_t out = 0;
+    for (int s = 0; s < 32; s += 8)
+        out |= Mul255(Channel(x, s), Channel(y, s)) << s;
+    return out;
+}
+
+uint32_t AddSaturateRgb(uint32_t x, uint32_t y) {
+    uint32_t out = x & 0xFF000000u;
+    for (int s = 0; s < 24; s += 8)
+        out |= std::min(255u, Channel(x, s) + Channel(y, s)) << s;
+    return out;
+}
+
+inline int FloorToInt(float f) {
+    f = std::fmin(std::fmax(f, -1.0e9f), 1.0e9f);
+    const int i = static_cast<int>(f);
+    return i - (f < static_cast<float>(i));
+}
+
+inline int64_t FloorDiv(int64_t a, int64_t b) { // b > 0
+    return a >= 0 ? a / b : -((-a + b - 1) / b);
+}
+inline int64_t CeilDiv(int64_t a, int64_t b) {
+    return -FloorDiv(-a, b);
+}
+
+inline int Snap(float f) {
+    return static_cast<int>(std::lrint(static_cast<double>(f) * kSub));
+}
+
+inline bool Compare(SoftCompare func, float value, float reference) {
+    switch (func) {
+    case SoftCompare::Never:
+        return false;
+    case SoftCompare::Less:
+        return value < reference;
+    case SoftCompare::Equal:
+        return value == reference;
+    case SoftCompare::LessEqual:
+        return value <= reference;
+    case SoftCompare::Greater:
+        return value > reference;
+    case SoftCompare::NotEqual:
+        return value != reference;
+    case SoftCompare::GreaterEqual:
+        return value >= reference;
+    case SoftCompare::Always:
+        return true;
+    }
+    return true;
+}
+
+uint32_t PackColor(const float *c) {
+    auto q = [](float v) { return static_cast<uint32_t>(std::clamp(v, 0.0f, 255.0f) + 0.5f); };
+    return q(c[3]) << 24 | q(c[0]) << 16 | q(c[1]) << 8 | q(c[2]);
+}
+
+// ---- Texture sampling -------------------------------------------------------------------------------
+
+inline int Address(int i, int size, SoftAddress mode) {
+    if (static_cast<unsigned>(i) < static_cast<unsigned>(size)) return i;
+    switch (mode) {
+    case SoftAddress::Wrap:
+        i %= size;
+        return i < 0 ? i + size : i;
+    case SoftAddress::Mirror: {
+        const int period = 2 * size;
+        i %= period;
+        if (i < 0) i += period;
+        return i < size ? i : period - 1 - i;
+    }
+    case SoftAddress::Clamp:
+        break;
+    }
+    return i < 0 ? 0 : size - 1;
+}
+
+// Linear blend of two ARGB texels, weight w of b in 0..256.
+inline uint32_t Lerp(uint32_t a, uint32_t b, uint32_t w) {
+    const uint32_t iw = 256 - w;
+    const uint32_t rb = (((a & 0xFF00FFu) * iw + (b & 0xFF00FFu) * w) >> 8) & 0xFF00FFu;
+    const uint32_t ag = (((a >> 8) & 0xFF00FFu) * iw + ((b >> 8) & 0xFF00FFu) * w) & 0xFF00FF00u;
+    return rb | ag;
+}
+
+struct Level {
+    const uint32_t *bits;
+    int w, h;
+};
+
+// Where a filter tap falls: first texel, second texel and the weight of the second (0..256).
+struct Tap {
+    int i0, i1, w;
+};
+
+inline Tap LinearTap(float coord, int size, SoftAddress mode) {
+    const float f = std::fmin(std::fmax(coord * static_cast<float>(size) - 0.5f, -1.0e9f), 1.0e9f);
+    const int i = FloorToInt(f);
+    const int w = static_cast<int>((f - static_cast<float>(i)) * 256.0f + 0.5f);
+    return {Address(i, size, mode), Address(i + 1, size, mode), w};
+}
+inline int NearestTap(float coord, int size, SoftAddress mode) {
+    return Address(FloorToInt(coord * static_cast<float>(size)), size, mode);
+}
+
+void SampleLevel(const Level &lv, SoftFilter filter, SoftAddress au, SoftAddress av, const float *u,
+                 const float *v, int n, uint32_t *out) {
+    if (filter == SoftFilter::Linear) {
+        for (int i = 0; i < n; ++i) {
+            const Tap x = LinearTap(u[i], lv.w, au), y = LinearTap(v[i], lv.h, av);
+            const uint32_t *r0 = lv.bits + static_cast<size_t>(y.i0) * lv.w;
+            const uint32_t *r1 = lv.bits + static_cast<size_t>(y.i1) * lv.w;
+            out[i] = Lerp(Lerp(r0[x.i0], r0[x.i1], x.w), Lerp(r1[x.i0], r1[x.i1], x.w), y.w);
+        }
+    } else {
+        for (int i = 0; i < n; ++i)
+            out[i] =
+                lv.bits[static_cast<size_t>(NearestTap(v[i], lv.h, av)) * lv.w + NearestTap(u[i], lv.w, au)];
+    }
+}
+
+// The level or levels a footprint of `lod` (log2 of texels per pixel at level 0) samples.
+struct LevelChoice {
+    int level0 = 0, level1 = 0, weight1 = 0; // weight of level1, 0..256
+    SoftFilter filter = SoftFilter::Point;
+};
+
+LevelChoice ChooseLevel(const TextureView &tv, const SoftStageState &st, float lod) {
+    LevelChoice c;
+    if (!(lod > 0.0f)) {
+        c.filter = st.magFilter;
+        return c;
+    }
+    c.filter = st.minFilter;
+    const int last = tv.levels - 1;
+    if (st.mipFilter == SoftFilter::Point) {
+        c.level0 = c.level1 = std::min(last, FloorToInt(lod + 0.5f));
+    } else if (st.mipFilter == SoftFilter::Linear) {
+        const int l = std::min(last, FloorToInt(lod));
+        c.level0 = l;
+        c.level1 = std::min(last, l + 1);
+        if (c.level1 != l) c.weight1 = static_cast<int>((lod - static_cast<float>(l)) * 256.0f + 0.5f);
+    }
+    if (c.filter == SoftFilter::None) c.filter = SoftFilter::Point;
+    return c;
+}
+
+bool NeedsLod(const TextureView &tv, const SoftStageState &st) {
+    return st.minFilter != st.magFilter || (tv.levels > 1 && st.mipFilter != SoftFilter::None);
+}
+
+void SampleStage(const Context &ctx, int stage, const float *u, const float *v, int n, float lod,
+                 uint32_t *out) {
+    const TextureView &tv = ctx.tex[stage];
+    const SoftStageState &st = ctx.stage[stage];
+    const LevelChoice c = ChooseLevel(tv, st, lod);
+    const Level l0{tv.bits[c.level0], tv.w[c.level0], tv.h[c.level0]};
+    SampleLevel(l0, c.filter, st.addressU, st.addressV, u, v, n, out);
+    if (c.weight1 > 0) {
+        uint32_t second[kChunk];
+        const Level l1{tv.bits[c.level1], tv.w[c.level1], tv.h[c.level1]};
+        SampleLevel(l1, c.filter, st.addressU, st.addressV, u, v, n, second);
+        for (int i = 0; i < n; ++i)
+            out[i] = Lerp(out[i], second[i], static_cast<uint32_t>(c.weight1));
+    }
+}
+
+// ---- Texture stages ---------------------------------------------------------------------------------
+
+uint32_t StageArg(uint8_t arg, uint32_t diffuse, uint32_t current, uint32_t texture, uint32_t factor) {
+    uint32_t v = current;
+    switch (arg & 0x0F) {
+    case kArgDiffuse:
+        v = diffuse;
+        break;
+    case kArgCurrent:
+        v = current;
+        break;
+    case kArgTexture:
+        v = texture;
+        break;
+    case kArgFactor:
+        v = factor;
+        break;
+    default:
+        break;
+    }
+    if (arg & kArgAlphaReplicate) v = (v >> 24) * 0x01010101u;
+    if (arg & kArgComplement) v = ~v;
+    return v;
+}
+
+uint32_t StageChannel(SoftStageOp op, uint32_t x, uint32_t y, uint32_t blendAlpha) {
+    switch (op) {
+    case SoftStageOp::Disable:
+    case SoftStageOp::SelectArg1:
+        return x;
+    case SoftStageOp::SelectArg2:
+        return y;
+    case SoftStageOp::Modulate:
+        return Mul255(x, y);
+    case SoftStageOp::Modulate2x:
+        return std::min(255u, 2 * Mul255(x, y));
+    case SoftStageOp::Modulate4x:
+        return std::min(255u, 4 * Mul255(x, y));
+    case SoftStageOp::Add:
+        return std::min(255u, x + y);
+    case SoftStageOp::AddSigned:
+        return static_cast<uint32_t>(std::clamp(static_cast<int>(x + y) - 128, 0, 255));
+    case SoftStageOp::Subtract:
+        return x > y ? x - y : 0;
+    case SoftStageOp::BlendDiffuseAlpha:
+    case SoftStageOp::BlendTextureAlpha:
+    case SoftStageOp::BlendCurrentAlpha:
+        return Mul255(x, blendAlpha) + Mul255(y, 255 - blendAlpha);
+    }
+    return x;
+}
+
+uint32_t RunStage(const SoftStageState &st, uint32_t diffuse, uint32_t current, uint32_t texture,
+                  uint32_t factor) {
+    auto blendAlpha = [&](SoftStageOp op) {
+        if (op == SoftStageOp::BlendDiffuseAlpha) return diffuse >> 24;
+        if (op == SoftStageOp::BlendTextureAlpha) return texture >> 24;
+        return current >> 24;
+    };
+    const uint32_t c1 = StageArg(st.colorArg1, diffuse, current, texture, factor);
+    const uint32_t c2 = StageArg(st.colorArg2, diffuse, current, texture, factor);
+    const uint32_t ba = blendAlpha(st.colorOp);
+    uint32_t out = 0;
+    for (int s = 0; s < 24; s += 8)
+        out |= StageChannel(st.colorOp, Channel(c1, s), Channel(c2, s), ba) << s;
+    uint32_t alpha = current >> 24;
+    if (st.alphaOp != SoftStageOp::Disable) {
+        const uint32_t a1 = StageArg(st.alphaArg1, diffuse, current, texture, factor) >> 24;
+        const uint32_t a2 = StageArg(st.alphaArg2, diffuse, current, texture, factor) >> 24;
+        alpha = StageChannel(st.alphaOp, a1, a2, blendAlpha(st.alphaOp));
+    }
+    return out | alpha << 24;
+}
+
+bool IsTextureOrDiffusePair(uint8_t a, uint8_t b) {
+    const bool aTex = a == kArgTexture, bTex = b == kArgTexture;
+    const bool aCol = a == kArgCurrent || a == kArgDiffuse, bCol = b == kArgCurrent || b == kArgDiffuse;
+    return (aTex && bCol) || (bTex && aCol);
+}
+// Stage 0 modulating the texture by the diffuse colour (alpha modulated too, or taken from the texture).
+// Sets the colour to modulate by (alpha 255 when the texture's alpha is kept).
+bool IsModulate(const SoftStageState &st, uint32_t diffuse, uint32_t &by) {
+    if (st.colorOp != SoftStageOp::Modulate || !IsTextureOrDiffusePair(st.colorArg1, st.colorArg2))
+        return false;
+    if (st.alphaOp == SoftStageOp::Modulate && IsTextureOrDiffusePair(st.alphaArg1, st.alphaArg2)) {
+        by = diffuse;
+        return true;
+    }
+    if ((st.alphaOp == SoftStageOp::SelectArg1 && st.alphaArg1 == kArgTexture) ||
+        (st.alphaOp == SoftStageOp::SelectArg2 && st.alphaArg2 == kArgTexture)) {
+        by = diffuse | 0xFF000000u;
+        return true;
+    }
+    return false;
+}
+
+// ---- SIMD helpers -----------------------------------------------------------------------------------
+
+#if defined(__SSE2__)
+inline __m128i Mul255x(__m128i a, __m128i b) {
+    const __m128i t = _mm_add_epi16(_mm_mullo_epi16(a, b), _mm_set1_epi16(128));
+    return _mm_srli_epi16(_mm_add_epi16(t, _mm_srli_epi16(t, 8)), 8);
+}
+inline __m128i AlphaOf(__m128i p16) {
+    return _mm_shufflehi_epi16(_mm_shufflelo_epi16(p16, 0xFF), 0xFF);
+}
+#endif
+
+void ModulateConst(const uint32_t *src, uint32_t *dst, int n, uint32_t c) {
+    int i = 0;
+#if defined(__SSE2__)
+    const __m128i zero = _mm_setzero_si128();
+    const __m128i cc = _mm_unpacklo_epi8(_mm_set1_epi32(static_cast<int>(c)), zero);
+    for (; i + 4 <= n; i += 4) {
+        const __m128i p = _mm_loadu_si128(reinterpret_cast<const __m128i *>(src + i));
+        const __m128i lo = Mul255x(_mm_unpacklo_epi8(p, zero), cc);
+        const __m128i hi = Mul255x(_mm_unpackhi_epi8(p, zero), cc);
+        _mm_storeu_si128(reinterpret_cast<__m128i *>(dst + i), _mm_packus_epi16(lo, hi));
+    }
+#endif
+    for (; i < n; ++i)
+        dst[i] = ModulatePixel(src[i], c);
+}
+
+// ---- Blending ---------------------------------------------------------------------------------------
+
+uint32_t BlendFactor(SoftBlend f, uint32_t s, uint32_t d, int shift) {
+    const uint32_t sa = s >> 24, da = d >> 24;
+    switch (f) {
+    case SoftBlend::Zero:
+        return 0;
+    case SoftBlend::One:
+        return 255;
+    case SoftBlend::SrcColor:
+        return Channel(s, shift);
+    case SoftBlend::InvSrcColor:
+        return 255 - Channel(s, shift);
+    case SoftBlend::SrcAlpha:
+        return sa;
+    case SoftBlend::InvSrcAlpha:
+        return 255 - sa;
+    case SoftBlend::DestAlpha:
+        return da;
+    case SoftBlend::InvDestAlpha:
+        return 255 - da;
+    case SoftBlend::DestColor:
+        return Channel(d, shift);
+    case SoftBlend::InvDestColor:
+        return 255 - Channel(d, shift);
+    case SoftBlend::SrcAlphaSat:
+        return shift == 24 ? 255 : std::min(sa, 255 - da);
+    }
+    return 255;
+}
+
+uint32_t BlendPixel(SoftBlend sf, SoftBlend df, uint32_t s, uint32_t d) {
+    uint32_t out = 0;
+    for (int sh = 0; sh < 32; sh += 8) {
+        const uint32_t v = Mul255(Channel(s, sh), BlendFactor(sf, s, d, sh)) +
+                           Mul255(Channel(d, sh), BlendFactor(df, s, d, sh));
+        out |= std::min(255u, v) << sh;
+    }
+    return out;
+}
+
+void BlendScalar(const Context &ctx, uint32_t *dst, const uint32_t *src, const uint32_t *mask, int n) {
+    const SoftBlend sf = ctx.rs.srcBlend, df = ctx.rs.destBlend;
+    for (int i = 0; i < n; ++i)
+        if (!mask || mask[i]) dst[i] = BlendPixel(sf, df, src[i], dst[i]) | ctx.forcedAlpha;
+}
+
+// Factors the vector blend handles: 0, 1, source alpha and its inverse.
+enum VecFactor { kVZero, kVOne, kVSrcAlpha, kVInvSrcAlpha, kVNone };
+
+VecFactor ToVec(SoftBlend b) {
+    switch (b) {
+    case SoftBlend::Zero:
+        return kVZero;
+    case SoftBlend::One:
+        return kVOne;
+    case SoftBlend::SrcAlpha:
+        return kVSrcAlpha;
+    case SoftBlend::InvSrcAlpha:
+        return kVInvSrcAlpha;
+    default:
+        return kVNone;
+    }
+}
+
+#if defined(__SSE2__)
+template <int F> inline __m128i Term(__m128i value, __m128i srcAlpha) {
+    if constexpr (F == kVZero)
+        return _mm_setzero_si128();
+    else if constexpr (F == kVOne)
+        return value;
+    else if constexpr (F == kVSrcAlpha)
+        return Mul255x(value, srcAlpha);
+    else
+        return Mul255x(value, _mm_sub_epi16(_mm_set1_epi16(255), srcAlpha));
+}
+
+template <int S, int D> inline __m128i BlendHalf(__m128i s, __m128i d) {
+    const __m128i a = AlphaOf(s);
+    return _mm_add_epi16(Term<S>(s, a), Term<D>(d, a));
+}
+
+template <int S, int D>
+void BlendVec(uint32_t *dst, const uint32_t *src, const uint32_t *mask, int n, uint32_t forced) {
+    const __m128i zero = _mm_setzero_si128();
+    const __m128i forcedV = _mm_set1_epi32(static_cast<int>(forced));
+    int i = 0;
+    for (; i + 4 <= n; i += 4) {
+        const __m128i s = _mm_loadu_si128(reinterpret_cast<const __m128i *>(src + i));
+        const __m128i d = _mm_loadu_si128(reinterpret_cast<const __m128i *>(dst + i));
+        __m128i r;
+        if constexpr (S == kVOne && D == kVZero) {
+            r = s;
+        } else {
+            const __m128i lo = BlendHalf<S, D>(_mm_unpacklo_epi8(s, zero), _mm_unpacklo_epi8(d, zero));
+            const __m128i hi = BlendHalf<S, D>(_mm_unpackhi_epi8(s, zero), _mm_unpackhi_epi8(d, zero));
+            r = _mm_packus_epi16(lo, hi);
+        }
+        r = _mm_or_si128(r, forcedV);
+        if (mask) {
+            const __m128i m = _mm_loadu_si128(reinterpret_cast<const __m128i *>(mask + i));
+            r = _mm_or_si128(_mm_and_si128(m, r), _mm_andnot_si128(m, d));
+        }
+        _mm_storeu_si128(reinterpret_cast<__m128i *>(dst + i), r);
+    }
+    for (; i < n; ++i) {
+        if (mask && !mask[i]) continue;
+        const __m128i s = _mm_unpacklo_epi8(_mm_cvtsi32_si128(static_cast<int>(src[i])), zero);
+        const __m128i d = _mm_unpacklo_epi8(_mm_cvtsi32_si128(static_cast<int>(dst[i])), zero);
+        dst[i] =
+            static_cast<uint32_t>(_mm_cvtsi128_si32(_mm_packus_epi16(BlendHalf<S, D>(s, d), zero))) | forced;
+    }
+}
+
+using BlendFn = void (*)(uint32_t *, const uint32_t *, const uint32_t *, int, uint32_t);
+template <int S>
+constexpr BlendFn kRow[4] = {BlendVec<S, kVZero>, BlendVec<S, kVOne>, BlendVec<S, kVSrcAlpha>,
+                             BlendVec<S, kVInvSrcAlpha>};
+constexpr const BlendFn *kBlendTable[4] = {kRow<kVZero>, kRow<kVOne>, kRow<kVSrcAlpha>, kRow<kVInvSrcAlpha>};
+#endif
+
+void WriteSpan(const Context &ctx, uint32_t *dst, const uint32_t *src, const uint32_t *mask, int n) {
+    SoftBlend sf = SoftBlend::One, df = SoftBlend::Zero;
+    if (ctx.rs.blendEnable) {
+        sf = ctx.rs.srcBlend;
+        df = ctx.rs.destBlend;
+    }
+    if (sf == SoftBlend::One && df == SoftBlend::Zero && !mask && !ctx.forcedAlpha) {
+        std::memcpy(dst, src, static_cast<size_t>(n) * 4);
+        return;
+    }
+#if defined(__SSE2__)
+    const VecFactor vs = ToVec(sf), vd = ToVec(df);
+    if (vs != kVNone && vd != kVNone) {
+        kBlendTable[vs][vd](dst, src, mask, n, ctx.forcedAlpha);
+        return;
+    }
+#endif
+    Context opaque = ctx;
+    opaque.rs.srcBlend = sf;
+    opaque.rs.destBlend = df;
+    BlendScalar(opaque, dst, src, mask, n);
+}
+
+// ---- The shared back end ----------------------------------------------------------------------------
+
+// One run of at most kChunk pixels of a row, with what the front end (triangle, rectangle, line) found.
+struct Span {
+    int y, x, n;
+    const uint32_t *tex[2] = {nullptr, nullptr}; // sampled texels per pixel; null: no texture (white)
+    const uint32_t *diffuseArr = nullptr;        // per-pixel diffuse, or null for `diffuse`
+    uint32_t diffuse = 0xFFFFFFFFu;
+    const uint32_t *specular = nullptr; // per-pixel specular to add, or null
+    float z = 0, dz = 0;
+};
+
+void Fill(uint32_t *buf, int n, uint32_t v) {
+    std::fill(buf, buf + n, v);
+}
+
+void ShadeWrite(const Context &ctx, const Span &sp) {
+    const int n = sp.n;
+    uint32_t buf[kChunk];
+    const uint32_t *src = buf;
+    const SoftStageState &s0 = ctx.stage[0];
+    const bool s0on = s0.colorOp != SoftStageOp::Disable;
+    const uint32_t factor = ctx.rs.textureFactor;
+    uint32_t by = 0;
+    if (!s0on) {
+        if (sp.diffuseArr)
+            src = sp.diffuseArr;
+        else
+            Fill(buf, n, sp.diffuse);
+    } else if (!sp.diffuseArr && IsModulate(s0, sp.diffuse, by)) {
+        if (!sp.tex[0])
+            Fill(buf, n, ModulatePixel(0xFFFFFFFFu, by));
+        else if (by == 0xFFFFFFFFu)
+            src = sp.tex[0];
+        else
+            ModulateConst(sp.tex[0], buf, n, by);
+    } else {
+        for (int i = 0; i < n; ++i) {
+            const uint32_t d = sp.diffuseArr ? sp.diffuseArr[i] : sp.diffuse;
+            buf[i] = RunStage(s0, d, d, sp.tex[0] ? sp.tex[0][i] : 0xFFFFFFFFu, factor);
+        }
+    }
+    if (ctx.stage1 && s0on) {
+        for (int i = 0; i < n; ++i) {
+            const uint32_t d = sp.diffuseArr ? sp.diffuseArr[i] : sp.diffuse;
+            buf[i] = RunStage(ctx.stage[1], d, src[i], sp.tex[1] ? sp.tex[1][i] : 0xFFFFFFFFu, factor);
+        }
+        src = buf;
+    }
+    if (sp.specular) {
+        for (int i = 0; i < n; ++i)
+            buf[i] = AddSaturateRgb(src[i], sp.specular[i]);
+        src = buf;
+    }
+
+    uint32_t maskBuf[kChunk];
+    const uint32_t *mask = nullptr;
+    int passed = n;
+    if (ctx.rs.alphaTestEnable && ctx.rs.alphaFunc != SoftCompare::Always) {
+        passed = 0;
+        const float ref = ctx.rs.alphaRef;
+        for (int i = 0; i < n; ++i) {
+            const bool ok = Compare(ctx.rs.alphaFunc, static_cast<float>(src[i] >> 24), ref);
+            maskBuf[i] = ok ? ~0u : 0u;
+            passed += ok;
+        }
+        mask = maskBuf;
+    }
+    if (ctx.rs.depthEnable && ctx.depth) {
+        float *zrow = ctx.depth + static_cast<size_t>(sp.y) * ctx.depthPitch + sp.x;
+        const bool write = ctx.rs.depthWrite;
+        passed = 0;
+        for (int i = 0; i < n; ++i) {
+            if (mask && !maskBuf[i]) continue;
+            const float z = sp.z + sp.dz * static_cast<float>(i);
+            const bool ok = Compare(ctx.rs.depthFunc, z, zrow[i]);
+            if (ok && write) zrow[i] = z;
+            maskBuf[i] = ok ? ~0u : 0u;
+            passed += ok;
+        }
+        mask = maskBuf;
+    }
+    if (passed == 0) return;
+    if (passed == n) mask = nullptr;
+    WriteSpan(ctx, ctx.color + static_cast<size_t>(sp.y) * ctx.width + sp.x, src, mask, n);
+}
+
+bool StageSamples(const Context &ctx, int stage) {
+    if (stage == 1 && !ctx.stage1) return false;
+    return ctx.stage[stage].colorOp != SoftStageOp::Disable && ctx.tex[stage].levels > 0;
+}
+
+int CoordSet(const Context &ctx, int stage) {
+    return std::min<int>(ctx.stage[stage].texCoordIndex, 1);
+}
+
+// ---- Triangles --------------------------------------------------------------------------------------
+
+struct Plane {
+    float a = 0, dx = 0, dy = 0; // value at the reference point and its slopes
+};
+
+struct TriSetup {
+    float x0, y0;
+    bool persp;
+    Plane z, q;
+    Plane c[4], s[3], t[4];
+    bool constColor;
+    uint32_t color, spec;
+    float lod[2];
+    bool perSpanLod[2];
+
+    float At(const Plane &p, float x, float y) const { return p.a + p.dx * (x - x0) + p.dy * (y - y0); }
+};
+
+Plane MakePlane(float a0, float a1, float a2, float ex1, float ey1, float ex2, float ey2, float invArea) {
+    Plane p;
+    p.a = a0;
+    p.dx = ((a1 - a0) * ey2 - (a2 - a0) * ey1) * invArea;
+    p.dy = ((a2 - a0) * ex1 - (a1 - a0) * ex2) * invArea;
+    return p;
+}
+
+float LodFromDerivatives(float dudx, float dvdx, float dudy, float dvdy) {
+    const float rho = std::max(dudx * dudx + dvdx * dvdx, dudy * dudy + dvdy * dvdy);
+    return rho > 0 ? 0.5f * std::log2(rho) : -100.0f;
+}
+
+void ShadeTriangleRow(const Context &ctx, const TriSetup &ts, int y, int xl, int xr) {
+    const float fy = static_cast<float>(y);
+    float u[2][kChunk], v[2][kChunk];
+    uint32_t texels[2][kChunk], colors[kChunk], specs[kChunk];
+    for (int x = xl; x <= xr; x += kChunk) {
+        const int n = std::min(kChunk, xr - x + 1);
+        const float fx = static_cast<float>(x);
+        Span sp;
+        sp.y = y;
+        sp.x = x;
+        sp.n = n;
+        sp.z = ts.At(ts.z, fx, fy);
+        sp.dz = ts.z.dx;
+        float qv[kChunk];
+        if (ts.persp) {
+            const float q0 = ts.At(ts.q, fx, fy);
+            for (int i = 0; i < n; ++i) {
+                const float q = q0 + ts.q.dx * static_cast<float>(i);
+                qv[i] = q != 0 ? 1.0f / q : 0.0f;
+            }
+        }
+        auto eval = [&](const Plane &p, float *out) {
+            const float a = ts.At(p, fx, fy);
+            if (ts.persp) {
+                for (int i = 0; i < n; ++i)
+                    out[i] = (a + p.dx * static_cast<float>(i)) * qv[i];
+            } else {
+                for (int i = 0; i < n; ++i)
+                    out[i] = a + p.dx * static_cast<float>(i);
+            }
+        };
+        for (int st = 0; st < 2; ++st) {
+            if (!StageSamples(ctx, st)) continue;
+            const int set = CoordSet(ctx, st);
+            eval(ts.t[set * 2], u[st]);
+            eval(ts.t[set * 2 + 1], v[st]);
+            float lod = ts.lod[st];
+            if (ts.perSpanLod[st]) {
+                // Derivatives of u = U / Q at the middle of the run.
+                const float mx = fx + static_cast<float>(n) * 0.5f;
+                const float q = ts.At(ts.q, mx, fy);
+                const Plane &pu = ts.t[set * 2], &pv = ts.t[set * 2 + 1];
+                const float uu = ts.At(pu, mx, fy) / q, vv = ts.At(pv, mx, fy) / q;
+                const TextureView &tv = ctx.tex[st];
+                const float w = static_cast<float>(tv.w[0]), h = static_cast<float>(tv.h[0]);
+                lod = LodFromDerivatives((pu.dx - uu * ts.q.dx) / q * w, (pv.dx - vv * ts.q.dx) / q * h,
+                                         (pu.dy - uu * ts.q.dy) / q * w, (pv.dy - vv * ts.q.dy) / q * h);
+            }
+            SampleStage(ctx, st, u[st], v[st], n, lod, texels[st]);
+            sp.tex[st] = texels[st];
+        }
+        if (ts.constColor) {
+            sp.diffuse = ts.color;
+            if (ctx.specular && ts.spec) {
+                Fill(specs, n, ts.spec);
+                sp.specular = specs;
+            }
+        } else {
+            float ch[4][kChunk];
+            for (int k = 0; k < 4; ++k)
+                eval(ts.c[k], ch[k]);
+            for (int i = 0; i < n; ++i) {
+                const float c[4] = {ch[0][i], ch[1][i], ch[2][i], ch[3][i]};
+                colors[i] = PackColor(c);
+            }
+            sp.diffuseArr = colors;
+            if (ctx.specular) {
+                for (int k = 0; k < 3; ++k)
+                    eval(ts.s[k], ch[k]);
+                for (int i = 0; i < n; ++i) {
+                    const float c[4] = {ch[0][i], ch[1][i], ch[2][i], 0};
+                    specs[i] = PackColor(c);
+                }
+                sp.specular = specs;
+            }
+        }
+        ShadeWrite(ctx, sp);
+    }
+}
+
+struct Edge {
+    int64_t dx, dy, x0, y0;
+    int64_t bias;
+};
+
+} // namespace
+
+void DrawTriangle(const Context &ctx, const Vertex &va, const Vertex &vb, const Vertex &vc) {
+    const Vertex *v[3] = {&va, &vb, &vc};
+    for (const Vertex *p : v)
+        if (!(std::fabs(p->x) < 1.0e6f && std::fabs(p->y) < 1.0e6f)) return;
+    int64_t X[3], Y[3];
+    for (int i = 0; i < 3; ++i) {
+        X[i] = Snap(v[i]->x);
+        Y[i] = Snap(v[i]->y);
+    }
+    int64_t area = (X[1] - X[0]) * (Y[2] - Y[0]) - (X[2] - X[0]) * (Y[1] - Y[0]);
+    if (area == 0) return;
+    // Positive area: clockwise on a y-down screen.
+    if (ctx.rs.cull == SoftCull::Clockwise && area > 0) return;
+    if (ctx.rs.cull == SoftCull::CounterClockwise && area < 0) return;
+    if (area < 0) {
+        std::swap(v[1], v[2]);
+        std::swap(X[1], X[2]);
+        std::swap(Y[1], Y[2]);
+        area = -area;
+    }
+
+    const int64_t minY = std::min({Y[0], Y[1], Y[2]}), maxY = std::max({Y[0], Y[1], Y[2]});
+    const int64_t minX = std::min({X[0], X[1], X[2]}), maxX = std::max({X[0], X[1], X[2]});
+    const int yStart = static_cast<int>(std::max<int64_t>(ctx.clipTop, CeilDiv(minY, kSub)));
+    const int yEnd = static_cast<int>(std::min<int64_t>(ctx.clipBottom - 1, FloorDiv(maxY, kSub)));
+    const int xMin = static_cast<int>(std::max<int64_t>(ctx.clipLeft, CeilDiv(minX, kSub)));
+    const int xMax = static_cast<int>(std::min<int64_t>(ctx.clipRight - 1, FloorDiv(maxX, kSub)));
+    if (yStart > yEnd || xMin > xMax) return;
+
+    Edge e[3];
+    for (int i = 0; i < 3; ++i) {
+        const int j = (i + 1) % 3;
+        e[i].dx = X[j] - X[i];
+        e[i].dy = Y[j] - Y[i];
+        e[i].x0 = X[i];
+        e[i].y0 = Y[i];
+        const bool topLeft = (e[i].dy == 0 && e[i].dx > 0) || e[i].dy < 0;
+        e[i].bias = topLeft ? 0 : 1;
+    }
+
+    TriSetup ts;
+    float fx[3], fy[3];
+    for (int i = 0; i < 3; ++i) {
+        fx[i] = static_cast<float>(X[i]) / kSub;
+        fy[i] = static_cast<float>(Y[i]) / kSub;
+    }
+    ts.x0 = fx[0];
+    ts.y0 = fy[0];
+    const float ex1 = fx[1] - fx[0], ey1 = fy[1] - fy[0], ex2 = fx[2] - fx[0], ey2 = fy[2] - fy[0];
+    const float invArea = 1.0f / (ex1 * ey2 - ex2 * ey1);
+    auto plane = [&](float a0, float a1, float a2) {
+        return MakePlane(a0, a1, a2, ex1, ey1, ex2, ey2, invArea);
+    };
+    const float r0 = v[0]->rhw;
+    ts.persp = std::fabs(v[1]->rhw - r0) > 1e-6f * std::fabs(r0) ||
+               std::fabs(v[2]->rhw - r0) > 1e-6f * std::fabs(r0);
+    const float w[3] = {ts.persp ? v[0]->rhw : 1.0f, ts.persp ? v[1]->rhw : 1.0f,
+                        ts.persp ? v[2]->rhw : 1.0f};
+    ts.z = plane(v[0]->z, v[1]->z, v[2]->z);
+    ts.q = plane(w[0], w[1], w[2]);
+    for (int k = 0; k < 4; ++k)
+        ts.t[k] = plane(v[0]->t[k] * w[0], v[1]->t[k] * w[1], v[2]->t[k] * w[2]);
+    ts.constColor =
+        std::memcmp(v[0]->c, v[1]->c, sizeof va.c) == 0 && std::memcmp(v[0]->c, v[2]->c, sizeof va.c) == 0 &&
+        std::memcmp(v[0]->s, v[1]->s, sizeof va.s) == 0 && std::memcmp(v[0]->s, v[2]->s, sizeof va.s) == 0;
+    if (ts.constColor) {
+        ts.color = PackColor(v[0]->c);
+        const float sc[4] = {v[0]->s[0], v[0]->s[1], v[0]->s[2], 0};
+        ts.spec = PackColor(sc);
+    } else {
+        for (int k = 0; k < 4; ++k)
+            ts.c[k] = plane(v[0]->c[k] * w[0], v[1]->c[k] * w[1], v[2]->c[k] * w[2]);
+        for (int k = 0; k < 3; ++k)
+            ts.s[k] = plane(v[0]->s[k] * w[0], v[1]->s[k] * w[1], v[2]->s[k] * w[2]);
+    }
+    for (int st = 0; st < 2; ++st) {
+        ts.lod[st] = 0;
+        ts.perSpanLod[st] = false;
+        if (!StageSamples(ctx, st) || !NeedsLod(ctx.tex[st], ctx.stage[st])) continue;
+        if (ts.persp) {
+            ts.perSpanLod[st] = true;
+            continue;
+        }
+        const int set = CoordSet(ctx, st);
+        const float tw = static_cast<float>(ctx.tex[st].w[0]), th = static_cast<float>(ctx.tex[st].h[0]);
+        ts.lod[st] = LodFromDerivatives(ts.t[set * 2].dx * tw, ts.t[set * 2 + 1].dx * th,
+                                        ts.t[set * 2].dy * tw, ts.t[set * 2 + 1].dy * th);
+    }
+
+    for (int y = yStart; y <= yEnd; ++y) {
+        const int64_t py = static_cast<int64_t>(y) * kSub;
+        int64_t lo = xMin, hi = xMax;
+        for (const Edge &ed : e) {
+            // Inside when dx * (py - y0) - dy * (px - x0) >= bias, px = x * kSub.
+            const int64_t c = ed.dx * (py - ed.y0) + ed.dy * ed.x0;
+            if (ed.dy < 0) {
+                lo = std::max(lo, CeilDiv(ed.bias - c, -ed.dy * kSub));
+            } else if (ed.dy > 0) {
+                hi = std::min(hi, FloorDiv(c - ed.bias, ed.dy * kSub));
+            } else if (c < ed.bias) {
+                lo = hi + 1;
+            }
+        }
+        if (lo <= hi) ShadeTriangleRow(ctx, ts, y, static_cast<int>(lo), static_cast<int>(hi));
+    }
+}
+
+// ---- Screen-aligned rectangles ----------------------------------------------------------------------
+
+namespace {
+
+struct RectJob {
+    int x0, x1, y0, y1;             // pixels, exclusive ends, already clipped
+    float left, top, width, height; // snapped edges
+    float u0, u1, v0, v1;           // texture coordinates at the left/right and top/bottom edges
+    uint32_t color, spec;
+    float z;
+};
+
+float RectLod(const Context &ctx, const RectJob &r) {
+    const TextureView &tv = ctx.tex[0];
+    if (!NeedsLod(tv, ctx.stage[0])) return 0;
+    const float du = std::fabs(r.u1 - r.u0) / r.width * static_cast<float>(tv.w[0]);
+    const float dv = std::fabs(r.v1 - r.v0) / r.height * static_cast<float>(tv.h[0]);
+    return LodFromDerivatives(du, 0, 0, dv);
+}
+
+// A linear tap that falls on a texel centre samples one texel; say so, so rows can be copied.
+Tap Settle(Tap t) {
+    if (t.w == 256) return {t.i1, t.i1, 0};
+    if (t.w == 0) return {t.i0, t.i0, 0};
+    return t;
+}
+
+void DrawRect(const Context &ctx, const RectJob &r) {
+    const int n = r.x1 - r.x0;
+    const bool textured = StageSamples(ctx, 0);
+    static thread_local std::vector<int> cols0, cols1, colW;
+    const uint32_t *bits = nullptr;
+    int tw = 0, th = 0;
+    bool linear = false;     // the chosen level is filtered linearly
+    bool hLinear = false;    // some column blends two texels
+    bool contiguous = false; // columns sample consecutive texels: rows are read in place
+    const SoftStageState &st = ctx.stage[0];
+    if (textured) {
+        const TextureView &tv = ctx.tex[0];
+        const LevelChoice c = ChooseLevel(tv, st, RectLod(ctx, r));
+        bits = tv.bits[c.level0];
+        tw = tv.w[c.level0];
+        th = tv.h[c.level0];
+        linear = c.filter == SoftFilter::Linear;
+        cols0.resize(static_cast<size_t>(n));
+        cols1.resize(static_cast<size_t>(n));
+        colW.resize(static_cast<size_t>(n));
+        const float du = (r.u1 - r.u0) / r.width;
+        for (int i = 0; i < n; ++i) {
+            const float u = r.u0 + du * (static_cast<float>(r.x0 + i) - r.left);
+            if (linear) {
+                const Tap t = Settle(LinearTap(u, tw, st.addressU));
+                cols0[i] = t.i0;
+                cols1[i] = t.i1;
+                colW[i] = t.w;
+                hLinear = hLinear || t.w != 0;
+            } else {
+                cols0[i] = NearestTap(u, tw, st.addressU);
+            }
+        }
+        contiguous = !hLinear;
+        for (int i = 1; i < n && contiguous; ++i)
+            contiguous = cols0[i] == cols0[0] + i;
+    }
+    const float dv = (r.v1 - r.v0) / r.height;
+    uint32_t texels[kChunk], specs[kChunk];
+    for (int y = r.y0; y < r.y1; ++y) {
+        const uint32_t *row0 = nullptr, *row1 = nullptr;
+        int wy = 0;
+        if (textured) {
+            const float v = r.v0 + dv * (static_cast<float>(y) - r.top);
+            if (linear) {
+                const Tap t = Settle(LinearTap(v, th, st.addressV));
+                row0 = bits + static_cast<size_t>(t.i0) * tw;
+                row1 = bits + static_cast<size_t>(t.i1) * tw;
+                wy = t.w;
+            } else {
+                row0 = bits + static_cast<size_t>(NearestTap(v, th, st.addressV)) * tw;
+            }
+        }
+        for (int x = r.x0; x < r.x1; x += kChunk) {
+            const int m = std::min(kChunk, r.x1 - x);
+            const int off = x - r.x0;
+            Span sp;
+            sp.y = y;
+            sp.x = x;
+            sp.n = m;
+            sp.diffuse = r.color;
+            sp.z = r.z;
+            if (ctx.specular && r.spec) {
+                Fill(specs, m, r.spec);
+                sp.specular = specs;
+            }
+            if (textured) {
+                if (hLinear || wy != 0) {
+                    for (int i = 0; i < m; ++i) {
+                        const int k = off + i;
+                        const uint32_t top = Lerp(row0[cols0[k]], row0[cols1[k]], colW[k]);
+                        texels[i] = wy ? Lerp(top, Lerp(row1[cols0[k]], row1[cols1[k]], colW[k]), wy) : top;
+                    }
+                    sp.tex[0] = texels;
+                } else if (contiguous) {
+                    sp.tex[0] = row0 + cols0[0] + off;
+                } else {
+                    for (int i = 0; i < m; ++i)
+                        texels[i] = row0[cols0[off + i]];
+                    sp.tex[0] = texels;
+                }
+            }
+            ShadeWrite(ctx, sp);
+        }
+    }
+}
+
+} // namespace
+
+bool DrawQuadPair(const Context &ctx, const Vertex *const first[3], const Vertex *const second[3]) {
+    if (!ctx.fastPaths || ctx.stage1) return false;
+    const Vertex *all[6] = {first[0], first[1], first[2], second[0], second[1], second[2]};
+    const Vertex *corner[4];
+    int cornerCount = 0, index[6];
+    for (int i = 0; i < 6; ++i) {
+        int found = -1;
+        for (int k = 0; k < cornerCount; ++k) {
+            if (corner[k]->x == all[i]->x && corner[k]->y == all[i]->y) {
+                if (std::memcmp(corner[k], all[i], sizeof(Vertex)) != 0) return false;
+                found = k;
+                break;
+            }
+        }
+        if (found < 0) {
+            if (cornerCount == 4) return false;
+            found = cornerCount;
+            corner[cornerCount++] = all[i];
+        }
+        index[i] = found;
+    }
+    if (cornerCount != 4) return false;
+    // Each triangle uses three different corners and the two share a diagonal.
+    if (index[0] == index[1] || index[1] == index[2] || index[0] == index[2]) return false;
+    if (index[3] == index[4] || index[4] == index[5] || index[3] == index[5]) return false;
+    int shared[2], sharedCount = 0;
+    for (int i = 0; i < 3; ++i)
+        for (int j = 3; j < 6; ++j)
+            if (index[i] == index[j] && sharedCount < 2) shared[sharedCount++] = index[i];
+    if (sharedCount != 2) return false;
+    const Vertex &d0 = *corner[shared[0]], &d1 = *corner[shared[1]];
+    if (d0.x == d1.x || d0.y == d1.y) return false;
+    const float xa = std::min(d0.x, d1.x), xb = std::max(d0.x, d1.x);
+    const float ya = std::min(d0.y, d1.y), yb = std::max(d0.y, d1.y);
+    const Vertex *tl = nullptr, *tr = nullptr, *bl = nullptr, *br = nullptr;
+    for (const Vertex *c : corner) {
+        if (c->x != xa && c->x != xb) return false;
+        if (c->y != ya && c->y != yb) return false;
+        (c->x == xa ? (c->y == ya ? tl : bl) : (c->y == ya ? tr : br)) = c;
+    }
+    if (!tl || !tr || !bl || !br) return false;
+    for (const Vertex *c : corner) {
+        if (c->rhw != tl->rhw) return false;
+        if (std::memcmp(c->c, tl->c, sizeof tl->c) != 0 || std::memcmp(c->s, tl->s, sizeof tl->s) != 0)
+            return false;
+        if ((ctx.rs.depthEnable) && c->z != tl->z) return false;
+    }
+    const bool textured = StageSamples(ctx, 0);
+    const int set = textured ? CoordSet(ctx, 0) : 0;
+    const int ui = set * 2, vi = set * 2 + 1;
+    if (textured) {
+        if (tl->t[ui] != bl->t[ui] || tr->t[ui] != br->t[ui]) return false;
+        if (tl->t[vi] != tr->t[vi] || bl->t[vi] != br->t[vi]) return false;
+    }
+    // Winding: both triangles must agree, and culling removes both or neither.
+    auto wind = [](const Vertex *const t[3]) {
+        const double a = (static_cast<double>(t[1]->x) - t[0]->x) * (static_cast<double>(t[2]->y) - t[0]->y) -
+                         (static_cast<double>(t[2]->x) - t[0]->x) * (static_cast<double>(t[1]->y) - t[0]->y);
+        return a > 0 ? 1 : (a < 0 ? -1 : 0);
+    };
+    const int w0 = wind(first), w1 = wind(second);
+    if (w0 != w1 || w0 == 0) return false;
+    if ((ctx.rs.cull == SoftCull::Clockwise && w0 > 0) ||
+        (ctx.rs.cull == SoftCull::CounterClockwise && w0 < 0))
+        return true;
+    if (!(std::fabs(xa) < 1.0e6f && std::fabs(xb) < 1.0e6f && std::fabs(ya) < 1.0e6f &&
+          std::fabs(yb) < 1.0e6f))
+        return true;
+
+    const int64_t XA = Snap(xa), XB = Snap(xb), YA = Snap(ya), YB = Snap(yb);
+    if (XA == XB || YA == YB) return true;
+    RectJob r;
+    r.x0 = static_cast<int>(std::max<int64_t>(ctx.clipLeft, CeilDiv(XA, kSub)));
+    r.x1 = static_cast<int>(std::min<int64_t>(ctx.clipRight, CeilDiv(XB, kSub)));
+    r.y0 = static_cast<int>(std::max<int64_t>(ctx.clipTop, CeilDiv(YA, kSub)));
+    r.y1 = static_cast<int>(std::min<int64_t>(ctx.clipBottom, CeilDiv(YB, kSub)));
+    if (r.x0 >= r.x1 || r.y0 >= r.y1) return true;
+    r.left = static_cast<float>(XA) / kSub;
+    r.top = static_cast<float>(YA) / kSub;
+    r.width = static_cast<float>(XB - XA) / kSub;
+    r.height = static_cast<float>(YB - YA) / kSub;
+    r.u0 = tl->t[ui];
+    r.u1 = tr->t[ui];
+    r.v0 = tl->t[vi];
+    r.v1 = bl->t[vi];
+    r.color = PackColor(tl->c);
+    const float sc[4] = {tl->s[0], tl->s[1], tl->s[2], 0};
+    r.spec = PackColor(sc);
+    r.z = tl->z;
+    // Blending two mip levels is left to the triangle path.
+    if (textured && ChooseLevel(ctx.tex[0], ctx.stage[0], RectLod(ctx, r)).weight1 > 0) return false;
+    DrawRect(ctx, r);
+    return true;
+}
+
+// ---- Lines and points -------------------------------------------------------------------------------
+
+namespace {
+
+void ShadePixel(const Context &ctx, int x, int y, const Vertex &p) {
+    if (x < ctx.clipLeft || x >= ctx.clipRight || y < ctx.clipTop || y >= ctx.clipBottom) return;
+    Span sp;
+    sp.y = y;
+    sp.x = x;
+    sp.n = 1;
+    sp.z = p.z;
+    sp.diffuse = PackColor(p.c);
+    uint32_t texels[2][1], spec[1];
+    for (int st = 0; st < 2; ++st) {
+        if (!StageSamples(ctx, st)) continue;
+        const int set = CoordSet(ctx, st);
+        SampleStage(ctx, st, &p.t[set * 2], &p.t[set * 2 + 1], 1, 0, texels[st]);
+        sp.tex[st] = texels[st];
+    }
+    if (ctx.specular) {
+        const float sc[4] = {p.s[0], p.s[1], p.s[2], 0};
+        spec[0] = PackColor(sc);
+        sp.specular = spec;
+    }
+    ShadeWrite(ctx, sp);
+}
+
+Vertex Mix(const Vertex &a, const Vertex &b, float t) {
+    Vertex r;
+    const float *pa = &a.x, *pb = &b.x;
+    float *pr = &r.x;
+    for (size_t i = 0; i < sizeof(Vertex) / sizeof(float); ++i)
+        pr[i] = pa[i] + (pb[i] - pa[i]) * t;
+    return r;
+}
+
+} // namespace
+
+void DrawLine(const Context &ctx, const Vertex &a, const Vertex &b) {
+    const float dx = b.x - a.x, dy = b.y - a.y;
+    if (!(std::fabs(a.x) < 1.0e6f && std::fabs(a.y) < 1.0e6f && std::fabs(b.x) < 1.0e6f &&
+          std::fabs(b.y) < 1.0e6f))
+        return;
+    const bool xMajor = std::fabs(dx) >= std::fabs(dy);
+    const float len = xMajor ? dx : dy;
+    if (len == 0) return;
+    // The pixels whose centres lie on [start, end) of the major axis, so joined lines share no pixel.
+    const float s0 = xMajor ? a.x : a.y, s1 = xMajor ? b.x : b.y;
+    const int step = len > 0 ? 1 : -1;
+    const int first = len > 0 ? FloorToInt(s0) + (static_cast<float>(FloorToInt(s0)) < s0)
+                              : FloorToInt(s0) - (static_cast<float>(FloorToInt(s0)) == s0);
+    for (int i = first; len > 0 ? static_cast<float>(i) < s1 : static_cast<float>(i) > s1; i += step) {
+        const float t = (static_cast<float>(i) - s0) / len;
+        const Vertex p = Mix(a, b, t);
+        const int minor = FloorToInt((xMajor ? p.y : p.x) + 0.5f);
+        ShadePixel(ctx, xMajor ? i : minor, xMajor ? minor : i, p);
+    }
+}
+
+void DrawPoint(const Context &ctx, const Vertex &a) {
+    if (!(std::fabs(a.x) < 1.0e6f && std::fabs(a.y) < 1.0e6f)) return;
+    ShadePixel(ctx, FloorToInt(a.x + 0.5f), FloorToInt(a.y + 0.5f), a);
+}
+
+void FillColor(uint32_t *pixels, int width, const SoftRect &r, uint32_t color) {
+    for (int y = r.top; y < r.bottom; ++y) {
+        uint32_t *row = pixels + static_cast<size_t>(y) * width;
+        std::fill(row + r.left, row + r.right, color);
+    }
+}
+
+void FillDepth(float *depth, int width, const SoftRect &r, float z) {
+    for (int y = r.top; y < r.bottom; ++y) {
+        float *row = depth + static_cast<size_t>(y) * width;
+        std::fill(row + r.left, row + r.right, z);
+    }
+}
+
+} // namespace Host::SoftRaster

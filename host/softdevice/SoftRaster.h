@@ -1,0 +1,54 @@
+// The software device's rasteriser: screen-space triangles, screen-aligned rectangles, lines and
+// points, shaded by the fixed-function texture stages and written with alpha test, depth test and
+// blending. Used only by SoftDevice, which transforms, lights and clips before calling it. Main thread.
+#pragma once
+
+#include "host/softdevice/SoftTypes.h"
+
+namespace Host::SoftRaster {
+
+// A vertex in screen space: pixel centres at integer coordinates, z in 0..1, rhw = 1 / w.
+// Colours are 0..255 per channel.
+struct Vertex {
+    float x, y, z, rhw;
+    float c[4]; // diffuse r g b a
+    float s[3]; // specular r g b
+    float t[4]; // u0 v0 u1 v1
+};
+
+constexpr int kMaxLevels = 16;
+
+struct TextureView {
+    int levels = 0; // 0: no texture
+    const uint32_t *bits[kMaxLevels] = {};
+    int w[kMaxLevels] = {}, h[kMaxLevels] = {};
+};
+
+// Everything a draw reads, gathered once per draw call.
+struct Context {
+    uint32_t *color = nullptr; // render target, width x height ARGB, rows packed
+    int width = 0, height = 0;
+    uint32_t forcedAlpha = 0;
+    float *depth = nullptr;                                       // depth buffer, or null
+    int depthPitch = 0;                                           // floats from one depth row to the next
+    int clipLeft = 0, clipTop = 0, clipRight = 0, clipBottom = 0; // right and bottom exclusive
+    SoftRenderState rs;
+    SoftStageState stage[2];
+    TextureView tex[2];
+    bool stage1 = false;   // stage 1 takes part
+    bool specular = false; // vertices carry a specular colour to add
+    bool fastPaths = true;
+};
+
+void DrawTriangle(const Context &ctx, const Vertex &a, const Vertex &b, const Vertex &c);
+// Draws the two triangles when together they make a screen-aligned rectangle that the rectangle path
+// can draw exactly as the triangles would be; returns false (drawing nothing) otherwise.
+bool DrawQuadPair(const Context &ctx, const Vertex *const first[3], const Vertex *const second[3]);
+void DrawLine(const Context &ctx, const Vertex &a, const Vertex &b);
+void DrawPoint(const Context &ctx, const Vertex &a);
+
+// Fills the rectangle of a colour surface (rows of `width` pixels) with colour | forcedAlpha.
+void FillColor(uint32_t *pixels, int width, const SoftRect &r, uint32_t color);
+void FillDepth(float *depth, int width, const SoftRect &r, float z);
+
+} // namespace Host::SoftRaster

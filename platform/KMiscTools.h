@@ -1,0 +1,76 @@
+// The platform's system tools: start-up of the platform (operating system, clock, data path), the
+// millisecond clock, the blocking error box, folder listing, the single-instance check and the crash
+// handler. One process-wide instance, made by static initialisation; all state is class-wide.
+#pragma once
+
+#include "platform/KObjectBase.h"
+
+#include <cstdint>
+#include <string>
+
+class KMiscTools : public KObjectBase {
+public:
+    KMiscTools();           // runs initSystem
+    ~KMiscTools() override; // releases the resource containers
+
+    // Start-up, once: logs "System: running on %s" and "System: data path is %s", starts the clock
+    // and creates the file-system resource container. Later calls do nothing.
+    static void initSystem();
+    static void initTimer();
+
+    // Milliseconds since the clock started, wrapping at 2^32. Any thread.
+    static uint32_t getElapsedMs();
+    // The counter arithmetic behind it: (now - start) * 1000 / frequency, exact for any span,
+    // truncated to 32 bits.
+    static uint32_t elapsedMsFromCounter(int64_t start, int64_t now, int64_t frequency);
+
+    // Operating-system name of a Windows version record, from the start-up table; a non-empty
+    // service pack is appended after a blank. The description is "Windows %d.%d build %d (%s)".
+    static std::string windowsOsName(int major, int minor, bool workstation, const char *servicePack);
+    static std::string windowsOsDescription(int major, int minor, int build, const std::string &name);
+    // The description logged at start-up (on Linux the kernel from uname).
+    static const char *osDescription();
+
+    // The folder of the game's data without a trailing separator: MIRE_DATA_DIR when that names a
+    // folder, else the executable's folder.
+    static const char *dataPath();
+    static const wchar_t *dataPathW();
+
+    // Turns every '/' into '\'; returns the length.
+    static int makeBackslashPath(std::wstring &path);
+
+    // The modal error box; the caller goes on after it closes. Headless (MIRE_HEADLESS=1 or no
+    // display) the box is logged and the call returns at once. Main thread.
+    static void showMessageBox(const char *caption, const char *text);
+    static void showMessageBoxW(const wchar_t *caption, const wchar_t *text);
+    // Run before and after a box is shown (the window leaves full screen and shows the cursor).
+    static void setMessageBoxHooks(void (*beforeBox)(), void (*afterBox)());
+
+    // Calls callback(name, isFolder, user) for every entry of the folder, "." and ".." included,
+    // until it returns false. Nothing for a null folder or callback or a folder that can't be listed.
+    using ListCallback = bool (*)(const char *name, bool isFolder, void *user);
+    using ListCallbackW = bool (*)(const wchar_t *name, bool isFolder, void *user);
+    static void listFolder(ListCallback callback, const char *folder);
+    static void listFolderW(void *user, ListCallbackW callback, const wchar_t *folder);
+
+    // True when another instance with this identifier runs (it is asked to come to the front).
+    // Forms the running-instance class name "__mire_wclass_<identifier>__" used by the window.
+    static bool checkRunningInstance(const char *identifier);
+    static const wchar_t *runningInstanceClassName(); // empty until formed
+    // For the window of the running instance: true once per later start that asked to raise it.
+    static bool takeRaiseRequest();
+
+    // Crash reporting. The callback receives the report (async-signal-safe code only).
+    using CrashCallback = void (*)(bool isAssertion, uint32_t code, const char *codeName,
+                                   bool hasFaultAddress, uintptr_t faultAddress, const char *sourceFile,
+                                   int line, int frameCount, const uintptr_t *addresses,
+                                   const char *const *moduleNames);
+    static void setCrashCallback(CrashCallback callback);
+    // Installs the handler of fatal signals: the report, "End log", then the process ends non-zero.
+    static bool installCrashHandler();
+    // Reports a failed fatal assertion with the stack from the caller and ends the process with
+    // exit status 1 ("End log" is written at exit).
+    [[noreturn]] static void fatalAssertion(const char *sourceFile, int line);
+    // Name of an exception code from the standard table; null when it has none.
+    static const char *exceptionName(uint32_t code);
+};

@@ -1,0 +1,155 @@
+#include "platform/MireBuffer.h"
+
+#include "host/HostFiles.h"
+#include "host/HostUtf8.h"
+#include "platform/MireRandom.h"
+
+#include <algorithm>
+#include <climits>
+#include <cstdint>
+
+namespace Mire {
+
+namespace {
+
+// Paths of this system may separate folders with '\'; the host only knows '/'.
+std::string HostPath(const std::wstring &path) {
+    std::string utf8 = Host::WideToUtf8(path);
+    std::replace(utf8.begin(), utf8.end(), '\\', '/');
+    return utf8;
+}
+
+bool LoadWholeFile(const std::wstring &path, std::vector<unsigned char> &bytes) {
+    return Host::ReadWholeFile(HostPath(path), bytes);
+}
+
+// A three-byte sequence taken as it stands, for the units the strict decoder refuses but our own
+// writer produces (surrogate halves, U+FFFE, U+FFFF). -1 when the bytes are no such sequence.
+long RawThreeByteUnit(const std::vector<unsigned char> &data, size_t pos) {
+    if (pos + 3 > data.size()) return -1;
+    const unsigned char a = data[pos], b = data[pos + 1], c = data[pos + 2];
+    if ((a & 0xF0) != 0xE0 || (b & 0xC0) != 0x80 || (c & 0xC0) != 0x80) return -1;
+    return long(((a & 0x0F) << 12) | ((b & 0x3F) << 6) | (c & 0x3F));
+}
+
+void WriteUnit(Buffer &buffer, uint32_t u) {
+    if (u < 0x80) {
+        buffer.WriteByte(static_cast<unsigned char>(u));
+    } else if (u < 0x800) {
+        buffer.WriteByte(static_cast<unsigned char>(0xC0 | (u >> 6)));
+        buffer.WriteByte(static_cast<unsigned char>(0x80 | (u & 0x3F)));
+    } else {
+        buffer.WriteByte(static_cast<unsigned char>(0xE0 | (u >> 12)));
+        buffer.WriteByte(static_cast<unsigned char>(0x80 | ((u >> 6) & 0x3F)));
+        buffer.WriteByte(static_cast<unsigned char>(0x80 | (u & 0x3F)));
+    }
+}
+
+} // namespace
+
+Buffer::~Buffer() = default;
+
+void Buffer::Clear() {
+    data.clear();
+    dataBitSize = readBitPos = writeBitPos = 0;
+}
+
+void Buffer::SetData(const unsigned char *bytes, size_t count) {
+    data.assign(bytes, bytes + count);
+    dataBitSize = int(std::min<size_t>(count, INT_MAX / 8) * 8);
+}
+
+void Buffer::WriteByte(unsigned char b) {
+    const int r = writeBitPos % 8;
+    if (r == 0) {
+        data.push_back(b);
+    } else {
+        const size_t k = size_t(writeBitPos / 8);
+        if (k >= data.size()) data.resize(k + 1, 0);
+        data[k] |= static_cast<unsigned char>(b << r);
+        data.push_back(static_cast<unsigned char>(b >> (8 - r)));
+    }
+    writeBitPos += 8;
+    dataBitSize = std::max(dataBitSize, writeBitPos);
+}
+
+unsigned char Buffer::ReadByte() {
+    if (readBitPos < 0 || size_t(readBitPos + 7) / 8 >= data.size()) return 0;
+    const size_t k = size_t(readBitPos / 8);
+    const int r = readBitPos % 8;
+    const unsigned char b =
+        r == 0 ? data[k] : static_cast<unsigned char>((data[k] >> r) | (data[k + 1] << (8 - r)));
+    readBitPos += 8;
+    return b;
+}
+
+void Buffer::WriteUTF8String(const std::wstring &text) {
+    if (writeBitPos % 8) writeBitPos += 8 - writeBitPos % 8;
+    size_t units = 0;
+    for (wchar_t c : text)
+        units += (uint32_t(c) >= 0x10000 && uint32_t(c) <= 0x10FFFF) ? 2 : 1;
+    WriteByte(static_cast<unsigned char>(units & 0xFF));
+    WriteByte(static_cast<unsigned char>((units >> 8) & 0xFF));
+    for (wchar_t ch : text) {
+        const uint32_t c = uint32_t(ch);
+        if (c < 0x10000) {
+            WriteUnit(*this, c);
+        } else if (c <= 0x10FFFF) {
+            WriteUnit(*this, 0xD800 + ((c - 0x10000) >> 10));
+            WriteUnit(*this, 0xDC00 + (c & 0x3FF));
+        } else {
+            WriteUnit(*this, 0xFFFD);
+        }
+    }
+}
+
+std::wstring Buffer::ReadUTF8String() {
+    if (readBitPos % 8) readBitPos += 8 - readBitPos % 8;
+    const unsigned low = ReadByte();
+    const unsigned high = ReadByte();
+    const unsigned units = low | (high << 8); // unsigned: 32768..65535 units are real lengths
+    std::wstring text;
+    if (readBitPos < 0) return text;
+    const size_t start = size_t(readBitPos / 8);
+    size_t pos = start;
+    unsigned read = 0;
+    while (read < units && pos < data.size()) {
+        const unsigned char *cursor = data.data() + pos;
+        uint32_t c = 0;
+        int consumed = DecodeUtf8Char(cursor, data.size() - pos, c);
+        if (consumed == 0) {
+            const long unit = RawThreeByteUnit(data, pos);
+            const long next = unit >= 0xD800 && unit <= 0xDBFF ? RawThreeByteUnit(data, pos + 3) : -1;
+            if (next >= 0xDC00 && next <= 0xDFFF) {
+                c = 0x10000 + ((uint32_t(unit - 0xD800) << 10) | uint32_t(next - 0xDC00));
+                consumed = 6;
+            } else if (unit == 0xFFFE || unit == 0xFFFF) {
+                c = uint32_t(unit);
+                consumed = 3;
+            } else {
+                break;
+            }
+        }
+        text.push_back(wchar_t(c));
+        read += c > 0xFFFF ? 2 : 1;
+        pos += size_t(consumed);
+    }
+    readBitPos += int(pos - start) * 8;
+    return text;
+}
+
+bool Buffer::ReadFile(const std::wstring &path) {
+    std::vector<unsigned char> bytes;
+    if (!LoadWholeFile(path, bytes) || bytes.size() > size_t(INT_MAX / 8)) return false;
+    Clear();
+    data = std::move(bytes);
+    dataBitSize = int(data.size() * 8);
+    return true;
+}
+
+bool Buffer::WriteFile(const std::wstring &path) const {
+    const size_t bytes = std::min(data.size(), size_t(std::max(dataBitSize, 0) + 7) / 8);
+    return Host::WriteWholeFileAtomic(HostPath(path), data.data(), bytes, true);
+}
+
+} // namespace Mire

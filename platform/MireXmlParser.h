@@ -1,0 +1,77 @@
+// Mire::XMLParser: the system's own pull reader of XML files. A file is read whole, decoded by its
+// byte-order mark and handed out one element at a time (start tag with attributes, end tag, text,
+// processing instruction), each with the path of the elements around it. Its dialect is narrower
+// than XML and fixed: the system's data files rely on it. A parser belongs to one thread.
+#pragma once
+
+#include "platform/MireString.h" // XmlUnescape, which decodes names and values
+
+#include <map>
+#include <string>
+
+namespace Mire {
+
+// The record NextElement fills; the caller owns it and may reuse it for a whole document.
+class XMLElement {
+public:
+    enum Type {
+        TYPE_NONE = 0,
+        TYPE_START = 1,       // also the start half of a self-closing tag
+        TYPE_END = 2,         // also the end half of a self-closing tag
+        TYPE_TEXT = 3,        // character data between tags
+        TYPE_INSTRUCTION = 4, // <? ... ?>
+        TYPE_COMMENT = 5,     // internal to the reader, never returned
+    };
+
+    int type = TYPE_NONE;
+    // Open elements joined by "/": the parent's path for a start element, the path including the
+    // element for an end element, the enclosing element's path for text.
+    std::wstring section;
+    std::wstring value;       // tag name, text, or the instruction's target
+    std::wstring instruction; // what follows an instruction's target, leading whitespace included
+    std::map<std::wstring, std::wstring> attributes; // entity-decoded, case-sensitive names
+
+    void Clear();
+
+    // All of these accept a null element (false, or the default).
+    static bool HasAttribute(const XMLElement *element, const std::wstring &name);
+    static std::wstring GetAttribute(const XMLElement *element, const std::wstring &name,
+                                     const std::wstring &defaultValue = std::wstring());
+    // The default when absent, empty or not a number (ParseInt / ParseDouble grammar).
+    static int GetAttributeInt(const XMLElement *element, const std::wstring &name, int defaultValue = 0);
+    static float GetAttributeFloat(const XMLElement *element, const std::wstring &name,
+                                   float defaultValue = 0);
+};
+
+class XMLParser {
+public:
+    XMLParser() = default;
+    virtual ~XMLParser();
+
+    // Loads and decodes the file; false with an error when it is missing, unreadable or empty, and
+    // false without one when it holds no character (a lone byte-order mark). A narrow path is
+    // widened byte by byte.
+    bool OpenFile(const std::wstring &path);
+    bool OpenFile(const std::string &path);
+
+    // Reads the next element into the record: false at the clean end of the text or after an error.
+    bool NextElement(XMLElement *element);
+
+    bool HasFailed() const { return hasFailed; }
+    int GetCurrentLineNum() const { return lineNum; }
+    // Carries no line number or file name: callers compose their own report.
+    std::wstring GetErrorText() const { return errorText; }
+    std::wstring GetFileName() const { return fileName; }
+
+private:
+    bool Fail(const std::wstring &text);
+
+    std::wstring fileName;
+    std::wstring errorText;
+    int lineNum = 0;
+    bool hasFailed = false;
+    std::wstring buffer; // the decoded text reversed: the next character is the last one
+    std::wstring section;
+};
+
+} // namespace Mire

@@ -1,0 +1,626 @@
+// Drawing tests of the software device: clears, exact 1:1 texturing, blending, alpha and depth tests,
+// culling, texture addressing and filtering, formats, render targets, lighting, lines and points.
+#include "host/softdevice/SoftDevice.h"
+#include "host/softdevice/SoftLibrary.h"
+#include "host/softdevice/SoftSurface.h"
+
+#include <gtest/gtest.h>
+
+#include <cstring>
+#include <vector>
+
+using namespace Host;
+
+namespace {
+
+// Pre-transformed vertex: screen position, rhw, diffuse, one texture coordinate pair.
+struct TLVertex {
+    float x, y, z, rhw;
+    uint32_t color;
+    float u, v;
+};
+constexpr uint32_t kTL = kVertexTransformed | kVertexDiffuse | kVertexTex1;
+
+// Untransformed vertex with a normal, as models are drawn.
+struct NormalVertex {
+    float x, y, z, nx, ny, nz, u, v;
+};
+
+class SoftDeviceTest : public ::testing::Test {
+protected:
+    void SetUp() override { Create(64, 48, SoftFormat::A8R8G8B8); }
+
+    void Create(int w, int h, SoftFormat format, bool depth = false) {
+        lib = SoftLibrary::Open(SoftFlavour::Nine);
+        ASSERT_TRUE(lib);
+        SoftPresentParams p;
+        p.width = w;
+        p.height = h;
+        p.format = format;
+        p.autoDepth = depth;
+        p.depthFormat = SoftDepthFormat::D24X8;
+        dev.reset();
+        ASSERT_EQ(lib->createDevice(p, dev), SoftResult::Ok);
+        dev->setVertexLayout(kTL);
+        ASSERT_EQ(dev->beginScene(), SoftResult::Ok);
+    }
+
+    uint32_t Pixel(int x, int y) const {
+        const auto &t = dev->renderTarget();
+        return t->argb()[static_cast<size_t>(y) * t->width() + x];
+    }
+
+    std::shared_ptr<SoftTexture> Texture(int w, int h, const std::vector<uint32_t> &argb, int levels = 1) {
+        std::shared_ptr<SoftTexture> tex;
+        EXPECT_EQ(dev->createTexture(w, h, levels, SoftFormat::A8R8G8B8, SoftPool::Managed, false, tex),
+                  SoftResult::Ok);
+        SoftLockedRect lr;
+        EXPECT_EQ(tex->lock(0, lr), SoftResult::Ok);
+        for (int y = 0; y < h; ++y)
+            std::memcpy(lr.bits + y * lr.pitch, &argb[static_cast<size_t>(y) * w], w * 4u);
+        EXPECT_EQ(tex->unlock(0), SoftResult::Ok);
+        return tex;
+    }
+
+    // A screen quad as the batches send it: corners offset by half a pixel, TL TR BL / TR BR BL.
+    void Quad(float x0, float y0, float x1, float y1, uint32_t color, float u0 = 0, float v0 = 0,
+              float u1 = 1, float v1 = 1, float z = 0) {
+        const TLVertex tl{x0 - 0.5f, y0 - 0.5f, z, 1, color, u0, v0},
+            tr{x1 - 0.5f, y0 - 0.5f, z, 1, color, u1, v0};
+        const TLVertex bl{x0 - 0.5f, y1 - 0.5f, z, 1, color, u0, v1},
+            br{x1 - 0.5f, y1 - 0.5f, z, 1, color, u1, v1};
+        const TLVertex v[6] = {tl, tr, bl, tr, br, bl};
+        ASSERT_EQ(dev->draw(SoftPrimitive::TriangleList, 2, v, sizeof(TLVertex)), SoftResult::Ok);
+    }
+
+    std::unique_ptr<SoftLibrary> lib;
+    std::unique_ptr<SoftDevice> dev;
+};
+
+std::vector<uint32_t> Noise(int n, uint32_t seed) {
+    std::vector<uint32_t> v(static_cast<size_t>(n));
+    for (uint32_t &p : v) {
+        seed = seed * 1664525u + 1013904223u;
+        p = seed;
+    }
+    return v;
+}
+
+TEST_F(SoftDeviceTest, ClearFillsTheViewportAndOnlyTheGivenRectangles) {
+    EXPECT_EQ(dev->clear(nullptr, 0, true, false, 0x11223344, 1), SoftResult::Ok);
+    EXPECT_EQ(Pixel(0, 0), 0x11223344u);
+    EXPECT_EQ(Pixel(63, 47), 0x11223344u);
+    ASSERT_EQ(dev->setViewport({10, 10, 20, 20, 0, 1}), SoftResult::Ok);
+    const SoftRect rects[2] = {{0, 0, 15, 15}, {25, 25, 40, 40}};
+    dev->clear(rects, 2, true, false, 0xFF0000FF, 1);
+    EXPECT_EQ(Pixel(9, 9), 0x11223344u);   // outside the viewport
+    EXPECT_EQ(Pixel(10, 10), 0xFF0000FFu); // first rectangle, cut to the viewport
+    EXPECT_EQ(Pixel(14, 14), 0xFF0000FFu);
+    EXPECT_EQ(Pixel(15, 15), 0x11223344u);
+    EXPECT_EQ(Pixel(29, 29), 0xFF0000FFu);
+    EXPECT_EQ(Pixel(30, 30), 0x11223344u);
+    // Depth needs a depth surface.
+    EXPECT_EQ(dev->clear(nullptr, 0, false, true, 0, 1), SoftResult::InvalidCall);
+}
+
+TEST_F(SoftDeviceTest, ClearOfTargetWithoutAlphaKeepsAlphaOpaque) {
+    Create(8, 8, SoftFormat::X8R8G8B8);
+    dev->clear(nullptr, 0, true, false, 0x00123456, 1);
+    EXPECT_EQ(Pixel(3, 3), 0xFF123456u);
+}
+
+TEST_F(SoftDeviceTest, OneToOneNearestDrawEqualsTheSourceExactly) {
+    const int w = 37, h = 29;
+    const std::vector<uint32_t> src = Noise(w * h, 7);
+    auto tex = Texture(w, h, src);
+    dev->setTexture(0, tex);
+    dev->renderState().blendEnable = true;
+    dev->renderState().srcBlend = SoftBlend::One;
+    dev->renderState().destBlend = SoftBlend::Zero;
+    for (bool fast : {true, false}) {
+        for (SoftFilter filter : {SoftFilter::Point, SoftFilter::Linear}) {
+            SCOPED_TRACE(::testing::Message() << "fast " << fast << " filter " << int(filter));
+            dev->setFastPaths(fast);
+            dev->stage(0).magFilter = dev->stage(0).minFilter = filter;
+            dev->clear(nullptr, 0, true, false, 0, 1);
+            Quad(5, 3, 5 + w, 3 + h, 0xFFFFFFFF);
+            int wrong = 0;
+            for (int y = 0; y < h; ++y)
+                for (int x = 0; x < w; ++x)
+                    wrong += Pixel(5 + x, 3 + y) != src[static_cast<size_t>(y) * w + x];
+            EXPECT_EQ(wrong, 0);
+            EXPECT_EQ(Pixel(4, 3), 0u);
+            EXPECT_EQ(Pixel(5 + w, 3), 0u);
+            EXPECT_EQ(Pixel(5, 3 + h), 0u);
+        }
+    }
+}
+
+TEST_F(SoftDeviceTest, UntransformedOrthographicDrawMatchesPixelsWithTheHalfPixelOffset) {
+    // The 2D path of the renderers: positions (x - 0.5, -(y - 0.5)) through an orthographic projection
+    // of the target and a view that moves the origin to the top left.
+    struct V {
+        float x, y, z;
+        uint32_t c;
+        float u, v;
+    };
+    const int w = 16, h = 8;
+    const std::vector<uint32_t> src = Noise(w * h, 3);
+    dev->setTexture(0, Texture(w, h, src));
+    dev->setVertexLayout(kVertexPosition | kVertexDiffuse | kVertexTex1);
+    SoftMatrix proj, view;
+    proj.m[0] = 2.0f / 64;
+    proj.m[5] = 2.0f / 48;
+    view.m[12] = -32;
+    view.m[13] = 24;
+    dev->setTransform(SoftTransformKind::Projection, proj);
+    dev->setTransform(SoftTransformKind::View, view);
+    const float x0 = 10 - 0.5f, x1 = 10 + w - 0.5f, y0 = -(20 - 0.5f), y1 = -(20 + h - 0.5f);
+    const V v[4] = {
+        {x0, y0, 0, ~0u, 0, 0}, {x1, y0, 0, ~0u, 1, 0}, {x0, y1, 0, ~0u, 0, 1}, {x1, y1, 0, ~0u, 1, 1}};
+    dev->renderState().cull = SoftCull::None;
+    ASSERT_EQ(dev->draw(SoftPrimitive::TriangleStrip, 2, v, sizeof(V)), SoftResult::Ok);
+    int wrong = 0;
+    for (int y = 0; y < h; ++y)
+        for (int x = 0; x < w; ++x)
+            wrong += Pixel(10 + x, 20 + y) != src[static_cast<size_t>(y) * w + x];
+    EXPECT_EQ(wrong, 0);
+}
+
+TEST_F(SoftDeviceTest, EveryBlendFactorPairGivesTheHandComputedPixel) {
+    // Source 0x80C86432 (a 128, r 200, g 100, b 50) over destination 0xFF2850A0 (a 255, r 40, g 80, b 160).
+    struct Case {
+        SoftBlend src, dst;
+        uint32_t expected;
+    };
+    const Case cases[] = {
+        {SoftBlend::SrcAlpha, SoftBlend::InvSrcAlpha, 0xBF785A69},
+        {SoftBlend::One, SoftBlend::One, 0xFFF0B4D2},
+        {SoftBlend::Zero, SoftBlend::SrcColor, 0x801F1F1F},
+        {SoftBlend::DestColor, SoftBlend::One, 0xFF476FBF},
+        {SoftBlend::One, SoftBlend::InvSrcAlpha, 0xFFDC8C82},
+        {SoftBlend::InvSrcColor, SoftBlend::DestAlpha, 0xFF538DC8},
+        {SoftBlend::SrcAlphaSat, SoftBlend::InvDestColor, 0x8022373C},
+        {SoftBlend::SrcAlpha, SoftBlend::Zero, 0x40643219},
+        {SoftBlend::InvSrcAlpha, SoftBlend::SrcAlpha, 0xC0785A69},
+        {SoftBlend::InvDestAlpha, SoftBlend::One, 0xFF2850A0},
+    };
+    dev->setTexture(0, nullptr);
+    for (bool fast : {true, false}) {
+        dev->setFastPaths(fast);
+        for (const Case &c : cases) {
+            SCOPED_TRACE(::testing::Message()
+                         << "src " << int(c.src) << " dst " << int(c.dst) << " fast " << fast);
+            dev->clear(nullptr, 0, true, false, 0xFF2850A0, 1);
+            dev->renderState().blendEnable = true;
+            dev->renderState().srcBlend = c.src;
+            dev->renderState().destBlend = c.dst;
+            Quad(2, 2, 9, 5, 0x80C86432); // 7 pixels a row: vector and scalar parts alike
+            for (int x = 2; x < 9; ++x)
+                EXPECT_EQ(Pixel(x, 3), c.expected) << "x " << x;
+            EXPECT_EQ(Pixel(9, 3), 0xFF2850A0u);
+        }
+    }
+    dev->renderState().blendEnable = false;
+    Quad(0, 0, 4, 4, 0x80C86432);
+    EXPECT_EQ(Pixel(1, 1), 0x80C86432u);
+}
+
+TEST_F(SoftDeviceTest, ModulatedTextureAndSecondStageCombineAsTheStagesSay) {
+    dev->setTexture(0, Texture(1, 1, {0x80FF8040}));
+    dev->stage(0).alphaOp = SoftStageOp::Modulate;
+    dev->clear(nullptr, 0, true, false, 0, 1);
+    Quad(0, 0, 4, 4, 0x80808080);
+    // Each channel times 128/255, rounded.
+    EXPECT_EQ(Pixel(1, 1), 0x40804020u);
+
+    // Second stage: colour from the first, alpha times the second texture's alpha.
+    dev->setTexture(1, Texture(1, 1, {0x40000000}));
+    SoftStageState &s1 = dev->stage(1);
+    s1.colorOp = SoftStageOp::SelectArg1;
+    s1.colorArg1 = kArgCurrent;
+    s1.alphaOp = SoftStageOp::Modulate;
+    s1.alphaArg1 = kArgTexture;
+    s1.alphaArg2 = kArgCurrent;
+    s1.texCoordIndex = 0;
+    Quad(0, 0, 4, 4, 0xFFFFFFFF);
+    EXPECT_EQ(Pixel(1, 1), 0x20FF8040u);
+}
+
+TEST_F(SoftDeviceTest, AlphaTestKeepsPixelsByReferenceAndFunction) {
+    std::vector<uint32_t> ramp(16);
+    for (int i = 0; i < 16; ++i)
+        ramp[i] = static_cast<uint32_t>(i * 17) << 24 | 0x00FFFFFF;
+    dev->setTexture(0, Texture(16, 1, ramp));
+    struct Case {
+        SoftCompare func;
+        uint8_t ref;
+        int firstDrawn, lastDrawn;
+    };
+    const Case cases[] = {{SoftCompare::GreaterEqual, 136, 8, 15},
+                          {SoftCompare::Less, 51, 0, 2},
+                          {SoftCompare::Equal, 85, 5, 5},
+                          {SoftCompare::GreaterEqual, 1, 1, 15}};
+    for (const Case &c : cases) {
+        dev->clear(nullptr, 0, true, false, 0, 1);
+        dev->renderState().alphaTestEnable = true;
+        dev->renderState().alphaRef = c.ref;
+        dev->renderState().alphaFunc = c.func;
+        Quad(0, 0, 16, 1, 0xFFFFFFFF);
+        for (int x = 0; x < 16; ++x) {
+            const bool drawn = x >= c.firstDrawn && x <= c.lastDrawn;
+            EXPECT_EQ(Pixel(x, 0) != 0, drawn)
+                << "func " << int(c.func) << " ref " << int(c.ref) << " x " << x;
+        }
+    }
+}
+
+TEST_F(SoftDeviceTest, DepthTestAndDepthWriteDecideWhatIsDrawn) {
+    Create(16, 16, SoftFormat::X8R8G8B8, true);
+    dev->clear(nullptr, 0, true, true, 0, 1);
+    dev->renderState().depthEnable = true;
+    Quad(0, 0, 8, 8, 0xFFFF0000, 0, 0, 1, 1, 0.3f);   // near, red
+    Quad(4, 4, 12, 12, 0xFF00FF00, 0, 0, 1, 1, 0.6f); // far, green: hidden where red is
+    EXPECT_EQ(Pixel(5, 5), 0xFFFF0000u);
+    EXPECT_EQ(Pixel(9, 9), 0xFF00FF00u);
+    // Without depth writes a near quad draws but leaves the depth as it was.
+    dev->renderState().depthWrite = false;
+    Quad(8, 8, 12, 12, 0xFF0000FF, 0, 0, 1, 1, 0.1f);
+    EXPECT_EQ(Pixel(9, 9), 0xFF0000FFu);
+    dev->renderState().depthWrite = true;
+    Quad(8, 8, 12, 12, 0xFFFFFFFF, 0, 0, 1, 1, 0.5f); // nearer than the green's 0.6 still stored
+    EXPECT_EQ(Pixel(9, 9), 0xFFFFFFFFu);
+    dev->renderState().depthFunc = SoftCompare::Greater;
+    Quad(0, 0, 2, 2, 0xFF00FFFF, 0, 0, 1, 1, 0.9f);
+    EXPECT_EQ(Pixel(1, 1), 0xFF00FFFFu);
+}
+
+TEST_F(SoftDeviceTest, CullingRemovesTrianglesByTheirWindingOnScreen) {
+    const TLVertex clockwise[3] = {
+        {2, 2, 0, 1, ~0u, 0, 0}, {20, 2, 0, 1, ~0u, 0, 0}, {2, 20, 0, 1, ~0u, 0, 0}};
+    const TLVertex counter[3] = {clockwise[0], clockwise[2], clockwise[1]};
+    struct Case {
+        SoftCull cull;
+        bool clockwiseDrawn, counterDrawn;
+    };
+    const Case cases[] = {{SoftCull::None, true, true},
+                          {SoftCull::Clockwise, false, true},
+                          {SoftCull::CounterClockwise, true, false}};
+    for (const Case &c : cases) {
+        dev->renderState().cull = c.cull;
+        dev->clear(nullptr, 0, true, false, 0, 1);
+        dev->draw(SoftPrimitive::TriangleList, 1, clockwise, sizeof(TLVertex));
+        EXPECT_EQ(Pixel(5, 5) != 0, c.clockwiseDrawn) << int(c.cull);
+        dev->clear(nullptr, 0, true, false, 0, 1);
+        dev->draw(SoftPrimitive::TriangleList, 1, counter, sizeof(TLVertex));
+        EXPECT_EQ(Pixel(5, 5) != 0, c.counterDrawn) << int(c.cull);
+    }
+}
+
+TEST_F(SoftDeviceTest, TopLeftRuleCoversSharedEdgesExactlyOnce) {
+    // Additive drawing of 1 per hit: every covered pixel must read exactly 1.
+    dev->setFastPaths(false);
+    dev->renderState().blendEnable = true;
+    dev->renderState().srcBlend = SoftBlend::One;
+    dev->renderState().destBlend = SoftBlend::One;
+    dev->renderState().cull = SoftCull::None;
+    dev->clear(nullptr, 0, true, false, 0, 1);
+    // A fan around a centre at fractional coordinates, plus a quad split along its diagonal.
+    const float cx = 20.3f, cy = 20.7f;
+    const float ring[][2] = {{10.2f, 10.5f}, {30.6f, 11.1f}, {31.4f, 30.8f}, {9.7f, 29.5f}, {10.2f, 10.5f}};
+    std::vector<TLVertex> fan{{cx, cy, 0, 1, 0x01010101, 0, 0}};
+    for (const auto &p : ring)
+        fan.push_back({p[0], p[1], 0, 1, 0x01010101, 0, 0});
+    dev->draw(SoftPrimitive::TriangleFan, 4, fan.data(), sizeof(TLVertex));
+    int overlap = 0, covered = 0;
+    for (int y = 0; y < 48; ++y)
+        for (int x = 0; x < 64; ++x) {
+            overlap += Pixel(x, y) > 0x01010101u;
+            covered += Pixel(x, y) == 0x01010101u;
+        }
+    EXPECT_EQ(overlap, 0);
+    EXPECT_GT(covered, 350);
+    // No hole: the pixels inside the centre region are all hit.
+    for (int y = 14; y < 27; ++y)
+        for (int x = 14; x < 27; ++x)
+            EXPECT_EQ(Pixel(x, y), 0x01010101u) << x << "," << y;
+}
+
+TEST_F(SoftDeviceTest, AddressModesWrapMirrorAndClamp) {
+    const uint32_t R = 0xFFFF0000, G = 0xFF00FF00;
+    dev->setTexture(0, Texture(2, 1, {R, G}));
+    struct Case {
+        SoftAddress mode;
+        uint32_t expected[8];
+    };
+    const Case cases[] = {{SoftAddress::Wrap, {R, G, R, G, R, G, R, G}},
+                          {SoftAddress::Mirror, {G, R, R, G, G, R, R, G}},
+                          {SoftAddress::Clamp, {R, R, R, G, G, G, G, G}}};
+    for (bool fast : {true, false}) {
+        dev->setFastPaths(fast);
+        for (const Case &c : cases) {
+            dev->stage(0).addressU = c.mode;
+            Quad(0, 0, 8, 1, 0xFFFFFFFF, -1, 0, 3, 1);
+            for (int x = 0; x < 8; ++x)
+                EXPECT_EQ(Pixel(x, 0), c.expected[x]) << int(c.mode) << " x " << x;
+        }
+    }
+}
+
+TEST_F(SoftDeviceTest, BilinearFilterBlendsNeighbouringTexels) {
+    dev->setTexture(0, Texture(2, 1, {0xFF000000, 0xFFFFFFFF}));
+    dev->stage(0).magFilter = dev->stage(0).minFilter = SoftFilter::Linear;
+    dev->stage(0).addressU = dev->stage(0).addressV = SoftAddress::Clamp;
+    for (bool fast : {true, false}) {
+        dev->setFastPaths(fast);
+        Quad(0, 0, 4, 1, 0xFFFFFFFF);
+        const uint32_t expected[4] = {0xFF000000, 0xFF3F3F3F, 0xFFBFBFBF, 0xFFFFFFFF};
+        for (int x = 0; x < 4; ++x)
+            EXPECT_EQ(Pixel(x, 0), expected[x]) << "fast " << fast << " x " << x;
+    }
+}
+
+TEST_F(SoftDeviceTest, MipmappedSamplingPicksTheLevelOfTheFootprint) {
+    std::shared_ptr<SoftTexture> tex;
+    ASSERT_EQ(dev->createTexture(8, 8, 0, SoftFormat::A8R8G8B8, SoftPool::Managed, false, tex),
+              SoftResult::Ok);
+    ASSERT_EQ(tex->levelCount(), 4);
+    const uint32_t colors[4] = {0xFFFF0000, 0xFF00FF00, 0xFF0000FF, 0xFFFFFFFF};
+    for (int l = 0; l < 4; ++l) {
+        SoftLockedRect lr;
+        ASSERT_EQ(tex->lock(l, lr), SoftResult::Ok);
+        const int s = 8 >> l;
+        for (int y = 0; y < s; ++y)
+            for (int x = 0; x < s; ++x)
+                std::memcpy(lr.bits + y * lr.pitch + x * 4, &colors[l], 4);
+        tex->unlock(l);
+    }
+    dev->setTexture(0, tex);
+    dev->stage(0).mipFilter = SoftFilter::Point;
+    struct Case {
+        int size;
+        uint32_t expected;
+    };
+    for (const Case &c : {Case{8, colors[0]}, Case{4, colors[1]}, Case{2, colors[2]}, Case{1, colors[3]}}) {
+        for (bool fast : {true, false}) {
+            dev->setFastPaths(fast);
+            Quad(0, 0, static_cast<float>(c.size), static_cast<float>(c.size), 0xFFFFFFFF);
+            EXPECT_EQ(Pixel(0, 0), c.expected) << "size " << c.size << " fast " << fast;
+        }
+    }
+    // Without a mip filter only level 0 is used; a linear mip filter blends two levels.
+    dev->stage(0).mipFilter = SoftFilter::None;
+    Quad(0, 0, 2, 2, 0xFFFFFFFF);
+    EXPECT_EQ(Pixel(0, 0), colors[0]);
+    dev->stage(0).mipFilter = SoftFilter::Linear;
+    Quad(0, 0, 3, 3, 0xFFFFFFFF); // lod log2(8/3) = 1.415: green and blue
+    const uint32_t p = Pixel(0, 0);
+    EXPECT_EQ(p >> 16 & 255, 0u);
+    EXPECT_GT(p >> 8 & 255, 100u);
+    EXPECT_GT(p & 255, 80u);
+}
+
+TEST_F(SoftDeviceTest, EveryFormatRoundTripsThroughLockAndSamplesAsExpanded) {
+    struct Case {
+        SoftFormat format;
+        uint32_t texel; // in the format's layout
+        uint32_t sampled;
+    };
+    const Case cases[] = {
+        {SoftFormat::A8R8G8B8, 0x80FF4020, 0x80FF4020}, {SoftFormat::X8R8G8B8, 0x00FF4020, 0xFFFF4020},
+        {SoftFormat::R5G6B5, 0xF81F, 0xFFFF00FF},       {SoftFormat::X1R5G5B5, 0x7C1F, 0xFFFF00FF},
+        {SoftFormat::A1R5G5B5, 0x03E0, 0x0000FF00},     {SoftFormat::A4R4G4B4, 0x8F40, 0x88FF4400},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(int(c.format));
+        std::shared_ptr<SoftTexture> tex;
+        ASSERT_EQ(dev->createTexture(4, 2, 1, c.format, SoftPool::Managed, false, tex), SoftResult::Ok);
+        const int bpp = FormatBytes(c.format);
+        SoftLockedRect lr;
+        ASSERT_EQ(tex->lock(0, lr), SoftResult::Ok);
+        EXPECT_EQ(lr.pitch, 4 * bpp);
+        for (int y = 0; y < 2; ++y)
+            for (int x = 0; x < 4; ++x) {
+                const uint32_t v = c.texel + static_cast<uint32_t>(x == 3 && y == 1); // one texel differs
+                std::memcpy(lr.bits + y * lr.pitch + x * bpp, &v, static_cast<size_t>(bpp));
+            }
+        EXPECT_EQ(tex->lock(0, lr), SoftResult::InvalidCall); // already locked
+        ASSERT_EQ(tex->unlock(0), SoftResult::Ok);
+        const SoftRect part{3, 1, 4, 2};
+        ASSERT_EQ(tex->lock(0, lr, &part, true), SoftResult::Ok);
+        uint32_t back = 0;
+        std::memcpy(&back, lr.bits, static_cast<size_t>(bpp));
+        const uint32_t rgbMask = c.format == SoftFormat::X8R8G8B8 ? 0x00FFFFFFu : ~0u;
+        EXPECT_EQ(back & rgbMask, (c.texel + 1) & rgbMask);
+        tex->unlock(0);
+        dev->setTexture(0, tex);
+        Quad(0, 0, 4, 2, 0xFFFFFFFF);
+        EXPECT_EQ(Pixel(0, 0), c.sampled);
+    }
+    SoftLockedRect none;
+    EXPECT_EQ(dev->texture(0)->lock(1, none), SoftResult::InvalidCall); // no such level
+}
+
+TEST_F(SoftDeviceTest, RenderTargetsDrawAndReadBack) {
+    std::shared_ptr<SoftTexture> rt;
+    ASSERT_EQ(dev->createTexture(16, 8, 1, SoftFormat::A8R8G8B8, SoftPool::Default, true, rt),
+              SoftResult::Ok);
+    std::shared_ptr<SoftTexture> refused;
+    EXPECT_EQ(dev->createTexture(16, 8, 1, SoftFormat::A8R8G8B8, SoftPool::Managed, true, refused),
+              SoftResult::InvalidCall);
+    ASSERT_EQ(dev->setRenderTarget(rt->level(0)), SoftResult::Ok);
+    EXPECT_EQ(dev->viewport().width, 16);
+    dev->clear(nullptr, 0, true, false, 0x00000000, 1);
+    Quad(4, 2, 12, 6, 0xC0102030);
+    std::shared_ptr<SoftSurface> copy;
+    ASSERT_EQ(dev->createSystemSurface(16, 8, SoftFormat::A8R8G8B8, copy), SoftResult::Ok);
+    ASSERT_EQ(dev->copyRenderTarget(*rt->level(0), *copy), SoftResult::Ok);
+    SoftLockedRect lr;
+    ASSERT_EQ(copy->lock(lr, nullptr, true), SoftResult::Ok);
+    auto at = [&](int x, int y) {
+        uint32_t v;
+        std::memcpy(&v, lr.bits + y * lr.pitch + x * 4, 4);
+        return v;
+    };
+    EXPECT_EQ(at(4, 2), 0xC0102030u);
+    EXPECT_EQ(at(11, 5), 0xC0102030u);
+    EXPECT_EQ(at(3, 2), 0u);
+    copy->unlock();
+    // The target then serves as a texture of the back buffer.
+    ASSERT_EQ(dev->setRenderTarget(dev->backBuffer()), SoftResult::Ok);
+    dev->clear(nullptr, 0, true, false, 0xFF000000, 1);
+    dev->setTexture(0, rt);
+    Quad(0, 0, 16, 8, 0xFFFFFFFF);
+    EXPECT_EQ(Pixel(4, 2), 0xC0102030u);
+    // Wrong destination sizes or pools are refused.
+    std::shared_ptr<SoftSurface> small;
+    dev->createSystemSurface(8, 8, SoftFormat::A8R8G8B8, small);
+    EXPECT_EQ(dev->copyRenderTarget(*rt->level(0), *small), SoftResult::InvalidCall);
+    EXPECT_EQ(dev->copyRenderTarget(*rt->level(0), *rt->level(0)), SoftResult::InvalidCall);
+}
+
+TEST_F(SoftDeviceTest, SixteenBitRenderTargetReadsBackInItsOwnLayout) {
+    std::shared_ptr<SoftTexture> rt;
+    ASSERT_EQ(dev->createTexture(4, 4, 1, SoftFormat::R5G6B5, SoftPool::Default, true, rt), SoftResult::Ok);
+    dev->setRenderTarget(rt->level(0));
+    dev->clear(nullptr, 0, true, false, 0xFFFFFFFF, 1);
+    std::shared_ptr<SoftSurface> copy;
+    dev->createSystemSurface(4, 4, SoftFormat::R5G6B5, copy);
+    ASSERT_EQ(dev->copyRenderTarget(*rt->level(0), *copy), SoftResult::Ok);
+    SoftLockedRect lr;
+    ASSERT_EQ(copy->lock(lr, nullptr, true), SoftResult::Ok);
+    uint16_t texel;
+    std::memcpy(&texel, lr.bits, 2);
+    EXPECT_EQ(texel, 0xFFFF);
+    copy->unlock();
+}
+
+TEST_F(SoftDeviceTest, LitTriangleTakesAmbientAndDirectionalDiffuse) {
+    dev->setVertexLayout(kVertexPosition | kVertexNormal | kVertexTex1);
+    dev->renderState().lighting = true;
+    dev->renderState().ambient = 0x00202020;
+    dev->renderState().cull = SoftCull::None;
+    SoftMaterial mat;
+    mat.diffuse = {1, 0.5f, 0.25f, 1};
+    mat.ambient = {1, 1, 1, 1};
+    dev->setMaterial(mat);
+    SoftLight light;
+    light.kind = SoftLightKind::Directional;
+    light.diffuse = {1, 1, 1, 1};
+    light.direction[2] = 1; // travelling into the screen
+    dev->setLight(0, light);
+    dev->enableLight(0, true);
+    // Normal tilted so that it faces the light at cosine 0.8.
+    const NormalVertex tri[3] = {{-1, -1, 0.5f, 0, -0.6f, -0.8f, 0, 0},
+                                 {1, -1, 0.5f, 0, -0.6f, -0.8f, 0, 0},
+                                 {-1, 1, 0.5f, 0, -0.6f, -0.8f, 0, 0}};
+    dev->clear(nullptr, 0, true, false, 0, 1);
+    ASSERT_EQ(dev->draw(SoftPrimitive::TriangleList, 1, tri, sizeof(NormalVertex)), SoftResult::Ok);
+    // 32 ambient + 0.8 x 255 x material diffuse.
+    EXPECT_EQ(Pixel(10, 30), 0xFFEC8653u);
+    // With the light off only the ambient light remains.
+    dev->enableLight(0, false);
+    dev->draw(SoftPrimitive::TriangleList, 1, tri, sizeof(NormalVertex));
+    EXPECT_EQ(Pixel(10, 30), 0xFF202020u);
+    EXPECT_EQ(dev->setLight(8, light), SoftResult::InvalidCall);
+}
+
+TEST_F(SoftDeviceTest, PointLightFadesWithAttenuationAndRange) {
+    dev->setVertexLayout(kVertexPosition | kVertexNormal | kVertexTex1);
+    dev->renderState().lighting = true;
+    dev->renderState().cull = SoftCull::None;
+    SoftLight light;
+    light.kind = SoftLightKind::Point;
+    light.diffuse = {1, 1, 1, 1};
+    light.position[2] = -1000; // far in front: every vertex sees it straight on
+    light.attenuation0 = 4;
+    dev->setLight(0, light);
+    dev->enableLight(0, true);
+    const NormalVertex tri[3] = {
+        {-1, -1, 0.5f, 0, 0, -1, 0, 0}, {1, -1, 0.5f, 0, 0, -1, 0, 0}, {-1, 1, 0.5f, 0, 0, -1, 0, 0}};
+    dev->draw(SoftPrimitive::TriangleList, 1, tri, sizeof(NormalVertex));
+    EXPECT_EQ(Pixel(10, 30), 0xFF404040u); // a quarter of white through attenuation 4
+    light.range = 10;
+    dev->setLight(0, light);
+    dev->draw(SoftPrimitive::TriangleList, 1, tri, sizeof(NormalVertex));
+    EXPECT_EQ(Pixel(10, 30), 0xFF000000u);
+}
+
+TEST_F(SoftDeviceTest, TrianglesCrossingTheNearPlaneAreClipped) {
+    struct V {
+        float x, y, z;
+        uint32_t c;
+        float u, v;
+    };
+    dev->setVertexLayout(kVertexPosition | kVertexDiffuse | kVertexTex1);
+    dev->renderState().cull = SoftCull::None;
+    // Perspective projection, w = z: a triangle reaching behind the eye.
+    SoftMatrix proj;
+    proj.m[10] = 1;
+    proj.m[11] = 1;
+    proj.m[14] = -0.1f;
+    proj.m[15] = 0;
+    dev->setTransform(SoftTransformKind::Projection, proj);
+    const V tri[3] = {
+        {-1, -1, 2, 0xFFFF0000, 0, 0}, {1, -1, 2, 0xFFFF0000, 0, 0}, {0, 1, -5, 0xFFFF0000, 0, 0}};
+    dev->clear(nullptr, 0, true, false, 0, 1);
+    ASSERT_EQ(dev->draw(SoftPrimitive::TriangleList, 1, tri, sizeof(V)), SoftResult::Ok);
+    int red = 0;
+    for (int y = 0; y < 48; ++y)
+        for (int x = 0; x < 64; ++x)
+            red += Pixel(x, y) == 0xFFFF0000u;
+    EXPECT_GT(red, 100);
+    EXPECT_LT(red, 64 * 48);
+}
+
+TEST_F(SoftDeviceTest, LinesAndPointsLightTheirPixels) {
+    dev->clear(nullptr, 0, true, false, 0, 1);
+    const TLVertex line[2] = {{1, 1, 0, 1, 0xFFFFFFFF, 0, 0}, {5, 1, 0, 1, 0xFFFFFFFF, 0, 0}};
+    ASSERT_EQ(dev->draw(SoftPrimitive::LineList, 1, line, sizeof(TLVertex)), SoftResult::Ok);
+    for (int x = 0; x < 7; ++x)
+        EXPECT_EQ(Pixel(x, 1) != 0, x >= 1 && x < 5) << x;
+    const TLVertex point{10.2f, 20.7f, 0, 1, 0xFF00FF00, 0, 0};
+    ASSERT_EQ(dev->draw(SoftPrimitive::PointList, 1, &point, sizeof(TLVertex)), SoftResult::Ok);
+    EXPECT_EQ(Pixel(10, 21), 0xFF00FF00u);
+}
+
+TEST_F(SoftDeviceTest, FastPathAndTrianglePathAgreeOnScaledBlendedSprites) {
+    const std::vector<uint32_t> src = Noise(32 * 32, 11);
+    dev->setTexture(0, Texture(32, 32, src));
+    dev->stage(0).magFilter = dev->stage(0).minFilter = SoftFilter::Linear;
+    dev->stage(0).alphaOp = SoftStageOp::Modulate;
+    dev->renderState().blendEnable = true;
+    dev->renderState().srcBlend = SoftBlend::SrcAlpha;
+    dev->renderState().destBlend = SoftBlend::InvSrcAlpha;
+    std::vector<uint32_t> images[2];
+    for (int pass = 0; pass < 2; ++pass) {
+        dev->setFastPaths(pass == 0);
+        dev->clear(nullptr, 0, true, false, 0xFF405060, 1);
+        Quad(3.3f, 2.6f, 50.1f, 40.9f, 0xC0FFE0A0, 0.1f, 0.05f, 0.9f, 0.95f);
+        Quad(-10, -10, 20, 20, 0x80FFFFFF, 1, 1, 0, 0); // flipped, partly outside
+        images[pass].assign(dev->backBuffer()->argb(), dev->backBuffer()->argb() + 64 * 48);
+    }
+    int differ = 0;
+    for (size_t i = 0; i < images[0].size(); ++i)
+        for (int s = 0; s < 32; s += 8)
+            differ += std::abs(int(images[0][i] >> s & 255) - int(images[1][i] >> s & 255)) > 1;
+    EXPECT_EQ(differ, 0);
+}
+
+TEST_F(SoftDeviceTest, DrawsNeedAnOpenSceneAndAValidLayout) {
+    dev->endScene();
+    TLVertex v[3] = {};
+    EXPECT_EQ(dev->draw(SoftPrimitive::TriangleList, 1, v, sizeof(TLVertex)), SoftResult::InvalidCall);
+    EXPECT_EQ(dev->endScene(), SoftResult::InvalidCall);
+    dev->beginScene();
+    EXPECT_EQ(dev->beginScene(), SoftResult::InvalidCall);
+    EXPECT_EQ(dev->draw(SoftPrimitive::TriangleList, 1, v, 8), SoftResult::InvalidCall);
+    EXPECT_EQ(dev->setVertexLayout(kVertexDiffuse), SoftResult::InvalidCall);
+    EXPECT_EQ(dev->setVertexLayout(kVertexPosition | kVertexTransformed), SoftResult::InvalidCall);
+    EXPECT_EQ(VertexStride(kVertexTransformed | kVertexDiffuse | kVertexTex1), 28u);
+    EXPECT_EQ(VertexStride(kVertexPosition | kVertexDiffuse | kVertexTex1), 24u);
+    EXPECT_EQ(VertexStride(kVertexPosition | kVertexNormal | kVertexTex1), 32u);
+    EXPECT_EQ(VertexStride(kVertexPosition | kVertexDiffuse | kVertexTex2), 32u);
+}
+
+} // namespace

@@ -1,0 +1,193 @@
+// Platform start-up and system tools: the OS name table, the clock arithmetic, the start-up log
+// lines, the headless error box, folder listing and the single-instance check.
+#include "platform/KMiscTools.h"
+
+#include "host/HostSystem.h"
+#include "platform/KLog.h"
+#include "platform/MireAppData.h"
+#include "tests/platform/LogTestSupport.h"
+#include "tests/support/TestSupport.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <fcntl.h>
+#include <string>
+#include <sys/file.h>
+#include <thread>
+#include <unistd.h>
+#include <vector>
+
+namespace {
+
+TEST(KMiscToolsTest, WindowsNameTable) {
+    struct Case {
+        int major, minor;
+        bool workstation;
+        const char *servicePack;
+        const char *name;
+    };
+    const Case cases[] = {
+        {4, 0, true, "", "Windows 95"},
+        {4, 90, true, "", "Windows ME"},
+        {4, 10, true, "", "Windows 98"},
+        {5, 0, false, "", "Windows 2000"},
+        {5, 2, false, "", "Windows Server 2003"},
+        {5, 1, true, "Service Pack 3", "Windows XP Service Pack 3"},
+        {6, 0, true, "", "Windows Vista"},
+        {6, 0, false, "", "Windows Server 2008"},
+        {6, 1, true, "Service Pack 1", "Windows 7 Service Pack 1"},
+        {6, 1, false, "", "Windows Server 2008 RC2"},
+        {6, 2, true, "", "Windows Vista"},
+        {10, 0, true, "", "Windows"},
+        {3, 51, true, nullptr, "Windows"},
+    };
+    for (const Case &c : cases)
+        EXPECT_EQ(KMiscTools::windowsOsName(c.major, c.minor, c.workstation, c.servicePack), c.name)
+            << c.major << "." << c.minor;
+    EXPECT_EQ(KMiscTools::windowsOsDescription(6, 1, 7601, "Windows 7 Service Pack 1"),
+              "Windows 6.1 build 7601 (Windows 7 Service Pack 1)");
+}
+
+TEST(KMiscToolsTest, CounterArithmeticIsExactAndWrapsAt32Bits) {
+    const int64_t ns = 1000000000;
+    // A span of more than 2^32 ticks is still exact.
+    EXPECT_EQ(KMiscTools::elapsedMsFromCounter(5, 5 + 4500000000LL, ns), 4500u);
+    EXPECT_EQ(KMiscTools::elapsedMsFromCounter(-3000000, 7000000, ns), 10u);
+    // After 2^32 ms the value wraps, and differences taken in 32 bits stay right across the wrap.
+    const int64_t wrap = 4294967296LL * 1000000; // 2^32 ms in ticks
+    EXPECT_EQ(KMiscTools::elapsedMsFromCounter(0, wrap + 25 * 1000000, ns), 25u);
+    const uint32_t before = KMiscTools::elapsedMsFromCounter(0, wrap - 10 * 1000000, ns);
+    const uint32_t after = KMiscTools::elapsedMsFromCounter(0, wrap + 15 * 1000000, ns);
+    EXPECT_EQ(before, 4294967286u);
+    EXPECT_EQ(static_cast<uint32_t>(after - before), 25u);
+    // Counters of other frequencies (a 3.579545 MHz counter) round down to whole milliseconds.
+    EXPECT_EQ(KMiscTools::elapsedMsFromCounter(0, 3579545LL * 3600 + 3579, 3579545), 3600000u + 0u);
+    EXPECT_EQ(KMiscTools::elapsedMsFromCounter(0, 3579545LL * 3600 + 3580, 3579545), 3600001u);
+}
+
+TEST(KMiscToolsTest, ClockNeverGoesBackOnAnyThread) {
+    std::vector<std::thread> threads;
+    std::vector<int> backwards(4, 0);
+    for (int t = 0; t < 4; ++t) {
+        threads.emplace_back([&backwards, t] {
+            uint32_t last = KMiscTools::getElapsedMs();
+            for (int i = 0; i < 20000; ++i) {
+                const uint32_t now = KMiscTools::getElapsedMs();
+                if (static_cast<int32_t>(now - last) < 0) ++backwards[t];
+                last = now;
+            }
+        });
+    }
+    for (auto &thread : threads)
+        thread.join();
+    EXPECT_EQ(backwards, std::vector<int>(4, 0));
+}
+
+TEST(KMiscToolsTest, StartUpLinesWaitForTheLogAndFollowStartLog) {
+    const std::string dir = MireTest::MakeTempDir("startup");
+    KLog::open(MireTest::WidePath(dir + "/log.txt").c_str(), "Title", "1.0");
+    KLog::close();
+    const std::vector<std::string> messages =
+        MireTest::LogMessages(MireTest::ReadFileBytes(dir + "/log.txt"));
+    ASSERT_GE(messages.size(), 5u);
+    EXPECT_EQ(messages[0], "Start log: Title 1.0");
+    EXPECT_EQ(messages[1], "System: running on " + Host::OsDescription());
+    EXPECT_EQ(messages[2], "System: using high-performance counter");
+    EXPECT_EQ(messages[3], "System: data path is " + Host::ExecutableFolder());
+    EXPECT_EQ(std::string(KMiscTools::dataPath()), Host::ExecutableFolder());
+    EXPECT_EQ(messages.back(), "End log");
+}
+
+TEST(KMiscToolsTest, HeadlessErrorBoxIsLoggedAndReturns) {
+    const std::string dir = MireTest::MakeTempDir("box");
+    KLog::open(MireTest::WidePath(dir + "/log.txt").c_str(), "T", "V");
+    static int hooks = 0;
+    KMiscTools::setMessageBoxHooks([] { ++hooks; }, [] { ++hooks; });
+    KMiscTools::showMessageBox("Err", "Can't open scene xml");
+    KMiscTools::showMessageBoxW(L"Error!!!", L"sprite \u00e9\u4e2d");
+    KMiscTools::setMessageBoxHooks(nullptr, nullptr);
+    KLog::close();
+    const std::vector<std::string> messages =
+        MireTest::LogMessages(MireTest::ReadFileBytes(dir + "/log.txt"));
+    ASSERT_GE(messages.size(), 3u);
+    EXPECT_EQ(messages[messages.size() - 3], "System: message box 'Err': Can't open scene xml");
+    EXPECT_EQ(messages[messages.size() - 2], "System: message box 'Error!!!': sprite \xC3\xA9\xE4\xB8\xAD");
+    EXPECT_EQ(hooks, 0); // nothing was shown, so the window was not disturbed
+}
+
+struct Listed {
+    std::vector<std::string> names;
+    int stopAfter = 1000;
+};
+
+TEST(KMiscToolsTest, ListFolderReportsEveryEntryUntilTheCallbackStops) {
+    const std::string dir = MireTest::MakeTempDir("list");
+    MireTest::WriteFileBytes(dir + "/Scenes/CH1-Compartment/scene.xml", "x");
+    MireTest::WriteFileBytes(dir + "/Scenes/readme.txt", "x");
+
+    static std::vector<std::string> seen;
+    seen.clear();
+    KMiscTools::listFolder(
+        [](const char *name, bool isFolder, void *user) {
+            EXPECT_EQ(user, nullptr);
+            seen.push_back(std::string(name) + (isFolder ? "/" : ""));
+            return true;
+        },
+        (dir + "\\scenes").c_str()); // either separator, any letter case
+    std::sort(seen.begin(), seen.end());
+    EXPECT_EQ(seen, (std::vector<std::string>{"../", "./", "CH1-Compartment/", "readme.txt"}));
+
+    Listed listed;
+    listed.stopAfter = 2;
+    KMiscTools::listFolderW(
+        &listed,
+        [](const wchar_t *name, bool, void *user) {
+            auto *l = static_cast<Listed *>(user);
+            l->names.push_back(std::string(name, name + std::wcslen(name)));
+            return static_cast<int>(l->names.size()) < l->stopAfter;
+        },
+        MireTest::WidePath(dir + "/Scenes").c_str());
+    EXPECT_EQ(listed.names.size(), 2u);
+
+    seen.clear();
+    KMiscTools::listFolder([](const char *, bool, void *) { return seen.push_back("called"), true; },
+                           (dir + "/missing").c_str());
+    KMiscTools::listFolder([](const char *, bool, void *) { return seen.push_back("called"), true; },
+                           nullptr);
+    KMiscTools::listFolder(nullptr, dir.c_str());
+    EXPECT_TRUE(seen.empty());
+}
+
+TEST(KMiscToolsTest, SecondInstanceIsFoundThroughTheLockAndAskedToComeToFront) {
+    const char *id = "Game: Title-0123abcd-4567-89ef";
+    const std::wstring data = Mire::GetAppDataFolder();
+    ASSERT_FALSE(data.empty());
+    const std::string lockPath =
+        std::string(data.begin(), data.end()) + "instance-Game__Title-0123abcd-4567-89ef.lock";
+
+    // Another process holds the lock: an open file description of its own with flock.
+    const int other = ::open(lockPath.c_str(), O_RDWR | O_CREAT, 0600);
+    ASSERT_GE(other, 0);
+    ASSERT_EQ(::flock(other, LOCK_EX | LOCK_NB), 0);
+    EXPECT_TRUE(KMiscTools::checkRunningInstance(id));
+    EXPECT_EQ(std::wstring(KMiscTools::runningInstanceClassName()),
+              L"__mire_wclass_Game: Title-0123abcd-4567-89ef__");
+    EXPECT_EQ(::access((lockPath + ".raise").c_str(), F_OK), 0); // the request to come to the front
+    ::close(other);
+
+    // The other process ended: this one becomes the running instance, and stays it.
+    EXPECT_FALSE(KMiscTools::checkRunningInstance(id));
+    EXPECT_FALSE(KMiscTools::checkRunningInstance(id));
+    EXPECT_FALSE(KMiscTools::takeRaiseRequest()); // the stale request was dropped
+    const int again = ::open(lockPath.c_str(), O_RDWR);
+    EXPECT_NE(::flock(again, LOCK_EX | LOCK_NB), 0);
+    ::close(again);
+
+    // A later start asks this one to come to the front, once.
+    MireTest::WriteFileBytes(lockPath + ".raise", "");
+    EXPECT_TRUE(KMiscTools::takeRaiseRequest());
+    EXPECT_FALSE(KMiscTools::takeRaiseRequest());
+}
+
+} // namespace
