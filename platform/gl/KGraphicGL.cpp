@@ -1,0 +1,676 @@
+#include "platform/gl/KGraphicGL.h"
+
+#include "platform/KImage.h"
+#include "platform/KList.h"
+#include "platform/KLog.h"
+#include "platform/gl/KWindowGL.h"
+#include "platform/gl/KWindowGLEntryPoints.h"
+
+#include <GL/gl.h>
+#include <GL/glext.h>
+
+#include <algorithm>
+#include <cstring>
+
+namespace {
+
+constexpr int kNone = -1;
+constexpr int kRenderTargetDepth = 4;
+
+// Class-wide drawing state: one copy for every OpenGL picture, so state is set
+// only where it changes.
+struct SharedState {
+    KWindowGL *window = nullptr;
+    float viewHeight = 0;
+    long boundName = kNone;
+    int boundTarget = kNone;
+    float divX = 1, divY = 1;
+    int blendSource = kNone, blendDest = kNone;
+    bool colourSet = false;
+    float vertices[8] = {};
+    float texcoords[8] = {};
+    KGraphicGL *targets[kRenderTargetDepth] = {}; // newest first
+    int targetCount = 0;
+};
+SharedState state;
+KList<KGraphicGL> pictures;
+
+const GLenum kBlendFactors[11] = {GL_ZERO,
+                                  GL_ONE,
+                                  GL_DST_COLOR,
+                                  GL_ONE_MINUS_DST_COLOR,
+                                  GL_SRC_ALPHA,
+                                  GL_ONE_MINUS_SRC_ALPHA,
+                                  GL_DST_ALPHA,
+                                  GL_ONE_MINUS_DST_ALPHA,
+                                  GL_SRC_ALPHA_SATURATE,
+                                  GL_SRC_COLOR,
+                                  GL_ONE_MINUS_SRC_COLOR};
+const GLenum kWrapModes[3] = {GL_CLAMP_TO_EDGE, GL_REPEAT, GL_MIRRORED_REPEAT};
+
+void texturingOff() {
+    if (state.boundName == kNone && state.boundTarget == kNone) return;
+    glDisable(GL_TEXTURE_2D);
+    glDisable(GL_TEXTURE_RECTANGLE);
+    glDisableClientState(GL_TEXTURE_COORD_ARRAY);
+    state.boundName = kNone;
+    state.boundTarget = kNone;
+    state.divX = state.divY = 1;
+}
+
+void forgetCachedState() {
+    state.boundName = kNone;
+    state.boundTarget = kNone;
+    state.divX = state.divY = 1;
+    state.blendSource = state.blendDest = kNone;
+    state.colourSet = true; // unknown: the next white draw sets it
+}
+
+// Points the vertex and texture-coordinate arrays at the class-wide arrays
+// (after a batch drew).
+void pictureArrays() {
+    if (KGraphicGL::arrayOwner == &state) return;
+    glDisableClientState(GL_COLOR_ARRAY);
+    glEnableClientState(GL_VERTEX_ARRAY);
+    glVertexPointer(2, GL_FLOAT, 0, state.vertices);
+    glTexCoordPointer(2, GL_FLOAT, 0, state.texcoords);
+    KGraphicGL::arrayOwner = &state;
+}
+
+void setupArrays() {
+    KGraphicGL::arrayOwner = nullptr;
+    glDisableClientState(GL_TEXTURE_COORD_ARRAY);
+    pictureArrays();
+    glColor4f(1, 1, 1, 1);
+    state.colourSet = false;
+}
+
+void untexturedDraw(GLenum mode, int count, const float *xy, int source, int dest, float r, float g, float b,
+                    float a) {
+    // Forced off: the texture-coordinate array may still be on after a cached
+    // texture was forgotten.
+    state.boundName = 0;
+    texturingOff();
+    pictureArrays();
+    glEnable(GL_BLEND);
+    if (source != state.blendSource || dest != state.blendDest) {
+        glBlendFunc(kBlendFactors[source], kBlendFactors[dest]);
+        state.blendSource = source;
+        state.blendDest = dest;
+    }
+    glColor4f(r, g, b, a);
+    state.colourSet = true;
+    for (int i = 0; i < count; ++i) {
+        state.vertices[i * 2] = xy[i * 2];
+        state.vertices[i * 2 + 1] = state.viewHeight - xy[i * 2 + 1];
+    }
+    glDrawArrays(mode, 0, count);
+}
+
+} // namespace
+
+const void *KGraphicGL::arrayOwner = nullptr;
+
+KGraphicGL::KGraphicGL() {
+    std::fill(std::begin(formats_), std::end(formats_), kNone);
+    std::fill(std::begin(targets_), std::end(targets_), int(GL_TEXTURE_2D));
+    std::fill(std::begin(filterDirty_), std::end(filterDirty_), true);
+    std::fill(std::begin(wrapDirty_), std::end(wrapDirty_), true);
+    pictures.add(this);
+}
+
+KGraphicGL::~KGraphicGL() {
+    releaseImage();
+    pictures.remove(this);
+}
+
+// ---- Class-wide
+
+void KGraphicGL::attachDevice(KWindow *window) {
+    state.window = static_cast<KWindowGL *>(window);
+    state.viewHeight = window ? float(window->getHeight()) : 0;
+    forgetCachedState();
+    state.targetCount = 0;
+    glMatrixMode(GL_MODELVIEW);
+    glLoadIdentity();
+    glDisable(GL_TEXTURE_2D);
+    glDisable(GL_TEXTURE_RECTANGLE);
+    glShadeModel(GL_SMOOTH);
+    glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
+    state.blendSource = K_SRC_ALPHA;
+    state.blendDest = K_ONE_MINUS_SRC_ALPHA;
+    setupArrays();
+}
+
+void KGraphicGL::endFrame() {
+    while (state.targetCount > 0) {
+        KLog::write("OpenGL: missing endRenderToTarget");
+        state.targets[0]->endRenderToTarget();
+    }
+    forgetCachedState();
+    glDisable(GL_TEXTURE_2D);
+    glDisable(GL_TEXTURE_RECTANGLE);
+    glDisableClientState(GL_TEXTURE_COORD_ARRAY);
+    glColor4f(1, 1, 1, 1);
+    state.colourSet = false;
+}
+
+void KGraphicGL::drawSolidRect(float x0, float y0, float x1, float y1, float r, float g, float b, float a) {
+    if (!(a > 0)) return;
+    const float xy[8] = {x0, y0, x1, y0, x0, y1, x1, y1};
+    untexturedDraw(GL_TRIANGLE_STRIP, 4, xy, K_SRC_ALPHA, K_ONE_MINUS_SRC_ALPHA, r, g, b, a);
+}
+
+void KGraphicGL::setViewHeight(float height) {
+    state.viewHeight = height;
+}
+float KGraphicGL::getViewHeight() {
+    return state.viewHeight;
+}
+
+void KGraphicGL::releaseAllImages() {
+    for (KGraphicGL *p = pictures.oldest; p; p = KList<KGraphicGL>::next(p))
+        p->releaseImage();
+}
+
+// ---- Settings
+
+void KGraphicGL::samplingChanged() {
+    std::fill(std::begin(filterDirty_), std::end(filterDirty_), true);
+    std::fill(std::begin(wrapDirty_), std::end(wrapDirty_), true);
+}
+
+int KGraphicGL::getGLMinFilter() const {
+    if (mipmapping_) return linear_ ? GL_LINEAR_MIPMAP_LINEAR : GL_LINEAR_MIPMAP_NEAREST;
+    return linear_ ? GL_LINEAR : GL_NEAREST;
+}
+
+void KGraphicGL::setDrawColor(float red, float green, float blue, float alpha) {
+    KGraphic::setDrawColor(red, green, blue, alpha);
+    colorNotWhite_ = color_[0] < 1 || color_[1] < 1 || color_[2] < 1 || color_[3] < 1;
+}
+
+float KGraphicGL::getTexelScaleX() {
+    return targets_[0] == GL_TEXTURE_2D ? texWidth_[0] : 1.0f;
+}
+float KGraphicGL::getTexelScaleY() {
+    return targets_[0] == GL_TEXTURE_2D ? texHeight_[0] : 1.0f;
+}
+
+bool KGraphicGL::needsSquareTextures() const {
+    return !state.window || !state.window->hasRectangleTextures();
+}
+
+// ---- Drawing state
+
+bool KGraphicGL::applyTexture(int index) {
+    const unsigned name = index >= 0 && index < kMaxTiles ? names_[index] : 0;
+    if (name == 0) {
+        texturingOff();
+        return false;
+    }
+    pictureArrays();
+    const int target = targets_[index];
+    if (long(name) != state.boundName || target != state.boundTarget) {
+        if (state.boundName == kNone) glEnableClientState(GL_TEXTURE_COORD_ARRAY);
+        if (target != state.boundTarget) {
+            glDisable(GL_TEXTURE_2D);
+            glDisable(GL_TEXTURE_RECTANGLE);
+            glEnable(GLenum(target));
+        }
+        glBindTexture(GLenum(target), name);
+        state.boundName = long(name);
+        state.boundTarget = target;
+        const bool rectangle = target == GL_TEXTURE_RECTANGLE;
+        state.divX = rectangle ? 1 : texWidth_[index];
+        state.divY = rectangle ? 1 : texHeight_[index];
+    }
+    if (filterDirty_[index]) {
+        // Only textures that have mipmap levels take a mipmap filter: one without
+        // them would be incomplete and draw nothing. The magnifying filter never
+        // selects levels.
+        const GLint min = levels_[index] > 0 ? getGLMinFilter() : (linear_ ? GL_LINEAR : GL_NEAREST);
+        glTexParameteri(GLenum(target), GL_TEXTURE_MIN_FILTER, min);
+        glTexParameteri(GLenum(target), GL_TEXTURE_MAG_FILTER, linear_ ? GL_LINEAR : GL_NEAREST);
+        filterDirty_[index] = false;
+    }
+    if (wrapDirty_[index]) {
+        // Rectangle textures only clamp.
+        const GLint wrap = target == GL_TEXTURE_RECTANGLE ? GL_CLAMP_TO_EDGE : GLint(kWrapModes[wrap_]);
+        glTexParameteri(GLenum(target), GL_TEXTURE_WRAP_S, wrap);
+        glTexParameteri(GLenum(target), GL_TEXTURE_WRAP_T, wrap);
+        wrapDirty_[index] = false;
+    }
+    return true;
+}
+
+void KGraphicGL::applyBlend(bool blended) {
+    if (!blended) {
+        glDisable(GL_BLEND);
+        return;
+    }
+    glEnable(GL_BLEND);
+    if (blendSource_ != state.blendSource || blendDest_ != state.blendDest) {
+        glBlendFunc(kBlendFactors[blendSource_], kBlendFactors[blendDest_]);
+        state.blendSource = blendSource_;
+        state.blendDest = blendDest_;
+    }
+}
+
+void KGraphicGL::applyColour(bool blended, float alpha) {
+    if (colorNotWhite_) {
+        glColor4f(color_[0], color_[1], color_[2], blended ? color_[3] * alpha : color_[3]);
+        state.colourSet = true;
+    } else if (blended && alpha < 1) {
+        glColor4f(1, 1, 1, alpha);
+        state.colourSet = true;
+    } else if (state.colourSet) {
+        glColor4f(1, 1, 1, 1);
+        state.colourSet = false;
+    }
+}
+
+bool KGraphicGL::bindForBatch() {
+    if (!applyTexture(0)) return false;
+    applyBlend(true);
+    return true;
+}
+
+void KGraphicGL::drawTexturePart(int texture, float tx0, float ty0, float tx1, float ty1,
+                                 const DrawFrame &frame, float x0, float y0, float x1, float y1, bool flipX,
+                                 bool flipY, bool blended, float alpha) {
+    if (!applyTexture(texture)) return;
+    applyBlend(blended);
+    applyColour(blended, alpha);
+    float u0 = tx0 / state.divX, u1 = tx1 / state.divX, v0 = ty0 / state.divY, v1 = ty1 / state.divY;
+    if (flipX) std::swap(u0, u1);
+    if (flipY) std::swap(v0, v1);
+    const float uv[8] = {u0, v0, u1, v0, u0, v1, u1, v1};
+    std::copy(uv, uv + 8, state.texcoords);
+    const bool transformed = frame.angle != 0 || frame.scale != 1;
+    float *v = state.vertices;
+    if (!transformed) {
+        const float left = frame.pivotX + x0, right = frame.pivotX + x1;
+        const float top = state.viewHeight - (frame.pivotY + y0),
+                    bottom = state.viewHeight - (frame.pivotY + y1);
+        const float xy[8] = {left, top, right, top, left, bottom, right, bottom};
+        std::copy(xy, xy + 8, v);
+        glDrawArrays(GL_TRIANGLE_STRIP, 0, 4);
+        return;
+    }
+    glPushMatrix();
+    glTranslatef(frame.pivotX, state.viewHeight - frame.pivotY, 0);
+    glRotatef(frame.angle, 0, 0, 1);
+    glScalef(frame.scale, frame.scale, 1);
+    const float xy[8] = {x0, -y0, x1, -y0, x0, -y1, x1, -y1};
+    std::copy(xy, xy + 8, v);
+    glDrawArrays(GL_TRIANGLE_STRIP, 0, 4);
+    glPopMatrix();
+}
+
+void KGraphicGL::drawTextureTriangles(int texture, const float *xy, const float *uv, int triangles) {
+    if (!applyTexture(texture)) return;
+    applyBlend(true);
+    applyColour(true, 1);
+    // Up to 16 triangles of one clipped pair: their own arrays, then back to the
+    // shared ones.
+    float positions[kMaxClippedTriangles * 6], texcoords[kMaxClippedTriangles * 6];
+    triangles = std::min(triangles, kMaxClippedTriangles);
+    for (int i = 0; i < triangles * 3; ++i) {
+        positions[i * 2] = xy[i * 2];
+        positions[i * 2 + 1] = state.viewHeight - xy[i * 2 + 1];
+        texcoords[i * 2] = uv[i * 2] / state.divX;
+        texcoords[i * 2 + 1] = uv[i * 2 + 1] / state.divY;
+    }
+    glVertexPointer(2, GL_FLOAT, 0, positions);
+    glTexCoordPointer(2, GL_FLOAT, 0, texcoords);
+    glDrawArrays(GL_TRIANGLES, 0, triangles * 3);
+    glVertexPointer(2, GL_FLOAT, 0, state.vertices);
+    glTexCoordPointer(2, GL_FLOAT, 0, state.texcoords);
+}
+
+void KGraphicGL::drawPoint(float x, float y, float r, float g, float b, float a) {
+    if (!(a > 0)) return;
+    const float xy[2] = {x, y};
+    untexturedDraw(GL_POINTS, 1, xy, blendSource_, blendDest_, r, g, b, a);
+}
+
+void KGraphicGL::drawLine(float x1, float y1, float x2, float y2, float r, float g, float b, float a) {
+    if (!(a > 0)) return;
+    const float xy[4] = {x1, y1, x2, y2};
+    untexturedDraw(GL_LINES, 2, xy, blendSource_, blendDest_, r, g, b, a);
+}
+
+void KGraphicGL::drawRect(float x1, float y1, float x2, float y2, float r, float g, float b, float a) {
+    if (!(a > 0)) return;
+    const float xy[8] = {x1, y1, x2, y1, x1, y2, x2, y2};
+    untexturedDraw(GL_TRIANGLE_STRIP, 4, xy, blendSource_, blendDest_, r, g, b, a);
+}
+
+void KGraphicGL::drawQuad(float x1, float y1, float x2, float y2, float x3, float y3, float x4, float y4,
+                          float r, float g, float b, float a) {
+    if (!(a > 0)) return;
+    const float xy[8] = {x1, y1, x2, y2, x4, y4, x3, y3};
+    untexturedDraw(GL_TRIANGLE_STRIP, 4, xy, blendSource_, blendDest_, r, g, b, a);
+}
+
+void KGraphicGL::drawImageTwoTextures(float sx0, float sy0, float sx1, float sy1, KGraphic *other, float ox0,
+                                      float oy0, float ox1, float oy1, float x0, float y0, float x1, float y1,
+                                      bool flipX, bool flipY) {
+    auto *second = dynamic_cast<KGraphicGL *>(other);
+    const KWindowGLEntryPoints &gl = KWindowGLEntries();
+    if (!second || second->names_[0] == 0 || !state.window || !state.window->hasMultitexture() ||
+        !gl.glActiveTextureARB || !gl.glClientActiveTextureARB)
+        return;
+    if (!applyTexture(0)) return;
+    applyBlend(true);
+    applyColour(true, 1);
+    float u0 = sx0 / state.divX, u1 = sx1 / state.divX, v0 = sy0 / state.divY, v1 = sy1 / state.divY;
+    const bool rect2 = second->targets_[0] == GL_TEXTURE_RECTANGLE;
+    const float d2x = rect2 ? 1 : second->texWidth_[0], d2y = rect2 ? 1 : second->texHeight_[0];
+    float p0 = ox0 / d2x, p1 = ox1 / d2x, q0 = oy0 / d2y, q1 = oy1 / d2y;
+    if (flipX) std::swap(u0, u1), std::swap(p0, p1);
+    if (flipY) std::swap(v0, v1), std::swap(q0, q1);
+    const float uv[8] = {u0, v0, u1, v0, u0, v1, u1, v1};
+    const float pq[8] = {p0, q0, p1, q0, p0, q1, p1, q1};
+    std::copy(uv, uv + 8, state.texcoords);
+    const float top = state.viewHeight - y0, bottom = state.viewHeight - y1;
+    const float xy[8] = {x0, top, x1, top, x0, bottom, x1, bottom};
+    std::copy(xy, xy + 8, state.vertices);
+
+    const GLenum target2 = GLenum(second->targets_[0]);
+    gl.glActiveTextureARB(GL_TEXTURE1);
+    gl.glClientActiveTextureARB(GL_TEXTURE1);
+    glEnable(target2);
+    glBindTexture(target2, second->names_[0]);
+    const GLint filter = second->linear_ ? GL_LINEAR : GL_NEAREST;
+    glTexParameteri(target2, GL_TEXTURE_MIN_FILTER, filter);
+    glTexParameteri(target2, GL_TEXTURE_MAG_FILTER, filter);
+    const GLint wrap = rect2 ? GL_CLAMP_TO_EDGE : GLint(kWrapModes[second->wrap_]);
+    glTexParameteri(target2, GL_TEXTURE_WRAP_S, wrap);
+    glTexParameteri(target2, GL_TEXTURE_WRAP_T, wrap);
+    second->filterDirty_[0] = second->wrapDirty_[0] = true;
+    glTexEnvi(GL_TEXTURE_ENV, GL_TEXTURE_ENV_MODE, GL_COMBINE);
+    glTexEnvi(GL_TEXTURE_ENV, GL_COMBINE_RGB, GL_REPLACE);
+    glTexEnvi(GL_TEXTURE_ENV, GL_SOURCE0_RGB, GL_PREVIOUS);
+    glTexEnvi(GL_TEXTURE_ENV, GL_OPERAND0_RGB, GL_SRC_COLOR);
+    glTexEnvi(GL_TEXTURE_ENV, GL_COMBINE_ALPHA, GL_MODULATE);
+    glTexEnvi(GL_TEXTURE_ENV, GL_SOURCE0_ALPHA, GL_TEXTURE);
+    glTexEnvi(GL_TEXTURE_ENV, GL_OPERAND0_ALPHA, GL_SRC_ALPHA);
+    glTexEnvi(GL_TEXTURE_ENV, GL_SOURCE1_ALPHA, GL_PREVIOUS);
+    glTexEnvi(GL_TEXTURE_ENV, GL_OPERAND1_ALPHA, GL_SRC_ALPHA);
+    glEnableClientState(GL_TEXTURE_COORD_ARRAY);
+    glTexCoordPointer(2, GL_FLOAT, 0, pq);
+    glDrawArrays(GL_TRIANGLE_STRIP, 0, 4);
+    glDisableClientState(GL_TEXTURE_COORD_ARRAY);
+    glDisable(target2);
+    glTexEnvi(GL_TEXTURE_ENV, GL_TEXTURE_ENV_MODE, GL_MODULATE);
+    gl.glActiveTextureARB(GL_TEXTURE0);
+    gl.glClientActiveTextureARB(GL_TEXTURE0);
+    state.boundName = kNone; // unit 0 keeps its binding, but forget it to be safe
+    state.boundTarget = kNone;
+    glDisable(GL_TEXTURE_2D);
+    glDisable(GL_TEXTURE_RECTANGLE);
+    glDisableClientState(GL_TEXTURE_COORD_ARRAY);
+    glColor4f(1, 1, 1, 1);
+    state.colourSet = false;
+}
+
+// ---- Textures
+
+void KGraphicGL::storeTexture(int index, int width, int height, const uint32_t *rgba) {
+    const GLenum target = width != height ? GL_TEXTURE_RECTANGLE : GL_TEXTURE_2D;
+    const GLint format = alpha_ ? (trueColor_ ? GL_RGBA8 : GL_RGBA) : (trueColor_ ? GL_RGB8 : GL_RGB);
+    glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
+    // Re-uploading a picture of unchanged size and format reuses its texture.
+    const bool reuse = names_[index] != 0 && formats_[index] == format && targets_[index] == int(target) &&
+                       texWidth_[index] == float(width) && texHeight_[index] == float(height) &&
+                       levels_[index] == 0;
+    if (!reuse) {
+        releaseTexture(index);
+        GLuint name = 0;
+        glGenTextures(1, &name);
+        names_[index] = name;
+    }
+    glBindTexture(target, names_[index]);
+    if (reuse) {
+        glTexSubImage2D(target, 0, 0, 0, width, height, GL_RGBA, GL_UNSIGNED_BYTE, rgba);
+    } else {
+        glTexImage2D(target, 0, format, width, height, 0, GL_RGBA, GL_UNSIGNED_BYTE, rgba);
+        glTexParameteri(target, GL_TEXTURE_MAX_LEVEL, 0);
+    }
+    formats_[index] = format;
+    targets_[index] = int(target);
+    levels_[index] = 0;
+    texWidth_[index] = float(width);
+    texHeight_[index] = float(height);
+    filterDirty_[index] = wrapDirty_[index] = true;
+    glBindTexture(target, 0);
+    forgetCachedState();
+    glDisable(GL_TEXTURE_2D);
+    glDisable(GL_TEXTURE_RECTANGLE);
+}
+
+void KGraphicGL::storeMipLevel(int level, int width, int height, const uint32_t *rgba) {
+    if (names_[0] == 0 || targets_[0] != GL_TEXTURE_2D) return;
+    glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
+    glBindTexture(GL_TEXTURE_2D, names_[0]);
+    glTexImage2D(GL_TEXTURE_2D, level, formats_[0], width, height, 0, GL_RGBA, GL_UNSIGNED_BYTE, rgba);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAX_LEVEL, level);
+    levels_[0] = level;
+    filterDirty_[0] = true;
+    glBindTexture(GL_TEXTURE_2D, 0);
+    forgetCachedState();
+}
+
+void KGraphicGL::releaseTexture(int index) {
+    if (names_[index] == 0) return;
+    if (state.boundName == long(names_[index])) texturingOff();
+    const GLuint name = names_[index];
+    glDeleteTextures(1, &name);
+    names_[index] = 0;
+    formats_[index] = kNone;
+    levels_[index] = 0;
+    texWidth_[index] = texHeight_[index] = 1.0f;
+}
+
+bool KGraphicGL::readTexture(int index, std::vector<uint32_t> &rgba) {
+    if (names_[index] == 0) return false;
+    const GLenum target = GLenum(targets_[index]);
+    rgba.assign(size_t(texWidth_[index]) * size_t(texHeight_[index]), 0);
+    glPixelStorei(GL_PACK_ALIGNMENT, 1);
+    glBindTexture(target, names_[index]);
+    glGetTexImage(target, 0, GL_RGBA, GL_UNSIGNED_BYTE, rgba.data());
+    glBindTexture(target, 0);
+    forgetCachedState();
+    return true;
+}
+
+// ---- Render targets
+
+void KGraphicGL::deleteTargetObjects() {
+    const KWindowGLEntryPoints &gl = KWindowGLEntries();
+    // Still begun: drawing goes back to the target below before the buffer goes
+    // away.
+    while (state.targetCount > 0 && state.targets[0] == this)
+        endRenderToTarget();
+    for (int i = 0; i < state.targetCount; ++i) {
+        if (state.targets[i] != this) continue;
+        std::copy(state.targets + i + 1, state.targets + state.targetCount, state.targets + i);
+        --state.targetCount;
+        --i;
+    }
+    if (framebuffer_ && gl.glDeleteFramebuffers) {
+        const GLuint fb = framebuffer_;
+        gl.glDeleteFramebuffers(1, &fb);
+    }
+    if (depthBuffer_ && gl.glDeleteRenderbuffers) {
+        const GLuint rb = depthBuffer_;
+        gl.glDeleteRenderbuffers(1, &rb);
+    }
+    framebuffer_ = depthBuffer_ = 0;
+}
+
+void KGraphicGL::releaseImage() {
+    if (renderTarget_) {
+        deleteTargetObjects();
+        renderTarget_ = false;
+    }
+    KGraphic::releaseImage();
+}
+
+bool KGraphicGL::createRenderTarget(int width, int height, bool trueColor, bool alpha, bool depth) {
+    const KWindowGLEntryPoints &gl = KWindowGLEntries();
+    if (!state.window || !state.window->hasRenderTargets() || !gl.glGenFramebuffers || width <= 0 ||
+        height <= 0)
+        return false;
+    releaseImage();
+    keepPixelCopy(nullptr, 0, 0);
+    int texW, texH;
+    renderTargetTextureSize(width, height, needsSquareTextures(), texW, texH);
+    if (texW > kMaxTextureSide || texH > kMaxTextureSide) return false;
+    const GLenum target = texW != texH ? GL_TEXTURE_RECTANGLE : GL_TEXTURE_2D;
+    GLuint name = 0;
+    glGenTextures(1, &name);
+    names_[0] = name;
+    targets_[0] = int(target);
+    formats_[0] = alpha ? GL_RGBA : GL_RGB;
+    levels_[0] = 0;
+    texWidth_[0] = float(texW);
+    texHeight_[0] = float(texH);
+    textureCount_ = 1;
+    trueColor_ = trueColor;
+    alpha_ = alpha;
+    glBindTexture(target, name);
+    glTexImage2D(target, 0, formats_[0], texW, texH, 0, GL_RGBA, GL_UNSIGNED_BYTE, nullptr);
+    glTexParameteri(target, GL_TEXTURE_MAX_LEVEL, 0);
+    glTexParameteri(target, GL_TEXTURE_MIN_FILTER, linear_ ? GL_LINEAR : GL_NEAREST);
+    glTexParameteri(target, GL_TEXTURE_MAG_FILTER, linear_ ? GL_LINEAR : GL_NEAREST);
+    glTexParameteri(target, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
+    glTexParameteri(target, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
+    glBindTexture(target, 0);
+    filterDirty_[0] = wrapDirty_[0] = true;
+    forgetCachedState();
+
+    GLuint fb = 0;
+    gl.glGenFramebuffers(1, &fb);
+    framebuffer_ = fb;
+    gl.glBindFramebuffer(GL_FRAMEBUFFER, fb);
+    gl.glFramebufferTexture2D(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, target, name, 0);
+    if (depth && gl.glGenRenderbuffers) {
+        GLuint rb = 0;
+        gl.glGenRenderbuffers(1, &rb);
+        depthBuffer_ = rb;
+        gl.glBindRenderbuffer(GL_RENDERBUFFER, rb);
+        gl.glRenderbufferStorage(GL_RENDERBUFFER, GL_DEPTH_COMPONENT16, texW, texH);
+        gl.glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_DEPTH_ATTACHMENT, GL_RENDERBUFFER, rb);
+        gl.glBindRenderbuffer(GL_RENDERBUFFER, 0);
+    }
+    const GLenum status = gl.glCheckFramebufferStatus(GL_FRAMEBUFFER);
+    // Back to whatever was the target: the back buffer, or the render target
+    // being drawn into.
+    gl.glBindFramebuffer(GL_FRAMEBUFFER, state.targetCount > 0 ? state.targets[0]->framebuffer_ : 0);
+    if (status != GL_FRAMEBUFFER_COMPLETE) {
+        KLog::write("OpenGL: glCheckFramebufferStatus returned 0x%X, ERROR", unsigned(status));
+        deleteTargetObjects();
+        return false; // the texture stays in slot 0
+    }
+    width_ = float(width);
+    height_ = float(height);
+    pieceCount_ = 0;
+    renderTarget_ = true;
+    needsClear_ = true;
+    return true;
+}
+
+void KGraphicGL::activateTarget() {
+    const KWindowGLEntryPoints &gl = KWindowGLEntries();
+    gl.glBindFramebuffer(GL_FRAMEBUFFER, framebuffer_);
+    const int texW = int(texWidth_[0]), texH = int(texHeight_[0]);
+    state.window->beginRenderingIntoPicture(texW, texH);
+    glViewport(0, 0, texW, texH);
+    glDisable(GL_SCISSOR_TEST);
+    const float *clear = state.window->getClearColor();
+    const float saved[4] = {clear[0], clear[1], clear[2], clear[3]};
+    state.window->setClearColor(0, 0, 0, 0);
+    state.window->setView2D(0, 0, 0, 1, needsClear_);
+    state.window->setClearColor(saved[0], saved[1], saved[2], saved[3]);
+    needsClear_ = false;
+    state.viewHeight = 0;
+    forgetCachedState();
+    setupArrays();
+}
+
+void KGraphicGL::beginRenderToTarget() {
+    if (!renderTarget_ || !framebuffer_ || !state.window) return;
+    // The stack holds four: a fifth begin drops the oldest.
+    std::copy_backward(state.targets, state.targets + kRenderTargetDepth - 1,
+                       state.targets + kRenderTargetDepth);
+    state.targets[0] = this;
+    state.targetCount = std::min(state.targetCount + 1, kRenderTargetDepth);
+    activateTarget();
+}
+
+void KGraphicGL::endRenderToTarget() {
+    if (state.targetCount == 0 || !state.window) return;
+    glFlush();
+    KWindowGLEntries().glBindFramebuffer(GL_FRAMEBUFFER, 0);
+    state.window->endRenderingIntoPicture();
+    state.viewHeight = float(state.window->getHeight());
+    forgetCachedState();
+    state.window->setView2D(0, 0, 0, 1, false);
+    std::copy(state.targets + 1, state.targets + state.targetCount, state.targets);
+    --state.targetCount;
+    if (state.targetCount > 0)
+        state.targets[0]->activateTarget();
+    else
+        setupArrays();
+}
+
+bool KGraphicGL::copyFromBackBuffer(PixelFilter filter, bool tiled, const KTileRecord *plan) {
+    if (!state.window) return false;
+    releaseImage();
+    std::vector<uint32_t> pixels;
+    if (!state.window->readBackBufferArea(pixels)) return false;
+    const int areaW = state.window->getClientWidth(), areaH = state.window->getClientHeight();
+    if (pixels.size() != size_t(areaW) * size_t(areaH)) return false;
+    if (filter) {
+        for (int y = 0; y < areaH; ++y) {
+            for (int x = 0; x < areaW; ++x) {
+                uint32_t &p = pixels[size_t(y) * size_t(areaW) + size_t(x)];
+                int r = int(p & 0xFF), g = int(p >> 8 & 0xFF), b = int(p >> 16 & 0xFF);
+                filter(x, y, r, g, b);
+                p = 0xFF000000u | uint32_t(std::clamp(b, 0, 255)) << 16 |
+                    uint32_t(std::clamp(g, 0, 255)) << 8 | uint32_t(std::clamp(r, 0, 255));
+            }
+        }
+    }
+    const int gameW = state.window->getWidth(), gameH = state.window->getHeight();
+    if (areaW != gameW || areaH != gameH) {
+        KImage image;
+        image.adopt(areaW, areaH, false, KImage::allocPixels(areaW, areaH));
+        if (!image.pixels) return false;
+        std::memcpy(image.pixels, pixels.data(), pixels.size() * 4);
+        image.resample(gameW, gameH);
+        pixels.assign(image.pixels, image.pixels + size_t(gameW) * size_t(gameH));
+    }
+    keepPixelCopy(pixels.data(), gameW, gameH);
+    width_ = float(gameW);
+    height_ = float(gameH);
+    trueColor_ = true;
+    alpha_ = false;
+    upload(pixelCopy_.data(), nullptr, gameW, gameH, tiled, plan);
+    return true;
+}
+
+// The class-wide operations the window calls through the picture interface: OpenGL is the only
+// renderer with pictures so far.
+void KGraphic::attachDevice(KWindow *window) {
+    KGraphicGL::attachDevice(window);
+}
+void KGraphic::endFrame() {
+    KGraphicGL::endFrame();
+}
+void KGraphic::drawSolidRect(float x0, float y0, float x1, float y1, float r, float g, float b, float a) {
+    KGraphicGL::drawSolidRect(x0, y0, x1, y1, r, g, b, a);
+}

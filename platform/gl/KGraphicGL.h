@@ -1,0 +1,88 @@
+// The picture of the OpenGL renderer: OpenGL 1.x textures (square or rectangle)
+// drawn with client-side vertex arrays, render targets as framebuffer objects,
+// and the class-wide drawing state shared with the OpenGL batches. Made by
+// KFactory for renderer type 1; lives in the context of the KWindowGL it was
+// attached to. Main thread only.
+#pragma once
+
+#include "platform/KGraphic.h"
+
+class KWindow;
+class KWindowGL;
+
+class KGraphicGL : public KGraphic {
+public:
+    KGraphicGL();
+    ~KGraphicGL() override;
+
+    void releaseImage() override;
+    bool createRenderTarget(int width, int height, bool trueColor, bool alpha, bool depth) override;
+    void beginRenderToTarget() override;
+    void endRenderToTarget() override;
+    bool isRenderTargetLost() override { return false; } // framebuffer objects are never lost
+    bool copyFromBackBuffer(PixelFilter filter, bool tiled, const KTileRecord *plan = nullptr) override;
+    void setDrawColor(float red, float green, float blue, float alpha) override;
+    void drawPoint(float x, float y, float r, float g, float b, float a) override;
+    void drawLine(float x1, float y1, float x2, float y2, float r, float g, float b, float a) override;
+    void drawRect(float x1, float y1, float x2, float y2, float r, float g, float b, float a) override;
+    void drawQuad(float x1, float y1, float x2, float y2, float x3, float y3, float x4, float y4, float r,
+                  float g, float b, float a) override;
+    void drawImageTwoTextures(float sx0, float sy0, float sx1, float sy1, KGraphic *other, float ox0,
+                              float oy0, float ox1, float oy1, float x0, float y0, float x1, float y1,
+                              bool flipX, bool flipY) override;
+    float getTexelScaleX() override;
+    float getTexelScaleY() override;
+
+    // The values OpenGL gets for this picture's settings.
+    int getGLMinFilter() const;
+    int getGLTextureTarget(int index) const { return targets_[index]; }
+    unsigned getGLTextureName(int index) const { return names_[index]; }
+
+    // Class-wide operations for the window.
+    static void attachDevice(KWindow *window);
+    static void endFrame();
+    static void drawSolidRect(float x0, float y0, float x1, float y1, float r, float g, float b, float a);
+    // The height that turns y-down coordinates into OpenGL's y-up ones (the
+    // window's while it draws bars).
+    static void setViewHeight(float height);
+    static float getViewHeight();
+    // The window closes: every OpenGL picture releases its textures.
+    static void releaseAllImages();
+
+    // Shared with the OpenGL batches: the batch that last pointed the
+    // texture-coordinate and colour arrays at its own storage; pictures point
+    // them back at their arrays before they draw.
+    static const void *arrayOwner;
+    // Binds texture 0 of the picture with its sampling and blend state for a
+    // batch draw; false when the picture has no texture.
+    bool bindForBatch();
+
+protected:
+    void drawTexturePart(int texture, float tx0, float ty0, float tx1, float ty1, const DrawFrame &frame,
+                         float x0, float y0, float x1, float y1, bool flipX, bool flipY, bool blended,
+                         float alpha) override;
+    void drawTextureTriangles(int texture, const float *xy, const float *uv, int triangles) override;
+    bool needsSquareTextures() const override;
+    void storeTexture(int index, int width, int height, const uint32_t *rgba) override;
+    void storeMipLevel(int level, int width, int height, const uint32_t *rgba) override;
+    void releaseTexture(int index) override;
+    bool readTexture(int index, std::vector<uint32_t> &rgba) override;
+    const char *logPrefix() const override { return "OpenGL: "; }
+    void samplingChanged() override;
+
+private:
+    bool applyTexture(int index);
+    void applyBlend(bool blended);
+    void applyColour(bool blended, float alpha);
+    void activateTarget();
+    void deleteTargetObjects();
+
+    unsigned names_[kMaxTiles] = {};
+    int formats_[kMaxTiles];
+    int targets_[kMaxTiles];
+    int levels_[kMaxTiles] = {};
+    bool filterDirty_[kMaxTiles];
+    bool wrapDirty_[kMaxTiles];
+    bool colorNotWhite_ = false;
+    unsigned framebuffer_ = 0, depthBuffer_ = 0;
+};
