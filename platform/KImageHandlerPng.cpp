@@ -174,7 +174,7 @@ void KImageHandlerPng::releaseCall() {
     }
     png = nullptr;
     info = nullptr;
-    writing = false;
+    writing = cgbi = false;
     delete[] rows;
     delete[] pixels;
     delete[] output;
@@ -187,7 +187,7 @@ void KImageHandlerPng::releaseCall() {
 }
 
 bool KImageHandlerPng::decode(const unsigned char *data, size_t size, KImage *out) {
-    bool cgbi = false;
+    cgbi = false;
     source = data;
     sourceSize = size;
     {
@@ -300,7 +300,8 @@ bool KImageHandlerPng::encode(unsigned char **outData, size_t *outSize, KImage *
         releaseCall();
         return false;
     }
-    // A first guess at the size (a byte a pixel suits most pictures); the buffer grows when the file needs more.
+    // A first guess at the size (a byte a pixel suits most pictures); the buffer grows when the file needs
+    // more.
     outputCapacity = std::min<size_t>(size_t(in->width) * size_t(in->height) + 4096, size_t(64) << 20);
     output = new (std::nothrow) unsigned char[outputCapacity];
     if (!output) png_error(png, "not enough memory for the encoded file");

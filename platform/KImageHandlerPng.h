@@ -28,6 +28,7 @@ private:
     unsigned char *output = nullptr;
     size_t outputCapacity = 0, outputPos = 0;
     unsigned char *converted = nullptr; // a CgBI stream rewritten as a standard PNG
+    bool cgbi = false;                  // samples are blue, green, red with premultiplied alpha
     uint32_t *pixels = nullptr;
     unsigned char **rows = nullptr;
 };

@@ -17,10 +17,18 @@ using Pixels = std::vector<uint32_t>;
 inline uint32_t Rgba(uint32_t r, uint32_t g, uint32_t b, uint32_t a = 255) {
     return r | (g << 8) | (b << 16) | (a << 24);
 }
-inline uint32_t Red(uint32_t p) { return p & 255; }
-inline uint32_t Green(uint32_t p) { return (p >> 8) & 255; }
-inline uint32_t Blue(uint32_t p) { return (p >> 16) & 255; }
-inline uint32_t Alpha(uint32_t p) { return p >> 24; }
+inline uint32_t Red(uint32_t p) {
+    return p & 255;
+}
+inline uint32_t Green(uint32_t p) {
+    return (p >> 8) & 255;
+}
+inline uint32_t Blue(uint32_t p) {
+    return (p >> 16) & 255;
+}
+inline uint32_t Alpha(uint32_t p) {
+    return p >> 24;
+}
 
 // A deterministic picture with every channel varying; opaque unless alpha is asked for.
 Pixels Pattern(int w, int h, bool alpha, uint32_t seed = 1);
@@ -38,7 +46,7 @@ Decoded Decode(KImageFormat format, const Bytes &file);
 // Encodes through KImage::encodeToMemory; empty on failure.
 Bytes Encode(KImageFormat format, int w, int h, bool alpha, const Pixels &px, bool *ok = nullptr);
 
-// Everything written to the standard error stream (where the engine log goes in tests) while alive.
+// Every line the engine log receives while alive (the log is opened on a temporary file).
 class LogCapture {
 public:
     LogCapture();
@@ -50,6 +58,8 @@ public:
 
 private:
     bool capturing = true;
+    std::string path;
+    size_t start = 0;
     std::string text;
 };
 
@@ -71,7 +81,7 @@ Pixels TgaExpected(const Pixels &px, const TgaOptions &options);
 struct BmpOptions {
     int bits = 24;
     bool topDown = false;
-    bool core = false;     // 12-byte header
+    bool core = false;      // 12-byte header
     bool bitfields = false; // compression 3
     bool fields565 = false;
     bool fieldsXbgr = false;
@@ -87,11 +97,11 @@ struct GifOptions {
     int screenW = 0, screenH = 0; // 0: the image size
     int left = 0, top = 0;
     int background = 0;
-    Pixels globalTable = {};          // 2..256 colours (a power of two), or empty for none
-    Pixels localTable = {};            // empty for none
+    Pixels globalTable = {}; // 2..256 colours (a power of two), or empty for none
+    Pixels localTable = {};  // empty for none
     bool interlaced = false;
-    bool extensions = false;      // a graphic control block (with a transparent index) and a comment
-    bool secondFrame = false;     // another image after the first, which decoders must ignore
+    bool extensions = false;  // a graphic control block (with a transparent index) and a comment
+    bool secondFrame = false; // another image after the first, which decoders must ignore
 };
 Bytes MakeGif(int w, int h, const std::vector<uint8_t> &indices, const GifOptions &options);
 // Codes of an LZW stream for the indices: clear code first, end code last, as a GIF encoder makes them.

@@ -45,14 +45,16 @@ TEST(KImageHandlerBmp, DecodesEveryDepthAndHeader) {
 
 TEST(KImageHandlerBmp, OneBitRowOfTenPixelsReadsTwoBytes) {
     Pixels px(10 * 2);
-    for (int i = 0; i < 20; i++) px[i] = i % 3 ? Rgba(255, 255, 255) : Rgba(0, 0, 0);
+    for (int i = 0; i < 20; i++)
+        px[i] = i % 3 ? Rgba(255, 255, 255) : Rgba(0, 0, 0);
     const Bytes file = MakeBmp(10, 2, px, {.bits = 1});
     ASSERT_EQ(file.size(), 14u + 40 + 2 * 4 + 2 * 4);
     EXPECT_EQ(Decode(K_IMAGE_BMP, file).px, px);
 }
 
 namespace {
-const Pixels kTable = {Rgba(0, 0, 0), Rgba(255, 0, 0), Rgba(0, 255, 0), Rgba(0, 0, 255), Rgba(9, 9, 9), Rgba(7, 7, 7)};
+const Pixels kTable = {Rgba(0, 0, 0),   Rgba(255, 0, 0), Rgba(0, 255, 0),
+                       Rgba(0, 0, 255), Rgba(9, 9, 9),   Rgba(7, 7, 7)};
 const uint32_t K = kTable[0], R = kTable[1], G = kTable[2], B = kTable[3], N = kTable[4], S = kTable[5];
 } // namespace
 
@@ -64,19 +66,31 @@ TEST(KImageHandlerBmp, RunLengthStreams) {
         Pixels expected; // top row first
     } cases[] = {
         {"RLE8: full row then end of line, absolute run, delta, end of picture",
-         4, 3, 8, 1,
+         4,
+         3,
+         8,
+         1,
          {3, 1, 1, 2, 0, 0, /**/ 0, 3, 1, 2, 3, 0, 0, 0, /**/ 0, 2, 2, 0, 2, 3, 0, 1},
          {K, K, B, B, /**/ R, G, B, K, /**/ R, R, R, G}},
         {"RLE8: a run longer than the row goes on in the next row; data ends when the rows are done",
-         4, 2, 8, 1,
+         4,
+         2,
+         8,
+         1,
          {6, 2, 2, 3},
          {G, G, B, B, /**/ G, G, G, G}},
         {"RLE8: a delta past the picture ends it without writing outside",
-         2, 2, 8, 1,
+         2,
+         2,
+         8,
+         1,
          {1, 4, 0, 2, 200, 200, 9, 1},
          {K, K, /**/ N, K}},
         {"RLE4: alternating nibbles and a padded absolute run",
-         5, 2, 4, 2,
+         5,
+         2,
+         4,
+         2,
          {5, 0x12, 0, 0, /**/ 0, 5, 0x34, 0x51, 0x20, 0, 0, 1},
          {B, N, S, R, G, /**/ R, G, R, G, R}},
     };
@@ -109,7 +123,8 @@ TEST(KImageHandlerBmp, RefusesBadFiles) {
     const Bytes good = MakeBmp(5, 3, Pattern(5, 3, false), {.bits = 24});
     const auto with = [&](size_t at, std::initializer_list<uint8_t> bytes) {
         Bytes file = good;
-        for (uint8_t b : bytes) file[at++] = b;
+        for (uint8_t b : bytes)
+            file[at++] = b;
         return file;
     };
     const Bytes rle = MakeBmpRaw(4, 3, 8, 1, kTable, {4, 1, 0, 0, 4, 2, 0, 0, 2, 3});
@@ -152,8 +167,9 @@ TEST(KImageHandlerBmp, EncodesPaddedRowsBottomFirst) {
     const Bytes file = Encode(K_IMAGE_BMP, 3, 2, false, px);
     ASSERT_EQ(file.size(), 54u + 2 * 12);
     const Bytes header(file.begin(), file.begin() + 54);
-    const Bytes expectedHeader = {'B', 'M', 78, 0, 0, 0, 0, 0, 0, 0, 54, 0, 0, 0, 40, 0, 0, 0, 3, 0, 0, 0, 2, 0, 0, 0, 1, 0,
-                                  24, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0x13, 0x0B, 0, 0, 0x13, 0x0B, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0};
+    const Bytes expectedHeader = {'B', 'M', 78,   0,    0, 0, 0,    0,    0, 0, 54, 0, 0, 0, 40, 0, 0, 0,
+                                  3,   0,   0,    0,    2, 0, 0,    0,    1, 0, 24, 0, 0, 0, 0,  0, 0, 0,
+                                  0,   0,   0x13, 0x0B, 0, 0, 0x13, 0x0B, 0, 0, 0,  0, 0, 0, 0,  0, 0, 0};
     EXPECT_EQ(header, expectedHeader);
     // The bottom image row comes first: 9 bytes of pixels, then 3 zero bytes.
     EXPECT_EQ(file[54], Blue(px[3]));
@@ -172,12 +188,14 @@ TEST(KImageHandlerBmp, EncodesPaddedRowsBottomFirst) {
 
 TEST(KImageHandlerBmp, DISABLED_WriteCorpus) {
     const Pixels px = PalettePattern(11, 4, 4), alpha = Pattern(11, 4, true);
-    WriteCorpus("image_bmp", {{"bits1", MakeBmp(11, 4, PalettePattern(11, 4, 2), {.bits = 1})},
-                              {"bits4core", MakeBmp(11, 4, px, {.bits = 4, .core = true})},
-                              {"bits8top", MakeBmp(11, 4, px, {.bits = 8, .topDown = true})},
-                              {"bits16565", MakeBmp(11, 4, px, {.bits = 16, .bitfields = true, .fields565 = true})},
-                              {"bits24", MakeBmp(11, 4, px, {.bits = 24})},
-                              {"bits32", MakeBmp(11, 4, alpha, {.bits = 32, .bitfields = true})},
-                              {"rle8", MakeBmpRaw(4, 3, 8, 1, kTable, {3, 1, 1, 2, 0, 0, 0, 3, 1, 2, 3, 0, 0, 0, 0, 2, 2, 0, 2, 3, 0, 1})},
-                              {"rle4", MakeBmpRaw(5, 2, 4, 2, kTable, {5, 0x12, 0, 0, 0, 5, 0x34, 0x51, 0x20, 0, 0, 1})}});
+    WriteCorpus("image_bmp",
+                {{"bits1", MakeBmp(11, 4, PalettePattern(11, 4, 2), {.bits = 1})},
+                 {"bits4core", MakeBmp(11, 4, px, {.bits = 4, .core = true})},
+                 {"bits8top", MakeBmp(11, 4, px, {.bits = 8, .topDown = true})},
+                 {"bits16565", MakeBmp(11, 4, px, {.bits = 16, .bitfields = true, .fields565 = true})},
+                 {"bits24", MakeBmp(11, 4, px, {.bits = 24})},
+                 {"bits32", MakeBmp(11, 4, alpha, {.bits = 32, .bitfields = true})},
+                 {"rle8", MakeBmpRaw(4, 3, 8, 1, kTable,
+                                     {3, 1, 1, 2, 0, 0, 0, 3, 1, 2, 3, 0, 0, 0, 0, 2, 2, 0, 2, 3, 0, 1})},
+                 {"rle4", MakeBmpRaw(5, 2, 4, 2, kTable, {5, 0x12, 0, 0, 0, 5, 0x34, 0x51, 0x20, 0, 0, 1})}});
 }

@@ -10,23 +10,26 @@ namespace {
 
 Pixels Colours(int n, uint32_t seed) {
     Pixels table;
-    for (int i = 0; i < n; i++) table.push_back(PalettePattern(1, 1, 1, seed + i)[0]);
+    for (int i = 0; i < n; i++)
+        table.push_back(PalettePattern(1, 1, 1, seed + i)[0]);
     return table;
 }
 
 std::vector<uint8_t> Indices(int w, int h, int colours, uint32_t seed) {
     std::vector<uint8_t> out;
     const Pixels px = PalettePattern(w, h, colours, seed);
-    for (uint32_t p : px) out.push_back(uint8_t(p % uint32_t(colours)));
+    for (uint32_t p : px)
+        out.push_back(uint8_t(p % uint32_t(colours)));
     return out;
 }
 
 // The canvas a decoder must give: background everywhere, the image's colours at its place.
-Pixels Canvas(int cw, int ch, uint32_t background, int left, int top, int w, int h, const std::vector<uint8_t> &indices,
-              const Pixels &table) {
+Pixels Canvas(int cw, int ch, uint32_t background, int left, int top, int w, int h,
+              const std::vector<uint8_t> &indices, const Pixels &table) {
     Pixels out(size_t(cw) * ch, background);
     for (int y = 0; y < h; y++)
-        for (int x = 0; x < w; x++) out[size_t(top + y) * cw + left + x] = table[indices[size_t(y) * w + x]];
+        for (int x = 0; x < w; x++)
+            out[size_t(top + y) * cw + left + x] = table[indices[size_t(y) * w + x]];
     return out;
 }
 
@@ -44,9 +47,21 @@ TEST(KImageHandlerGif, DecodesTablesPlacementInterlaceAndFirstFrame) {
         {"interlaced, 3 rows", 5, 3, 16, {.globalTable = global, .interlaced = true}},
         {"local table of 4 over a global one", 9, 6, 4, {.globalTable = global, .localTable = local}},
         {"local table only", 9, 6, 4, {.localTable = local}},
-        {"placed at (10, 20) on a larger screen", 6, 5, 16, {.screenW = 40, .screenH = 30, .left = 10, .top = 20, .background = 3, .globalTable = global}},
-        {"image past the screen's edge", 6, 5, 16, {.screenW = 8, .screenH = 4, .left = 5, .top = 2, .background = 7, .globalTable = global}},
-        {"extensions ahead, a second frame after", 8, 8, 16, {.globalTable = global, .extensions = true, .secondFrame = true}},
+        {"placed at (10, 20) on a larger screen",
+         6,
+         5,
+         16,
+         {.screenW = 40, .screenH = 30, .left = 10, .top = 20, .background = 3, .globalTable = global}},
+        {"image past the screen's edge",
+         6,
+         5,
+         16,
+         {.screenW = 8, .screenH = 4, .left = 5, .top = 2, .background = 7, .globalTable = global}},
+        {"extensions ahead, a second frame after",
+         8,
+         8,
+         16,
+         {.globalTable = global, .extensions = true, .secondFrame = true}},
     };
     for (const auto &c : cases) {
         SCOPED_TRACE(c.name);
@@ -57,20 +72,24 @@ TEST(KImageHandlerGif, DecodesTablesPlacementInterlaceAndFirstFrame) {
         // The background index is looked up after the local table has been read.
         Pixels merged = c.options.globalTable.empty() ? Pixels() : c.options.globalTable;
         if (merged.empty())
-            for (uint32_t i = 0; i < 256; i++) merged.push_back(Rgba(i, i, i));
-        for (size_t i = 0; i < c.options.localTable.size(); i++) merged[i] = c.options.localTable[i];
+            for (uint32_t i = 0; i < 256; i++)
+                merged.push_back(Rgba(i, i, i));
+        for (size_t i = 0; i < c.options.localTable.size(); i++)
+            merged[i] = c.options.localTable[i];
         const Decoded d = Decode(K_IMAGE_GIF, MakeGif(c.w, c.h, indices, c.options));
         ASSERT_TRUE(d.ok);
         EXPECT_EQ(d.w, cw);
         EXPECT_EQ(d.h, ch);
         EXPECT_FALSE(d.alpha);
-        EXPECT_EQ(d.px, Canvas(cw, ch, merged[c.options.background], c.options.left, c.options.top, c.w, c.h, indices, table));
+        EXPECT_EQ(d.px, Canvas(cw, ch, merged[c.options.background], c.options.left, c.options.top, c.w, c.h,
+                               indices, table));
     }
 }
 
 TEST(KImageHandlerGif, TransparentIndexStaysOpaque) {
     const Pixels table = {Rgba(1, 2, 3), Rgba(40, 50, 60), Rgba(7, 8, 9), Rgba(0, 0, 0)};
-    const Decoded d = Decode(K_IMAGE_GIF, MakeGif(3, 1, {0, 1, 2}, {.globalTable = table, .extensions = true}));
+    const Decoded d =
+        Decode(K_IMAGE_GIF, MakeGif(3, 1, {0, 1, 2}, {.globalTable = table, .extensions = true}));
     ASSERT_TRUE(d.ok);
     EXPECT_EQ(d.px, (Pixels{table[0], table[1], table[2]}));
 }
@@ -91,7 +110,13 @@ TEST(KImageHandlerGif, DecompressionErrorsKeepWhatWasDecoded) {
     } cases[] = {
         {"code beyond the table", invalid, "GIF: invalid LZW code", {table[1], table[3], table[3], table[3]}},
         {"data cut", cut, "GIF: end of file met while decompressing", Pixels(4, table[3])},
-        {"code size 12", [&] { Bytes f = good; f[data] = 12; return f; }(), "GIF: invalid LZW code size 12", Pixels(4, table[3])},
+        {"code size 12",
+         [&] {
+             Bytes f = good;
+             f[data] = 12;
+             return f;
+         }(),
+         "GIF: invalid LZW code size 12", Pixels(4, table[3])},
     };
     for (const auto &c : cases) {
         SCOPED_TRACE(c.name);
@@ -108,7 +133,8 @@ TEST(KImageHandlerGif, RefusesBadFiles) {
     const Bytes good = MakeGif(4, 2, Indices(4, 2, 4, 1), {.globalTable = table});
     const auto with = [&](size_t at, std::initializer_list<uint8_t> bytes) {
         Bytes file = good;
-        for (uint8_t b : bytes) file[at++] = b;
+        for (uint8_t b : bytes)
+            file[at++] = b;
         return file;
     };
     const size_t descriptor = 13 + 12;
@@ -124,10 +150,23 @@ TEST(KImageHandlerGif, RefusesBadFiles) {
         {"trailer before any image", with(descriptor, {0x3B}), "GIF: no image in the file"},
         {"unknown block", with(descriptor, {0x99}), "GIF: no image in the file"},
         {"descriptor cut", Bytes(good.begin(), good.begin() + descriptor + 9), "GIF: file is too short"},
-        {"extension cut", [&] { Bytes f(good.begin(), good.begin() + descriptor); f.insert(f.end(), {0x21, 0xFE, 9, 1}); return f; }(), "GIF: file is too short"},
-        {"local table cut", [&] { Bytes f = with(descriptor + 9, {0x87}); f.resize(descriptor + 30); return f; }(), "GIF: file is too short"},
+        {"extension cut",
+         [&] {
+             Bytes f(good.begin(), good.begin() + descriptor);
+             f.insert(f.end(), {0x21, 0xFE, 9, 1});
+             return f;
+         }(),
+         "GIF: file is too short"},
+        {"local table cut",
+         [&] {
+             Bytes f = with(descriptor + 9, {0x87});
+             f.resize(descriptor + 30);
+             return f;
+         }(),
+         "GIF: file is too short"},
         {"canvas 65535 square", with(6, {0xFF, 0xFF, 0xFF, 0xFF}), "GIF: invalid picture size 65535x65535"},
-        {"image far right of the screen", with(descriptor + 1, {0xFF, 0xFF}), "GIF: invalid picture size 65539x2"},
+        {"image far right of the screen", with(descriptor + 1, {0xFF, 0xFF}),
+         "GIF: invalid picture size 65539x2"},
     };
     for (const auto &c : cases) {
         SCOPED_TRACE(c.name);
@@ -153,9 +192,16 @@ TEST(KImageHandlerGif, RefusesBadFiles) {
 
 TEST(KImageHandlerGif, DISABLED_WriteCorpus) {
     const Pixels global = Colours(16, 1), local = Colours(4, 9);
-    WriteCorpus("image_gif",
-                {{"global", MakeGif(12, 7, Indices(12, 7, 16, 1), {.globalTable = global})},
-                 {"interlaced", MakeGif(6, 11, Indices(6, 11, 16, 2), {.globalTable = global, .interlaced = true})},
-                 {"local", MakeGif(5, 5, Indices(5, 5, 4, 3), {.localTable = local, .extensions = true})},
-                 {"offset", MakeGif(4, 3, Indices(4, 3, 16, 4), {.screenW = 9, .screenH = 9, .left = 3, .top = 5, .globalTable = global, .secondFrame = true})}});
+    WriteCorpus(
+        "image_gif",
+        {{"global", MakeGif(12, 7, Indices(12, 7, 16, 1), {.globalTable = global})},
+         {"interlaced", MakeGif(6, 11, Indices(6, 11, 16, 2), {.globalTable = global, .interlaced = true})},
+         {"local", MakeGif(5, 5, Indices(5, 5, 4, 3), {.localTable = local, .extensions = true})},
+         {"offset", MakeGif(4, 3, Indices(4, 3, 16, 4),
+                            {.screenW = 9,
+                             .screenH = 9,
+                             .left = 3,
+                             .top = 5,
+                             .globalTable = global,
+                             .secondFrame = true})}});
 }

@@ -61,7 +61,8 @@ void WritePng(Bytes &file, int w, int h, const PngSpec &spec, const std::vector<
     }
     png_write_info(png, info);
     std::vector<png_bytep> pointers;
-    for (Bytes &r : rows) pointers.push_back(r.data());
+    for (Bytes &r : rows)
+        pointers.push_back(r.data());
     png_write_image(png, pointers.data());
     png_write_end(png, nullptr);
     png_destroy_write_struct(&png, &info);
@@ -77,7 +78,8 @@ struct PngFixture {
 PngFixture MakePng(int w, int h, const PngSpec &spec) {
     const int channels = ChannelsOf(spec.colorType), maximum = (1 << spec.depth) - 1;
     std::vector<uint16_t> samples(size_t(w) * h * channels);
-    for (size_t i = 0; i < samples.size(); i++) samples[i] = uint16_t(Pattern(1, 1, true, uint32_t(i * 3 + spec.depth))[0] % (maximum + 1));
+    for (size_t i = 0; i < samples.size(); i++)
+        samples[i] = uint16_t(Pattern(1, 1, true, uint32_t(i * 3 + spec.depth))[0] % (maximum + 1));
 
     std::vector<png_color> palette;
     for (int i = 0; i <= maximum && spec.colorType == PNG_COLOR_TYPE_PALETTE; i++) {
@@ -226,7 +228,8 @@ TEST(KImageHandlerPng, CgbiSamplesAreReorderedAndUnpremultiplied) {
     EXPECT_TRUE(four.alpha);
     EXPECT_EQ(four.px, (Pixels{Rgba(31, 63, 127, 128), Rgba(7, 6, 5, 0)}));
 
-    const Decoded three = Decode(K_IMAGE_PNG, MakeCgbi(2, 2, false, {10, 20, 30, 1, 2, 3, 4, 5, 6, 7, 8, 9}, 4));
+    const Decoded three =
+        Decode(K_IMAGE_PNG, MakeCgbi(2, 2, false, {10, 20, 30, 1, 2, 3, 4, 5, 6, 7, 8, 9}, 4));
     ASSERT_TRUE(three.ok);
     EXPECT_FALSE(three.alpha);
     EXPECT_EQ(three.px, (Pixels{Rgba(30, 20, 10), Rgba(3, 2, 1), Rgba(6, 5, 4), Rgba(9, 8, 7)}));
@@ -252,7 +255,8 @@ TEST(KImageHandlerPng, RefusesBadFilesWithTheLibraryMessage) {
     } cases[] = {
         {"not a PNG", Bytes(40, 'x'), "PNG: library error: Not a PNG file"},
         {"empty", Bytes(), "PNG: library error: unexpected end of data"},
-        {"cut in the image data", Bytes(good.begin(), good.end() - 20), "PNG: library error: unexpected end of data"},
+        {"cut in the image data", Bytes(good.begin(), good.end() - 20),
+         "PNG: library error: unexpected end of data"},
         {"check value wrong", badCrc, "PNG: library error: IDAT: CRC error"},
         {"wider than 16384", wide, "PNG: library warning: Image width exceeds user limit in IHDR"},
     };
@@ -293,10 +297,11 @@ TEST(KImageHandlerPng, EncodesRgbOrRgbaAndGrowsItsBuffer) {
 }
 
 TEST(KImageHandlerPng, DISABLED_WriteCorpus) {
-    WriteCorpus("image_png", {{"palette4trns", MakePng(9, 5, {"", PNG_COLOR_TYPE_PALETTE, 4, false, true}).file},
-                              {"grey1", MakePng(9, 5, {"", PNG_COLOR_TYPE_GRAY, 1}).file},
-                              {"greyalpha16", MakePng(9, 5, {"", PNG_COLOR_TYPE_GRAY_ALPHA, 16, true}).file},
-                              {"rgb8trns", MakePng(9, 5, {"", PNG_COLOR_TYPE_RGB, 8, false, true}).file},
-                              {"rgba8interlaced", MakePng(9, 5, {"", PNG_COLOR_TYPE_RGB_ALPHA, 8, true}).file},
-                              {"cgbi", MakeCgbi(2, 1, true, {64, 32, 16, 128, 5, 6, 7, 0}, 4)}});
+    WriteCorpus("image_png",
+                {{"palette4trns", MakePng(9, 5, {"", PNG_COLOR_TYPE_PALETTE, 4, false, true}).file},
+                 {"grey1", MakePng(9, 5, {"", PNG_COLOR_TYPE_GRAY, 1}).file},
+                 {"greyalpha16", MakePng(9, 5, {"", PNG_COLOR_TYPE_GRAY_ALPHA, 16, true}).file},
+                 {"rgb8trns", MakePng(9, 5, {"", PNG_COLOR_TYPE_RGB, 8, false, true}).file},
+                 {"rgba8interlaced", MakePng(9, 5, {"", PNG_COLOR_TYPE_RGB_ALPHA, 8, true}).file},
+                 {"cgbi", MakeCgbi(2, 1, true, {64, 32, 16, 128, 5, 6, 7, 0}, 4)}});
 }

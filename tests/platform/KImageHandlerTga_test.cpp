@@ -22,7 +22,9 @@ TEST(KImageHandlerTga, DecodesEveryDepthLayoutAndPacking) {
         {"24-bit top first", {.depth = 24, .topFirst = true}, false},
         {"24-bit RLE, right to left", {.depth = 24, .rle = true, .rightToLeft = true}, true},
         {"32-bit", {.depth = 32}, false},
-        {"32-bit RLE, top first, right to left", {.depth = 32, .rle = true, .topFirst = true, .rightToLeft = true}, true},
+        {"32-bit RLE, top first, right to left",
+         {.depth = 32, .rle = true, .topFirst = true, .rightToLeft = true},
+         true},
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.name);
@@ -76,7 +78,8 @@ TEST(KImageHandlerTga, RefusesBadFilesWithALogLine) {
     const Bytes good = MakeTga(6, 4, Pattern(6, 4, false), {.depth = 24});
     const auto with = [&](size_t at, std::initializer_list<uint8_t> bytes) {
         Bytes file = good;
-        for (uint8_t b : bytes) file[at++] = b;
+        for (uint8_t b : bytes)
+            file[at++] = b;
         return file;
     };
     // A 640-pixel RLE row: raw packets up to column 638, then a run of 5.
@@ -100,12 +103,14 @@ TEST(KImageHandlerTga, RefusesBadFilesWithALogLine) {
         {"pixels cut by a byte", Bytes(good.begin(), good.end() - 1), "TGA: file is too short"},
         {"colour map past the end", with(1, {1, 1, 0, 0, 0x10, 0x10, 24}), "TGA: file is too short"},
         {"negative colour map", with(1, {1, 1, 0, 0, 0x00, 0xFF, 24}), "TGA: invalid color map length -256"},
-        {"16-bit colour map", with(1, {1, 1, 0, 0, 2, 0, 16}), "TGA: unsupported color map entry size of 16 bits"},
+        {"16-bit colour map", with(1, {1, 1, 0, 0, 2, 0, 16}),
+         "TGA: unsupported color map entry size of 16 bits"},
         {"12-bit pixels", with(16, {12}), "TGA: unsupported pixel depth of 12"},
         {"zero width", with(12, {0, 0}), "TGA: invalid picture size 0x4"},
         {"negative height", with(14, {0xFD, 0xFF}), "TGA: invalid picture size 6x-3"},
         {"too wide", with(12, {0x20, 0x4E}), "TGA: invalid picture size 20000x4"},
-        {"packet across the row end", wide, "TGA: decompressing past the end of the current scanline at 638,0; length was 5"},
+        {"packet across the row end", wide,
+         "TGA: decompressing past the end of the current scanline at 638,0; length was 5"},
         {"RLE data cut", Bytes(rle.begin(), rle.end() - 2), "TGA: end of file met while decompressing"},
     };
     for (const auto &c : cases) {
@@ -142,9 +147,10 @@ TEST(KImageHandlerTga, EncodesBottomRowFirstWithOrWithoutAlpha) {
 
 TEST(KImageHandlerTga, DISABLED_WriteCorpus) {
     const Pixels px = PalettePattern(9, 5, 4), alpha = Pattern(9, 5, true);
-    WriteCorpus("image_tga", {{"map8", MakeTga(9, 5, px, {.depth = 8})},
-                              {"grey8rle", MakeTga(9, 5, px, {.depth = 8, .rle = true, .grey = true})},
-                              {"rgb16rle", MakeTga(9, 5, px, {.depth = 16, .rle = true})},
-                              {"rgb24top", MakeTga(9, 5, px, {.depth = 24, .topFirst = true, .rightToLeft = true})},
-                              {"rgba32rle", MakeTga(9, 5, alpha, {.depth = 32, .rle = true})}});
+    WriteCorpus("image_tga",
+                {{"map8", MakeTga(9, 5, px, {.depth = 8})},
+                 {"grey8rle", MakeTga(9, 5, px, {.depth = 8, .rle = true, .grey = true})},
+                 {"rgb16rle", MakeTga(9, 5, px, {.depth = 16, .rle = true})},
+                 {"rgb24top", MakeTga(9, 5, px, {.depth = 24, .topFirst = true, .rightToLeft = true})},
+                 {"rgba32rle", MakeTga(9, 5, alpha, {.depth = 32, .rle = true})}});
 }

@@ -11,12 +11,20 @@ TEST(KImage, FormatFromName) {
         const char *name;
         KImageFormat format;
     } cases[] = {
-        {"PICTURE.PNG", K_IMAGE_PNG},   {"a/b.Png", K_IMAGE_PNG},        {"x.bmp", K_IMAGE_BMP},
-        {"x.TGA", K_IMAGE_TGA},         {"scene/bg.jpg", K_IMAGE_JPG},   {"anim.gif", K_IMAGE_GIF},
-        {"photo.jpeg", K_IMAGE_UNKNOWN}, {"noextension", K_IMAGE_UNKNOWN}, {"data.old/file", K_IMAGE_UNKNOWN},
-        {"x.png.bak", K_IMAGE_UNKNOWN}, {"", K_IMAGE_UNKNOWN},
+        {"PICTURE.PNG", K_IMAGE_PNG},
+        {"a/b.Png", K_IMAGE_PNG},
+        {"x.bmp", K_IMAGE_BMP},
+        {"x.TGA", K_IMAGE_TGA},
+        {"scene/bg.jpg", K_IMAGE_JPG},
+        {"anim.gif", K_IMAGE_GIF},
+        {"photo.jpeg", K_IMAGE_UNKNOWN},
+        {"noextension", K_IMAGE_UNKNOWN},
+        {"data.old/file", K_IMAGE_UNKNOWN},
+        {"x.png.bak", K_IMAGE_UNKNOWN},
+        {"", K_IMAGE_UNKNOWN},
     };
-    for (const auto &c : cases) EXPECT_EQ(KImage::getFormatFromName(c.name), c.format) << c.name;
+    for (const auto &c : cases)
+        EXPECT_EQ(KImage::getFormatFromName(c.name), c.format) << c.name;
     EXPECT_EQ(KImage::getFormatFromName(nullptr), K_IMAGE_UNKNOWN);
 
     // Only the first 259 characters count: an ending past them is not seen.
@@ -73,13 +81,16 @@ KImage *MakeImage(int w, int h, const Pixels &px) {
     return image;
 }
 
-Pixels PixelsOf(const KImage &image) { return Pixels(image.pixels, image.pixels + size_t(image.width) * image.height); }
+Pixels PixelsOf(const KImage &image) {
+    return Pixels(image.pixels, image.pixels + size_t(image.width) * image.height);
+}
 
 } // namespace
 
 TEST(KImageResample, SmallCases) {
     // 2x2 to 1x1: three of the four samples lie outside and become pixel (0,0): no average of all four.
-    std::unique_ptr<KImage> a(MakeImage(2, 2, {Rgba(10, 20, 30, 40), Rgba(200, 0, 0), Rgba(0, 200, 0), Rgba(0, 0, 200)}));
+    std::unique_ptr<KImage> a(
+        MakeImage(2, 2, {Rgba(10, 20, 30, 40), Rgba(200, 0, 0), Rgba(0, 200, 0), Rgba(0, 0, 200)}));
     a->resample(1, 1);
     EXPECT_EQ(PixelsOf(*a), Pixels{Rgba(10, 20, 30, 40)});
 
@@ -116,7 +127,8 @@ TEST(KImageResample, WideImagesStepIn64Bits) {
     // pixel i, three parts of column 2i and one of column 2i-1 (the row above lies outside).
     const int w = 40000;
     Pixels px(w);
-    for (int x = 0; x < w; x++) px[x] = Rgba(x & 255, (x >> 8) & 255, 7, 255);
+    for (int x = 0; x < w; x++)
+        px[x] = Rgba(x & 255, (x >> 8) & 255, 7, 255);
     std::unique_ptr<KImage> image(MakeImage(w, 1, px));
     image->resample(w / 2, 1);
     ASSERT_EQ(image->width, w / 2);
