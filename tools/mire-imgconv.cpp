@@ -1,9 +1,10 @@
-// Converts a picture to PNG through the system's own codecs, as the game would decode it:
+// Converts a picture to PNG through the system's own resource access and codecs, as the game would decode it:
 //   mire-imgconv IN OUT.png
 //   mire-imgconv --resample W H IN OUT.png     (the 16.16 box resample to W x H first)
 // Exit status 0 on success, 1 for a picture that is refused (with a one-line reason), 2 for bad usage.
 #include "host/HostFiles.h"
 #include "platform/KImage.h"
+#include "platform/KResource.h"
 
 #include <cstdio>
 #include <cstring>
@@ -11,11 +12,6 @@
 #include <vector>
 
 namespace {
-
-// The game reads pictures through its resource layer; the tool reads the named file directly.
-bool loadFile(const char *path, std::vector<unsigned char> &bytes) {
-    return Host::ReadWholeFile(path, bytes);
-}
 
 bool parseSide(const char *text, int &value) {
     if (!*text || std::strlen(text) > 5) return false;
@@ -55,7 +51,7 @@ int main(int argc, char **argv) {
     const KImageFormat format = KImage::getFormatFromName(in);
     if (format == K_IMAGE_UNKNOWN) return refuse(in, "not a picture format (.bmp .gif .jpg .png .tga)");
     std::vector<unsigned char> bytes;
-    if (!loadFile(in, bytes)) return refuse(in, "cannot be read");
+    if (!KResource::loadWholeFile(in, bytes)) return refuse(in, "cannot be read");
     KImage image;
     if (!KImage::decodeFromMemory(format, bytes.data(), bytes.size(), &image))
         return refuse(in, "picture refused by its codec");

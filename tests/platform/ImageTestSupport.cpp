@@ -1,5 +1,7 @@
 #include "tests/platform/ImageTestSupport.h"
 
+#include "platform/KLog.h"
+#include "tests/platform/LogTestSupport.h"
 #include "tests/support/TestSupport.h"
 
 #include <gtest/gtest.h>
@@ -103,31 +105,52 @@ Bytes Encode(KImageFormat format, int w, int h, bool alpha, const Pixels &px, bo
 }
 
 LogCapture::LogCapture() {
+    const std::string dir = MireTest::MakeTempDir("log");
+    // Lines logged earlier wait in the log's pre-open buffer: write them elsewhere first.
+    KLog::open(MireTest::WidePath(dir + "/earlier.txt").c_str(), "earlier", "");
+    KLog::close();
+    path = dir + "/log.txt";
+    KLog::open(MireTest::WidePath(path).c_str(), "capture", "");
     testing::internal::CaptureStderr();
 }
 
 LogCapture::~LogCapture() {
-    Text();
+    Stop();
+}
+
+void LogCapture::Stop() {
+    if (!capturing) return;
+    capturing = false;
+    errors = testing::internal::GetCapturedStderr();
+    KLog::close();
+    for (const std::string &m : MireTest::LogMessages(MireTest::ReadFileBytes(path)))
+        if (m.rfind("Start log: ", 0) != 0 && m != "End log") messages.push_back(m);
+    for (const std::string &m : messages)
+        text += m + "\n";
+    text += errors;
 }
 
 const std::string &LogCapture::Text() {
-    if (capturing) {
-        text = testing::internal::GetCapturedStderr();
-        capturing = false;
-    }
+    Stop();
     return text;
 }
 
+const std::vector<std::string> &LogCapture::Messages() {
+    Stop();
+    return messages;
+}
+
+const std::string &LogCapture::Errors() {
+    Stop();
+    return errors;
+}
+
 bool LogCapture::HasLine(const std::string &message) {
-    std::istringstream lines(Text());
-    for (std::string line; std::getline(lines, line);) {
+    Stop();
+    if (std::find(messages.begin(), messages.end(), message) != messages.end()) return true;
+    std::istringstream lines(errors);
+    for (std::string line; std::getline(lines, line);)
         if (line == message) return true;
-        // The log may put a time stamp ("hh:mm:ss: ") ahead of the message.
-        if (line.size() >= message.size() + 2 &&
-            line.compare(line.size() - message.size(), message.size(), message) == 0 &&
-            line.compare(line.size() - message.size() - 2, 2, ": ") == 0)
-            return true;
-    }
     return false;
 }
 

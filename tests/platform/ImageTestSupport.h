@@ -46,19 +46,26 @@ Decoded Decode(KImageFormat format, const Bytes &file);
 // Encodes through KImage::encodeToMemory; empty on failure.
 Bytes Encode(KImageFormat format, int w, int h, bool alpha, const Pixels &px, bool *ok = nullptr);
 
-// Everything written to the standard error stream (where the engine log goes in tests) while alive.
+// The engine log (opened on a file of its own while alive) and the standard error stream, where the
+// JPEG memory managers write, captured for one check.
 class LogCapture {
 public:
     LogCapture();
     ~LogCapture();
-    // Stops capturing (once) and returns the text.
+    // Stops capturing (once). The log's messages without their stamps, one a line, then the errors.
     const std::string &Text();
-    // True when some line of the log ends with exactly this message.
+    // The log's messages (without stamps, "Start log" and "End log").
+    const std::vector<std::string> &Messages();
+    // What went to the standard error stream.
+    const std::string &Errors();
+    // True when a log message, or a line on the standard error stream, is exactly this text.
     bool HasLine(const std::string &message);
 
 private:
+    void Stop();
     bool capturing = true;
-    std::string text;
+    std::string path, text, errors;
+    std::vector<std::string> messages;
 };
 
 // TGA from pixels. depth 8 uses a colour map built from the pixels (or, with grey, the red channel as

@@ -134,7 +134,7 @@ TEST(KImageHandlerJpg, PictureCutShortDecodesAsFarAsItGoes) {
     EXPECT_EQ(d.px, Reference(cut));
     const Pixels full = Reference(whole);
     EXPECT_EQ(Pixels(d.px.begin(), d.px.begin() + 64), Pixels(full.begin(), full.begin() + 64));
-    EXPECT_NE(log.Text().find("jmem_src: fill_input_buffer: should not be called.\n"), std::string::npos);
+    EXPECT_TRUE(log.HasLine("jmem_src: fill_input_buffer: should not be called.")) << log.Text();
 }
 
 TEST(KImageHandlerJpg, RefusesWithTheLibraryMessage) {
