@@ -2,6 +2,7 @@
 
 #include "host/HostFiles.h"
 #include "platform/KLog.h"
+#include "platform/KMiscTools.h"
 #include "platform/MireString.h"
 
 #include <cstring>
@@ -10,12 +11,6 @@
 namespace {
 
 constexpr size_t kHeaderSize = 4;
-
-// Stand-in for the error box until the platform's message box is available: headless, a box is only
-// logged anyway.
-void ShowErrorBox(const char *caption, const char *text) {
-    KLog::write("%s: %s", caption, text);
-}
 
 uint32_t ReadU32(const uint8_t *p) {
     return static_cast<uint32_t>(p[0]) | static_cast<uint32_t>(p[1]) << 8 |
@@ -41,7 +36,7 @@ BTLParser::BTLParser() = default;
 BTLParser::~BTLParser() = default;
 
 void BTLParser::ShowMessage(const char *caption, const std::string &text) {
-    ShowErrorBox(caption, text.c_str());
+    KMiscTools::showMessageBox(caption, text.c_str());
 }
 
 void BTLParser::SetAlphabet(const BTLAlphabet &alphabet) {

@@ -5,6 +5,8 @@
 #include <SDL_opengl.h>
 
 #include <cstdlib>
+#include <dlfcn.h>
+#include <link.h>
 #include <cstring>
 #include <string>
 
@@ -27,6 +29,17 @@ int BitsOf(uint32_t format) {
 
 std::string gLastError;
 
+// The OpenGL driver libraries stay loaded until the process ends: the drivers leave allocations behind
+// at exit, and a leak checker can only attribute them (and suppress them as the system's) while the
+// library that made them is still mapped.
+int PinDriverLibrary(struct dl_phdr_info *info, size_t, void *) {
+    const char *name = info->dlpi_name;
+    if (name && (std::strstr(name, "_dri.so") || std::strstr(name, "libgallium") ||
+                 std::strstr(name, "libEGL_mesa") || std::strstr(name, "libGLX_mesa")))
+        dlopen(name, RTLD_NOW | RTLD_NOLOAD | RTLD_NODELETE);
+    return 0;
+}
+
 } // namespace
 
 bool InitVideo() {
@@ -36,11 +49,6 @@ bool InitVideo() {
         return false;
     }
     return true;
-}
-
-bool IsHeadless() {
-    const char *value = std::getenv("MIRE_HEADLESS");
-    return value && std::strcmp(value, "1") == 0;
 }
 
 bool GetDesktopMode(DisplayMode &mode) {
@@ -124,6 +132,7 @@ Window::CreateResult Window::create(const char *titleUtf8, int x, int y, int wid
         return ContextFailed;
     }
     SDL_GL_MakeCurrent(window_, glContext_);
+    dl_iterate_phdr(PinDriverLibrary, nullptr);
     SDL_StartTextInput();
     *translator_ = Translator{};
     return Created;

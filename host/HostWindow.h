@@ -3,6 +3,8 @@
 // modes and focus. Owned by the engine window (KWindow); main thread only.
 #pragma once
 
+#include "host/HostSystem.h"
+
 #include <cstdint>
 #include <vector>
 
@@ -53,8 +55,7 @@ struct DisplayMode {
 
 // Starts SDL's video subsystem once; false when no video driver can be used.
 bool InitVideo();
-// MIRE_HEADLESS=1: nothing may wait for a person, and the window always counts as in front.
-bool IsHeadless();
+// In headless mode (Host::IsHeadless, HostSystem.h) the window always counts as in front.
 // The desktop mode of the first display (what the screen shows without the game). False without video.
 bool GetDesktopMode(DisplayMode &mode);
 // Replaces the desktop size that GetDesktopMode reports (0, 0 restores the real one). For tests.

@@ -2,6 +2,7 @@
 
 #include "host/HostFiles.h"
 #include "host/HostUtf8.h"
+#include "platform/KResource.h"
 #include "platform/MireRandom.h"
 
 #include <algorithm>
@@ -12,15 +13,9 @@ namespace Mire {
 
 namespace {
 
-// Paths of this system may separate folders with '\'; the host only knows '/'.
-std::string HostPath(const std::wstring &path) {
-    std::string utf8 = Host::WideToUtf8(path);
-    std::replace(utf8.begin(), utf8.end(), '\\', '/');
-    return utf8;
-}
-
+// Whole files come through the platform's wide load: the file system only, no containers.
 bool LoadWholeFile(const std::wstring &path, std::vector<unsigned char> &bytes) {
-    return Host::ReadWholeFile(HostPath(path), bytes);
+    return KResource::loadWholeFileW(path.c_str(), bytes);
 }
 
 // A three-byte sequence taken as it stands, for the units the strict decoder refuses but our own
@@ -85,13 +80,20 @@ unsigned char Buffer::ReadByte() {
 
 void Buffer::WriteUTF8String(const std::wstring &text) {
     if (writeBitPos % 8) writeBitPos += 8 - writeBitPos % 8;
+    // The count has 16 bits: a longer text is cut to what it can count, never written whole behind
+    // a wrapped count that would make every later read start in the middle of this text.
     size_t units = 0;
-    for (wchar_t c : text)
-        units += (uint32_t(c) >= 0x10000 && uint32_t(c) <= 0x10FFFF) ? 2 : 1;
+    size_t chars = 0;
+    for (; chars < text.size(); ++chars) {
+        const uint32_t c = uint32_t(text[chars]);
+        const size_t n = (c >= 0x10000 && c <= 0x10FFFF) ? 2 : 1;
+        if (units + n > 0xFFFF) break;
+        units += n;
+    }
     WriteByte(static_cast<unsigned char>(units & 0xFF));
     WriteByte(static_cast<unsigned char>((units >> 8) & 0xFF));
-    for (wchar_t ch : text) {
-        const uint32_t c = uint32_t(ch);
+    for (size_t i = 0; i < chars; ++i) {
+        const uint32_t c = uint32_t(text[i]);
         if (c < 0x10000) {
             WriteUnit(*this, c);
         } else if (c <= 0x10FFFF) {
@@ -149,7 +151,7 @@ bool Buffer::ReadFile(const std::wstring &path) {
 
 bool Buffer::WriteFile(const std::wstring &path) const {
     const size_t bytes = std::min(data.size(), size_t(std::max(dataBitSize, 0) + 7) / 8);
-    return Host::WriteWholeFileAtomic(HostPath(path), data.data(), bytes, true);
+    return Host::WriteWholeFileAtomic(Host::WideToUtf8(path), data.data(), bytes, true);
 }
 
 } // namespace Mire

@@ -29,8 +29,9 @@ public:
     // 0 without moving once the contents are used up.
     unsigned char ReadByte();
 
-    // From the next whole byte: the number of UTF-16 units (two bytes, low first, modulo 65536), then
-    // each unit as 1 to 3 UTF-8 bytes; a character beyond U+FFFF is written as its two surrogate halves.
+    // From the next whole byte: the number of UTF-16 units (two bytes, low first), then each unit as
+    // 1 to 3 UTF-8 bytes; a character beyond U+FFFF is written as its two surrogate halves. A text of
+    // more than 65535 units is cut to its first 65535.
     void WriteUTF8String(const std::wstring &text);
     // Reads what WriteUTF8String wrote, surrogate pairs and four-byte sequences as one character
     // each; stops at the first malformed sequence and returns what it has.

@@ -113,7 +113,7 @@ void ConvertTo(std::wstring &out, const std::wstring &text) {
     out = text;
 }
 
-struct Spec {
+struct Directive {
     std::string flags;
     int width = -1;
     int precision = -1;
@@ -124,32 +124,43 @@ struct Spec {
 };
 
 template <typename Char>
-void AppendPadded(std::basic_string<Char> &out, const std::basic_string<Char> &text, const Spec &spec) {
-    const size_t width = spec.width > 0 ? size_t(spec.width) : 0;
+void AppendPadded(std::basic_string<Char> &out, const std::basic_string<Char> &text,
+                  const Directive &directive) {
+    const size_t width = directive.width > 0 ? size_t(directive.width) : 0;
     const size_t pad = text.size() < width ? width - text.size() : 0;
-    if (!spec.leftAlign()) out.append(pad, Char(' '));
+    if (!directive.leftAlign()) out.append(pad, Char(' '));
     out += text;
-    if (spec.leftAlign()) out.append(pad, Char(' '));
+    if (directive.leftAlign()) out.append(pad, Char(' '));
 }
 
-std::string FormatOne(const char *cspec, ...) {
+std::string FormatOne(const char *makeFormat, ...) {
     va_list args;
-    va_start(args, cspec);
+    va_start(args, makeFormat);
     char small[128];
     va_list copy;
     va_copy(copy, args);
-    const int n = std::vsnprintf(small, sizeof small, cspec, copy);
+    const int n = std::vsnprintf(small, sizeof small, makeFormat, copy);
     va_end(copy);
     std::string out;
     if (n >= 0 && size_t(n) < sizeof small) {
         out.assign(small, size_t(n));
     } else if (n > 0) {
         out.resize(size_t(n) + 1);
-        std::vsnprintf(out.data(), out.size(), cspec, args);
+        std::vsnprintf(out.data(), out.size(), makeFormat, args);
         out.resize(size_t(n));
     }
     va_end(args);
     return out;
+}
+
+// An integer argument of the type the length modifier names.
+template <typename Plain, typename Long, typename LongLong, typename Max, typename Size>
+std::string FormatInteger(const char *cformat, const std::string &length, va_list &args) {
+    if (length == "ll") return FormatOne(cformat, va_arg(args, LongLong));
+    if (length == "l") return FormatOne(cformat, va_arg(args, Long));
+    if (length == "j") return FormatOne(cformat, va_arg(args, Max));
+    if (length == "z" || length == "t") return FormatOne(cformat, va_arg(args, Size));
+    return FormatOne(cformat, va_arg(args, Plain));
 }
 
 // One engine for both widths, so that %s means the same everywhere and no conversion goes through
@@ -173,65 +184,65 @@ template <typename Char> std::basic_string<Char> FormatImpl(const Char *format, 
             ++p;
             continue;
         }
-        Spec spec;
+        Directive directive;
         while (*p == Char('-') || *p == Char('+') || *p == Char(' ') || *p == Char('#') || *p == Char('0') ||
                *p == Char('\''))
-            spec.flags.push_back(char(*p++));
+            directive.flags.push_back(char(*p++));
         if (*p == Char('*')) {
             ++p;
-            spec.width = va_arg(args, int);
-            if (spec.width < 0) {
-                spec.flags.push_back('-');
-                spec.width = spec.width == INT32_MIN ? 0 : -spec.width;
+            directive.width = va_arg(args, int);
+            if (directive.width < 0) {
+                directive.flags.push_back('-');
+                directive.width = directive.width == INT32_MIN ? 0 : -directive.width;
             }
         } else {
-            while (*p >= Char('0') && *p <= Char('9') && spec.width < 100000000)
-                spec.width = (spec.width < 0 ? 0 : spec.width * 10) + int(*p++ - Char('0'));
+            while (*p >= Char('0') && *p <= Char('9') && directive.width < 100000000)
+                directive.width = (directive.width < 0 ? 0 : directive.width * 10) + int(*p++ - Char('0'));
         }
         if (*p == Char('.')) {
             ++p;
-            spec.precision = 0;
+            directive.precision = 0;
             if (*p == Char('*')) {
                 ++p;
-                spec.precision = va_arg(args, int);
-                if (spec.precision < 0) spec.precision = -1;
+                directive.precision = va_arg(args, int);
+                if (directive.precision < 0) directive.precision = -1;
             } else {
-                while (*p >= Char('0') && *p <= Char('9') && spec.precision < 100000000)
-                    spec.precision = spec.precision * 10 + int(*p++ - Char('0'));
+                while (*p >= Char('0') && *p <= Char('9') && directive.precision < 100000000)
+                    directive.precision = directive.precision * 10 + int(*p++ - Char('0'));
             }
         }
         // Length modifiers, including the Windows-style ones data and callers may carry.
         for (;;) {
             if (*p == Char('h')) {
-                spec.length += 'h';
-                spec.narrowArg = true;
+                directive.length += 'h';
+                directive.narrowArg = true;
                 ++p;
             } else if (*p == Char('l')) {
-                spec.length += 'l';
-                spec.wideArg = true;
+                directive.length += 'l';
+                directive.wideArg = true;
                 ++p;
             } else if (*p == Char('w')) {
-                spec.wideArg = true;
+                directive.wideArg = true;
                 ++p;
             } else if (*p == Char('L') || *p == Char('q')) {
-                spec.length = *p == Char('L') ? "L" : "ll";
+                directive.length = *p == Char('L') ? "L" : "ll";
                 ++p;
             } else if (*p == Char('j') || *p == Char('z') || *p == Char('t')) {
-                spec.length = std::string(1, char(*p++));
+                directive.length = std::string(1, char(*p++));
             } else if (p[0] == Char('I') && p[1] == Char('6') && p[2] == Char('4')) {
-                spec.length = "ll";
+                directive.length = "ll";
                 p += 3;
             } else if (p[0] == Char('I') && p[1] == Char('3') && p[2] == Char('2')) {
-                spec.length = "";
+                directive.length = "";
                 p += 3;
             } else if (*p == Char('I')) {
-                spec.length = "t";
+                directive.length = "t";
                 ++p;
             } else {
                 break;
             }
         }
-        if (spec.length.size() > 2) spec.length = spec.length.substr(0, 2);
+        if (directive.length.size() > 2) directive.length = directive.length.substr(0, 2);
         const Char conv = *p;
         if (!conv) {
             out.append(start, p);
@@ -240,51 +251,27 @@ template <typename Char> std::basic_string<Char> FormatImpl(const Char *format, 
         ++p;
         // A numeric conversion goes to the C formatter with the width and precision resolved.
         std::string cformat;
-        auto cspec = [&](char c) {
-            cformat = "%" + spec.flags;
-            if (spec.width >= 0) cformat += std::to_string(spec.width);
-            if (spec.precision >= 0) cformat += "." + std::to_string(spec.precision);
-            cformat += spec.length + c;
+        auto makeFormat = [&](char c) {
+            cformat = "%" + directive.flags;
+            if (directive.width >= 0) cformat += std::to_string(directive.width);
+            if (directive.precision >= 0) cformat += "." + std::to_string(directive.precision);
+            cformat += directive.length + c;
             return cformat.c_str();
         };
-        const std::string &len = spec.length;
+        const std::string &len = directive.length;
         switch (conv) {
         case 'd':
-        case 'i': {
-            const char *s = cspec('d');
-            std::string text;
-            if (len == "ll")
-                text = FormatOne(s, va_arg(args, long long));
-            else if (len == "l")
-                text = FormatOne(s, va_arg(args, long));
-            else if (len == "j")
-                text = FormatOne(s, va_arg(args, intmax_t));
-            else if (len == "z" || len == "t")
-                text = FormatOne(s, va_arg(args, ptrdiff_t));
-            else
-                text = FormatOne(s, va_arg(args, int));
-            AppendAscii(out, text);
+        case 'i':
+            AppendAscii(out,
+                        FormatInteger<int, long, long long, intmax_t, ptrdiff_t>(makeFormat('d'), len, args));
             break;
-        }
         case 'u':
         case 'o':
         case 'x':
-        case 'X': {
-            const char *s = cspec(char(conv));
-            std::string text;
-            if (len == "ll")
-                text = FormatOne(s, va_arg(args, unsigned long long));
-            else if (len == "l")
-                text = FormatOne(s, va_arg(args, unsigned long));
-            else if (len == "j")
-                text = FormatOne(s, va_arg(args, uintmax_t));
-            else if (len == "z" || len == "t")
-                text = FormatOne(s, va_arg(args, size_t));
-            else
-                text = FormatOne(s, va_arg(args, unsigned));
-            AppendAscii(out, text);
+        case 'X':
+            AppendAscii(out, FormatInteger<unsigned, unsigned long, unsigned long long, uintmax_t, size_t>(
+                                 makeFormat(char(conv)), len, args));
             break;
-        }
         case 'e':
         case 'E':
         case 'f':
@@ -294,15 +281,15 @@ template <typename Char> std::basic_string<Char> FormatImpl(const Char *format, 
         case 'a':
         case 'A': {
             const bool isLong = len == "L";
-            spec.length = isLong ? "L" : "";
-            const char *s = cspec(char(conv));
+            directive.length = isLong ? "L" : "";
+            const char *s = makeFormat(char(conv));
             AppendAscii(out, isLong ? FormatOne(s, va_arg(args, long double))
                                     : FormatOne(s, va_arg(args, double)));
             break;
         }
         case 'p':
-            spec.length.clear();
-            AppendAscii(out, FormatOne(cspec('p'), va_arg(args, void *)));
+            directive.length.clear();
+            AppendAscii(out, FormatOne(makeFormat('p'), va_arg(args, void *)));
             break;
         case 'n':
             // Never write through a pointer taken from the arguments.
@@ -313,37 +300,37 @@ template <typename Char> std::basic_string<Char> FormatImpl(const Char *format, 
             // The format's own width unless the modifier or the capital letter asks for the other.
             bool wide = kWideFormat;
             if (conv == 'C') wide = !kWideFormat;
-            if (spec.narrowArg) wide = false;
-            if (spec.wideArg) wide = true;
+            if (directive.narrowArg) wide = false;
+            if (directive.wideArg) wide = true;
             Str text;
             if (wide)
                 ConvertTo(text, std::wstring(1, wchar_t(va_arg(args, wint_t))));
             else
                 ConvertTo(text, std::string(1, char(va_arg(args, int))));
-            AppendPadded(out, text, spec);
+            AppendPadded(out, text, directive);
             break;
         }
         case 's':
         case 'S': {
             bool wide = kWideFormat;
             if (conv == 'S') wide = !kWideFormat;
-            if (spec.narrowArg) wide = false;
-            if (spec.wideArg) wide = true;
+            if (directive.narrowArg) wide = false;
+            if (directive.wideArg) wide = true;
             Str text;
             if (wide) {
                 const wchar_t *s = va_arg(args, const wchar_t *);
                 std::wstring w = s ? std::wstring(s) : std::wstring(L"(null)");
-                if (spec.precision >= 0 && w.size() > size_t(spec.precision))
-                    w.resize(size_t(spec.precision));
+                if (directive.precision >= 0 && w.size() > size_t(directive.precision))
+                    w.resize(size_t(directive.precision));
                 ConvertTo(text, w);
             } else {
                 const char *s = va_arg(args, const char *);
                 std::string n = s ? std::string(s) : std::string("(null)");
-                if (spec.precision >= 0 && n.size() > size_t(spec.precision))
-                    n.resize(size_t(spec.precision));
+                if (directive.precision >= 0 && n.size() > size_t(directive.precision))
+                    n.resize(size_t(directive.precision));
                 ConvertTo(text, n);
             }
-            AppendPadded(out, text, spec);
+            AppendPadded(out, text, directive);
             break;
         }
         default:

@@ -104,6 +104,9 @@ bool XMLParser::OpenFile(const std::string &path) {
 bool XMLParser::OpenFile(const std::wstring &path) {
     Buffer file;
     if (!file.ReadFile(path) || file.data.empty()) {
+        // Nothing of an earlier file may be read after a failed open.
+        buffer.clear();
+        section.clear();
         lineNum = 0;
         return Fail(L"Unable to open file " + path);
     }

@@ -601,7 +601,6 @@ SoftResult SoftDevice::drawVertices(SoftPrimitive primitive, uint32_t count, con
         Lighting lighting;
         if (state_.lighting) {
             lighting.world = transforms_[0];
-            SoftMatrix inv;
             if (!Inverse3(transforms_[0], lighting.normalMatrix))
                 for (int r = 0; r < 3; ++r)
                     for (int c = 0; c < 3; ++c)
@@ -614,7 +613,6 @@ SoftResult SoftDevice::drawVertices(SoftPrimitive primitive, uint32_t count, con
                     for (int c = 0; c < 3; ++c)
                         lighting.normalMatrix[r * 3 + c] = t[c * 3 + r];
             }
-            (void)inv;
             float viewInv[9];
             const SoftMatrix &view = transforms_[1];
             if (Inverse3(view, viewInv)) {

@@ -42,8 +42,10 @@ uint32_t AddSaturateRgb(uint32_t x, uint32_t y) {
     return out;
 }
 
+// Floor of f as an int; NaN and values beyond +-1e9 are pinned to the range.
 inline int FloorToInt(float f) {
-    f = std::fmin(std::fmax(f, -1.0e9f), 1.0e9f);
+    if (!(f > -1.0e9f)) f = -1.0e9f;
+    if (f > 1.0e9f) f = 1.0e9f;
     const int i = static_cast<int>(f);
     return i - (f < static_cast<float>(i));
 }
@@ -114,40 +116,139 @@ inline uint32_t Lerp(uint32_t a, uint32_t b, uint32_t w) {
     return rb | ag;
 }
 
+// Bilinear blend of the texels a0, a1 (upper row) and b0, b1 (lower row), weights of the second of
+// each pair 0..255: first down the columns, then across, every path alike so that they agree.
+#if defined(__SSE2__)
+inline uint32_t Bilinear(__m128i top, __m128i bottom, uint32_t wx, uint32_t wy) {
+    const __m128i zero = _mm_setzero_si128();
+    top = _mm_unpacklo_epi8(top, zero);
+    bottom = _mm_unpacklo_epi8(bottom, zero);
+    const short iwy = static_cast<short>(256 - wy), swy = static_cast<short>(wy);
+    const __m128i col = _mm_srli_epi16(_mm_add_epi16(_mm_mullo_epi16(top, _mm_set1_epi16(iwy)),
+                                                     _mm_mullo_epi16(bottom, _mm_set1_epi16(swy))),
+                                       8);
+    const short iwx = static_cast<short>(256 - wx), swx = static_cast<short>(wx);
+    const __m128i m = _mm_mullo_epi16(col, _mm_set_epi16(swx, swx, swx, swx, iwx, iwx, iwx, iwx));
+    const __m128i sum = _mm_srli_epi16(_mm_add_epi16(m, _mm_srli_si128(m, 8)), 8);
+    return static_cast<uint32_t>(_mm_cvtsi128_si32(_mm_packus_epi16(sum, zero)));
+}
+inline uint32_t Bilinear4(uint32_t a0, uint32_t a1, uint32_t b0, uint32_t b1, uint32_t wx, uint32_t wy) {
+    return Bilinear(_mm_set_epi32(0, 0, static_cast<int>(a1), static_cast<int>(a0)),
+                    _mm_set_epi32(0, 0, static_cast<int>(b1), static_cast<int>(b0)), wx, wy);
+}
+// The 2x2 block whose upper-left texel is a[0], lower row at b.
+inline uint32_t BilinearBlock(const uint32_t *a, const uint32_t *b, uint32_t wx, uint32_t wy) {
+    return Bilinear(_mm_loadl_epi64(reinterpret_cast<const __m128i *>(a)),
+                    _mm_loadl_epi64(reinterpret_cast<const __m128i *>(b)), wx, wy);
+}
+#else
+inline uint32_t Bilinear4(uint32_t a0, uint32_t a1, uint32_t b0, uint32_t b1, uint32_t wx, uint32_t wy) {
+    return Lerp(Lerp(a0, b0, wy), Lerp(a1, b1, wy), wx);
+}
+inline uint32_t BilinearBlock(const uint32_t *a, const uint32_t *b, uint32_t wx, uint32_t wy) {
+    return Bilinear4(a[0], a[1], b[0], b[1], wx, wy);
+}
+#endif
+
 struct Level {
     const uint32_t *bits;
     int w, h;
 };
 
-// Where a filter tap falls: first texel, second texel and the weight of the second (0..256).
+// Where a filter tap falls: first texel, second texel and the weight of the second (0..255).
 struct Tap {
     int i0, i1, w;
 };
 
+// Tap position in 1/256 texels: the sample point less half a texel, rounded.
+inline int TapFixed(float coord, int size) {
+    float f = coord * static_cast<float>(size);
+    if (!(f > -4.0e6f)) f = -4.0e6f;
+    if (f > 4.0e6f) f = 4.0e6f;
+    return FloorToInt(f * 256.0f - 127.5f);
+}
 inline Tap LinearTap(float coord, int size, SoftAddress mode) {
-    const float f = std::fmin(std::fmax(coord * static_cast<float>(size) - 0.5f, -1.0e9f), 1.0e9f);
-    const int i = FloorToInt(f);
-    const int w = static_cast<int>((f - static_cast<float>(i)) * 256.0f + 0.5f);
-    return {Address(i, size, mode), Address(i + 1, size, mode), w};
+    const int x = TapFixed(coord, size);
+    const int i = x >> 8;
+    return {Address(i, size, mode), Address(i + 1, size, mode), x & 255};
 }
 inline int NearestTap(float coord, int size, SoftAddress mode) {
-    return Address(FloorToInt(coord * static_cast<float>(size)), size, mode);
+    float f = coord * static_cast<float>(size);
+    if (!(f > -4.0e6f)) f = -4.0e6f;
+    if (f > 4.0e6f) f = 4.0e6f;
+    return Address(FloorToInt(f), size, mode);
 }
 
 void SampleLevel(const Level &lv, SoftFilter filter, SoftAddress au, SoftAddress av, const float *u,
                  const float *v, int n, uint32_t *out) {
+    const int w = lv.w, h = lv.h;
     if (filter == SoftFilter::Linear) {
         for (int i = 0; i < n; ++i) {
-            const Tap x = LinearTap(u[i], lv.w, au), y = LinearTap(v[i], lv.h, av);
-            const uint32_t *r0 = lv.bits + static_cast<size_t>(y.i0) * lv.w;
-            const uint32_t *r1 = lv.bits + static_cast<size_t>(y.i1) * lv.w;
-            out[i] = Lerp(Lerp(r0[x.i0], r0[x.i1], x.w), Lerp(r1[x.i0], r1[x.i1], x.w), y.w);
+            const int fx = TapFixed(u[i], w), fy = TapFixed(v[i], h);
+            const int x0 = fx >> 8, y0 = fy >> 8;
+            const uint32_t wx = static_cast<uint32_t>(fx & 255), wy = static_cast<uint32_t>(fy & 255);
+            if (static_cast<unsigned>(x0) < static_cast<unsigned>(w - 1) &&
+                static_cast<unsigned>(y0) < static_cast<unsigned>(h - 1)) {
+                // Inside: no addressing.
+                const uint32_t *p = lv.bits + static_cast<size_t>(y0) * w + x0;
+                out[i] = BilinearBlock(p, p + w, wx, wy);
+                continue;
+            }
+            const int xa = Address(x0, w, au), xb = Address(x0 + 1, w, au);
+            const uint32_t *r0 = lv.bits + static_cast<size_t>(Address(y0, h, av)) * w;
+            const uint32_t *r1 = lv.bits + static_cast<size_t>(Address(y0 + 1, h, av)) * w;
+            out[i] = Bilinear4(r0[xa], r0[xb], r1[xa], r1[xb], wx, wy);
         }
     } else {
         for (int i = 0; i < n; ++i)
-            out[i] =
-                lv.bits[static_cast<size_t>(NearestTap(v[i], lv.h, av)) * lv.w + NearestTap(u[i], lv.w, au)];
+            out[i] = lv.bits[static_cast<size_t>(NearestTap(v[i], h, av)) * w + NearestTap(u[i], w, au)];
     }
+}
+
+// Samples a run whose texture coordinates change linearly along it: u = u0 + du * i. Steps through
+// the texels in 16.16 fixed point; false (nothing sampled) when the run goes beyond that range.
+bool SampleLevelAffine(const Level &lv, SoftFilter filter, SoftAddress au, SoftAddress av, float u0, float du,
+                       float v0, float dv, int n, uint32_t *out) {
+    const int w = lv.w, h = lv.h;
+    const float half = filter == SoftFilter::Linear ? 0.5f : 0.0f;
+    const float fu = (u0 * static_cast<float>(w) - half) * 65536.0f;
+    const float fv = (v0 * static_cast<float>(h) - half) * 65536.0f;
+    const float su = du * static_cast<float>(w) * 65536.0f, sv = dv * static_cast<float>(h) * 65536.0f;
+    const float endU = fu + su * static_cast<float>(n), endV = fv + sv * static_cast<float>(n);
+    constexpr float kLimit = 1.0e9f;
+    if (!(std::fabs(fu) < kLimit && std::fabs(fv) < kLimit && std::fabs(endU) < kLimit &&
+          std::fabs(endV) < kLimit))
+        return false;
+    int32_t U = static_cast<int32_t>(std::lrint(fu)), V = static_cast<int32_t>(std::lrint(fv));
+    const int32_t dU = static_cast<int32_t>(std::lrint(su)), dV = static_cast<int32_t>(std::lrint(sv));
+    if (filter == SoftFilter::Linear) {
+        U += 128; // to the nearest 1/256 texel, as the per-pixel taps round
+        V += 128;
+        for (int i = 0; i < n; ++i, U += dU, V += dV) {
+            const int x0 = U >> 16, y0 = V >> 16;
+            const uint32_t wx = static_cast<uint32_t>(U >> 8) & 255, wy = static_cast<uint32_t>(V >> 8) & 255;
+            if (static_cast<unsigned>(x0) < static_cast<unsigned>(w - 1) &&
+                static_cast<unsigned>(y0) < static_cast<unsigned>(h - 1)) {
+                const uint32_t *p = lv.bits + static_cast<size_t>(y0) * w + x0;
+                out[i] = BilinearBlock(p, p + w, wx, wy);
+                continue;
+            }
+            const int xa = Address(x0, w, au), xb = Address(x0 + 1, w, au);
+            const uint32_t *r0 = lv.bits + static_cast<size_t>(Address(y0, h, av)) * w;
+            const uint32_t *r1 = lv.bits + static_cast<size_t>(Address(y0 + 1, h, av)) * w;
+            out[i] = Bilinear4(r0[xa], r0[xb], r1[xa], r1[xb], wx, wy);
+        }
+    } else {
+        for (int i = 0; i < n; ++i, U += dU, V += dV) {
+            const int x = U >> 16, y = V >> 16;
+            if (static_cast<unsigned>(x) < static_cast<unsigned>(w) &&
+                static_cast<unsigned>(y) < static_cast<unsigned>(h))
+                out[i] = lv.bits[static_cast<size_t>(y) * w + x];
+            else
+                out[i] = lv.bits[static_cast<size_t>(Address(y, h, av)) * w + Address(x, w, au)];
+        }
+    }
+    return true;
 }
 
 // The level or levels a footprint of `lod` (log2 of texels per pixel at level 0) samples.
@@ -178,6 +279,25 @@ LevelChoice ChooseLevel(const TextureView &tv, const SoftStageState &st, float l
 
 bool NeedsLod(const TextureView &tv, const SoftStageState &st) {
     return st.minFilter != st.magFilter || (tv.levels > 1 && st.mipFilter != SoftFilter::None);
+}
+
+// As SampleStage for a run with linear texture coordinates; false when it must be sampled per pixel.
+bool SampleStageAffine(const Context &ctx, int stage, float u0, float du, float v0, float dv, int n,
+                       float lod, uint32_t *out) {
+    const TextureView &tv = ctx.tex[stage];
+    const SoftStageState &st = ctx.stage[stage];
+    const LevelChoice c = ChooseLevel(tv, st, lod);
+    const Level l0{tv.bits[c.level0], tv.w[c.level0], tv.h[c.level0]};
+    if (!SampleLevelAffine(l0, c.filter, st.addressU, st.addressV, u0, du, v0, dv, n, out)) return false;
+    if (c.weight1 > 0) {
+        uint32_t second[kChunk];
+        const Level l1{tv.bits[c.level1], tv.w[c.level1], tv.h[c.level1]};
+        if (!SampleLevelAffine(l1, c.filter, st.addressU, st.addressV, u0, du, v0, dv, n, second))
+            return false;
+        for (int i = 0; i < n; ++i)
+            out[i] = Lerp(out[i], second[i], static_cast<uint32_t>(c.weight1));
+    }
+    return true;
 }
 
 void SampleStage(const Context &ctx, int stage, const float *u, const float *v, int n, float lod,
@@ -410,6 +530,10 @@ void BlendVec(uint32_t *dst, const uint32_t *src, const uint32_t *mask, int n, u
     for (; i + 4 <= n; i += 4) {
         const __m128i s = _mm_loadu_si128(reinterpret_cast<const __m128i *>(src + i));
         const __m128i d = _mm_loadu_si128(reinterpret_cast<const __m128i *>(dst + i));
+        if constexpr (S == kVSrcAlpha && (D == kVInvSrcAlpha || D == kVOne)) {
+            // Four transparent source pixels leave the destination as it is.
+            if (_mm_movemask_epi8(_mm_cmpeq_epi32(_mm_srli_epi32(s, 24), zero)) == 0xFFFF) continue;
+        }
         __m128i r;
         if constexpr (S == kVOne && D == kVZero) {
             r = s;
@@ -626,6 +750,13 @@ void ShadeTriangleRow(const Context &ctx, const TriSetup &ts, int y, int xl, int
         for (int st = 0; st < 2; ++st) {
             if (!StageSamples(ctx, st)) continue;
             const int set = CoordSet(ctx, st);
+            sp.tex[st] = texels[st];
+            if (!ts.persp) {
+                const Plane &pu = ts.t[set * 2], &pv = ts.t[set * 2 + 1];
+                if (SampleStageAffine(ctx, st, ts.At(pu, fx, fy), pu.dx, ts.At(pv, fx, fy), pv.dx, n,
+                                      ts.lod[st], texels[st]))
+                    continue;
+            }
             eval(ts.t[set * 2], u[st]);
             eval(ts.t[set * 2 + 1], v[st]);
             float lod = ts.lod[st];
@@ -641,7 +772,6 @@ void ShadeTriangleRow(const Context &ctx, const TriSetup &ts, int y, int xl, int
                                          (pu.dy - uu * ts.q.dy) / q * w, (pv.dy - vv * ts.q.dy) / q * h);
             }
             SampleStage(ctx, st, u[st], v[st], n, lod, texels[st]);
-            sp.tex[st] = texels[st];
         }
         if (ts.constColor) {
             sp.diffuse = ts.color;
@@ -808,9 +938,7 @@ float RectLod(const Context &ctx, const RectJob &r) {
 
 // A linear tap that falls on a texel centre samples one texel; say so, so rows can be copied.
 Tap Settle(Tap t) {
-    if (t.w == 256) return {t.i1, t.i1, 0};
-    if (t.w == 0) return {t.i0, t.i0, 0};
-    return t;
+    return t.w == 0 ? Tap{t.i0, t.i0, 0} : t;
 }
 
 void DrawRect(const Context &ctx, const RectJob &r) {
@@ -883,8 +1011,8 @@ void DrawRect(const Context &ctx, const RectJob &r) {
                 if (hLinear || wy != 0) {
                     for (int i = 0; i < m; ++i) {
                         const int k = off + i;
-                        const uint32_t top = Lerp(row0[cols0[k]], row0[cols1[k]], colW[k]);
-                        texels[i] = wy ? Lerp(top, Lerp(row1[cols0[k]], row1[cols1[k]], colW[k]), wy) : top;
+                        texels[i] = Bilinear4(row0[cols0[k]], row0[cols1[k]], row1[cols0[k]], row1[cols1[k]],
+                                              static_cast<uint32_t>(colW[k]), static_cast<uint32_t>(wy));
                     }
                     sp.tex[0] = texels;
                 } else if (contiguous) {

@@ -227,6 +227,18 @@ TEST_F(SoftDeviceTest, ModulatedTextureAndSecondStageCombineAsTheStagesSay) {
     EXPECT_EQ(Pixel(1, 1), 0x20FF8040u);
 }
 
+TEST_F(SoftDeviceTest, TexturesFollowPerspectiveWhenRhwDiffers) {
+    // Left edge at w = 1, right edge at w = 4: u reaches 0.5 at 80% of the width, not at half.
+    dev->setTexture(0, Texture(2, 1, {0xFF000000, 0xFFFFFFFF}));
+    const TLVertex tl{-0.5f, -0.5f, 0, 1, ~0u, 0, 0}, tr{63.5f, -0.5f, 0, 0.25f, ~0u, 1, 0};
+    const TLVertex bl{-0.5f, 0.5f, 0, 1, ~0u, 0, 1}, br{63.5f, 0.5f, 0, 0.25f, ~0u, 1, 1};
+    const TLVertex v[6] = {tl, tr, bl, tr, br, bl};
+    ASSERT_EQ(dev->draw(SoftPrimitive::TriangleList, 2, v, sizeof(TLVertex)), SoftResult::Ok);
+    EXPECT_EQ(Pixel(40, 0), 0xFF000000u); // affine mapping would be white here
+    EXPECT_EQ(Pixel(50, 0), 0xFF000000u);
+    EXPECT_EQ(Pixel(53, 0), 0xFFFFFFFFu);
+}
+
 TEST_F(SoftDeviceTest, AlphaTestKeepsPixelsByReferenceAndFunction) {
     std::vector<uint32_t> ramp(16);
     for (int i = 0; i < 16; ++i)

@@ -100,6 +100,19 @@ TEST(MireBuffer, LongStringsReadBackWhole) {
     EXPECT_EQ(buffer.ReadUTF8String(), text);
 }
 
+TEST(MireBuffer, OverlongStringsAreCutNotWrapped) {
+    // 65535 units at most: a wrapped count would make the next field read from inside the text.
+    std::wstring text(65534, L'a');
+    text += L"\U0001F600b";
+    Mire::Buffer buffer;
+    buffer.WriteUTF8String(text);
+    buffer.WriteByte(0x5A);
+    EXPECT_EQ(buffer.data[0], 0xFE); // the pair would pass 65535: it is left out whole
+    EXPECT_EQ(buffer.data[1], 0xFF);
+    EXPECT_EQ(buffer.ReadUTF8String(), std::wstring(65534, L'a'));
+    EXPECT_EQ(buffer.ReadByte(), 0x5A);
+}
+
 TEST(MireBuffer, ReadsFourByteSequencesAndStopsAtMalformedOnes) {
     Mire::Buffer buffer;
     const std::string four("\x02\x00\xF0\x9F\x98\x80", 6);
