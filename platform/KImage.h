@@ -3,6 +3,8 @@
 // saved picture is encoded from one. The image owns its pixel buffer.
 #pragma once
 
+#include "platform/KObjectBase.h"
+
 #include <cstddef>
 #include <cstdint>
 
@@ -16,13 +18,13 @@ enum KImageFormat : int {
     K_IMAGE_GIF = 4,
 };
 
-class KImage {
+class KImage : public KObjectBase {
 public:
     // Largest width or height any decoder accepts; larger claims in a file are refused before allocating.
     static constexpr int32_t maxSide = 16384;
 
     KImage() = default;
-    virtual ~KImage();
+    ~KImage() override;
     KImage(const KImage &) = delete;
     KImage &operator=(const KImage &) = delete;
 

@@ -2,15 +2,15 @@
 // or encode and destroyed after it. Also holds the checks and byte readers the codecs share.
 #pragma once
 
+#include "platform/KObjectBase.h"
+
 #include <cstddef>
 #include <cstdint>
 
 class KImage;
 
-class KImageHandler {
+class KImageHandler : public KObjectBase {
 public:
-    virtual ~KImageHandler() = default;
-
     // Decodes the whole file. On success sets every field of out; on failure leaves out untouched,
     // frees what it allocated, logs why and returns false.
     virtual bool decode(const unsigned char *data, size_t size, KImage *out) = 0;

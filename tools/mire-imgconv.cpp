@@ -1,24 +1,17 @@
-// Converts a picture to PNG through the system's own codecs, as the game would decode it:
+// Converts a picture to PNG through the system's own resource access and codecs, as the game would decode it:
 //   mire-imgconv IN OUT.png
 //   mire-imgconv --resample W H IN OUT.png     (the 16.16 box resample to W x H first)
 // Exit status 0 on success, 1 for a picture that is refused (with a one-line reason), 2 for bad usage.
 #include "host/HostFiles.h"
 #include "platform/KImage.h"
-#include "platform/KLog.h"
+#include "platform/KResource.h"
 
 #include <cstdio>
 #include <cstring>
-#include <filesystem>
-#include <random>
 #include <string>
 #include <vector>
 
 namespace {
-
-// The game reads pictures through its resource layer; the tool reads the named file directly.
-bool loadFile(const char *path, std::vector<unsigned char> &bytes) {
-    return Host::ReadWholeFile(path, bytes);
-}
 
 bool parseSide(const char *text, int &value) {
     if (!*text || std::strlen(text) > 5) return false;
@@ -35,38 +28,7 @@ int usage() {
     return 2;
 }
 
-// The codecs say why they refuse a picture in the engine log. The tool keeps that log in a temporary
-// file and, on a refusal, shows the lines written after start-up ahead of its own line.
-std::string gLogPath;
-size_t gLogStart = 0;
-
-void openLog() {
-    gLogPath = (std::filesystem::temp_directory_path() / ("mire-imgconv-" + std::to_string(std::random_device{}()) + ".log")).string();
-    const std::wstring wide(gLogPath.begin(), gLogPath.end());
-    KLog::open(wide.c_str(), "mire-imgconv", "1.0");
-    std::vector<unsigned char> bytes;
-    if (Host::ReadWholeFile(gLogPath, bytes)) gLogStart = bytes.size();
-}
-
-void closeLog(bool show) {
-    KLog::close();
-    std::vector<unsigned char> bytes;
-    if (show && Host::ReadWholeFile(gLogPath, bytes) && bytes.size() > gLogStart) {
-        std::string lines(bytes.begin() + static_cast<long>(gLogStart), bytes.end());
-        for (size_t pos = 0; pos < lines.size();) {
-            size_t end = lines.find('\n', pos);
-            if (end == std::string::npos) end = lines.size();
-            const std::string line = lines.substr(pos, end - pos);
-            const std::string message = line.size() > 10 ? line.substr(10) : line; // without "hh:mm:ss: "
-            if (message != "End log") std::fprintf(stderr, "%s\n", message.c_str());
-            pos = end + 1;
-        }
-    }
-    Host::DeleteFile(gLogPath);
-}
-
 int refuse(const char *in, const char *reason) {
-    closeLog(true);
     std::fprintf(stderr, "mire-imgconv: %s: %s\n", in, reason);
     return 1;
 }
@@ -85,12 +47,11 @@ int main(int argc, char **argv) {
         return usage();
     }
     const char *in = argv[arg], *out = argv[arg + 1];
-    openLog();
 
     const KImageFormat format = KImage::getFormatFromName(in);
     if (format == K_IMAGE_UNKNOWN) return refuse(in, "not a picture format (.bmp .gif .jpg .png .tga)");
     std::vector<unsigned char> bytes;
-    if (!loadFile(in, bytes)) return refuse(in, "cannot be read");
+    if (!KResource::loadWholeFile(in, bytes)) return refuse(in, "cannot be read");
     KImage image;
     if (!KImage::decodeFromMemory(format, bytes.data(), bytes.size(), &image))
         return refuse(in, "picture refused by its codec");
@@ -103,6 +64,5 @@ int main(int argc, char **argv) {
     const bool written = Host::WriteWholeFileAtomic(out, png, pngSize);
     delete[] png;
     if (!written) return refuse(out, "cannot be written");
-    closeLog(false);
     return 0;
 }

@@ -4,8 +4,6 @@
 #include "tests/platform/LogTestSupport.h"
 #include "tests/support/TestSupport.h"
 
-#include "tests/support/TestSupport.h"
-
 #include <gtest/gtest.h>
 
 #include <cstdlib>
@@ -106,34 +104,53 @@ Bytes Encode(KImageFormat format, int w, int h, bool alpha, const Pixels &px, bo
     return file;
 }
 
-LogCapture::LogCapture() : path(MireTest::MakeTempDir("log") + "/log.txt") {
-    KLog::open(MireTest::WidePath(path).c_str(), "test", "1.0");
-    start = MireTest::ReadFileBytes(path).size();
+LogCapture::LogCapture() {
+    const std::string dir = MireTest::MakeTempDir("log");
+    // Lines logged earlier wait in the log's pre-open buffer: write them elsewhere first.
+    KLog::open(MireTest::WidePath(dir + "/earlier.txt").c_str(), "earlier", "");
+    KLog::close();
+    path = dir + "/log.txt";
+    KLog::open(MireTest::WidePath(path).c_str(), "capture", "");
+    testing::internal::CaptureStderr();
 }
 
-LogCapture::~LogCapture() { Text(); }
+LogCapture::~LogCapture() {
+    Stop();
+}
+
+void LogCapture::Stop() {
+    if (!capturing) return;
+    capturing = false;
+    errors = testing::internal::GetCapturedStderr();
+    KLog::close();
+    for (const std::string &m : MireTest::LogMessages(MireTest::ReadFileBytes(path)))
+        if (m.rfind("Start log: ", 0) != 0 && m != "End log") messages.push_back(m);
+    for (const std::string &m : messages)
+        text += m + "\n";
+    text += errors;
+}
 
 const std::string &LogCapture::Text() {
-    if (capturing) {
-        KLog::close();
-        text = MireTest::ReadFileBytes(path).substr(start);
-        // Only what the test logged: drop the closing "End log" line.
-        const size_t last = text.rfind(": End log\n");
-        if (last != std::string::npos && last + 10 == text.size()) text.erase(text.rfind('\n', last) == std::string::npos ? 0 : text.rfind('\n', last) + 1);
-        capturing = false;
-    }
+    Stop();
     return text;
 }
 
+const std::vector<std::string> &LogCapture::Messages() {
+    Stop();
+    return messages;
+}
+
+const std::string &LogCapture::Errors() {
+    Stop();
+    return errors;
+}
+
 bool LogCapture::HasLine(const std::string &message) {
-    std::istringstream lines(Text());
-    for (std::string line; std::getline(lines, line);) {
+    Stop();
+    if (std::find(messages.begin(), messages.end(), message) != messages.end()) return true;
+    std::istringstream lines(errors);
+    for (std::string line; std::getline(lines, line);)
         if (line == message) return true;
-        // The log may put a time stamp ("hh:mm:ss: ") ahead of the message.
-        if (line.size() >= message.size() + 2 && line.compare(line.size() - message.size(), message.size(), message) == 0 &&
-            line.compare(line.size() - message.size() - 2, 2, ": ") == 0)
-            return true;
-    }
     return false;
 }
 
@@ -160,7 +177,8 @@ Bytes MakeTga(int w, int h, const Pixels &px, const TgaOptions &o) {
     file[17] = uint8_t((o.topFirst ? 0x20 : 0) | (o.rightToLeft ? 0x10 : 0) | (o.depth == 32 ? 8 : 0));
     file.insert(file.end(), {'i', 'd', '!'});
     if (mapped)
-        for (uint32_t c : colors) file.insert(file.end(), {uint8_t(Blue(c)), uint8_t(Green(c)), uint8_t(Red(c))});
+        for (uint32_t c : colors)
+            file.insert(file.end(), {uint8_t(Blue(c)), uint8_t(Green(c)), uint8_t(Red(c))});
 
     const auto value = [&](size_t i) {
         const uint32_t p = px[i];
@@ -183,14 +201,17 @@ Bytes MakeTga(int w, int h, const Pixels &px, const TgaOptions &o) {
     for (int r = 0; r < h; r++) {
         const int y = o.topFirst ? r : h - 1 - r;
         std::vector<Bytes> row;
-        for (int c = 0; c < w; c++) row.push_back(value(size_t(y) * w + (o.rightToLeft ? w - 1 - c : c)));
+        for (int c = 0; c < w; c++)
+            row.push_back(value(size_t(y) * w + (o.rightToLeft ? w - 1 - c : c)));
         if (!o.rle) {
-            for (const Bytes &v : row) file.insert(file.end(), v.begin(), v.end());
+            for (const Bytes &v : row)
+                file.insert(file.end(), v.begin(), v.end());
             continue;
         }
         for (size_t c = 0; c < row.size();) {
             size_t run = 1;
-            while (c + run < row.size() && run < 128 && row[c + run] == row[c]) run++;
+            while (c + run < row.size() && run < 128 && row[c + run] == row[c])
+                run++;
             if (run >= 2) {
                 file.push_back(uint8_t(0x80 | (run - 1)));
                 file.insert(file.end(), row[c].begin(), row[c].end());
@@ -198,9 +219,12 @@ Bytes MakeTga(int w, int h, const Pixels &px, const TgaOptions &o) {
                 continue;
             }
             size_t raw = 1;
-            while (c + raw < row.size() && raw < 128 && !(c + raw + 1 < row.size() && row[c + raw] == row[c + raw + 1])) raw++;
+            while (c + raw < row.size() && raw < 128 &&
+                   !(c + raw + 1 < row.size() && row[c + raw] == row[c + raw + 1]))
+                raw++;
             file.push_back(uint8_t(raw - 1));
-            for (size_t i = 0; i < raw; i++) file.insert(file.end(), row[c + i].begin(), row[c + i].end());
+            for (size_t i = 0; i < raw; i++)
+                file.insert(file.end(), row[c + i].begin(), row[c + i].end());
             c += raw;
         }
     }
@@ -288,22 +312,24 @@ Bytes MakeBmp(int w, int h, const Pixels &px, const BmpOptions &o) {
                 row[x] = uint8_t(indices[i]);
                 break;
             case 16: {
-                const uint32_t v = o.fields565 ? ((Red(p) >> 3) << 11) | ((Green(p) >> 2) << 5) | (Blue(p) >> 3)
-                                               : ((Red(p) >> 3) << 10) | ((Green(p) >> 3) << 5) | (Blue(p) >> 3);
+                const uint32_t v = o.fields565
+                                       ? ((Red(p) >> 3) << 11) | ((Green(p) >> 2) << 5) | (Blue(p) >> 3)
+                                       : ((Red(p) >> 3) << 10) | ((Green(p) >> 3) << 5) | (Blue(p) >> 3);
                 row[x * 2] = uint8_t(v);
                 row[x * 2 + 1] = uint8_t(v >> 8);
                 break;
             }
             case 24:
-                row[x * 3] = uint8_t(Blue(p)), row[x * 3 + 1] = uint8_t(Green(p)), row[x * 3 + 2] = uint8_t(Red(p));
+                row[x * 3] = uint8_t(Blue(p)), row[x * 3 + 1] = uint8_t(Green(p)),
+                        row[x * 3 + 2] = uint8_t(Red(p));
                 break;
             case 32:
                 if (o.fieldsXbgr)
                     row[x * 4] = 0, row[x * 4 + 1] = uint8_t(Blue(p)), row[x * 4 + 2] = uint8_t(Green(p)),
-                    row[x * 4 + 3] = uint8_t(Red(p));
+                            row[x * 4 + 3] = uint8_t(Red(p));
                 else
-                    row[x * 4] = uint8_t(Blue(p)), row[x * 4 + 1] = uint8_t(Green(p)), row[x * 4 + 2] = uint8_t(Red(p)),
-                    row[x * 4 + 3] = uint8_t(Alpha(p));
+                    row[x * 4] = uint8_t(Blue(p)), row[x * 4 + 1] = uint8_t(Green(p)),
+                            row[x * 4 + 2] = uint8_t(Red(p)), row[x * 4 + 3] = uint8_t(Alpha(p));
                 break;
             }
         }
@@ -340,8 +366,10 @@ Bytes MakeBmpRaw(int w, int h, int bits, int compression, const Pixels &table, c
     Put16(file, 1);
     Put16(file, uint32_t(bits));
     Put32(file, uint32_t(compression));
-    for (int i = 0; i < 5; i++) Put32(file, 0);
-    for (uint32_t c : table) file.insert(file.end(), {uint8_t(Blue(c)), uint8_t(Green(c)), uint8_t(Red(c)), 0});
+    for (int i = 0; i < 5; i++)
+        Put32(file, 0);
+    for (uint32_t c : table)
+        file.insert(file.end(), {uint8_t(Blue(c)), uint8_t(Green(c)), uint8_t(Red(c)), 0});
     file.insert(file.end(), data.begin(), data.end());
     return file;
 }
@@ -398,7 +426,8 @@ namespace {
 
 int TableBits(size_t entries) {
     int bits = 0;
-    while ((size_t(2) << bits) < entries) bits++;
+    while ((size_t(2) << bits) < entries)
+        bits++;
     return bits;
 }
 
@@ -410,8 +439,8 @@ void PutTable(Bytes &file, const Pixels &table) {
     }
 }
 
-void PutImage(Bytes &file, int left, int top, int w, int h, const std::vector<uint8_t> &indices, const Pixels &local,
-              bool interlaced, int minimum) {
+void PutImage(Bytes &file, int left, int top, int w, int h, const std::vector<uint8_t> &indices,
+              const Pixels &local, bool interlaced, int minimum) {
     file.push_back(0x2C);
     Put16(file, uint32_t(left));
     Put16(file, uint32_t(top));
@@ -424,7 +453,8 @@ void PutImage(Bytes &file, int left, int top, int w, int h, const std::vector<ui
         static const int starts[4] = {0, 4, 2, 1}, steps[4] = {8, 8, 4, 2};
         for (int pass = 0; pass < 4; pass++)
             for (int y = starts[pass]; y < h; y += steps[pass])
-                ordered.insert(ordered.end(), indices.begin() + size_t(y) * w, indices.begin() + size_t(y + 1) * w);
+                ordered.insert(ordered.end(), indices.begin() + size_t(y) * w,
+                               indices.begin() + size_t(y + 1) * w);
     } else {
         ordered = indices;
     }
@@ -449,7 +479,7 @@ Bytes MakeGif(int w, int h, const std::vector<uint8_t> &indices, const GifOption
     file.push_back(0);
     if (!o.globalTable.empty()) PutTable(file, o.globalTable);
     if (o.extensions) {
-        file.insert(file.end(), {0x21, 0xF9, 4, 1, 0, 0, 1, 0});                 // transparent index 1
+        file.insert(file.end(), {0x21, 0xF9, 4, 1, 0, 0, 1, 0});              // transparent index 1
         file.insert(file.end(), {0x21, 0xFE, 5, 'h', 'e', 'l', 'l', 'o', 0}); // a comment
     }
     const size_t colors = o.localTable.empty() ? o.globalTable.size() : o.localTable.size();

@@ -17,10 +17,18 @@ using Pixels = std::vector<uint32_t>;
 inline uint32_t Rgba(uint32_t r, uint32_t g, uint32_t b, uint32_t a = 255) {
     return r | (g << 8) | (b << 16) | (a << 24);
 }
-inline uint32_t Red(uint32_t p) { return p & 255; }
-inline uint32_t Green(uint32_t p) { return (p >> 8) & 255; }
-inline uint32_t Blue(uint32_t p) { return (p >> 16) & 255; }
-inline uint32_t Alpha(uint32_t p) { return p >> 24; }
+inline uint32_t Red(uint32_t p) {
+    return p & 255;
+}
+inline uint32_t Green(uint32_t p) {
+    return (p >> 8) & 255;
+}
+inline uint32_t Blue(uint32_t p) {
+    return (p >> 16) & 255;
+}
+inline uint32_t Alpha(uint32_t p) {
+    return p >> 24;
+}
 
 // A deterministic picture with every channel varying; opaque unless alpha is asked for.
 Pixels Pattern(int w, int h, bool alpha, uint32_t seed = 1);
@@ -38,21 +46,26 @@ Decoded Decode(KImageFormat format, const Bytes &file);
 // Encodes through KImage::encodeToMemory; empty on failure.
 Bytes Encode(KImageFormat format, int w, int h, bool alpha, const Pixels &px, bool *ok = nullptr);
 
-// Every line the engine log receives while alive (the log is opened on a temporary file).
+// The engine log (opened on a file of its own while alive) and the standard error stream, where the
+// JPEG memory managers write, captured for one check.
 class LogCapture {
 public:
     LogCapture();
     ~LogCapture();
-    // Stops capturing (once) and returns the text.
+    // Stops capturing (once). The log's messages without their stamps, one a line, then the errors.
     const std::string &Text();
-    // True when some line of the log ends with exactly this message.
+    // The log's messages (without stamps, "Start log" and "End log").
+    const std::vector<std::string> &Messages();
+    // What went to the standard error stream.
+    const std::string &Errors();
+    // True when a log message, or a line on the standard error stream, is exactly this text.
     bool HasLine(const std::string &message);
 
 private:
+    void Stop();
     bool capturing = true;
-    std::string path;
-    size_t start = 0;
-    std::string text;
+    std::string path, text, errors;
+    std::vector<std::string> messages;
 };
 
 // TGA from pixels. depth 8 uses a colour map built from the pixels (or, with grey, the red channel as
@@ -73,7 +86,7 @@ Pixels TgaExpected(const Pixels &px, const TgaOptions &options);
 struct BmpOptions {
     int bits = 24;
     bool topDown = false;
-    bool core = false;     // 12-byte header
+    bool core = false;      // 12-byte header
     bool bitfields = false; // compression 3
     bool fields565 = false;
     bool fieldsXbgr = false;
@@ -89,11 +102,11 @@ struct GifOptions {
     int screenW = 0, screenH = 0; // 0: the image size
     int left = 0, top = 0;
     int background = 0;
-    Pixels globalTable = {};          // 2..256 colours (a power of two), or empty for none
-    Pixels localTable = {};            // empty for none
+    Pixels globalTable = {}; // 2..256 colours (a power of two), or empty for none
+    Pixels localTable = {};  // empty for none
     bool interlaced = false;
-    bool extensions = false;      // a graphic control block (with a transparent index) and a comment
-    bool secondFrame = false;     // another image after the first, which decoders must ignore
+    bool extensions = false;  // a graphic control block (with a transparent index) and a comment
+    bool secondFrame = false; // another image after the first, which decoders must ignore
 };
 Bytes MakeGif(int w, int h, const std::vector<uint8_t> &indices, const GifOptions &options);
 // Codes of an LZW stream for the indices: clear code first, end code last, as a GIF encoder makes them.

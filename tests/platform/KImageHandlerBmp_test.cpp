@@ -158,7 +158,7 @@ TEST(KImageHandlerBmp, RefusesBadFiles) {
         if (c.line)
             EXPECT_TRUE(log.HasLine(c.line)) << log.Text();
         else
-            EXPECT_EQ(log.Text(), "");
+            EXPECT_TRUE(log.Messages().empty()) << log.Text();
     }
 }
 

@@ -176,7 +176,7 @@ TEST(KImageHandlerGif, RefusesBadFiles) {
         if (c.line)
             EXPECT_TRUE(log.HasLine(c.line)) << log.Text();
         else
-            EXPECT_EQ(log.Text(), "");
+            EXPECT_TRUE(log.Messages().empty()) << log.Text();
     }
     // A screen of no size takes the image's size; with an empty image too there is no picture.
     Bytes none = with(6, {0, 0, 0, 0});

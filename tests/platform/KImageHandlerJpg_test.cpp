@@ -18,7 +18,9 @@ struct Fatal {
     jmp_buf jump;
 };
 
-void OnFatal(j_common_ptr info) { longjmp(reinterpret_cast<Fatal *>(info->err)->jump, 1); }
+void OnFatal(j_common_ptr info) {
+    longjmp(reinterpret_cast<Fatal *>(info->err)->jump, 1);
+}
 
 void Silence(j_common_ptr, int) {}
 
@@ -52,7 +54,8 @@ Bytes MakeJpeg(int w, int h, int components, bool progressive) {
         for (int x = 0; x < w; x++) {
             const uint32_t p = px[size_t(info.next_scanline) * w + x];
             const uint8_t c[4] = {uint8_t(Red(p)), uint8_t(Green(p)), uint8_t(Blue(p)), 40};
-            for (int k = 0; k < components; k++) row[size_t(x) * components + k] = c[k];
+            for (int k = 0; k < components; k++)
+                row[size_t(x) * components + k] = c[k];
         }
         JSAMPROW r = row.data();
         jpeg_write_scanlines(&info, &r, 1);
@@ -102,7 +105,10 @@ TEST(KImageHandlerJpg, DecodesLikeTheLibrary) {
         const char *name;
         int components;
         bool progressive;
-    } cases[] = {{"grey", 1, false}, {"colour", 3, false}, {"progressive colour", 3, true}, {"progressive grey", 1, true}};
+    } cases[] = {{"grey", 1, false},
+                 {"colour", 3, false},
+                 {"progressive colour", 3, true},
+                 {"progressive grey", 1, true}};
     for (const auto &c : cases) {
         SCOPED_TRACE(c.name);
         const Bytes file = MakeJpeg(45, 21, c.components, c.progressive);
@@ -113,7 +119,8 @@ TEST(KImageHandlerJpg, DecodesLikeTheLibrary) {
         EXPECT_FALSE(d.alpha);
         EXPECT_EQ(d.px, Reference(file));
         if (c.components == 1) {
-            for (uint32_t p : d.px) ASSERT_TRUE(Red(p) == Green(p) && Green(p) == Blue(p));
+            for (uint32_t p : d.px)
+                ASSERT_TRUE(Red(p) == Green(p) && Green(p) == Blue(p));
         }
     }
 }
@@ -121,15 +128,13 @@ TEST(KImageHandlerJpg, DecodesLikeTheLibrary) {
 TEST(KImageHandlerJpg, PictureCutShortDecodesAsFarAsItGoes) {
     const Bytes whole = MakeJpeg(64, 64, 3, false);
     const Bytes cut(whole.begin(), whole.begin() + whole.size() / 2);
-    // The source manager's complaint goes to the console, not the log.
-    testing::internal::CaptureStderr();
+    LogCapture log;
     const Decoded d = Decode(K_IMAGE_JPG, cut);
-    const std::string console = testing::internal::GetCapturedStderr();
     ASSERT_TRUE(d.ok);
     EXPECT_EQ(d.px, Reference(cut));
     const Pixels full = Reference(whole);
     EXPECT_EQ(Pixels(d.px.begin(), d.px.begin() + 64), Pixels(full.begin(), full.begin() + 64));
-    EXPECT_NE(console.find("jmem_src: fill_input_buffer: should not be called.\n"), std::string::npos);
+    EXPECT_TRUE(log.HasLine("jmem_src: fill_input_buffer: should not be called.")) << log.Text();
 }
 
 TEST(KImageHandlerJpg, RefusesWithTheLibraryMessage) {
@@ -164,14 +169,13 @@ TEST(KImageHandlerJpg, EncodesAtQuality94) {
     const Pixels colours = Pattern(5, 3, true);
     Pixels px;
     for (int y = 0; y < 24; y++)
-        for (int x = 0; x < 40; x++) px.push_back(colours[(y / 8) * 5 + x / 8]);
-    testing::internal::CaptureStderr();
+        for (int x = 0; x < 40; x++)
+            px.push_back(colours[(y / 8) * 5 + x / 8]);
+    LogCapture log;
     const Bytes file = Encode(K_IMAGE_JPG, 40, 24, true, px);
-    const std::string console = testing::internal::GetCapturedStderr();
     ASSERT_FALSE(file.empty());
-    EXPECT_NE(console.find("jmem_dest: term_destination: datacount " + std::to_string(file.size()) + "\n"),
-              std::string::npos)
-        << console;
+    EXPECT_TRUE(log.HasLine("jmem_dest: term_destination: datacount " + std::to_string(file.size())))
+        << log.Text();
     const Decoded d = Decode(K_IMAGE_JPG, file);
     ASSERT_TRUE(d.ok);
     EXPECT_FALSE(d.alpha); // alpha is dropped
@@ -183,12 +187,15 @@ TEST(KImageHandlerJpg, EncodesAtQuality94) {
             if (x % 8 < 2 || x % 8 > 5 || y % 8 < 2 || y % 8 > 5) continue;
             const size_t i = size_t(y) * 40 + x;
             for (int shift : {0, 8, 16})
-                worst = std::max(worst, std::abs(int((px[i] >> shift) & 255) - int((d.px[i] >> shift) & 255)));
+                worst =
+                    std::max(worst, std::abs(int((px[i] >> shift) & 255) - int((d.px[i] >> shift) & 255)));
         }
     EXPECT_LT(worst, 12);
-    // Baseline: a frame of type SOF0, and the luminance table that quality 94 scales to ((16 * 12 + 50) / 100 = 2).
+    // Baseline: a frame of type SOF0, and the luminance table that quality 94 scales to ((16 * 12 + 50) / 100
+    // = 2).
     bool baseline = false;
-    for (size_t i = 0; i + 1 < file.size(); i++) baseline |= file[i] == 0xFF && file[i + 1] == 0xC0;
+    for (size_t i = 0; i + 1 < file.size(); i++)
+        baseline |= file[i] == 0xFF && file[i + 1] == 0xC0;
     EXPECT_TRUE(baseline);
     for (size_t i = 0; i + 5 < file.size(); i++)
         if (file[i] == 0xFF && file[i + 1] == 0xDB) {
@@ -203,7 +210,8 @@ TEST(KImageHandlerJpg, LibraryErrorWhileEncodingIsLoggedNotFatal) {
     bool ok = true;
     Encode(K_IMAGE_JPG, 70000, 1, false, Pixels(70000), &ok);
     EXPECT_FALSE(ok);
-    EXPECT_TRUE(log.HasLine("Jpeg: library error: Maximum supported image dimension is 65500 pixels")) << log.Text();
+    EXPECT_TRUE(log.HasLine("Jpeg: library error: Maximum supported image dimension is 65500 pixels"))
+        << log.Text();
 }
 
 TEST(KImageHandlerJpg, DISABLED_WriteCorpus) {

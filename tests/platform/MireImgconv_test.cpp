@@ -86,9 +86,7 @@ TEST(MireImgconv, RefusesWithOneLineAndAStatus) {
 
     ToolRun run = Convert(cut + " " + out);
     EXPECT_EQ(run.status, 1);
-    EXPECT_NE(run.errors.find("BMP: file is too short\n"), std::string::npos) << run.errors;
-    EXPECT_TRUE(run.errors.ends_with("mire-imgconv: " + cut + ": picture refused by its codec\n"))
-        << run.errors;
+    EXPECT_EQ(run.errors, "mire-imgconv: " + cut + ": picture refused by its codec\n");
     EXPECT_FALSE(std::filesystem::exists(out));
 
     run = Convert(jpeg + " " + out);
