@@ -1,13 +1,14 @@
 #include "host/HostWindow.h"
+#include "host/HostSystem.h"
 #include "host/HostWindowInput.h"
 
 #include <SDL.h>
 #include <SDL_opengl.h>
 
 #include <cstdlib>
+#include <cstring>
 #include <dlfcn.h>
 #include <link.h>
-#include <cstring>
 #include <string>
 
 namespace Host {
@@ -88,9 +89,9 @@ void WindowFrameExtra(int &extraWidth, int &extraHeight) {
     extraHeight = 2 * 3 + 23;
 }
 
-void SleepMs(unsigned ms) { SDL_Delay(ms); }
-
-uint32_t TicksMs() { return SDL_GetTicks(); }
+void SleepMs(unsigned ms) {
+    SDL_Delay(ms);
+}
 
 int ShowCursor(bool show) {
     gCursorCount += show ? 1 : -1;
@@ -105,10 +106,12 @@ Window::~Window() {
     delete translator_;
 }
 
-const char *Window::lastError() const { return gLastError.c_str(); }
+const char *Window::lastError() const {
+    return gLastError.c_str();
+}
 
-Window::CreateResult Window::create(const char *titleUtf8, int x, int y, int width, int height, bool visible, int colourBits,
-                    int depthBits) {
+Window::CreateResult Window::create(const char *titleUtf8, int x, int y, int width, int height, bool visible,
+                                    int colourBits, int depthBits) {
     destroy();
     if (!InitVideo()) return VideoFailed;
     SDL_GL_ResetAttributes();
@@ -172,11 +175,13 @@ bool Window::enterFullScreen(int modeWidth, int modeHeight) {
     SDL_DisplayMode wanted{}, closest{};
     wanted.w = modeWidth;
     wanted.h = modeHeight;
-    if (!SDL_GetClosestDisplayMode(0, &wanted, &closest) || closest.w != modeWidth || closest.h != modeHeight) {
+    if (!SDL_GetClosestDisplayMode(0, &wanted, &closest) || closest.w != modeWidth ||
+        closest.h != modeHeight) {
         gLastError = "display mode not available";
         return false;
     }
-    if (SDL_SetWindowDisplayMode(window_, &closest) != 0 || SDL_SetWindowFullscreen(window_, SDL_WINDOW_FULLSCREEN) != 0) {
+    if (SDL_SetWindowDisplayMode(window_, &closest) != 0 ||
+        SDL_SetWindowFullscreen(window_, SDL_WINDOW_FULLSCREEN) != 0) {
         gLastError = SDL_GetError();
         SDL_SetWindowFullscreen(window_, 0);
         return false;
@@ -193,7 +198,8 @@ void Window::leaveFullScreen(int x, int y, int width, int height) {
 }
 
 bool Window::isFullScreen() const {
-    return window_ && (SDL_GetWindowFlags(window_) & (SDL_WINDOW_FULLSCREEN | SDL_WINDOW_FULLSCREEN_DESKTOP)) != 0;
+    return window_ &&
+           (SDL_GetWindowFlags(window_) & (SDL_WINDOW_FULLSCREEN | SDL_WINDOW_FULLSCREEN_DESKTOP)) != 0;
 }
 
 void Window::show() {
@@ -214,6 +220,7 @@ void Window::raise() {
 
 bool Window::hasFocus() const {
     if (!window_) return false;
+    // Headless, the window counts as in front: nothing may wait for a person to bring it there.
     if (IsHeadless()) return true;
     return (SDL_GetWindowFlags(window_) & SDL_WINDOW_INPUT_FOCUS) != 0;
 }
@@ -223,7 +230,9 @@ void Window::drawableSize(int &width, int &height) const {
     if (window_) SDL_GL_GetDrawableSize(window_, &width, &height);
 }
 
-bool Window::makeCurrent() { return window_ && glContext_ && SDL_GL_MakeCurrent(window_, glContext_) == 0; }
+bool Window::makeCurrent() {
+    return window_ && glContext_ && SDL_GL_MakeCurrent(window_, glContext_) == 0;
+}
 
 void Window::swapBuffers() {
     if (!window_) return;
@@ -231,9 +240,13 @@ void Window::swapBuffers() {
     if (OffscreenDriver()) glFinish();
 }
 
-bool Window::setSwapInterval(int interval) { return window_ && SDL_GL_SetSwapInterval(interval) == 0; }
+bool Window::setSwapInterval(int interval) {
+    return window_ && SDL_GL_SetSwapInterval(interval) == 0;
+}
 
-void *Window::glProcAddress(const char *name) { return SDL_GL_GetProcAddress(name); }
+void *Window::glProcAddress(const char *name) {
+    return SDL_GL_GetProcAddress(name);
+}
 
 void Window::setCursorShape(void *cursor) {
     SDL_SetCursor(cursor ? static_cast<SDL_Cursor *>(cursor) : SDL_GetDefaultCursor());
@@ -288,7 +301,8 @@ void Window::dispatch(const void *sdlEvent) {
 
 void Window::pump() {
     SDL_Event event;
-    while (window_ && SDL_PollEvent(&event)) dispatch(&event);
+    while (window_ && SDL_PollEvent(&event))
+        dispatch(&event);
 }
 
 void Window::waitAndPump(int timeoutMs) {
@@ -369,7 +383,9 @@ void Window::injectMouseButton(int button, bool down, int clicks, int x, int y) 
     SDL_Event event{};
     event.type = down ? SDL_MOUSEBUTTONDOWN : SDL_MOUSEBUTTONUP;
     event.button.windowID = SDL_GetWindowID(window_);
-    event.button.button = static_cast<Uint8>(button == 2 ? SDL_BUTTON_RIGHT : button == 3 ? SDL_BUTTON_MIDDLE : SDL_BUTTON_LEFT);
+    event.button.button = static_cast<Uint8>(button == 2   ? SDL_BUTTON_RIGHT
+                                             : button == 3 ? SDL_BUTTON_MIDDLE
+                                                           : SDL_BUTTON_LEFT);
     event.button.state = down ? SDL_PRESSED : SDL_RELEASED;
     event.button.clicks = static_cast<Uint8>(clicks);
     event.button.x = x;

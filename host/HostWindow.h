@@ -3,8 +3,6 @@
 // modes and focus. Owned by the engine window (KWindow); main thread only.
 #pragma once
 
-#include "host/HostSystem.h"
-
 #include <cstdint>
 #include <vector>
 
@@ -15,18 +13,18 @@ namespace Host {
 // Window messages with the numbers of the platform the engine's window procedure was written for, so the
 // message field of an input event means the same on every host.
 namespace Msg {
-constexpr uint32_t Activate = 0x0006;      // wParam: low word 0 inactive / 1 active, high word minimized
+constexpr uint32_t Activate = 0x0006; // wParam: low word 0 inactive / 1 active, high word minimized
 constexpr uint32_t Close = 0x0010;
-constexpr uint32_t SetCursor = 0x0020;     // lParam low word: hit-test (HitClient)
+constexpr uint32_t SetCursor = 0x0020; // lParam low word: hit-test (HitClient)
 constexpr uint32_t ContextMenu = 0x007B;
-constexpr uint32_t NcMouseMove = 0x00A0;   // the mouse left the client area
-constexpr uint32_t KeyDown = 0x0100;       // wParam virtual key; lParam repeat, scan code, flags
+constexpr uint32_t NcMouseMove = 0x00A0; // the mouse left the client area
+constexpr uint32_t KeyDown = 0x0100;     // wParam virtual key; lParam repeat, scan code, flags
 constexpr uint32_t KeyUp = 0x0101;
-constexpr uint32_t Char = 0x0102;          // wParam: the character (a code point)
-constexpr uint32_t SysKeyDown = 0x0104;    // keys pressed with Alt, and F10
+constexpr uint32_t Char = 0x0102;       // wParam: the character (a code point)
+constexpr uint32_t SysKeyDown = 0x0104; // keys pressed with Alt, and F10
 constexpr uint32_t SysKeyUp = 0x0105;
-constexpr uint32_t Command = 0x0111;       // wParam: identifier, high word 1 from an accelerator
-constexpr uint32_t MouseMove = 0x0200;     // lParam: client x in the low word, y in the high word
+constexpr uint32_t Command = 0x0111;   // wParam: identifier, high word 1 from an accelerator
+constexpr uint32_t MouseMove = 0x0200; // lParam: client x in the low word, y in the high word
 constexpr uint32_t LButtonDown = 0x0201;
 constexpr uint32_t LButtonUp = 0x0202;
 constexpr uint32_t LButtonDblClk = 0x0203;
@@ -36,7 +34,7 @@ constexpr uint32_t RButtonDblClk = 0x0206;
 constexpr uint32_t MButtonDown = 0x0207;
 constexpr uint32_t MButtonUp = 0x0208;
 constexpr uint32_t MButtonDblClk = 0x0209;
-constexpr uint32_t MouseWheel = 0x020A;    // wParam high word: signed delta, 120 per notch
+constexpr uint32_t MouseWheel = 0x020A; // wParam high word: signed delta, 120 per notch
 constexpr uint32_t HitClient = 1;
 constexpr uint32_t ActiveFlag = 1;
 constexpr uint32_t InactiveFlag = 0;
@@ -55,7 +53,6 @@ struct DisplayMode {
 
 // Starts SDL's video subsystem once; false when no video driver can be used.
 bool InitVideo();
-// In headless mode (Host::IsHeadless, HostSystem.h) the window always counts as in front.
 // The desktop mode of the first display (what the screen shows without the game). False without video.
 bool GetDesktopMode(DisplayMode &mode);
 // Replaces the desktop size that GetDesktopMode reports (0, 0 restores the real one). For tests.
@@ -66,8 +63,6 @@ void ListDisplayModes(std::vector<DisplayMode> &modes);
 void WindowFrameExtra(int &extraWidth, int &extraHeight);
 // Blocks the calling thread for about ms milliseconds.
 void SleepMs(unsigned ms);
-// Milliseconds since video start-up (a fallback clock).
-uint32_t TicksMs();
 
 // The operating-system cursor's display count: shown while the count is 0 or more. Returns the new count.
 int ShowCursor(bool show);
@@ -88,8 +83,8 @@ public:
     // with the colour and depth bits asked for, and makes the context current. Hidden windows are never
     // shown. On any failure nothing is left open and lastError() says why.
     enum CreateResult { Created, VideoFailed, WindowFailed, ContextFailed };
-    CreateResult create(const char *titleUtf8, int x, int y, int width, int height, bool visible, int colourBits,
-                int depthBits);
+    CreateResult create(const char *titleUtf8, int x, int y, int width, int height, bool visible,
+                        int colourBits, int depthBits);
     void destroy();
     bool exists() const { return window_ != nullptr; }
     const char *lastError() const;

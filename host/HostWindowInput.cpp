@@ -4,8 +4,8 @@ namespace Host {
 
 namespace {
 
-constexpr int VkBack = 8, VkTab = 9, VkReturn = 13, VkShift = 16, VkControl = 17, VkMenu = 18,
-              VkEscape = 27, VkF4 = 115, VkF10 = 121;
+constexpr int VkBack = 8, VkTab = 9, VkReturn = 13, VkShift = 16, VkControl = 17, VkMenu = 18, VkEscape = 27,
+              VkF4 = 115, VkF10 = 121;
 
 struct ScanEntry {
     SDL_Scancode scancode;
@@ -16,45 +16,77 @@ struct ScanEntry {
 
 // Keys by position: virtual key and set-1 scan code of a standard keyboard (US positions).
 const ScanEntry kScanTable[] = {
-    {SDL_SCANCODE_RETURN, VkReturn, 0x1C, false}, {SDL_SCANCODE_ESCAPE, VkEscape, 0x01, false},
-    {SDL_SCANCODE_BACKSPACE, VkBack, 0x0E, false}, {SDL_SCANCODE_TAB, VkTab, 0x0F, false},
-    {SDL_SCANCODE_SPACE, 32, 0x39, false}, {SDL_SCANCODE_MINUS, 189, 0x0C, false},
-    {SDL_SCANCODE_EQUALS, 187, 0x0D, false}, {SDL_SCANCODE_LEFTBRACKET, 219, 0x1A, false},
-    {SDL_SCANCODE_RIGHTBRACKET, 221, 0x1B, false}, {SDL_SCANCODE_BACKSLASH, 220, 0x2B, false},
-    {SDL_SCANCODE_NONUSHASH, 220, 0x2B, false}, {SDL_SCANCODE_SEMICOLON, 186, 0x27, false},
-    {SDL_SCANCODE_APOSTROPHE, 222, 0x28, false}, {SDL_SCANCODE_GRAVE, 192, 0x29, false},
-    {SDL_SCANCODE_COMMA, 188, 0x33, false}, {SDL_SCANCODE_PERIOD, 190, 0x34, false},
-    {SDL_SCANCODE_SLASH, 191, 0x35, false}, {SDL_SCANCODE_NONUSBACKSLASH, 226, 0x56, false},
-    {SDL_SCANCODE_CAPSLOCK, 20, 0x3A, false}, {SDL_SCANCODE_F11, 122, 0x57, false},
-    {SDL_SCANCODE_F12, 123, 0x58, false}, {SDL_SCANCODE_PRINTSCREEN, 44, 0x37, true},
-    {SDL_SCANCODE_SCROLLLOCK, 145, 0x46, false}, {SDL_SCANCODE_PAUSE, 19, 0x45, false},
-    {SDL_SCANCODE_INSERT, 45, 0x52, true}, {SDL_SCANCODE_HOME, 36, 0x47, true},
-    {SDL_SCANCODE_PAGEUP, 33, 0x49, true}, {SDL_SCANCODE_DELETE, 46, 0x53, true},
-    {SDL_SCANCODE_END, 35, 0x4F, true}, {SDL_SCANCODE_PAGEDOWN, 34, 0x51, true},
-    {SDL_SCANCODE_RIGHT, 39, 0x4D, true}, {SDL_SCANCODE_LEFT, 37, 0x4B, true},
-    {SDL_SCANCODE_DOWN, 40, 0x50, true}, {SDL_SCANCODE_UP, 38, 0x48, true},
-    {SDL_SCANCODE_NUMLOCKCLEAR, 144, 0x45, true}, {SDL_SCANCODE_KP_DIVIDE, 111, 0x35, true},
-    {SDL_SCANCODE_KP_MULTIPLY, 106, 0x37, false}, {SDL_SCANCODE_KP_MINUS, 109, 0x4A, false},
-    {SDL_SCANCODE_KP_PLUS, 107, 0x4E, false}, {SDL_SCANCODE_KP_ENTER, VkReturn, 0x1C, true},
-    {SDL_SCANCODE_KP_1, 97, 0x4F, false}, {SDL_SCANCODE_KP_2, 98, 0x50, false},
-    {SDL_SCANCODE_KP_3, 99, 0x51, false}, {SDL_SCANCODE_KP_4, 100, 0x4B, false},
-    {SDL_SCANCODE_KP_5, 101, 0x4C, false}, {SDL_SCANCODE_KP_6, 102, 0x4D, false},
-    {SDL_SCANCODE_KP_7, 103, 0x47, false}, {SDL_SCANCODE_KP_8, 104, 0x48, false},
-    {SDL_SCANCODE_KP_9, 105, 0x49, false}, {SDL_SCANCODE_KP_0, 96, 0x52, false},
-    {SDL_SCANCODE_KP_PERIOD, 110, 0x53, false}, {SDL_SCANCODE_CLEAR, 12, 0x4C, false},
-    {SDL_SCANCODE_APPLICATION, 93, 0x5D, true}, {SDL_SCANCODE_LCTRL, VkControl, 0x1D, false},
-    {SDL_SCANCODE_RCTRL, VkControl, 0x1D, true}, {SDL_SCANCODE_LSHIFT, VkShift, 0x2A, false},
-    {SDL_SCANCODE_RSHIFT, VkShift, 0x36, false}, {SDL_SCANCODE_LALT, VkMenu, 0x38, false},
-    {SDL_SCANCODE_RALT, VkMenu, 0x38, true}, {SDL_SCANCODE_LGUI, 91, 0x5B, true},
+    {SDL_SCANCODE_RETURN, VkReturn, 0x1C, false},
+    {SDL_SCANCODE_ESCAPE, VkEscape, 0x01, false},
+    {SDL_SCANCODE_BACKSPACE, VkBack, 0x0E, false},
+    {SDL_SCANCODE_TAB, VkTab, 0x0F, false},
+    {SDL_SCANCODE_SPACE, 32, 0x39, false},
+    {SDL_SCANCODE_MINUS, 189, 0x0C, false},
+    {SDL_SCANCODE_EQUALS, 187, 0x0D, false},
+    {SDL_SCANCODE_LEFTBRACKET, 219, 0x1A, false},
+    {SDL_SCANCODE_RIGHTBRACKET, 221, 0x1B, false},
+    {SDL_SCANCODE_BACKSLASH, 220, 0x2B, false},
+    {SDL_SCANCODE_NONUSHASH, 220, 0x2B, false},
+    {SDL_SCANCODE_SEMICOLON, 186, 0x27, false},
+    {SDL_SCANCODE_APOSTROPHE, 222, 0x28, false},
+    {SDL_SCANCODE_GRAVE, 192, 0x29, false},
+    {SDL_SCANCODE_COMMA, 188, 0x33, false},
+    {SDL_SCANCODE_PERIOD, 190, 0x34, false},
+    {SDL_SCANCODE_SLASH, 191, 0x35, false},
+    {SDL_SCANCODE_NONUSBACKSLASH, 226, 0x56, false},
+    {SDL_SCANCODE_CAPSLOCK, 20, 0x3A, false},
+    {SDL_SCANCODE_F11, 122, 0x57, false},
+    {SDL_SCANCODE_F12, 123, 0x58, false},
+    {SDL_SCANCODE_PRINTSCREEN, 44, 0x37, true},
+    {SDL_SCANCODE_SCROLLLOCK, 145, 0x46, false},
+    {SDL_SCANCODE_PAUSE, 19, 0x45, false},
+    {SDL_SCANCODE_INSERT, 45, 0x52, true},
+    {SDL_SCANCODE_HOME, 36, 0x47, true},
+    {SDL_SCANCODE_PAGEUP, 33, 0x49, true},
+    {SDL_SCANCODE_DELETE, 46, 0x53, true},
+    {SDL_SCANCODE_END, 35, 0x4F, true},
+    {SDL_SCANCODE_PAGEDOWN, 34, 0x51, true},
+    {SDL_SCANCODE_RIGHT, 39, 0x4D, true},
+    {SDL_SCANCODE_LEFT, 37, 0x4B, true},
+    {SDL_SCANCODE_DOWN, 40, 0x50, true},
+    {SDL_SCANCODE_UP, 38, 0x48, true},
+    {SDL_SCANCODE_NUMLOCKCLEAR, 144, 0x45, true},
+    {SDL_SCANCODE_KP_DIVIDE, 111, 0x35, true},
+    {SDL_SCANCODE_KP_MULTIPLY, 106, 0x37, false},
+    {SDL_SCANCODE_KP_MINUS, 109, 0x4A, false},
+    {SDL_SCANCODE_KP_PLUS, 107, 0x4E, false},
+    {SDL_SCANCODE_KP_ENTER, VkReturn, 0x1C, true},
+    {SDL_SCANCODE_KP_1, 97, 0x4F, false},
+    {SDL_SCANCODE_KP_2, 98, 0x50, false},
+    {SDL_SCANCODE_KP_3, 99, 0x51, false},
+    {SDL_SCANCODE_KP_4, 100, 0x4B, false},
+    {SDL_SCANCODE_KP_5, 101, 0x4C, false},
+    {SDL_SCANCODE_KP_6, 102, 0x4D, false},
+    {SDL_SCANCODE_KP_7, 103, 0x47, false},
+    {SDL_SCANCODE_KP_8, 104, 0x48, false},
+    {SDL_SCANCODE_KP_9, 105, 0x49, false},
+    {SDL_SCANCODE_KP_0, 96, 0x52, false},
+    {SDL_SCANCODE_KP_PERIOD, 110, 0x53, false},
+    {SDL_SCANCODE_CLEAR, 12, 0x4C, false},
+    {SDL_SCANCODE_APPLICATION, 93, 0x5D, true},
+    {SDL_SCANCODE_LCTRL, VkControl, 0x1D, false},
+    {SDL_SCANCODE_RCTRL, VkControl, 0x1D, true},
+    {SDL_SCANCODE_LSHIFT, VkShift, 0x2A, false},
+    {SDL_SCANCODE_RSHIFT, VkShift, 0x36, false},
+    {SDL_SCANCODE_LALT, VkMenu, 0x38, false},
+    {SDL_SCANCODE_RALT, VkMenu, 0x38, true},
+    {SDL_SCANCODE_LGUI, 91, 0x5B, true},
     {SDL_SCANCODE_RGUI, 92, 0x5C, true},
 };
 
 // Set-1 scan codes of the letter keys A..Z by position.
-const uint8_t kLetterScan[26] = {0x1E, 0x30, 0x2E, 0x20, 0x12, 0x21, 0x22, 0x23, 0x17, 0x24, 0x25, 0x26, 0x32,
-                                 0x31, 0x18, 0x19, 0x10, 0x13, 0x1F, 0x14, 0x16, 0x2F, 0x11, 0x2D, 0x15, 0x2C};
+const uint8_t kLetterScan[26] = {0x1E, 0x30, 0x2E, 0x20, 0x12, 0x21, 0x22, 0x23, 0x17,
+                                 0x24, 0x25, 0x26, 0x32, 0x31, 0x18, 0x19, 0x10, 0x13,
+                                 0x1F, 0x14, 0x16, 0x2F, 0x11, 0x2D, 0x15, 0x2C};
 
 intptr_t MouseLParam(int x, int y) {
-    return static_cast<intptr_t>((static_cast<uint32_t>(x) & 0xFFFFu) | ((static_cast<uint32_t>(y) & 0xFFFFu) << 16));
+    return static_cast<intptr_t>((static_cast<uint32_t>(x) & 0xFFFFu) |
+                                 ((static_cast<uint32_t>(y) & 0xFFFFu) << 16));
 }
 
 // Decodes one UTF-8 sequence; invalid bytes are skipped.
@@ -69,7 +101,8 @@ bool NextCodePoint(const unsigned char *&p, uint32_t &cp) {
         if (extra < 0 || c >= 0xF8) continue;
         uint32_t value = c & (0x3Fu >> extra);
         int i = 0;
-        for (; i < extra && (p[i] & 0xC0) == 0x80; ++i) value = (value << 6) | (p[i] & 0x3F);
+        for (; i < extra && (p[i] & 0xC0) == 0x80; ++i)
+            value = (value << 6) | (p[i] & 0x3F);
         if (i < extra) continue;
         p += extra;
         if (value > 0x10FFFF || (value >= 0xD800 && value < 0xE000)) continue;
@@ -127,7 +160,8 @@ void Window::Translator::translate(const SDL_Event &event, bool minimized, std::
             break;
         case SDL_WINDOWEVENT_FOCUS_LOST:
             // Keys released while another window has the focus never reach this one.
-            for (bool &down : keyDown) down = false;
+            for (bool &down : keyDown)
+                down = false;
             leftAlt = rightAltPlain = false;
             out.push_back({Msg::Activate, Msg::InactiveFlag | (minimized ? 0x10000u : 0u), 0});
             break;
@@ -174,7 +208,9 @@ void Window::Translator::translate(const SDL_Event &event, bool minimized, std::
         keyDown[virtualKey] = down;
         // Every second click in a row within the double-click time is a double click, as on the
         // platform the window procedure was written for (a third click is a plain press again).
-        const uint32_t message = !down ? base + 1 : event.button.clicks >= 2 && event.button.clicks % 2 == 0 ? base + 2 : base;
+        const uint32_t message = !down                                                      ? base + 1
+                                 : event.button.clicks >= 2 && event.button.clicks % 2 == 0 ? base + 2
+                                                                                            : base;
         out.push_back({message, 0, MouseLParam(mouseX, mouseY)});
         if (message == Msg::RButtonUp) out.push_back({Msg::ContextMenu, 0, MouseLParam(mouseX, mouseY)});
         break;
@@ -216,7 +252,8 @@ void Window::Translator::key(const SDL_KeyboardEvent &event, std::vector<WindowM
         out.push_back({Msg::Command, Msg::FullScreenCommand | (1u << 16), 0});
         return;
     }
-    const uint32_t message = system ? (down ? Msg::SysKeyDown : Msg::SysKeyUp) : (down ? Msg::KeyDown : Msg::KeyUp);
+    const uint32_t message =
+        system ? (down ? Msg::SysKeyDown : Msg::SysKeyUp) : (down ? Msg::KeyDown : Msg::KeyUp);
     out.push_back({message, static_cast<uintptr_t>(info.virtualKey), lp});
     if (down && system && info.virtualKey == VkF4) {
         out.push_back({Msg::Close, 0, 0});

@@ -24,7 +24,7 @@ struct Window::Translator {
     void translate(const SDL_Event &event, bool minimized, std::vector<WindowMessage> &out);
 
     bool keyDown[256] = {};
-    bool leftAlt = false;      // Alt held: keys become system keys and text is not delivered
+    bool leftAlt = false;       // Alt held: keys become system keys and text is not delivered
     bool rightAltPlain = false; // the right Alt of a layout without AltGr counts as Alt
     int mouseX = 0, mouseY = 0;
 

@@ -12,8 +12,7 @@ int gRendererType = -1;
 // the way a missing Direct3D library does, so the application goes on to the next renderer.
 class KWindowUnavailable final : public KWindow {
 public:
-    KWindowUnavailable(const char *prefix, const char *library)
-        : KWindow(prefix, true), library_(library) {}
+    KWindowUnavailable(const char *prefix, const char *library) : KWindow(prefix, true), library_(library) {}
 
     bool createWindowAndDevice(int width, int height, int, bool windowed, const char *, int) override {
         log("creating %dx%d game window (%s mode)", width, height, windowed ? "windowed" : "fullscreen");
@@ -54,4 +53,6 @@ KBatch *KFactory::createKBatch() {
     return gRendererType < 0 ? nullptr : KWindowPictureLayer::createBatch(gRendererType);
 }
 
-int KFactory::getRendererType() { return gRendererType; }
+int KFactory::getRendererType() {
+    return gRendererType;
+}

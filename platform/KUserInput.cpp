@@ -52,8 +52,10 @@ struct InputState {
 InputState gInput;
 
 void BuildReverseKeyTable() {
-    for (int &entry : gInput.reverseKeys) entry = K_KEY_NONE;
-    for (int code = 0; code < 100; ++code) gInput.reverseKeys[kKeyCodeVirtualKeys[code]] = code;
+    for (int &entry : gInput.reverseKeys)
+        entry = K_KEY_NONE;
+    for (int code = 0; code < 100; ++code)
+        gInput.reverseKeys[kKeyCodeVirtualKeys[code]] = code;
 }
 
 struct ReverseTableInit {
@@ -106,7 +108,9 @@ void KUserInput::detachWindow() {
     gInput.window = nullptr;
 }
 
-KWindow *KUserInput::getWindow() { return gInput.window; }
+KWindow *KUserInput::getWindow() {
+    return gInput.window;
+}
 
 bool KUserInput::setViewTransform(int offsetX, int offsetY, float scale) {
     const bool changed = offsetX != gInput.offsetX || offsetY != gInput.offsetY || scale != gInput.scale;
@@ -133,19 +137,23 @@ int KUserInput::getMouseY() {
 int KUserInput::getMouseXRounded() {
     int x = 0, y = 0;
     if (!ClientCursor(x, y)) return 0;
-    return static_cast<int>((static_cast<float>(x) + 0.5f - static_cast<float>(gInput.offsetX)) * gInput.scale);
+    return static_cast<int>((static_cast<float>(x) + 0.5f - static_cast<float>(gInput.offsetX)) *
+                            gInput.scale);
 }
 
 int KUserInput::getMouseYRounded() {
     int x = 0, y = 0;
     if (!ClientCursor(x, y)) return 0;
-    return static_cast<int>((static_cast<float>(y) + 0.5f - static_cast<float>(gInput.offsetY)) * gInput.scale);
+    return static_cast<int>((static_cast<float>(y) + 0.5f - static_cast<float>(gInput.offsetY)) *
+                            gInput.scale);
 }
 
 bool KUserInput::setMousePosition(int x, int y) {
     if (!gInput.window || !gInput.window->getHostWindow() || gInput.scale == 0.0f) return false;
-    const int clientX = static_cast<int>(static_cast<float>(x) / gInput.scale + static_cast<float>(gInput.offsetX));
-    const int clientY = static_cast<int>(static_cast<float>(y) / gInput.scale + static_cast<float>(gInput.offsetY));
+    const int clientX =
+        static_cast<int>(static_cast<float>(x) / gInput.scale + static_cast<float>(gInput.offsetX));
+    const int clientY =
+        static_cast<int>(static_cast<float>(y) / gInput.scale + static_cast<float>(gInput.offsetY));
     return gInput.window->getHostWindow()->setCursorPosition(clientX, clientY);
 }
 
@@ -161,7 +169,9 @@ void KUserInput::hideMouseCursor() {
     }
 }
 
-bool KUserInput::isCursorHidden() { return gInput.cursorHidden; }
+bool KUserInput::isCursorHidden() {
+    return gInput.cursorHidden;
+}
 
 bool KUserInput::isKeyDown(int keyCode) {
     if (keyCode < 0 || keyCode >= 100 || !gInput.window || !gInput.window->getHostWindow()) return false;
@@ -177,9 +187,13 @@ int KUserInput::virtualKeyOfKeyCode(int keyCode) {
     return keyCode >= 0 && keyCode < 100 ? kKeyCodeVirtualKeys[keyCode] : 0;
 }
 
-int KUserInput::getLastWheelDelta() { return gInput.lastWheelDelta; }
+int KUserInput::getLastWheelDelta() {
+    return gInput.lastWheelDelta;
+}
 
-void KUserInput::setLastWheelDelta(int delta) { gInput.lastWheelDelta = delta; }
+void KUserInput::setLastWheelDelta(int delta) {
+    gInput.lastWheelDelta = delta;
+}
 
 void KUserInput::drawSoftwareCursor() {
     if (!gInput.cursorPicture || !gInput.window) return;
@@ -188,11 +202,17 @@ void KUserInput::drawSoftwareCursor() {
                                     static_cast<int16_t>(getMouseYRounded() - 1));
 }
 
-KGraphic *KUserInput::getCursorGraphic() { return gInput.cursorPicture; }
+KGraphic *KUserInput::getCursorGraphic() {
+    return gInput.cursorPicture;
+}
 
-void KUserInput::setPointerEmulation(bool on) { gInput.pointerEmulation = on; }
+void KUserInput::setPointerEmulation(bool on) {
+    gInput.pointerEmulation = on;
+}
 
-bool KUserInput::isPointerEmulation() { return gInput.pointerEmulation; }
+bool KUserInput::isPointerEmulation() {
+    return gInput.pointerEmulation;
+}
 
 void KUserInput::setEmulatedPointer(int x, int y) {
     gInput.emulatedX = x;
@@ -267,7 +287,8 @@ void KUserInput::translatePointerEvent(KWindowEvent *event, KWindowEventCallback
 
 void KUserInput::completePointerEvent(KWindowEvent *event, KWindowEventCallback callback) {
     if (event->kind == K_EVENT_POINTER) {
-        if (event->pointerAction == 0) Deliver(callback, K_EVENT_MOUSEDOWN, event->pointerX, event->pointerY, 1);
+        if (event->pointerAction == 0)
+            Deliver(callback, K_EVENT_MOUSEDOWN, event->pointerX, event->pointerY, 1);
         if (event->pointerAction == 0 || event->pointerAction == 1)
             Deliver(callback, K_EVENT_MOUSEMOVE, event->pointerX, event->pointerY, 0);
         if (event->pointerAction == 2) {

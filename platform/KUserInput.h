@@ -34,16 +34,17 @@ constexpr int K_KEY_NONE = 100;
 // The input event record; zero-filled before it is built.
 struct KWindowEvent {
     int kind;
-    int x, y;          // mouse position in game coordinates, rounded
-    int button;        // 1 left, 2 right, 3 middle
+    int x, y;           // mouse position in game coordinates, rounded
+    int button;         // 1 left, 2 right, 3 middle
     int16_t wheelDelta; // multiples of 120
-    uint8_t keyByte;   // key down: scan code; key up: low byte of the virtual key; short character: the character
+    uint8_t
+        keyByte; // key down: scan code; key up: low byte of the virtual key; short character: the character
     int virtualKey;
-    uint32_t message;  // the window message that produced the event
-    int keyCode;       // engine key code of a key event, K_KEY_NONE otherwise
+    uint32_t message; // the window message that produced the event
+    int keyCode;      // engine key code of a key event, K_KEY_NONE otherwise
     int lParam;
     uint32_t character; // kind 50
-    int pointerAction; // 0 down, 1 move, 2 up
+    int pointerAction;  // 0 down, 1 move, 2 up
     int pointerCount, pointerIndex, pointerReserved, pointerPrimary;
     int pointerX, pointerY;
     int previousX, previousY;

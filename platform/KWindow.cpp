@@ -1,8 +1,10 @@
 #include "platform/KWindow.h"
 
 #include "host/HostFiles.h"
+#include "host/HostUtf8.h"
 #include "host/HostWindow.h"
 #include "platform/KLog.h"
+#include "platform/KMiscTools.h"
 #include "platform/KWindowPictureLayer.h"
 
 #include <cmath>
@@ -12,13 +14,6 @@
 #include <string>
 #include <vector>
 
-#if __has_include("platform/KMiscTools.h")
-#include "platform/KMiscTools.h"
-static uint32_t PlatformClock() { return KMiscTools::getElapsedMs(); }
-#else
-static uint32_t PlatformClock() { return Host::TicksMs(); }
-#endif
-
 KWindow *KWindow::currentWindow = nullptr;
 
 namespace {
@@ -27,40 +22,10 @@ KWindow::SleepFunction gSleep = nullptr;
 
 // Narrow text widened byte by byte (bytes 128..255 become U+0080..U+00FF), as UTF-8 for the host.
 std::string WidenBytesToUtf8(const char *text, size_t maxBytes) {
-    std::string out;
-    for (size_t i = 0; text && text[i] && i < maxBytes; ++i) {
-        const unsigned char c = static_cast<unsigned char>(text[i]);
-        if (c < 0x80) {
-            out.push_back(static_cast<char>(c));
-        } else {
-            out.push_back(static_cast<char>(0xC0 | (c >> 6)));
-            out.push_back(static_cast<char>(0x80 | (c & 0x3F)));
-        }
-    }
-    return out;
-}
-
-std::string WidePathToUtf8(const wchar_t *path) {
-    std::string out;
-    for (; path && *path; ++path) {
-        const uint32_t cp = static_cast<uint32_t>(*path);
-        if (cp < 0x80) {
-            out.push_back(static_cast<char>(cp));
-        } else if (cp < 0x800) {
-            out.push_back(static_cast<char>(0xC0 | (cp >> 6)));
-            out.push_back(static_cast<char>(0x80 | (cp & 0x3F)));
-        } else if (cp < 0x10000) {
-            out.push_back(static_cast<char>(0xE0 | (cp >> 12)));
-            out.push_back(static_cast<char>(0x80 | ((cp >> 6) & 0x3F)));
-            out.push_back(static_cast<char>(0x80 | (cp & 0x3F)));
-        } else {
-            out.push_back(static_cast<char>(0xF0 | (cp >> 18)));
-            out.push_back(static_cast<char>(0x80 | ((cp >> 12) & 0x3F)));
-            out.push_back(static_cast<char>(0x80 | ((cp >> 6) & 0x3F)));
-            out.push_back(static_cast<char>(0x80 | (cp & 0x3F)));
-        }
-    }
-    return out;
+    std::wstring wide;
+    for (size_t i = 0; text && text[i] && i < maxBytes; ++i)
+        wide.push_back(static_cast<unsigned char>(text[i]));
+    return Host::WideToUtf8(wide);
 }
 } // namespace
 
@@ -69,7 +34,9 @@ void KWindow::setClock(ClockFunction now, SleepFunction sleep) {
     gSleep = sleep;
 }
 
-uint32_t KWindow::clockNow() { return gClock ? gClock() : PlatformClock(); }
+uint32_t KWindow::clockNow() {
+    return gClock ? gClock() : KMiscTools::getElapsedMs();
+}
 
 static void PaceSleep(unsigned ms) {
     if (gSleep)
@@ -97,7 +64,9 @@ void KWindow::log(const char *format, ...) const {
     KLog::write("%s%s", logPrefix_, message);
 }
 
-void KWindow::setAspectCorrection(bool enable) { aspectCorrection_ = enable; }
+void KWindow::setAspectCorrection(bool enable) {
+    aspectCorrection_ = enable;
+}
 
 void KWindow::setRequirements(int minTextureSize, int minVideoMemory, int flags) {
     minTextureSize_ = minTextureSize;
@@ -133,29 +102,57 @@ void KWindow::setTitle(const char *title) {
     host_->setTitle(WidenBytesToUtf8(title_, 255).c_str());
 }
 
-void KWindow::setFadeLevel(float level) { fadeLevel_ = level; }
+void KWindow::setFadeLevel(float level) {
+    fadeLevel_ = level;
+}
 
-bool KWindow::isQuitRequested() { return quitRequested_; }
+bool KWindow::isQuitRequested() {
+    return quitRequested_;
+}
 
-void KWindow::setQuitRequested(bool quit) { quitRequested_ = quit; }
+void KWindow::setQuitRequested(bool quit) {
+    quitRequested_ = quit;
+}
 
-void KWindow::terminate() { quitRequested_ = true; }
+void KWindow::terminate() {
+    quitRequested_ = true;
+}
 
-bool KWindow::hasFocus() { return host_->exists() && host_->hasFocus(); }
+bool KWindow::hasFocus() {
+    return host_->exists() && host_->hasFocus();
+}
 
-void *KWindow::getWindowHandle() { return host_->exists() ? host_.get() : nullptr; }
+void *KWindow::getWindowHandle() {
+    return host_->exists() ? host_.get() : nullptr;
+}
 
-bool KWindow::isLetterboxed() { return widescreen_; }
+bool KWindow::isLetterboxed() {
+    return widescreen_;
+}
 
-void KWindow::minimize() { host_->minimize(); }
+void KWindow::minimize() {
+    host_->minimize();
+}
 
-void KWindow::restore() { host_->restore(); }
+void KWindow::restore() {
+    host_->restore();
+}
 
-int KWindow::getWidth() { return gameWidth_; }
-int KWindow::getHeight() { return gameHeight_; }
-int KWindow::getClientWidth() { return areaWidth_; }
-int KWindow::getClientHeight() { return areaHeight_; }
-int KWindow::getBitDepth() { return bitDepth_; }
+int KWindow::getWidth() {
+    return gameWidth_;
+}
+int KWindow::getHeight() {
+    return gameHeight_;
+}
+int KWindow::getClientWidth() {
+    return areaWidth_;
+}
+int KWindow::getClientHeight() {
+    return areaHeight_;
+}
+int KWindow::getBitDepth() {
+    return bitDepth_;
+}
 
 void KWindow::getAdapterName(char *buffer, int size) {
     if (!buffer || size <= 0) return;
@@ -169,18 +166,25 @@ bool KWindow::getMaxTextureSize(int *width, int *height) {
     return true;
 }
 
-bool KWindow::supportsNonSquareTextures() { return nonSquareTextures_; }
+bool KWindow::supportsNonSquareTextures() {
+    return nonSquareTextures_;
+}
 
-void KWindow::setMaxFrameRate(int rate) { maxFrameRate_ = rate; }
+void KWindow::setMaxFrameRate(int rate) {
+    maxFrameRate_ = rate;
+}
 
 void KWindow::resetFrameTiming() {
     lastFlipTime_ = -1;
-    for (double &entry : frameTimes_) entry = 0;
+    for (double &entry : frameTimes_)
+        entry = 0;
     frameTimeCount_ = 0;
     averageFrameTime_ = 0;
 }
 
-double KWindow::getAverageFrameTime() { return averageFrameTime_ > 0 ? averageFrameTime_ : 1000.0 / 60.0; }
+double KWindow::getAverageFrameTime() {
+    return averageFrameTime_ > 0 ? averageFrameTime_ : 1000.0 / 60.0;
+}
 
 void KWindow::setClearColor(float r, float g, float b, float a) {
     clearColor_[0] = r;
@@ -189,23 +193,41 @@ void KWindow::setClearColor(float r, float g, float b, float a) {
     clearColor_[3] = a;
 }
 
-void KWindow::resetView2D() { setView2D(0, 0, 0, 1, false); }
+void KWindow::resetView2D() {
+    setView2D(0, 0, 0, 1, false);
+}
 
-void KWindow::pumpWindowMessages() { host_->pump(); }
+void KWindow::pumpWindowMessages() {
+    host_->pump();
+}
 
-void KWindow::setMessageCallback(KWindowMessageHook hook) { messageHook_ = hook; }
+void KWindow::setMessageCallback(KWindowMessageHook hook) {
+    messageHook_ = hook;
+}
 
-void KWindow::setPointerEventCallback(KWindowEventCallback callback) { eventCallback_ = callback; }
+void KWindow::setPointerEventCallback(KWindowEventCallback callback) {
+    eventCallback_ = callback;
+}
 
-void KWindow::setSoftwareCursor(bool on) { softwareCursor_ = on; }
+void KWindow::setSoftwareCursor(bool on) {
+    softwareCursor_ = on;
+}
 
-bool KWindow::isMouseInside() { return hasFocus() && !mouseOverFrame_; }
+bool KWindow::isMouseInside() {
+    return hasFocus() && !mouseOverFrame_;
+}
 
-void KWindow::setCursor(void *cursor) { cursor_ = cursor; }
+void KWindow::setCursor(void *cursor) {
+    cursor_ = cursor;
+}
 
-void KWindow::setPixelShader(KPixelShader *shader) { pixelShader_ = shader; }
+void KWindow::setPixelShader(KPixelShader *shader) {
+    pixelShader_ = shader;
+}
 
-bool KWindow::isPointerEmulation() { return pointerEmulation_; }
+bool KWindow::isPointerEmulation() {
+    return pointerEmulation_;
+}
 
 void KWindow::setPointerEmulation(bool on) {
     pointerEmulation_ = on;
@@ -334,8 +356,9 @@ bool KWindow::openHostWindow(const char *title, bool visible) {
         height = modeHeight_;
     }
     std::snprintf(title_, sizeof(title_), "%s", title ? title : "");
-    const Host::Window::CreateResult result = host_->create(WidenBytesToUtf8(title_, 255).c_str(), x, y, width,
-                                                            height, false, bitDepth_, depthBufferWanted_ ? 16 : 0);
+    const Host::Window::CreateResult result =
+        host_->create(WidenBytesToUtf8(title_, 255).c_str(), x, y, width, height, false, bitDepth_,
+                      depthBufferWanted_ ? 16 : 0);
     switch (result) {
     case Host::Window::Created:
         break;
@@ -416,11 +439,13 @@ void KWindow::flipBackBuffer(bool waitWhileInBackground) {
     uint32_t now = clockNow();
     if (pointerEmulation_ && eventCallback_)
         KUserInput::updatePointerRelease(
-            lastFlipTime_ >= 0 ? static_cast<int>(now - static_cast<uint32_t>(lastFlipTime_)) : 0, eventCallback_);
+            lastFlipTime_ >= 0 ? static_cast<int>(now - static_cast<uint32_t>(lastFlipTime_)) : 0,
+            eventCallback_);
 
     if (maxFrameRate_ > 0 && lastFlipTime_ >= 0) {
         const float period = 1000.0f / static_cast<float>(maxFrameRate_);
-        const int target = static_cast<int>(static_cast<double>(period) + static_cast<double>(pacingRemainder_));
+        const int target =
+            static_cast<int>(static_cast<double>(period) + static_cast<double>(pacingRemainder_));
         int elapsed;
         for (;;) {
             elapsed = static_cast<int>(now - static_cast<uint32_t>(lastFlipTime_));
@@ -438,11 +463,13 @@ void KWindow::flipBackBuffer(bool waitWhileInBackground) {
         frameTime = static_cast<double>(delta < 0 ? 0 : delta > 2000 ? 2000 : delta);
     }
     lastFlipTime_ = now;
-    for (int i = 7; i > 0; --i) frameTimes_[i] = frameTimes_[i - 1];
+    for (int i = 7; i > 0; --i)
+        frameTimes_[i] = frameTimes_[i - 1];
     frameTimes_[0] = frameTime;
     if (frameTimeCount_ < 8) ++frameTimeCount_;
     double sum = 0;
-    for (int i = 0; i < frameTimeCount_; ++i) sum += frameTimes_[i];
+    for (int i = 0; i < frameTimeCount_; ++i)
+        sum += frameTimes_[i];
     averageFrameTime_ = sum / frameTimeCount_;
 
     prepareNextFrame();
@@ -453,7 +480,9 @@ void KWindow::flipBackBuffer(bool waitWhileInBackground) {
 }
 
 // A window without a device of its own can only stay in the mode it is in.
-bool KWindow::toggleFullScreen(bool fullScreen) { return fullScreen == fullScreen_; }
+bool KWindow::toggleFullScreen(bool fullScreen) {
+    return fullScreen == fullScreen_;
+}
 
 // ---- Saving the back buffer ----
 
@@ -464,7 +493,8 @@ bool KWindow::writePicture(const char *path, int format, int width, int height) 
     std::vector<uint32_t> pixels(static_cast<size_t>(areaWidth_) * static_cast<size_t>(areaHeight_));
     if (!readGameArea(pixels.data())) return false;
     std::vector<unsigned char> bytes;
-    if (!KWindowPictureLayer::encodePicture(pixels.data(), areaWidth_, areaHeight_, format, width, height, bytes)) {
+    if (!KWindowPictureLayer::encodePicture(pixels.data(), areaWidth_, areaHeight_, format, width, height,
+                                            bytes)) {
         log("failed to encode image in format %d for saveBackBuffer", format);
         return false;
     }
@@ -480,6 +510,6 @@ bool KWindow::saveBackBuffer(const char *path, int format, int width, int height
 }
 
 bool KWindow::saveBackBuffer(const wchar_t *path, int format, int width, int height) {
-    const std::string narrow = WidePathToUtf8(path);
+    const std::string narrow = path ? Host::WideToUtf8(path) : std::string();
     return writePicture(path ? narrow.c_str() : nullptr, format, width, height);
 }

@@ -5,6 +5,7 @@
 // owned by the application; main thread only.
 #pragma once
 
+#include "platform/KObjectBase.h"
 #include "platform/KUserInput.h"
 
 #include <cstdint>
@@ -33,10 +34,10 @@ using KWindowMessageHook = bool (*)(void *windowHandle, uint32_t message, uintpt
 using KDisplayModeCallback = bool (*)(const KDisplayMode *mode);
 using KPixelFilter = void (*)(int x, int y, int &red, int &green, int &blue);
 
-class KWindow {
+class KWindow : public KObjectBase {
 public:
     KWindow(const char *logPrefix, bool depthBufferWanted);
-    virtual ~KWindow();
+    ~KWindow() override;
     KWindow(const KWindow &) = delete;
     KWindow &operator=(const KWindow &) = delete;
 
@@ -82,7 +83,8 @@ public:
     virtual void setView2D(float /*x*/, float /*y*/, float /*angle*/, float /*scale*/, bool /*clear*/) {}
     virtual void resetView2D();
     virtual void setTransform2D(const float * /*matrix*/) {}
-    virtual void setClipRect(bool /*enable*/, float /*x1*/, float /*y1*/, float /*x2*/, float /*y2*/, bool /*setViewport*/) {}
+    virtual void setClipRect(bool /*enable*/, float /*x1*/, float /*y1*/, float /*x2*/, float /*y2*/,
+                             bool /*setViewport*/) {}
     virtual void beginPass3D(bool /*clearDepth*/, bool /*depthWrite*/, int /*cullMode*/) {}
     virtual void setMatrix(int /*kind*/, const float * /*matrix*/) {}
     virtual void setAmbientLight(float /*r*/, float /*g*/, float /*b*/, float /*a*/) {}

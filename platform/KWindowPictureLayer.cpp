@@ -29,7 +29,9 @@
 
 namespace KWindowPictureLayer {
 
-bool available() { return MIRE_WINDOW_HAS_GL_PICTURES != 0; }
+bool available() {
+    return MIRE_WINDOW_HAS_GL_PICTURES != 0;
+}
 
 KGraphic *createPicture(int rendererType) {
 #if MIRE_WINDOW_HAS_GL_PICTURES
@@ -97,8 +99,7 @@ KGraphic *createCursorPicture(const unsigned char *png, size_t size) {
 
 void drawCursor(KGraphic *picture, int16_t x, int16_t y) {
 #if MIRE_WINDOW_HAS_KGRAPHIC
-    if (picture)
-        picture->drawImageAlpha(0, 0, picture->getWidth(), picture->getHeight(), x, y, false, false);
+    if (picture) picture->drawImageAlpha(0, 0, picture->getWidth(), picture->getHeight(), x, y, false, false);
 #endif
     (void)picture, (void)x, (void)y;
 }

@@ -31,7 +31,9 @@ bool Has(const char *extensions, const char *name) {
     return false;
 }
 
-const char *GLText(GLenum name) { return reinterpret_cast<const char *>(glGetString(name)); }
+const char *GLText(GLenum name) {
+    return reinterpret_cast<const char *>(glGetString(name));
+}
 
 std::string Lower(const char *text) {
     std::string out = text ? text : "";
@@ -40,15 +42,20 @@ std::string Lower(const char *text) {
     return out;
 }
 
-const char *Supported(bool yes) { return yes ? "supported" : "NOT supported"; }
+const char *Supported(bool yes) {
+    return yes ? "supported" : "NOT supported";
+}
 
 void Identity(float m[16]) {
-    for (int i = 0; i < 16; ++i) m[i] = (i % 5 == 0) ? 1.0f : 0.0f;
+    for (int i = 0; i < 16; ++i)
+        m[i] = (i % 5 == 0) ? 1.0f : 0.0f;
 }
 
 } // namespace
 
-const KWindowGLEntryPoints &KWindowGLEntries() { return gEntries; }
+const KWindowGLEntryPoints &KWindowGLEntries() {
+    return gEntries;
+}
 
 KWindowGL::KWindowGL(bool depthBufferWanted) : KWindow("OpenGL: ", depthBufferWanted) {
     Identity(projection_);
@@ -82,10 +89,12 @@ double KWindowGL::parseVersion(const char *version) {
     double value = 0;
     const char *p = version;
     if (*p < '0' || *p > '9') return 1.0;
-    while (*p >= '0' && *p <= '9') value = value * 10 + (*p++ - '0');
+    while (*p >= '0' && *p <= '9')
+        value = value * 10 + (*p++ - '0');
     if (*p == '.') {
         double scale = 0.1;
-        for (++p; *p >= '0' && *p <= '9'; ++p, scale /= 10) value += (*p - '0') * scale;
+        for (++p; *p >= '0' && *p <= '9'; ++p, scale /= 10)
+            value += (*p - '0') * scale;
     }
     return value;
 }
@@ -96,7 +105,9 @@ bool KWindowGL::isSoftwareRenderer(const char *renderer) {
            name.find("softpipe") != std::string::npos;
 }
 
-void KWindowGL::areaViewport() { glViewport(areaX_, areaY_, areaWidth_, areaHeight_); }
+void KWindowGL::areaViewport() {
+    glViewport(areaX_, areaY_, areaWidth_, areaHeight_);
+}
 
 void KWindowGL::setGameArea() {
     areaScale_ = 1.0f;
@@ -200,7 +211,8 @@ bool KWindowGL::createWindowAndDevice(int width, int height, int bitDepth, bool 
     log("display adapter supports %dx%d textures", maxTexture, maxTexture);
 
     const char *extensions = GLText(GL_EXTENSIONS);
-    nonSquareTextures_ = Has(extensions, "GL_NV_texture_rectangle") || Has(extensions, "GL_EXT_texture_rectangle") ||
+    nonSquareTextures_ = Has(extensions, "GL_NV_texture_rectangle") ||
+                         Has(extensions, "GL_EXT_texture_rectangle") ||
                          Has(extensions, "GL_ARB_texture_rectangle");
     // Vertical-sync control is the host's swap interval; it exists when the interval can be set.
     vsyncControl_ = host_->setSwapInterval(maxFrameRate_ >= 0 ? 1 : 0);
@@ -217,8 +229,9 @@ bool KWindowGL::createWindowAndDevice(int width, int height, int bitDepth, bool 
         Lookup(e.glGenBuffersARB, "glGenBuffersARB") && Lookup(e.glBindBufferARB, "glBindBufferARB") &&
         Lookup(e.glBufferDataARB, "glBufferDataARB") && Lookup(e.glDeleteBuffersARB, "glDeleteBuffersARB");
     vertexBuffers_ = Has(extensions, "GL_ARB_vertex_buffer_object") && bufferEntries;
-    if (!vertexBuffers_) e.glGenBuffersARB = nullptr, e.glBindBufferARB = nullptr, e.glBufferDataARB = nullptr,
-                         e.glDeleteBuffersARB = nullptr;
+    if (!vertexBuffers_)
+        e.glGenBuffersARB = nullptr, e.glBindBufferARB = nullptr, e.glBufferDataARB = nullptr,
+        e.glDeleteBuffersARB = nullptr;
     // The pixel shaders are ARB fragment programs, so that is the extension that must be there.
     const bool programEntries = Lookup(e.glProgramStringARB, "glProgramStringARB") &&
                                 Lookup(e.glBindProgramARB, "glBindProgramARB") &&
@@ -237,8 +250,8 @@ bool KWindowGL::createWindowAndDevice(int width, int height, int bitDepth, bool 
         Lookup(e.glRenderbufferStorage, "glRenderbufferStorage", "glRenderbufferStorageEXT") &&
         Lookup(e.glFramebufferRenderbuffer, "glFramebufferRenderbuffer", "glFramebufferRenderbufferEXT") &&
         Lookup(e.glDeleteRenderbuffers, "glDeleteRenderbuffers", "glDeleteRenderbuffersEXT");
-    renderTargets_ = (Has(extensions, "GL_ARB_framebuffer_object") || Has(extensions, "GL_EXT_framebuffer_object") ||
-                      glVersion_ >= 3.0) &&
+    renderTargets_ = (Has(extensions, "GL_ARB_framebuffer_object") ||
+                      Has(extensions, "GL_EXT_framebuffer_object") || glVersion_ >= 3.0) &&
                      fboEntries;
 
     log("non-square textures are %s", Supported(nonSquareTextures_));
@@ -433,7 +446,9 @@ void KWindowGL::setClipRect(bool enable, float x1, float y1, float x2, float y2,
         clipActive_ = false;
         return;
     }
-    auto clamp = [](float v, int limit) { return v < 0 ? 0.0f : v > static_cast<float>(limit) ? static_cast<float>(limit) : v; };
+    auto clamp = [](float v, int limit) {
+        return v < 0 ? 0.0f : v > static_cast<float>(limit) ? static_cast<float>(limit) : v;
+    };
     x1 = clamp(x1, viewWidth_);
     x2 = clamp(x2, viewWidth_);
     y1 = clamp(y1, viewHeight_);
@@ -507,7 +522,8 @@ void KWindowGL::setLight(int index, const KLight *light) {
     glLightfv(id, GL_SPECULAR, white);
     GLfloat position[4];
     if (light->type == 1) {
-        position[0] = light->direction[0], position[1] = light->direction[1], position[2] = light->direction[2];
+        position[0] = light->direction[0], position[1] = light->direction[1],
+        position[2] = light->direction[2];
         position[3] = 0;
     } else {
         position[0] = light->position[0], position[1] = light->position[1], position[2] = light->position[2];

@@ -19,7 +19,7 @@ TEST(WindowGeometry, AspectCorrectionBranches) {
     } cases[] = {
         {1024, 768, 1920, 1080, 1, 1440, 1080, 240, 0, 1.40625f, true},
         {1024, 768, 1280, 1024, 2, 1280, 960, 0, 32, 1.25f, false},
-        {800, 600, 800, 600, 1, 800, 600, 0, 0, 1.0f, true}, // same aspect: scale 1, no bars
+        {800, 600, 800, 600, 1, 800, 600, 0, 0, 1.0f, true},      // same aspect: scale 1, no bars
         {1024, 768, 2560, 1080, 3, 1024, 768, 0, 0, 1.0f, false}, // 2.37: no correction
         {1360, 768, 1280, 1024, 2, 1280, 722, 0, 151, 1280.0f / 1360.0f, false},
     };

@@ -60,7 +60,8 @@ TEST_F(WindowInput, LeftDoubleClickGivesPressThenDoubleClick) {
     host()->injectMouseButton(1, true, 2, 10, 20);
     host()->injectMouseButton(1, false, 2, 10, 20);
     const auto events = kinds({K_EVENT_MOUSEDOWN, K_EVENT_MOUSEUP, K_EVENT_DBLCLICK});
-    const int expected[] = {K_EVENT_MOUSEDOWN, K_EVENT_MOUSEUP, K_EVENT_MOUSEDOWN, K_EVENT_DBLCLICK, K_EVENT_MOUSEUP};
+    const int expected[] = {K_EVENT_MOUSEDOWN, K_EVENT_MOUSEUP, K_EVENT_MOUSEDOWN, K_EVENT_DBLCLICK,
+                            K_EVENT_MOUSEUP};
     ASSERT_EQ(events.size(), 5u);
     for (size_t i = 0; i < 5; ++i) {
         EXPECT_EQ(events[i].kind, expected[i]) << i;

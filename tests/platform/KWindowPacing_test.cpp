@@ -8,8 +8,12 @@
 namespace {
 
 uint32_t gNow = 100000;
-uint32_t FakeNow() { return gNow; }
-void FakeSleep(unsigned ms) { gNow += ms; }
+uint32_t FakeNow() {
+    return gNow;
+}
+void FakeSleep(unsigned ms) {
+    gNow += ms;
+}
 
 // The shared flip without a device or host window.
 class BareWindow : public KWindow {
@@ -40,14 +44,16 @@ protected:
 TEST_F(Pacing, FiftyAFrameRateFlipsTwentyMillisecondsApart) {
     window.setMaxFrameRate(50);
     const auto times = flips(6);
-    for (size_t i = 1; i < times.size(); ++i) EXPECT_EQ(times[i] - times[i - 1], 20u) << i;
+    for (size_t i = 1; i < times.size(); ++i)
+        EXPECT_EQ(times[i] - times[i - 1], 20u) << i;
 }
 
 TEST_F(Pacing, SixtyFramesTakeASecondWithTheErrorCarriedOver) {
     window.setMaxFrameRate(60);
     const auto times = flips(61);
     const uint32_t waits[] = {16, 17, 16, 17, 17, 16};
-    for (size_t i = 0; i < 6; ++i) EXPECT_EQ(times[i + 1] - times[i], waits[i]) << i;
+    for (size_t i = 0; i < 6; ++i)
+        EXPECT_EQ(times[i + 1] - times[i], waits[i]) << i;
     const uint32_t total = times[60] - times[0];
     EXPECT_GE(total, 999u);
     EXPECT_LE(total, 1000u);
