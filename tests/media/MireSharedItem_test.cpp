@@ -4,7 +4,9 @@
 
 #include <gtest/gtest.h>
 
+#include <thread>
 #include <utility>
+#include <vector>
 
 namespace {
 
@@ -54,6 +56,27 @@ TEST(SharedItemRef, CountFollowsLiveReferencesAndNeverDeletesTheItem) {
     EXPECT_EQ(0, entry.refCount.load());
     EXPECT_EQ(0, other.refCount.load());
     EXPECT_EQ(0, deaths);
+}
+
+// Holders on other threads take and drop references without the cache's lock: no count may be lost.
+TEST(SharedItemRef, CountsSurviveConcurrentCopiesAndReleases) {
+    int deaths = 0;
+    Tracked item(&deaths);
+    Entry entry(&item);
+    const Ref held(&entry);
+    std::vector<std::thread> threads;
+    for (int t = 0; t < 4; ++t)
+        threads.emplace_back([&held] {
+            for (int i = 0; i < 20000; ++i) {
+                Ref copy(held);
+                Ref other;
+                other = copy;
+                copy.Release();
+            }
+        });
+    for (std::thread &thread : threads)
+        thread.join();
+    EXPECT_EQ(1, entry.refCount.load());
 }
 
 } // namespace
