@@ -169,9 +169,11 @@ void Graphics::PrepareDraw() {
     KWindow *window = GameWindow();
     if (!window) return;
     window->setTransform2D(mTransformStack.empty() ? Identity().m : mTransformStack.back().m);
+    // No viewport: the OpenGL window would squeeze the whole game area into a viewport of the clip
+    // rectangle, while the Direct3D window sets one that keeps game coordinates in place either way.
     window->setClipRect(true, float(mClipRect.mX), float(mClipRect.mY),
                         float(mClipRect.mX + mClipRect.mWidth), float(mClipRect.mY + mClipRect.mHeight),
-                        true);
+                        false);
 }
 
 void Graphics::DrawLine(int x1, int y1, int x2, int y2) {

@@ -168,7 +168,7 @@ TEST_F(GraphicsContext, TransformsReachTheWindow) {
     EXPECT_FLOAT_EQ(window.transform[0], 2);
     EXPECT_FLOAT_EQ(window.transform[12], 10);
     ASSERT_FALSE(window.clips.empty());
-    EXPECT_EQ(window.clips.back(), std::make_tuple(true, 0.f, 0.f, 200.f, 100.f, true));
+    EXPECT_EQ(window.clips.back(), std::make_tuple(true, 0.f, 0.f, 200.f, 100.f, false));
     g.PopTransform();
     g.FillRect(0, 0, 1, 1);
     EXPECT_FLOAT_EQ(window.transform[0], 1);
