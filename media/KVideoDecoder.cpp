@@ -231,7 +231,9 @@ KVideoDecoder::FrameResult KVideoDecoder::decodeFrame(const std::atomic<double> 
                 theora_control(&s.decoder, TH_DECCTL_SET_PPLEVEL, &s.ppLevel, sizeof s.ppLevel);
                 s.ppChange = 0;
             }
-            if (s.packet.granulepos >= 0) {
+            // Header packets come round again after a rewind; their granule position (0) is no frame's.
+            const bool header = s.packet.bytes > 0 && (s.packet.packet[0] & 0x80) != 0;
+            if (s.packet.granulepos >= 0 && !header) {
                 ogg_int64_t position = s.packet.granulepos;
                 theora_control(&s.decoder, TH_DECCTL_SET_GRANPOS, &position, sizeof position);
             }
@@ -293,8 +295,15 @@ void KVideoDecoder::rewind() {
         streamPosition_ = 0;
     }
     if (s.decoderSet) {
-        ogg_int64_t zero = 0;
-        theora_control(&s.decoder, TH_DECCTL_SET_GRANPOS, &zero, sizeof zero);
+        // The granule position the first frame decodes to: frames count from 1 from bitstream 3.2.1 on.
+        // Position 0 would number the frames from -1 and show each one a frame early.
+        const theora_info &info = s.info;
+        const bool countsFromOne =
+            info.version_major > 3 ||
+            (info.version_major == 3 &&
+             (info.version_minor > 2 || (info.version_minor == 2 && info.version_subminor >= 1)));
+        ogg_int64_t first = countsFromOne ? ogg_int64_t(1) << theora_granule_shift(&s.info) : 0;
+        theora_control(&s.decoder, TH_DECCTL_SET_GRANPOS, &first, sizeof first);
     }
     // The header pages come round again; the decoder rejects their packets.
     if (s.syncSet) ogg_sync_reset(&s.sync);

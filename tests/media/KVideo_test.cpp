@@ -15,6 +15,10 @@
 #include <cmath>
 #include <cstring>
 
+#include "platform/KLog.h"
+#include "platform/KResourceArchive.h"
+#include "tests/support/TestSupport.h"
+
 using namespace VideoTest;
 
 namespace {
@@ -140,3 +144,279 @@ INSTANTIATE_TEST_SUITE_P(
                       ClipCase{"withVorbisTrack", {32, 16, 0, 0, 0, 10, 8, 1, 64}, true, false},
                       ClipCase{"withVorbisTrackPreloaded", {20, 18, 2, 4, 0, 10, 8, 1, 64}, true, true}),
     [](const ::testing::TestParamInfo<ClipCase> &info) { return std::string(info.param.name); });
+
+namespace {
+
+class Video : public VideoFixture {
+protected:
+    // Opens a clip of `frames` 4:2:0 frames at 8 a second (frame n starts at n x 125 ms).
+    void OpenClip(KVideo &video, int frames, bool preload = false) {
+        ClipSpec spec;
+        spec.frames = frames;
+        const std::string clip = MakeClip(spec);
+        reference = ReferenceDecode(clip);
+        path = WriteClip("clip.ogv", clip);
+        ASSERT_TRUE(video.openVideo(path.c_str(), preload));
+    }
+    // Runs one update at the clock and checks the frame on show.
+    void ShowsAt(KVideo &video, uint32_t ms, int frame, bool exact = true) {
+        SetClock(ms);
+        Update(video);
+        EXPECT_EQ(video.getFrameNumber(), frame) << "at " << ms << " ms";
+        if (!exact) return;
+        EXPECT_TRUE(Shown(video.getKGraphic()) == reference[size_t(frame)].rgb) << "frame " << frame;
+    }
+
+    std::vector<Frame> reference;
+    std::string path;
+};
+
+void BreakCommentHeader(std::string &packet) {
+    packet[0] = char(0x85); // not a header type the decoder knows
+}
+
+// A container whose streams know their size but fail every read.
+class BrokenContainer : public KResourceArchive {
+    class BrokenFile : public KResourceFile {
+    public:
+        int seek(int, long) override { return K_RES_OK; }
+        int tell(long &position) override {
+            position = 5000;
+            return K_RES_OK;
+        }
+        int read(void *, unsigned long) override { return K_RES_IOERROR; }
+    };
+
+public:
+    int openArchive(const char *, const char *, unsigned long) override { return K_RES_OK; }
+    bool closeArchive(const char *, const char *, unsigned long) override { return true; }
+    bool getFileInfo(const char *, KResourceFileInfo *) override { return false; }
+    KResourceFile *openFile(const char *path) override {
+        return std::strstr(path, "broken.ogv") ? new BrokenFile : nullptr;
+    }
+    bool loadWholeFile(const char *, std::vector<unsigned char> &) override { return false; }
+    bool loadWholeFileW(const wchar_t *, std::vector<unsigned char> &) override { return false; }
+};
+
+} // namespace
+
+TEST_F(Video, FilesWithoutVideoOpenAndAreFinishedAtOnce) {
+    const struct {
+        const char *name;
+        std::string bytes;
+    } cases[] = {{"sound.ogg", Silence()}, {"text.ogv", std::string(10000, 'x')}, {"empty.ogv", ""}};
+    KVideo video;
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.name);
+        const std::string file = WriteClip(c.name, c.bytes);
+        for (bool preload : {false, true}) {
+            ASSERT_TRUE(video.openVideo(file.c_str(), preload));
+            EXPECT_EQ(video.getKGraphic(), nullptr);
+            EXPECT_TRUE(video.isFinished());
+            const int slept = sleeps;
+            video.updateVideo();
+            video.rewind();
+            EXPECT_TRUE(video.isFinished());
+            EXPECT_FALSE(video.isFrameShown());
+            EXPECT_EQ(sleeps, slept);
+        }
+        EXPECT_EQ(LogLines(),
+                  std::vector<std::string>(2, "KVideo: " + file + ": no video stream found, WARNING"));
+        KLog::close();
+        SetUp();
+    }
+}
+
+TEST_F(Video, OnlyOgvAndOggExtensionsOpenAndOtherRefusalsAreSilent) {
+    NeedWindow();
+    const std::string clip = MakeClip(ClipSpec());
+    const std::string first = WriteClip("clip.ogv", clip);
+    const std::string dir = first.substr(0, first.rfind('/') + 1);
+    for (const char *name : {"CLIP.OGV", "clip.Ogg"})
+        ASSERT_TRUE(MireTest::WriteFileBytes(dir + name, clip));
+    for (const char *name : {"clip.avi", "clip", "clip.ogv.bak", "clip.og"})
+        ASSERT_TRUE(MireTest::WriteFileBytes(dir + name, clip));
+    KVideo video;
+    const struct {
+        const char *name;
+        bool opens;
+    } cases[] = {{"CLIP.OGV", true}, {"clip.Ogg", true},      {"clip.avi", false},   {"clip", false},
+                 {"clip.og", false}, {"clip.ogv.bak", false}, {"missing.ogv", false}};
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.name);
+        EXPECT_EQ(video.openVideo((dir + c.name).c_str(), true), c.opens);
+        EXPECT_EQ(video.getKGraphic() != nullptr, c.opens);
+    }
+    EXPECT_FALSE(video.openVideo(nullptr, false));
+    EXPECT_TRUE(LogLines().empty());
+}
+
+TEST_F(Video, BrokenHeadersFailTheOpenWithTheirLines) {
+    NeedWindow();
+    const std::string clip = MakeClip(ClipSpec());
+    ClipSpec wide;
+    wide.width = 4100;
+    wide.height = 16;
+    wide.frames = 1;
+    // The identification header alone; the comment header no longer parses; a frame too large to decode.
+    const std::string first = WriteClip("cut.ogv", clip.substr(0, 42 + 28));
+    const std::string second = WriteClip("bad.ogv", Repacketize(clip, 1, &BreakCommentHeader));
+    const std::string third = WriteClip("wide.ogv", MakeClip(wide));
+    KVideo video;
+    for (const std::string *file : {&first, &second, &third}) {
+        EXPECT_FALSE(video.openVideo(file->c_str(), false));
+        EXPECT_EQ(video.getKGraphic(), nullptr);
+        EXPECT_FALSE(video.isFinished());
+    }
+    EXPECT_EQ(LogLines(), (std::vector<std::string>{
+                              "KVideo: " + first + ": end of file while searching for codec headers, ERROR",
+                              "KVideo: " + second + ": error parsing Theora stream headers; corrupt stream?",
+                              "KVideo: " + third + ": frame size 4112x16 not supported, ERROR"}));
+}
+
+TEST_F(Video, APreloadThatCannotReadTheWholeFileFails) {
+    KResource::registerArchive(new BrokenContainer);
+    KVideo video;
+    EXPECT_FALSE(video.openVideo("movies/broken.ogv", true));
+    // Read piece by piece, the same file gives no data at all: no video, finished.
+    EXPECT_TRUE(video.openVideo("movies/broken.ogv", false));
+    EXPECT_TRUE(video.isFinished());
+    KResource::releaseArchives();
+}
+
+TEST_F(Video, OpeningBeforeAnyWindowFailsWithALine) {
+    if (KFactory::getRendererType() >= 0) GTEST_SKIP() << "a window was made earlier in this process";
+    const std::string file = WriteClip("clip.ogv", MakeClip(ClipSpec()));
+    KVideo video;
+    EXPECT_FALSE(video.openVideo(file.c_str(), false));
+    EXPECT_EQ(video.getKGraphic(), nullptr);
+    EXPECT_EQ(LogLines(),
+              std::vector<std::string>{"KVideo: " + file + ": no window to show the video in, ERROR"});
+}
+
+TEST_F(Video, LateFramesShowOnePerUpdateAndTooLateOnesAreDropped) {
+    NeedWindow();
+    KVideo video;
+    OpenClip(video, 32);
+    ShowsAt(video, 0, 0);
+    ShowsAt(video, 900, 1);
+    // At 1.9 s the frames decoded ahead (2 to 9) come one per update; the decoder meanwhile dropped the
+    // frames that ended before 1.9 s (10 to 14) and went on with 15.
+    for (int frame : {2, 3, 4, 5, 6, 7, 8, 9})
+        ShowsAt(video, 1900, frame);
+    ShowsAt(video, 1900, 15, false); // decoded after a drop lowered the filtering: not the reference's pixels
+    ShowsAt(video, 1900, 15, false);
+    ShowsAt(video, 2000, 16, false);
+}
+
+TEST_F(Video, AfterAStallLongerThanTheVideoSoFarTheClockMovesLessThanThatLength) {
+    NeedWindow();
+    KVideo video;
+    OpenClip(video, 32);
+    ShowsAt(video, 0, 0);
+    WaitIdle(video); // frames 1 to 8 decoded: the latest frame end is 1.125 s
+    SetClock(3400);  // 3400 ms of stall: the clock moves by 3400 mod 1125 = 25 ms
+    EXPECT_DOUBLE_EQ(video.getTime(), 0.025);
+    ShowsAt(video, 3500, 1); // 0.125 s of video time
+}
+
+TEST_F(Video, PauseFreezesTheClockAndTheUpdateAndResumeGoesOn) {
+    NeedWindow();
+    KVideo video;
+    OpenClip(video, 12);
+    ShowsAt(video, 0, 0);
+    ShowsAt(video, 125, 1);
+    SetClock(150);
+    video.pause();
+    EXPECT_TRUE(video.isPaused());
+    SetClock(10000);
+    const int slept = sleeps;
+    Update(video);
+    EXPECT_EQ(video.getFrameNumber(), 1);
+    EXPECT_EQ(sleeps, slept);
+    EXPECT_DOUBLE_EQ(video.getTime(), 0.15);
+    video.resume();
+    video.resume(); // a second resume changes nothing
+    EXPECT_FALSE(video.isPaused());
+    ShowsAt(video, 10099, 1);
+    ShowsAt(video, 10100, 2);
+}
+
+TEST_F(Video, RewindPlaysAgainFromTimeZeroAndKeepsAPausedVideoPaused) {
+    NeedWindow();
+    KVideo video;
+    OpenClip(video, 6, true);
+    for (int frame = 0; frame < 6; ++frame)
+        ShowsAt(video, uint32_t(frame * 125), frame);
+    EXPECT_TRUE(video.isFinished());
+
+    video.rewind();
+    EXPECT_FALSE(video.isFinished());
+    EXPECT_EQ(video.getFrameNumber(), 0);
+    // The clock starts again at the next reading, and no frame was dropped for the time already played.
+    ShowsAt(video, 20000, 0);
+    ShowsAt(video, 20125, 1);
+    ShowsAt(video, 20250, 2);
+
+    video.pause();
+    video.rewind();
+    EXPECT_TRUE(video.isPaused());
+    SetClock(30000);
+    Update(video);
+    EXPECT_EQ(video.getFrameNumber(), 0);
+    EXPECT_TRUE(Shown(video.getKGraphic()) == reference[2].rgb); // nothing was shown while paused
+    EXPECT_DOUBLE_EQ(video.getTime(), 0);
+    video.resume();
+    ShowsAt(video, 30000, 0);
+    ShowsAt(video, 30125, 1);
+}
+
+TEST_F(Video, RewindsRacingTheDecodeThreadNeverMixUpSlots) {
+    NeedWindow();
+    KVideo video;
+    OpenClip(video, 24);
+    for (int i = 0; i < 200; ++i) {
+        SetClock(uint32_t(i * 37 % 900));
+        video.updateVideo();
+        video.rewind();
+    }
+    for (int frame = 0; frame < 24; ++frame)
+        ShowsAt(video, uint32_t(50000 + frame * 125), frame);
+    EXPECT_TRUE(video.isFinished());
+}
+
+TEST_F(Video, CloseStopsEverythingAndASecondOpenStartsAfresh) {
+    NeedWindow();
+    KVideo video;
+    OpenClip(video, 12);
+    ShowsAt(video, 0, 0);
+    ShowsAt(video, 125, 1);
+
+    ClipSpec other;
+    other.width = 48;
+    other.height = 16;
+    other.frames = 4;
+    const std::string second = MakeClip(other);
+    const std::vector<Frame> secondFrames = ReferenceDecode(second);
+    ASSERT_TRUE(video.openVideo(WriteClip("second.ogv", second).c_str(), false));
+    EXPECT_FALSE(video.isFrameShown());
+    EXPECT_EQ(video.getFrameNumber(), 0);
+    for (const Frame &frame : secondFrames) {
+        SetClock(1000 + StartMs(frame));
+        Update(video);
+        EXPECT_EQ(video.getFrameNumber(), frame.index);
+        EXPECT_TRUE(Shown(video.getKGraphic()) == frame.rgb);
+    }
+    EXPECT_EQ(video.getKGraphic()->getWidth(), 48.0f);
+
+    video.closeVideo();
+    EXPECT_EQ(video.getKGraphic(), nullptr);
+    EXPECT_FALSE(video.isFrameShown());
+    EXPECT_FALSE(video.isFinished());
+    const int slept = sleeps;
+    video.updateVideo();
+    video.rewind();
+    video.closeVideo();
+    EXPECT_EQ(sleeps, slept);
+    EXPECT_TRUE(video.isDecodeIdle());
+}

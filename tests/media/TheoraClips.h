@@ -10,7 +10,7 @@
 namespace VideoTest {
 
 struct ClipSpec {
-    int width = 32, height = 24;  // picture size
+    int width = 32, height = 32;  // picture size
     int offsetX = 0, offsetY = 0; // picture offset in the coded frame (from the top left)
     int pixelFormat = 0;          // 0 4:2:0, 2 4:2:2, 3 4:4:4
     int frames = 12;
