@@ -1,20 +1,16 @@
 // The 3D stage drawing models in a 3D pass with a camera, ambient light and two lights: a smoothed and
 // faceted opaque gem, a two-sided leaf seen from behind and a transparent veil in front of the gem.
-// The scene is drawn on OpenGL (offscreen video driver) and on the software device through the Direct3D
-// windows' 3D pass, and both are compared with one committed reference frame.
+// The scene is drawn on OpenGL (offscreen video driver) and by the Direct3D 9 and Direct3D 8 windows on
+// the software device, and all are compared with one committed reference frame. The untextured gem is
+// drawn after the textured leaf: it must not pick up the texture left bound.
 //
 // The reference tests/data/platform/stage3d_scene.png was written by the OpenGL test with the system's
 // own PNG encoder (run it once with MIRE_WRITE_STAGE3D_REFERENCE=1) and checked by eye.
-#include "host/softdevice/SoftDevice.h"
-#include "host/softdevice/SoftLibrary.h"
-#include "host/softdevice/SoftSurface.h"
-#include "platform/KBatch.h"
 #include "platform/KFactory.h"
 #include "platform/KGraphic.h"
 #include "platform/KImage.h"
 #include "platform/KModel.h"
 #include "platform/KStage.h"
-#include "platform/d3d9/KStageD3D9.h"
 #include "platform/gl/KWindowGL.h"
 #include "tests/support/TestSupport.h"
 
@@ -101,7 +97,7 @@ std::vector<SceneModel> BuildScene() {
     std::vector<SceneModel> scene(3);
     // A gem: an apex above a ring of six vertexes smoothed in group 0, a faceted lower half without a
     // group. Untextured.
-    SceneModel &gem = scene[0];
+    SceneModel &gem = scene[1];
     gem.positions = {0, 36, 0, 0, -36, 0};
     for (int i = 0; i < 6; ++i) {
         const float a = static_cast<float>(i) * 3.14159265f / 3;
@@ -116,7 +112,7 @@ std::vector<SceneModel> BuildScene() {
     gem.world = Multiply(Multiply(RotationY(20), RotationX(-25)), Translation(-30, 8, 0));
 
     // A leaf: a two-sided textured quad turned away from the camera, so only its back shows.
-    SceneModel &leaf = scene[1];
+    SceneModel &leaf = scene[0];
     leaf.positions = {-20, 25, 0, -20, -25, 0, 20, -25, 0, 20, 25, 0};
     leaf.faces = {Face(0, 1, 2, -1, 0, 0, 0, 1, 1, 1), Face(0, 2, 3, -1, 0, 0, 1, 1, 1, 0)};
     leaf.material.twoSided = 1;
@@ -313,15 +309,15 @@ TEST(Stage3D, PassOrderOfTheStageAndItsModels) {
     ASSERT_TRUE(window);
     const std::vector<SceneModel> scene = BuildScene();
     KModel opaque, transparent;
-    CreateModel(opaque, scene[0], nullptr);
+    CreateModel(opaque, scene[1], nullptr);
     CreateModel(transparent, scene[2], nullptr);
     KStage stage(window);
     SetUpStage(stage);
     window->calls.clear();
     stage.beginScene();
-    stage.drawModel(0, scene[0].world.data(), &opaque);
+    stage.drawModel(0, scene[1].world.data(), &opaque);
     stage.drawModel(0, scene[2].world.data(), &transparent);
-    stage.drawModel(0, scene[0].world.data(), nullptr);
+    stage.drawModel(0, scene[1].world.data(), nullptr);
     stage.endScene();
     const std::vector<std::string> expected = {
         "pass 1 1 2", "matrix 0", "matrix 1", "matrix 2", "ambient 0.15 0.15 0.2 0",
@@ -382,174 +378,21 @@ TEST(Stage3D, RenderDrawsTheTruncatedAndClampedFrame) {
     }
 }
 
-TEST(Stage3D, Direct3DPassOnTheSoftwareDevice) {
-    auto library = Host::SoftLibrary::Open(Host::SoftFlavour::Nine);
-    Host::SoftPresentParams params;
-    params.width = 8;
-    params.height = 8;
-    std::unique_ptr<Host::SoftDevice> device;
-    ASSERT_EQ(library->createDevice(params, device), Host::SoftResult::Ok);
-    // The batches store triangles reversed, so the device culls the opposite winding.
-    const std::pair<int, Host::SoftCull> culls[] = {
-        {0, Host::SoftCull::None}, {1, Host::SoftCull::Clockwise}, {2, Host::SoftCull::CounterClockwise}};
-    for (auto [mode, cull] : culls) {
-        KStageD3D9::beginPass3D(*device, false, mode == 1, mode);
-        EXPECT_EQ(device->renderState().cull, cull);
-        EXPECT_TRUE(device->renderState().depthEnable);
-        EXPECT_EQ(device->renderState().depthWrite, mode == 1);
-    }
-    // The projection moves by (-0.5, +0.5) first: the identity becomes that translation.
-    const Matrix identity = Identity();
-    KStageD3D9::setMatrix(*device, 0, identity.data());
-    const float *p = device->transform(Host::SoftTransformKind::Projection).m;
-    EXPECT_EQ(std::vector<float>(p, p + 16), Translation(-0.5f, 0.5f, 0));
-    const Matrix scale = {2, 0, 0, 0, 0, 3, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1};
-    KStageD3D9::setMatrix(*device, 0, scale.data());
-    p = device->transform(Host::SoftTransformKind::Projection).m;
-    EXPECT_EQ(p[12], -1.0f);
-    EXPECT_EQ(p[13], 1.5f);
-    KStageD3D9::setMatrix(*device, 3, scale.data()); // ignored
-    EXPECT_EQ(device->transform(Host::SoftTransformKind::World).m[0], 1.0f);
-    // Lights: the record's direction points at the light, the device's the way the light travels.
-    KLight sun{};
-    sun.type = 1;
-    sun.direction[0] = 0.5f, sun.direction[1] = -1, sun.direction[2] = 2;
-    KStageD3D9::setLight(*device, 8, &sun);
-    EXPECT_FALSE(device->renderState().lighting);
-    KStageD3D9::setLight(*device, 7, &sun);
-    EXPECT_TRUE(device->lightEnabled(7));
-    EXPECT_TRUE(device->renderState().lighting);
-    KStageD3D9::setLight(*device, 7, nullptr);
-    EXPECT_FALSE(device->lightEnabled(7));
-    KStageD3D9::setAmbientLight(*device, 1, 0.5f, 0, 1);
-    EXPECT_EQ(device->renderState().ambient, 0xFFFF7F00u);
-    KStageD3D9::setMaterialColor(*device, 0.25f, 0.5f, 0.75f, 1);
-    EXPECT_EQ(device->material().diffuse.b, 0.75f);
-    EXPECT_EQ(device->material().specular.r, 1.0f);
-    KStageD3D9::endPass3D(*device);
-    EXPECT_FALSE(device->renderState().depthEnable);
-    EXPECT_FALSE(device->renderState().depthWrite);
-    EXPECT_FALSE(device->renderState().lighting);
-    EXPECT_EQ(device->renderState().cull, Host::SoftCull::None);
-    EXPECT_EQ(device->renderState().ambient, 0u);
-    EXPECT_EQ(device->material().diffuse.b, 1.0f);
-}
-
-// The Direct3D windows' 3D pass on a software device, with the stage's calls arriving through KWindow.
-// Models are drawn as the Direct3D batches draw a static mesh: every triangle stored with its corners
-// reversed, the picture's texture in stage 0 with alpha blending, one triangle list per run.
-class SoftStageWindow : public KWindow {
-public:
-    SoftStageWindow() : KWindow("D3D9: ", true) {
-        library = Host::SoftLibrary::Open(Host::SoftFlavour::Nine);
-        Host::SoftPresentParams params;
-        params.width = kWidth;
-        params.height = kHeight;
-        params.autoDepth = true;
-        params.depthFormat = Host::SoftDepthFormat::D24X8;
-        if (library && library->createDevice(params, device) == Host::SoftResult::Ok) device->beginScene();
-    }
-    bool createWindowAndDevice(int, int, int, bool, const char *, int) override { return false; }
-    void setView2D(float, float, float, float, bool clear) override {
-        const float *c = getClearColor();
-        if (clear) device->clear(nullptr, 0, true, false, KBatch::packColor(c[0], c[1], c[2], c[3]), 1);
-    }
-    void beginPass3D(bool clearDepth, bool depthWrite, int cullMode) override {
-        KStageD3D9::beginPass3D(*device, clearDepth, depthWrite, cullMode);
-    }
-    void setMatrix(int kind, const float *matrix) override { KStageD3D9::setMatrix(*device, kind, matrix); }
-    void setAmbientLight(float r, float g, float b, float a) override {
-        KStageD3D9::setAmbientLight(*device, r, g, b, a);
-    }
-    void setLight(int index, const KLight *light) override { KStageD3D9::setLight(*device, index, light); }
-    void setMaterialColor(float r, float g, float b, float a) override {
-        KStageD3D9::setMaterialColor(*device, r, g, b, a);
-    }
-    void endPass3D() override { KStageD3D9::endPass3D(*device); }
-
-    // 8 x 8 pixels in KImage order as a managed texture.
-    std::shared_ptr<Host::SoftTexture> texture(const std::vector<uint32_t> &pixels) {
-        std::shared_ptr<Host::SoftTexture> tex;
-        if (pixels.empty()) return tex;
-        device->createTexture(8, 8, 1, Host::SoftFormat::A8R8G8B8, Host::SoftPool::Managed, false, tex);
-        Host::SoftLockedRect locked;
-        tex->lock(0, locked);
-        for (int y = 0; y < 8; ++y)
-            for (int x = 0; x < 8; ++x) {
-                const uint32_t p = pixels[size_t(y * 8 + x)];
-                reinterpret_cast<uint32_t *>(locked.bits + y * locked.pitch)[x] =
-                    (p & 0xFF00FF00u) | (p & 0xFF) << 16 | (p >> 16 & 0xFF);
-            }
-        tex->unlock(0);
-        return tex;
-    }
-
-    void drawModel(const KModel &model, const std::shared_ptr<Host::SoftTexture> &tex) {
-        std::vector<float> stream;
-        for (int j = 0; j < model.getFaceCount(); ++j)
-            for (int k = 2; k >= 0; --k) {
-                float v[8];
-                model.getVertex(0, j, k, v);
-                stream.insert(stream.end(), v, v + 8);
-            }
-        const KModelMaterial &material = model.getMaterial();
-        if (material.transparent) beginPass3D(false, false, 2);
-        setMaterialColor(material.color[0], material.color[1], material.color[2], 1);
-        device->setTexture(0, tex);
-        device->setVertexLayout(Host::kVertexPosition | Host::kVertexNormal | Host::kVertexTex1);
-        device->renderState().blendEnable = true;
-        device->renderState().srcBlend = Host::SoftBlend::SrcAlpha;
-        device->renderState().destBlend = Host::SoftBlend::InvSrcAlpha;
-        device->draw(Host::SoftPrimitive::TriangleList, uint32_t(model.getFaceCount()), stream.data(),
-                     8 * sizeof(float));
-        if (material.transparent) beginPass3D(false, true, 2);
-        setMaterialColor(1, 1, 1, 1);
-    }
-
-    // The back buffer in KImage order.
-    std::vector<uint32_t> frame() const {
-        const uint32_t *argb = device->backBuffer()->argb();
-        std::vector<uint32_t> out(size_t(kWidth) * kHeight);
-        for (size_t i = 0; i < out.size(); ++i)
-            out[i] = (argb[i] & 0xFF00FF00u) | (argb[i] & 0xFF) << 16 | (argb[i] >> 16 & 0xFF);
-        return out;
-    }
-
-    std::unique_ptr<Host::SoftLibrary> library;
-    std::unique_ptr<Host::SoftDevice> device;
-
-protected:
-    void presentFrame() override {}
-};
-
-TEST(Stage3D, SoftwareDeviceSceneMatchesReference) {
-    SoftStageWindow window;
-    ASSERT_TRUE(window.device);
-    const std::vector<SceneModel> scene = BuildScene();
-    window.setClearColor(0.1f, 0.12f, 0.2f, 1);
-    window.setView2D(0, 0, 0, 1, true);
-    KStage stage(&window);
-    SetUpStage(stage);
-    stage.beginScene();
-    for (const SceneModel &m : scene) {
-        KModel model;
-        CreateModel(model, m, nullptr);
-        window.setMatrix(2, m.world.data());
-        window.drawModel(model, window.texture(m.texture));
-    }
-    stage.endScene();
-    EXPECT_FALSE(window.device->renderState().lighting);
-    EXPECT_FALSE(window.device->renderState().depthEnable);
-    ExpectMatchesReference(window.frame());
-}
-
 TEST(Stage3D, Direct3DWindowsMatchReference) {
+    // The software device needs no OpenGL: with the dummy video driver no OpenGL driver is loaded and
+    // unloaded again with the window, which would leave the driver's allocations without a module.
+    struct DummyVideo {
+        DummyVideo() : previous(std::getenv("SDL_VIDEODRIVER") ? std::getenv("SDL_VIDEODRIVER") : "") {
+            setenv("SDL_VIDEODRIVER", "dummy", 1);
+        }
+        ~DummyVideo() { setenv("SDL_VIDEODRIVER", previous.c_str(), 1); }
+        std::string previous;
+    } dummy;
     for (int type : {K_DIRECT3D9, K_DIRECT3D}) {
         SCOPED_TRACE(type);
         std::unique_ptr<KWindow> window(KFactory::createKWindow(type));
         ASSERT_TRUE(window);
-        if (!window->createWindowAndDevice(kWidth, kHeight, 32, true, "stage"))
-            GTEST_SKIP() << "no Direct3D window on the software device in this build";
+        ASSERT_TRUE(window->createWindowAndDevice(kWidth, kHeight, 32, true, "stage"));
         ExpectMatchesReference(DrawThroughWindow(*window));
     }
 }
