@@ -109,10 +109,6 @@ int KResource::readStream(void *buffer, unsigned long size) {
     return stream ? stream->read(buffer, size) : K_RES_NOTSUPPORTED;
 }
 
-int KResource::tellStream(long &position) {
-    return stream ? stream->tell(position) : K_RES_NOTSUPPORTED;
-}
-
 void KResource::registerArchive(KResourceArchive *archive) {
     if (archive) Archives().add(archive);
 }
