@@ -89,3 +89,26 @@ protected:
 };
 
 } // namespace TextTest
+
+namespace TextTest {
+
+// The engine log goes to a fresh file for the life of the object; Lines gives its messages without
+// their time stamps.
+class LogCapture {
+public:
+    LogCapture();
+    ~LogCapture();
+    std::vector<std::string> Lines() const;
+
+private:
+    std::string path_;
+};
+
+inline const char *DejaVuPath() {
+    return "/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf";
+}
+
+// The 95 printable ASCII characters as UTF-16, as the application builds its outline glyph set.
+std::u16string PrintableAscii();
+
+} // namespace TextTest
