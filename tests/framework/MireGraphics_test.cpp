@@ -33,10 +33,15 @@ public:
     }
     // Pictures drawn through a tile plan draw their triangles at once.
     void SetTiled() { pieceCount_ = 1; }
+    void SetSize(float w, float h) {
+        width_ = w;
+        height_ = h;
+    }
 
     bool createRenderTarget(int, int, bool, bool, bool) override { return false; }
-    void beginRenderToTarget() override {}
-    void endRenderToTarget() override {}
+    void beginRenderToTarget() override { ++begun; }
+    void endRenderToTarget() override { ++ended; }
+    int begun = 0, ended = 0;
     bool isRenderTargetLost() override { return false; }
     bool copyFromBackBuffer(PixelFilter, bool, const KTileRecord *) override { return false; }
     void drawPoint(float, float, float, float, float, float) override {}
@@ -110,6 +115,7 @@ public:
     FakePicture(int w, int h) {
         width = w;
         height = h;
+        pen.SetSize(float(w), float(h));
     }
     KGraphic *GetKGraphic() override { return &pen; }
     PenRecorder pen;
@@ -348,6 +354,30 @@ TEST_F(GraphicsContext, NinePartBoxKeepsTheCorners) {
     EXPECT_EQ(us, (std::set<float>{0, 10, 20, 30}));
     g.DrawImageBox(Mire::Rect(0, 0, 0, 30), Mire::Rect(0, 0, 100, 60), &picture); // empty source
     EXPECT_EQ(quads.size(), 18u);
+}
+
+TEST_F(GraphicsContext, ContextOnAPictureSelectsItAsRenderTarget) {
+    FakePicture picture(64, 48);
+    PenRecorder &target = picture.pen;
+    {
+        Mire::Graphics inside(&picture);
+        EXPECT_EQ(R(inside.GetClipRect()),
+                  (std::vector<int>{0, 0, 200, 100})); // the game area, as the screen
+        inside.ClearClipRect();
+        EXPECT_EQ(R(inside.GetClipRect()), (std::vector<int>{0, 0, 64, 48})); // the whole picture
+        inside.SetColor(Mire::Color(1, 2, 3, 255));
+        inside.PushState();
+        inside.ClipRect(0, 0, 10, 10);
+        inside.PopState();
+        inside.FillRect(0, 0, 10, 10); // the target draws its own primitives
+        inside.DrawLine(0, 0, 5, 5);
+        EXPECT_EQ(target.begun, 1); // begun once, kept while it stays the target
+        EXPECT_EQ(Mire::Graphics::GetCurrentRenderTarget(), &target);
+    }
+    EXPECT_EQ(target.ended, 0); // still the target after its context is gone
+    g.FillRect(0, 0, 1, 1);     // the screen's context ends it
+    EXPECT_EQ(target.ended, 1);
+    EXPECT_EQ(Mire::Graphics::GetCurrentRenderTarget(), nullptr);
 }
 
 } // namespace
