@@ -111,9 +111,20 @@ const char *Window::lastError() const {
 }
 
 Window::CreateResult Window::create(const char *titleUtf8, int x, int y, int width, int height, bool visible,
-                                    int colourBits, int depthBits) {
+                                    int colourBits, int depthBits, bool openGL) {
     destroy();
     if (!InitVideo()) return VideoFailed;
+    if (!openGL) {
+        window_ = SDL_CreateWindow(titleUtf8 ? titleUtf8 : "", x, y, width, height,
+                                   visible ? SDL_WINDOW_SHOWN : SDL_WINDOW_HIDDEN);
+        if (!window_) {
+            gLastError = SDL_GetError();
+            return WindowFailed;
+        }
+        SDL_StartTextInput();
+        *translator_ = Translator{};
+        return Created;
+    }
     SDL_GL_ResetAttributes();
     SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK, SDL_GL_CONTEXT_PROFILE_COMPATIBILITY);
     SDL_GL_SetAttribute(SDL_GL_DOUBLEBUFFER, 1);

@@ -79,12 +79,15 @@ public:
     Window(const Window &) = delete;
     Window &operator=(const Window &) = delete;
 
-    // Opens a window with a client area of width x height at (x, y) of the desktop and an OpenGL context
-    // with the colour and depth bits asked for, and makes the context current. Hidden windows are never
-    // shown. On any failure nothing is left open and lastError() says why.
+    // Opens a window with a client area of width x height at (x, y) of the desktop and, unless openGL is
+    // false (a window that a software device presents into), an OpenGL context with the colour and depth
+    // bits asked for, made current. Hidden windows are never shown. On any failure nothing is left open
+    // and lastError() says why.
     enum CreateResult { Created, VideoFailed, WindowFailed, ContextFailed };
     CreateResult create(const char *titleUtf8, int x, int y, int width, int height, bool visible,
-                        int colourBits, int depthBits);
+                        int colourBits, int depthBits, bool openGL = true);
+    // The SDL window, for a software device's presentation; null before creation.
+    SDL_Window *sdlWindow() const { return window_; }
     void destroy();
     bool exists() const { return window_ != nullptr; }
     const char *lastError() const;

@@ -101,6 +101,10 @@ int KResource::seekStream(int origin, long offset) {
     return stream ? stream->seek(origin, offset) : K_RES_NOTSUPPORTED;
 }
 
+int KResource::tellStream(long &position) {
+    return stream ? stream->tell(position) : K_RES_NOTSUPPORTED;
+}
+
 int KResource::readStream(void *buffer, unsigned long size) {
     return stream ? stream->read(buffer, size) : K_RES_NOTSUPPORTED;
 }

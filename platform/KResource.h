@@ -22,6 +22,7 @@ public:
 
     int openStream(const char *path);                 // K_RES_OK or K_RES_NOTFOUND
     int seekStream(int origin, long offset);          // K_RES_NOTSUPPORTED without a stream
+    int tellStream(long &position);                   // K_RES_NOTSUPPORTED without a stream
     int readStream(void *buffer, unsigned long size); // K_RES_NOTSUPPORTED without a stream
 
     // Containers asked before the file system, oldest first; KResource owns them from here on.

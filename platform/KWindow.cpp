@@ -45,6 +45,10 @@ static void PaceSleep(unsigned ms) {
         Host::SleepMs(ms);
 }
 
+void KWindow::pause(unsigned ms) {
+    PaceSleep(ms);
+}
+
 KWindow::KWindow(const char *logPrefix, bool depthBufferWanted)
     : logPrefix_(logPrefix), host_(std::make_unique<Host::Window>()), depthBufferWanted_(depthBufferWanted) {}
 
@@ -358,7 +362,7 @@ bool KWindow::openHostWindow(const char *title, bool visible) {
     std::snprintf(title_, sizeof(title_), "%s", title ? title : "");
     const Host::Window::CreateResult result =
         host_->create(WidenBytesToUtf8(title_, 255).c_str(), x, y, width, height, false, bitDepth_,
-                      depthBufferWanted_ ? 16 : 0);
+                      depthBufferWanted_ ? 16 : 0, openGLContext_);
     switch (result) {
     case Host::Window::Created:
         break;
@@ -434,6 +438,7 @@ void KWindow::flipBackBuffer(bool waitWhileInBackground) {
             }
         }
     }
+    if (!frameContinues()) return;
     if (!confinesBeforeFlip()) confineCursor();
 
     uint32_t now = clockNow();
@@ -442,8 +447,9 @@ void KWindow::flipBackBuffer(bool waitWhileInBackground) {
             lastFlipTime_ >= 0 ? static_cast<int>(now - static_cast<uint32_t>(lastFlipTime_)) : 0,
             eventCallback_);
 
-    if (maxFrameRate_ > 0 && lastFlipTime_ >= 0) {
-        const float period = 1000.0f / static_cast<float>(maxFrameRate_);
+    const int pacing = pacingRate();
+    if (pacing > 0 && lastFlipTime_ >= 0) {
+        const float period = 1000.0f / static_cast<float>(pacing);
         const int target =
             static_cast<int>(static_cast<double>(period) + static_cast<double>(pacingRemainder_));
         int elapsed;

@@ -151,6 +151,11 @@ protected:
     // Renderer steps of the shared algorithms.
     virtual void presentFrame() = 0;
     virtual void prepareNextFrame() {}
+    // After presenting and the background wait: false ends the flip there (a lost device neither paces
+    // nor begins a new frame).
+    virtual bool frameContinues() { return true; }
+    // Frames a second the flip paces to (0 or less: no pacing).
+    virtual int pacingRate() const { return maxFrameRate_; }
     // Step 4 of the flip: makes the whole back buffer the target for the bars, then returns to the area.
     virtual void beginScreenSpace() {}
     virtual void endScreenSpace() {}
@@ -159,6 +164,8 @@ protected:
     virtual bool readGameArea(uint32_t * /*pixels*/) { return false; }
 
     void log(const char *format, ...) const __attribute__((format(printf, 2, 3)));
+    // Sleeps through the pacing sleep (tests replace it with setClock).
+    static void pause(unsigned ms);
     void applyAspectCorrection(int desktopWidth, int desktopHeight, bool narrowNeedsWideDesktop);
     void confineCursor();
     // Opens the host window for the game (steps 5 to 9 of creation). False after logging the failure.
@@ -175,6 +182,7 @@ protected:
     std::unique_ptr<Host::Window> host_;
 
     bool depthBufferWanted_;
+    bool openGLContext_ = true; // false: the window gets no OpenGL context (a software device presents)
     bool aspectCorrection_ = false;
     int minTextureSize_ = 512, minVideoMemory_ = 4194304, requirementFlags_ = 0;
     void *cursor_ = nullptr;

@@ -1,126 +1,148 @@
 #include "platform/KWindowPictureLayer.h"
 
+#include "platform/KDirect3DShared.h"
 #include "platform/KFactory.h"
+#include "platform/KGraphic.h"
+#include "platform/KGraphicDirect3D.h"
+#include "platform/KImage.h"
 #include "platform/KWindow.h"
+#include "platform/KWindowDirect3D.h"
+#include "platform/d3d8/KBatchD3D.h"
+#include "platform/d3d8/KGraphicD3D.h"
+#include "platform/d3d9/KBatchD3D9.h"
+#include "platform/d3d9/KGraphicD3D9.h"
+#include "platform/gl/KBatchGL.h"
+#include "platform/gl/KGraphicGL.h"
 
 #include <cstring>
 
-// The picture, batch and image classes are built alongside the window; each call below links to them
-// once their headers are part of the tree, and until then takes the documented fallback.
-#if __has_include("platform/KImage.h")
-#include "platform/KImage.h"
-#define MIRE_WINDOW_HAS_KIMAGE 1
-#else
-#define MIRE_WINDOW_HAS_KIMAGE 0
-#endif
-#if __has_include("platform/KGraphic.h")
-#include "platform/KGraphic.h"
-#define MIRE_WINDOW_HAS_KGRAPHIC 1
-#else
-#define MIRE_WINDOW_HAS_KGRAPHIC 0
-#endif
-#if __has_include("platform/gl/KGraphicGL.h") && __has_include("platform/gl/KBatchGL.h")
-#include "platform/gl/KBatchGL.h"
-#include "platform/gl/KGraphicGL.h"
-#define MIRE_WINDOW_HAS_GL_PICTURES 1
-#else
-#define MIRE_WINDOW_HAS_GL_PICTURES 0
-#endif
+namespace {
+
+// The state of the Direct3D renderer of the run; null for OpenGL and before any window.
+KDirect3DShared *Direct3D() {
+    switch (KFactory::getRendererType()) {
+    case K_DIRECT3D9:
+        return &KDirect3DNineShared();
+    case K_DIRECT3D:
+        return &KDirect3DEightShared();
+    default:
+        return nullptr;
+    }
+}
+
+} // namespace
+
+// The class-wide operations the window calls through the picture interface go to the renderer of the run.
+void KGraphic::attachDevice(KWindow *window) {
+    if (KDirect3DShared *d3d = Direct3D())
+        KGraphicDirect3D::attachDevice(*d3d, dynamic_cast<KWindowDirect3D *>(window));
+    else
+        KGraphicGL::attachDevice(window);
+}
+
+void KGraphic::endFrame() {
+    if (KDirect3DShared *d3d = Direct3D())
+        KGraphicDirect3D::endFrame(*d3d);
+    else
+        KGraphicGL::endFrame();
+}
+
+void KGraphic::drawSolidRect(float x0, float y0, float x1, float y1, float r, float g, float b, float a) {
+    if (KDirect3DShared *d3d = Direct3D())
+        KGraphicDirect3D::drawSolidRect(*d3d, x0, y0, x1, y1, r, g, b, a);
+    else
+        KGraphicGL::drawSolidRect(x0, y0, x1, y1, r, g, b, a);
+}
 
 namespace KWindowPictureLayer {
 
-bool available() {
-    return MIRE_WINDOW_HAS_GL_PICTURES != 0;
-}
-
 KGraphic *createPicture(int rendererType) {
-#if MIRE_WINDOW_HAS_GL_PICTURES
-    if (rendererType == 1) return new KGraphicGL();
-#endif
-    (void)rendererType;
-    return nullptr;
+    switch (rendererType) {
+    case K_OPENGL:
+        return new KGraphicGL();
+    case K_DIRECT3D9:
+        return new KGraphicD3D9();
+    case K_DIRECT3D:
+        return new KGraphicD3D();
+    default:
+        return nullptr;
+    }
 }
 
 KBatch *createBatch(int rendererType) {
-#if MIRE_WINDOW_HAS_GL_PICTURES
-    if (rendererType == 1) return new KBatchGL();
-#endif
-    (void)rendererType;
-    return nullptr;
+    switch (rendererType) {
+    case K_OPENGL:
+        return new KBatchGL();
+    case K_DIRECT3D9:
+        return new KBatchD3D9();
+    case K_DIRECT3D:
+        return new KBatchD3D();
+    default:
+        return nullptr;
+    }
 }
 
 void attachDevice(KWindow *window) {
-#if MIRE_WINDOW_HAS_GL_PICTURES
     KGraphic::attachDevice(window);
-#endif
-    (void)window;
 }
 
 void endFrame() {
-#if MIRE_WINDOW_HAS_GL_PICTURES
     KGraphic::endFrame();
-#endif
 }
 
 void drawSolidRect(float x0, float y0, float x1, float y1, float r, float g, float b, float a) {
-#if MIRE_WINDOW_HAS_GL_PICTURES
     KGraphic::drawSolidRect(x0, y0, x1, y1, r, g, b, a);
-#endif
-    (void)x0, (void)y0, (void)x1, (void)y1, (void)r, (void)g, (void)b, (void)a;
 }
 
 void setViewHeight(float height) {
-#if MIRE_WINDOW_HAS_GL_PICTURES
     KGraphicGL::setViewHeight(height);
-#endif
-    (void)height;
 }
 
 bool renderTargetWorks() {
-#if MIRE_WINDOW_HAS_GL_PICTURES
-    KGraphicGL picture;
-    return picture.createRenderTarget(256, 256, true, true, false);
-#else
-    return true;
-#endif
+    KGraphic *picture = KFactory::createKGraphic();
+    if (!picture) return true;
+    const bool works = picture->createRenderTarget(256, 256, true, true, false);
+    delete picture;
+    return works;
 }
 
 KGraphic *createCursorPicture(const unsigned char *png, size_t size) {
-    KGraphic *picture = nullptr;
-#if MIRE_WINDOW_HAS_KGRAPHIC
-    picture = KFactory::createKGraphic();
+    KGraphic *picture = KFactory::createKGraphic();
     if (!picture) return nullptr;
     picture->setTextureFiltering(true);
     picture->loadImageFromMemory(".png", png, size, true, true, false, 0, nullptr);
-#endif
-    (void)png, (void)size;
     return picture;
 }
 
 void drawCursor(KGraphic *picture, int16_t x, int16_t y) {
-#if MIRE_WINDOW_HAS_KGRAPHIC
     if (picture) picture->drawImageAlpha(0, 0, picture->getWidth(), picture->getHeight(), x, y, false, false);
-#endif
-    (void)picture, (void)x, (void)y;
 }
 
 void deletePicture(KGraphic *picture) {
-#if MIRE_WINDOW_HAS_KGRAPHIC
     delete picture;
-#endif
-    (void)picture;
 }
 
 void releaseEverything() {
-#if MIRE_WINDOW_HAS_GL_PICTURES
     KBatchGL::freeAllBuffers();
     KGraphicGL::releaseAllImages();
-#endif
+}
+
+bool resamplePixels(const std::vector<uint32_t> &pixels, int width, int height, int outWidth, int outHeight,
+                    std::vector<uint32_t> &out) {
+    if (width <= 0 || height <= 0 || outWidth <= 0 || outHeight <= 0) return false;
+    KImage image;
+    uint32_t *copy = KImage::allocPixels(width, height);
+    if (!copy) return false;
+    std::memcpy(copy, pixels.data(), size_t(width) * size_t(height) * 4);
+    image.adopt(width, height, false, copy);
+    image.resample(outWidth, outHeight);
+    if (!image.pixels || image.width != outWidth || image.height != outHeight) return false;
+    out.assign(image.pixels, image.pixels + size_t(outWidth) * size_t(outHeight));
+    return true;
 }
 
 bool encodePicture(const uint32_t *pixels, int width, int height, int format, int outWidth, int outHeight,
                    std::vector<unsigned char> &bytes) {
-#if MIRE_WINDOW_HAS_KIMAGE
     KImage image;
     uint32_t *copy = KImage::allocPixels(width, height);
     if (!copy) return false;
@@ -133,10 +155,6 @@ bool encodePicture(const uint32_t *pixels, int width, int height, int format, in
     bytes.assign(data, data + size);
     delete[] data;
     return true;
-#else
-    (void)pixels, (void)width, (void)height, (void)format, (void)outWidth, (void)outHeight, (void)bytes;
-    return false;
-#endif
 }
 
 } // namespace KWindowPictureLayer

@@ -13,8 +13,6 @@ class KBatch;
 
 namespace KWindowPictureLayer {
 
-// True once the renderer's picture classes are part of the build.
-bool available();
 KGraphic *createPicture(int rendererType);
 KBatch *createBatch(int rendererType);
 void attachDevice(KWindow *window);
@@ -32,6 +30,9 @@ void deletePicture(KGraphic *picture);
 // The window closes: every batch frees its buffer and every picture its textures.
 void releaseEverything();
 // Resamples width x height RGBA pixels to outWidth x outHeight and encodes them in the format.
+// Resamples width x height RGBA pixels to outWidth x outHeight into out; false when it can't.
+bool resamplePixels(const std::vector<uint32_t> &pixels, int width, int height, int outWidth, int outHeight,
+                    std::vector<uint32_t> &out);
 bool encodePicture(const uint32_t *pixels, int width, int height, int format, int outWidth, int outHeight,
                    std::vector<unsigned char> &bytes);
 

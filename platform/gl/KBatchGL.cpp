@@ -178,7 +178,10 @@ void KBatchGL::endVertexUpdate() {
 void KBatchGL::drawVertices3D(int first, int count, KGraphic *picture) {
     if (mesh_.empty() || !KBatch::clampDrawRange(first, count, capacity_)) return;
     auto *glPicture = static_cast<KGraphicGL *>(picture);
-    if (!glPicture || !glPicture->bindForBatch()) return;
+    if (!glPicture) return;
+    // A picture without a texture (a model's material with no picture) draws untextured, in the lit
+    // material colour, as the Direct3D renderers do.
+    glPicture->bindForBatch();
     const KWindowGLEntryPoints &gl = KWindowGLEntries();
     const bool vbo = buffer_ && gl.glBindBufferARB;
     // Offsets into the buffer object, or addresses in the storage.

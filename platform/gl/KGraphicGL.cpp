@@ -662,15 +662,3 @@ bool KGraphicGL::copyFromBackBuffer(PixelFilter filter, bool tiled, const KTileR
     upload(pixelCopy_.data(), nullptr, gameW, gameH, tiled, plan);
     return true;
 }
-
-// The class-wide operations the window calls through the picture interface: OpenGL is the only
-// renderer with pictures so far.
-void KGraphic::attachDevice(KWindow *window) {
-    KGraphicGL::attachDevice(window);
-}
-void KGraphic::endFrame() {
-    KGraphicGL::endFrame();
-}
-void KGraphic::drawSolidRect(float x0, float y0, float x1, float y1, float r, float g, float b, float a) {
-    KGraphicGL::drawSolidRect(x0, y0, x1, y1, r, g, b, a);
-}

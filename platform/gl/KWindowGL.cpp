@@ -543,7 +543,9 @@ void KWindowGL::setLight(int index, const KLight *light) {
 void KWindowGL::setMaterialColor(float r, float g, float b, float a) {
     const GLfloat none[4] = {0, 0, 0, 0}, white[4] = {1, 1, 1, 1}, colour[4] = {r, g, b, a};
     glMaterialfv(GL_FRONT_AND_BACK, GL_EMISSION, none);
-    glMaterialfv(GL_FRONT_AND_BACK, GL_SPECULAR, white);
+    // No specular highlight, as on the Direct3D renderers, which leave specular lighting off: with the
+    // default shininess of 0 a white specular colour would wash every lit face out to white.
+    glMaterialfv(GL_FRONT_AND_BACK, GL_SPECULAR, none);
     glMaterialfv(GL_FRONT_AND_BACK, GL_AMBIENT, white);
     glMaterialfv(GL_FRONT_AND_BACK, GL_DIFFUSE, colour);
 }

@@ -10,6 +10,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cstdlib>
 #include <memory>
 #include <string>
 #include <vector>
@@ -39,6 +40,8 @@ TEST(Factory, UnknownTypesAndNothingBeforeTheFirstWindow) {
 }
 
 TEST(Factory, DirectXWindowsFailLikeAMissingLibrary) {
+    // The software device stands in for both libraries; switched off, they are missing.
+    setenv("MIRE_SOFTWARE_DEVICE", "0", 1);
     LogFile log;
     struct Case {
         int type;
@@ -58,6 +61,7 @@ TEST(Factory, DirectXWindowsFailLikeAMissingLibrary) {
         EXPECT_TRUE(log.has(c.lines[1]));
         EXPECT_EQ(KWindow::currentWindow, nullptr);
     }
+    unsetenv("MIRE_SOFTWARE_DEVICE");
 }
 
 class OpenGLWindow : public ::testing::Test {

@@ -1,0 +1,157 @@
+// Player profiles: Mire::Profile, the one store of everything a player's game remembers (typed values
+// in small XML files with a check value and a backup each, per player and save slot); the game
+// variables the scenes read and write through it; and the list of players with the current one.
+// The profile is a process-wide singleton used by the main thread only.
+#pragma once
+
+#include <cstdint>
+#include <functional>
+#include <map>
+#include <string>
+#include <vector>
+
+namespace Mire {
+
+class MireProperties;
+class XMLElement;
+class XMLParser;
+
+// Orders keys by their UTF-16 code units, the order of the files and of the check value's input.
+struct Utf16KeyLess {
+    bool operator()(const std::wstring &a, const std::wstring &b) const;
+};
+
+class Profile {
+public:
+    template <class T> using Map = std::map<std::wstring, T, Utf16KeyLess>;
+
+    // Created on first use (no player, save slot 0); lives until the process ends, saving nothing.
+    static Profile *GetInstance();
+
+    // Backup path of the user's file for the current save slot.
+    virtual void GetBackupPath(std::wstring &path, int userId);
+    virtual ~Profile();
+    // Writes the four maps as XML, replacing the file whole; false when it could not be written.
+    virtual bool SaveToFile(const std::wstring &path);
+    // Replaces the maps with the file's entries; false (maps empty) when it can't be read. Entries
+    // before a syntax error stay and the load counts as done: the check value judges the file.
+    virtual bool LoadFromFile(const std::wstring &path);
+    virtual void ReadEntry(XMLParser *parser);
+    virtual bool ElementHasAttribute(const XMLElement *element, const std::wstring &name);
+    // The check value's input: the entries' UTF-16 units, Integers, Bools, Strings, then Floats.
+    virtual void ComputeChecksum(std::vector<uint16_t> &units);
+    // Makes the id current and loads its file for the save slot (reset to 0 with resetSlot).
+    virtual bool LoadUser(int userId, bool resetSlot);
+    // Refreshes the backup, stores the check value and writes the file. False without a player or
+    // when the file could not be written (logged); the file and backup are then as they were.
+    virtual bool Save();
+    virtual bool CreateUser(int userId, const std::wstring &name);
+    // The main file, save slots 1 to 4 and their backups; the result is the main file's deletion.
+    virtual bool DeleteUserFiles(int userId);
+    virtual bool BackupFile();
+    virtual bool RestoreFromBackup();
+    virtual std::wstring GetUserName();
+    // Path of the user's file for the current save slot (the best-time file for user 1000).
+    virtual void GetFilePath(std::wstring &path, int userId);
+    // Renumbers a player: main file, save slots 1 to 4 and their backups, each replacing what the
+    // target number held. The result is the main file's move.
+    virtual bool MoveUserFiles(int fromUserId, int toUserId);
+    virtual void SetUserId(int userId);
+    // Empties the maps; the main file keeps its "UserName".
+    virtual void Clear();
+    virtual void SetInteger(const std::wstring &key, int value);
+    virtual int GetInteger(const std::wstring &key, int defaultValue);
+    virtual void SetBool(const std::wstring &key, bool value);
+    virtual bool GetBool(const std::wstring &key, bool defaultValue);
+    virtual void SetFloat(const std::wstring &key, double value);
+    virtual double GetFloat(const std::wstring &key, double defaultValue);
+    virtual void SetString(const std::wstring &key, const std::wstring &value);
+    virtual std::wstring GetString(const std::wstring &key, const std::wstring &defaultValue);
+
+    // Stores the check value of the maps as the Integer "zCRC32".
+    void StoreChecksum();
+    // The CRC-32 of the units, each as two bytes low first; empty input gives emptyValue.
+    static uint32_t ChecksumOf(const std::vector<uint16_t> &units, uint32_t emptyValue);
+
+    int GetUserId() const { return userId; }
+    // 0 the main file, 1 to 4 a save-slot file.
+    int GetSaveSlot() const { return saveSlot; }
+    void SetSaveSlot(int slot) { saveSlot = slot; }
+
+    const Map<int> &Integers() const { return integers; }
+    const Map<bool> &Bools() const { return bools; }
+    const Map<std::wstring> &Strings() const { return strings; }
+    const Map<double> &Floats() const { return floats; }
+
+private:
+    Profile();
+    std::wstring PathFor(int userId, int slot, bool backup) const;
+
+    int saveSlot = 0;
+    int userId = -1;
+    std::wstring userName;
+    Map<int> integers;
+    Map<bool> bools;
+    Map<std::wstring> strings;
+    Map<double> floats;
+};
+
+// ---- game variables: scene variables live under "<scope>_<name>", game variables under the name.
+
+const std::wstring &GetSceneVarScope();
+void SetSceneVarScope(const std::wstring &scope);
+void SetSceneVarScope(const std::string &scope); // each byte becomes the character of that value
+void SetSceneVarInt(const std::wstring &name, int value);
+int GetSceneVarInt(const std::wstring &name, int defaultValue);
+void SetSceneVarBool(const std::wstring &name, bool value);
+bool GetSceneVarBool(const std::wstring &name, bool defaultValue);
+void SetSceneVarFloat(const std::wstring &name, float value);
+float GetSceneVarFloat(const std::wstring &name, float defaultValue);
+void SetGameVarInt(const std::wstring &name, int value);
+int GetGameVarInt(const std::wstring &name, int defaultValue);
+void SetGameVarString(const std::wstring &name, const std::wstring &value);
+std::wstring GetGameVarString(const std::wstring &name, const std::wstring &defaultValue);
+void SetGameVarFloat(const std::wstring &name, float value);
+float GetGameVarFloat(const std::wstring &name, float defaultValue);
+void SetGameVarBool(const std::wstring &name, bool value);
+bool GetGameVarBool(const std::wstring &name);
+void SetProfileInt(const std::wstring &name, int value);
+int GetProfileInt(const std::wstring &name);
+
+// ---- the player list: players are the main files numbered 0, 1, 2, ... without gaps.
+
+// The current player's number; -1 for none.
+extern int gCurrentUserId;
+
+// The store that keeps "LastUserId": the application hands its settings here at start-up. Until
+// then (and with null) a store of the player list's own keeps it for the run.
+void SetUserListSettings(MireProperties *settings);
+
+int CountUserProfiles();
+void GetUserFilePath(std::wstring &path, int userId);
+bool ReadProfileString(const std::wstring &path, const std::wstring &key, std::wstring &value);
+bool ReadUserNameFromFile(const std::wstring &path, std::wstring &name);
+// One name per player in number order; "ErrorUserName" for a file without one.
+void ListUserNames(std::vector<std::wstring> &names);
+std::wstring GetCurrentUserName();
+bool AddUserProfile(const std::wstring &name);
+bool DeleteCurrentUser();
+bool SwitchUser(int userId);
+bool SelectLastUser();
+// The start-up damage check: damaged players are restored from their backups silently; those
+// still damaged are deleted. True when players had to be deleted.
+bool CheckUserProfiles();
+// Saves, then loads the current player's file of the slot (at most 4); a slot without a file yet
+// starts empty and is saved.
+bool SwitchSaveSlot(int slot);
+void ResetCurrentProfile();
+void SetKqfUserId(const std::wstring &id);
+std::wstring GetKqfUserId();
+
+// Closes the gap a deleted player leaves among count players by moving the later ones down. A
+// player whose move fails is reported ("Error" / "MoveUserId") and stays where it is; the players
+// after it still move, into free numbers only, so nobody is hidden behind the gap or overwritten.
+// True when every move succeeded.
+bool CloseUserNumberGap(int deletedId, int count, const std::function<bool(int from, int to)> &move);
+
+} // namespace Mire

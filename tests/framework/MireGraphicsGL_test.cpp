@@ -1,0 +1,164 @@
+// The drawing context on the OpenGL renderer (the offscreen video driver): a fixture scene drawn through
+// the context and a small widget tree is read back and compared with a committed reference frame.
+//
+// The reference tests/data/framework/graphics_scene.png was written by this test with the system's own
+// PNG encoder (run it once with MIRE_WRITE_GRAPHICS_REFERENCE=1) and checked by eye.
+#include "framework/MireGraphics.h"
+#include "framework/MireTransform.h"
+#include "framework/MireWidget.h"
+#include "framework/MireWidgetManager.h"
+#include "platform/KFactory.h"
+#include "platform/KImage.h"
+#include "platform/gl/KWindowGL.h"
+#include "tests/support/TestSupport.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <vector>
+
+namespace {
+
+constexpr int kWidth = 320, kHeight = 240;
+
+// One window per test process, never closed (closing the last OpenGL window unloads the driver, whose
+// left-over allocations then can't be told from ours).
+KWindowGL *sharedWindow = nullptr;
+
+KWindowGL *OpenWindow() {
+    static bool tried = false;
+    if (!tried) {
+        tried = true;
+        auto *created = static_cast<KWindowGL *>(KFactory::createKWindow(K_OPENGL));
+        if (created && created->createWindowAndDevice(kWidth, kHeight, 32, true, "graphics"))
+            sharedWindow = created;
+        else
+            delete created;
+    }
+    return sharedWindow;
+}
+
+// A panel that clips its children and draws a frame; a child that draws a polygon partly outside it.
+class Panel : public Mire::Widget {
+public:
+    void Draw(Mire::Graphics *g) override {
+        g->SetColor(Mire::Color(40, 40, 90, 255));
+        g->FillRect(0, 0, mWidth, mHeight);
+        g->SetColor(Mire::Color(220, 220, 220, 255));
+        g->DrawRect(0, 0, mWidth - 1, mHeight - 1);
+    }
+};
+
+class Star : public Mire::Widget {
+public:
+    void Draw(Mire::Graphics *g) override {
+        const Mire::Point star[5] = {{30, 0}, {48, 56}, {0, 20}, {60, 20}, {12, 56}};
+        g->SetColor(Mire::Color(250, 200, 30, 255));
+        g->PolyFill(star, 5); // self-intersecting: the even-odd rule leaves the middle empty
+    }
+};
+
+void DrawScene(Mire::Graphics &g) {
+    // Background and a grid of lines.
+    g.SetColor(Mire::Color(20, 60, 20, 255));
+    g.FillRect(0, 0, kWidth, kHeight);
+    g.SetColor(Mire::Color(90, 160, 90, 255));
+    for (int x = 0; x < kWidth; x += 40)
+        g.DrawLine(x, 0, x, kHeight);
+    g.DrawLine(0, 0, kWidth - 1, kHeight - 1);
+
+    // The state stack: a translated, clipped, additive block is undone by PopState.
+    g.PushState();
+    g.Translate(200, 20);
+    g.ClipRect(0, 0, 50, 30);
+    g.SetDrawMode(1);
+    g.SetColor(Mire::Color(200, 0, 0, 255));
+    g.FillRect(-10, -10, 100, 100); // cut to 50 x 30
+    g.SetColor(Mire::Color(0, 0, 200, 128));
+    g.FillRect(20, 10, 60, 60); // added on top of the red
+    g.PopState();
+    g.SetColor(Mire::Color(255, 255, 255, 128));
+    g.FillRect(260, 20, 40, 30); // ordinary blending again, unclipped
+    g.ClearRect(265, 25, 10, 10);
+
+    // A convex polygon in both orientations, with a fractional translation.
+    const Mire::Point diamond[4] = {{20, 150}, {50, 120}, {80, 150}, {50, 180}};
+    const Mire::Point reversed[4] = {{50, 180}, {80, 150}, {50, 120}, {20, 150}};
+    g.SetColor(Mire::Color(0, 180, 220, 255));
+    g.PolyFill(diamond, 4);
+    g.PushState();
+    g.TranslateF(80.5f, 0);
+    g.PolyFill(reversed, 4);
+    g.PopState();
+
+    // Outlines.
+    g.SetColor(Mire::Color(255, 90, 0, 255));
+    g.DrawRect(180, 120, 40, 25);
+    g.DrawRect(230, 120, 0, 0);
+}
+
+class GLGraphics : public ::testing::Test {
+protected:
+    void SetUp() override {
+        window = OpenWindow();
+        if (!window) GTEST_SKIP() << "no OpenGL context with this video driver";
+        window->setClearColor(0, 0, 0, 1);
+        window->setView2D(0, 0, 0, 1, true);
+    }
+    KWindowGL *window = nullptr;
+};
+
+// Channels may differ by this much (software rasterisers differ in the last bits of blending and
+// edges), and at most this share of pixels may differ by more.
+constexpr int kChannelTolerance = 6;
+constexpr double kOutlierShare = 0.005;
+
+TEST_F(GLGraphics, FixtureSceneMatchesReferenceFrame) {
+    Mire::Graphics g;
+    DrawScene(g);
+
+    // A widget tree drawn by the manager: the panel clips the star.
+    Mire::WidgetManager manager(nullptr);
+    manager.Resize({0, 0, kWidth, kHeight}, {0, 0, kWidth, kHeight});
+    Panel panel;
+    panel.Resize(180, 160, 100, 60);
+    Star star;
+    star.Resize(60, 10, 61, 57);
+    panel.AddWidget(&star);
+    manager.AddWidget(&panel);
+    EXPECT_TRUE(manager.DrawScreen(&g));
+    manager.RemoveAllWidgets();
+
+    std::vector<uint32_t> frame;
+    ASSERT_TRUE(window->readBackBufferArea(frame));
+    const std::string reference = MireTest::SourceDir() + "/tests/data/framework/graphics_scene.png";
+    if (std::getenv("MIRE_WRITE_GRAPHICS_REFERENCE")) {
+        KImage image;
+        image.adopt(kWidth, kHeight, false, KImage::allocPixels(kWidth, kHeight));
+        std::copy(frame.begin(), frame.end(), image.pixels);
+        unsigned char *data = nullptr;
+        size_t size = 0;
+        ASSERT_TRUE(KImage::encodeToMemory(K_IMAGE_PNG, &data, &size, &image));
+        MireTest::WriteFileBytes(reference, std::string(reinterpret_cast<char *>(data), size));
+        delete[] data;
+        GTEST_SKIP() << "reference written to " << reference;
+    }
+    const std::string bytes = MireTest::ReadFileBytes(reference);
+    KImage expected;
+    ASSERT_TRUE(KImage::decodeFromMemory(K_IMAGE_PNG, reinterpret_cast<const unsigned char *>(bytes.data()),
+                                         bytes.size(), &expected));
+    ASSERT_EQ(expected.width, kWidth);
+    ASSERT_EQ(expected.height, kHeight);
+    int outliers = 0, worst = 0;
+    for (int i = 0; i < kWidth * kHeight; ++i) {
+        int diff = 0;
+        for (int c = 0; c < 3; ++c)
+            diff = std::max(diff, std::abs(int(frame[size_t(i)] >> (c * 8) & 0xFF) -
+                                           int(expected.pixels[i] >> (c * 8) & 0xFF)));
+        worst = std::max(worst, diff);
+        outliers += diff > kChannelTolerance;
+    }
+    EXPECT_LE(outliers, int(kWidth * kHeight * kOutlierShare)) << "worst channel difference " << worst;
+}
+
+} // namespace

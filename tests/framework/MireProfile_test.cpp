@@ -1,0 +1,452 @@
+#include "framework/MireProfile.h"
+
+#include "framework/MireProperties.h"
+#include "platform/MireAppData.h"
+#include "platform/MireRandom.h"
+#include "tests/framework/LogCapture.h"
+#include "tests/support/TestSupport.h"
+
+#include <gtest/gtest.h>
+
+#include <csignal>
+#include <cstdlib>
+#include <filesystem>
+#include <string>
+#include <sys/resource.h>
+#include <utility>
+#include <vector>
+
+namespace {
+
+using Mire::Profile;
+
+std::string Narrow(const std::wstring &text) {
+    return std::string(text.begin(), text.end());
+}
+
+std::wstring Wide(const std::string &text) {
+    return std::wstring(text.begin(), text.end());
+}
+
+// The check value computed independently: the units of each text, low byte first.
+struct CrcInput {
+    std::vector<unsigned char> bytes;
+    CrcInput &Text(const std::string &ascii) {
+        for (char c : ascii)
+            Unit(uint16_t(c));
+        return *this;
+    }
+    CrcInput &Unit(uint16_t u) {
+        bytes.push_back(u & 0xFF);
+        bytes.push_back(u >> 8);
+        return *this;
+    }
+    int Value() const { return int32_t(Mire::ComputeCrc32(bytes.size(), bytes.data())); }
+};
+
+class ProfileTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        std::filesystem::remove_all(Folder() + "users");
+        std::filesystem::remove(Folder() + "BestTime.xml");
+        Profile *profile = Profile::GetInstance();
+        profile->SetSaveSlot(0);
+        profile->SetUserId(-1);
+        profile->Clear();
+        Mire::gCurrentUserId = -1;
+        Mire::SetUserListSettings(&settings);
+        Mire::SetSceneVarScope(L"");
+    }
+    void TearDown() override { Mire::SetUserListSettings(nullptr); }
+
+    static std::string Folder() { return Narrow(Mire::GetAppDataFolder()); }
+    static std::string Main(int id) { return Folder() + "users/User_" + std::to_string(id) + ".xml"; }
+    static std::string Backup(int id) { return Folder() + "users/bcp/User_" + std::to_string(id) + ".xml"; }
+    static std::string Slot(int id, int slot, bool backup = false) {
+        return Folder() + (backup ? "users/bcp/User_" : "users/User_") + std::to_string(id) + "_Slot_" +
+               std::to_string(slot) + ".xml";
+    }
+    static bool Exists(const std::string &path) { return std::filesystem::exists(path); }
+    static std::string Read(const std::string &path) { return MireTest::ReadFileBytes(path); }
+
+    // Players named in order, each saved twice so that each has a backup, and one value of its own.
+    void MakePlayers(const std::vector<std::wstring> &names) {
+        for (const std::wstring &name : names) {
+            ASSERT_TRUE(Mire::AddUserProfile(name));
+            Mire::SetGameVarString(L"Owner", name);
+            ASSERT_TRUE(Profile::GetInstance()->Save());
+        }
+    }
+    std::vector<std::wstring> Names() {
+        std::vector<std::wstring> names;
+        Mire::ListUserNames(names);
+        return names;
+    }
+
+    Mire::MireProperties settings;
+};
+
+TEST_F(ProfileTest, NewPlayerFileAndCheckValue) {
+    Profile *profile = Profile::GetInstance();
+    ASSERT_TRUE(profile->CreateUser(0, L"Ann"));
+    EXPECT_FALSE(Exists(Backup(0))); // nothing to back up yet
+    const int crc = CrcInput().Text("UserName").Text("Ann").Value();
+    const std::string first = "\xEF\xBB\xBF<Profile>\n\t<Integer id=\"zCRC32\" value=\"" +
+                              std::to_string(crc) +
+                              "\" />\n\t<String id=\"UserName\" value=\"Ann\" />\n</Profile>\n";
+    EXPECT_EQ(Read(Main(0)), first);
+    ASSERT_TRUE(profile->Save());
+    EXPECT_EQ(Read(Backup(0)), first);
+    EXPECT_EQ(Read(Main(0)), first);
+
+    // Every kind, in the file's order (Integer, Float, String, Bool) and the check value's order
+    // (Integer, Bool, String, Float); a value under "zCRC32" is replaced by the next save.
+    profile->SetInteger(L"zCRC32", 5);
+    profile->SetInteger(L"b", -3);
+    profile->SetInteger(L"big", 0x12345);
+    profile->SetFloat(L"f", 0.1);
+    profile->SetFloat(L"neg", -70000.75);
+    profile->SetFloat(L"tiny", 0.0000001);
+    profile->SetFloat(L"wide", 16777217.0);
+    profile->SetBool(L"t", true);
+    profile->SetString(L"q", L"<\"x\" & 'y'>");
+    ASSERT_TRUE(profile->Save());
+    const int crc2 = CrcInput()
+                         .Text("b")
+                         .Unit(0xFFFD)
+                         .Text("big")
+                         .Unit(0x2345)
+                         .Text("t")
+                         .Unit(1)
+                         .Text("UserName")
+                         .Text("Ann")
+                         .Text("q")
+                         .Text("<\"x\" & 'y'>")
+                         .Text("f")
+                         .Unit(0)
+                         .Text("neg")
+                         .Unit(uint16_t(-70000 & 0xFFFF))
+                         .Text("tiny")
+                         .Unit(0)
+                         .Text("wide")
+                         .Unit(1)
+                         .Value();
+    EXPECT_EQ(Read(Main(0)), "\xEF\xBB\xBF<Profile>\n"
+                             "\t<Integer id=\"b\" value=\"-3\" />\n"
+                             "\t<Integer id=\"big\" value=\"74565\" />\n"
+                             "\t<Integer id=\"zCRC32\" value=\"" +
+                                 std::to_string(crc2) +
+                                 "\" />\n"
+                                 "\t<Float id=\"f\" value=\"0.100000\" />\n"
+                                 "\t<Float id=\"neg\" value=\"-70000.750000\" />\n"
+                                 "\t<Float id=\"tiny\" value=\"0.000000\" />\n"
+                                 "\t<Float id=\"wide\" value=\"16777216.000000\" />\n"
+                                 "\t<String id=\"UserName\" value=\"Ann\" />\n"
+                                 "\t<String id=\"q\" value=\"&lt;&quot;x&quot; &amp; &apos;y&apos;&gt;\" />\n"
+                                 "\t<Bool id=\"t\" value=\"1\" />\n"
+                                 "</Profile>\n");
+    EXPECT_EQ(Read(Backup(0)), first);
+
+    ASSERT_TRUE(profile->LoadUser(0, true));
+    EXPECT_EQ(profile->GetFloat(L"f", 9), 0.1);
+    EXPECT_EQ(profile->GetFloat(L"wide", 9), 16777216.0); // narrowed to single precision
+    EXPECT_EQ(profile->GetFloat(L"tiny", 9), 0.0);
+    EXPECT_EQ(profile->GetString(L"q", L""), L"<\"x\" & 'y'>");
+    EXPECT_EQ(profile->GetUserName(), L"Ann");
+}
+
+TEST_F(ProfileTest, ReadingRulesOfHandWrittenFiles) {
+    const std::string path = MireTest::MakeTempDir("profile") + "/p.xml";
+    ASSERT_TRUE(MireTest::WriteFileBytes(
+        path, "<Profile>\n"
+              "<Integer id=\"dup\" value=\"1\"/><Integer id=\"dup\" value=\"2\"/>\n"
+              "<Integer id=\"lead\" value=\"  -12abc\"/>\n"
+              "<Integer id=\"huge\" value=\"99999999999\"/>\n"
+              "<Integer id=\"none\" value=\"x\"/><Integer id=\"novalue\"/>\n"
+              "<Float id=\"f\" value=\"2.5e1xyz\"/><Float id=\"nf\" value=\"abc\"/>\n"
+              "<Bool id=\"b1\" value=\"True\"/><Bool id=\"b2\" value=\"yes\"/>\n"
+              "<Bool id=\"b3\" value=\"TRUE\"/><Bool id=\"b4\" value=\"on\"/>\n"
+              "<Other><String id=\"nested\" value=\"kept\"/></Other>\n"
+              "<String id=\"s\" value=\"a\" <broken\n"
+              "<String id=\"after\" value=\"lost\"/>\n"));
+    Profile *profile = Profile::GetInstance();
+    profile->SetInteger(L"old", 1);
+    ASSERT_TRUE(profile->LoadFromFile(Wide(path)));
+    EXPECT_EQ(profile->GetInteger(L"old", -1), -1);
+    EXPECT_EQ(profile->GetInteger(L"dup", 0), 1);
+    EXPECT_EQ(profile->GetInteger(L"lead", 0), -12);
+    EXPECT_EQ(profile->GetInteger(L"huge", 0), 2147483647);
+    EXPECT_EQ(profile->GetInteger(L"none", -1), 0);
+    EXPECT_EQ(profile->GetInteger(L"novalue", -1), -1);
+    EXPECT_EQ(profile->GetFloat(L"f", 0), 25.0);
+    EXPECT_EQ(profile->GetFloat(L"nf", -1), 0.0);
+    EXPECT_FALSE(profile->GetBool(L"b1", true));
+    EXPECT_TRUE(profile->GetBool(L"b2", false));
+    EXPECT_TRUE(profile->GetBool(L"b3", false));
+    EXPECT_FALSE(profile->GetBool(L"b4", true));
+    EXPECT_EQ(profile->GetString(L"nested", L""), L"kept");
+    EXPECT_EQ(profile->GetString(L"after", L"absent"), L"absent");
+    EXPECT_FALSE(profile->LoadFromFile(Wide(path + ".missing")));
+    EXPECT_TRUE(profile->Integers().empty());
+}
+
+TEST_F(ProfileTest, PathForms) {
+    Profile *profile = Profile::GetInstance();
+    std::wstring path;
+    profile->SetSaveSlot(3);
+    profile->GetFilePath(path, 2);
+    EXPECT_EQ(Narrow(path), Slot(2, 3));
+    profile->GetBackupPath(path, 2);
+    EXPECT_EQ(Narrow(path), Slot(2, 3, true));
+    profile->GetFilePath(path, 1000);
+    EXPECT_EQ(Narrow(path), Folder() + "BestTime.xml");
+    profile->GetBackupPath(path, 1000);
+    EXPECT_EQ(Narrow(path), Slot(1000, 3, true));
+    Mire::GetUserFilePath(path, 4);
+    EXPECT_EQ(Narrow(path), Main(4));
+    EXPECT_EQ(profile->GetSaveSlot(), 3);
+    profile->SetSaveSlot(0);
+    profile->GetBackupPath(path, 7);
+    EXPECT_EQ(Narrow(path), Backup(7));
+    EXPECT_FALSE(profile->Save()); // no player
+}
+
+TEST_F(ProfileTest, ThreePlayersVariablesAndSaveSlots) {
+    MakePlayers({L"Ann", L"Bob", L"Cid"});
+    EXPECT_EQ(Mire::CountUserProfiles(), 3);
+    EXPECT_EQ(Names(), (std::vector<std::wstring>{L"Ann", L"Bob", L"Cid"}));
+    EXPECT_EQ(Mire::gCurrentUserId, 2);
+    EXPECT_EQ(settings.GetInteger(L"LastUserId"), 2);
+
+    ASSERT_TRUE(Mire::SwitchUser(0));
+    EXPECT_EQ(Mire::GetCurrentUserName(), L"Ann");
+    Mire::SetSceneVarScope("CH1-Compartment");
+    Mire::SetSceneVarInt(L"STATE", 3);
+    Mire::SetSceneVarBool(L"IS_OPEN", true);
+    Mire::SetSceneVarFloat(L"ANGLE", 0.1f);
+    Mire::SetGameVarString(L"CURENT_SCENE", L"CH1-Compartment");
+    ASSERT_TRUE(Mire::SwitchUser(1)); // saves Ann
+    EXPECT_EQ(Mire::GetGameVarInt(L"CH1-Compartment_STATE", -1), -1);
+    ASSERT_TRUE(Mire::SwitchUser(0));
+    EXPECT_EQ(Mire::GetSceneVarInt(L"STATE", 0), 3);
+    EXPECT_TRUE(Mire::GetSceneVarBool(L"IS_OPEN", false));
+    EXPECT_EQ(Mire::GetSceneVarFloat(L"ANGLE", 0), 0.1f);
+    EXPECT_EQ(Mire::GetGameVarString(L"CURENT_SCENE", L""), L"CH1-Compartment");
+
+    // A slot without a file starts empty (no name in it) and is written at once; slots above 4 are 4.
+    ASSERT_TRUE(Mire::SwitchSaveSlot(7));
+    EXPECT_EQ(Profile::GetInstance()->GetSaveSlot(), 4);
+    EXPECT_TRUE(Exists(Slot(0, 4)));
+    EXPECT_EQ(Mire::GetSceneVarInt(L"STATE", -1), -1);
+    EXPECT_EQ(Mire::GetGameVarString(L"UserName", L"none"), L"none");
+    EXPECT_EQ(Mire::GetCurrentUserName(), L"Ann");
+    Mire::SetGameVarInt(L"REPLAY", 9);
+    ASSERT_TRUE(Mire::SwitchSaveSlot(0));
+    EXPECT_EQ(Mire::GetSceneVarInt(L"STATE", 0), 3);
+    EXPECT_EQ(Mire::GetGameVarInt(L"REPLAY", -1), -1);
+    ASSERT_TRUE(Mire::SwitchSaveSlot(4));
+    EXPECT_EQ(Mire::GetGameVarInt(L"REPLAY", -1), 9);
+}
+
+TEST_F(ProfileTest, DamagedFileIsRestoredSilentlyFromItsBackup) {
+    MakePlayers({L"Ann", L"Bob", L"Cid"});
+    const std::string good = Read(Main(1));
+    std::string damaged = good;
+    damaged.replace(damaged.find("Bob"), 3, "Bxb");
+    ASSERT_TRUE(MireTest::WriteFileBytes(Main(1), damaged));
+    MireTest::LogCapture log;
+    EXPECT_FALSE(Mire::CheckUserProfiles());
+    EXPECT_EQ(Read(Main(1)), Read(Backup(1)));
+    EXPECT_EQ(Names(), (std::vector<std::wstring>{L"Ann", L"Bob", L"Cid"}));
+    EXPECT_TRUE(
+        log.Has("Mire::CheckUserProfiles :Warning: player file 1 is damaged; restoring it from its backup."));
+    for (const std::string &line : log.Lines())
+        EXPECT_EQ(line.find("System: message box"), std::string::npos) << line;
+    EXPECT_EQ(Profile::GetInstance()->GetUserId(), -1);
+}
+
+TEST_F(ProfileTest, StoredInitialValueCountsAsValid) {
+    MakePlayers({L"Ann"});
+    ASSERT_TRUE(MireTest::WriteFileBytes(
+        Main(0), "<Profile><Integer id=\"zCRC32\" value=\"" + std::to_string(int32_t(Mire::kCrc32Initial)) +
+                     "\"/><String id=\"UserName\" value=\"Edited\"/></Profile>"));
+    EXPECT_FALSE(Mire::CheckUserProfiles());
+    EXPECT_EQ(Names(), (std::vector<std::wstring>{L"Edited"}));
+}
+
+TEST_F(ProfileTest, PlayerDamagedBeyondRepairIsDeletedAndLaterOnesMoveWithTheirBackups) {
+    MakePlayers({L"Ann", L"Bob", L"Cid"});
+    ASSERT_TRUE(Mire::SwitchSaveSlot(1)); // Cid gets a save slot, with a backup after a second save
+    Mire::SetGameVarInt(L"InSlot", 1);
+    ASSERT_TRUE(Profile::GetInstance()->Save());
+    ASSERT_TRUE(Mire::SwitchSaveSlot(0));
+    const std::string cid = Read(Main(2)), cidBackup = Read(Backup(2)), cidSlot = Read(Slot(2, 1));
+    ASSERT_TRUE(MireTest::WriteFileBytes(Main(1), "not a profile"));
+    ASSERT_TRUE(MireTest::WriteFileBytes(Backup(1), ""));
+
+    Mire::gCurrentUserId = -1; // a fresh start
+    EXPECT_TRUE(Mire::CheckUserProfiles());
+    EXPECT_EQ(Names(), (std::vector<std::wstring>{L"Ann", L"Cid"}));
+    EXPECT_EQ(Read(Main(1)), cid);
+    EXPECT_EQ(Read(Backup(1)), cidBackup);
+    EXPECT_EQ(Read(Slot(1, 1)), cidSlot);
+    EXPECT_TRUE(Exists(Slot(1, 1, true)));
+    for (const std::string &gone : {Main(2), Backup(2), Slot(2, 1), Slot(2, 1, true)})
+        EXPECT_FALSE(Exists(gone)) << gone;
+    EXPECT_EQ(settings.GetInteger(L"LastUserId"), 1);
+    EXPECT_TRUE(Mire::SelectLastUser());
+    EXPECT_EQ(Mire::GetCurrentUserName(), L"Cid");
+    EXPECT_EQ(Mire::GetGameVarString(L"Owner", L""), L"Cid");
+
+    // A later damage of Cid's file restores Cid, not the deleted player.
+    ASSERT_TRUE(MireTest::WriteFileBytes(Main(1), "garbage"));
+    EXPECT_FALSE(Mire::CheckUserProfiles());
+    EXPECT_EQ(Names(), (std::vector<std::wstring>{L"Ann", L"Cid"}));
+}
+
+TEST_F(ProfileTest, TwoOfFivePlayersLost) {
+    MakePlayers({L"A", L"B", L"C", L"D", L"E"});
+    for (int id : {1, 3}) {
+        ASSERT_TRUE(MireTest::WriteFileBytes(Main(id), "x"));
+        ASSERT_TRUE(MireTest::WriteFileBytes(Backup(id), "y"));
+    }
+    EXPECT_TRUE(Mire::CheckUserProfiles());
+    EXPECT_EQ(Names(), (std::vector<std::wstring>{L"A", L"C", L"E"}));
+    EXPECT_EQ(settings.GetInteger(L"LastUserId"), 2);
+}
+
+// Runs in a child process whose files may not grow past a few bytes: exits 0 when the save
+// reported failure.
+void SaveWithFileSizeLimit() {
+    std::signal(SIGXFSZ, SIG_IGN);
+    const rlimit limit{64, 64};
+    setrlimit(RLIMIT_FSIZE, &limit);
+    std::_Exit(Profile::GetInstance()->Save() ? 1 : 0);
+}
+
+TEST_F(ProfileTest, FailedWriteIsReportedAndKeepsFileAndBackup) {
+    MakePlayers({L"Ann"});
+    Mire::SetGameVarInt(L"Progress", 1);
+    ASSERT_TRUE(Profile::GetInstance()->Save());
+    const std::string file = Read(Main(0)), backup = Read(Backup(0));
+    ASSERT_NE(file, backup);
+    Mire::SetGameVarInt(L"Progress", 2);
+    EXPECT_EXIT(SaveWithFileSizeLimit(), testing::ExitedWithCode(0), "");
+    EXPECT_EQ(Read(Main(0)), file);
+    EXPECT_EQ(Read(Backup(0)), backup);
+
+    // A folder where the file should be: the failure is logged.
+    MireTest::LogCapture log;
+    std::filesystem::create_directories(Main(5) + "/inside");
+    Profile::GetInstance()->SetUserId(5);
+    EXPECT_FALSE(Profile::GetInstance()->Save());
+    EXPECT_TRUE(log.Has("Mire::Profile::Save :Error: Failed to write profile \"" + Main(5) + "\"."));
+    EXPECT_FALSE(Profile::GetInstance()->SaveToFile(Wide(Main(0) + "/inside.xml")));
+}
+
+TEST_F(ProfileTest, DeletingPlayersRenumbersTheRest) {
+    MakePlayers({L"A", L"B", L"C", L"D"});
+    ASSERT_TRUE(Mire::SwitchUser(1));
+    EXPECT_TRUE(Mire::DeleteCurrentUser());
+    EXPECT_EQ(Names(), (std::vector<std::wstring>{L"A", L"C", L"D"}));
+    EXPECT_EQ(Mire::gCurrentUserId, 1);
+    EXPECT_EQ(Mire::GetCurrentUserName(), L"C");
+    EXPECT_EQ(settings.GetInteger(L"LastUserId"), 1);
+    EXPECT_FALSE(Exists(Backup(3)));
+
+    ASSERT_TRUE(Mire::SwitchUser(2));
+    EXPECT_TRUE(Mire::DeleteCurrentUser());
+    EXPECT_EQ(Names(), (std::vector<std::wstring>{L"A", L"C"}));
+    EXPECT_EQ(Mire::gCurrentUserId, 1);
+    EXPECT_EQ(settings.GetInteger(L"LastUserId"), 1);
+    EXPECT_EQ(Mire::GetCurrentUserName(), L"C");
+}
+
+TEST_F(ProfileTest, SelectLastUser) {
+    EXPECT_FALSE(Mire::CheckUserProfiles());
+    EXPECT_FALSE(Mire::SelectLastUser());
+    MakePlayers({L"A", L"B", L"C"});
+    for (int last : {7, -1}) {
+        Mire::gCurrentUserId = -1;
+        settings.SetInteger(L"LastUserId", last);
+        EXPECT_TRUE(Mire::SelectLastUser());
+        EXPECT_EQ(Mire::gCurrentUserId, 2);
+    }
+    settings.SetInteger(L"LastUserId", 0);
+    EXPECT_TRUE(Mire::SelectLastUser());
+    EXPECT_EQ(Mire::GetCurrentUserName(), L"A");
+    EXPECT_FALSE(Mire::SwitchUser(5));
+
+    // A gap ends the list.
+    std::filesystem::rename(Main(2), Main(3));
+    EXPECT_EQ(Mire::CountUserProfiles(), 2);
+}
+
+TEST(ProfileGap, AFailedMoveHidesNobodyAndOverwritesNobody) {
+    MireTest::LogCapture log;
+    std::vector<std::pair<int, int>> moves;
+    auto mover = [&moves](int from, int to) {
+        moves.emplace_back(from, to);
+        return from != 2;
+    };
+    EXPECT_FALSE(Mire::CloseUserNumberGap(1, 5, mover));
+    EXPECT_EQ(moves, (std::vector<std::pair<int, int>>{{2, 1}, {3, 1}, {4, 3}}));
+    EXPECT_EQ(log.Count(MireTest::BoxLine("Error", "MoveUserId")), 1u);
+
+    moves.clear();
+    EXPECT_TRUE(Mire::CloseUserNumberGap(0, 3, [&moves](int from, int to) {
+        moves.emplace_back(from, to);
+        return true;
+    }));
+    EXPECT_EQ(moves, (std::vector<std::pair<int, int>>{{1, 0}, {2, 1}}));
+}
+
+TEST_F(ProfileTest, ResetKeepsNameAndIdentity) {
+    MakePlayers({L"Ann"});
+    Mire::SetGameVarInt(L"x", 1);
+    Mire::ResetCurrentProfile();
+    EXPECT_EQ(Mire::GetKqfUserId(), L"ERROR_ID");
+    Mire::SetKqfUserId(L"K-42");
+    Mire::SetGameVarBool(L"flag", true);
+    Mire::ResetCurrentProfile();
+    ASSERT_TRUE(Profile::GetInstance()->LoadUser(0, true));
+    EXPECT_EQ(Mire::GetKqfUserId(), L"K-42");
+    EXPECT_EQ(Mire::GetCurrentUserName(), L"Ann");
+    EXPECT_FALSE(Mire::GetGameVarBool(L"flag"));
+    EXPECT_EQ(Mire::GetGameVarInt(L"x", -1), -1);
+}
+
+TEST_F(ProfileTest, GameVariableNames) {
+    Mire::SetSceneVarInt(L"X", 1);
+    EXPECT_EQ(Mire::GetGameVarInt(L"_X", 0), 1); // no scene loaded yet
+    Mire::SetSceneVarScope(L"CH2-Pharmacy");
+    Mire::SetSceneVarInt(L"STATE", 4);
+    EXPECT_EQ(Mire::GetGameVarInt(L"CH2-Pharmacy_STATE", 0), 4);
+    Mire::SetGameVarInt(L"CH2-Pharmacy_STATE", 5);
+    EXPECT_EQ(Mire::GetSceneVarInt(L"STATE", 0), 5);
+    Mire::SetSceneVarBool(L"isOpen", true);
+    EXPECT_FALSE(Mire::GetSceneVarBool(L"ISOPEN", false));
+    EXPECT_EQ(Mire::GetSceneVarInt(L"isOpen", 7), 7); // an Int and a Bool of one name are apart
+    Mire::SetSceneVarScope(std::string("Sc\xE9ne"));
+    EXPECT_EQ(Mire::GetSceneVarScope(), L"Sc\u00E9ne");
+    Mire::SetGameVarFloat(L"F", 0.1f);
+    EXPECT_EQ(Mire::GetGameVarFloat(L"F", 0), 0.1f);
+    EXPECT_EQ(Mire::GetGameVarFloat(L"G", 2.5f), 2.5f);
+    EXPECT_EQ(Mire::GetSceneVarFloat(L"F", -1.0f), -1.0f);
+    EXPECT_FALSE(Mire::GetGameVarBool(L"never"));
+    EXPECT_EQ(Mire::GetProfileInt(L"never"), 0);
+    Mire::SetProfileInt(L"HO_count", 3);
+    EXPECT_EQ(Mire::GetGameVarInt(L"HO_count", 0), 3);
+    EXPECT_EQ(Mire::GetGameVarString(L"S", L"dflt"), L"dflt");
+}
+
+TEST(ProfileKeys, OrderedByUtf16Units) {
+    Mire::Utf16KeyLess less;
+    EXPECT_TRUE(less(L"a", L"ab"));
+    EXPECT_TRUE(less(L"B", L"a"));
+    // A character beyond U+FFFF starts with a surrogate (D800..DBFF), below U+E000.
+    EXPECT_TRUE(less(L"\U0001F600", L"\uE000"));
+    EXPECT_FALSE(less(L"\uE000", L"\U0001F600"));
+}
+
+} // namespace

@@ -1,0 +1,37 @@
+// Test videos: small Ogg Theora clips encoded with libtheoraenc from a picture that changes with every
+// frame (optionally muxed with an Ogg Vorbis track), and an independent decode of them with libtheoradec
+// converted to pixels by the video's colour rules. Shared by the video tests and the decode benchmark.
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+namespace VideoTest {
+
+struct ClipSpec {
+    int width = 32, height = 32;  // picture size
+    int offsetX = 0, offsetY = 0; // picture offset in the coded frame (from the top left)
+    int pixelFormat = 0;          // 0 4:2:0, 2 4:2:2, 3 4:4:4
+    int frames = 12;
+    int fpsNumerator = 8, fpsDenominator = 1;
+    int keyframeEvery = 64;
+};
+
+// The clip as an Ogg Theora file.
+std::string MakeClip(const ClipSpec &spec);
+// Interleaves the pages of two Ogg files: every beginning-of-stream page first (those of `first` before
+// those of `second`), then the other pages alternately.
+std::string MuxOgg(const std::string &first, const std::string &second);
+
+struct Frame {
+    int64_t index = 0;    // 0-based frame number
+    double startTime = 0; // seconds
+    int width = 0, height = 0;
+    std::vector<uint32_t> rgb; // red, green, blue in bytes 0-2, rows from the top
+};
+// Decodes every frame with the decoder's post-processing at its highest level (the level a video starts
+// with), and converts each picture with the video's colour tables.
+std::vector<Frame> ReferenceDecode(const std::string &clip);
+
+} // namespace VideoTest

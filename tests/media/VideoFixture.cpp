@@ -1,0 +1,109 @@
+#include "tests/media/VideoFixture.h"
+
+#include "platform/KFactory.h"
+#include "platform/KGraphic.h"
+#include "platform/KLog.h"
+#include "platform/gl/KWindowGL.h"
+#include "tests/support/TestSupport.h"
+
+#include <atomic>
+#include <chrono>
+#include <sstream>
+#include <thread>
+
+namespace VideoTest {
+
+namespace {
+
+std::atomic<uint32_t> gNow{5000};
+
+uint32_t Now() {
+    return gNow.load();
+}
+
+void CountSleep(unsigned) {
+    ++VideoFixture::sleeps;
+}
+
+// One window for the whole process, never closed: closing the last OpenGL window unloads the driver,
+// whose left-over allocations would then show up as leaks no suppression can name.
+KWindowGL *gWindow = nullptr;
+bool gWindowTried = false;
+
+// Reads the copy of the pixels a picture keeps for rebuilding its textures.
+struct PictureAccess : KGraphic {
+    static const std::vector<uint32_t> &Pixels(KGraphic *picture) {
+        return picture->*(&PictureAccess::pixelCopy_);
+    }
+};
+
+} // namespace
+
+int VideoFixture::sleeps = 0;
+
+void VideoFixture::SetUp() {
+    logPath_ = MireTest::MakeTempDir("log") + "/log.txt";
+    const std::wstring wide(logPath_.begin(), logPath_.end());
+    KLog::open(wide.c_str(), "video", "test");
+    gNow = 5000;
+    sleeps = 0;
+    KVideo::setClock(&Now, &CountSleep);
+}
+
+void VideoFixture::TearDown() {
+    KVideo::setClock(nullptr, nullptr);
+    KLog::close();
+}
+
+void VideoFixture::NeedWindow() {
+    if (!gWindowTried) {
+        gWindowTried = true;
+        auto *created = static_cast<KWindowGL *>(KFactory::createKWindow(K_OPENGL));
+        ASSERT_TRUE(created);
+        if (created->createWindowAndDevice(64, 64, 32, true, "video"))
+            gWindow = created;
+        else
+            delete created;
+    }
+    if (!gWindow) GTEST_SKIP() << "no OpenGL context with this video driver";
+}
+
+std::string VideoFixture::WriteClip(const std::string &name, const std::string &bytes) {
+    const std::string path = MireTest::MakeTempDir("video") + "/" + name;
+    EXPECT_TRUE(MireTest::WriteFileBytes(path, bytes));
+    return path;
+}
+
+void VideoFixture::SetClock(uint32_t ms) {
+    gNow = 5000 + ms;
+}
+
+void VideoFixture::WaitIdle(KVideo &video) {
+    const auto limit = std::chrono::steady_clock::now() + std::chrono::seconds(60);
+    while (!video.isDecodeIdle()) {
+        if (std::chrono::steady_clock::now() > limit) {
+            FAIL() << "the decode thread never became idle";
+        }
+        std::this_thread::yield();
+    }
+}
+
+void VideoFixture::Update(KVideo &video) {
+    WaitIdle(video);
+    video.updateVideo();
+}
+
+std::vector<std::string> VideoFixture::LogLines() {
+    std::vector<std::string> out;
+    std::istringstream in(MireTest::ReadFileBytes(logPath_));
+    std::string line;
+    while (std::getline(in, line))
+        if (line.size() >= 10 && line.compare(10, 8, "KVideo: ") == 0) out.push_back(line.substr(10));
+    return out;
+}
+
+const std::vector<uint32_t> &VideoFixture::Shown(KGraphic *picture) {
+    return PictureAccess::Pixels(picture);
+}
+
+} // namespace VideoTest
