@@ -226,7 +226,9 @@ TEST_F(PictureTest, ScaleTexts) {
     for (const Case &c : cases) {
         float scale = -1;
         EXPECT_EQ(ResourceManager::ParseScale(c.text, c.size, scale), c.ok) << Narrow(c.text);
-        if (c.ok) EXPECT_FLOAT_EQ(scale, c.scale) << Narrow(c.text);
+        if (c.ok) {
+            EXPECT_FLOAT_EQ(scale, c.scale) << Narrow(c.text);
+        }
     }
     Colours("res/a.png", 4, 2);
     ASSERT_TRUE(Parse("<Image id=\"x\" path=\"a.png\" scalex=\"0%\"/>"
