@@ -1,5 +1,6 @@
 #include "framework/MireResourceManager.h"
 
+#include "media/MireMovie.h"
 #include "media/MireMusicManager.h"
 #include "media/MireSoundManager.h"
 #include "platform/KMiscTools.h"
@@ -50,8 +51,10 @@ void ResourceManager::FontRes::Unload() {
     loaded = false;
 }
 
+ResourceManager::MovieRes::~MovieRes() = default;
+
 void ResourceManager::MovieRes::Unload() {
-    loaded = false;
+    movie.reset();
 }
 
 ResourceManager::ResourceManager() = default;
@@ -189,14 +192,20 @@ bool ResourceManager::DoLoadMusic(MusicRes *record) {
     return true;
 }
 
-// Fonts and movies have no loader in this build yet: a group naming one stops there with the
-// load failure, as a missing file would.
+// Fonts have no loader in this build yet: a group naming one stops there with the load failure, as
+// a missing file would.
 bool ResourceManager::DoLoadFont(FontRes *record) {
     return ReportError(L"Failed to load font: " + record->path);
 }
 
 bool ResourceManager::DoLoadMovie(MovieRes *record) {
-    return ReportError(std::wstring(kRM) + L"DoLoadMovie : ERROR : Failed to load Movie: " + record->path);
+    auto movie = std::make_unique<MireMovie>();
+    if (!movie->OpenFile(record->path, record->preload))
+        return ReportError(std::wstring(kRM) + L"DoLoadMovie : ERROR : Failed to load Movie: " +
+                           record->path);
+    record->movie = std::move(movie);
+    OnResourceLoaded(record);
+    return true;
 }
 
 int ResourceManager::GetSampleUsers(int sampleNum) const {
@@ -225,6 +234,13 @@ void ResourceManager::ReleaseStreamUser(int streamNum) {
 }
 
 // ---- lookups
+
+MireMovie *ResourceManager::GetMovieThrow(const std::wstring &id) {
+    auto *record = static_cast<MovieRes *>(FindRes(ResType_Movie, id));
+    if (!record || !record->IsLoaded())
+        Throw(std::wstring(kRM) + L"GetMovieThrow : ERROR : Movie resource not found: " + id);
+    return record->movie.get();
+}
 
 int ResourceManager::GetSoundThrow(const std::wstring &id) {
     BaseRes *record = FindRes(ResType_Sound, id);

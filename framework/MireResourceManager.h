@@ -5,6 +5,7 @@
 #pragma once
 
 #include "media/MireImage.h"
+#include "media/MireMovie.h"
 #include "media/MireSharedItem.h"
 
 #include <cstdint>
@@ -137,10 +138,11 @@ public:
 
     struct MovieRes : BaseRes {
         MovieRes() : BaseRes(ResType_Movie) {}
+        ~MovieRes() override;
         void Unload() override;
-        bool IsLoaded() const override { return loaded; }
+        bool IsLoaded() const override { return movie != nullptr; }
 
-        bool loaded = false;
+        std::unique_ptr<MireMovie> movie;
         bool preload = false;
     };
 
@@ -214,6 +216,7 @@ public:
     // Lookups of loaded items that never load; they record the failure and throw when the record is
     // missing or not loaded.
     virtual SharedItemRef<MireImage> GetImageThrow(const std::wstring &id);
+    virtual MireMovie *GetMovieThrow(const std::wstring &id);
     virtual int GetSoundThrow(const std::wstring &id);
     virtual int GetMusicThrow(const std::wstring &id);
 

@@ -262,3 +262,16 @@ TEST_F(ManagerTest, PackagesAndFolderGroups) {
 }
 
 } // namespace
+
+namespace {
+
+TEST_F(ManagerTest, AMissingMovieStopsTheGroup) {
+    ASSERT_TRUE(Parse("<Resources id=\"g\"><Movie id=\"v\" path=\"res/V.ogv\" preload=\"\"/></Resources>"));
+    EXPECT_FALSE(rm->LoadGroup(L"g"));
+    EXPECT_EQ(Narrow(rm->GetFailureText()),
+              "Mire::ResourceManager::DoLoadMovie : ERROR : Failed to load Movie: res/v.ogv");
+    EXPECT_FALSE(rm->FindRes(ResourceManager::ResType_Movie, L"v")->IsLoaded());
+    EXPECT_THROW(rm->GetMovieThrow(L"v"), Mire::ResourceManagerException);
+}
+
+} // namespace
