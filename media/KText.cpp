@@ -16,8 +16,9 @@ namespace {
 
 constexpr long kBlockSize = 2048;
 
-// The batch made here for the renderer of the run, and the one in use.
-std::unique_ptr<KBatch> gOwnBatch;
+// The batch made here for the renderer of the run, and the one in use. The own batch lives as long as the
+// process: it is never deleted, since static destruction may already have taken the renderer's lists.
+KBatch *gOwnBatch = nullptr;
 KBatch *gUsedBatch = nullptr;
 
 // The nearest integer, halves upward.
@@ -113,10 +114,10 @@ KTextFace::~KTextFace() = default;
 
 KBatch *KTextFace::textBatch() {
     if (!gUsedBatch && !gOwnBatch) {
-        gOwnBatch.reset(KFactory::createKBatch());
+        gOwnBatch = KFactory::createKBatch();
         if (gOwnBatch) gOwnBatch->reserveQuads(200);
     }
-    return gUsedBatch ? gUsedBatch : gOwnBatch.get();
+    return gUsedBatch ? gUsedBatch : gOwnBatch;
 }
 
 void KTextFace::useTextBatch(KBatch *batch) {

@@ -8,6 +8,8 @@
 #include <string>
 #include <vector>
 
+class KWindowGL;
+
 namespace TextTest {
 
 class StubPage : public KGraphic {
@@ -110,5 +112,19 @@ inline const char *DejaVuPath() {
 
 // The 95 printable ASCII characters as UTF-16, as the application builds its outline glyph set.
 std::u16string PrintableAscii();
+
+} // namespace TextTest
+
+namespace TextTest {
+
+// The OpenGL window of this test process (offscreen video driver), made at the first call and never
+// closed; null when no OpenGL context can be had. Pictures need it: they are textures of its renderer.
+KWindowGL *SharedWindow(int width = 320, int height = 240);
+
+// Writes the bitmap font "<dir>/test_font.xml" ("GlyphFont" table, ascent 11, descent 3, height 17) with
+// two page pictures: "test_font_0.png" holds the printable ASCII characters but the digits, which are on
+// page 1 ("test_font_1.png") with a y offset of 1. Glyphs are DejaVu Sans Mono at 14 pixels, white with
+// coverage as alpha. Returns the table's path.
+std::string WriteGlyphFont(const std::string &dir);
 
 } // namespace TextTest
