@@ -38,6 +38,11 @@ bool ScanInt(const std::wstring &text, int32_t &value) {
     return true;
 }
 
+// 32-bit arithmetic of values read from files wraps instead of overflowing.
+int32_t Wrap(int64_t value) {
+    return int32_t(uint32_t(uint64_t(value)));
+}
+
 void ReadInt(const XMLElement &element, const wchar_t *name, int32_t &field) {
     const auto found = element.attributes.find(name);
     if (found != element.attributes.end()) ScanInt(found->second, field);
@@ -156,7 +161,8 @@ bool MireFont::ParseXMLFile(const std::wstring &xmlPath) {
         if (element.type != XMLElement::TYPE_START) continue;
         const std::wstring &tag = element.value;
         if (tag == L"GlyphFont") {
-            if (ScanInt(XMLElement::GetAttribute(&element, L"ascent", L"-"), ascent)) ascent += 2;
+            if (ScanInt(XMLElement::GetAttribute(&element, L"ascent", L"-"), ascent))
+                ascent = Wrap(int64_t(ascent) + 2);
             ReadInt(element, L"descent", descent);
             ReadInt(element, L"kerning", kerning);
             ReadInt(element, L"size", size);
@@ -165,7 +171,7 @@ bool MireFont::ParseXMLFile(const std::wstring &xmlPath) {
             if (XMLElement::HasAttribute(&element, L"name"))
                 name = XMLElement::GetAttribute(&element, L"name");
             ReadInt(element, L"height", height);
-            lineSpacingOffset = height - ascent - descent;
+            lineSpacingOffset = Wrap(int64_t(height) - ascent - descent);
         } else if (tag == L"ImagePlanes") {
             inPlanes = true;
         } else if (tag == L"FontTable") {
@@ -239,7 +245,7 @@ void MireFont::SetKerning(int32_t value) {
 int32_t MireFont::GetLineGap() {
     KTextFace *active = GetFace();
     if (dynamic_cast<KTrueText *>(active))
-        return std::max(extraLineSpacing, int32_t(active->getLineSpacing()));
+        return std::max(extraLineSpacing, KTextTruncate(active->getLineSpacing()));
     return extraLineSpacing;
 }
 
@@ -247,14 +253,14 @@ int32_t MireFont::GetLineHeight() {
     KTextFace *active = GetFace();
     const int32_t own = GetHeight() + extraLineSpacing;
     if (!active) return own;
-    return std::max(own, int32_t(float(active->getHeight()) + active->getLineSpacing()));
+    return std::max(own, KTextTruncate(double(active->getHeight()) + active->getLineSpacing()));
 }
 
 int32_t MireFont::StringWidth(const std::wstring &text) {
     KTextFace *active = GetFace();
     if (!active) return -1;
     // A wide string holds one code point per element: the face reads it as such.
-    return int32_t(active->getStringWidth(text.c_str(), 0, 1, K_TEXT_UTF32));
+    return KTextTruncate(active->getStringWidth(text.c_str(), 0, 1, K_TEXT_UTF32));
 }
 
 int32_t MireFont::CharWidth(wchar_t c) {
@@ -262,8 +268,9 @@ int32_t MireFont::CharWidth(wchar_t c) {
     if (!active) return -1;
     if (dynamic_cast<KText *>(active))
         for (const KTextGlyph &glyph : glyphTable)
-            if (glyph.code == uint32_t(c) && glyph.page >= 0 && glyph.page < 8) return int32_t(glyph.advance);
-    return int32_t(std::ceil(active->getCharWidth(uint32_t(c), 0)));
+            if (glyph.code == uint32_t(c) && glyph.page >= 0 && glyph.page < 8)
+                return KTextTruncate(glyph.advance);
+    return KTextTruncate(std::ceil(active->getCharWidth(uint32_t(c), 0)));
 }
 
 } // namespace Mire
