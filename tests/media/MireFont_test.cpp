@@ -6,6 +6,7 @@
 #include "media/MireFontCache.h"
 #include "media/MireImage.h"
 #include "media/MireImageCache.h"
+#include "tests/media/PictureFixtures.h"
 #include "tests/media/TextTestSupport.h"
 #include "tests/support/TestSupport.h"
 
@@ -31,7 +32,7 @@ std::wstring Wide(const std::string &text) {
 class Fonts : public ::testing::Test {
 protected:
     void SetUp() override {
-        if (!TextTest::SharedWindow()) GTEST_SKIP() << "no OpenGL context with this video driver";
+        if (!PictureTest::SharedWindow()) GTEST_SKIP() << "no OpenGL context with this video driver";
         KText::pageAndOffsetMode = true;
         KTrueText::buildGlyphSet(TextTest::PrintableAscii().c_str());
         dir = MireTest::MakeTempDir("font");

@@ -10,6 +10,7 @@
 #include "media/MireImageCache.h"
 #include "platform/KImage.h"
 #include "platform/gl/KWindowGL.h"
+#include "tests/media/PictureFixtures.h"
 #include "tests/media/TextTestSupport.h"
 #include "tests/support/TestSupport.h"
 
@@ -28,7 +29,7 @@ constexpr int kWidth = 320, kHeight = 240;
 class TextOnWindow : public ::testing::Test {
 protected:
     void SetUp() override {
-        window = TextTest::SharedWindow(kWidth, kHeight);
+        window = PictureTest::SharedWindow();
         if (!window) GTEST_SKIP() << "no OpenGL context with this video driver";
         window->setClearColor(0.1f, 0.1f, 0.2f, 1);
         window->setView2D(0, 0, 0, 1, true);

@@ -1,10 +1,8 @@
 #include "tests/media/TextTestSupport.h"
 
-#include "platform/KFactory.h"
-#include "platform/KImage.h"
 #include "platform/KLog.h"
 #include "platform/MireString.h"
-#include "platform/gl/KWindowGL.h"
+#include "tests/media/PictureFixtures.h"
 #include "tests/support/TestSupport.h"
 
 #include <ft2build.h>
@@ -38,38 +36,6 @@ std::u16string PrintableAscii() {
         text += c;
     return text;
 }
-
-// Closing the last OpenGL window would unload the driver, whose own left-over allocations could then no
-// longer be told apart by the leak suppressions: the window stays reachable from this static.
-KWindowGL *SharedWindow(int width, int height) {
-    static KWindowGL *window = nullptr;
-    static bool tried = false;
-    if (!tried) {
-        tried = true;
-        auto *created = static_cast<KWindowGL *>(KFactory::createKWindow(K_OPENGL));
-        if (created && created->createWindowAndDevice(width, height, 32, true, "text"))
-            window = created;
-        else
-            delete created;
-    }
-    return window;
-}
-
-namespace {
-
-bool WritePng(const std::string &path, int side, const std::vector<uint32_t> &pixels) {
-    KImage image;
-    image.adopt(side, side, true, KImage::allocPixels(side, side));
-    std::copy(pixels.begin(), pixels.end(), image.pixels);
-    unsigned char *data = nullptr;
-    size_t size = 0;
-    if (!KImage::encodeToMemory(K_IMAGE_PNG, &data, &size, &image)) return false;
-    const bool written = MireTest::WriteFileBytes(path, std::string(reinterpret_cast<char *>(data), size));
-    delete[] data;
-    return written;
-}
-
-} // namespace
 
 std::string WriteGlyphFont(const std::string &dir) {
     constexpr int kSide = 128;
@@ -111,7 +77,8 @@ std::string WriteGlyphFont(const std::string &dir) {
     FT_Done_Face(face);
     FT_Done_FreeType(library);
     for (int page = 0; page < 2; ++page)
-        if (!WritePng(dir + "/test_font_" + std::to_string(page) + ".png", kSide, pages[page])) return "";
+        PictureTest::WritePicture(dir + "/test_font_" + std::to_string(page) + ".png", kSide, kSide,
+                                  pages[page]);
     const std::wstring xml = L"<?xml version=\"1.0\"?>\n"
                              L"<GlyphFont name=\"Test Mono\" style=\"Regular\" size=\"14\" ascent=\"11\" "
                              L"descent=\"3\" height=\"17\">\n"

@@ -8,8 +8,6 @@
 #include <string>
 #include <vector>
 
-class KWindowGL;
-
 namespace TextTest {
 
 class StubPage : public KGraphic {
@@ -116,10 +114,6 @@ std::u16string PrintableAscii();
 } // namespace TextTest
 
 namespace TextTest {
-
-// The OpenGL window of this test process (offscreen video driver), made at the first call and never
-// closed; null when no OpenGL context can be had. Pictures need it: they are textures of its renderer.
-KWindowGL *SharedWindow(int width = 320, int height = 240);
 
 // Writes the bitmap font "<dir>/test_font.xml" ("GlyphFont" table, ascent 11, descent 3, height 17) with
 // two page pictures: "test_font_0.png" holds the printable ASCII characters but the digits, which are on
