@@ -7,14 +7,21 @@
 #include "framework/MireTransform.h"
 #include "framework/MireWidget.h"
 #include "framework/MireWidgetManager.h"
+#include "media/MireImage.h"
+#include "media/MireImageCache.h"
 #include "platform/KFactory.h"
+#include "platform/KGraphic.h"
 #include "platform/KImage.h"
+#include "platform/MireString.h"
 #include "platform/gl/KWindowGL.h"
 #include "tests/support/TestSupport.h"
 
 #include <gtest/gtest.h>
 
+#include <array>
+#include <cmath>
 #include <cstdlib>
+#include <memory>
 #include <vector>
 
 namespace {
@@ -113,25 +120,11 @@ protected:
 constexpr int kChannelTolerance = 6;
 constexpr double kOutlierShare = 0.005;
 
-TEST_F(GLGraphics, FixtureSceneMatchesReferenceFrame) {
-    Mire::Graphics g;
-    DrawScene(g);
-
-    // A widget tree drawn by the manager: the panel clips the star.
-    Mire::WidgetManager manager(nullptr);
-    manager.Resize({0, 0, kWidth, kHeight}, {0, 0, kWidth, kHeight});
-    Panel panel;
-    panel.Resize(180, 160, 100, 60);
-    Star star;
-    star.Resize(60, 10, 61, 57);
-    panel.AddWidget(&star);
-    manager.AddWidget(&panel);
-    EXPECT_TRUE(manager.DrawScreen(&g));
-    manager.RemoveAllWidgets();
-
+// Compares the back buffer with the committed reference (or writes it when asked).
+void CompareWithReference(const char *name) {
     std::vector<uint32_t> frame;
-    ASSERT_TRUE(window->readBackBufferArea(frame));
-    const std::string reference = MireTest::SourceDir() + "/tests/data/framework/graphics_scene.png";
+    ASSERT_TRUE(sharedWindow->readBackBufferArea(frame));
+    const std::string reference = MireTest::SourceDir() + "/tests/data/framework/" + name;
     if (std::getenv("MIRE_WRITE_GRAPHICS_REFERENCE")) {
         KImage image;
         image.adopt(kWidth, kHeight, false, KImage::allocPixels(kWidth, kHeight));
@@ -159,6 +152,134 @@ TEST_F(GLGraphics, FixtureSceneMatchesReferenceFrame) {
         outliers += diff > kChannelTolerance;
     }
     EXPECT_LE(outliers, int(kWidth * kHeight * kOutlierShare)) << "worst channel difference " << worst;
+}
+
+TEST_F(GLGraphics, FixtureSceneMatchesReferenceFrame) {
+    Mire::Graphics g;
+    DrawScene(g);
+
+    // A widget tree drawn by the manager: the panel clips the star.
+    Mire::WidgetManager manager(nullptr);
+    manager.Resize({0, 0, kWidth, kHeight}, {0, 0, kWidth, kHeight});
+    Panel panel;
+    panel.Resize(180, 160, 100, 60);
+    Star star;
+    star.Resize(60, 10, 61, 57);
+    panel.AddWidget(&star);
+    manager.AddWidget(&panel);
+    EXPECT_TRUE(manager.DrawScreen(&g));
+    manager.RemoveAllWidgets();
+
+    CompareWithReference("graphics_scene.png");
+}
+
+// Opaque pixels 0xAABBGGRR, the layout of decoded pictures.
+constexpr uint32_t Rgb(int r, int g, int b) {
+    return 0xFF000000u | uint32_t(b) << 16 | uint32_t(g) << 8 | uint32_t(r);
+}
+
+// Writes a PNG of w x h pixels for the picture loader.
+void WritePng(const std::string &path, int w, int h, bool alpha, uint32_t (*pixel)(int x, int y)) {
+    KImage image;
+    image.adopt(w, h, alpha, KImage::allocPixels(w, h));
+    for (int y = 0; y < h; ++y)
+        for (int x = 0; x < w; ++x)
+            image.pixels[y * w + x] = pixel(x, y);
+    unsigned char *data = nullptr;
+    size_t size = 0;
+    ASSERT_TRUE(KImage::encodeToMemory(K_IMAGE_PNG, &data, &size, &image));
+    MireTest::WriteFileBytes(path, std::string(reinterpret_cast<char *>(data), size));
+    delete[] data;
+}
+
+// A picture filled by code.
+std::unique_ptr<Mire::MireImage> Painted(int w, int h, uint32_t (*pixel)(int x, int y)) {
+    auto image = std::make_unique<Mire::MireImage>(w, h);
+    uint32_t *bits = image->GetBits();
+    for (int y = 0; y < h; ++y)
+        for (int x = 0; x < w; ++x)
+            bits[y * w + x] = pixel(x, y);
+    image->BitsChanged();
+    return image;
+}
+
+TEST_F(GLGraphics, PictureSceneMatchesReferenceFrame) {
+    // A picture with an alpha companion file: a red-to-blue ramp with an arrow notch, shaped by a disc.
+    const std::string dir = MireTest::MakeTempDir("pictures");
+    WritePng(dir + "/ball.png", 32, 32, false, [](int x, int y) {
+        return (y > 12 && y < 19 && x > 20) ? Rgb(255, 255, 255) : Rgb(255 - x * 8, 60, x * 8);
+    });
+    WritePng(dir + "/ball_.png", 32, 32, false, [](int x, int y) {
+        const int a = std::hypot(x - 15.5, y - 15.5) < 15 ? 255 : 0;
+        return Rgb(a, a, a);
+    });
+    Mire::ImageManager cache;
+    auto ball = cache.GetSharedImage(Mire::WidenString(dir + "/ball"), L"");
+    ASSERT_TRUE(ball.Get());
+    ASSERT_EQ(ball.Get()->GetAlphaPath(), Mire::WidenString(dir + "/ball_.png"));
+    // A coloured, mirrored, turned and scaled copy through the cache's pixel changes.
+    auto copy = cache.GetSharedImage(Mire::WidenString(dir + "/ball"), L"copy");
+    ASSERT_TRUE(copy.Get());
+    Mire::ImageManager::ColorizeImage({255, 255, 80, 255}, copy.Get());
+    Mire::ImageManager::MirrorImageX(copy.Get());
+    ASSERT_TRUE(Mire::ImageManager::CreateRotatedImage(copy.Get(), 90));
+    ASSERT_TRUE(Mire::ImageManager::ScaleImage(copy.Get(), 1.5f, 1.5f));
+
+    auto checker =
+        Painted(16, 16, [](int x, int y) { return (x / 4 + y / 4) % 2 ? Rgb(70, 70, 80) : Rgb(40, 40, 50); });
+    auto cels = Painted(32, 32, [](int x, int y) {
+        static const uint32_t colours[4] = {Rgb(230, 40, 40), Rgb(40, 230, 40), Rgb(40, 40, 230),
+                                            Rgb(230, 230, 40)};
+        return (x % 16 == 0 || y % 16 == 0) ? Rgb(0, 0, 0) : colours[(y / 16) * 2 + x / 16];
+    });
+    cels->SetNumCols(2);
+    cels->SetNumRows(2);
+    cels->SetNumCels(4);
+    auto frame = Painted(24, 24, [](int x, int y) {
+        const bool border = x < 8 || y < 8 || x >= 16 || y >= 16;
+        const bool corner = (x < 8 || x >= 16) && (y < 8 || y >= 16);
+        return corner ? Rgb(200, 60, 60) : border ? Rgb(220, 200, 120) : Rgb(90, 90, 90);
+    });
+
+    Mire::Graphics g;
+    g.SetLinearFilter(false);
+    g.DrawImageStretched(checker.get(), 0, 0, kWidth, kHeight);
+
+    g.DrawImage(ball.Get(), 10, 10);
+    g.DrawImageMirrorAt(ball.Get(), 50, 10, true);
+    g.DrawImageRotated(ball.Get(), 90, 10, 30);
+    g.PushState();
+    g.SetColorizeImages(true);
+    g.SetColor(Mire::Color(255, 0, 0, 128)); // tinted red at half opacity
+    g.DrawImage(ball.Get(), 130, 10);
+    g.SetColorizeImages(false);
+    g.SetDrawMode(1); // additive, twice
+    g.DrawImage(ball.Get(), 170, 10);
+    g.DrawImage(ball.Get(), 170, 10);
+    g.PopState();
+    g.DrawImage(copy.Get(), 210, 5);
+
+    for (int cel = 0; cel < 5; ++cel) // cel 4 wraps to cel 0
+        g.DrawImageCel(cels.get(), 10 + cel * 20, 60, cel);
+    g.DrawImageCelStretched(cels.get(), Mire::Rect(120, 60, 32, 16), 1, 1);
+    g.DrawImageCelAt(cels.get(), 160, 60, 3, 0); // column 3 wraps to 1
+
+    g.DrawImageBoxWhole(Mire::Rect(10, 90, 150, 60), frame.get());
+    g.DrawImageBox(Mire::Rect(0, 0, 24, 24), Mire::Rect(170, 90, 40, 100), frame.get());
+
+    Mire::Transform t;
+    t.Scale(2, 1);
+    t.RotateDeg(45);
+    g.DrawImageTransform(ball.Get(), t, 260, 120);
+
+    // Clipping and the translation apply to pictures too.
+    g.PushState();
+    g.Translate(10, 160);
+    g.ClipRect(0, 0, 60, 20);
+    g.DrawImageStretched(cels.get(), 0, 0, 80, 60);
+    g.PopState();
+
+    CompareWithReference("graphics_pictures.png");
 }
 
 } // namespace

@@ -2,6 +2,7 @@
 // stack, clip rectangles, the transform stack, line clipping, rectangles and the polygon scan conversion.
 #include "framework/MireGraphics.h"
 #include "framework/MireTransform.h"
+#include "media/MireImage.h"
 #include "platform/KGraphic.h"
 #include "platform/KWindow.h"
 
@@ -21,10 +22,26 @@ public:
     };
     std::vector<Line> lines;
     std::vector<Line> rects;
+    struct Quad {
+        float uv[8], xy[8];
+    };
+    std::vector<Quad> quads;
+    void drawImageQuad(float u1, float v1, float u2, float v2, float u3, float v3, float u4, float v4,
+                       float x1, float y1, float x2, float y2, float x3, float y3, float x4,
+                       float y4) override {
+        quads.push_back({{u1, v1, u2, v2, u3, v3, u4, v4}, {x1, y1, x2, y2, x3, y3, x4, y4}});
+    }
+    // Pictures drawn through a tile plan draw their triangles at once.
+    void SetTiled() { pieceCount_ = 1; }
+    void SetSize(float w, float h) {
+        width_ = w;
+        height_ = h;
+    }
 
     bool createRenderTarget(int, int, bool, bool, bool) override { return false; }
-    void beginRenderToTarget() override {}
-    void endRenderToTarget() override {}
+    void beginRenderToTarget() override { ++begun; }
+    void endRenderToTarget() override { ++ended; }
+    int begun = 0, ended = 0;
     bool isRenderTargetLost() override { return false; }
     bool copyFromBackBuffer(PixelFilter, bool, const KTileRecord *) override { return false; }
     void drawPoint(float, float, float, float, float, float) override {}
@@ -89,6 +106,18 @@ protected:
     void TearDown() override { g.mPen = nullptr; }
     WindowRecorder window;
     Mire::Graphics g;
+    PenRecorder pen;
+};
+
+// A picture whose KGraphic is a recorder.
+class FakePicture : public Mire::MireImage {
+public:
+    FakePicture(int w, int h) {
+        width = w;
+        height = h;
+        pen.SetSize(float(w), float(h));
+    }
+    KGraphic *GetKGraphic() override { return &pen; }
     PenRecorder pen;
 };
 
@@ -241,6 +270,114 @@ TEST_F(GraphicsContext, PolygonFillAtPixelCentresEvenOdd) {
     fill({{2, 2}, {6, 2}, {6, 5}, {2, 5}});
     EXPECT_EQ(pen.getBlendDest(), KGraphic::K_ONE); // additive
     EXPECT_TRUE(fill({}).empty());
+}
+
+TEST_F(GraphicsContext, PicturesAreQuadsOfTheirSource) {
+    FakePicture picture(5, 4);
+    std::vector<PenRecorder::Quad> &quads = picture.pen.quads;
+    auto xs = [&](size_t i) {
+        return std::vector<float>{quads[i].xy[0], quads[i].xy[2], quads[i].xy[4], quads[i].xy[6]};
+    };
+    auto ys = [&](size_t i) {
+        return std::vector<float>{quads[i].xy[1], quads[i].xy[3], quads[i].xy[5], quads[i].xy[7]};
+    };
+    auto us = [&](size_t i) {
+        return std::vector<float>{quads[i].uv[0], quads[i].uv[2], quads[i].uv[4], quads[i].uv[6]};
+    };
+
+    // The centre moves by integer halves, the corners lie at half the size: 9.5 to 14.5.
+    g.DrawImageF(&picture, 10, 20);
+    ASSERT_EQ(quads.size(), 1u);
+    EXPECT_EQ(xs(0), (std::vector<float>{9.5f, 14.5f, 14.5f, 9.5f}));
+    EXPECT_EQ(ys(0), (std::vector<float>{20, 20, 24, 24}));
+    EXPECT_EQ(us(0), (std::vector<float>{0, 5, 5, 0}));
+
+    // A source reaching past the right edge draws the part inside; one wholly outside draws nothing.
+    g.DrawImageRectF(&picture, 0, 0, Mire::Rect(3, 0, 10, 4));
+    EXPECT_EQ(us(1), (std::vector<float>{3, 5, 5, 3}));
+    EXPECT_EQ(xs(1), (std::vector<float>{4, 6, 6, 4})); // translated by 10 / 2, corners at 2 / 2
+    g.DrawImageRectF(&picture, 0, 0, Mire::Rect(5, 0, 3, 4));
+    g.DrawImage(nullptr, 0, 0);
+    EXPECT_EQ(quads.size(), 2u);
+
+    // Mirrored, stretched: left and right swap, the size becomes the destination's.
+    g.DrawImageMirror(&picture, Mire::Rect(0, 0, 10, 8), Mire::Rect(0, 0, 5, 4), true);
+    EXPECT_EQ(xs(2), (std::vector<float>{10, 0, 0, 10}));
+    EXPECT_EQ(ys(2), (std::vector<float>{0, 0, 8, 8}));
+    g.DrawImageMirrorRect(&picture, 0, 0, Mire::Rect(0, 0, 4, 4), false); // unscaled
+    EXPECT_EQ(xs(3), (std::vector<float>{0, 4, 4, 0}));
+
+    // Rotated a quarter turn about the middle of the source.
+    g.DrawImageRotatedF(&picture, 0, 0, 90, 0, 0, nullptr);
+    for (float x : xs(4))
+        EXPECT_NEAR(std::abs(x - 2), 2, 1e-4f); // the 4-high side now runs across
+    for (float y : ys(4))
+        EXPECT_NEAR(std::abs(y - 2), 2.5f, 1e-4f);
+
+    // Tint, blend and filtering.
+    KGraphic &pen = picture.pen;
+    EXPECT_EQ(std::vector<float>(pen.getDrawColor(), pen.getDrawColor() + 4),
+              (std::vector<float>{1, 1, 1, 1}));
+    EXPECT_TRUE(pen.getFiltering());
+    g.SetColor(Mire::Color(255, 0, 0, 128));
+    g.SetColorizeImages(true);
+    g.SetDrawMode(1);
+    picture.SetNoBlend(true);
+    g.DrawImage(&picture, 0, 0);
+    EXPECT_FLOAT_EQ(pen.getDrawColor()[1], 0);
+    EXPECT_NEAR(pen.getDrawColor()[3], 128 / 255.0f, 1e-6f);
+    EXPECT_EQ(pen.getBlendDest(), KGraphic::K_ONE);
+    EXPECT_FALSE(pen.getFiltering());
+    g.SetDrawMode(2);
+    g.DrawImage(&picture, 0, 0);
+    EXPECT_EQ(pen.getBlendDest(), KGraphic::K_ONE_MINUS_SRC_ALPHA);
+}
+
+TEST_F(GraphicsContext, NinePartBoxKeepsTheCorners) {
+    FakePicture picture(30, 30);
+    picture.pen.SetTiled();
+    g.Translate(5, 0);
+    g.DrawImageBoxWhole(Mire::Rect(0, 0, 100, 60), &picture);
+    const auto &quads = picture.pen.quads;
+    ASSERT_EQ(quads.size(), 18u); // triangles, the third corner given twice
+    std::set<float> xs, ys, us;
+    for (const auto &q : quads) {
+        EXPECT_EQ(q.xy[4], q.xy[6]);
+        for (int k = 0; k < 3; ++k) {
+            xs.insert(q.xy[2 * k]);
+            ys.insert(q.xy[2 * k + 1]);
+            us.insert(q.uv[2 * k]);
+        }
+    }
+    EXPECT_EQ(xs, (std::set<float>{5, 15, 95, 105}));
+    EXPECT_EQ(ys, (std::set<float>{0, 10, 50, 60}));
+    EXPECT_EQ(us, (std::set<float>{0, 10, 20, 30}));
+    g.DrawImageBox(Mire::Rect(0, 0, 0, 30), Mire::Rect(0, 0, 100, 60), &picture); // empty source
+    EXPECT_EQ(quads.size(), 18u);
+}
+
+TEST_F(GraphicsContext, ContextOnAPictureSelectsItAsRenderTarget) {
+    FakePicture picture(64, 48);
+    PenRecorder &target = picture.pen;
+    {
+        Mire::Graphics inside(&picture);
+        EXPECT_EQ(R(inside.GetClipRect()),
+                  (std::vector<int>{0, 0, 200, 100})); // the game area, as the screen
+        inside.ClearClipRect();
+        EXPECT_EQ(R(inside.GetClipRect()), (std::vector<int>{0, 0, 64, 48})); // the whole picture
+        inside.SetColor(Mire::Color(1, 2, 3, 255));
+        inside.PushState();
+        inside.ClipRect(0, 0, 10, 10);
+        inside.PopState();
+        inside.FillRect(0, 0, 10, 10); // the target draws its own primitives
+        inside.DrawLine(0, 0, 5, 5);
+        EXPECT_EQ(target.begun, 1); // begun once, kept while it stays the target
+        EXPECT_EQ(Mire::Graphics::GetCurrentRenderTarget(), &target);
+    }
+    EXPECT_EQ(target.ended, 0); // still the target after its context is gone
+    g.FillRect(0, 0, 1, 1);     // the screen's context ends it
+    EXPECT_EQ(target.ended, 1);
+    EXPECT_EQ(Mire::Graphics::GetCurrentRenderTarget(), nullptr);
 }
 
 } // namespace
