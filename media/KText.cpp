@@ -16,8 +16,9 @@ namespace {
 
 constexpr long kBlockSize = 2048;
 
-// The batch made here for the renderer of the run, and the one in use.
-std::unique_ptr<KBatch> gOwnBatch;
+// The batch made here for the renderer of the run, and the one in use. The own batch lives as long as the
+// process: it is never deleted, since static destruction may already have taken the renderer's lists.
+KBatch *gOwnBatch = nullptr;
 KBatch *gUsedBatch = nullptr;
 
 // The nearest integer, halves upward.
@@ -77,6 +78,11 @@ struct NumberText {
 
 } // namespace
 
+int32_t KTextTruncate(double value) {
+    if (!(value == value)) return 0;
+    return int32_t(std::clamp(std::trunc(value), -2147483648.0, 2147483647.0));
+}
+
 // ---- KTextGlyphIndex
 
 KTextGlyphIndex::KTextGlyphIndex() = default;
@@ -113,10 +119,10 @@ KTextFace::~KTextFace() = default;
 
 KBatch *KTextFace::textBatch() {
     if (!gUsedBatch && !gOwnBatch) {
-        gOwnBatch.reset(KFactory::createKBatch());
+        gOwnBatch = KFactory::createKBatch();
         if (gOwnBatch) gOwnBatch->reserveQuads(200);
     }
-    return gUsedBatch ? gUsedBatch : gOwnBatch.get();
+    return gUsedBatch ? gUsedBatch : gOwnBatch;
 }
 
 void KTextFace::useTextBatch(KBatch *batch) {
@@ -263,7 +269,7 @@ void KTextFace::drawStringFromRightF(const void *text, float x, float y, float s
 }
 
 void KTextFace::drawStringCentered(const void *text, int x1, int x2, int y, float spacing) {
-    const int width = int(getStringWidth(text, spacing, 1, getDefaultEncoding()));
+    const int width = KTextTruncate(getStringWidth(text, spacing, 1, getDefaultEncoding()));
     drawStringFromLeft(text, x1 + (x2 - x1 - width) / 2, y, spacing, getDefaultEncoding());
 }
 
@@ -428,8 +434,8 @@ bool KTextFace::getCharPosition(const void *text, int x, int, int xOffset, float
     float left, right;
     const bool found =
         charPosition(text, float(x), float(xOffset), spacing, index, true, left, right, resolve(encoding));
-    if (outLeft) *outLeft = int(left);
-    if (outRight) *outRight = int(right);
+    if (outLeft) *outLeft = KTextTruncate(left);
+    if (outRight) *outRight = KTextTruncate(right);
     return found;
 }
 
@@ -505,8 +511,8 @@ long KTextFace::measureMultiline(const void *text, int left, int right, int top,
     if (!ready()) return 0;
     long index = -1;
     KTextLayoutPlaces places;
-    return long(layout(text, float(left), float(top), float(right), 0, alignment, 0, 0, spacing, lineHeight,
-                       KTextLayout::MODE_MEASURE, index, nullptr, nullptr, places));
+    return KTextTruncate(layout(text, float(left), float(top), float(right), 0, alignment, 0, 0, spacing,
+                                lineHeight, KTextLayout::MODE_MEASURE, index, nullptr, nullptr, places));
 }
 
 long KTextFace::getMultilineHeight(const void *text, int left, int right, int top, long alignment,
@@ -514,8 +520,9 @@ long KTextFace::getMultilineHeight(const void *text, int left, int right, int to
     if (!ready()) return 0;
     long index = -1;
     KTextLayoutPlaces places;
-    return long(layout(text, float(left), float(top), float(right), 0, alignment, 0, 0, spacing, lineHeight,
-                       KTextLayout::MODE_LAYOUT, index, nullptr, nullptr, places)) -
+    return long(
+               KTextTruncate(layout(text, float(left), float(top), float(right), 0, alignment, 0, 0, spacing,
+                                    lineHeight, KTextLayout::MODE_LAYOUT, index, nullptr, nullptr, places))) -
            top;
 }
 
@@ -538,10 +545,10 @@ bool KTextFace::getMultilineCharPosition(const void *text, int left, int top, in
     layout(text, float(left), float(top), float(right), float(bottom), alignment, xOffset, yOffset, spacing,
            lineHeight, KTextLayout::MODE_POSITION, index, nullptr, nullptr, places);
     if (!places.found) return false;
-    if (outLeft) *outLeft = int(places.left);
-    if (outTop) *outTop = int(places.top);
-    if (outRight) *outRight = int(places.right);
-    if (outBottom) *outBottom = int(places.bottom);
+    if (outLeft) *outLeft = KTextTruncate(places.left);
+    if (outTop) *outTop = KTextTruncate(places.top);
+    if (outRight) *outRight = KTextTruncate(places.right);
+    if (outBottom) *outBottom = KTextTruncate(places.bottom);
     return true;
 }
 
@@ -594,7 +601,7 @@ long KText::findGlyph(uint32_t c) {
 }
 
 long KText::getHeight() {
-    return glyphs_ ? long(glyphs_[0].height) : 0;
+    return glyphs_ ? KTextTruncate(glyphs_[0].height) : 0;
 }
 
 KGraphic *KText::pagePicture(int page) {

@@ -24,6 +24,10 @@ struct KTextGlyph {
     float xOffset, yOffset;
 };
 
+// A measured value truncated toward zero, held to the 32-bit range (NaN gives 0): glyph tables come from
+// files, and their numbers may be anything.
+int32_t KTextTruncate(double value);
+
 // Character to glyph index: one table of 2048 entries (1 + index, 0 for none) per block of 2048
 // characters present, found by a short linear search over the blocks.
 class KTextGlyphIndex {

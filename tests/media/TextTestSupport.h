@@ -112,3 +112,13 @@ inline const char *DejaVuPath() {
 std::u16string PrintableAscii();
 
 } // namespace TextTest
+
+namespace TextTest {
+
+// Writes the bitmap font "<dir>/test_font.xml" ("GlyphFont" table, ascent 11, descent 3, height 17) with
+// two page pictures: "test_font_0.png" holds the printable ASCII characters but the digits, which are on
+// page 1 ("test_font_1.png") with a y offset of 1. Glyphs are DejaVu Sans Mono at 14 pixels, white with
+// coverage as alpha. Returns the table's path.
+std::string WriteGlyphFont(const std::string &dir);
+
+} // namespace TextTest
