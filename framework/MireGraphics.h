@@ -179,8 +179,8 @@ protected:
     // The whole target: the destination's size, or the game area.
     Rect TargetRect() const;
     int BlendMode() const { return mDrawMode == 1 ? 0 : 1; }
-    // Draw colour, blend mode and filtering of a picture drawn now.
-    void ApplyPictureState(KGraphic *graphic, MireImage *image);
+    // Draw colour (the colour when tinting, else white), blend mode and filtering of a picture drawn now.
+    void ApplyDrawState(KGraphic *graphic, bool noBlend);
     void DrawTriangles(MireImage *image, const TriVertex (*triangles)[3], int count, bool skipInvisible);
 
     std::list<GraphicsState> mStateStack;
