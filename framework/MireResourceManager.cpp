@@ -36,10 +36,6 @@ bool SameGroupName(const std::wstring &a, const std::wstring &b) {
 ResourceManagerException::ResourceManagerException(const std::wstring &text)
     : message(text), narrow(NarrowString(text)) {}
 
-void ResourceManager::ImageRes::Unload() {
-    loaded = false;
-}
-
 void ResourceManager::SoundRes::Unload() {
     if (sampleNum >= 0 && manager) manager->ReleaseSampleUser(sampleNum);
     sampleNum = -1;
@@ -193,10 +189,8 @@ bool ResourceManager::DoLoadMusic(MusicRes *record) {
     return true;
 }
 
-bool ResourceManager::DoLoadImage(ImageRes *record) {
-    return ReportError(L"Failed to load image: " + record->path);
-}
-
+// Fonts and movies have no loader in this build yet: a group naming one stops there with the
+// load failure, as a missing file would.
 bool ResourceManager::DoLoadFont(FontRes *record) {
     return ReportError(L"Failed to load font: " + record->path);
 }

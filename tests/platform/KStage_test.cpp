@@ -8,6 +8,7 @@
 #include "host/softdevice/SoftDevice.h"
 #include "host/softdevice/SoftLibrary.h"
 #include "host/softdevice/SoftSurface.h"
+#include "platform/KBatch.h"
 #include "platform/KFactory.h"
 #include "platform/KGraphic.h"
 #include "platform/KImage.h"
@@ -20,6 +21,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <memory>
@@ -32,7 +34,7 @@ constexpr int kWidth = 160, kHeight = 120;
 // Channels may differ by this much (the rasterisers interpolate lighting and depth in their own
 // precision), and at most this share of pixels may differ by more (pixels on triangle edges).
 constexpr int kChannelTolerance = 8;
-constexpr double kOutlierShare = 0.02;
+constexpr double kOutlierShare = 0.01;
 
 using Matrix = std::vector<float>;
 
@@ -250,6 +252,295 @@ TEST(Stage3D, OpenGLSceneMatchesReference) {
         GTEST_SKIP() << "reference written to " << ReferencePath();
     }
     ExpectMatchesReference(frame);
+}
+
+// An OpenGL window that notes the 3D calls it gets, in order.
+class RecordingWindow : public KWindowGL {
+public:
+    RecordingWindow() : KWindowGL(true) {}
+    void beginPass3D(bool clearDepth, bool depthWrite, int cullMode) override {
+        note("pass %d %d %d", clearDepth, depthWrite, cullMode);
+        KWindowGL::beginPass3D(clearDepth, depthWrite, cullMode);
+    }
+    void setMatrix(int kind, const float *matrix) override {
+        note("matrix %d", kind);
+        KWindowGL::setMatrix(kind, matrix);
+    }
+    void setAmbientLight(float r, float g, float b, float a) override {
+        note("ambient %g %g %g %g", r, g, b, a);
+        KWindowGL::setAmbientLight(r, g, b, a);
+    }
+    void setLight(int index, const KLight *light) override {
+        note(light ? "light %d" : "off %d", index);
+        KWindowGL::setLight(index, light);
+    }
+    void setMaterialColor(float r, float g, float b, float a) override {
+        note("material %g %g %g %g", r, g, b, a);
+        KWindowGL::setMaterialColor(r, g, b, a);
+    }
+    void endPass3D() override {
+        note("end");
+        KWindowGL::endPass3D();
+    }
+    void setView2D(float x, float y, float angle, float scale, bool clear) override {
+        note("view %g %g %g %g %d", x, y, angle, scale, clear);
+        KWindowGL::setView2D(x, y, angle, scale, clear);
+    }
+    std::vector<std::string> calls;
+
+private:
+    template <typename... Args> void note(const char *format, Args... args) {
+        char text[96];
+        std::snprintf(text, sizeof(text), format, args...);
+        calls.push_back(text);
+    }
+};
+
+// The recording window of this test process, never closed (see OpenGLWindow).
+RecordingWindow *Recorder() {
+    static RecordingWindow *window = nullptr;
+    if (!window) {
+        delete KFactory::createKWindow(K_OPENGL); // makes OpenGL the renderer of the pictures and batches
+        window = new RecordingWindow();
+        if (!window->createWindowAndDevice(kWidth, kHeight, 32, true, "stage")) return nullptr;
+    }
+    window->calls.clear();
+    return window;
+}
+
+TEST(Stage3D, PassOrderOfTheStageAndItsModels) {
+    RecordingWindow *window = Recorder();
+    ASSERT_TRUE(window);
+    const std::vector<SceneModel> scene = BuildScene();
+    KModel opaque, transparent;
+    CreateModel(opaque, scene[0], nullptr);
+    CreateModel(transparent, scene[2], nullptr);
+    KStage stage(window);
+    SetUpStage(stage);
+    window->calls.clear();
+    stage.beginScene();
+    stage.drawModel(0, scene[0].world.data(), &opaque);
+    stage.drawModel(0, scene[2].world.data(), &transparent);
+    stage.drawModel(0, scene[0].world.data(), nullptr);
+    stage.endScene();
+    const std::vector<std::string> expected = {
+        "pass 1 1 2", "matrix 0", "matrix 1", "matrix 2", "ambient 0.15 0.15 0.2 0",
+        // Slots not enabled are switched off: a light disabled since the last frame stops shining.
+        "light 0", "off 1", "off 2", "light 3", "off 4", "off 5", "off 6", "off 7", "matrix 0", "matrix 1",
+        // The opaque model keeps depth writes on.
+        "matrix 2", "material 0.9 0.35 0.25 1", "material 1 1 1 1",
+        // The transparent one draws without depth writes and turns them back on for what follows.
+        "matrix 2", "pass 0 0 2", "material 0.6 0.8 1 1", "pass 0 1 2", "material 1 1 1 1",
+        // No model: nothing.
+        "end", "view 0 0 0 1 0"};
+    EXPECT_EQ(window->calls, expected);
+
+    // A disabled ambient light isn't sent by the next scene, and the window isn't told at once.
+    window->calls.clear();
+    stage.disableAmbientLight();
+    EXPECT_TRUE(window->calls.empty());
+    stage.beginScene();
+    EXPECT_EQ(window->calls[4], "light 0");
+    stage.enableAmbientLight();
+    EXPECT_EQ(window->calls.back(), "ambient 0 0 0 0");
+}
+
+TEST(Stage3D, RenderDrawsTheTruncatedAndClampedFrame) {
+    RecordingWindow *window = Recorder();
+    ASSERT_TRUE(window);
+    // Five frames of one white square, each further to the right; projection and camera are the
+    // identity, so positions are in device coordinates.
+    std::vector<std::vector<float>> positions(5);
+    std::vector<const float *> frames;
+    for (int f = 0; f < 5; ++f) {
+        const float x0 = -0.9f + 0.36f * static_cast<float>(f), x1 = x0 + 0.2f;
+        positions[size_t(f)] = {x0, -0.2f, 0.5f, x1, -0.2f, 0.5f, x1, 0.2f, 0.5f, x0, 0.2f, 0.5f};
+        frames.push_back(positions[size_t(f)].data());
+    }
+    const KModelFace faces[] = {Face(0, 1, 2, -1), Face(0, 2, 3, -1)};
+    KModelMaterial material{};
+    material.color[0] = material.color[1] = material.color[2] = 1;
+    KModel model;
+    model.create(5, 4, frames.data(), 2, faces, &material);
+    KStage stage(window);
+    stage.ambientColor[0] = stage.ambientColor[1] = stage.ambientColor[2] = 1;
+    stage.ambientLightOn = true;
+    const Matrix world = Identity();
+    for (auto [frame, drawn] : {std::pair{2.7f, 2}, {9.0f, 4}, {-1.0f, 0}, {4.0f, 4}, {0.99f, 0}}) {
+        window->setClearColor(0, 0, 0, 1);
+        window->setView2D(0, 0, 0, 1, true);
+        stage.beginScene();
+        stage.drawModel(frame, world.data(), &model);
+        stage.endScene();
+        std::vector<uint32_t> pixels;
+        ASSERT_TRUE(window->readBackBufferArea(pixels));
+        for (int f = 0; f < 5; ++f) {
+            const int x = 16 + int(28.8f * static_cast<float>(f)), y = kHeight / 2;
+            EXPECT_EQ(pixels[size_t(y * kWidth + x)], f == drawn ? 0xFFFFFFFFu : 0xFF000000u)
+                << "frame " << frame << " square " << f;
+        }
+    }
+}
+
+TEST(Stage3D, Direct3DPassOnTheSoftwareDevice) {
+    auto library = Host::SoftLibrary::Open(Host::SoftFlavour::Nine);
+    Host::SoftPresentParams params;
+    params.width = 8;
+    params.height = 8;
+    std::unique_ptr<Host::SoftDevice> device;
+    ASSERT_EQ(library->createDevice(params, device), Host::SoftResult::Ok);
+    // The batches store triangles reversed, so the device culls the opposite winding.
+    const std::pair<int, Host::SoftCull> culls[] = {
+        {0, Host::SoftCull::None}, {1, Host::SoftCull::Clockwise}, {2, Host::SoftCull::CounterClockwise}};
+    for (auto [mode, cull] : culls) {
+        KStageD3D9::beginPass3D(*device, false, mode == 1, mode);
+        EXPECT_EQ(device->renderState().cull, cull);
+        EXPECT_TRUE(device->renderState().depthEnable);
+        EXPECT_EQ(device->renderState().depthWrite, mode == 1);
+    }
+    // The projection moves by (-0.5, +0.5) first: the identity becomes that translation.
+    const Matrix identity = Identity();
+    KStageD3D9::setMatrix(*device, 0, identity.data());
+    const float *p = device->transform(Host::SoftTransformKind::Projection).m;
+    EXPECT_EQ(std::vector<float>(p, p + 16), Translation(-0.5f, 0.5f, 0));
+    const Matrix scale = {2, 0, 0, 0, 0, 3, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1};
+    KStageD3D9::setMatrix(*device, 0, scale.data());
+    p = device->transform(Host::SoftTransformKind::Projection).m;
+    EXPECT_EQ(p[12], -1.0f);
+    EXPECT_EQ(p[13], 1.5f);
+    KStageD3D9::setMatrix(*device, 3, scale.data()); // ignored
+    EXPECT_EQ(device->transform(Host::SoftTransformKind::World).m[0], 1.0f);
+    // Lights: the record's direction points at the light, the device's the way the light travels.
+    KLight sun{};
+    sun.type = 1;
+    sun.direction[0] = 0.5f, sun.direction[1] = -1, sun.direction[2] = 2;
+    KStageD3D9::setLight(*device, 8, &sun);
+    EXPECT_FALSE(device->renderState().lighting);
+    KStageD3D9::setLight(*device, 7, &sun);
+    EXPECT_TRUE(device->lightEnabled(7));
+    EXPECT_TRUE(device->renderState().lighting);
+    KStageD3D9::setLight(*device, 7, nullptr);
+    EXPECT_FALSE(device->lightEnabled(7));
+    KStageD3D9::setAmbientLight(*device, 1, 0.5f, 0, 1);
+    EXPECT_EQ(device->renderState().ambient, 0xFFFF7F00u);
+    KStageD3D9::setMaterialColor(*device, 0.25f, 0.5f, 0.75f, 1);
+    EXPECT_EQ(device->material().diffuse.b, 0.75f);
+    EXPECT_EQ(device->material().specular.r, 1.0f);
+    KStageD3D9::endPass3D(*device);
+    EXPECT_FALSE(device->renderState().depthEnable);
+    EXPECT_FALSE(device->renderState().depthWrite);
+    EXPECT_FALSE(device->renderState().lighting);
+    EXPECT_EQ(device->renderState().cull, Host::SoftCull::None);
+    EXPECT_EQ(device->renderState().ambient, 0u);
+    EXPECT_EQ(device->material().diffuse.b, 1.0f);
+}
+
+// The Direct3D windows' 3D pass on a software device, with the stage's calls arriving through KWindow.
+// Models are drawn as the Direct3D batches draw a static mesh: every triangle stored with its corners
+// reversed, the picture's texture in stage 0 with alpha blending, one triangle list per run.
+class SoftStageWindow : public KWindow {
+public:
+    SoftStageWindow() : KWindow("D3D9: ", true) {
+        library = Host::SoftLibrary::Open(Host::SoftFlavour::Nine);
+        Host::SoftPresentParams params;
+        params.width = kWidth;
+        params.height = kHeight;
+        params.autoDepth = true;
+        params.depthFormat = Host::SoftDepthFormat::D24X8;
+        if (library && library->createDevice(params, device) == Host::SoftResult::Ok) device->beginScene();
+    }
+    bool createWindowAndDevice(int, int, int, bool, const char *, int) override { return false; }
+    void setView2D(float, float, float, float, bool clear) override {
+        const float *c = getClearColor();
+        if (clear) device->clear(nullptr, 0, true, false, KBatch::packColor(c[0], c[1], c[2], c[3]), 1);
+    }
+    void beginPass3D(bool clearDepth, bool depthWrite, int cullMode) override {
+        KStageD3D9::beginPass3D(*device, clearDepth, depthWrite, cullMode);
+    }
+    void setMatrix(int kind, const float *matrix) override { KStageD3D9::setMatrix(*device, kind, matrix); }
+    void setAmbientLight(float r, float g, float b, float a) override {
+        KStageD3D9::setAmbientLight(*device, r, g, b, a);
+    }
+    void setLight(int index, const KLight *light) override { KStageD3D9::setLight(*device, index, light); }
+    void setMaterialColor(float r, float g, float b, float a) override {
+        KStageD3D9::setMaterialColor(*device, r, g, b, a);
+    }
+    void endPass3D() override { KStageD3D9::endPass3D(*device); }
+
+    // 8 x 8 pixels in KImage order as a managed texture.
+    std::shared_ptr<Host::SoftTexture> texture(const std::vector<uint32_t> &pixels) {
+        std::shared_ptr<Host::SoftTexture> tex;
+        if (pixels.empty()) return tex;
+        device->createTexture(8, 8, 1, Host::SoftFormat::A8R8G8B8, Host::SoftPool::Managed, false, tex);
+        Host::SoftLockedRect locked;
+        tex->lock(0, locked);
+        for (int y = 0; y < 8; ++y)
+            for (int x = 0; x < 8; ++x) {
+                const uint32_t p = pixels[size_t(y * 8 + x)];
+                reinterpret_cast<uint32_t *>(locked.bits + y * locked.pitch)[x] =
+                    (p & 0xFF00FF00u) | (p & 0xFF) << 16 | (p >> 16 & 0xFF);
+            }
+        tex->unlock(0);
+        return tex;
+    }
+
+    void drawModel(const KModel &model, const std::shared_ptr<Host::SoftTexture> &tex) {
+        std::vector<float> stream;
+        for (int j = 0; j < model.getFaceCount(); ++j)
+            for (int k = 2; k >= 0; --k) {
+                float v[8];
+                model.getVertex(0, j, k, v);
+                stream.insert(stream.end(), v, v + 8);
+            }
+        const KModelMaterial &material = model.getMaterial();
+        if (material.transparent) beginPass3D(false, false, 2);
+        setMaterialColor(material.color[0], material.color[1], material.color[2], 1);
+        device->setTexture(0, tex);
+        device->setVertexLayout(Host::kVertexPosition | Host::kVertexNormal | Host::kVertexTex1);
+        device->renderState().blendEnable = true;
+        device->renderState().srcBlend = Host::SoftBlend::SrcAlpha;
+        device->renderState().destBlend = Host::SoftBlend::InvSrcAlpha;
+        device->draw(Host::SoftPrimitive::TriangleList, uint32_t(model.getFaceCount()), stream.data(),
+                     8 * sizeof(float));
+        if (material.transparent) beginPass3D(false, true, 2);
+        setMaterialColor(1, 1, 1, 1);
+    }
+
+    // The back buffer in KImage order.
+    std::vector<uint32_t> frame() const {
+        const uint32_t *argb = device->backBuffer()->argb();
+        std::vector<uint32_t> out(size_t(kWidth) * kHeight);
+        for (size_t i = 0; i < out.size(); ++i)
+            out[i] = (argb[i] & 0xFF00FF00u) | (argb[i] & 0xFF) << 16 | (argb[i] >> 16 & 0xFF);
+        return out;
+    }
+
+    std::unique_ptr<Host::SoftLibrary> library;
+    std::unique_ptr<Host::SoftDevice> device;
+
+protected:
+    void presentFrame() override {}
+};
+
+TEST(Stage3D, SoftwareDeviceSceneMatchesReference) {
+    SoftStageWindow window;
+    ASSERT_TRUE(window.device);
+    const std::vector<SceneModel> scene = BuildScene();
+    window.setClearColor(0.1f, 0.12f, 0.2f, 1);
+    window.setView2D(0, 0, 0, 1, true);
+    KStage stage(&window);
+    SetUpStage(stage);
+    stage.beginScene();
+    for (const SceneModel &m : scene) {
+        KModel model;
+        CreateModel(model, m, nullptr);
+        window.setMatrix(2, m.world.data());
+        window.drawModel(model, window.texture(m.texture));
+    }
+    stage.endScene();
+    EXPECT_FALSE(window.device->renderState().lighting);
+    EXPECT_FALSE(window.device->renderState().depthEnable);
+    ExpectMatchesReference(window.frame());
 }
 
 TEST(Stage3D, Direct3DWindowsMatchReference) {
