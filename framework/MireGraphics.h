@@ -154,8 +154,8 @@ public:
     virtual void DrawTrianglesTex(MireImage *image, const TriVertex (*triangles)[3], int count);
     // The source rectangle, centred on the origin, through the matrix (column vectors), then moved to
     // (x, y). The destination is accepted and not used.
-    virtual void DrawImageMatrix(MireImage *image, const Matrix3 &matrix, const Rect &src, const Rect &dest,
-                                 float x, float y);
+    virtual void DrawImageMatrix(MireImage *image, const Matrix3 &matrix, const Rect &src,
+                                 const Rect &dest = Rect(), float x = 0, float y = 0);
     virtual void DrawImageMatrixRect(MireImage *image, const Matrix3 &matrix, const Rect &src, float x = 0,
                                      float y = 0);
     virtual void DrawImageMatrixAt(MireImage *image, const Matrix3 &matrix, float x = 0, float y = 0);
