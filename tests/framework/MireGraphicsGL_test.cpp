@@ -276,6 +276,23 @@ TEST_F(GLGraphics, PictureSceneMatchesReferenceFrame) {
     g.DrawImageStretched(cels.get(), 0, 0, 80, 60);
     g.PopState();
 
+    // A context on a picture: drawing lands in the picture, which is then drawn on the screen. The
+    // screen's clip is still set when the picture becomes the target.
+    Mire::MireImage target;
+    target.Create(64, 48);
+    KGraphic *targetGraphic = target.GetKGraphic();
+    ASSERT_TRUE(targetGraphic);
+    ASSERT_TRUE(targetGraphic->createRenderTarget(64, 48, true, true, false));
+    {
+        Mire::Graphics inside(&target);
+        inside.SetColor(Mire::Color(30, 160, 160, 255));
+        inside.FillRect(0, 0, 64, 48);
+        inside.SetColor(Mire::Color(250, 250, 250, 255));
+        inside.FillRect(4, 4, 8, 30);
+        inside.DrawImage(ball.Get(), 20, 8);
+    }
+    g.DrawImage(&target, 90, 175);
+    EXPECT_EQ(Mire::Graphics::GetCurrentRenderTarget(), nullptr); // the screen's context ended it
     CompareWithReference("graphics_pictures.png");
 }
 
