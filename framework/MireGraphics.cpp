@@ -312,13 +312,7 @@ void Graphics::PolyFill(const Point *points, int count) {
             edge.x += edge.dx;
     }
 
-    if (mColorizeImages)
-        mPen->setDrawColor(float(mColor.mRed) / 255.0f, float(mColor.mGreen) / 255.0f,
-                           float(mColor.mBlue) / 255.0f, float(mColor.mAlpha) / 255.0f);
-    else
-        mPen->setDrawColor(1, 1, 1, 1);
-    mPen->setBlendMode(BlendMode());
-    mPen->setTextureFiltering(mLinearFilter);
+    ApplyDrawState(mPen, false);
     for (size_t k = 0; k < mSpans.size(); k += 3) {
         const float row = float(mSpans[k]), first = float(mSpans[k + 1]), length = float(mSpans[k + 2]);
         mPen->drawLine(first, row, first + length, row, float(mColor.mRed) / 255.0f,
@@ -343,14 +337,14 @@ float Channel(uint32_t color, int shift) {
 }
 } // namespace
 
-void Graphics::ApplyPictureState(KGraphic *graphic, MireImage *image) {
+void Graphics::ApplyDrawState(KGraphic *graphic, bool noBlend) {
     if (mColorizeImages)
         graphic->setDrawColor(float(mColor.mRed) / 255.0f, float(mColor.mGreen) / 255.0f,
                               float(mColor.mBlue) / 255.0f, float(mColor.mAlpha) / 255.0f);
     else
         graphic->setDrawColor(1, 1, 1, 1);
     graphic->setBlendMode(BlendMode());
-    graphic->setTextureFiltering(mLinearFilter && !image->GetNoBlend());
+    graphic->setTextureFiltering(mLinearFilter && !noBlend);
 }
 
 void Graphics::DrawImageStretched(MireImage *image, int x, int y, int width, int height) {
@@ -531,7 +525,7 @@ void Graphics::DrawTriangles(MireImage *image, const TriVertex (*triangles)[3], 
     KGraphic *graphic = image->GetKGraphic();
     if (!graphic) return;
     PrepareDraw();
-    ApplyPictureState(graphic, image);
+    ApplyDrawState(graphic, image->GetNoBlend());
     const bool direct = graphic->isLoaded();
     if (!direct && !mBatch) return;
     if (mBatch) mBatch->beginQuads(graphic);
@@ -589,7 +583,7 @@ void Graphics::DrawImageMatrixF(MireImage *image, const Matrix3 &matrix, const F
     if (w <= 0 || h <= 0) return;
     x += mTransX;
     y += mTransY;
-    ApplyPictureState(graphic, image);
+    ApplyDrawState(graphic, image->GetNoBlend());
     const float cx[4] = {-w / 2, w / 2, w / 2, -w / 2}, cy[4] = {-h / 2, -h / 2, h / 2, h / 2};
     float px[4], py[4];
     for (int i = 0; i < 4; ++i) {

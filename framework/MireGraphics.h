@@ -154,8 +154,8 @@ public:
     virtual void DrawTrianglesTex(MireImage *image, const TriVertex (*triangles)[3], int count);
     // The source rectangle, centred on the origin, through the matrix (column vectors), then moved to
     // (x, y). The destination is accepted and not used.
-    virtual void DrawImageMatrix(MireImage *image, const Matrix3 &matrix, const Rect &src, const Rect &dest,
-                                 float x, float y);
+    virtual void DrawImageMatrix(MireImage *image, const Matrix3 &matrix, const Rect &src,
+                                 const Rect &dest = Rect(), float x = 0, float y = 0);
     virtual void DrawImageMatrixRect(MireImage *image, const Matrix3 &matrix, const Rect &src, float x = 0,
                                      float y = 0);
     virtual void DrawImageMatrixAt(MireImage *image, const Matrix3 &matrix, float x = 0, float y = 0);
@@ -179,8 +179,8 @@ protected:
     // The whole target: the destination's size, or the game area.
     Rect TargetRect() const;
     int BlendMode() const { return mDrawMode == 1 ? 0 : 1; }
-    // Draw colour, blend mode and filtering of a picture drawn now.
-    void ApplyPictureState(KGraphic *graphic, MireImage *image);
+    // Draw colour (the colour when tinting, else white), blend mode and filtering of a picture drawn now.
+    void ApplyDrawState(KGraphic *graphic, bool noBlend);
     void DrawTriangles(MireImage *image, const TriVertex (*triangles)[3], int count, bool skipInvisible);
 
     std::list<GraphicsState> mStateStack;

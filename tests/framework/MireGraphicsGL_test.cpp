@@ -21,6 +21,7 @@
 #include <array>
 #include <cmath>
 #include <cstdlib>
+#include <functional>
 #include <memory>
 #include <vector>
 
@@ -120,20 +121,30 @@ protected:
 constexpr int kChannelTolerance = 6;
 constexpr double kOutlierShare = 0.005;
 
+// Writes a PNG of w x h pixels (picture fixtures and reference frames).
+void WritePng(const std::string &path, int w, int h, bool alpha,
+              const std::function<uint32_t(int x, int y)> &pixel) {
+    KImage image;
+    image.adopt(w, h, alpha, KImage::allocPixels(w, h));
+    for (int y = 0; y < h; ++y)
+        for (int x = 0; x < w; ++x)
+            image.pixels[y * w + x] = pixel(x, y);
+    unsigned char *data = nullptr;
+    size_t size = 0;
+    ASSERT_TRUE(KImage::encodeToMemory(K_IMAGE_PNG, &data, &size, &image));
+    const bool written = MireTest::WriteFileBytes(path, std::string(reinterpret_cast<char *>(data), size));
+    delete[] data;
+    ASSERT_TRUE(written);
+}
+
 // Compares the back buffer with the committed reference (or writes it when asked).
 void CompareWithReference(const char *name) {
     std::vector<uint32_t> frame;
     ASSERT_TRUE(sharedWindow->readBackBufferArea(frame));
     const std::string reference = MireTest::SourceDir() + "/tests/data/framework/" + name;
     if (std::getenv("MIRE_WRITE_GRAPHICS_REFERENCE")) {
-        KImage image;
-        image.adopt(kWidth, kHeight, false, KImage::allocPixels(kWidth, kHeight));
-        std::copy(frame.begin(), frame.end(), image.pixels);
-        unsigned char *data = nullptr;
-        size_t size = 0;
-        ASSERT_TRUE(KImage::encodeToMemory(K_IMAGE_PNG, &data, &size, &image));
-        MireTest::WriteFileBytes(reference, std::string(reinterpret_cast<char *>(data), size));
-        delete[] data;
+        WritePng(reference, kWidth, kHeight, false,
+                 [&](int x, int y) { return frame[size_t(y * kWidth + x)]; });
         GTEST_SKIP() << "reference written to " << reference;
     }
     const std::string bytes = MireTest::ReadFileBytes(reference);
@@ -176,20 +187,6 @@ TEST_F(GLGraphics, FixtureSceneMatchesReferenceFrame) {
 // Opaque pixels 0xAABBGGRR, the layout of decoded pictures.
 constexpr uint32_t Rgb(int r, int g, int b) {
     return 0xFF000000u | uint32_t(b) << 16 | uint32_t(g) << 8 | uint32_t(r);
-}
-
-// Writes a PNG of w x h pixels for the picture loader.
-void WritePng(const std::string &path, int w, int h, bool alpha, uint32_t (*pixel)(int x, int y)) {
-    KImage image;
-    image.adopt(w, h, alpha, KImage::allocPixels(w, h));
-    for (int y = 0; y < h; ++y)
-        for (int x = 0; x < w; ++x)
-            image.pixels[y * w + x] = pixel(x, y);
-    unsigned char *data = nullptr;
-    size_t size = 0;
-    ASSERT_TRUE(KImage::encodeToMemory(K_IMAGE_PNG, &data, &size, &image));
-    MireTest::WriteFileBytes(path, std::string(reinterpret_cast<char *>(data), size));
-    delete[] data;
 }
 
 // A picture filled by code.
@@ -279,6 +276,23 @@ TEST_F(GLGraphics, PictureSceneMatchesReferenceFrame) {
     g.DrawImageStretched(cels.get(), 0, 0, 80, 60);
     g.PopState();
 
+    // A context on a picture: drawing lands in the picture, which is then drawn on the screen. The
+    // screen's clip is still set when the picture becomes the target.
+    Mire::MireImage target;
+    target.Create(64, 48);
+    KGraphic *targetGraphic = target.GetKGraphic();
+    ASSERT_TRUE(targetGraphic);
+    ASSERT_TRUE(targetGraphic->createRenderTarget(64, 48, true, true, false));
+    {
+        Mire::Graphics inside(&target);
+        inside.SetColor(Mire::Color(30, 160, 160, 255));
+        inside.FillRect(0, 0, 64, 48);
+        inside.SetColor(Mire::Color(250, 250, 250, 255));
+        inside.FillRect(4, 4, 8, 30);
+        inside.DrawImage(ball.Get(), 20, 8);
+    }
+    g.DrawImage(&target, 90, 175);
+    EXPECT_EQ(Mire::Graphics::GetCurrentRenderTarget(), nullptr); // the screen's context ended it
     CompareWithReference("graphics_pictures.png");
 }
 
