@@ -1,14 +1,18 @@
 #include "framework/MireGraphics.h"
 
 #include "framework/MireTransform.h"
+#include "media/KText.h"
+#include "media/MireFont.h"
 #include "media/MireImage.h"
 #include "platform/KBatch.h"
 #include "platform/KFactory.h"
 #include "platform/KGraphic.h"
+#include "platform/KTextEncoding.h"
 #include "platform/KWindow.h"
 
 #include <algorithm>
 #include <cmath>
+#include <string_view>
 
 namespace Mire {
 
@@ -594,6 +598,228 @@ void Graphics::DrawImageMatrixF(MireImage *image, const Matrix3 &matrix, const F
     }
     graphic->drawImageQuad(src.mX, src.mY, src.mX + w, src.mY, src.mX + w, src.mY + h, src.mX, src.mY + h,
                            px[0], py[0], px[1], py[1], px[2], py[2], px[3], py[3]);
+}
+
+namespace {
+
+std::u16string ToUtf16(const std::wstring &text) {
+    std::u16string out(text.size() * 2 + 1, u'\0');
+    long count = 0;
+    for (wchar_t c : text)
+        KTextCodec::encodeChar(count, uint32_t(c), K_TEXT_UTF16, out.data());
+    out.resize(size_t(count));
+    return out;
+}
+
+int HexDigit(wchar_t c) {
+    if (c >= L'0' && c <= L'9') return c - L'0';
+    if (c >= L'a' && c <= L'f') return c - L'a' + 10;
+    if (c >= L'A' && c <= L'F') return c - L'A' + 10;
+    return 0;
+}
+
+int32_t Pack(const Color &c, bool dropOpaqueAlpha) {
+    const uint32_t rgb =
+        uint32_t(c.mRed & 0xFF) << 16 | uint32_t(c.mGreen & 0xFF) << 8 | uint32_t(c.mBlue & 0xFF);
+    if (dropOpaqueAlpha && c.mAlpha == 255) return int32_t(rgb);
+    return int32_t(uint32_t(c.mAlpha & 0xFF) << 24 | rgb);
+}
+
+} // namespace
+
+void Graphics::PrepareFace(KTextFace *face) {
+    face->setTextColor(float(mColor.mRed) / 255.0f, float(mColor.mGreen) / 255.0f,
+                       float(mColor.mBlue) / 255.0f, float(mColor.mAlpha) / 255.0f);
+    face->setBlendMode(mDrawMode == 1 ? 0 : 1);
+}
+
+void Graphics::DrawString(const std::wstring &text, int x, int y) {
+    if (!mFont || text.empty()) return;
+    KTextFace *face = mFont->GetFace();
+    if (!face) return;
+    PrepareDraw();
+    PrepareFace(face);
+    if (mFont->StringWidth(text) < 1 || mFont->GetHeight() < 1) return;
+    const std::u16string units = ToUtf16(text);
+    face->drawStringScaled(units.c_str(), float(x) + mTransX, float(y) + mTransY, 0, 1, K_TEXT_UTF16);
+}
+
+int Graphics::DrawColorCodedString(const std::wstring &text, int x, int y, int32_t color) {
+    if (!mFont) return 0;
+    PrepareDraw();
+    const bool previous = mColorCodes;
+    mColorCodes = true;
+    const int width = WriteString(text, x, y, -1, -1, true, 0, -1, color);
+    mColorCodes = previous;
+    return width;
+}
+
+void Graphics::DrawStringBoxed(const std::wstring &text, int x, int y) {
+    if (!mFont || text.empty()) return;
+    KTextFace *face = mFont->GetFace();
+    if (!face) return;
+    PrepareDraw();
+    PrepareFace(face);
+    const int width = mFont->StringWidth(text), ascent = mFont->GetAscent();
+    const int tx = int(mTransX), ty = int(mTransY);
+    const std::u16string units = ToUtf16(text);
+    face->drawStringClippedF(units.c_str(), float(x) + mTransX, float(y) + mTransY, float(x + width + tx),
+                             float(y + ascent + ty + 10), 0, 0, 0, -1, nullptr, nullptr, K_TEXT_UTF16);
+}
+
+int Graphics::WriteString(const std::wstring &text, int x, int y, int width, int justification, bool draw,
+                          int start, int length, int32_t color) {
+    if (!mFont) return 0;
+    PrepareDraw();
+    if (color == -1) color = Pack(mColor, false);
+    if (draw && (justification == 0 || justification == 1)) {
+        const int measured = WriteString(text, x, y, width, justification, false, start, length, color);
+        x += justification == 0 ? (width - measured) / 2 : width - measured;
+    }
+    const int size = int(text.size());
+    start = std::clamp(start, 0, size);
+    const int end = (length < 0 || length > size - start) ? size : start + length;
+
+    std::wstring gathered;
+    int total = 0;
+    auto flush = [&] {
+        if (draw) DrawString(gathered, x + total, y);
+        total += gathered.empty() ? 0 : mFont->StringWidth(gathered);
+        gathered.clear();
+    };
+    for (int i = start; i < end; ++i) {
+        const wchar_t c = text[size_t(i)];
+        if (!mColorCodes || c != L'^') {
+            gathered += c;
+            continue;
+        }
+        if (i + 1 < end && text[size_t(i) + 1] == L'^') {
+            gathered += L'^';
+            ++i;
+            continue;
+        }
+        if (end - i - 1 < 7) break;
+        const wchar_t *code = text.c_str() + i + 1;
+        int red = 0, green = 0, blue = 0;
+        if (std::wstring_view(code, 6) == L"oldclr") {
+            red = (uint32_t(color) >> 16) & 0xFF;
+            green = (uint32_t(color) >> 8) & 0xFF;
+            blue = uint32_t(color) & 0xFF;
+        } else if (code[0] != L'o') {
+            red = HexDigit(code[0]) * 16 + HexDigit(code[1]);
+            green = HexDigit(code[2]) * 16 + HexDigit(code[3]);
+            blue = HexDigit(code[4]) * 16 + HexDigit(code[5]);
+        }
+        flush();
+        if (draw) SetColor(Color(red, green, blue, mColor.mAlpha));
+        i += 7;
+    }
+    flush();
+    return total;
+}
+
+int Graphics::WriteWordWrappedBlock(const std::wstring &text, int x, int y, int width, int lineSpacing,
+                                    int justification, bool draw) {
+    if (!mFont) return 0;
+    KTextFace *face = mFont->GetFace();
+    if (!face) return 0;
+    PrepareDraw();
+    const float saved = face->getLineSpacing();
+    face->setLineSpacing(float(lineSpacing == -1 ? mFont->GetAscent() : lineSpacing));
+    PrepareFace(face);
+    const long alignment = justification == 0 ? 2 : justification == 1 ? 1 : 0;
+    const std::u16string units = ToUtf16(text);
+    const long height = face->getMultilineHeight(units.c_str(), x, x + width, y, alignment, 0, -1);
+    if (draw) {
+        const int tx = int(mTransX), ty = int(mTransY);
+        face->drawMultiline(units.c_str(), x + tx, x + width + tx, y + ty, alignment, 0, -1);
+    }
+    face->setLineSpacing(saved);
+    return int(height) + mFont->GetAscent();
+}
+
+int Graphics::WriteWordWrapped(const Rect &rect, const std::wstring &text, int lineSpacing, int justification,
+                               bool draw) {
+    if (!mFont) return 0;
+    const Color original = mColor;
+    const int32_t packed = Pack(mColor, true);
+    int offset = mFont->GetAscent() - mFont->GetLineSpacingOffset();
+    if (lineSpacing == -1) lineSpacing = mFont->GetLineHeight();
+    const int size = int(text.size());
+
+    // A line broken at a space or a line feed is written only when it can show in the clip rectangle.
+    auto writeVisible = [&](int from, int to) {
+        const int lineY = rect.mY + offset + int(mTransY);
+        if (lineY >= mClipRect.mY && lineY < mClipRect.mY + mClipRect.mHeight + lineSpacing)
+            WriteString(text, rect.mX, rect.mY + offset, rect.mWidth, justification, draw, from, to - from,
+                        packed);
+        offset += lineSpacing;
+    };
+
+    int lineStart = 0, space = -1, lineWidth = 0;
+    for (int i = 0; i < size;) {
+        const wchar_t c = text[size_t(i)];
+        int step = 1, charWidth = 0;
+        if (c == L'\n') {
+            writeVisible(lineStart, i);
+            lineStart = i = i + 1;
+            space = -1;
+            lineWidth = 0;
+            continue;
+        }
+        if (mColorCodes && c == L'^') {
+            if (i + 1 < size && text[size_t(i) + 1] == L'^') {
+                step = 2;
+                charWidth = mFont->CharWidth(L'^');
+            } else {
+                i += 8;
+                continue;
+            }
+        } else {
+            if (c == L' ') space = i;
+            charWidth = mFont->CharWidth(c);
+        }
+        lineWidth += charWidth;
+        if (lineWidth <= rect.mWidth) {
+            i += step;
+            continue;
+        }
+        if (space < 0) {
+            const int breakAt = i > lineStart ? i : i + step;
+            const int width = WriteString(text, rect.mX, rect.mY + offset, rect.mWidth, justification, draw,
+                                          lineStart, breakAt - lineStart, packed);
+            if (width < 0) break; // the rest, from this line's start, becomes the last line
+            offset += lineSpacing;
+            lineStart = i = breakAt;
+        } else {
+            writeVisible(lineStart, space);
+            lineStart = space + 1;
+            while (lineStart < size && text[size_t(lineStart)] == L' ')
+                ++lineStart;
+            i = lineStart;
+        }
+        space = -1;
+        lineWidth = 0;
+    }
+    if (lineStart < size) {
+        if (WriteString(text, rect.mX, rect.mY + offset, rect.mWidth, justification, draw, lineStart, -1,
+                        packed) >= 0)
+            offset += lineSpacing;
+    } else if (size > 0 && text[size_t(size) - 1] == L'\n') {
+        offset += lineSpacing;
+    }
+    SetColor(original);
+    return mFont->GetDescent() + offset - lineSpacing;
+}
+
+int Graphics::GetWordWrappedBlockHeight(const std::wstring &text, int width, int lineSpacing,
+                                        int justification) {
+    return WriteWordWrappedBlock(text, 0, 0, width, lineSpacing, justification, false);
+}
+
+int Graphics::GetWordWrappedBlockHeightInRect(const std::wstring &text, const Rect &rect, int lineSpacing,
+                                              int justification) {
+    return WriteWordWrappedBlock(text, rect.mX, rect.mY, rect.mWidth, lineSpacing, justification, false);
 }
 
 } // namespace Mire

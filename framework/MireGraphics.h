@@ -14,6 +14,7 @@
 
 class KBatch;
 class KGraphic;
+class KTextFace;
 class KWindow;
 
 namespace Mire {
@@ -116,6 +117,26 @@ public:
     virtual void ClearRect(int x, int y, int width, int height);
     virtual void PolyFill(const Point *points, int count);
 
+    // Text in the font, colour, draw mode and translation of the state. Justification −1 left, 0 centred,
+    // 1 right; a line spacing of −1 takes the font's own. A packed colour is 0xAARRGGBB, −1 the current
+    // colour. Colour codes (with the colour-code flag): "^RRGGBB" or "^oldclr" and one closing character;
+    // "^^" is one "^".
+    virtual void DrawString(const std::wstring &text, int x, int y);
+    virtual int DrawColorCodedString(const std::wstring &text, int x, int y, int32_t color = -1);
+    virtual void DrawStringBoxed(const std::wstring &text, int x, int y);
+    // Returns the width of the text.
+    virtual int WriteString(const std::wstring &text, int x, int y, int width = -1, int justification = -1,
+                            bool draw = true, int start = 0, int length = -1, int32_t color = -1);
+    // Return the height used.
+    virtual int WriteWordWrappedBlock(const std::wstring &text, int x, int y, int width, int lineSpacing,
+                                      int justification, bool draw = true);
+    virtual int WriteWordWrapped(const Rect &rect, const std::wstring &text, int lineSpacing = -1,
+                                 int justification = -1, bool draw = true);
+    virtual int GetWordWrappedBlockHeight(const std::wstring &text, int width, int lineSpacing,
+                                          int justification);
+    virtual int GetWordWrappedBlockHeightInRect(const std::wstring &text, const Rect &rect, int lineSpacing,
+                                                int justification);
+
     // Pictures. Every operation does nothing for a null picture; all end in DrawImageMatrix or the
     // triangle operations. A source rectangle reaching past the picture is cut to it.
     virtual void DrawImageStretched(MireImage *image, int x, int y, int width, int height);
@@ -181,6 +202,8 @@ protected:
     int BlendMode() const { return mDrawMode == 1 ? 0 : 1; }
     // Draw colour (the colour when tinting, else white), blend mode and filtering of a picture drawn now.
     void ApplyDrawState(KGraphic *graphic, bool noBlend);
+    // Colour and blend mode of text drawn now.
+    void PrepareFace(KTextFace *face);
     void DrawTriangles(MireImage *image, const TriVertex (*triangles)[3], int count, bool skipInvisible);
 
     std::list<GraphicsState> mStateStack;

@@ -7,11 +7,14 @@
 #include "framework/MireTransform.h"
 #include "framework/MireWidget.h"
 #include "framework/MireWidgetManager.h"
+#include "media/KText.h"
+#include "media/MireFont.h"
 #include "media/MireImage.h"
 #include "media/MireImageCache.h"
 #include "platform/KFactory.h"
 #include "platform/KGraphic.h"
 #include "platform/KImage.h"
+#include "platform/KTextEncoding.h"
 #include "platform/MireString.h"
 #include "platform/gl/KWindowGL.h"
 #include "tests/support/TestSupport.h"
@@ -294,6 +297,90 @@ TEST_F(GLGraphics, PictureSceneMatchesReferenceFrame) {
     g.DrawImage(&target, 90, 175);
     EXPECT_EQ(Mire::Graphics::GetCurrentRenderTarget(), nullptr); // the screen's context ended it
     CompareWithReference("graphics_pictures.png");
+}
+
+// A bitmap font of the letters a to z and space: one page of 8 x 12 cells in blocky shapes, written as a
+// picture and a "GlyphFont" table.
+std::string WriteBitmapFont(const std::string &dir) {
+    WritePng(dir + "/page.png", 128, 24, true, [](int x, int y) -> uint32_t {
+        const int letter = (y / 12) * 16 + x / 8, cx = x % 8, cy = y % 12;
+        if (letter >= 26 || cx == 7 || cy < 2) return 0;
+        const bool on = cy == 11 || cx == 0 || (cx + cy + letter) % 4 == 0;
+        return on ? 0xFFFFFFFFu : 0;
+    });
+    std::string xml = "<GlyphFont ascent=\"9\" descent=\"2\" height=\"14\" name=\"Blocky\" size=\"12\">\n"
+                      "<ImagePlanes><Plane id=\"0\" path=\"" +
+                      dir + "/page.png\"/></ImagePlanes>\n<FontTable>\n";
+    for (int letter = 0; letter < 26; ++letter) {
+        const int sx = (letter % 16) * 8, sy = (letter / 16) * 12;
+        xml += "<Char code=\"" + std::string(1, char('a' + letter)) + "\" graphic_id=\"0\" sx1=\"" +
+               std::to_string(sx) + "\" sy1=\"" + std::to_string(sy) + "\" sx2=\"" + std::to_string(sx + 8) +
+               "\" sy2=\"" + std::to_string(sy + 12) + "\" advance=\"8\" x_offset=\"0\" y_offset=\"0\"/>\n";
+    }
+    xml +=
+        "<Char code=\" \" graphic_id=\"0\" sx1=\"120\" sy1=\"12\" sx2=\"120\" sy2=\"12\" advance=\"5\"/>\n";
+    xml += "</FontTable>\n</GlyphFont>\n";
+    MireTest::WriteFileBytes(dir + "/blocky.xml", xml);
+    return dir + "/blocky.xml";
+}
+
+TEST_F(GLGraphics, TextSceneMatchesReferenceFrame) {
+    KText::defaultEncoding = K_TEXT_UTF16; // as the application's initialisation sets it
+    Mire::ImageManager images;
+    Mire::MireFont::SetImageManager(&images);
+    const std::string dir = MireTest::MakeTempDir("fonts");
+    Mire::MireFont bitmap(Mire::WidenString(WriteBitmapFont(dir)));
+    ASSERT_TRUE(bitmap.GetFace());
+    Mire::MireFont outline(L"/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf");
+    ASSERT_TRUE(outline.GetFace());
+    ASSERT_TRUE(outline.SetPixelHeight(12));
+    Mire::MireFont small(L"/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf");
+    ASSERT_TRUE(small.SetPixelHeight(9));
+
+    Mire::Graphics g;
+    g.SetColor(Mire::Color(25, 25, 40, 255));
+    g.FillRect(0, 0, kWidth, kHeight);
+
+    g.SetColor(Mire::Color(255, 255, 255, 255));
+    g.SetFont(&bitmap);
+    g.DrawString(L"bitmap glyphs abc xyz", 6, 4);
+    g.SetFont(&outline);
+    g.SetColor(Mire::Color(255, 230, 150, 255));
+    g.DrawString(L"TrueType text: caf\u00e9", 6, 20);
+    g.DrawColorCodedString(L"^FF6060.red ^60FF60.green ^6060FF.blue ^oldclr.again", 6, 38);
+
+    // Wrapped boxes with colour codes in each alignment.
+    const std::wstring words = L"The quick ^FF8040.brown fox^oldclr. jumps over the ^40C0FF.lazy^oldclr. dog";
+    g.SetFont(&small);
+    g.SetColorCodes(true);
+    for (int justification = -1; justification <= 1; ++justification) {
+        const Mire::Rect box(6 + (justification + 1) * 104, 60, 100, 70);
+        g.SetColor(Mire::Color(90, 90, 120, 255));
+        g.DrawRect(box);
+        g.SetColor(Mire::Color(240, 240, 240, 255));
+        g.WriteWordWrapped(box, words, -1, justification, true);
+    }
+    g.SetColorCodes(false);
+
+    // The bitmap font wrapped through the face's own text box, and a clipped, translated line.
+    g.SetFont(&bitmap);
+    g.SetColor(Mire::Color(150, 255, 150, 255));
+    const std::wstring block = L"a block of bitmap words laid out by the face itself";
+    const int height = g.WriteWordWrappedBlock(block, 6, 150, 150, -1, 0, true);
+    EXPECT_GT(height, 0);
+    EXPECT_EQ(g.GetWordWrappedBlockHeight(block, 150, -1, 0), height);
+    g.PushState();
+    g.Translate(180, 150);
+    g.ClipRect(0, 0, 100, 40);
+    g.SetColor(Mire::Color(200, 200, 255, 255));
+    g.DrawRect(0, 0, 99, 39);
+    g.SetFont(&outline);
+    g.SetColor(Mire::Color(255, 255, 255, 255));
+    g.DrawString(L"clipped at the edge of its box", 4, 4);
+    g.DrawStringBoxed(L"boxed", 4, 20);
+    g.PopState();
+    Mire::MireFont::SetImageManager(nullptr);
+    CompareWithReference("graphics_text.png");
 }
 
 } // namespace

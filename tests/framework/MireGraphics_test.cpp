@@ -2,13 +2,17 @@
 // stack, clip rectangles, the transform stack, line clipping, rectangles and the polygon scan conversion.
 #include "framework/MireGraphics.h"
 #include "framework/MireTransform.h"
+#include "media/MireFont.h"
 #include "media/MireImage.h"
 #include "platform/KGraphic.h"
 #include "platform/KWindow.h"
+#include "platform/MireString.h"
 
 #include <gtest/gtest.h>
 
+#include <cstdio>
 #include <set>
+#include <string>
 #include <tuple>
 #include <vector>
 
@@ -378,6 +382,118 @@ TEST_F(GraphicsContext, ContextOnAPictureSelectsItAsRenderTarget) {
     g.FillRect(0, 0, 1, 1);     // the screen's context ends it
     EXPECT_EQ(target.ended, 1);
     EXPECT_EQ(Mire::Graphics::GetCurrentRenderTarget(), nullptr);
+}
+
+// A font with fixed metrics and no face: every character is 10 pixels wide.
+class FixedFont : public Mire::MireFont {
+public:
+    int32_t GetAscent() override { return 12; }
+    int32_t GetLineSpacingOffset() override { return 2; }
+    int32_t GetDescent() override { return 3; }
+    int32_t GetHeight() override { return 15; }
+    int32_t GetLineHeight() override { return 16; }
+    int32_t StringWidth(const std::wstring &text) override { return int32_t(text.size()) * 10; }
+    int32_t CharWidth(wchar_t) override { return 10; }
+};
+
+// Records the single-line draws that the text operations reduce to, with the colour they were drawn in.
+class TextRecorder : public Mire::Graphics {
+public:
+    void DrawString(const std::wstring &text, int x, int y) override {
+        const Mire::Color &c = GetColor();
+        char colour[32];
+        std::snprintf(colour, sizeof colour, "%02x%02x%02x%02x", c.mRed, c.mGreen, c.mBlue, c.mAlpha);
+        lines.push_back(Mire::NarrowString(text) + "@" + std::to_string(x) + "," + std::to_string(y) + " " +
+                        colour);
+    }
+    std::vector<std::string> lines;
+};
+
+using Lines = std::vector<std::string>;
+
+class TextDrawing : public ::testing::Test {
+protected:
+    void SetUp() override {
+        g.SetFont(&font);
+        g.SetColor(Mire::Color(255, 255, 255, 255));
+    }
+    WindowRecorder window;
+    FixedFont font;
+    TextRecorder g;
+};
+
+TEST_F(TextDrawing, ColourCodesInOneLine) {
+    g.SetColorCodes(true);
+    EXPECT_EQ(g.WriteString(L"a^FF0000xb", 5, 7), 20);
+    EXPECT_EQ(g.lines, (Lines{"a@5,7 ffffffff", "b@15,7 ff0000ff"}));
+    EXPECT_EQ(g.GetColor(), Mire::Color(255, 0, 0, 255)); // the last code stays in force
+    g.lines.clear();
+    g.SetColor(Mire::Color(10, 20, 30, 40));
+    EXPECT_EQ(g.WriteString(L"a^^b^oldclr.c^ozzzzz.d^0a0B0g.e", 0, 0, -1, -1, true, 0, -1, 0x11223344), 60);
+    EXPECT_EQ(g.lines, (Lines{"a^b@0,0 0a141e28", "c@30,0 22334428", "d@40,0 00000028", "e@50,0 0a0b0028"}));
+    g.lines.clear();
+    EXPECT_EQ(g.WriteString(L"ab^1234", 0, 0),
+              20); // a caret with fewer than seven characters after it ends the text
+    EXPECT_EQ(g.lines, Lines{"ab@0,0 0a0b0028"});
+    g.lines.clear();
+    EXPECT_EQ(g.WriteString(L"xyz^FF0000.w", 0, 0, -1, -1, true, 1, 1), 10); // start and length
+    EXPECT_EQ(g.lines, Lines{"y@0,0 0a0b0028"});
+
+    g.SetColorCodes(false);
+    g.lines.clear();
+    EXPECT_EQ(g.WriteString(L"a^^b", 0, 0), 40);
+    EXPECT_EQ(g.lines, Lines{"a^^b@0,0 0a0b0028"});
+    g.lines.clear();
+    EXPECT_EQ(g.DrawColorCodedString(L"q^00FF00.r", 1, 2), 20);
+    EXPECT_FALSE(g.GetColorCodes()); // put back
+    EXPECT_EQ(g.lines, (Lines{"q@1,2 0a0b0028", "r@11,2 00ff0028"}));
+}
+
+TEST_F(TextDrawing, JustificationAndMeasuring) {
+    for (auto [justification, x] : {std::pair{-1, 0}, {0, 30}, {1, 60}}) {
+        g.lines.clear();
+        EXPECT_EQ(g.WriteString(L"abcd", 0, 0, 100, justification), 40);
+        EXPECT_EQ(g.lines, Lines{"abcd@" + std::to_string(x) + ",0 ffffffff"}) << justification;
+    }
+    g.lines.clear();
+    EXPECT_EQ(g.WriteString(L"abcd", 0, 0, 100, 0, false), 40); // measuring draws nothing
+    EXPECT_TRUE(g.lines.empty());
+    g.SetFont(nullptr);
+    EXPECT_EQ(g.WriteString(L"abcd", 0, 0), 0);
+    EXPECT_EQ(g.WriteWordWrapped(Mire::Rect(0, 0, 100, 100), L"abcd"), 0);
+    EXPECT_EQ(g.GetWordWrappedBlockHeight(L"abcd", 100, -1, -1), 0);
+}
+
+TEST_F(TextDrawing, WordWrapping) {
+    // Breaks at spaces (the spaces after the break dropped) and line feeds; the first line sits at
+    // ascent − leading; lines are a line height apart.
+    EXPECT_EQ(g.WriteWordWrapped(Mire::Rect(5, 10, 70, 200), L"one two  three\nfour"), 3 + 10 + 2 * 16);
+    EXPECT_EQ(g.lines, (Lines{"one two@5,20 ffffffff", "three@5,36 ffffffff", "four@5,52 ffffffff"}));
+    // Narrower than one character: still one character a line.
+    g.lines.clear();
+    EXPECT_EQ(g.WriteWordWrapped(Mire::Rect(0, 0, 5, 100), L"abc", 20), 3 + 10 + 2 * 20);
+    EXPECT_EQ(g.lines, (Lines{"a@0,10 ffffffff", "b@0,30 ffffffff", "c@0,50 ffffffff"}));
+    // A text ending in a line feed counts the empty line after it.
+    g.lines.clear();
+    EXPECT_EQ(g.WriteWordWrapped(Mire::Rect(0, 0, 100, 100), L"ab\n"), 3 + 10 + 16);
+    // Lines broken at a space outside the clip rectangle are skipped (the last line never is).
+    g.lines.clear();
+    g.ClipRect(0, 0, 200, 20);
+    g.WriteWordWrapped(Mire::Rect(0, 0, 30, 100), L"aa bb cc dd");
+    EXPECT_EQ(g.lines, (Lines{"aa@0,10 ffffffff", "bb@0,26 ffffffff", "dd@0,58 ffffffff"}));
+}
+
+TEST_F(TextDrawing, WrappedColourCodesReturnToTheCallersColour) {
+    g.SetColorCodes(true);
+    g.WriteWordWrapped(Mire::Rect(0, 0, 1000, 100), L"a^FF0000.b^00FF00.c^oldclr.d");
+    EXPECT_EQ(g.lines,
+              (Lines{"a@0,10 ffffffff", "b@10,10 ff0000ff", "c@20,10 00ff00ff", "d@30,10 ffffffff"}));
+    EXPECT_EQ(g.GetColor(), Mire::Color(255, 255, 255, 255));
+    // Codes take no room in the wrapping: "ab" fits in 20 pixels although the text is longer. A code's
+    // colour stays for the following lines of the same call.
+    g.lines.clear();
+    g.WriteWordWrapped(Mire::Rect(0, 0, 20, 100), L"a^FF0000.b cd");
+    EXPECT_EQ(g.lines, (Lines{"a@0,10 ffffffff", "b@10,10 ff0000ff", "cd@0,26 ff0000ff"}));
 }
 
 } // namespace
