@@ -633,12 +633,18 @@ void Graphics::PrepareFace(KTextFace *face) {
     face->setBlendMode(mDrawMode == 1 ? 0 : 1);
 }
 
-void Graphics::DrawString(const std::wstring &text, int x, int y) {
-    if (!mFont || text.empty()) return;
+KTextFace *Graphics::BeginText(const std::wstring &text) {
+    if (!mFont || text.empty()) return nullptr;
     KTextFace *face = mFont->GetFace();
-    if (!face) return;
+    if (!face) return nullptr;
     PrepareDraw();
     PrepareFace(face);
+    return face;
+}
+
+void Graphics::DrawString(const std::wstring &text, int x, int y) {
+    KTextFace *face = BeginText(text);
+    if (!face) return;
     if (mFont->StringWidth(text) < 1 || mFont->GetHeight() < 1) return;
     const std::u16string units = ToUtf16(text);
     face->drawStringScaled(units.c_str(), float(x) + mTransX, float(y) + mTransY, 0, 1, K_TEXT_UTF16);
@@ -655,11 +661,8 @@ int Graphics::DrawColorCodedString(const std::wstring &text, int x, int y, int32
 }
 
 void Graphics::DrawStringBoxed(const std::wstring &text, int x, int y) {
-    if (!mFont || text.empty()) return;
-    KTextFace *face = mFont->GetFace();
+    KTextFace *face = BeginText(text);
     if (!face) return;
-    PrepareDraw();
-    PrepareFace(face);
     const int width = mFont->StringWidth(text), ascent = mFont->GetAscent();
     const int tx = int(mTransX), ty = int(mTransY);
     const std::u16string units = ToUtf16(text);

@@ -204,6 +204,8 @@ protected:
     void ApplyDrawState(KGraphic *graphic, bool noBlend);
     // Colour and blend mode of text drawn now.
     void PrepareFace(KTextFace *face);
+    // The face of a line of text, prepared; null (nothing to draw) without font, text or face.
+    KTextFace *BeginText(const std::wstring &text);
     void DrawTriangles(MireImage *image, const TriVertex (*triangles)[3], int count, bool skipInvisible);
 
     std::list<GraphicsState> mStateStack;

@@ -1,8 +1,9 @@
-// The drawing context on the OpenGL renderer (the offscreen video driver): a fixture scene drawn through
-// the context and a small widget tree is read back and compared with a committed reference frame.
+// The drawing context on the OpenGL renderer (the offscreen video driver): three fixture scenes
+// (primitives and a widget tree, pictures, text) are read back and compared with committed reference
+// frames within a tolerance of 6 per channel on at most 0.5% of the pixels.
 //
-// The reference tests/data/framework/graphics_scene.png was written by this test with the system's own
-// PNG encoder (run it once with MIRE_WRITE_GRAPHICS_REFERENCE=1) and checked by eye.
+// The references tests/data/framework/graphics_{scene,pictures,text}.png were written by these tests with
+// the system's own PNG encoder (run with MIRE_WRITE_REFERENCE_FRAMES=1) and checked by eye.
 #include "framework/MireGraphics.h"
 #include "framework/MireTransform.h"
 #include "framework/MireWidget.h"
@@ -17,6 +18,7 @@
 #include "platform/KTextEncoding.h"
 #include "platform/MireString.h"
 #include "platform/gl/KWindowGL.h"
+#include "tests/support/FrameReference.h"
 #include "tests/support/TestSupport.h"
 
 #include <gtest/gtest.h>
@@ -119,54 +121,15 @@ protected:
     KWindowGL *window = nullptr;
 };
 
-// Channels may differ by this much (software rasterisers differ in the last bits of blending and
-// edges), and at most this share of pixels may differ by more.
-constexpr int kChannelTolerance = 6;
-constexpr double kOutlierShare = 0.005;
-
-// Writes a PNG of w x h pixels (picture fixtures and reference frames).
-void WritePng(const std::string &path, int w, int h, bool alpha,
-              const std::function<uint32_t(int x, int y)> &pixel) {
-    KImage image;
-    image.adopt(w, h, alpha, KImage::allocPixels(w, h));
-    for (int y = 0; y < h; ++y)
-        for (int x = 0; x < w; ++x)
-            image.pixels[y * w + x] = pixel(x, y);
-    unsigned char *data = nullptr;
-    size_t size = 0;
-    ASSERT_TRUE(KImage::encodeToMemory(K_IMAGE_PNG, &data, &size, &image));
-    const bool written = MireTest::WriteFileBytes(path, std::string(reinterpret_cast<char *>(data), size));
-    delete[] data;
-    ASSERT_TRUE(written);
-}
-
-// Compares the back buffer with the committed reference (or writes it when asked).
+// Compares the back buffer with the committed reference.
 void CompareWithReference(const char *name) {
     std::vector<uint32_t> frame;
     ASSERT_TRUE(sharedWindow->readBackBufferArea(frame));
-    const std::string reference = MireTest::SourceDir() + "/tests/data/framework/" + name;
-    if (std::getenv("MIRE_WRITE_GRAPHICS_REFERENCE")) {
-        WritePng(reference, kWidth, kHeight, false,
-                 [&](int x, int y) { return frame[size_t(y * kWidth + x)]; });
-        GTEST_SKIP() << "reference written to " << reference;
-    }
-    const std::string bytes = MireTest::ReadFileBytes(reference);
-    KImage expected;
-    ASSERT_TRUE(KImage::decodeFromMemory(K_IMAGE_PNG, reinterpret_cast<const unsigned char *>(bytes.data()),
-                                         bytes.size(), &expected));
-    ASSERT_EQ(expected.width, kWidth);
-    ASSERT_EQ(expected.height, kHeight);
-    int outliers = 0, worst = 0;
-    for (int i = 0; i < kWidth * kHeight; ++i) {
-        int diff = 0;
-        for (int c = 0; c < 3; ++c)
-            diff = std::max(diff, std::abs(int(frame[size_t(i)] >> (c * 8) & 0xFF) -
-                                           int(expected.pixels[i] >> (c * 8) & 0xFF)));
-        worst = std::max(worst, diff);
-        outliers += diff > kChannelTolerance;
-    }
-    EXPECT_LE(outliers, int(kWidth * kHeight * kOutlierShare)) << "worst channel difference " << worst;
+    MireTest::CompareWithReferenceFrame(frame, kWidth, kHeight,
+                                        MireTest::SourceDir() + "/tests/data/framework/" + name);
 }
+
+using MireTest::WritePng;
 
 TEST_F(GLGraphics, FixtureSceneMatchesReferenceFrame) {
     Mire::Graphics g;
