@@ -7,21 +7,6 @@
 
 namespace Mire {
 
-namespace {
-
-class LockScope {
-public:
-    explicit LockScope(KSysLock &held) : lock(held) { lock.acquire(); }
-    ~LockScope() { lock.release(); }
-    LockScope(const LockScope &) = delete;
-    LockScope &operator=(const LockScope &) = delete;
-
-private:
-    KSysLock &lock;
-};
-
-} // namespace
-
 FontManager::FontManager() : lock(std::make_unique<KSysLock>()) {}
 
 FontManager::~FontManager() {
@@ -34,7 +19,7 @@ SharedItemRef<MireFont> FontManager::GetSharedFont(const std::wstring &path, con
     SharedItem<MireFont> *entry = nullptr;
     bool inserted = false;
     {
-        LockScope scope(*lock);
+        KSysLockScope scope(*lock);
         auto &slot = entries[Key(path, variant)];
         inserted = !slot;
         if (inserted) slot = std::make_unique<SharedItem<MireFont>>();
@@ -50,7 +35,7 @@ SharedItemRef<MireFont> FontManager::GetSharedFont(const std::wstring &path, con
 void FontManager::PurgeFonts(bool all) {
     std::vector<std::unique_ptr<SharedItem<MireFont>>> gone;
     {
-        LockScope scope(*lock);
+        KSysLockScope scope(*lock);
         for (auto it = entries.begin(); it != entries.end();) {
             if (all || it->second->refCount.load() <= 0) {
                 gone.push_back(std::move(it->second));
@@ -65,7 +50,7 @@ void FontManager::PurgeFonts(bool all) {
 }
 
 size_t FontManager::GetEntryCount() {
-    LockScope scope(*lock);
+    KSysLockScope scope(*lock);
     return entries.size();
 }
 
