@@ -12,6 +12,7 @@
 #include "platform/gl/KWindowGL.h"
 #include "tests/media/PictureFixtures.h"
 #include "tests/media/TextTestSupport.h"
+#include "tests/support/FrameReference.h"
 #include "tests/support/TestSupport.h"
 
 #include <gtest/gtest.h>
@@ -96,34 +97,9 @@ TEST_F(TextOnWindow, SceneMatchesReferenceFrame) {
     std::vector<uint32_t> frame;
     ASSERT_TRUE(window->readBackBufferArea(frame));
     ASSERT_EQ(frame.size(), size_t(kWidth * kHeight));
-    const std::string reference = MireTest::SourceDir() + "/tests/data/media/text_scene.png";
-    if (std::getenv("MIRE_WRITE_TEXT_REFERENCE")) {
-        KImage image;
-        image.adopt(kWidth, kHeight, false, KImage::allocPixels(kWidth, kHeight));
-        std::copy(frame.begin(), frame.end(), image.pixels);
-        unsigned char *data = nullptr;
-        size_t size = 0;
-        ASSERT_TRUE(KImage::encodeToMemory(K_IMAGE_PNG, &data, &size, &image));
-        MireTest::WriteFileBytes(reference, std::string(reinterpret_cast<char *>(data), size));
-        delete[] data;
-        GTEST_SKIP() << "reference written to " << reference;
-    }
-    const std::string bytes = MireTest::ReadFileBytes(reference);
-    KImage expected;
-    ASSERT_TRUE(KImage::decodeFromMemory(K_IMAGE_PNG, reinterpret_cast<const unsigned char *>(bytes.data()),
-                                         bytes.size(), &expected));
-    ASSERT_EQ(expected.width, kWidth);
-    ASSERT_EQ(expected.height, kHeight);
-    int outliers = 0, worst = 0;
-    for (int i = 0; i < kWidth * kHeight; ++i) {
-        int diff = 0;
-        for (int c = 0; c < 3; ++c)
-            diff = std::max(diff, std::abs(int(frame[size_t(i)] >> (c * 8) & 0xFF) -
-                                           int(expected.pixels[i] >> (c * 8) & 0xFF)));
-        worst = std::max(worst, diff);
-        outliers += diff > kChannelTolerance;
-    }
-    EXPECT_LE(outliers, int(kWidth * kHeight * kOutlierShare)) << "worst channel difference " << worst;
+    MireTest::CompareWithReferenceFrame(frame, kWidth, kHeight,
+                                        MireTest::SourceDir() + "/tests/data/media/text_scene.png",
+                                        kChannelTolerance, kOutlierShare);
 }
 
 TEST_F(TextOnWindow, OutlineGlyphsSitAtThePenPlusTheirOffsets) {

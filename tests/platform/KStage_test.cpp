@@ -5,13 +5,14 @@
 // drawn after the textured leaf: it must not pick up the texture left bound.
 //
 // The reference tests/data/platform/stage3d_scene.png was written by the OpenGL test with the system's
-// own PNG encoder (run it once with MIRE_WRITE_STAGE3D_REFERENCE=1) and checked by eye.
+// own PNG encoder (run the OpenGL test once with MIRE_WRITE_REFERENCE_FRAMES=1) and checked by eye.
 #include "platform/KFactory.h"
 #include "platform/KGraphic.h"
 #include "platform/KImage.h"
 #include "platform/KModel.h"
 #include "platform/KStage.h"
 #include "platform/gl/KWindowGL.h"
+#include "tests/support/FrameReference.h"
 #include "tests/support/TestSupport.h"
 
 #include <gtest/gtest.h>
@@ -174,21 +175,7 @@ std::string ReferencePath() {
 
 // Compares a frame (KImage pixel order) with the reference within the tolerance.
 void ExpectMatchesReference(const std::vector<uint32_t> &frame) {
-    ASSERT_EQ(frame.size(), size_t(kWidth) * kHeight);
-    KImage expected;
-    ASSERT_TRUE(ReadPng(ReferencePath(), expected));
-    ASSERT_EQ(expected.width, kWidth);
-    ASSERT_EQ(expected.height, kHeight);
-    int outliers = 0, worst = 0;
-    for (int i = 0; i < kWidth * kHeight; ++i) {
-        int diff = 0;
-        for (int c = 0; c < 3; ++c)
-            diff = std::max(diff, std::abs(int(frame[size_t(i)] >> (c * 8) & 0xFF) -
-                                           int(expected.pixels[i] >> (c * 8) & 0xFF)));
-        worst = std::max(worst, diff);
-        outliers += diff > kChannelTolerance;
-    }
-    EXPECT_LE(outliers, int(kWidth * kHeight * kOutlierShare)) << "worst channel difference " << worst;
+    MireTest::CompareWithReferenceFrame(frame, kWidth, kHeight, ReferencePath(), kChannelTolerance, kOutlierShare);
 }
 
 // Draws the scene through a real window of the current renderer and reads the frame back.
@@ -236,17 +223,6 @@ TEST(Stage3D, OpenGLSceneMatchesReference) {
     ASSERT_TRUE(window);
     const std::vector<uint32_t> frame = DrawThroughWindow(*window);
     ASSERT_FALSE(frame.empty());
-    if (std::getenv("MIRE_WRITE_STAGE3D_REFERENCE")) {
-        KImage image;
-        image.adopt(kWidth, kHeight, false, KImage::allocPixels(kWidth, kHeight));
-        std::copy(frame.begin(), frame.end(), image.pixels);
-        unsigned char *data = nullptr;
-        size_t size = 0;
-        ASSERT_TRUE(KImage::encodeToMemory(K_IMAGE_PNG, &data, &size, &image));
-        MireTest::WriteFileBytes(ReferencePath(), std::string(reinterpret_cast<char *>(data), size));
-        delete[] data;
-        GTEST_SKIP() << "reference written to " << ReferencePath();
-    }
     ExpectMatchesReference(frame);
 }
 
