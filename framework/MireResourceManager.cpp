@@ -1,5 +1,8 @@
 #include "framework/MireResourceManager.h"
 
+#include "media/MireFont.h"
+#include "media/MireFontCache.h"
+#include "media/MireImage.h"
 #include "media/MireMovie.h"
 #include "media/MireMusicManager.h"
 #include "media/MireSoundManager.h"
@@ -45,10 +48,6 @@ void ResourceManager::SoundRes::Unload() {
 void ResourceManager::MusicRes::Unload() {
     if (streamNum >= 0 && manager) manager->ReleaseStreamUser(streamNum);
     streamNum = -1;
-}
-
-void ResourceManager::FontRes::Unload() {
-    loaded = false;
 }
 
 ResourceManager::MovieRes::~MovieRes() = default;
@@ -192,10 +191,18 @@ bool ResourceManager::DoLoadMusic(MusicRes *record) {
     return true;
 }
 
-// Fonts have no loader in this build yet: a group naming one stops there with the load failure, as
-// a missing file would.
 bool ResourceManager::DoLoadFont(FontRes *record) {
-    return ReportError(L"Failed to load font: " + record->path);
+    SharedItemRef<MireFont> ref;
+    MireImage::SetSixteenBitRequest(record->use16Bit);
+    if (fontManager) ref = fontManager->GetSharedFont(record->path, record->variant);
+    MireImage::SetSixteenBitRequest(false);
+    MireFont *font = ref.Get();
+    if (!font) return ReportError(L"Failed to load font: " + record->path);
+    record->font = ref;
+    // Only outline fonts scale; a bitmap font keeps the size of its glyph table.
+    if (record->trueType) font->SetPixelHeight(record->size);
+    OnResourceLoaded(record);
+    return true;
 }
 
 bool ResourceManager::DoLoadMovie(MovieRes *record) {
@@ -240,6 +247,20 @@ MireMovie *ResourceManager::GetMovieThrow(const std::wstring &id) {
     if (!record || !record->IsLoaded())
         Throw(std::wstring(kRM) + L"GetMovieThrow : ERROR : Movie resource not found: " + id);
     return record->movie.get();
+}
+
+SharedItemRef<MireFont> ResourceManager::GetFont(const std::wstring &id) {
+    auto *record = static_cast<FontRes *>(FindRes(ResType_Font, id));
+    if (!record) return {};
+    if (!record->IsLoaded() && (record->fromProgram || !DoLoadFont(record))) return {};
+    return record->font;
+}
+
+SharedItemRef<MireFont> ResourceManager::GetFontThrow(const std::wstring &id) {
+    auto *record = static_cast<FontRes *>(FindRes(ResType_Font, id));
+    if (!record || !record->IsLoaded())
+        Throw(std::wstring(kRM) + L"GetFontThrow : ERROR : Font resource not found: " + id);
+    return record->font;
 }
 
 int ResourceManager::GetSoundThrow(const std::wstring &id) {

@@ -23,6 +23,8 @@ class XMLElement;
 class SoundManager;
 class MusicManager;
 class ImageManager;
+class FontManager;
+class MireFont;
 
 // Thrown by the Get...Throw lookups; carries the failure that made it.
 class ResourceManagerException : public std::exception {
@@ -126,10 +128,10 @@ public:
 
     struct FontRes : BaseRes {
         FontRes() : BaseRes(ResType_Font) {}
-        void Unload() override;
-        bool IsLoaded() const override { return loaded; }
+        void Unload() override { font.Release(); }
+        bool IsLoaded() const override { return !font.IsEmpty(); }
 
-        bool loaded = false;
+        SharedItemRef<MireFont> font;
         std::wstring variant;
         bool trueType = false;
         int size = 0;
@@ -185,6 +187,8 @@ public:
     void SetMusicManager(MusicManager *manager) { musicManager = manager; }
     // The image cache pictures are loaded through.
     void SetImageManager(ImageManager *manager) { imageManager = manager; }
+    // The font cache fonts are loaded through.
+    void SetFontManager(FontManager *manager) { fontManager = manager; }
 
     // Manifest parsing.
     virtual void ParseIntList(const std::wstring &text, std::vector<int> &list);
@@ -219,6 +223,7 @@ public:
     virtual MireMovie *GetMovieThrow(const std::wstring &id);
     virtual int GetSoundThrow(const std::wstring &id);
     virtual int GetMusicThrow(const std::wstring &id);
+    virtual SharedItemRef<MireFont> GetFontThrow(const std::wstring &id);
 
     // Registration by the program and packages.
     virtual void SetCurrentResGroup(const std::wstring &group);
@@ -236,6 +241,9 @@ public:
     SharedItemRef<MireImage> GetImage(const std::wstring &id,
                                       std::vector<std::pair<float, float>> *points = nullptr);
     SharedItemRef<MireImage> GetImageIfLoaded(const std::wstring &id);
+    // The font, loaded now when needed; empty for an unknown identifier, a font provided by the program
+    // or a failed load.
+    SharedItemRef<MireFont> GetFont(const std::wstring &id);
     // Makes the textures of the loaded pictures read from files that still lack one; true.
     bool PrepareTextures();
     bool PrepareGroupTextures() { return PrepareTextures(); }
@@ -318,6 +326,7 @@ protected:
     SoundManager *soundManager = nullptr;
     MusicManager *musicManager = nullptr;
     ImageManager *imageManager = nullptr;
+    FontManager *fontManager = nullptr;
 };
 
 } // namespace Mire

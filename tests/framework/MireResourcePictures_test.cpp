@@ -2,9 +2,6 @@
 
 #include "media/MireImage.h"
 #include "media/MireImageCache.h"
-#include "platform/KFactory.h"
-#include "platform/KImage.h"
-#include "platform/KWindow.h"
 #include "tests/framework/ResourceTestSupport.h"
 
 #include <gtest/gtest.h>
@@ -27,40 +24,18 @@ uint32_t Rgba(uint32_t r, uint32_t g, uint32_t b, uint32_t a = 255) {
     return r | g << 8 | b << 16 | a << 24;
 }
 
-// Pictures decode through the renderer's picture class: one OpenGL window serves every test.
-KWindow *SharedWindow() {
-    static KWindow *shared = nullptr;
-    static bool tried = false;
-    if (!tried) {
-        tried = true;
-        KWindow *created = KFactory::createKWindow(K_OPENGL);
-        if (created && created->createWindowAndDevice(64, 64, 32, true, "resources"))
-            shared = created;
-        else
-            delete created;
-    }
-    return shared;
-}
-
 class PictureTest : public ResourceTest::WorkDirTest {
 protected:
     PictureTest() { rm.SetImageManager(&cache); }
     void SetUp() override {
-        if (!SharedWindow()) GTEST_SKIP() << "no OpenGL context with this video driver";
+        if (!ResourceTest::SharedWindow()) GTEST_SKIP() << "no OpenGL context with this video driver";
     }
 
     // A PNG of w x h pixels; pixel(x, y) gives each one.
     template <class F> void Png(const std::string &path, int w, int h, F pixel) {
-        KImage image;
-        image.adopt(w, h, true, KImage::allocPixels(w, h));
-        for (int y = 0; y < h; ++y)
-            for (int x = 0; x < w; ++x)
-                image.pixels[y * w + x] = pixel(x, y);
-        unsigned char *data = nullptr;
-        size_t size = 0;
-        ASSERT_TRUE(KImage::encodeToMemory(KImageFormat(3), &data, &size, &image));
-        Write(path, std::string(reinterpret_cast<char *>(data), size));
-        delete[] data;
+        const std::string bytes = ResourceTest::Png(w, h, pixel);
+        ASSERT_FALSE(bytes.empty());
+        Write(path, bytes);
     }
     void Colours(const std::string &path, int w, int h) {
         Png(path, w, h, [](int x, int y) { return Rgba(10 + x, 20 + y, 200); });
