@@ -181,7 +181,7 @@ void KBatchGL::drawVertices3D(int first, int count, KGraphic *picture) {
     if (!glPicture) return;
     // A picture without a texture (a model's material with no picture) draws untextured, in the lit
     // material colour, as the Direct3D renderers do.
-    glPicture->bindForBatch();
+    const bool textured = glPicture->bindForBatch();
     const KWindowGLEntryPoints &gl = KWindowGLEntries();
     const bool vbo = buffer_ && gl.glBindBufferARB;
     // Offsets into the buffer object, or addresses in the storage.
@@ -197,7 +197,22 @@ void KBatchGL::drawVertices3D(int first, int count, KGraphic *picture) {
     glVertexPointer(3, GL_FLOAT, stride, at(0));
     glNormalPointer(GL_FLOAT, stride, at(3 * sizeof(float)));
     glTexCoordPointer(2, GL_FLOAT, stride, at(6 * sizeof(float)));
+    // A model's texture coordinates run 0..1 over the picture; a rectangle texture is addressed in
+    // texels, so without scaling every face would sample the corner texel.
+    const bool rectangle = textured && glPicture->getGLTextureTarget(0) == GL_TEXTURE_RECTANGLE;
+    GLint matrixMode = GL_MODELVIEW;
+    if (rectangle) {
+        glGetIntegerv(GL_MATRIX_MODE, &matrixMode);
+        glMatrixMode(GL_TEXTURE);
+        glPushMatrix();
+        glLoadIdentity();
+        glScalef(glPicture->getTextureWidth(), glPicture->getTextureHeight(), 1);
+    }
     glDrawArrays(GL_TRIANGLES, first, count);
+    if (rectangle) {
+        glPopMatrix();
+        glMatrixMode(GLenum(matrixMode));
+    }
     glDisableClientState(GL_NORMAL_ARRAY);
     if (vbo) gl.glBindBufferARB(GL_ARRAY_BUFFER, 0);
     KGraphicGL::arrayOwner = nullptr; // pointers changed: the next picture or

@@ -2,7 +2,8 @@
 // faceted opaque gem, a two-sided leaf seen from behind and a transparent veil in front of the gem.
 // The scene is drawn on OpenGL (offscreen video driver) and by the Direct3D 9 and Direct3D 8 windows on
 // the software device, and all are compared with one committed reference frame. The untextured gem is
-// drawn after the textured leaf: it must not pick up the texture left bound.
+// drawn after the textured leaf: it must not pick up the texture left bound. A model with a non-square
+// picture (a rectangle texture on OpenGL) maps it the same on OpenGL and Direct3D 9.
 //
 // The reference tests/data/platform/stage3d_scene.png was written by the OpenGL test with the system's
 // own PNG encoder (run the OpenGL test once with MIRE_WRITE_REFERENCE_FRAMES=1) and checked by eye.
@@ -17,6 +18,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
@@ -132,12 +134,16 @@ std::vector<SceneModel> BuildScene() {
     return scene;
 }
 
-void SetUpStage(KStage &stage) {
+// The camera sits where one unit at z = 0 is one pixel, y up, the origin in the middle of the frame.
+void SetUpCamera(KStage &stage) {
     const Matrix projection = Perspective(60, float(kWidth) / kHeight, 10, 400);
-    // The camera sits where one unit at z = 0 is one pixel.
     const Matrix view = Translation(0, 0, (kHeight / 2.0f) / std::tan(30 * 3.14159265f / 180));
     std::memcpy(stage.projectionMatrix, projection.data(), sizeof(float) * 16);
     std::memcpy(stage.viewMatrix, view.data(), sizeof(float) * 16);
+}
+
+void SetUpStage(KStage &stage) {
+    SetUpCamera(stage);
     stage.ambientColor[0] = 0.15f, stage.ambientColor[1] = 0.15f, stage.ambientColor[2] = 0.2f;
     stage.enableAmbientLight();
     KLight sun{};
@@ -178,6 +184,14 @@ void ExpectMatchesReference(const std::vector<uint32_t> &frame) {
     MireTest::CompareWithReferenceFrame(frame, kWidth, kHeight, ReferencePath(), kChannelTolerance, kOutlierShare);
 }
 
+// The window's back buffer in KImage pixel order, or nothing when it can't be read.
+std::vector<uint32_t> ReadFrame(KWindow &window) {
+    const std::string path = MireTest::MakeTempDir("frame") + "/frame.png";
+    KImage image;
+    if (!window.saveBackBuffer(path.c_str(), K_IMAGE_PNG, 0, 0) || !ReadPng(path, image)) return {};
+    return std::vector<uint32_t>(image.pixels, image.pixels + size_t(kWidth) * kHeight);
+}
+
 // Draws the scene through a real window of the current renderer and reads the frame back.
 std::vector<uint32_t> DrawThroughWindow(KWindow &window) {
     const std::vector<SceneModel> scene = BuildScene();
@@ -201,10 +215,7 @@ std::vector<uint32_t> DrawThroughWindow(KWindow &window) {
     for (size_t i = 0; i < scene.size(); ++i)
         stage.drawModel(0, scene[i].world.data(), models[i].get());
     stage.endScene();
-    const std::string path = MireTest::MakeTempDir("frame") + "/frame.png";
-    KImage image;
-    if (!window.saveBackBuffer(path.c_str(), K_IMAGE_PNG, 0, 0) || !ReadPng(path, image)) return {};
-    return std::vector<uint32_t>(image.pixels, image.pixels + size_t(kWidth) * kHeight);
+    return ReadFrame(window);
 }
 
 // One OpenGL window for the test process, never closed (closing the last one unloads the driver, whose
@@ -224,6 +235,64 @@ TEST(Stage3D, OpenGLSceneMatchesReference) {
     const std::vector<uint32_t> frame = DrawThroughWindow(*window);
     ASSERT_FALSE(frame.empty());
     ExpectMatchesReference(frame);
+}
+
+// A quad over the middle of the frame, textured with a 64 x 32
+// picture: red on the left half, blue on the top right, green on the bottom right. Its texture
+// coordinates run 0..1 over the picture whatever the renderer keeps it in (OpenGL: a rectangle texture
+// addressed in texels), so every renderer shows the three colours in the same places.
+void ExpectNonSquareTextureMapped(KWindow &window) {
+    constexpr uint32_t kRed = 0xFF0000FF, kBlue = 0xFFFF0000, kGreen = 0xFF00FF00, kClear = 0xFF000000;
+    std::vector<uint32_t> texels(64 * 32);
+    for (int y = 0; y < 32; ++y)
+        for (int x = 0; x < 64; ++x)
+            texels[size_t(y * 64 + x)] = x < 32 ? kRed : y < 16 ? kBlue : kGreen;
+    std::unique_ptr<KGraphic> picture(KFactory::createKGraphic());
+    ASSERT_TRUE(picture->createFromPixelArray(texels.data(), 64, 32, true, false, false));
+    const float positions[] = {-64, 36, 0, -64, -36, 0, 64, -36, 0, 64, 36, 0};
+    const float *frames[] = {positions};
+    const KModelFace faces[] = {Face(0, 1, 2, -1, 0, 0, 0, 1, 1, 1), Face(0, 2, 3, -1, 0, 0, 1, 1, 1, 0)};
+    KModelMaterial material{};
+    material.color[0] = material.color[1] = material.color[2] = 1;
+    material.twoSided = 1;
+    material.picture = picture.get();
+    KModel model;
+    model.create(1, 4, frames, 2, faces, &material);
+    KStage stage(&window);
+    SetUpCamera(stage);
+    stage.ambientColor[0] = stage.ambientColor[1] = stage.ambientColor[2] = 1;
+    stage.ambientLightOn = true;
+    window.setClearColor(0, 0, 0, 1);
+    window.setView2D(0, 0, 0, 1, true);
+    stage.beginScene();
+    stage.drawModel(0, Identity().data(), &model);
+    stage.endScene();
+    // The picture drawn in 2D after the scene, below the quad at 48, 98 (its top half shows): the model's
+    // texture scaling must not outlast its draw.
+    picture->drawImageRect(0, 0, 64, 32, 48, 98, false, false);
+    const std::vector<uint32_t> frame = ReadFrame(window);
+    ASSERT_EQ(frame.size(), size_t(kWidth) * kHeight);
+    // The quad covers pixels 16..143 across and 24..95 down; the points keep clear of its edges and of
+    // the colour borders, where filtering blends.
+    const struct {
+        int x, y;
+        uint32_t colour;
+    } points[] = {{24, 30, kRed},   {70, 90, kRed},    {90, 30, kBlue},  {136, 50, kBlue},
+                  {90, 90, kGreen}, {136, 70, kGreen}, {8, 60, kClear},  {150, 110, kClear},
+                  {56, 102, kRed},  {72, 110, kRed},   {88, 102, kBlue}, {104, 110, kBlue}};
+    for (const auto &p : points) {
+        const uint32_t pixel = frame[size_t(p.y * kWidth + p.x)] | 0xFF000000u;
+        int diff = 0;
+        for (int c = 0; c < 3; ++c)
+            diff = std::max(diff, std::abs(int(pixel >> (c * 8) & 0xFF) - int(p.colour >> (c * 8) & 0xFF)));
+        EXPECT_LE(diff, kChannelTolerance) << "at " << p.x << ", " << p.y << std::hex << ": " << pixel;
+    }
+}
+
+TEST(Stage3D, OpenGLModelWithNonSquareTexture) {
+    KWindowGL *window = OpenGLWindow();
+    ASSERT_TRUE(window);
+    ExpectNonSquareTextureMapped(*window);
 }
 
 // An OpenGL window that notes the 3D calls it gets, in order.
@@ -354,16 +423,18 @@ TEST(Stage3D, RenderDrawsTheTruncatedAndClampedFrame) {
     }
 }
 
+// The software device needs no OpenGL: with the dummy video driver no OpenGL driver is loaded and
+// unloaded again with the window, which would leave the driver's allocations without a module.
+struct DummyVideo {
+    DummyVideo() : previous(std::getenv("SDL_VIDEODRIVER") ? std::getenv("SDL_VIDEODRIVER") : "") {
+        setenv("SDL_VIDEODRIVER", "dummy", 1);
+    }
+    ~DummyVideo() { setenv("SDL_VIDEODRIVER", previous.c_str(), 1); }
+    std::string previous;
+};
+
 TEST(Stage3D, Direct3DWindowsMatchReference) {
-    // The software device needs no OpenGL: with the dummy video driver no OpenGL driver is loaded and
-    // unloaded again with the window, which would leave the driver's allocations without a module.
-    struct DummyVideo {
-        DummyVideo() : previous(std::getenv("SDL_VIDEODRIVER") ? std::getenv("SDL_VIDEODRIVER") : "") {
-            setenv("SDL_VIDEODRIVER", "dummy", 1);
-        }
-        ~DummyVideo() { setenv("SDL_VIDEODRIVER", previous.c_str(), 1); }
-        std::string previous;
-    } dummy;
+    DummyVideo dummy;
     for (int type : {K_DIRECT3D9, K_DIRECT3D}) {
         SCOPED_TRACE(type);
         std::unique_ptr<KWindow> window(KFactory::createKWindow(type));
@@ -371,6 +442,14 @@ TEST(Stage3D, Direct3DWindowsMatchReference) {
         ASSERT_TRUE(window->createWindowAndDevice(kWidth, kHeight, 32, true, "stage"));
         ExpectMatchesReference(DrawThroughWindow(*window));
     }
+}
+
+TEST(Stage3D, Direct3D9ModelWithNonSquareTexture) {
+    DummyVideo dummy;
+    std::unique_ptr<KWindow> window(KFactory::createKWindow(K_DIRECT3D9));
+    ASSERT_TRUE(window);
+    ASSERT_TRUE(window->createWindowAndDevice(kWidth, kHeight, 32, true, "stage"));
+    ExpectNonSquareTextureMapped(*window);
 }
 
 } // namespace
