@@ -197,7 +197,8 @@ bool ResourceManager::DoLoadFont(FontRes *record) {
     if (fontManager) ref = fontManager->GetSharedFont(record->path, record->variant);
     MireImage::SetSixteenBitRequest(false);
     MireFont *font = ref.Get();
-    if (!font) return ReportError(L"Failed to load font: " + record->path);
+    // The cache keeps a font for a path whose file is missing; such a font draws nothing.
+    if (!font || !font->IsOpen()) return ReportError(L"Failed to load font: " + record->path);
     record->font = ref;
     // Only outline fonts scale; a bitmap font keeps the size of its glyph table.
     if (record->trueType) font->SetPixelHeight(record->size);

@@ -31,6 +31,8 @@ public:
     static long defaultEncoding;
 
     bool loadFontFile(const char *path);
+    // True once a font file has been opened as a face.
+    bool isLoaded() const { return face_ != nullptr; }
     // Point size at 96 dpi (at least one point); renders the pages for it.
     void setSize(long size);
     // The index of the glyph drawn for the character: its own, or the replacement glyph's.

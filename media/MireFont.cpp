@@ -95,6 +95,12 @@ MireFont::MireFont(const MireFont &other)
 
 MireFont::~MireFont() = default;
 
+bool MireFont::IsOpen() const {
+    if (!face) return false;
+    const auto *outline = dynamic_cast<const KTrueText *>(face.get());
+    return !outline || outline->isLoaded();
+}
+
 void MireFont::ResetMetrics() {
     ascent = descent = lineSpacingOffset = height = extraLineSpacing = kerning = 0;
     size = 12;

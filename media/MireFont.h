@@ -22,6 +22,8 @@ public:
     MireFont();
     // Opens the file; the font exists (without face) even when that fails.
     explicit MireFont(std::wstring path);
+    // True when the font's file was read: a glyph table that parsed, or an outline font that opened.
+    bool IsOpen() const;
     MireFont(const MireFont &other);
     MireFont &operator=(const MireFont &) = delete;
 

@@ -130,4 +130,28 @@ TEST_F(FontResTest, WithoutFontCacheLoadsFail) {
     EXPECT_FALSE(bare.IsGroupLoaded(L"Fonts"));
 }
 
+// A typo in a manifest's font path must fail the load, not give a font that draws nothing.
+TEST_F(FontResTest, MissingFontFilesFailTheLoad) {
+    const struct {
+        const char *path;
+        const char *failure;
+    } cases[] = {
+        {"missing.xml", "Failed to load font: res/fonts/missing.xml"},
+        {"missing.ttf", "Failed to load font: res/fonts/missing.ttf"},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.path);
+        ResourceManager manager;
+        manager.SetImageManager(&images);
+        manager.SetFontManager(&fonts);
+        Write("res/missing.xml", Manifest(std::string("<Resources id=\"Lost\"><SetDefaults path=\"res/fonts\"/>"
+                                                      "<Font id=\"lost\" path=\"") +
+                                          c.path + "\" size=\"20\"/></Resources>"));
+        ASSERT_TRUE(manager.ParseResourcesFile(L"res/missing.xml")) << Narrow(manager.GetFailureText());
+        EXPECT_FALSE(manager.LoadGroup(L"Lost"));
+        EXPECT_EQ(Narrow(manager.GetFailureText()), c.failure);
+        EXPECT_FALSE(manager.IsGroupLoaded(L"Lost"));
+    }
+}
+
 } // namespace
