@@ -2,6 +2,7 @@
 
 #include "host/HostWindow.h"
 #include "platform/KWindowPictureLayer.h"
+#include "platform/gl/KPixelShaderGL.h"
 #include "platform/gl/KWindowGLEntryPoints.h"
 
 #include <cstring>
@@ -77,6 +78,11 @@ KWindowGL::~KWindowGL() {
 
 void KWindowGL::cleanUp() {
     if (host_->exists()) host_->releaseCursor();
+    if (!probe_ && host_->exists()) {
+        // Fragment programs die with the context; the shaders keep their texts for the next one.
+        KWindow::setPixelShader(nullptr);
+        KPixelShaderGL::releaseAll();
+    }
     const bool existed = host_->exists();
     if (existed && fullScreen_) log("switched back to windowed mode");
     host_->destroy();
@@ -238,7 +244,7 @@ bool KWindowGL::createWindowAndDevice(int width, int height, int bitDepth, bool 
                                 Lookup(e.glGenProgramsARB, "glGenProgramsARB") &&
                                 Lookup(e.glDeleteProgramsARB, "glDeleteProgramsARB") &&
                                 Lookup(e.glProgramLocalParameter4fARB, "glProgramLocalParameter4fARB");
-    pixelShaders_ = Has(extensions, "GL_ARB_fragment_program") && programEntries;
+    pixelShaders_ = pixelShadersFound_ = Has(extensions, "GL_ARB_fragment_program") && programEntries;
     const bool fboEntries =
         Lookup(e.glGenFramebuffers, "glGenFramebuffers", "glGenFramebuffersEXT") &&
         Lookup(e.glBindFramebuffer, "glBindFramebuffer", "glBindFramebufferEXT") &&
@@ -277,6 +283,7 @@ bool KWindowGL::createWindowAndDevice(int width, int height, int bitDepth, bool 
     KWindowPictureLayer::attachDevice(this);
     pictureViewHeight_ = static_cast<float>(gameHeight_);
     currentGLWindow = this;
+    KPixelShaderGL::recreateAll();
     KUserInput::attachWindow(this);
     confineCursor();
     currentWindow = this;
@@ -384,6 +391,28 @@ bool KWindowGL::toggleFullScreen(bool full) {
     pumpWindowMessages();
     if (switched && alphaTestSupported_ && alphaTestOn_) setAlphaTest(true, alphaTestReference_);
     return switched;
+}
+
+void KWindowGL::setPixelShader(KPixelShader *shader) {
+    KWindow::setPixelShader(shader);
+    if (!pixelShaders_) return;
+    const auto *program = static_cast<KPixelShaderGL *>(shader);
+    if (program && program->getProgram() >= 0) {
+        KWindowGLEntries().glBindProgramARB(GL_FRAGMENT_PROGRAM_ARB, GLuint(program->getProgram()));
+        glEnable(GL_FRAGMENT_PROGRAM_ARB);
+    } else {
+        // Also a shader whose program could not be made: it draws without one.
+        glDisable(GL_FRAGMENT_PROGRAM_ARB);
+    }
+}
+
+void KWindowGL::setPixelShaderConstant(int index, const float *value) {
+    if (pixelShader_) static_cast<KPixelShaderGL *>(pixelShader_)->setConstant(index, value);
+}
+
+void KWindowGL::restrictPixelShaders(bool restricted) {
+    if (restricted && pixelShaders_) glDisable(GL_FRAGMENT_PROGRAM_ARB);
+    pixelShaders_ = !restricted && pixelShadersFound_;
 }
 
 void KWindowGL::setMaxFrameRate(int rate) {

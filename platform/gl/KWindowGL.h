@@ -32,6 +32,9 @@ public:
     void setMaterialColor(float r, float g, float b, float a) override;
     void endPass3D() override;
     void setAlphaTest(bool enable, uint8_t reference) override;
+    void setPixelShader(KPixelShader *shader) override;
+    void setPixelShaderConstant(int index, const float *value) override;
+    KPixelShader *getPixelShader() const { return pixelShader_; }
 
     // Capabilities found by creation.
     bool hasRectangleTextures() const { return nonSquareTextures_; }
@@ -41,6 +44,9 @@ public:
     bool hasRenderTargets() const { return renderTargets_; }
     bool hasVertexBuffers() const { return vertexBuffers_; }
     bool hasPixelShaders() const { return pixelShaders_; }
+    // Stops using fragment programs, as on a driver without them, or uses them again when creation
+    // found them; tests stand for such drivers with it.
+    void restrictPixelShaders(bool restricted);
     bool hasAlphaTest() const { return alphaTestSupported_; }
     double getGLVersion() const { return glVersion_; }
 
@@ -75,7 +81,7 @@ private:
     bool probe_ = false;
     bool accelerated_ = false, probeDone_ = false, probeResult_ = false;
     bool vsyncControl_ = false, multitexture_ = false, renderTargets_ = false, vertexBuffers_ = false,
-         pixelShaders_ = false;
+         pixelShaders_ = false, pixelShadersFound_ = false;
     int clampMode_ = 0;
     double glVersion_ = 1.0;
     int viewWidth_ = 0, viewHeight_ = 0;
