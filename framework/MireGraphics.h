@@ -14,6 +14,7 @@
 
 class KBatch;
 class KGraphic;
+class KTextFace;
 class KWindow;
 
 namespace Mire {
@@ -116,6 +117,72 @@ public:
     virtual void ClearRect(int x, int y, int width, int height);
     virtual void PolyFill(const Point *points, int count);
 
+    // Text in the font, colour, draw mode and translation of the state. Justification −1 left, 0 centred,
+    // 1 right; a line spacing of −1 takes the font's own. A packed colour is 0xAARRGGBB, −1 the current
+    // colour. Colour codes (with the colour-code flag): "^RRGGBB" or "^oldclr" and one closing character;
+    // "^^" is one "^".
+    virtual void DrawString(const std::wstring &text, int x, int y);
+    virtual int DrawColorCodedString(const std::wstring &text, int x, int y, int32_t color = -1);
+    virtual void DrawStringBoxed(const std::wstring &text, int x, int y);
+    // Returns the width of the text.
+    virtual int WriteString(const std::wstring &text, int x, int y, int width = -1, int justification = -1,
+                            bool draw = true, int start = 0, int length = -1, int32_t color = -1);
+    // Return the height used.
+    virtual int WriteWordWrappedBlock(const std::wstring &text, int x, int y, int width, int lineSpacing,
+                                      int justification, bool draw = true);
+    virtual int WriteWordWrapped(const Rect &rect, const std::wstring &text, int lineSpacing = -1,
+                                 int justification = -1, bool draw = true);
+    virtual int GetWordWrappedBlockHeight(const std::wstring &text, int width, int lineSpacing,
+                                          int justification);
+    virtual int GetWordWrappedBlockHeightInRect(const std::wstring &text, const Rect &rect, int lineSpacing,
+                                                int justification);
+
+    // Pictures. Every operation does nothing for a null picture; all end in DrawImageMatrix or the
+    // triangle operations. A source rectangle reaching past the picture is cut to it.
+    virtual void DrawImageStretched(MireImage *image, int x, int y, int width, int height);
+    virtual void DrawImageStretchedRect(MireImage *image, const Rect &dest, const Rect &src);
+    virtual void DrawImageRect(MireImage *image, int x, int y, const Rect &src);
+    virtual void DrawImage(MireImage *image, int x, int y);
+    virtual void DrawImageRectF(MireImage *image, float x, float y, const Rect &src);
+    virtual void DrawImageF(MireImage *image, float x, float y);
+    // Nine parts: the corners keep the source's third sizes, the middle parts stretch.
+    virtual void DrawImageBox(const Rect &src, const Rect &dest, MireImage *image);
+    virtual void DrawImageBoxWhole(const Rect &dest, MireImage *image);
+    virtual void DrawImageCel(MireImage *image, int x, int y, int cel);
+    virtual void DrawImageCelStretched(MireImage *image, const Rect &dest, int column, int row);
+    virtual void DrawImageCelAt(MireImage *image, int x, int y, int column, int row);
+    virtual void DrawImageAnim(MireImage *image, int x, int y, int time);
+    virtual void DrawImageMirror(MireImage *image, const Rect &dest, const Rect &src, bool mirror);
+    // Unscaled: the destination takes the source rectangle's size.
+    virtual void DrawImageMirrorRect(MireImage *image, int x, int y, const Rect &src, bool mirror);
+    virtual void DrawImageMirrorAt(MireImage *image, int x, int y, bool mirror);
+    // The picture always turns about the middle of the source rectangle (degrees); the centre
+    // arguments are accepted for callers that pass them.
+    virtual void DrawImageRotatedCentre(MireImage *image, int x, int y, float angle, float centreX,
+                                        float centreY, const Rect *src = nullptr);
+    virtual void DrawImageRotated(MireImage *image, int x, int y, float angle, const Rect *src = nullptr);
+    virtual void DrawImageRotatedF(MireImage *image, float x, float y, float angle, float centreX,
+                                   float centreY, const Rect *src = nullptr);
+    virtual void DrawImageRotatedAtF(MireImage *image, float x, float y, float angle,
+                                     const Rect *src = nullptr);
+    virtual void DrawImageTransformRect(MireImage *image, Transform &transform, const Rect &src, float x,
+                                        float y);
+    virtual void DrawImageTransform(MireImage *image, Transform &transform, float x, float y);
+    virtual void DrawImageTransformRectF(MireImage *image, Transform &transform, const FRect &src, float x,
+                                         float y);
+    virtual void DrawTriangleTex(MireImage *image, const TriVertex &v1, const TriVertex &v2,
+                                 const TriVertex &v3);
+    virtual void DrawTrianglesTex(MireImage *image, const TriVertex (*triangles)[3], int count);
+    // The source rectangle, centred on the origin, through the matrix (column vectors), then moved to
+    // (x, y). The destination is accepted and not used.
+    virtual void DrawImageMatrix(MireImage *image, const Matrix3 &matrix, const Rect &src,
+                                 const Rect &dest = Rect(), float x = 0, float y = 0);
+    virtual void DrawImageMatrixRect(MireImage *image, const Matrix3 &matrix, const Rect &src, float x = 0,
+                                     float y = 0);
+    virtual void DrawImageMatrixAt(MireImage *image, const Matrix3 &matrix, float x = 0, float y = 0);
+    virtual void DrawImageMatrixF(MireImage *image, const Matrix3 &matrix, const FRect &src, const Rect &dest,
+                                  float x, float y);
+
     // Selects the target and hands the transform and clip to the window; a caller that drew with the
     // window or a picture directly calls it again before the next context operation.
     virtual void PrepareDraw();
@@ -133,6 +200,13 @@ protected:
     // The whole target: the destination's size, or the game area.
     Rect TargetRect() const;
     int BlendMode() const { return mDrawMode == 1 ? 0 : 1; }
+    // Draw colour (the colour when tinting, else white), blend mode and filtering of a picture drawn now.
+    void ApplyDrawState(KGraphic *graphic, bool noBlend);
+    // Colour and blend mode of text drawn now.
+    void PrepareFace(KTextFace *face);
+    // The face of a line of text, prepared; null (nothing to draw) without font, text or face.
+    KTextFace *BeginText(const std::wstring &text);
+    void DrawTriangles(MireImage *image, const TriVertex (*triangles)[3], int count, bool skipInvisible);
 
     std::list<GraphicsState> mStateStack;
     KBatch *mBatch = nullptr;

@@ -1,5 +1,9 @@
 #include "framework/MireResourceManager.h"
 
+#include "media/MireFont.h"
+#include "media/MireFontCache.h"
+#include "media/MireImage.h"
+#include "media/MireMovie.h"
 #include "media/MireMusicManager.h"
 #include "media/MireSoundManager.h"
 #include "platform/KMiscTools.h"
@@ -36,10 +40,6 @@ bool SameGroupName(const std::wstring &a, const std::wstring &b) {
 ResourceManagerException::ResourceManagerException(const std::wstring &text)
     : message(text), narrow(NarrowString(text)) {}
 
-void ResourceManager::ImageRes::Unload() {
-    loaded = false;
-}
-
 void ResourceManager::SoundRes::Unload() {
     if (sampleNum >= 0 && manager) manager->ReleaseSampleUser(sampleNum);
     sampleNum = -1;
@@ -50,12 +50,10 @@ void ResourceManager::MusicRes::Unload() {
     streamNum = -1;
 }
 
-void ResourceManager::FontRes::Unload() {
-    loaded = false;
-}
+ResourceManager::MovieRes::~MovieRes() = default;
 
 void ResourceManager::MovieRes::Unload() {
-    loaded = false;
+    movie.reset();
 }
 
 ResourceManager::ResourceManager() = default;
@@ -193,16 +191,28 @@ bool ResourceManager::DoLoadMusic(MusicRes *record) {
     return true;
 }
 
-bool ResourceManager::DoLoadImage(ImageRes *record) {
-    return ReportError(L"Failed to load image: " + record->path);
-}
-
 bool ResourceManager::DoLoadFont(FontRes *record) {
-    return ReportError(L"Failed to load font: " + record->path);
+    SharedItemRef<MireFont> ref;
+    MireImage::SetSixteenBitRequest(record->use16Bit);
+    if (fontManager) ref = fontManager->GetSharedFont(record->path, record->variant);
+    MireImage::SetSixteenBitRequest(false);
+    MireFont *font = ref.Get();
+    if (!font) return ReportError(L"Failed to load font: " + record->path);
+    record->font = ref;
+    // Only outline fonts scale; a bitmap font keeps the size of its glyph table.
+    if (record->trueType) font->SetPixelHeight(record->size);
+    OnResourceLoaded(record);
+    return true;
 }
 
 bool ResourceManager::DoLoadMovie(MovieRes *record) {
-    return ReportError(std::wstring(kRM) + L"DoLoadMovie : ERROR : Failed to load Movie: " + record->path);
+    auto movie = std::make_unique<MireMovie>();
+    if (!movie->OpenFile(record->path, record->preload))
+        return ReportError(std::wstring(kRM) + L"DoLoadMovie : ERROR : Failed to load Movie: " +
+                           record->path);
+    record->movie = std::move(movie);
+    OnResourceLoaded(record);
+    return true;
 }
 
 int ResourceManager::GetSampleUsers(int sampleNum) const {
@@ -231,6 +241,27 @@ void ResourceManager::ReleaseStreamUser(int streamNum) {
 }
 
 // ---- lookups
+
+MireMovie *ResourceManager::GetMovieThrow(const std::wstring &id) {
+    auto *record = static_cast<MovieRes *>(FindRes(ResType_Movie, id));
+    if (!record || !record->IsLoaded())
+        Throw(std::wstring(kRM) + L"GetMovieThrow : ERROR : Movie resource not found: " + id);
+    return record->movie.get();
+}
+
+SharedItemRef<MireFont> ResourceManager::GetFont(const std::wstring &id) {
+    auto *record = static_cast<FontRes *>(FindRes(ResType_Font, id));
+    if (!record) return {};
+    if (!record->IsLoaded() && (record->fromProgram || !DoLoadFont(record))) return {};
+    return record->font;
+}
+
+SharedItemRef<MireFont> ResourceManager::GetFontThrow(const std::wstring &id) {
+    auto *record = static_cast<FontRes *>(FindRes(ResType_Font, id));
+    if (!record || !record->IsLoaded())
+        Throw(std::wstring(kRM) + L"GetFontThrow : ERROR : Font resource not found: " + id);
+    return record->font;
+}
 
 int ResourceManager::GetSoundThrow(const std::wstring &id) {
     BaseRes *record = FindRes(ResType_Sound, id);

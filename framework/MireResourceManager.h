@@ -4,6 +4,10 @@
 // out by identifier. The application object owns the one instance; main thread only.
 #pragma once
 
+#include "media/MireImage.h"
+#include "media/MireMovie.h"
+#include "media/MireSharedItem.h"
+
 #include <cstdint>
 #include <exception>
 #include <map>
@@ -18,6 +22,9 @@ class XMLParser;
 class XMLElement;
 class SoundManager;
 class MusicManager;
+class ImageManager;
+class FontManager;
+class MireFont;
 
 // Thrown by the Get...Throw lookups; carries the failure that made it.
 class ResourceManagerException : public std::exception {
@@ -68,23 +75,12 @@ public:
         ResourceManager *manager = nullptr;              // the owner, which releases shared items
     };
 
-    // Cell timing of an animated picture as the manifest gives it.
-    struct AnimData {
-        int type = 0; // 0 none, 1 once, 2 pingpong, 3 loop
-        int frameDelay = 1;
-        int frameCount = 1;
-        int beginDelay = 0;
-        int endDelay = 0;
-        std::vector<int> perFrameDelays;
-        std::vector<int> frameMap;
-    };
-
     struct ImageRes : BaseRes {
         ImageRes() : BaseRes(ResType_Image) {}
-        void Unload() override;
-        bool IsLoaded() const override { return loaded; }
+        void Unload() override { image.Release(); }
+        bool IsLoaded() const override { return !image.IsEmpty(); }
 
-        bool loaded = false;
+        SharedItemRef<MireImage> image;
         std::wstring alphaImage;
         std::wstring alphaGrid;
         std::wstring variant;
@@ -95,7 +91,7 @@ public:
         int rows = 1;
         int cols = 1;
         int numCels = 1;
-        AnimData anim;
+        AnimInfo anim;
         int colorize[4] = {-1, -1, -1, -1};
         int rotation = 0;
         bool mirrorX = false;
@@ -132,10 +128,10 @@ public:
 
     struct FontRes : BaseRes {
         FontRes() : BaseRes(ResType_Font) {}
-        void Unload() override;
-        bool IsLoaded() const override { return loaded; }
+        void Unload() override { font.Release(); }
+        bool IsLoaded() const override { return !font.IsEmpty(); }
 
-        bool loaded = false;
+        SharedItemRef<MireFont> font;
         std::wstring variant;
         bool trueType = false;
         int size = 0;
@@ -144,10 +140,11 @@ public:
 
     struct MovieRes : BaseRes {
         MovieRes() : BaseRes(ResType_Movie) {}
+        ~MovieRes() override;
         void Unload() override;
-        bool IsLoaded() const override { return loaded; }
+        bool IsLoaded() const override { return movie != nullptr; }
 
-        bool loaded = false;
+        std::unique_ptr<MireMovie> movie;
         bool preload = false;
     };
 
@@ -188,6 +185,10 @@ public:
     // application's sound hooks name.
     void SetSoundManager(SoundManager *manager) { soundManager = manager; }
     void SetMusicManager(MusicManager *manager) { musicManager = manager; }
+    // The image cache pictures are loaded through.
+    void SetImageManager(ImageManager *manager) { imageManager = manager; }
+    // The font cache fonts are loaded through.
+    void SetFontManager(FontManager *manager) { fontManager = manager; }
 
     // Manifest parsing.
     virtual void ParseIntList(const std::wstring &text, std::vector<int> &list);
@@ -218,8 +219,11 @@ public:
 
     // Lookups of loaded items that never load; they record the failure and throw when the record is
     // missing or not loaded.
+    virtual SharedItemRef<MireImage> GetImageThrow(const std::wstring &id);
+    virtual MireMovie *GetMovieThrow(const std::wstring &id);
     virtual int GetSoundThrow(const std::wstring &id);
     virtual int GetMusicThrow(const std::wstring &id);
+    virtual SharedItemRef<MireFont> GetFontThrow(const std::wstring &id);
 
     // Registration by the program and packages.
     virtual void SetCurrentResGroup(const std::wstring &group);
@@ -232,6 +236,19 @@ public:
     virtual bool UnloadPackage(const std::wstring &folder);
 
     bool ParseResourcesFile(const std::wstring &path);
+    // The picture, loaded now when needed (its texture made at once); empty for an unknown identifier,
+    // a picture provided by the program or a failed load. An empty point list receives the polygon.
+    SharedItemRef<MireImage> GetImage(const std::wstring &id,
+                                      std::vector<std::pair<float, float>> *points = nullptr);
+    SharedItemRef<MireImage> GetImageIfLoaded(const std::wstring &id);
+    // The font, loaded now when needed; empty for an unknown identifier, a font provided by the program
+    // or a failed load.
+    SharedItemRef<MireFont> GetFont(const std::wstring &id);
+    // Makes the textures of the loaded pictures read from files that still lack one; true.
+    bool PrepareTextures();
+    bool PrepareGroupTextures() { return PrepareTextures(); }
+    virtual bool LoadAlphaImage(MireImage *image, ImageRes *record);
+    virtual bool LoadAlphaGridImage(MireImage *image, ImageRes *record);
     std::wstring GetFailureText() const { return errorText; }
     bool HadError() const { return hasFailed; }
     bool ReportError(const std::wstring &message);
@@ -253,6 +270,14 @@ public:
     // A mask file: two signed 32-bit sizes, then cols x rows bytes. Anything that doesn't fit the file
     // leaves the mask empty.
     static bool LoadCollisionMask(const std::string &path, std::vector<uint8_t> &mask, int &cols, int &rows);
+    // An integer the way the manifest writes them: blanks, an optional sign (when signed), digits up to
+    // the first other character; no digits give 0. Beyond 32 bits it saturates and sets *overflow.
+    static int ReadInt(const std::wstring &text, size_t pos = 0, bool *overflow = nullptr,
+                       bool allowSign = true);
+    // A decimal number at pos, read as far as it goes; false without digits.
+    static bool ReadDecimal(const std::wstring &text, size_t pos, double &result);
+    // A scale text ("50%", "200px", "0.5"; empty is 1) against the picture's size; false when out of range.
+    static bool ParseScale(const std::wstring &text, int size, float &scale);
 
     // Record maps by kind; code outside finds records in them by identifier.
     ResMap &GetMap(int kind) { return maps[kind]; }
@@ -300,6 +325,8 @@ protected:
     std::map<int, int> streamUsers;
     SoundManager *soundManager = nullptr;
     MusicManager *musicManager = nullptr;
+    ImageManager *imageManager = nullptr;
+    FontManager *fontManager = nullptr;
 };
 
 } // namespace Mire

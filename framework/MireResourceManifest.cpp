@@ -25,10 +25,9 @@ bool IsDigit(wchar_t c) {
     return c >= L'0' && c <= L'9';
 }
 
-// An integer the way the manifest writes them: blanks, an optional sign (when signed), decimal
-// digits up to the first other character; no digits give 0. Values beyond 32 bits saturate and set
-// the overflow flag.
-int LeadingInt(const std::wstring &text, size_t pos = 0, bool *overflow = nullptr, bool allowSign = true) {
+} // namespace
+
+int ResourceManager::ReadInt(const std::wstring &text, size_t pos, bool *overflow, bool allowSign) {
     while (pos < text.size() && IsWhitespace(text[pos]))
         ++pos;
     bool negative = false;
@@ -54,9 +53,7 @@ int LeadingInt(const std::wstring &text, size_t pos = 0, bool *overflow = nullpt
     return static_cast<int>(value);
 }
 
-// A decimal number at pos, read as far as it goes (blanks, sign, digits, point, digits, exponent);
-// false when there are no digits.
-bool LeadingDecimal(const std::wstring &text, size_t pos, double &result) {
+bool ResourceManager::ReadDecimal(const std::wstring &text, size_t pos, double &result) {
     while (pos < text.size() && IsWhitespace(text[pos]))
         ++pos;
     std::string number;
@@ -89,6 +86,12 @@ bool LeadingDecimal(const std::wstring &text, size_t pos, double &result) {
     result = 0;
     std::from_chars(number.data(), number.data() + number.size(), result);
     return true;
+}
+
+namespace {
+
+int LeadingInt(const std::wstring &text, size_t pos = 0, bool *overflow = nullptr, bool allowSign = true) {
+    return ResourceManager::ReadInt(text, pos, overflow, allowSign);
 }
 
 bool Has(const XMLElement &e, const wchar_t *name) {
@@ -198,7 +201,7 @@ std::vector<std::pair<float, float>> ResourceManager::ParsePolygon(const std::ws
         size_t pos = 0;
         for (;;) {
             double value = 0;
-            LeadingDecimal(narrow, pos, value);
+            ReadDecimal(narrow, pos, value);
             numbers.push_back(static_cast<float>(value));
             const size_t comma = narrow.find(L',', pos);
             if (comma == std::wstring::npos) break;
@@ -470,13 +473,13 @@ bool ResourceManager::ParseImageResource(const XMLElement &e) {
         res->anim.type = found;
     }
     if (res->anim.type != 0) {
-        AnimData &anim = res->anim;
-        anim.frameCount = res->numCels;
+        AnimInfo &anim = res->anim;
         if (Has(e, L"framedelay")) anim.frameDelay = LeadingInt(Attr(e, L"framedelay"));
-        if (Has(e, L"begindelay")) anim.beginDelay = LeadingInt(Attr(e, L"begindelay"));
-        if (Has(e, L"enddelay")) anim.endDelay = LeadingInt(Attr(e, L"enddelay"));
+        const int beginDelay = Has(e, L"begindelay") ? LeadingInt(Attr(e, L"begindelay")) : 0;
+        const int endDelay = Has(e, L"enddelay") ? LeadingInt(Attr(e, L"enddelay")) : 0;
         if (Has(e, L"perframedelay")) ParseIntList(Attr(e, L"perframedelay"), anim.perFrameDelays);
         if (Has(e, L"framemap")) ParseIntList(Attr(e, L"framemap"), anim.frameMap);
+        anim.Compute(beginDelay, endDelay, res->numCels);
     }
     if (Has(e, L"colorize")) {
         std::vector<int> colour;

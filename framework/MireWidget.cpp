@@ -107,23 +107,33 @@ void Widget::KeyDown(int keyCode) {
     if (target) mWidgetManager->SetFocus(target);
 }
 
+namespace {
+// Click count 3 is the middle button, a negative count the right button (its magnitude the clicks).
+void MapClick(int clickCount, int &button, int &clicks) {
+    if (clickCount == 3) {
+        button = 2;
+        clicks = 1;
+    } else if (clickCount < 0) {
+        button = 1;
+        clicks = -clickCount;
+    } else {
+        button = 0;
+        clicks = clickCount;
+    }
+}
+} // namespace
+
 void Widget::MouseDown(int x, int y, int clickCount) {
-    if (clickCount == 3)
-        MouseDownButton(x, y, 2, 1);
-    else if (clickCount < 0)
-        MouseDownButton(x, y, 1, -clickCount);
-    else
-        MouseDownButton(x, y, 0, clickCount);
+    int button = 0, clicks = 0;
+    MapClick(clickCount, button, clicks);
+    MouseDownButton(x, y, button, clicks);
 }
 
 void Widget::MouseUp(int x, int y, int clickCount) {
     MouseUpAt(x, y);
-    if (clickCount == 3)
-        MouseUpButton(x, y, 2, 1);
-    else if (clickCount < 0)
-        MouseUpButton(x, y, 1, -clickCount);
-    else
-        MouseUpButton(x, y, 0, clickCount);
+    int button = 0, clicks = 0;
+    MapClick(clickCount, button, clicks);
+    MouseUpButton(x, y, button, clicks);
 }
 
 int Widget::CountDigits(int number) {

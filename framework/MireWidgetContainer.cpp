@@ -171,10 +171,11 @@ void WidgetContainer::BringToBack(Widget *widget) {
     widget->ZOrderChanged();
 }
 
-void WidgetContainer::PutBehind(Widget *widget, Widget *reference) {
+void WidgetContainer::PutNextTo(Widget *widget, Widget *reference, bool after) {
     if (widget == reference || !HasWidget(widget) || !HasWidget(reference)) return;
     UnlinkChild(widget);
     auto pos = std::find(mWidgets.begin(), mWidgets.end(), reference);
+    if (after) ++pos;
     // The priority order wins over the reference.
     while (pos != mWidgets.begin() && (*std::prev(pos))->mPriority > widget->mPriority)
         --pos;
@@ -184,16 +185,12 @@ void WidgetContainer::PutBehind(Widget *widget, Widget *reference) {
     widget->ZOrderChanged();
 }
 
+void WidgetContainer::PutBehind(Widget *widget, Widget *reference) {
+    PutNextTo(widget, reference, false);
+}
+
 void WidgetContainer::PutInfront(Widget *widget, Widget *reference) {
-    if (widget == reference || !HasWidget(widget) || !HasWidget(reference)) return;
-    UnlinkChild(widget);
-    auto pos = std::next(std::find(mWidgets.begin(), mWidgets.end(), reference));
-    while (pos != mWidgets.begin() && (*std::prev(pos))->mPriority > widget->mPriority)
-        --pos;
-    while (pos != mWidgets.end() && (*pos)->mPriority < widget->mPriority)
-        ++pos;
-    mWidgets.insert(pos, widget);
-    widget->ZOrderChanged();
+    PutNextTo(widget, reference, true);
 }
 
 WidgetPoint WidgetContainer::GetAbsPos() {

@@ -116,6 +116,8 @@ protected:
     // Inserts by priority: after every child of equal or lower priority, or before every child of equal
     // or higher priority.
     void InsertByPriority(Widget *widget, bool beforeEqual);
+    // Re-inserts the widget just before or after the reference, within its own priority.
+    void PutNextTo(Widget *widget, Widget *reference, bool after);
     // Gives the children up when this container goes: they leave the tree and lose their parent.
     void ReleaseChildren();
 };

@@ -15,17 +15,6 @@ namespace Mire {
 
 namespace {
 
-class LockScope {
-public:
-    explicit LockScope(KSysLock &held) : lock(held) { lock.acquire(); }
-    ~LockScope() { lock.release(); }
-    LockScope(const LockScope &) = delete;
-    LockScope &operator=(const LockScope &) = delete;
-
-private:
-    KSysLock &lock;
-};
-
 int32_t Channel(uint32_t pixel, int shift) {
     return int32_t((pixel >> shift) & 255u);
 }
@@ -110,7 +99,7 @@ SharedItemRef<MireImage> ImageManager::GetSharedImage(const std::wstring &path, 
     bool inserted = false;
     SharedItem<MireImage> *entry = nullptr;
     {
-        LockScope scope(*lock);
+        KSysLockScope scope(*lock);
         auto found = entries.try_emplace(Key(path, variant));
         inserted = found.second;
         entry = &found.first->second;
@@ -124,7 +113,7 @@ SharedItemRef<MireImage> ImageManager::GetSharedImage(const std::wstring &path, 
 }
 
 void ImageManager::PurgeImages(bool all) {
-    LockScope scope(*lock);
+    KSysLockScope scope(*lock);
     for (auto it = entries.begin(); it != entries.end();) {
         if (all || it->second.refCount.load() == 0) {
             delete it->second.item;

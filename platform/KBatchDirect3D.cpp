@@ -173,7 +173,8 @@ void KBatchDirect3D::drawVertices3D(int first, int count, KGraphic *picture) {
     KWindowDirect3D *window = shared_.window;
     if (!window || window->isResetting() || locked_ || !shared_.device) return;
     auto *d3dPicture = static_cast<KGraphicDirect3D *>(picture);
-    if (d3dPicture) d3dPicture->bindForBatch(false);
+    // The picture's blending too, so that a transparent material blends as on OpenGL.
+    if (d3dPicture) d3dPicture->bindForBatch(true);
     shared_.device->setVertexLayout(kLayouts[K_BATCH_STAT3D]);
     shared_.device->drawBuffer(Host::SoftPrimitive::TriangleList, *buffer_, uint32_t(first),
                                uint32_t(count / 3));

@@ -173,14 +173,18 @@ bool DrawAllowed(KDirect3DShared &s) {
     return true;
 }
 
+// Stage 0 without a texture, unless the cache knows it has none.
+void NoTexture(KDirect3DShared &s) {
+    if (s.textureKnown && !s.boundTexture) return;
+    s.device->setTexture(0, nullptr);
+    s.boundTexture = nullptr;
+    s.textureKnown = true;
+}
+
 void UntexturedDraw(KDirect3DShared &s, Host::SoftPrimitive primitive, uint32_t count, const float *xy,
                     int source, int dest, float r, float g, float b, float a) {
     if (!DrawAllowed(s)) return;
-    if (!s.textureKnown || s.boundTexture) {
-        s.device->setTexture(0, nullptr);
-        s.boundTexture = nullptr;
-        s.textureKnown = true;
-    }
+    NoTexture(s);
     Host::SoftRenderState &rs = s.device->renderState();
     rs.blendEnable = true;
     s.blending = 1;
@@ -715,7 +719,13 @@ void KGraphicDirect3D::applyBlend(bool blended) {
 }
 
 bool KGraphicDirect3D::bindForBatch(bool blend) {
-    if (!DrawAllowed(shared_) || !applyTexture(0)) return false;
+    if (!DrawAllowed(shared_)) return false;
+    if (!applyTexture(0)) {
+        // A picture without a texture (a model's material without a picture) draws untextured, not with
+        // whatever texture the last draw left bound.
+        NoTexture(shared_);
+        return false;
+    }
     applySampling();
     if (blend) applyBlend(true);
     return true;

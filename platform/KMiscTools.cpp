@@ -26,6 +26,7 @@ struct State {
     bool classNameFormed = false;
     void (*beforeBox)() = nullptr;
     void (*afterBox)() = nullptr;
+    std::vector<void (*)()> shutdownHooks;
 };
 
 State &TheState() {
@@ -127,7 +128,17 @@ KMiscTools::KMiscTools() {
 }
 
 KMiscTools::~KMiscTools() {
+    std::vector<void (*)()> &hooks = TheState().shutdownHooks;
+    while (!hooks.empty()) {
+        void (*hook)() = hooks.back();
+        hooks.pop_back();
+        hook();
+    }
     KResource::releaseArchives();
+}
+
+void KMiscTools::addShutdownHook(void (*hook)()) {
+    if (hook) TheState().shutdownHooks.push_back(hook);
 }
 
 void KMiscTools::initSystem() {

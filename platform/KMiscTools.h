@@ -11,7 +11,11 @@
 class KMiscTools : public KObjectBase {
 public:
     KMiscTools();           // runs initSystem
-    ~KMiscTools() override; // releases the resource containers
+    ~KMiscTools() override; // runs the shut-down hooks, then releases the resource containers
+
+    // Platform shut-down work of the layers above (the outline-font library); run by the destructor,
+    // latest first.
+    static void addShutdownHook(void (*hook)());
 
     // Start-up, once: logs "System: running on %s" and "System: data path is %s", starts the clock
     // and creates the file-system resource container. Later calls do nothing.

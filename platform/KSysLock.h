@@ -23,3 +23,15 @@ public:
 private:
     std::unique_ptr<Host::RecursiveLock> lock;
 };
+
+// Holds a KSysLock for the life of a scope.
+class KSysLockScope {
+public:
+    explicit KSysLockScope(KSysLock &held) : lock(held) { lock.acquire(); }
+    ~KSysLockScope() { lock.release(); }
+    KSysLockScope(const KSysLockScope &) = delete;
+    KSysLockScope &operator=(const KSysLockScope &) = delete;
+
+private:
+    KSysLock &lock;
+};

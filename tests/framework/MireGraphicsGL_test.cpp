@@ -1,20 +1,33 @@
-// The drawing context on the OpenGL renderer (the offscreen video driver): a fixture scene drawn through
-// the context and a small widget tree is read back and compared with a committed reference frame.
+// The drawing context on the OpenGL renderer (the offscreen video driver): three fixture scenes
+// (primitives and a widget tree, pictures, text) are read back and compared with committed reference
+// frames within a tolerance of 6 per channel on at most 0.5% of the pixels.
 //
-// The reference tests/data/framework/graphics_scene.png was written by this test with the system's own
-// PNG encoder (run it once with MIRE_WRITE_GRAPHICS_REFERENCE=1) and checked by eye.
+// The references tests/data/framework/graphics_{scene,pictures,text}.png were written by these tests with
+// the system's own PNG encoder (run with MIRE_WRITE_REFERENCE_FRAMES=1) and checked by eye.
 #include "framework/MireGraphics.h"
 #include "framework/MireTransform.h"
 #include "framework/MireWidget.h"
 #include "framework/MireWidgetManager.h"
+#include "media/KText.h"
+#include "media/MireFont.h"
+#include "media/MireImage.h"
+#include "media/MireImageCache.h"
 #include "platform/KFactory.h"
+#include "platform/KGraphic.h"
 #include "platform/KImage.h"
+#include "platform/KTextEncoding.h"
+#include "platform/MireString.h"
 #include "platform/gl/KWindowGL.h"
+#include "tests/support/FrameReference.h"
 #include "tests/support/TestSupport.h"
 
 #include <gtest/gtest.h>
 
+#include <array>
+#include <cmath>
 #include <cstdlib>
+#include <functional>
+#include <memory>
 #include <vector>
 
 namespace {
@@ -108,10 +121,15 @@ protected:
     KWindowGL *window = nullptr;
 };
 
-// Channels may differ by this much (software rasterisers differ in the last bits of blending and
-// edges), and at most this share of pixels may differ by more.
-constexpr int kChannelTolerance = 6;
-constexpr double kOutlierShare = 0.005;
+// Compares the back buffer with the committed reference.
+void CompareWithReference(const char *name) {
+    std::vector<uint32_t> frame;
+    ASSERT_TRUE(sharedWindow->readBackBufferArea(frame));
+    MireTest::CompareWithReferenceFrame(frame, kWidth, kHeight,
+                                        MireTest::SourceDir() + "/tests/data/framework/" + name);
+}
+
+using MireTest::WritePng;
 
 TEST_F(GLGraphics, FixtureSceneMatchesReferenceFrame) {
     Mire::Graphics g;
@@ -129,36 +147,203 @@ TEST_F(GLGraphics, FixtureSceneMatchesReferenceFrame) {
     EXPECT_TRUE(manager.DrawScreen(&g));
     manager.RemoveAllWidgets();
 
-    std::vector<uint32_t> frame;
-    ASSERT_TRUE(window->readBackBufferArea(frame));
-    const std::string reference = MireTest::SourceDir() + "/tests/data/framework/graphics_scene.png";
-    if (std::getenv("MIRE_WRITE_GRAPHICS_REFERENCE")) {
-        KImage image;
-        image.adopt(kWidth, kHeight, false, KImage::allocPixels(kWidth, kHeight));
-        std::copy(frame.begin(), frame.end(), image.pixels);
-        unsigned char *data = nullptr;
-        size_t size = 0;
-        ASSERT_TRUE(KImage::encodeToMemory(K_IMAGE_PNG, &data, &size, &image));
-        MireTest::WriteFileBytes(reference, std::string(reinterpret_cast<char *>(data), size));
-        delete[] data;
-        GTEST_SKIP() << "reference written to " << reference;
+    CompareWithReference("graphics_scene.png");
+}
+
+// Opaque pixels 0xAABBGGRR, the layout of decoded pictures.
+constexpr uint32_t Rgb(int r, int g, int b) {
+    return 0xFF000000u | uint32_t(b) << 16 | uint32_t(g) << 8 | uint32_t(r);
+}
+
+// A picture filled by code.
+std::unique_ptr<Mire::MireImage> Painted(int w, int h, uint32_t (*pixel)(int x, int y)) {
+    auto image = std::make_unique<Mire::MireImage>(w, h);
+    uint32_t *bits = image->GetBits();
+    for (int y = 0; y < h; ++y)
+        for (int x = 0; x < w; ++x)
+            bits[y * w + x] = pixel(x, y);
+    image->BitsChanged();
+    return image;
+}
+
+TEST_F(GLGraphics, PictureSceneMatchesReferenceFrame) {
+    // A picture with an alpha companion file: a red-to-blue ramp with an arrow notch, shaped by a disc.
+    const std::string dir = MireTest::MakeTempDir("pictures");
+    WritePng(dir + "/ball.png", 32, 32, false, [](int x, int y) {
+        return (y > 12 && y < 19 && x > 20) ? Rgb(255, 255, 255) : Rgb(255 - x * 8, 60, x * 8);
+    });
+    WritePng(dir + "/ball_.png", 32, 32, false, [](int x, int y) {
+        const int a = std::hypot(x - 15.5, y - 15.5) < 15 ? 255 : 0;
+        return Rgb(a, a, a);
+    });
+    Mire::ImageManager cache;
+    auto ball = cache.GetSharedImage(Mire::WidenString(dir + "/ball"), L"");
+    ASSERT_TRUE(ball.Get());
+    ASSERT_EQ(ball.Get()->GetAlphaPath(), Mire::WidenString(dir + "/ball_.png"));
+    // A coloured, mirrored, turned and scaled copy through the cache's pixel changes.
+    auto copy = cache.GetSharedImage(Mire::WidenString(dir + "/ball"), L"copy");
+    ASSERT_TRUE(copy.Get());
+    Mire::ImageManager::ColorizeImage({255, 255, 80, 255}, copy.Get());
+    Mire::ImageManager::MirrorImageX(copy.Get());
+    ASSERT_TRUE(Mire::ImageManager::CreateRotatedImage(copy.Get(), 90));
+    ASSERT_TRUE(Mire::ImageManager::ScaleImage(copy.Get(), 1.5f, 1.5f));
+
+    auto checker =
+        Painted(16, 16, [](int x, int y) { return (x / 4 + y / 4) % 2 ? Rgb(70, 70, 80) : Rgb(40, 40, 50); });
+    auto cels = Painted(32, 32, [](int x, int y) {
+        static const uint32_t colours[4] = {Rgb(230, 40, 40), Rgb(40, 230, 40), Rgb(40, 40, 230),
+                                            Rgb(230, 230, 40)};
+        return (x % 16 == 0 || y % 16 == 0) ? Rgb(0, 0, 0) : colours[(y / 16) * 2 + x / 16];
+    });
+    cels->SetNumCols(2);
+    cels->SetNumRows(2);
+    cels->SetNumCels(4);
+    auto frame = Painted(24, 24, [](int x, int y) {
+        const bool border = x < 8 || y < 8 || x >= 16 || y >= 16;
+        const bool corner = (x < 8 || x >= 16) && (y < 8 || y >= 16);
+        return corner ? Rgb(200, 60, 60) : border ? Rgb(220, 200, 120) : Rgb(90, 90, 90);
+    });
+
+    Mire::Graphics g;
+    g.SetLinearFilter(false);
+    g.DrawImageStretched(checker.get(), 0, 0, kWidth, kHeight);
+
+    g.DrawImage(ball.Get(), 10, 10);
+    g.DrawImageMirrorAt(ball.Get(), 50, 10, true);
+    g.DrawImageRotated(ball.Get(), 90, 10, 30);
+    g.PushState();
+    g.SetColorizeImages(true);
+    g.SetColor(Mire::Color(255, 0, 0, 128)); // tinted red at half opacity
+    g.DrawImage(ball.Get(), 130, 10);
+    g.SetColorizeImages(false);
+    g.SetDrawMode(1); // additive, twice
+    g.DrawImage(ball.Get(), 170, 10);
+    g.DrawImage(ball.Get(), 170, 10);
+    g.PopState();
+    g.DrawImage(copy.Get(), 210, 5);
+
+    for (int cel = 0; cel < 5; ++cel) // cel 4 wraps to cel 0
+        g.DrawImageCel(cels.get(), 10 + cel * 20, 60, cel);
+    g.DrawImageCelStretched(cels.get(), Mire::Rect(120, 60, 32, 16), 1, 1);
+    g.DrawImageCelAt(cels.get(), 160, 60, 3, 0); // column 3 wraps to 1
+
+    g.DrawImageBoxWhole(Mire::Rect(10, 90, 150, 60), frame.get());
+    g.DrawImageBox(Mire::Rect(0, 0, 24, 24), Mire::Rect(170, 90, 40, 100), frame.get());
+
+    Mire::Transform t;
+    t.Scale(2, 1);
+    t.RotateDeg(45);
+    g.DrawImageTransform(ball.Get(), t, 260, 120);
+
+    // Clipping and the translation apply to pictures too.
+    g.PushState();
+    g.Translate(10, 160);
+    g.ClipRect(0, 0, 60, 20);
+    g.DrawImageStretched(cels.get(), 0, 0, 80, 60);
+    g.PopState();
+
+    // A context on a picture: drawing lands in the picture, which is then drawn on the screen. The
+    // screen's clip is still set when the picture becomes the target.
+    Mire::MireImage target;
+    target.Create(64, 48);
+    KGraphic *targetGraphic = target.GetKGraphic();
+    ASSERT_TRUE(targetGraphic);
+    ASSERT_TRUE(targetGraphic->createRenderTarget(64, 48, true, true, false));
+    {
+        Mire::Graphics inside(&target);
+        inside.SetColor(Mire::Color(30, 160, 160, 255));
+        inside.FillRect(0, 0, 64, 48);
+        inside.SetColor(Mire::Color(250, 250, 250, 255));
+        inside.FillRect(4, 4, 8, 30);
+        inside.DrawImage(ball.Get(), 20, 8);
     }
-    const std::string bytes = MireTest::ReadFileBytes(reference);
-    KImage expected;
-    ASSERT_TRUE(KImage::decodeFromMemory(K_IMAGE_PNG, reinterpret_cast<const unsigned char *>(bytes.data()),
-                                         bytes.size(), &expected));
-    ASSERT_EQ(expected.width, kWidth);
-    ASSERT_EQ(expected.height, kHeight);
-    int outliers = 0, worst = 0;
-    for (int i = 0; i < kWidth * kHeight; ++i) {
-        int diff = 0;
-        for (int c = 0; c < 3; ++c)
-            diff = std::max(diff, std::abs(int(frame[size_t(i)] >> (c * 8) & 0xFF) -
-                                           int(expected.pixels[i] >> (c * 8) & 0xFF)));
-        worst = std::max(worst, diff);
-        outliers += diff > kChannelTolerance;
+    g.DrawImage(&target, 90, 175);
+    EXPECT_EQ(Mire::Graphics::GetCurrentRenderTarget(), nullptr); // the screen's context ended it
+    CompareWithReference("graphics_pictures.png");
+}
+
+// A bitmap font of the letters a to z and space: one page of 8 x 12 cells in blocky shapes, written as a
+// picture and a "GlyphFont" table.
+std::string WriteBitmapFont(const std::string &dir) {
+    WritePng(dir + "/page.png", 128, 24, true, [](int x, int y) -> uint32_t {
+        const int letter = (y / 12) * 16 + x / 8, cx = x % 8, cy = y % 12;
+        if (letter >= 26 || cx == 7 || cy < 2) return 0;
+        const bool on = cy == 11 || cx == 0 || (cx + cy + letter) % 4 == 0;
+        return on ? 0xFFFFFFFFu : 0;
+    });
+    std::string xml = "<GlyphFont ascent=\"9\" descent=\"2\" height=\"14\" name=\"Blocky\" size=\"12\">\n"
+                      "<ImagePlanes><Plane id=\"0\" path=\"" +
+                      dir + "/page.png\"/></ImagePlanes>\n<FontTable>\n";
+    for (int letter = 0; letter < 26; ++letter) {
+        const int sx = (letter % 16) * 8, sy = (letter / 16) * 12;
+        xml += "<Char code=\"" + std::string(1, char('a' + letter)) + "\" graphic_id=\"0\" sx1=\"" +
+               std::to_string(sx) + "\" sy1=\"" + std::to_string(sy) + "\" sx2=\"" + std::to_string(sx + 8) +
+               "\" sy2=\"" + std::to_string(sy + 12) + "\" advance=\"8\" x_offset=\"0\" y_offset=\"0\"/>\n";
     }
-    EXPECT_LE(outliers, int(kWidth * kHeight * kOutlierShare)) << "worst channel difference " << worst;
+    xml +=
+        "<Char code=\" \" graphic_id=\"0\" sx1=\"120\" sy1=\"12\" sx2=\"120\" sy2=\"12\" advance=\"5\"/>\n";
+    xml += "</FontTable>\n</GlyphFont>\n";
+    MireTest::WriteFileBytes(dir + "/blocky.xml", xml);
+    return dir + "/blocky.xml";
+}
+
+TEST_F(GLGraphics, TextSceneMatchesReferenceFrame) {
+    KText::defaultEncoding = K_TEXT_UTF16; // as the application's initialisation sets it
+    Mire::ImageManager images;
+    Mire::MireFont::SetImageManager(&images);
+    const std::string dir = MireTest::MakeTempDir("fonts");
+    Mire::MireFont bitmap(Mire::WidenString(WriteBitmapFont(dir)));
+    ASSERT_TRUE(bitmap.GetFace());
+    Mire::MireFont outline(L"/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf");
+    ASSERT_TRUE(outline.GetFace());
+    ASSERT_TRUE(outline.SetPixelHeight(12));
+    Mire::MireFont small(L"/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf");
+    ASSERT_TRUE(small.SetPixelHeight(9));
+
+    Mire::Graphics g;
+    g.SetColor(Mire::Color(25, 25, 40, 255));
+    g.FillRect(0, 0, kWidth, kHeight);
+
+    g.SetColor(Mire::Color(255, 255, 255, 255));
+    g.SetFont(&bitmap);
+    g.DrawString(L"bitmap glyphs abc xyz", 6, 4);
+    g.SetFont(&outline);
+    g.SetColor(Mire::Color(255, 230, 150, 255));
+    g.DrawString(L"TrueType text: caf\u00e9", 6, 20);
+    g.DrawColorCodedString(L"^FF6060.red ^60FF60.green ^6060FF.blue ^oldclr.again", 6, 38);
+
+    // Wrapped boxes with colour codes in each alignment.
+    const std::wstring words = L"The quick ^FF8040.brown fox^oldclr. jumps over the ^40C0FF.lazy^oldclr. dog";
+    g.SetFont(&small);
+    g.SetColorCodes(true);
+    for (int justification = -1; justification <= 1; ++justification) {
+        const Mire::Rect box(6 + (justification + 1) * 104, 60, 100, 70);
+        g.SetColor(Mire::Color(90, 90, 120, 255));
+        g.DrawRect(box);
+        g.SetColor(Mire::Color(240, 240, 240, 255));
+        g.WriteWordWrapped(box, words, -1, justification, true);
+    }
+    g.SetColorCodes(false);
+
+    // The bitmap font wrapped through the face's own text box, and a clipped, translated line.
+    g.SetFont(&bitmap);
+    g.SetColor(Mire::Color(150, 255, 150, 255));
+    const std::wstring block = L"a block of bitmap words laid out by the face itself";
+    const int height = g.WriteWordWrappedBlock(block, 6, 150, 150, -1, 0, true);
+    EXPECT_GT(height, 0);
+    EXPECT_EQ(g.GetWordWrappedBlockHeight(block, 150, -1, 0), height);
+    g.PushState();
+    g.Translate(180, 150);
+    g.ClipRect(0, 0, 100, 40);
+    g.SetColor(Mire::Color(200, 200, 255, 255));
+    g.DrawRect(0, 0, 99, 39);
+    g.SetFont(&outline);
+    g.SetColor(Mire::Color(255, 255, 255, 255));
+    g.DrawString(L"clipped at the edge of its box", 4, 4);
+    g.DrawStringBoxed(L"boxed", 4, 20);
+    g.PopState();
+    Mire::MireFont::SetImageManager(nullptr);
+    CompareWithReference("graphics_text.png");
 }
 
 } // namespace

@@ -272,13 +272,15 @@ TEST_F(ManifestTest, ImageModifiers) {
     ASSERT_EQ(full->polygon.size(), 2u);
     EXPECT_EQ(full->polygon[0], std::make_pair(1.5f, 2.0f));
     EXPECT_EQ(full->polygon[1], std::make_pair(3.0f, -4.25f));
+    // Completed with the begin and end delays: a ping-pong of 6 cels plays 10 frames.
     EXPECT_EQ(full->anim.type, 2);
     EXPECT_EQ(full->anim.frameDelay, 5);
-    EXPECT_EQ(full->anim.frameCount, 6);
-    EXPECT_EQ(full->anim.beginDelay, 7);
-    EXPECT_EQ(full->anim.endDelay, 9);
-    EXPECT_EQ(full->anim.perFrameDelays, (std::vector<int>{1, 2, 0, 3}));
-    EXPECT_EQ(full->anim.frameMap, (std::vector<int>{0}));
+    EXPECT_EQ(full->anim.frameCount, 10);
+    ASSERT_EQ(full->anim.perFrameDelays.size(), 10u);
+    EXPECT_EQ(full->anim.perFrameDelays.front(), 7);
+    EXPECT_EQ(full->anim.perFrameDelays[1], 2);
+    EXPECT_EQ(full->anim.perFrameDelays.back(), 9);
+    EXPECT_GT(full->anim.totalTime, 0);
     EXPECT_EQ(std::vector<int>(full->colorize, full->colorize + 4), (std::vector<int>{0, 128, 255, 7}));
     EXPECT_EQ(full->rotation, 270);
     EXPECT_TRUE(full->mirrorX);

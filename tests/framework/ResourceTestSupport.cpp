@@ -1,6 +1,9 @@
 #include "tests/framework/ResourceTestSupport.h"
 
+#include "platform/KFactory.h"
+#include "platform/KImage.h"
 #include "platform/KLog.h"
+#include "platform/KWindow.h"
 #include "tests/support/TestSupport.h"
 
 #include <cstdint>
@@ -94,6 +97,34 @@ std::string Mask(int cols, int rows, const std::string &bytes) {
     Put32(out, uint32_t(cols));
     Put32(out, uint32_t(rows));
     return out + bytes;
+}
+
+std::string Png(int w, int h, const std::function<uint32_t(int x, int y)> &pixel) {
+    KImage image;
+    image.adopt(w, h, true, KImage::allocPixels(w, h));
+    for (int y = 0; y < h; ++y)
+        for (int x = 0; x < w; ++x)
+            image.pixels[y * w + x] = pixel(x, y);
+    unsigned char *data = nullptr;
+    size_t size = 0;
+    if (!KImage::encodeToMemory(K_IMAGE_PNG, &data, &size, &image)) return "";
+    std::string bytes(reinterpret_cast<char *>(data), size);
+    delete[] data;
+    return bytes;
+}
+
+KWindow *SharedWindow() {
+    static KWindow *shared = nullptr;
+    static bool tried = false;
+    if (!tried) {
+        tried = true;
+        KWindow *created = KFactory::createKWindow(K_OPENGL);
+        if (created && created->createWindowAndDevice(64, 64, 32, true, "resources"))
+            shared = created;
+        else
+            delete created;
+    }
+    return shared;
 }
 
 } // namespace ResourceTest

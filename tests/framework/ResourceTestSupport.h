@@ -5,9 +5,13 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdint>
 #include <filesystem>
+#include <functional>
 #include <string>
 #include <vector>
+
+class KWindow;
 
 namespace ResourceTest {
 
@@ -35,6 +39,11 @@ private:
 std::string Manifest(const std::string &body);
 // A mono 16-bit WAV of the given number of frames of silence-free tone.
 std::string Wav(int frames = 441);
+// A PNG of w x h pixels (with alpha); pixel(x, y) gives each one as RGBA, red in the low byte.
+std::string Png(int w, int h, const std::function<uint32_t(int x, int y)> &pixel);
+// Pictures decode through the renderer's picture class: one OpenGL window serves every test of the
+// process; null when the video driver has no OpenGL context.
+KWindow *SharedWindow();
 // A collision mask file: the two sizes as written, then the bytes.
 std::string Mask(int cols, int rows, const std::string &bytes);
 

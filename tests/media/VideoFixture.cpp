@@ -93,12 +93,12 @@ void VideoFixture::Update(KVideo &video) {
     video.updateVideo();
 }
 
-std::vector<std::string> VideoFixture::LogLines() {
+std::vector<std::string> VideoFixture::LogLines(const std::string &prefix) {
     std::vector<std::string> out;
     std::istringstream in(MireTest::ReadFileBytes(logPath_));
     std::string line;
     while (std::getline(in, line))
-        if (line.size() >= 10 && line.compare(10, 8, "KVideo: ") == 0) out.push_back(line.substr(10));
+        if (line.size() >= 10 && line.compare(10, prefix.size(), prefix) == 0) out.push_back(line.substr(10));
     return out;
 }
 

@@ -36,8 +36,8 @@ protected:
     // Waits for the decoder, then runs one update.
     void Update(KVideo &video);
 
-    // The video's own lines written to the engine log since SetUp, without their time stamps.
-    std::vector<std::string> LogLines();
+    // The lines with that beginning written to the engine log since SetUp, without their time stamps.
+    std::vector<std::string> LogLines(const std::string &prefix = "KVideo: ");
     // The pixels last handed to the picture.
     static const std::vector<uint32_t> &Shown(KGraphic *picture);
 

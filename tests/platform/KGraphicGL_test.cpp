@@ -9,6 +9,7 @@
 #include "platform/gl/KBatchGL.h"
 #include "platform/gl/KGraphicGL.h"
 #include "platform/gl/KWindowGL.h"
+#include "tests/platform/SceneTestSupport.h"
 #include "tests/support/TestSupport.h"
 
 #include <gtest/gtest.h>
@@ -72,100 +73,14 @@ protected:
 constexpr uint32_t Rgb(int r, int g, int b) {
     return 0xFF000000u | uint32_t(b) << 16 | uint32_t(g) << 8 | uint32_t(r);
 }
-
-// Blocks of 50 pixels in colours that change with the block, so a piece drawn from the wrong texels shows.
 uint32_t Blocks(int x, int y) {
-    return Rgb(40 + (x / 50) * 13 % 200, 30 + (y / 50) * 17 % 200, ((x + y) / 50) % 2 ? 200 : 60);
+    return MireTest::SceneBlocks(x, y);
 }
 uint32_t Quadrants(int x, int y) {
-    return Rgb(x < 512 ? 220 : 30, y < 512 ? 200 : 40, (x / 64 + y / 64) % 2 ? 180 : 20);
-}
-// A round sprite whose alpha falls off to the edge, in colour 200, 120, 40.
-uint32_t Disc(int x, int y) {
-    const float d = std::hypot(x - 15.5f, y - 15.5f);
-    const int a = d > 15 ? 0 : int(255 * (1 - d / 16));
-    return uint32_t(a) << 24 | (Rgb(200, 120, 40) & 0xFFFFFFu);
-}
-// Magenta background (the colour key) with a white cross.
-uint32_t Keyed(int x, int y) {
-    return (x / 4 == 3 || y / 4 == 3) ? Rgb(255, 255, 255) : Rgb(255, 0, 255);
+    return MireTest::SceneQuadrants(x, y);
 }
 uint32_t Arrow(int x, int y) {
-    return y < 8 ? Rgb(255, 40, 40) : (x < 8 ? Rgb(40, 255, 40) : Rgb(40, 40, 255));
-}
-
-void DrawScene(
-    std::vector<std::unique_ptr<KGraphicGL>> &keep,
-    const std::function<std::unique_ptr<KGraphicGL>(int, int, uint32_t (*)(int, int), bool, bool)> &make) {
-    // A backdrop through the 800x600 plan, scaled to the window.
-    auto backdrop = make(800, 600, Blocks, false, true);
-    backdrop->drawImageEx(0, 0, 800, 600, -240, -180, 0, 0.4f, false, false, 0, 0);
-    // A part of a 1024x768 picture across all four of its textures, unscaled.
-    auto large = make(1024, 768, Quadrants, false, true);
-    large->drawImageRect(472, 472, 572, 552, 10, 10, false, false);
-    // The same picture as a quadrilateral over its pieces.
-    large->drawImageQuad(0, 0, 1024, 0, 1024, 768, 0, 768, 120, 10, 200, 20, 190, 80, 125, 70);
-
-    // Every blend mode, left to right.
-    auto disc = make(32, 32, Disc, true, true);
-    for (int mode = 0; mode <= 5; ++mode) {
-        disc->setBlendMode(mode);
-        disc->drawImageAlpha(0, 0, 32, 32, int16_t(10 + mode * 36), 100, false, false);
-    }
-    disc->setBlendMode(1);
-    // Draw colour and alpha.
-    disc->setDrawColor(0.3f, 1, 1, 1);
-    disc->drawImageAlphaEx(0, 0, 32, 32, 226, 100, 0, 1, 0.5f, false, false, 0, 0);
-    disc->setDrawColor(1, 1, 1, 1);
-
-    // Colour key: magenta becomes transparent.
-    auto keyed = std::unique_ptr<KGraphicGL>(static_cast<KGraphicGL *>(KFactory::createKGraphic()));
-    keyed->setColorKey(true, 255, 0, 255);
-    {
-        std::vector<uint32_t> px(32 * 32);
-        for (int y = 0; y < 32; ++y)
-            for (int x = 0; x < 32; ++x)
-                px[size_t(y * 32 + x)] = Keyed(x, y);
-        keyed->createFromPixelArray(px.data(), 32, 32, true, true, true);
-    }
-    keyed->drawImageAlpha(0, 0, 32, 32, 266, 100, false, false);
-
-    // Rotation, scale and flips.
-    auto arrow = make(16, 16, Arrow, false, false);
-    arrow->drawImageEx(0, 0, 16, 16, 20, 160, 30, 2, false, false, 0, 0);
-    arrow->drawImageEx(0, 0, 16, 16, 70, 160, 0, 1.5f, true, true, 0, 0);
-    arrow->setTextureFiltering(true);
-    arrow->drawImageStretchRotated(0, 0, 16, 16, 100, 150, 160, 190, 1, -20, false, false, 0, 0);
-    arrow->setTextureFiltering(false);
-
-    // A render target drawn back.
-    auto target = std::unique_ptr<KGraphicGL>(static_cast<KGraphicGL *>(KFactory::createKGraphic()));
-    if (target->createRenderTarget(64, 48, true, true, false)) {
-        target->beginRenderToTarget();
-        arrow->drawImageEx(0, 0, 16, 16, 4, 4, 0, 2, false, false, -8, -8);
-        disc->drawImageAlpha(0, 0, 32, 32, 30, 10, false, false);
-        target->endRenderToTarget();
-        target->drawImageAlpha(0, 0, 64, 48, 180, 150, false, false);
-    }
-
-    // A batch of many small quads.
-    std::unique_ptr<KBatch> batch(KFactory::createKBatch());
-    batch->reserveQuads(400);
-    batch->beginQuads(disc.get());
-    for (int i = 0; i < 400; ++i)
-        batch->drawImageAlphaEx(0, 0, 32, 32, float(250 + (i % 20) * 3), float(150 + (i / 20) * 4),
-                                float(i * 9), 0.25f, 1, false, false, 0, 0);
-    batch->flushQuads();
-    // Untextured shapes.
-    disc->drawRect(300, 10, 315, 40, 0.2f, 0.9f, 0.2f, 0.8f);
-    disc->drawLine(230, 10, 290, 60, 1, 1, 0, 1);
-
-    keep.push_back(std::move(backdrop));
-    keep.push_back(std::move(large));
-    keep.push_back(std::move(disc));
-    keep.push_back(std::move(keyed));
-    keep.push_back(std::move(arrow));
-    keep.push_back(std::move(target));
+    return MireTest::SceneArrow(x, y);
 }
 
 // Channels may differ by this much (software rasterisers differ in the last bits of filtering and
@@ -174,39 +89,18 @@ constexpr int kChannelTolerance = 6;
 constexpr double kOutlierShare = 0.005;
 
 TEST_F(GLPictures, FixtureSceneMatchesReferenceFrame) {
-    std::vector<std::unique_ptr<KGraphicGL>> keep;
-    DrawScene(keep, [this](int w, int h, uint32_t (*p)(int, int), bool a, bool t) {
-        return Picture(w, h, p, a, t);
-    });
+    std::vector<std::unique_ptr<KGraphic>> keep;
+    MireTest::DrawFixtureScene(keep);
     const auto frame = Frame();
     const std::string reference = MireTest::SourceDir() + "/tests/data/platform/gl_scene.png";
     if (std::getenv("MIRE_WRITE_GL_REFERENCE")) {
-        KImage image;
-        image.adopt(kWidth, kHeight, false, KImage::allocPixels(kWidth, kHeight));
-        std::copy(frame.begin(), frame.end(), image.pixels);
-        unsigned char *data = nullptr;
-        size_t size = 0;
-        ASSERT_TRUE(KImage::encodeToMemory(K_IMAGE_PNG, &data, &size, &image));
-        MireTest::WriteFileBytes(reference, std::string(reinterpret_cast<char *>(data), size));
-        delete[] data;
+        ASSERT_TRUE(MireTest::WriteReference(reference, frame));
         GTEST_SKIP() << "reference written to " << reference;
     }
-    const std::string bytes = MireTest::ReadFileBytes(reference);
-    KImage expected;
-    ASSERT_TRUE(KImage::decodeFromMemory(K_IMAGE_PNG, reinterpret_cast<const unsigned char *>(bytes.data()),
-                                         bytes.size(), &expected));
-    ASSERT_EQ(expected.width, kWidth);
-    ASSERT_EQ(expected.height, kHeight);
-    int outliers = 0, worst = 0;
-    for (int i = 0; i < kWidth * kHeight; ++i) {
-        int diff = 0;
-        for (int c = 0; c < 3; ++c)
-            diff = std::max(diff, std::abs(int(frame[size_t(i)] >> (c * 8) & 0xFF) -
-                                           int(expected.pixels[i] >> (c * 8) & 0xFF)));
-        worst = std::max(worst, diff);
-        outliers += diff > kChannelTolerance;
-    }
-    EXPECT_LE(outliers, int(kWidth * kHeight * kOutlierShare)) << "worst channel difference " << worst;
+    std::vector<uint32_t> expected;
+    ASSERT_TRUE(MireTest::ReadReference(reference, expected));
+    const auto d = MireTest::CompareFrames(frame, expected.data(), kWidth * kHeight, kChannelTolerance);
+    EXPECT_LE(d.outliers, int(kWidth * kHeight * kOutlierShare)) << "worst channel difference " << d.worst;
 }
 
 TEST_F(GLPictures, TiledPiecesLandOnTheirPixels) {

@@ -1,25 +1,24 @@
 // The 3D stage drawing models in a 3D pass with a camera, ambient light and two lights: a smoothed and
 // faceted opaque gem, a two-sided leaf seen from behind and a transparent veil in front of the gem.
-// The scene is drawn on OpenGL (offscreen video driver) and on the software device through the Direct3D
-// windows' 3D pass, and both are compared with one committed reference frame.
+// The scene is drawn on OpenGL (offscreen video driver) and by the Direct3D 9 and Direct3D 8 windows on
+// the software device, and all are compared with one committed reference frame. The untextured gem is
+// drawn after the textured leaf: it must not pick up the texture left bound.
 //
 // The reference tests/data/platform/stage3d_scene.png was written by the OpenGL test with the system's
-// own PNG encoder (run it once with MIRE_WRITE_STAGE3D_REFERENCE=1) and checked by eye.
-#include "host/softdevice/SoftDevice.h"
-#include "host/softdevice/SoftLibrary.h"
-#include "host/softdevice/SoftSurface.h"
+// own PNG encoder (run the OpenGL test once with MIRE_WRITE_REFERENCE_FRAMES=1) and checked by eye.
 #include "platform/KFactory.h"
 #include "platform/KGraphic.h"
 #include "platform/KImage.h"
 #include "platform/KModel.h"
 #include "platform/KStage.h"
-#include "platform/d3d9/KStageD3D9.h"
 #include "platform/gl/KWindowGL.h"
+#include "tests/support/FrameReference.h"
 #include "tests/support/TestSupport.h"
 
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <memory>
@@ -32,7 +31,7 @@ constexpr int kWidth = 160, kHeight = 120;
 // Channels may differ by this much (the rasterisers interpolate lighting and depth in their own
 // precision), and at most this share of pixels may differ by more (pixels on triangle edges).
 constexpr int kChannelTolerance = 8;
-constexpr double kOutlierShare = 0.02;
+constexpr double kOutlierShare = 0.01;
 
 using Matrix = std::vector<float>;
 
@@ -99,7 +98,7 @@ std::vector<SceneModel> BuildScene() {
     std::vector<SceneModel> scene(3);
     // A gem: an apex above a ring of six vertexes smoothed in group 0, a faceted lower half without a
     // group. Untextured.
-    SceneModel &gem = scene[0];
+    SceneModel &gem = scene[1];
     gem.positions = {0, 36, 0, 0, -36, 0};
     for (int i = 0; i < 6; ++i) {
         const float a = static_cast<float>(i) * 3.14159265f / 3;
@@ -114,7 +113,7 @@ std::vector<SceneModel> BuildScene() {
     gem.world = Multiply(Multiply(RotationY(20), RotationX(-25)), Translation(-30, 8, 0));
 
     // A leaf: a two-sided textured quad turned away from the camera, so only its back shows.
-    SceneModel &leaf = scene[1];
+    SceneModel &leaf = scene[0];
     leaf.positions = {-20, 25, 0, -20, -25, 0, 20, -25, 0, 20, 25, 0};
     leaf.faces = {Face(0, 1, 2, -1, 0, 0, 0, 1, 1, 1), Face(0, 2, 3, -1, 0, 0, 1, 1, 1, 0)};
     leaf.material.twoSided = 1;
@@ -176,21 +175,7 @@ std::string ReferencePath() {
 
 // Compares a frame (KImage pixel order) with the reference within the tolerance.
 void ExpectMatchesReference(const std::vector<uint32_t> &frame) {
-    ASSERT_EQ(frame.size(), size_t(kWidth) * kHeight);
-    KImage expected;
-    ASSERT_TRUE(ReadPng(ReferencePath(), expected));
-    ASSERT_EQ(expected.width, kWidth);
-    ASSERT_EQ(expected.height, kHeight);
-    int outliers = 0, worst = 0;
-    for (int i = 0; i < kWidth * kHeight; ++i) {
-        int diff = 0;
-        for (int c = 0; c < 3; ++c)
-            diff = std::max(diff, std::abs(int(frame[size_t(i)] >> (c * 8) & 0xFF) -
-                                           int(expected.pixels[i] >> (c * 8) & 0xFF)));
-        worst = std::max(worst, diff);
-        outliers += diff > kChannelTolerance;
-    }
-    EXPECT_LE(outliers, int(kWidth * kHeight * kOutlierShare)) << "worst channel difference " << worst;
+    MireTest::CompareWithReferenceFrame(frame, kWidth, kHeight, ReferencePath(), kChannelTolerance, kOutlierShare);
 }
 
 // Draws the scene through a real window of the current renderer and reads the frame back.
@@ -238,27 +223,152 @@ TEST(Stage3D, OpenGLSceneMatchesReference) {
     ASSERT_TRUE(window);
     const std::vector<uint32_t> frame = DrawThroughWindow(*window);
     ASSERT_FALSE(frame.empty());
-    if (std::getenv("MIRE_WRITE_STAGE3D_REFERENCE")) {
-        KImage image;
-        image.adopt(kWidth, kHeight, false, KImage::allocPixels(kWidth, kHeight));
-        std::copy(frame.begin(), frame.end(), image.pixels);
-        unsigned char *data = nullptr;
-        size_t size = 0;
-        ASSERT_TRUE(KImage::encodeToMemory(K_IMAGE_PNG, &data, &size, &image));
-        MireTest::WriteFileBytes(ReferencePath(), std::string(reinterpret_cast<char *>(data), size));
-        delete[] data;
-        GTEST_SKIP() << "reference written to " << ReferencePath();
-    }
     ExpectMatchesReference(frame);
 }
 
+// An OpenGL window that notes the 3D calls it gets, in order.
+class RecordingWindow : public KWindowGL {
+public:
+    RecordingWindow() : KWindowGL(true) {}
+    void beginPass3D(bool clearDepth, bool depthWrite, int cullMode) override {
+        note("pass %d %d %d", clearDepth, depthWrite, cullMode);
+        KWindowGL::beginPass3D(clearDepth, depthWrite, cullMode);
+    }
+    void setMatrix(int kind, const float *matrix) override {
+        note("matrix %d", kind);
+        KWindowGL::setMatrix(kind, matrix);
+    }
+    void setAmbientLight(float r, float g, float b, float a) override {
+        note("ambient %g %g %g %g", r, g, b, a);
+        KWindowGL::setAmbientLight(r, g, b, a);
+    }
+    void setLight(int index, const KLight *light) override {
+        note(light ? "light %d" : "off %d", index);
+        KWindowGL::setLight(index, light);
+    }
+    void setMaterialColor(float r, float g, float b, float a) override {
+        note("material %g %g %g %g", r, g, b, a);
+        KWindowGL::setMaterialColor(r, g, b, a);
+    }
+    void endPass3D() override {
+        note("end");
+        KWindowGL::endPass3D();
+    }
+    void setView2D(float x, float y, float angle, float scale, bool clear) override {
+        note("view %g %g %g %g %d", x, y, angle, scale, clear);
+        KWindowGL::setView2D(x, y, angle, scale, clear);
+    }
+    std::vector<std::string> calls;
+
+private:
+    template <typename... Args> void note(const char *format, Args... args) {
+        char text[96];
+        std::snprintf(text, sizeof(text), format, args...);
+        calls.push_back(text);
+    }
+};
+
+// The recording window of this test process, never closed (see OpenGLWindow).
+RecordingWindow *Recorder() {
+    static RecordingWindow *window = nullptr;
+    if (!window) {
+        delete KFactory::createKWindow(K_OPENGL); // makes OpenGL the renderer of the pictures and batches
+        window = new RecordingWindow();
+        if (!window->createWindowAndDevice(kWidth, kHeight, 32, true, "stage")) return nullptr;
+    }
+    window->calls.clear();
+    return window;
+}
+
+TEST(Stage3D, PassOrderOfTheStageAndItsModels) {
+    RecordingWindow *window = Recorder();
+    ASSERT_TRUE(window);
+    const std::vector<SceneModel> scene = BuildScene();
+    KModel opaque, transparent;
+    CreateModel(opaque, scene[1], nullptr);
+    CreateModel(transparent, scene[2], nullptr);
+    KStage stage(window);
+    SetUpStage(stage);
+    window->calls.clear();
+    stage.beginScene();
+    stage.drawModel(0, scene[1].world.data(), &opaque);
+    stage.drawModel(0, scene[2].world.data(), &transparent);
+    stage.drawModel(0, scene[1].world.data(), nullptr);
+    stage.endScene();
+    const std::vector<std::string> expected = {
+        "pass 1 1 2", "matrix 0", "matrix 1", "matrix 2", "ambient 0.15 0.15 0.2 0",
+        // Slots not enabled are switched off: a light disabled since the last frame stops shining.
+        "light 0", "off 1", "off 2", "light 3", "off 4", "off 5", "off 6", "off 7", "matrix 0", "matrix 1",
+        // The opaque model keeps depth writes on.
+        "matrix 2", "material 0.9 0.35 0.25 1", "material 1 1 1 1",
+        // The transparent one draws without depth writes and turns them back on for what follows.
+        "matrix 2", "pass 0 0 2", "material 0.6 0.8 1 1", "pass 0 1 2", "material 1 1 1 1",
+        // No model: nothing.
+        "end", "view 0 0 0 1 0"};
+    EXPECT_EQ(window->calls, expected);
+
+    // A disabled ambient light isn't sent by the next scene, and the window isn't told at once.
+    window->calls.clear();
+    stage.disableAmbientLight();
+    EXPECT_TRUE(window->calls.empty());
+    stage.beginScene();
+    EXPECT_EQ(window->calls[4], "light 0");
+    stage.enableAmbientLight();
+    EXPECT_EQ(window->calls.back(), "ambient 0 0 0 0");
+}
+
+TEST(Stage3D, RenderDrawsTheTruncatedAndClampedFrame) {
+    RecordingWindow *window = Recorder();
+    ASSERT_TRUE(window);
+    // Five frames of one white square, each further to the right; projection and camera are the
+    // identity, so positions are in device coordinates.
+    std::vector<std::vector<float>> positions(5);
+    std::vector<const float *> frames;
+    for (int f = 0; f < 5; ++f) {
+        const float x0 = -0.9f + 0.36f * static_cast<float>(f), x1 = x0 + 0.2f;
+        positions[size_t(f)] = {x0, -0.2f, 0.5f, x1, -0.2f, 0.5f, x1, 0.2f, 0.5f, x0, 0.2f, 0.5f};
+        frames.push_back(positions[size_t(f)].data());
+    }
+    const KModelFace faces[] = {Face(0, 1, 2, -1), Face(0, 2, 3, -1)};
+    KModelMaterial material{};
+    material.color[0] = material.color[1] = material.color[2] = 1;
+    KModel model;
+    model.create(5, 4, frames.data(), 2, faces, &material);
+    KStage stage(window);
+    stage.ambientColor[0] = stage.ambientColor[1] = stage.ambientColor[2] = 1;
+    stage.ambientLightOn = true;
+    const Matrix world = Identity();
+    for (auto [frame, drawn] : {std::pair{2.7f, 2}, {9.0f, 4}, {-1.0f, 0}, {4.0f, 4}, {0.99f, 0}}) {
+        window->setClearColor(0, 0, 0, 1);
+        window->setView2D(0, 0, 0, 1, true);
+        stage.beginScene();
+        stage.drawModel(frame, world.data(), &model);
+        stage.endScene();
+        std::vector<uint32_t> pixels;
+        ASSERT_TRUE(window->readBackBufferArea(pixels));
+        for (int f = 0; f < 5; ++f) {
+            const int x = 16 + int(28.8f * static_cast<float>(f)), y = kHeight / 2;
+            EXPECT_EQ(pixels[size_t(y * kWidth + x)], f == drawn ? 0xFFFFFFFFu : 0xFF000000u)
+                << "frame " << frame << " square " << f;
+        }
+    }
+}
+
 TEST(Stage3D, Direct3DWindowsMatchReference) {
+    // The software device needs no OpenGL: with the dummy video driver no OpenGL driver is loaded and
+    // unloaded again with the window, which would leave the driver's allocations without a module.
+    struct DummyVideo {
+        DummyVideo() : previous(std::getenv("SDL_VIDEODRIVER") ? std::getenv("SDL_VIDEODRIVER") : "") {
+            setenv("SDL_VIDEODRIVER", "dummy", 1);
+        }
+        ~DummyVideo() { setenv("SDL_VIDEODRIVER", previous.c_str(), 1); }
+        std::string previous;
+    } dummy;
     for (int type : {K_DIRECT3D9, K_DIRECT3D}) {
         SCOPED_TRACE(type);
         std::unique_ptr<KWindow> window(KFactory::createKWindow(type));
         ASSERT_TRUE(window);
-        if (!window->createWindowAndDevice(kWidth, kHeight, 32, true, "stage"))
-            GTEST_SKIP() << "no Direct3D window on the software device in this build";
+        ASSERT_TRUE(window->createWindowAndDevice(kWidth, kHeight, 32, true, "stage"));
         ExpectMatchesReference(DrawThroughWindow(*window));
     }
 }

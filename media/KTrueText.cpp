@@ -1,0 +1,342 @@
+#include "media/KTrueText.h"
+
+#include "platform/KFactory.h"
+#include "platform/KGraphic.h"
+#include "platform/KLog.h"
+#include "platform/KMiscTools.h"
+#include "platform/KResource.h"
+
+#include <ft2build.h>
+#include FT_FREETYPE_H
+
+#include <algorithm>
+#include <cstring>
+#include <vector>
+
+long KTrueText::defaultEncoding = K_TEXT_8BIT;
+
+namespace {
+
+constexpr size_t kMaxGlyphSet = 2048;
+constexpr FT_F26Dot6 kDefaultSize = 12 * 64;
+
+// The library instance of every face, released at platform shut-down. Faces still open then are closed
+// by the library's release; the generation tells their owners not to close them again.
+FT_Library gLibrary = nullptr;
+int gLibraryGeneration = 0;
+
+void ReleaseLibrary() {
+    if (!gLibrary) return;
+    FT_Done_FreeType(gLibrary);
+    gLibrary = nullptr;
+    ++gLibraryGeneration;
+}
+
+bool OpenLibrary() {
+    if (gLibrary) return true;
+    if (FT_Init_FreeType(&gLibrary) != 0) {
+        gLibrary = nullptr;
+        return false;
+    }
+    KMiscTools::addShutdownHook(ReleaseLibrary);
+    return true;
+}
+
+// The glyph set, ascending; empty with gSetBuilt false until built.
+std::vector<uint32_t> gGlyphSet;
+bool gSetBuilt = false;
+
+void StartGlyphSet(uint32_t last, std::vector<bool> *marked) {
+    gGlyphSet.clear();
+    gGlyphSet.push_back(0xFFFD);
+    for (uint32_t c = 0x20; c <= last; ++c)
+        gGlyphSet.push_back(c);
+    if (marked)
+        for (uint32_t c : gGlyphSet)
+            (*marked)[c] = true;
+}
+
+void FinishGlyphSet() {
+    std::sort(gGlyphSet.begin(), gGlyphSet.end());
+    gSetBuilt = true;
+}
+
+} // namespace
+
+bool KTrueText::buildGlyphSet(const char16_t *text) {
+    std::vector<bool> marked(0x110000);
+    StartGlyphSet(0x7F, &marked);
+    bool kept = true;
+    long index = 0;
+    while (text) {
+        const uint32_t c = KTextCodec::decodeChar(K_TEXT_UTF16, text, index, true);
+        if (c == 0) break;
+        if (c < 0x20 || c > 0x10FFFF || c == 0xFEFF || c == 0xFFFD || marked[c]) continue;
+        if (gGlyphSet.size() >= kMaxGlyphSet) {
+            kept = false;
+            continue;
+        }
+        gGlyphSet.push_back(c);
+        marked[c] = true;
+    }
+    defaultEncoding = K_TEXT_UTF16;
+    FinishGlyphSet();
+    return kept;
+}
+
+long KTrueText::glyphSetSize() {
+    return gSetBuilt ? long(gGlyphSet.size()) : -1;
+}
+
+KTrueText::KTrueText(const char *path) : stream_(std::make_unique<FT_StreamRec_>()) {
+    outlineRules_ = true;
+    textBatch();
+    OpenLibrary();
+    if (!gSetBuilt) {
+        StartGlyphSet(0xFF, nullptr);
+        FinishGlyphSet();
+        defaultEncoding = K_TEXT_8BIT;
+    }
+    capacity_ = long(gGlyphSet.size()) + 1;
+    glyphs_ = std::make_unique<Glyph[]>(size_t(capacity_));
+    if (path) loadFontFile(path);
+}
+
+KTrueText::~KTrueText() {
+    closeFace();
+}
+
+void KTrueText::closeFace() {
+    if (face_ && gLibrary && faceGeneration_ == gLibraryGeneration) FT_Done_Face(face_);
+    face_ = nullptr;
+    // The stream's close deleted the file, unless the library went first.
+    delete resource_;
+    resource_ = nullptr;
+}
+
+unsigned long KTrueText::streamRead(FT_StreamRec_ *stream, unsigned long offset, unsigned char *buffer,
+                                    unsigned long count) {
+    auto *self = static_cast<KTrueText *>(stream->descriptor.pointer);
+    KResource *file = self ? self->resource_ : nullptr;
+    if (!file || offset > stream->size) return count == 0 ? 1 : 0;
+    if (file->seekStream(K_SEEK_SET, long(offset)) != K_RES_OK) return count == 0 ? 1 : 0;
+    if (count == 0) return 0; // a seek alone
+    count = std::min(count, stream->size - offset);
+    return file->readStream(buffer, count) == K_RES_OK ? count : 0;
+}
+
+void KTrueText::streamClose(FT_StreamRec_ *stream) {
+    auto *self = static_cast<KTrueText *>(stream->descriptor.pointer);
+    if (!self) return;
+    delete self->resource_;
+    self->resource_ = nullptr;
+}
+
+bool KTrueText::loadFontFile(const char *path) {
+    closeFace();
+    sizeSet_ = false;
+    needsRender_ = true;
+    if (!path || !OpenLibrary()) return false;
+    auto file = std::make_unique<KResource>();
+    long size = 0;
+    if (file->openStream(path) != K_RES_OK || file->seekStream(K_SEEK_END, 0) != K_RES_OK ||
+        file->tellStream(size) != K_RES_OK || file->seekStream(K_SEEK_SET, 0) != K_RES_OK || size <= 0)
+        return false;
+
+    *stream_ = FT_StreamRec{};
+    stream_->size = static_cast<unsigned long>(size);
+    stream_->descriptor.pointer = this;
+    stream_->read = streamRead;
+    stream_->close = streamClose;
+    resource_ = file.release();
+    FT_Open_Args args{};
+    args.flags = FT_OPEN_STREAM;
+    args.stream = stream_.get();
+    FT_Face face = nullptr;
+    if (FT_Open_Face(gLibrary, &args, 0, &face) != 0) {
+        closeFace(); // the library has closed the stream
+        return false;
+    }
+    face_ = face;
+    faceGeneration_ = gLibraryGeneration;
+    std::strncpy(name_, path, sizeof name_ - 1);
+    name_[sizeof name_ - 1] = 0;
+    return true;
+}
+
+long KTrueText::lineHeight() const {
+    if (!face_ || !face_->size) return 0;
+    return long(face_->size->metrics.height >> 6) + rise_;
+}
+
+void KTrueText::setSize(long size) {
+    if (!face_) return;
+    const long before = lineHeight();
+    const FT_F26Dot6 nominal = size > 0 && size < 0x10000 ? FT_F26Dot6(size) * 64 : size > 0 ? 0x400000 : 64;
+    if (FT_Set_Char_Size(face_, nominal, nominal, 96, 96) != 0) return;
+    sizeSet_ = true;
+    askedSize_ = long(nominal);
+    // Pages of another size are stale even when the line height happens to stay the same.
+    if (lineHeight() != before || askedSize_ != renderedSize_) {
+        needsRender_ = true;
+        renderGlyphs();
+    }
+}
+
+bool KTrueText::ready() {
+    if (!face_) return false;
+    if (needsRender_) renderGlyphs();
+    return true;
+}
+
+long KTrueText::getHeight() {
+    return ready() ? lineHeight() : 0;
+}
+
+long KTrueText::findGlyph(uint32_t c) {
+    if (glyphCount_ == 0 || c == 0xFEFF) return -1;
+    const long index = index_.find(c);
+    return index >= 0 ? index : replacementIndex_;
+}
+
+bool KTrueText::hasGlyph(uint32_t c) {
+    return ready() && findGlyph(c) >= 0;
+}
+
+KGraphic *KTrueText::pagePicture(int page) {
+    return page >= 0 && page < pageCount_ ? pages_[page].get() : nullptr;
+}
+
+bool KTrueText::placeGlyph(uint32_t c, GlyphPlace &place) {
+    const long index = findGlyph(c);
+    if (index < 0) return false;
+    const Glyph &g = glyphs_[size_t(index)];
+    place.sx0 = g.left;
+    place.sy0 = g.top;
+    place.sx1 = g.right + 1;
+    place.sy1 = g.bottom + 1;
+    place.advance = g.advance;
+    place.penOffset = 0;
+    place.drawX = g.xOffset;
+    place.drawY = g.yOffset;
+    place.kerning = 0;
+    place.page = g.page;
+    return true;
+}
+
+namespace {
+
+// Loads and renders one glyph; both passes use the same settings, so the drawing pass copies exactly the
+// bitmaps the placing pass measured.
+bool RenderGlyph(FT_Face face, uint32_t code) {
+    const FT_UInt glyph = face->charmap ? FT_Get_Char_Index(face, code) : FT_UInt(code);
+    return FT_Load_Glyph(face, glyph, FT_LOAD_RENDER | FT_LOAD_TARGET_LIGHT) == 0;
+}
+
+// Coverage becomes white with that alpha; a 1-bit bitmap gives opaque or transparent white.
+void CopyBitmap(const FT_Bitmap &bitmap, int width, int height, std::vector<uint32_t> &page, long side,
+                int left, int top) {
+    const int w = std::min(int(bitmap.width), width), h = std::min(int(bitmap.rows), height);
+    for (int y = 0; y < h; ++y) {
+        const unsigned char *row = bitmap.buffer + long(y) * bitmap.pitch;
+        uint32_t *out = &page[size_t((top + y) * side + left)];
+        for (int x = 0; x < w; ++x) {
+            if (bitmap.pixel_mode == FT_PIXEL_MODE_GRAY)
+                out[x] = uint32_t(row[x]) << 24 | 0xFFFFFFu;
+            else if (bitmap.pixel_mode == FT_PIXEL_MODE_MONO)
+                out[x] = (row[x >> 3] & (0x80 >> (x & 7))) ? 0xFFFFFFFFu : 0x00FFFFFFu;
+        }
+    }
+}
+
+} // namespace
+
+void KTrueText::renderGlyphs() {
+    needsRender_ = false;
+    for (auto &page : pages_)
+        page.reset();
+    pageCount_ = 0;
+    glyphCount_ = 0;
+    replacementIndex_ = -1;
+    index_.clear();
+    if (!face_) return;
+    if (!sizeSet_) FT_Set_Char_Size(face_, kDefaultSize, kDefaultSize, 96, 96);
+    renderedSize_ = sizeSet_ ? askedSize_ : long(kDefaultSize);
+    const long ascent = long(face_->size->metrics.ascender >> 6);
+    rise_ = 0;
+    const long edge = lineHeight() < 20 ? 256 : 512;
+
+    // Placing pass: rows left to right, pages of edge x edge, at most eight.
+    long x = 2, y = 2, rowHeight = 0, page = 0, needed = 4;
+    for (uint32_t code : gGlyphSet) {
+        if (glyphCount_ >= capacity_ - 1) break;
+        if (!RenderGlyph(face_, code)) continue;
+        const FT_GlyphSlot slot = face_->glyph;
+        const long width = long(slot->bitmap.width), rows = long(slot->bitmap.rows);
+        // A bitmap larger than a page could never be placed: the character goes as if it failed to load.
+        if (width > edge - 4 || rows > edge - 4) continue;
+        if (edge < x + width + 2) {
+            x = 2;
+            y += rowHeight + 2;
+        }
+        if (edge < y + rowHeight) {
+            if (page + 1 > 7) {
+                KLog::write(
+                    "KTrueText: %s: maximum graphics per font reached, some characters will be missing, "
+                    "WARNING.",
+                    name_);
+                break;
+            }
+            ++page;
+            x = 2;
+            y = 2;
+            rowHeight = 0;
+        }
+        Glyph &g = glyphs_[size_t(glyphCount_++)];
+        g.code = int32_t(code);
+        g.left = float(x);
+        g.top = float(y);
+        g.right = float(x + width);
+        g.bottom = float(y + rows);
+        g.advance = float(slot->advance.x >> 6);
+        g.page = int32_t(page);
+        g.xOffset = float(slot->bitmap_left);
+        g.yOffset = float(ascent - slot->bitmap_top);
+        if (rowHeight < rows) rowHeight = rows + 5;
+        x += width + 2;
+        needed = std::max({needed, x, y + rows + 2});
+        if (slot->bitmap_top - ascent > rise_) rise_ = slot->bitmap_top - ascent;
+    }
+    glyphs_[size_t(glyphCount_)] = Glyph{};
+    if (rise_ > 0)
+        for (long i = 0; i < glyphCount_; ++i)
+            glyphs_[size_t(i)].yOffset += float(rise_);
+
+    // Drawing pass: every page is side x side.
+    long side = 4;
+    while (side < needed)
+        side *= 2;
+    pageSide_ = side;
+    std::vector<uint32_t> buffer(size_t(side * side), 0);
+    for (long i = 0; i < glyphCount_; ++i) {
+        const Glyph &g = glyphs_[size_t(i)];
+        if (RenderGlyph(face_, uint32_t(g.code)))
+            CopyBitmap(face_->glyph->bitmap, int(g.right - g.left), int(g.bottom - g.top), buffer, side,
+                       int(g.left), int(g.top));
+        if (i + 1 == glyphCount_ || glyphs_[size_t(i + 1)].page != g.page) {
+            KGraphic *picture = KFactory::createKGraphic();
+            if (picture) {
+                picture->createFromPixelArray(buffer.data(), int(side), int(side), true, true, false,
+                                              nullptr);
+                picture->setTextureFiltering(true);
+                applyLook(picture);
+            }
+            pages_[pageCount_++].reset(picture);
+            std::fill(buffer.begin(), buffer.end(), 0);
+        }
+    }
+
+    for (long i = glyphCount_; i-- > 0;)
+        index_.add(uint32_t(glyphs_[size_t(i)].code), i);
+    replacementIndex_ = index_.find(0xFFFD);
+}
