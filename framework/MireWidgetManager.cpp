@@ -371,6 +371,14 @@ bool WidgetManager::KeyChar(wchar_t character) {
     return true;
 }
 
+void WidgetManager::MouseOutside() {
+    mMouseIn = false;
+    if (Widget *old = mOverWidget) {
+        mOverWidget = nullptr;
+        LeaveWidget(old);
+    }
+}
+
 void WidgetManager::RefreshMouseOver() {
     if (mLastDownWidget) {
         if (mOverWidget && !IsOverPressed(mLastMouseX, mLastMouseY)) {

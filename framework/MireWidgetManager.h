@@ -29,6 +29,8 @@ public:
     void SetFocus(Widget *widget) override;
     Widget *GetWidgetAt(int x, int y, int *localX, int *localY);
     void RefreshMouseOver();
+    // The mouse left the game area: the widget under it is left and none is under the mouse.
+    void MouseOutside();
 
     bool MouseMove(int x, int y);
     bool MouseDown(int x, int y, int clickCount);

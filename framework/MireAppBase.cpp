@@ -1,0 +1,305 @@
+#include "framework/MireAppBase.h"
+
+#include "framework/MireGraphics.h"
+#include "framework/MireProfile.h"
+#include "framework/MireProperties.h"
+#include "framework/MireResourceManager.h"
+#include "framework/MireWidget.h"
+#include "framework/MireWidgetManager.h"
+#include "host/HostFiles.h"
+#include "host/HostUtf8.h"
+#include "media/KSound.h"
+#include "media/MireImage.h"
+#include "media/MireImageCache.h"
+#include "media/MireMusicManager.h"
+#include "platform/KFactory.h"
+#include "platform/KLog.h"
+#include "platform/KMiscTools.h"
+#include "platform/KSysThread.h"
+#include "platform/KWindow.h"
+#include "platform/MireAppData.h"
+#include "platform/MireString.h"
+
+#include <filesystem>
+#include <system_error>
+
+namespace Mire {
+
+MireAppBase *gApp = nullptr;
+
+namespace {
+const wchar_t kCompanyKey[] = L"Quibworks";
+const wchar_t kDefaultTitle[] = L"GameX";
+const wchar_t kDefaultVersion[] = L"1.0";
+const wchar_t kDefaultPropertiesPath[] = L"res/resdb/default.xml";
+// The fixed half of the running-instance identifier: the title says which game, this says which engine.
+const char kInstanceId[] = "5f3a9c2e-71b4-4d08";
+} // namespace
+
+MireAppBase::MireAppBase()
+    : defaultPropertiesPath(kDefaultPropertiesPath), rawClock(KMiscTools::getElapsedMs),
+      version(kDefaultVersion), companyKey(kCompanyKey), title(kDefaultTitle) {
+    gApp = this;
+}
+
+MireAppBase::~MireAppBase() {
+    // The drawing context and the widgets hold pictures of the window's renderer: they go first, the
+    // window last. Every owner is a unique_ptr, so what Shutdown already deleted is simply null here.
+    widgetManager.reset();
+    graphics.reset();
+    screenTarget.reset();
+    resourceManager.reset();
+    imageManager.reset();
+    if (soundManager || musicManager) {
+        SetSoundAppHooks(nullptr);
+        soundManager.reset();
+        musicManager.reset();
+        KSound::shutdown();
+    }
+    loadingThread.reset();
+    SetUserListSettings(nullptr);
+    defaults.reset();
+    settings.reset();
+    window.reset();
+    for (DeferredDelete &entry : deferredDeletes)
+        if (entry.object) entry.deleter(entry.object);
+    deferredDeletes.clear();
+    if (GetSoundAppHooks() == this) SetSoundAppHooks(nullptr);
+    if (gApp == this) gApp = nullptr;
+}
+
+void MireAppBase::SetAppFolderNameNarrow(const std::string &name) {
+    SetAppFolderName(WidenString(name));
+}
+
+void MireAppBase::SetAppFolderName(const std::wstring &name) {
+    Mire::SetAppFolderName(name);
+}
+
+void MireAppBase::SetAppIdNarrow(const std::string &newTitle) {
+    SetAppId(WidenString(newTitle));
+}
+
+void MireAppBase::SetAppId(const std::wstring &newTitle) {
+    title = newTitle;
+    if (Mire::GetAppFolderName().empty()) Mire::SetAppFolderName(newTitle);
+}
+
+std::wstring MireAppBase::GetAppFolderName() {
+    return Mire::GetAppFolderName();
+}
+
+void MireAppBase::SetVersionKey(const std::wstring &versionKey) {
+    version = versionKey;
+    Mire::SetAppSubFolderName(versionKey);
+}
+
+bool MireAppBase::HasFocus() {
+    return window ? window->hasFocus() : true;
+}
+
+void MireAppBase::OpenLog() {
+    const std::wstring path = GetAppDataFolder() + L"log.txt";
+    KLog::open(path.c_str(), NarrowString(title).c_str(), NarrowString(version).c_str());
+}
+
+bool MireAppBase::OpenWindow() {
+    static const int kRenderers[] = {K_DIRECT3D9, K_DIRECT3D, K_OPENGL};
+    const std::string narrowTitle = NarrowString(title);
+    for (int type : kRenderers) {
+        if (window) break;
+        window.reset(KFactory::createKWindow(type));
+        if (!window) continue;
+        rendererType = type;
+        if (!window->fitsDesktop(width, height)) {
+            windowed = false;
+            fullScreenForced = true;
+        }
+        window->setAspectCorrection(aspectCorrection);
+        if (!window->createWindowAndDevice(width, height, colorDepth, windowed, narrowTitle.c_str(), 0))
+            window.reset();
+    }
+    if (!window) rendererType = -1;
+    return window != nullptr;
+}
+
+bool MireAppBase::Init() {
+    initFailure = kInitOk;
+    const std::string identifier = NarrowString(title) + "-" + kInstanceId;
+    if (KMiscTools::checkRunningInstance(identifier.c_str())) {
+        initFailure = kInitSecondInstance;
+        return false;
+    }
+
+    const std::wstring folder = dataFolder.empty() ? std::wstring(KMiscTools::dataPathW()) : dataFolder;
+    std::error_code error;
+    std::filesystem::current_path(std::filesystem::path(Host::WideToUtf8(folder)), error);
+
+    OpenLog();
+    ReadSettings();
+    LoadProperties();
+
+    if (!OpenWindow()) {
+        KLog::write("Mire:MireAppBase::Init :Error: Creating Render Device!");
+        // Without a window nothing else can tell the player why the game did not start.
+        KMiscTools::showMessageBox(NarrowString(title).c_str(),
+                                   "The game window could not be opened: no renderer (Direct3D 9, "
+                                   "Direct3D 8 or OpenGL) could be set up.");
+        initFailure = kInitNoRenderer;
+        Quit();
+        return false;
+    }
+
+    window->setAlphaTest(true, alphaTestReference);
+    SetCursor(0);
+    window->setMaxFrameRate(waitForVSync ? 0 : -1);
+    window->setPointerEventCallback(OnWindowEvent);
+    window->setMessageCallback(OnWindowMessage);
+
+    if (bufferedRender) bufferedRender = CreateScreenRenderTarget();
+
+    SetSoundAppHooks(this);
+    resourceManager = std::make_unique<ResourceManager>();
+    imageManager = std::make_unique<ImageManager>();
+    musicManager = std::make_unique<MusicManager>();
+    soundManager = std::make_unique<SoundManager>();
+    graphics = std::make_unique<Graphics>(screenTargetCreated ? screenTarget.get() : nullptr);
+    widgetManager = std::make_unique<WidgetManager>(this);
+
+    SetMusicVolume(musicVolume, false);
+    SetSfxVolume(sfxVolume, false);
+
+    const WidgetRect screen{0, 0, window->getWidth(), window->getHeight()};
+    widgetManager->Resize(screen, screen);
+
+    PostInit();
+    return true;
+}
+
+int RunApplication(MireAppBase &app) {
+    if (app.Init()) {
+        app.Start();
+        return 0;
+    }
+    return app.GetInitFailure() == MireAppBase::kInitSecondInstance ? 0 : 1;
+}
+
+bool MireAppBase::CreateScreenRenderTarget() {
+    // The drawing context can't draw into a picture yet, so the screen stays the back buffer: a
+    // render target that nothing draws into would cover every frame with black.
+    screenTargetCreated = false;
+    return false;
+}
+
+void MireAppBase::ReleaseScreenRenderTarget() {
+    screenTarget.reset();
+    screenTargetCreated = false;
+}
+
+void MireAppBase::Shutdown() {
+    ProcessDeferredDeletes();
+    mainLoopRunning = false;
+    WaitLoadingThread();
+
+    KLog::write("Seconds       = %g", static_cast<double>(GetAppTime()) / 1000.0);
+
+    PreShutdown();
+    ProcessDeferredDeletes();
+
+    resourceManager.reset();
+    if (imageManager) imageManager->PurgeImages(true);
+    imageManager.reset();
+    if (soundManager) soundManager->ReleaseAllSamples();
+    soundManager.reset();
+    if (musicManager)
+        for (int id = 0; id < MusicManager::kStreams; ++id)
+            musicManager->ReleaseStream(id);
+    musicManager.reset();
+    SetSoundAppHooks(nullptr);
+    KSound::shutdown();
+
+    WriteSettings();
+
+    SetUserListSettings(nullptr);
+    defaults.reset();
+    settings.reset();
+
+    if (window) window->terminate();
+}
+
+void MireAppBase::SetWindowed(bool on) {
+    if (on == windowed || !window) return;
+    if (window->toggleFullScreen(!on)) windowed = on;
+}
+
+void MireAppBase::ToggleFullScreen() {
+    if (fullScreenForced || !window) return;
+    if (window->toggleFullScreen(windowed)) windowed = !windowed;
+}
+
+void MireAppBase::ApplyScreenMode(bool on) {
+    if (!window || (on && windowed)) return;
+    if (window->toggleFullScreen(!on)) windowed = on;
+}
+
+void MireAppBase::SuspendFullScreen() {
+    if (window) window->suspendFullScreen();
+}
+
+void MireAppBase::MsgBox(const std::wstring &text, const std::wstring &caption) {
+    if (!window) return;
+    SuspendFullScreen();
+    KMiscTools::showMessageBox(NarrowString(caption).c_str(), NarrowString(text).c_str());
+    MsgBoxClosed();
+}
+
+void MireAppBase::CopyToClipboard(const std::wstring &text) {
+    CopyTextToClipboard(text, window.get());
+}
+
+std::wstring MireAppBase::GetClipboardText() {
+    return GetTextFromClipboard(window.get());
+}
+
+namespace {
+
+// A plain file name: no folder part, nothing that climbs out of the folder.
+bool IsPlainFileName(const std::wstring &name) {
+    return !name.empty() && name.find_first_of(L"/\\") == std::wstring::npos &&
+           name.find(L"..") == std::wstring::npos;
+}
+
+bool CopyIntoUserFolder(const char *function, const std::wstring &folder, const std::wstring &source,
+                        const std::wstring &name) {
+    const std::string from = Host::WideToUtf8(source);
+    if (!IsPlainFileName(name)) {
+        KLog::write("Mire::%s : ERROR : Refused file name '%s'.", function, Host::WideToUtf8(name).c_str());
+        return false;
+    }
+    if (folder.empty()) {
+        KLog::write("Mire::%s : ERROR : The folder was not found.", function);
+        return false;
+    }
+    const std::string to = Host::WideToUtf8(folder + name);
+    std::vector<uint8_t> bytes;
+    // Written through a temporary file and renamed: an interrupted copy never leaves half a file.
+    const bool copied =
+        Host::ReadWholeFile(from, bytes) && Host::WriteWholeFileAtomic(to, bytes.data(), bytes.size(), false);
+    if (copied)
+        KLog::write("Mire::%s : copied '%s' to '%s'.", function, from.c_str(), to.c_str());
+    else
+        KLog::write("Mire::%s : ERROR : Couldn't copy '%s' to '%s'.", function, from.c_str(), to.c_str());
+    return copied;
+}
+
+} // namespace
+
+bool CopyFileToPicturesFolder(const std::wstring &source, const std::wstring &name) {
+    return CopyIntoUserFolder("CopyFileToPicturesFolder", GetMyPicturesFolder(), source, name);
+}
+
+bool CopyFileToMusicFolder(const std::wstring &source, const std::wstring &name) {
+    return CopyIntoUserFolder("CopyFileToMusicFolder", GetMyMusicFolder(), source, name);
+}
+
+} // namespace Mire

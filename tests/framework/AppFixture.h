@@ -1,0 +1,85 @@
+// The application tests' fixtures: a small game application class that does in the framework's hooks
+// what the game's own class does, a clock the test moves by hand, a recording widget, and a data tree
+// written by the test (resource list, strings, settings, a sound) in which the application starts.
+#pragma once
+
+#include "framework/MireWidget.h"
+#include "framework/QuibApp.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdint>
+#include <filesystem>
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace AppTest {
+
+// Each reading returns now and then moves it on by tick.
+struct TestClock {
+    uint32_t now = 1000;
+    uint32_t tick = 0;
+    uint32_t Read() {
+        const uint32_t value = now;
+        now += tick;
+        return value;
+    }
+};
+
+class TestApp : public Mire::QuibApp {
+public:
+    explicit TestApp(TestClock &clock);
+    ~TestApp() override;
+
+    bool Init() override;
+    void PreShutdown() override;
+    void UpdateFrames() override;
+    void UpdateSmooth(float steps) override;
+    bool HandleDebugKey(int) override { return false; }
+
+    // The sample and music managers alone, for tests that run without a window.
+    void MakeSoundManagers();
+
+    int updateSteps = 0;
+    std::vector<float> smoothSteps;
+    bool profilesDamaged = false;
+    bool noPlayer = false;
+    int closeAfterUpdates = -1; // asks the window to close after that many update steps
+};
+
+// Mouse and key input as the widget received it, one line each.
+class RecordingWidget : public Mire::Widget {
+public:
+    void MouseMove(int x, int y) override;
+    void MouseDownButton(int x, int y, int button, int clicks) override;
+    void MouseUpButton(int x, int y, int button, int clicks) override;
+    void MouseWheel(int notches) override;
+    void KeyDown(int keyCode) override;
+    void KeyUp(int keyCode) override;
+    void KeyChar(wchar_t character) override;
+    std::vector<std::string> seen;
+};
+
+// A fresh data folder with the tree of a small game; the working directory is restored afterwards.
+class AppTreeTest : public ::testing::Test {
+protected:
+    AppTreeTest();
+    ~AppTreeTest() override;
+
+    void Write(const std::string &path, const std::string &bytes);
+    // The application made on the tree, with null sound output driven by the test clock.
+    std::unique_ptr<TestApp> MakeApp();
+    static std::string AppDataFolder();
+    // The application's own log.txt, one message a line without the time stamps.
+    static std::vector<std::string> LogLines();
+    static bool Logged(const std::string &line);
+
+    std::string dataDir;
+    TestClock clock;
+
+private:
+    std::filesystem::path previousDir;
+};
+
+} // namespace AppTest
