@@ -9,6 +9,9 @@
 #include "host/HostFiles.h"
 #include "host/HostUtf8.h"
 #include "media/KSound.h"
+#include "media/KText.h"
+#include "media/KTrueText.h"
+#include "media/MireFontCache.h"
 #include "media/MireImage.h"
 #include "media/MireImageCache.h"
 #include "media/MireMusicManager.h"
@@ -49,6 +52,7 @@ MireAppBase::~MireAppBase() {
     graphics.reset();
     screenTarget.reset();
     resourceManager.reset();
+    fontManager.reset();
     imageManager.reset();
     if (soundManager || musicManager) {
         SetSoundAppHooks(nullptr);
@@ -161,6 +165,9 @@ bool MireAppBase::Init() {
     SetSoundAppHooks(this);
     resourceManager = std::make_unique<ResourceManager>();
     imageManager = std::make_unique<ImageManager>();
+    fontManager = std::make_unique<FontManager>();
+    resourceManager->SetImageManager(imageManager.get());
+    resourceManager->SetFontManager(fontManager.get());
     musicManager = std::make_unique<MusicManager>();
     soundManager = std::make_unique<SoundManager>();
     graphics = std::make_unique<Graphics>(screenTargetCreated ? screenTarget.get() : nullptr);
@@ -171,6 +178,14 @@ bool MireAppBase::Init() {
 
     const WidgetRect screen{0, 0, window->getWidth(), window->getHeight()};
     widgetManager->Resize(screen, screen);
+
+    // Bitmap faces take UTF-16 text with glyphs on their own pages; outline faces render printable ASCII.
+    KText::defaultEncoding = 2;
+    KText::pageAndOffsetMode = true;
+    static const char16_t kPrintable[] =
+        u" !\"#$%&'()*+,-./0123456789:;<=>?@ABCDEFGHIJKLMNOPQRSTUVWXYZ[\\]^_`"
+        u"abcdefghijklmnopqrstuvwxyz{|}~";
+    KTrueText::buildGlyphSet(kPrintable);
 
     PostInit();
     return true;
@@ -207,6 +222,8 @@ void MireAppBase::Shutdown() {
     ProcessDeferredDeletes();
 
     resourceManager.reset();
+    if (fontManager) fontManager->PurgeFonts(true);
+    fontManager.reset();
     if (imageManager) imageManager->PurgeImages(true);
     imageManager.reset();
     if (soundManager) soundManager->ReleaseAllSamples();

@@ -21,6 +21,7 @@ namespace Mire {
 
 class ResourceManager;
 class ImageManager;
+class FontManager;
 class WidgetManager;
 class MireProperties;
 class Graphics;
@@ -123,6 +124,7 @@ public:
     MusicManager *GetMusicManager() override { return musicManager.get(); }
     SoundManager *GetSoundManager() override { return soundManager.get(); }
     virtual ImageManager *GetImageManager() { return imageManager.get(); }
+    virtual FontManager *GetFontManager() { return fontManager.get(); }
     virtual WidgetManager *GetWidgetManager() { return widgetManager.get(); }
     virtual ResourceManager *GetResourceManager() { return resourceManager.get(); }
     virtual MireProperties *GetSettings() { return settings.get(); }
@@ -239,6 +241,7 @@ protected:
     std::unique_ptr<KWindow> window;
     std::unique_ptr<ResourceManager> resourceManager;
     std::unique_ptr<ImageManager> imageManager;
+    std::unique_ptr<FontManager> fontManager;
     std::unique_ptr<MusicManager> musicManager;
     std::unique_ptr<SoundManager> soundManager;
     std::unique_ptr<Graphics> graphics;

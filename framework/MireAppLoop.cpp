@@ -7,6 +7,7 @@
 #include "framework/MireWidgetManager.h"
 #include "host/HostWindow.h"
 #include "media/KSound.h"
+#include "media/MireFontCache.h"
 #include "media/MireImageCache.h"
 #include "media/MireMusicManager.h"
 #include "platform/KMiscTools.h"
@@ -128,6 +129,7 @@ void MireAppBase::RunFrame() {
 
     --frameDepth;
     ProcessDeferredDeletes();
+    if (fontManager) fontManager->PurgeFonts(false);
     if (imageManager) imageManager->PurgeImages(false);
 
     // A later start of the game asked this one to come to the front.

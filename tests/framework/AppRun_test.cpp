@@ -66,6 +66,7 @@ TEST_F(AppRun, StartsWithItsLogRendererSettingsAndResources) {
     EXPECT_TRUE(app->noPlayer);
 
     EXPECT_NE(app->GetWidgetManager(), nullptr);
+    EXPECT_NE(app->GetFontManager(), nullptr);
     EXPECT_EQ(app->GetWidgetManager()->mWidth, 320);
     EXPECT_EQ(std::filesystem::current_path(), std::filesystem::path(dataDir));
 }
@@ -185,6 +186,7 @@ TEST_F(AppRun, ClosingTheWindowSavesTheProfileAndSettingsAndEndsTheLog) {
     EXPECT_EQ(app->GetSoundManager(), nullptr);
     EXPECT_EQ(app->GetMusicManager(), nullptr);
     EXPECT_EQ(app->GetImageManager(), nullptr);
+    EXPECT_EQ(app->GetFontManager(), nullptr);
     EXPECT_EQ(app->GetSettings(), nullptr);
     EXPECT_FALSE(KSound::isRunning());
     app.reset();
