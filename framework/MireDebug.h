@@ -7,6 +7,8 @@
 #include <string>
 #include <vector>
 
+class KWindow;
+
 namespace Mire {
 
 // Engine key codes the debug keys use.
@@ -76,5 +78,11 @@ int NextScreenshotNumber(const std::vector<std::wstring> &fileNames);
 std::wstring ScreenshotPath(const std::wstring &folder, int number);
 // The names of the files (not folders) in a folder.
 std::vector<std::wstring> ListFileNames(const std::wstring &folder);
+// Saves the window's back buffer as the next screenshot of the folder (made when missing). The game
+// never reaches it: its screenshot keys are debug keys it does not pass on.
+void TakeScreenshot(KWindow *window);
+
+// Deletes the debug font and drawing context made by the first debug key (with the application).
+void ReleaseDebugTools();
 
 } // namespace Mire

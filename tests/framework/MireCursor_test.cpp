@@ -2,6 +2,8 @@
 // when the window gets a standard cursor, where the picture is drawn, and the application's own cursor.
 #include "framework/MireCursor.h"
 
+#include "framework/QuibApp.h"
+
 #include "media/MireImage.h"
 #include "platform/KUserInput.h"
 
@@ -65,6 +67,35 @@ TEST(MireCursorTest, OwnCursorMasksHaveTheNibAtTheHotSpot) {
         for (int x = 0; x < 32; ++x)
             opaqueAbove += bit(andMask, x, y) == 0;
     EXPECT_EQ(opaqueAbove, 0); // nothing sticks out beyond the nib
+}
+
+// The application's operations over those rules: the number kept, the picture table, the switch.
+TEST(MireCursorTest, ApplicationKeepsNumberPicturesAndSwitch) {
+    Mire::QuibApp app; // no window: the cursor state alone
+    Mire::MireImage text(16, 16), none(16, 16);
+    app.SetCursor(3);
+    app.SetCursor(13); // outside the table: 3 stays and is applied again
+    EXPECT_EQ(app.GetCursor(), 3);
+    EXPECT_EQ(Mire::LastAppliedCursor(), 3);
+
+    app.SetCursorImage(3, &text);
+    app.SetCursor(3);
+    EXPECT_EQ(Mire::LastAppliedCursor(), 3); // custom cursors off: the text beam
+    EXPECT_FALSE(KUserInput::isCursorHidden());
+    app.EnableCustomCursors(true);
+    EXPECT_TRUE(app.GetCustomCursorsEnabled());
+    EXPECT_EQ(Mire::LastAppliedCursor(), -1); // the picture is the pointer now
+    EXPECT_TRUE(KUserInput::isCursorHidden());
+
+    app.SetCursorImage(11, &none);
+    app.SetCursor(11);
+    EXPECT_EQ(Mire::LastAppliedCursor(), 11); // no cursor, and no picture either
+    EXPECT_FALSE(KUserInput::isCursorHidden());
+
+    app.EnableCustomCursors(false);
+    app.SetCursor(3);
+    EXPECT_EQ(Mire::LastAppliedCursor(), 3); // the picture stays in the table, not drawn
+    app.SetCursorImage(20, &none);           // outside the table: ignored
 }
 
 } // namespace

@@ -1,6 +1,8 @@
 // The debug keys, the rate counter and overlay texts, and screenshot numbering.
 #include "framework/MireDebug.h"
 
+#include "framework/QuibApp.h"
+
 #include <gtest/gtest.h>
 
 namespace {
@@ -103,6 +105,32 @@ TEST(MireDebugTest, ScreenshotNumberFollowsTheHighestTaken) {
     EXPECT_EQ(Mire::NextScreenshotNumber({L"image3.png.bak"}), 4);
     EXPECT_EQ(Mire::NextScreenshotNumber({L"image3.jpg", L"notes.txt", L"image.png", L"Image9.png"}), 4);
     EXPECT_EQ(Mire::ScreenshotPath(L"/d/Game_screenshots", 8), L"/d/Game_screenshots/image8.png");
+}
+
+// The framework's own key handler on the application: nothing outside debug mode; in it the overlay,
+// coordinate display and game speed follow the keys.
+TEST(MireDebugTest, ApplicationActsOnTheKeysOnlyInDebugMode) {
+    Mire::QuibApp app; // no window
+    EXPECT_FALSE(app.HandleDebugKey(Mire::kKeyF1));
+    EXPECT_EQ(app.debugOverlayMode, 0);
+    EXPECT_FALSE(app.HandleDebugKey(Mire::kKeyF3));
+    EXPECT_FALSE(app.showCoordinates);
+
+    app.SetDebugToggle(true);
+    EXPECT_TRUE(app.HandleDebugKey(Mire::kKeyF1));
+    EXPECT_EQ(app.debugOverlayMode, 1);
+    EXPECT_TRUE(app.HandleDebugKey(Mire::kKeyF1));
+    EXPECT_TRUE(app.HandleDebugKey(Mire::kKeyF1));
+    EXPECT_EQ(app.debugOverlayMode, 0);
+    EXPECT_TRUE(app.HandleDebugKey(Mire::kKeyF3));
+    EXPECT_TRUE(app.showCoordinates);
+    EXPECT_FALSE(app.HandleDebugKey(Mire::kKeyF11));    // a screenshot, which needs a window
+    EXPECT_FALSE(app.HandleDebugKey(Mire::kKeyPageUp)); // no control key down: also a screenshot
+    EXPECT_EQ(app.GetGameSpeed(), 100);
+    EXPECT_FALSE(app.HandleDebugKey(Mire::kKeyD));
+    app.DrawCoordinates(); // no window: nothing to draw on
+    app.DrawDebugOverlay();
+    Mire::ReleaseDebugTools();
 }
 
 } // namespace

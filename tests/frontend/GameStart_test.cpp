@@ -1,34 +1,142 @@
-// The game executable as it stands: it starts the platform, writes its log in the per-user folder
-// ("Start log:", the start-up lines, "End log"), says where the log is and ends with status 0.
+// The game executable as the README runs it: it starts the application on the data tree beside it
+// (or in MIRE_DATA_DIR), says where its log is, opens the window, runs until the window is asked to
+// close (SIGTERM is the close request of a process without a visible window) and exits 0 with the
+// settings written and the log ended.
 #include "tests/support/TestSupport.h"
 
 #include <gtest/gtest.h>
 
+#include <chrono>
+#include <csignal>
 #include <cstdlib>
+#include <fcntl.h>
+#include <spawn.h>
 #include <string>
 #include <sys/wait.h>
+#include <thread>
+#include <unistd.h>
+#include <vector>
+
+extern char **environ;
 
 namespace {
 
-TEST(GameStartTest, WritesTheLogInThePerUserFolderAndSaysWhere) {
-    const std::string out = MireTest::MakeTempDir("run") + "/stdout.txt";
-    const std::string command = "'" + MireTest::BinaryDir() + "/mirethorne' > '" + out + "'";
-    const int status = std::system(command.c_str());
-    ASSERT_TRUE(WIFEXITED(status));
-    EXPECT_EQ(WEXITSTATUS(status), 0);
+const std::string &AppFolder() {
+    static const std::string folder =
+        std::string(std::getenv("XDG_DATA_HOME")) + "/Quibworks/VeilOfQuorn_Mirethorne_ce/1.0/";
+    return folder;
+}
 
-    const std::string logPath =
-        std::string(std::getenv("XDG_DATA_HOME")) + "/Quibworks/VeilOfQuorn_Mirethorne_ce/1.0/log.txt";
-    EXPECT_EQ(MireTest::ReadFileBytes(out), "Mirethorne: the log is " + logPath + "\n");
+bool Contains(const std::string &text, const std::string &part) {
+    return text.find(part) != std::string::npos;
+}
 
-    const std::string log = MireTest::ReadFileBytes(logPath);
-    ASSERT_GT(log.size(), 10u);
-    const std::string body = log.substr(10); // after the first line's time stamp
-    EXPECT_EQ(body.rfind("Start log: Veil of Quorn: Mirethorne Collector's Edition 1.0\n", 0), 0u) << log;
-    EXPECT_NE(log.find(": System: running on Linux"), std::string::npos) << log;
-    EXPECT_NE(log.find(": System: data path is " + MireTest::BinaryDir() + "\n"), std::string::npos) << log;
+struct GameRun {
+    int status = -1; // the exit status, or -1 when the game did not end by itself
+    std::string out; // what it printed
+    std::string log;
+};
+
+// Starts the game with the extra environment settings, waits until its log says the window is open,
+// asks it to close with SIGTERM and waits for it to end (each wait bounded).
+GameRun RunGame(const std::vector<std::string> &settings) {
+    std::remove((AppFolder() + "log.txt").c_str());
+    const std::string outPath = MireTest::MakeTempDir("run") + "/stdout.txt";
+    std::vector<std::string> env;
+    for (char **e = environ; *e; ++e)
+        env.push_back(*e);
+    // The undefined-behaviour runtime keeps two blocks of its own to the end of a process with threads,
+    // at times with no module to suppress them by; the game's own leaks are the in-process tests' job.
+    env.push_back("ASAN_OPTIONS=detect_leaks=0");
+    for (const std::string &s : settings)
+        env.push_back(s);
+    std::vector<char *> envp;
+    for (std::string &s : env)
+        envp.push_back(s.data());
+    envp.push_back(nullptr);
+    std::string program = MireTest::BinaryDir() + "/mirethorne";
+    char *argv[] = {program.data(), nullptr};
+
+    posix_spawn_file_actions_t actions;
+    posix_spawn_file_actions_init(&actions);
+    posix_spawn_file_actions_addopen(&actions, 1, outPath.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+    pid_t pid = 0;
+    GameRun run;
+    const int spawned = posix_spawn(&pid, program.c_str(), &actions, nullptr, argv, envp.data());
+    posix_spawn_file_actions_destroy(&actions);
+    if (spawned != 0) return run;
+
+    using Clock = std::chrono::steady_clock;
+    const auto waitFor = [&](auto done) {
+        for (const auto end = Clock::now() + std::chrono::seconds(60); Clock::now() < end;) {
+            if (done()) return true;
+            std::this_thread::sleep_for(std::chrono::milliseconds(20)); // a real process runs meanwhile
+        }
+        return false;
+    };
+    int status = 0;
+    bool ended = false;
+    const bool opened = waitFor([&] {
+        if (waitpid(pid, &status, WNOHANG) == pid) return ended = true;
+        return Contains(MireTest::ReadFileBytes(AppFolder() + "log.txt"), "game window successfully created");
+    });
+    if (!ended) {
+        if (opened) kill(pid, SIGTERM);
+        ended = waitFor([&] { return waitpid(pid, &status, WNOHANG) == pid; });
+        if (!ended) {
+            kill(pid, SIGKILL);
+            waitpid(pid, &status, 0);
+        }
+    }
+    if (ended && WIFEXITED(status)) run.status = WEXITSTATUS(status);
+    run.out = MireTest::ReadFileBytes(outPath);
+    run.log = MireTest::ReadFileBytes(AppFolder() + "log.txt");
+    return run;
+}
+
+// Log lines that complain: errors, warnings and the boxes a headless run logs.
+std::vector<std::string> Complaints(const std::string &log) {
+    std::vector<std::string> lines;
+    size_t start = 0;
+    while (start < log.size()) {
+        const size_t end = log.find('\n', start);
+        const std::string line =
+            log.substr(start, end == std::string::npos ? std::string::npos : end - start);
+        for (const char *word : {"ERROR", "WARNING", "Warning", "rror", "message box"})
+            if (Contains(line, word)) {
+                lines.push_back(line.size() > 10 ? line.substr(10) : line);
+                break;
+            }
+        if (end == std::string::npos) break;
+        start = end + 1;
+    }
+    return lines;
+}
+
+TEST(GameStartTest, RunsOnThePlaceholderTreeUntilAskedToClose) {
+    const GameRun run = RunGame({});
+    EXPECT_EQ(run.status, 0) << run.log;
+    EXPECT_EQ(run.out, "Mirethorne: the log is " + AppFolder() + "log.txt\n");
+
+    ASSERT_GT(run.log.size(), 10u);
+    EXPECT_EQ(run.log.substr(10).rfind("Start log: Veil of Quorn: Mirethorne Collector's Edition 1.0\n", 0),
+              0u)
+        << run.log;
+    EXPECT_TRUE(Contains(run.log, ": System: data path is " + MireTest::BinaryDir() + "\n")) << run.log;
     const std::string end = ": End log\n";
-    EXPECT_EQ(log.compare(log.size() - end.size(), end.size(), end), 0) << log;
+    ASSERT_GE(run.log.size(), end.size());
+    EXPECT_EQ(run.log.compare(run.log.size() - end.size(), end.size(), end), 0) << run.log;
+    // The tree holds everything the start-up reads: the one complaint is the first run's missing
+    // per-user settings file.
+    const std::vector<std::string> complaints = Complaints(run.log);
+    ASSERT_EQ(complaints.size(), 1u) << run.log;
+    EXPECT_TRUE(Contains(complaints[0], "Properties File not found")) << complaints[0];
+    EXPECT_TRUE(Contains(complaints[0], AppFolder() + "settings.xml")) << complaints[0];
+    // Closing wrote the settings for the next run, which then has nothing to complain about.
+    EXPECT_TRUE(Contains(MireTest::ReadFileBytes(AppFolder() + "settings.xml"), "<Properties>"));
+    const GameRun again = RunGame({});
+    EXPECT_EQ(again.status, 0);
+    EXPECT_EQ(Complaints(again.log), std::vector<std::string>{}) << again.log;
 }
 
 TEST(GameStartTest, DataPathComesFromMireDataDirWhenThatIsAFolder) {
@@ -37,24 +145,19 @@ TEST(GameStartTest, DataPathComesFromMireDataDirWhenThatIsAFolder) {
         std::string setting, dataPath, warning;
     };
     const Case cases[] = {
-        {data, data, ""},
         {data + "/", data, ""},
         {data + "/missing", MireTest::BinaryDir(),
          "System: MIRE_DATA_DIR '" + data + "/missing' is not a folder, WARNING"},
     };
-    const std::string logPath =
-        std::string(std::getenv("XDG_DATA_HOME")) + "/Quibworks/VeilOfQuorn_Mirethorne_ce/1.0/log.txt";
     for (const Case &c : cases) {
-        const std::string command =
-            "MIRE_DATA_DIR='" + c.setting + "' '" + MireTest::BinaryDir() + "/mirethorne' > /dev/null";
-        ASSERT_EQ(std::system(command.c_str()), 0);
-        const std::string log = MireTest::ReadFileBytes(logPath);
-        EXPECT_NE(log.find(": System: data path is " + c.dataPath + "\n"), std::string::npos) << log;
-        EXPECT_EQ(log.find("WARNING") != std::string::npos, !c.warning.empty()) << log;
-        if (!c.warning.empty()) {
-            EXPECT_NE(log.find(": " + c.warning + "\n"), std::string::npos) << log;
-        }
+        const GameRun run = RunGame({"MIRE_DATA_DIR=" + c.setting});
+        EXPECT_EQ(run.status, 0) << run.log;
+        EXPECT_TRUE(Contains(run.log, ": System: data path is " + c.dataPath + "\n")) << run.log;
+        EXPECT_EQ(Contains(run.log, ": " + c.warning + "\n"), !c.warning.empty()) << run.log;
     }
+    // A folder without a tree still runs: the missing resource list is reported in its box.
+    const GameRun empty = RunGame({"MIRE_DATA_DIR=" + data});
+    EXPECT_TRUE(Contains(empty.log, "message box 'Resourse.xml Error!!!'")) << empty.log;
 }
 
 } // namespace

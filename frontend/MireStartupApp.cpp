@@ -1,0 +1,83 @@
+#include "frontend/MireStartupApp.h"
+
+#include "framework/MireGraphics.h"
+#include "framework/MireProfile.h"
+#include "framework/MireResourceAtlas.h"
+#include "framework/MireResourceManager.h"
+#include "framework/MireWidget.h"
+#include "framework/MireWidgetManager.h"
+#include "media/MireImage.h"
+#include "platform/MireRandom.h"
+
+#include <cstdlib>
+#include <ctime>
+
+namespace Mire {
+
+namespace {
+
+// The title screen: the menu background with the logo over it, filling the window.
+class TitleScreen : public Widget {
+public:
+    explicit TitleScreen(ResourceManager *resources)
+        : background(resources->GetImageIfLoaded(L"IMAGE_MENU_BACKGROUND")),
+          logo(resources->GetImageIfLoaded(L"IMAGE_LOGO")) {}
+
+    void Draw(Graphics *g) override {
+        if (MireImage *picture = background.Get()) g->DrawImageStretched(picture, 0, 0, mWidth, mHeight);
+        if (MireImage *picture = logo.Get())
+            g->DrawImage(picture, (mWidth - picture->GetWidth()) / 2, mHeight - picture->GetHeight() - 40);
+    }
+
+private:
+    SharedItemRef<MireImage> background;
+    SharedItemRef<MireImage> logo;
+};
+
+} // namespace
+
+StartupApp::StartupApp() {
+    SetVersionKey(L"1.0");
+    SetAppId(L"Veil of Quorn: Mirethorne Collector's Edition");
+    SetAppFolderName(L"VeilOfQuorn_Mirethorne_ce");
+    SetWindowSize(1024, 768);
+    waitForVSync = false;
+    alphaTestReference = 1;
+    debugMode = false;
+    startLoadingThread = false;
+}
+
+bool StartupApp::Init() {
+    SeedRandomGenerator(static_cast<uint32_t>(std::time(nullptr)));
+    std::srand(static_cast<unsigned>(std::time(nullptr)));
+    if (!MireAppBase::Init()) return false;
+    LoadPreEndSymbols();
+    profilesDamaged = CheckUserProfiles();
+    noPlayer = !SelectLastUser();
+    LoadResourcesAndStrings();
+    ResourceManager *resources = GetResourceManager();
+    // Pictures load through the application's image cache.
+    resources->SetImageManager(GetImageManager());
+    resources->LoadGroup(L"map");
+    gBinaryAtlases = true;
+    resources->LoadGroup(L"menu");
+
+    auto *title = new TitleScreen(resources);
+    title->Resize(0, 0, GetWidth(), GetHeight());
+    GetWidgetManager()->AddWidget(title);
+    return true;
+}
+
+void StartupApp::PreShutdown() {
+    Profile::GetInstance()->Save();
+    WidgetManager *manager = GetWidgetManager();
+    while (!manager->mWidgets.empty()) {
+        Widget *widget = manager->mWidgets.front();
+        manager->RemoveWidget(widget);
+        delete widget;
+    }
+    GetResourceManager()->UnloadGroup(L"menu");
+    GetResourceManager()->UnloadGroup(L"map");
+}
+
+} // namespace Mire
