@@ -1,5 +1,7 @@
 #include "framework/MireAppBase.h"
 
+#include "framework/MireCursor.h"
+#include "framework/MireDebug.h"
 #include "framework/MireGraphics.h"
 #include "framework/MireProfile.h"
 #include "framework/MireProperties.h"
@@ -46,6 +48,9 @@ MireAppBase::MireAppBase()
 }
 
 MireAppBase::~MireAppBase() {
+    // The debug overlay's font and the host cursors are made for this application's window.
+    ReleaseDebugTools();
+    ReleaseCursorHandles();
     // The drawing context and the widgets hold pictures of the window's renderer: they go first, the
     // window last. Every owner is a unique_ptr, so what Shutdown already deleted is simply null here.
     widgetManager.reset();

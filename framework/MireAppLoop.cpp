@@ -2,6 +2,7 @@
 // steps, input delivery, focus changes, the screen fade, deferred deletion and the loading thread.
 #include "framework/MireAppBase.h"
 
+#include "framework/MireCursor.h"
 #include "framework/MireGraphics.h"
 #include "framework/MireWidget.h"
 #include "framework/MireWidgetManager.h"
@@ -172,6 +173,10 @@ void MireAppBase::Draw(Graphics *g) {
 
 void MireAppBase::Present() {
     if (!window) return;
+    DrawCustomCursor(window.get(), cursorNumber,
+                     cursorNumber >= 0 && size_t(cursorNumber) < cursorImages.size() ? cursorImages[size_t(cursorNumber)]
+                                                                                   : nullptr,
+                     customCursors);
     DrawCoordinates();
     DrawDebugOverlay();
     window->flipBackBuffer(true);
