@@ -179,6 +179,22 @@ inline int NearestTap(float coord, int size, SoftAddress mode) {
     return Address(FloorToInt(f), size, mode);
 }
 
+// The bilinear sample whose top-left texel is (x0, y0) with weights wx, wy (0..255): texels inside the
+// level need no addressing, the ones on its edges wrap, mirror or clamp.
+inline uint32_t BilinearTap(const Level &lv, int x0, int y0, uint32_t wx, uint32_t wy, SoftAddress au,
+                            SoftAddress av) {
+    const int w = lv.w, h = lv.h;
+    if (static_cast<unsigned>(x0) < static_cast<unsigned>(w - 1) &&
+        static_cast<unsigned>(y0) < static_cast<unsigned>(h - 1)) {
+        const uint32_t *p = lv.bits + static_cast<size_t>(y0) * w + x0;
+        return BilinearBlock(p, p + w, wx, wy);
+    }
+    const int xa = Address(x0, w, au), xb = Address(x0 + 1, w, au);
+    const uint32_t *r0 = lv.bits + static_cast<size_t>(Address(y0, h, av)) * w;
+    const uint32_t *r1 = lv.bits + static_cast<size_t>(Address(y0 + 1, h, av)) * w;
+    return Bilinear4(r0[xa], r0[xb], r1[xa], r1[xb], wx, wy);
+}
+
 void SampleLevel(const Level &lv, SoftFilter filter, SoftAddress au, SoftAddress av, const float *u,
                  const float *v, int n, uint32_t *out) {
     const int w = lv.w, h = lv.h;
@@ -187,17 +203,7 @@ void SampleLevel(const Level &lv, SoftFilter filter, SoftAddress au, SoftAddress
             const int fx = TapFixed(u[i], w), fy = TapFixed(v[i], h);
             const int x0 = fx >> 8, y0 = fy >> 8;
             const uint32_t wx = static_cast<uint32_t>(fx & 255), wy = static_cast<uint32_t>(fy & 255);
-            if (static_cast<unsigned>(x0) < static_cast<unsigned>(w - 1) &&
-                static_cast<unsigned>(y0) < static_cast<unsigned>(h - 1)) {
-                // Inside: no addressing.
-                const uint32_t *p = lv.bits + static_cast<size_t>(y0) * w + x0;
-                out[i] = BilinearBlock(p, p + w, wx, wy);
-                continue;
-            }
-            const int xa = Address(x0, w, au), xb = Address(x0 + 1, w, au);
-            const uint32_t *r0 = lv.bits + static_cast<size_t>(Address(y0, h, av)) * w;
-            const uint32_t *r1 = lv.bits + static_cast<size_t>(Address(y0 + 1, h, av)) * w;
-            out[i] = Bilinear4(r0[xa], r0[xb], r1[xa], r1[xb], wx, wy);
+            out[i] = BilinearTap(lv, x0, y0, wx, wy, au, av);
         }
     } else {
         for (int i = 0; i < n; ++i)
@@ -227,16 +233,7 @@ bool SampleLevelAffine(const Level &lv, SoftFilter filter, SoftAddress au, SoftA
         for (int i = 0; i < n; ++i, U += dU, V += dV) {
             const int x0 = U >> 16, y0 = V >> 16;
             const uint32_t wx = static_cast<uint32_t>(U >> 8) & 255, wy = static_cast<uint32_t>(V >> 8) & 255;
-            if (static_cast<unsigned>(x0) < static_cast<unsigned>(w - 1) &&
-                static_cast<unsigned>(y0) < static_cast<unsigned>(h - 1)) {
-                const uint32_t *p = lv.bits + static_cast<size_t>(y0) * w + x0;
-                out[i] = BilinearBlock(p, p + w, wx, wy);
-                continue;
-            }
-            const int xa = Address(x0, w, au), xb = Address(x0 + 1, w, au);
-            const uint32_t *r0 = lv.bits + static_cast<size_t>(Address(y0, h, av)) * w;
-            const uint32_t *r1 = lv.bits + static_cast<size_t>(Address(y0 + 1, h, av)) * w;
-            out[i] = Bilinear4(r0[xa], r0[xb], r1[xa], r1[xb], wx, wy);
+            out[i] = BilinearTap(lv, x0, y0, wx, wy, au, av);
         }
     } else {
         for (int i = 0; i < n; ++i, U += dU, V += dV) {
