@@ -29,13 +29,13 @@ void NoSleep(unsigned) {}
 
 const std::string &Clip() {
     if (gClip.empty()) {
-        VideoTest::ClipSpec spec;
-        spec.width = 320;
-        spec.height = 240;
-        spec.frames = 48;
-        spec.fpsNumerator = 25;
-        spec.keyframeEvery = 16;
-        gClip = VideoTest::MakeClip(spec);
+        VideoTest::ClipSpec recipe;
+        recipe.width = 320;
+        recipe.height = 240;
+        recipe.frames = 48;
+        recipe.fpsNumerator = 25;
+        recipe.keyframeEvery = 16;
+        gClip = VideoTest::MakeClip(recipe);
         gPath = (std::getenv("TMPDIR") ? std::string(std::getenv("TMPDIR")) : std::string("/tmp")) +
                 "/mire_video_decode_bench.ogv";
         std::ofstream(gPath, std::ios::binary) << gClip;

@@ -72,7 +72,7 @@ std::string Repacketize(const std::string &clip, int target, void (*change)(std:
 
 struct ClipCase {
     const char *name;
-    ClipSpec spec;
+    ClipSpec recipe;
     bool withSound;
     bool preload;
 };
@@ -84,9 +84,9 @@ class VideoFrames : public VideoFixture, public ::testing::WithParamInterface<Cl
 TEST_P(VideoFrames, EveryFrameShownAtItsStartTimeMatchesAnIndependentDecode) {
     NeedWindow();
     const ClipCase &c = GetParam();
-    std::string clip = MakeClip(c.spec);
+    std::string clip = MakeClip(c.recipe);
     const std::vector<Frame> reference = ReferenceDecode(clip);
-    ASSERT_EQ(reference.size(), size_t(c.spec.frames));
+    ASSERT_EQ(reference.size(), size_t(c.recipe.frames));
     if (c.withSound) clip = MuxOgg(Silence(), clip); // the sound track's pages come first
     const std::string path = WriteClip("clip.ogv", clip);
 
@@ -108,8 +108,8 @@ TEST_P(VideoFrames, EveryFrameShownAtItsStartTimeMatchesAnIndependentDecode) {
         ASSERT_TRUE(video.isFrameShown());
         EXPECT_EQ(video.getFrameNumber(), frame.index);
         EXPECT_DOUBLE_EQ(video.getTime(), frame.startTime);
-        EXPECT_EQ(video.getKGraphic()->getWidth(), float(c.spec.width));
-        EXPECT_EQ(video.getKGraphic()->getHeight(), float(c.spec.height));
+        EXPECT_EQ(video.getKGraphic()->getWidth(), float(c.recipe.width));
+        EXPECT_EQ(video.getKGraphic()->getHeight(), float(c.recipe.height));
         ASSERT_TRUE(Shown(video.getKGraphic()) == frame.rgb) << "frame " << frame.index << " differs";
         // The update that shows the last frame finds the data exhausted: the video is finished and the
         // update no longer sleeps.
@@ -123,11 +123,11 @@ TEST_P(VideoFrames, EveryFrameShownAtItsStartTimeMatchesAnIndependentDecode) {
     EXPECT_TRUE(Shown(video.getKGraphic()) == reference.back().rgb);
 
     const std::vector<std::string> log = LogLines();
-    const bool offset = c.spec.offsetX || c.spec.offsetY || c.spec.width % 16 || c.spec.height % 16;
+    const bool offset = c.recipe.offsetX || c.recipe.offsetY || c.recipe.width % 16 || c.recipe.height % 16;
     if (offset) {
-        const std::string line = "KVideo: " + path + ": frame content is " + std::to_string(c.spec.width) +
-                                 "x" + std::to_string(c.spec.height) + " with offset (" +
-                                 std::to_string(c.spec.offsetX) + "," + std::to_string(c.spec.offsetY) + ").";
+        const std::string line = "KVideo: " + path + ": frame content is " + std::to_string(c.recipe.width) +
+                                 "x" + std::to_string(c.recipe.height) + " with offset (" +
+                                 std::to_string(c.recipe.offsetX) + "," + std::to_string(c.recipe.offsetY) + ").";
         EXPECT_EQ(log, std::vector<std::string>{line});
     } else {
         EXPECT_TRUE(log.empty());
@@ -151,9 +151,9 @@ class Video : public VideoFixture {
 protected:
     // Opens a clip of `frames` 4:2:0 frames at 8 a second (frame n starts at n x 125 ms).
     void OpenClip(KVideo &video, int frames, bool preload = false) {
-        ClipSpec spec;
-        spec.frames = frames;
-        const std::string clip = MakeClip(spec);
+        ClipSpec recipe;
+        recipe.frames = frames;
+        const std::string clip = MakeClip(recipe);
         reference = ReferenceDecode(clip);
         path = WriteClip("clip.ogv", clip);
         ASSERT_TRUE(video.openVideo(path.c_str(), preload));

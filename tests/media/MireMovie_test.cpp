@@ -18,11 +18,11 @@ protected:
         VideoFixture::SetUp();
         NeedWindow();
         if (IsSkipped()) return;
-        ClipSpec spec;
-        spec.width = 40;
-        spec.height = 24;
-        spec.frames = 5;
-        const std::string clip = MakeClip(spec);
+        ClipSpec recipe;
+        recipe.width = 40;
+        recipe.height = 24;
+        recipe.frames = 5;
+        const std::string clip = MakeClip(recipe);
         reference = ReferenceDecode(clip);
         path = WriteClip("movie.ogv", clip);
     }
