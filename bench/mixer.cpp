@@ -7,6 +7,8 @@
 
 #include <SDL.h>
 #include <SDL_mixer.h>
+#include "bench/BenchTimes.h"
+
 #include <benchmark/benchmark.h>
 #include <dlfcn.h>
 
@@ -134,18 +136,6 @@ void BM_SdlMixer32Channels(benchmark::State &state) {
 BENCHMARK(BM_MireMixer32Voices)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_SdlMixer32Channels)->Unit(benchmark::kMillisecond);
 
-// Keeps the real time per iteration of each benchmark for the ratio.
-class RatioReporter : public benchmark::ConsoleReporter {
-public:
-    void ReportRuns(const std::vector<Run> &runs) override {
-        for (const Run &run : runs)
-            if (run.run_type == Run::RT_Iteration && !run.error_occurred)
-                times[run.benchmark_name()] = run.GetAdjustedRealTime();
-        ConsoleReporter::ReportRuns(runs);
-    }
-    std::map<std::string, double> times;
-};
-
 } // namespace
 
 // SDL2_mixer opens its device through here: the mixing callback it hands to SDL is kept so that the
@@ -172,7 +162,7 @@ int main(int argc, char **argv) {
         return 1;
     }
     benchmark::Initialize(&argc, argv);
-    RatioReporter reporter;
+    TimeKeepingReporter reporter;
     benchmark::RunSpecifiedBenchmarks(&reporter);
     benchmark::Shutdown();
     const auto mine = reporter.times.find("BM_MireMixer32Voices");

@@ -6,6 +6,8 @@
 #include "platform/gl/KWindowGL.h"
 #include "tests/media/TheoraClips.h"
 
+#include "bench/BenchTimes.h"
+
 #include <benchmark/benchmark.h>
 
 #include <cmath>
@@ -93,22 +95,11 @@ void BM_LibtheoraDecodeAndConvert(benchmark::State &state) {
 BENCHMARK(BM_KVideoToPictures)->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK(BM_LibtheoraDecodeAndConvert)->Unit(benchmark::kMillisecond)->UseRealTime();
 
-class RatioReporter : public benchmark::ConsoleReporter {
-public:
-    void ReportRuns(const std::vector<Run> &runs) override {
-        for (const Run &run : runs)
-            if (run.run_type == Run::RT_Iteration && !run.error_occurred)
-                times[run.benchmark_name()] = run.GetAdjustedRealTime();
-        ConsoleReporter::ReportRuns(runs);
-    }
-    std::map<std::string, double> times;
-};
-
 } // namespace
 
 int main(int argc, char **argv) {
     benchmark::Initialize(&argc, argv);
-    RatioReporter reporter;
+    TimeKeepingReporter reporter;
     benchmark::RunSpecifiedBenchmarks(&reporter);
     benchmark::Shutdown();
     const auto mine = reporter.times.find("BM_KVideoToPictures/real_time");
