@@ -90,7 +90,7 @@ TEST_F(SpriteTest, CropsAreCorrectedAndRevealsSnapToWholePixels) {
     EXPECT_TRUE(sprite->mCropped);
     EXPECT_FLOAT_EQ(sprite->mCropRight, 50.0f / 101.0f);
     sprite->ShowBottomPart(0.25f); // 2.5 of 10 rows: two rows
-    EXPECT_FLOAT_EQ(sprite->mCropTop, 0.5f);
+    EXPECT_FLOAT_EQ(sprite->mCropTop, 0.8f);
     EXPECT_FLOAT_EQ(sprite->mCropRight, 1.0f);
     sprite->SetCrop(-0.5f, 2.0f, 0.1f, 0.5f);
     EXPECT_FLOAT_EQ(sprite->mCropLeft, 0);
