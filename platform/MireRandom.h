@@ -1,6 +1,7 @@
 // Process-wide numeric helpers: the global Mersenne-Twister generator behind game choices, the
-// CRC-32 of the player-file check value, one-sequence UTF-8 decoding, float comparisons with a
-// fixed tolerance, and the pending-timer record that scenes and scene objects keep.
+// small C-library style generator behind the "rand() / 32767" formulas, the CRC-32 of the player-file check
+// value, one-sequence UTF-8 decoding, float comparisons with a fixed tolerance, and the pending-timer record
+// that scenes and scene objects keep.
 #pragma once
 
 #include <cstddef>
@@ -13,6 +14,14 @@ namespace Mire {
 void SeedRandomGenerator(uint32_t seed);
 // The next value of the global generator, 0 .. 2147483647. Main thread only.
 int NextRandom();
+
+// The C-library style generator: 15-bit values, 0 .. kCRandMax. Formulas of the form
+// "CRand() / kCRandMax" rely on that range, so it never changes with the C library. One process-wide
+// sequence; any thread may draw (draws are atomic), seeding belongs to start-up. Unseeded it starts
+// as if seeded with 1.
+constexpr int kCRandMax = 32767;
+void CSeedRand(unsigned seed);
+int CRand();
 
 // The check value the player files store: MSB-first CRC-32 (polynomial 0x04C11DB7, no reflection,
 // no final XOR) started from kCrc32Initial. Never change the initial value: saved files rely on it.
@@ -34,11 +43,11 @@ bool FloatsEqual(float a, float b); // |a - b| < 1e-8
 
 // A pending timed event of a scene or scene object.
 struct TimerEvent {
-    float dueTime = 0; // on the owner's clock, in seconds
+    double dueTime = 0; // on the owner's clock, in seconds; a double keeps 10 ms apart after long play
     int timerId = 0;
     std::string name; // empty for unnamed timers
 
-    TimerEvent(int id, float time, const std::string &timerName = std::string())
+    TimerEvent(int id, double time, const std::string &timerName = std::string())
         : dueTime(time), timerId(id), name(timerName) {}
 };
 
