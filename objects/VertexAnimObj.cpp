@@ -238,16 +238,23 @@ void VertexAnimObj::DrawModel(Graphics *g) {
     g->SyncRenderTarget();
     KStage stage(window);
 
-    const SceneView &view = mGuiLayer > 0 ? mScene->GetGuiView() : mScene->GetSceneView();
+    const bool gui = mGuiLayer > 0;
+    const SceneView &view = gui ? mScene->GetGuiView() : mScene->GetSceneView();
     float w = view.width, h = view.height;
     const float cx = view.centreX, cy = view.centreY;
     float px = cx, py = cy;
+    float left = cx - w * 0.5f, top = cy - h * 0.5f, right = cx + w * 0.5f, bottom = cy + h * 0.5f;
     if (mClipEnabled) {
-        const float left = std::max(cx - w * 0.5f, mClipLeft), top = std::max(cy - h * 0.5f, mClipTop);
-        const float right = std::min(cx + w * 0.5f, mClipLeft + mClipWidth);
-        const float bottom = std::min(cy + h * 0.5f, mClipTop + mClipHeight);
-        w = std::max(0.0f, right - left);
-        h = std::max(0.0f, bottom - top);
+        left = std::max(left, mClipLeft);
+        top = std::max(top, mClipTop);
+        right = std::min(right, mClipLeft + mClipWidth);
+        bottom = std::min(bottom, mClipTop + mClipHeight);
+        if (right <= left || bottom <= top) {
+            g->PopState();
+            return;
+        }
+        w = right - left;
+        h = bottom - top;
         px = (left + right) * 0.5f;
         py = (top + bottom) * 0.5f;
     }
@@ -275,6 +282,12 @@ void VertexAnimObj::DrawModel(Graphics *g) {
     model->alphaMultiplier = static_cast<float>(mAlpha) / 255.0f;
     model->setCullMode(mMirrorX == mMirrorY ? 2 : 1);
 
+    // The projection spans the drawn area only, so the viewport must be that area too: the window's 3D
+    // pass keeps the viewport but not the 2D clip.
+    if (mClipEnabled) {
+        const Vec2 a = mScene->ViewToScreen(left, top, gui), b = mScene->ViewToScreen(right, bottom, gui);
+        window->setClipRect(true, a.x, a.y, b.x, b.y, true);
+    }
     stage.beginScene();
     stage.drawModel(mFrame, world.m, model);
     if (mGlow) {

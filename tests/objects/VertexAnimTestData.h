@@ -11,6 +11,7 @@
 
 #include <unistd.h>
 
+#include <cstdlib>
 #include <string>
 #include <vector>
 
@@ -24,7 +25,7 @@ struct VaoDesc {
     std::vector<float> alphas; // empty: opaque
     // One z per frame for each marker; the marker sits at (frame, 10 x its index) in every frame.
     std::vector<std::vector<float>> markerZ;
-    // Horizontal shrink of the quad per frame, in pixels, so frames tell themselves apart.
+    // Shrink of the quad's right edge per frame, in pixels, so frames (and mirroring) tell themselves apart.
     float shrinkPerFrame = 0;
 };
 
@@ -48,8 +49,8 @@ inline Mire::VaoFileData MakeVao(const VaoDesc &d) {
         v.faces.push_back(face);
     }
     for (int frame = 0; frame < d.frames; ++frame) {
-        const float hw = d.sizeX / 2 - d.shrinkPerFrame * float(frame), hh = d.sizeY / 2;
-        const float quad[4][2] = {{-hw, hh}, {-hw, -hh}, {hw, -hh}, {hw, hh}};
+        const float hw = d.sizeX / 2, hh = d.sizeY / 2, right = hw - d.shrinkPerFrame * float(frame);
+        const float quad[4][2] = {{-hw, hh}, {-hw, -hh}, {right, -hh}, {right, hh}};
         std::vector<float> corners;
         for (const auto &tri : corner)
             for (int k : tri)
@@ -72,10 +73,12 @@ inline void WriteVao(const std::string &path, const VaoDesc &desc) {
     ASSERT_TRUE(WriteFileBytes(path, std::string(bytes.begin(), bytes.end())));
 }
 
-// A 64 x 32 texture: red left half, blue top right, green bottom right, opaque.
+// A 64 x 64 opaque texture of smooth ramps that meet themselves at the edges (red across, green down,
+// blue steady), so that renderers sampling half a texel apart, and repeating it at the edges, agree.
 inline void WriteTexture(const std::string &path) {
-    WritePng(path, 64, 32, true, [](int x, int y) -> uint32_t {
-        return x < 32 ? 0xFF2020E0u : y < 16 ? 0xFFE02020u : 0xFF20C020u;
+    WritePng(path, 64, 64, true, [](int x, int y) -> uint32_t {
+        const uint32_t r = uint32_t(40 + 6 * std::abs(x - 32)), g = uint32_t(40 + 6 * std::abs(y - 32));
+        return 0xFF000000u | 0x900000u | g << 8 | r;
     });
 }
 
