@@ -19,11 +19,6 @@ bool Text::sSnapToPixels = false;
 namespace {
 constexpr float kPi = 3.1415927f;
 
-ResourceManager *ResourcesOf(QuibScene *scene) {
-    MireAppBase *app = scene && scene->GetApp() ? scene->GetApp() : gApp;
-    return app ? app->GetResourceManager() : nullptr;
-}
-
 float FontHeight(MireFont *font) {
     const int height = font ? int(font->GetHeight()) : 0;
     return height > 0 ? float(height) : 1.0f;
