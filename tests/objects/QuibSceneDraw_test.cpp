@@ -109,4 +109,22 @@ TEST_F(SceneDrawTest, TextsStandInTheirBoxAsAligned) {
     }
 }
 
+TEST_F(SceneDrawTest, TextsStillDrawInTheWindowOfANewStart) {
+    auto draw = [this] {
+        auto *text = new Mire::Text(scene.get());
+        text->Setup(0, 512, 384, 600, 200);
+        scene->AddToRender(0, text);
+        text->SetFont(L"FONT_DEFAULT", 80);
+        text->SetText(L"HIH");
+        DrawFrame();
+        return InkColumns(100, 140).second >= 0;
+    };
+    EXPECT_TRUE(draw());
+    // The window closes with its game; the next game's window draws texts as well.
+    TearDown();
+    app.reset();
+    SetUp();
+    EXPECT_TRUE(draw());
+}
+
 } // namespace
