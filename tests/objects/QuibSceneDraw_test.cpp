@@ -6,6 +6,7 @@
 #include "objects/Sprite.h"
 #include "objects/Text.h"
 #include "platform/gl/KWindowGL.h"
+#include "tests/framework/ResourceTestSupport.h"
 
 #include <gtest/gtest.h>
 
@@ -125,6 +126,22 @@ TEST_F(SceneDrawTest, TextsStillDrawInTheWindowOfANewStart) {
     app.reset();
     SetUp();
     EXPECT_TRUE(draw());
+}
+
+class SceneWithoutFontTest : public ObjTest::SceneAppTest {};
+
+TEST_F(SceneWithoutFontTest, ASceneWithoutTheDefaultFontSaysSoAndEndsTheGame) {
+    Write("Res/resdb/resources.xml", ResourceTest::Manifest("<Resources id=\"map\">\n</Resources>\n"));
+    StartApp();
+    auto scene = std::make_unique<ProbeScene>(app.get());
+    EXPECT_EQ(Boxes(), (std::vector<std::string>{"Error|<FONT_DEFAULT> not loaded"}));
+    EXPECT_TRUE(app->IsQuitting());
+    EXPECT_EQ(scene->GetDefaultFont(), nullptr);
+    auto *text = new Mire::Text(scene.get()); // a text of such a scene draws nothing and fails nothing
+    scene->AddToRender(0, text);
+    text->SetText(L"quiet");
+    scene->Step();
+    scene->Draw(app->GetGraphics());
 }
 
 } // namespace
