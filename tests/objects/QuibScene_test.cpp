@@ -83,6 +83,25 @@ TEST_F(SceneTest, AnAddFollowedByARemovalInOneStepLeavesTheObjectInTheScene) {
     delete obj; // taken out, so no longer the scene's
 }
 
+TEST_F(SceneTest, AddingASceneObjectToADialogLayerMovesItThere) {
+    ProbeObj *obj = Add("lifted");
+    obj->SetMouseListener(ObjTest::ProbeListener::GetNullListener());
+    scene.Step();
+    ASSERT_EQ(scene.GetMouseEventSceneList().size(), 1u);
+    scene.AddToRender(1, obj);
+    scene.Step();
+    EXPECT_TRUE(scene.GetObjectList().empty());
+    EXPECT_TRUE(scene.GetObjectLayer(0).empty());
+    EXPECT_TRUE(scene.GetMouseEventSceneList().empty());
+    EXPECT_EQ(Names(scene.GetGuiLayerList(1)), (std::vector<std::string>{"lifted"}));
+    // The usual pair, removal and addition, lifts it to the top of another layer as well.
+    scene.RemoveFromRender(obj);
+    scene.AddToRender(2, obj);
+    scene.Step();
+    EXPECT_TRUE(scene.GetGuiLayerList(1).empty());
+    EXPECT_EQ(Names(scene.GetGuiLayerList(2)), (std::vector<std::string>{"lifted"}));
+}
+
 TEST_F(SceneTest, ObjectsAddedBeforeAttachmentAreInTheirLayersBeforeTheFirstStep) {
     Add("early", 0, 3);
     Mire::WidgetContainer root;
