@@ -5,6 +5,7 @@
 #include "host/HostSystem.h"
 #include "platform/KLog.h"
 #include "platform/MireAppData.h"
+#include "tests/platform/FreshProcess.h"
 #include "tests/platform/LogTestSupport.h"
 #include "tests/support/TestSupport.h"
 
@@ -84,19 +85,22 @@ TEST(KMiscToolsTest, ClockNeverGoesBackOnAnyThread) {
     EXPECT_EQ(backwards, std::vector<int>(4, 0));
 }
 
+// The start-up lines go to the first log a process opens.
 TEST(KMiscToolsTest, StartUpLinesWaitForTheLogAndFollowStartLog) {
-    const std::string dir = MireTest::MakeTempDir("startup");
-    KLog::open(MireTest::WidePath(dir + "/log.txt").c_str(), "Title", "1.0");
-    KLog::close();
-    const std::vector<std::string> messages =
-        MireTest::LogMessages(MireTest::ReadFileBytes(dir + "/log.txt"));
-    ASSERT_GE(messages.size(), 5u);
-    EXPECT_EQ(messages[0], "Start log: Title 1.0");
-    EXPECT_EQ(messages[1], "System: running on " + Host::OsDescription());
-    EXPECT_EQ(messages[2], "System: using high-performance counter");
-    EXPECT_EQ(messages[3], "System: data path is " + Host::ExecutableFolder());
-    EXPECT_EQ(std::string(KMiscTools::dataPath()), Host::ExecutableFolder());
-    EXPECT_EQ(messages.back(), "End log");
+    MIRE_EXPECT_IN_FRESH_PROCESS({
+        const std::string dir = MireTest::MakeTempDir("startup");
+        KLog::open(MireTest::WidePath(dir + "/log.txt").c_str(), "Title", "1.0");
+        KLog::close();
+        const std::vector<std::string> messages =
+            MireTest::LogMessages(MireTest::ReadFileBytes(dir + "/log.txt"));
+        ASSERT_GE(messages.size(), 5u);
+        EXPECT_EQ(messages[0], "Start log: Title 1.0");
+        EXPECT_EQ(messages[1], "System: running on " + Host::OsDescription());
+        EXPECT_EQ(messages[2], "System: using high-performance counter");
+        EXPECT_EQ(messages[3], "System: data path is " + Host::ExecutableFolder());
+        EXPECT_EQ(std::string(KMiscTools::dataPath()), Host::ExecutableFolder());
+        EXPECT_EQ(messages.back(), "End log");
+    });
 }
 
 TEST(KMiscToolsTest, HeadlessErrorBoxIsLoggedAndReturns) {

@@ -3,6 +3,7 @@
 // warning of a model whose vertex batch can't be made.
 #include "platform/KLog.h"
 #include "platform/KModel.h"
+#include "tests/platform/FreshProcess.h"
 #include "tests/platform/LogTestSupport.h"
 #include "tests/support/TestSupport.h"
 
@@ -53,38 +54,40 @@ const KModelMaterial plain = Material(), twoSided = Material(true);
 const float kSquareAndApex[] = {0, 0, 0, 1, 0, 0, 1, 1, 0, 0, 1, 0, 0.5f, 0.5f, -1};
 
 TEST(Model, MalformedFacesAreDroppedAndBadGroupsCleared) {
-    ModelLog log;
-    const float *frames[] = {kSquareAndApex};
-    const KModelFace faces[] = {
-        Face(0, 1, 2, 0),                          // kept
-        Face(0, 5, 2, 0),                          // vertex past the end
-        Face(-1, 1, 2, 0),                         // negative vertex
-        Face(0, 1, 2, 0, 1), Face(0, 1, 2, 0, -3), // materials that don't exist
-        Face(0, 2, 3, 4),                          // group too high: kept without smoothing
-        Face(2, 3, 4, -2),                         // group too low: the same
-        Face(1, 2, 4, 3),                          // the highest group is valid
-    };
-    KModel model;
-    model.create(1, 5, frames, 8, faces, &plain);
-    ASSERT_EQ(model.getFaceCount(), 4);
-    const int expectedGroups[] = {0, -1, -1, 3};
-    const int expectedFirst[] = {0, 0, 2, 1};
-    for (int j = 0; j < 4; ++j) {
-        EXPECT_EQ(model.getFaces()[j].smoothingGroup, expectedGroups[j]) << j;
-        EXPECT_EQ(model.getFaces()[j].vertex[0], expectedFirst[j]) << j;
-    }
-    // No renderer was chosen in this process, so the model also can't get a vertex batch.
-    const std::vector<std::string> expected = {
-        "Model: 4 of 8 faces refer to a vertex or material that doesn't exist, dropped, WARNING",
-        "Model: 2 faces have a smoothing group outside -1..3, drawn unsmoothed, WARNING",
-        "Model: failed to allocate vertex buffer, nothing will be drawn, WARNING",
-    };
-    EXPECT_EQ(log.modelLines(), expected);
-    EXPECT_EQ(model.getRunCount(), 1);
-    EXPECT_EQ(model.getRun(0).vertexCount, 12);
-    // Rendering a model without a batch draws nothing and doesn't log again.
-    model.render(nullptr, 0);
-    EXPECT_EQ(log.modelLines().size(), 3u);
+    MIRE_EXPECT_IN_FRESH_PROCESS({
+        ModelLog log;
+        const float *frames[] = {kSquareAndApex};
+        const KModelFace faces[] = {
+            Face(0, 1, 2, 0),                          // kept
+            Face(0, 5, 2, 0),                          // vertex past the end
+            Face(-1, 1, 2, 0),                         // negative vertex
+            Face(0, 1, 2, 0, 1), Face(0, 1, 2, 0, -3), // materials that don't exist
+            Face(0, 2, 3, 4),                          // group too high: kept without smoothing
+            Face(2, 3, 4, -2),                         // group too low: the same
+            Face(1, 2, 4, 3),                          // the highest group is valid
+        };
+        KModel model;
+        model.create(1, 5, frames, 8, faces, &plain);
+        ASSERT_EQ(model.getFaceCount(), 4);
+        const int expectedGroups[] = {0, -1, -1, 3};
+        const int expectedFirst[] = {0, 0, 2, 1};
+        for (int j = 0; j < 4; ++j) {
+            EXPECT_EQ(model.getFaces()[j].smoothingGroup, expectedGroups[j]) << j;
+            EXPECT_EQ(model.getFaces()[j].vertex[0], expectedFirst[j]) << j;
+        }
+        // No renderer was chosen in this process, so the model also can't get a vertex batch.
+        const std::vector<std::string> expected = {
+            "Model: 4 of 8 faces refer to a vertex or material that doesn't exist, dropped, WARNING",
+            "Model: 2 faces have a smoothing group outside -1..3, drawn unsmoothed, WARNING",
+            "Model: failed to allocate vertex buffer, nothing will be drawn, WARNING",
+        };
+        EXPECT_EQ(log.modelLines(), expected);
+        EXPECT_EQ(model.getRunCount(), 1);
+        EXPECT_EQ(model.getRun(0).vertexCount, 12);
+        // Rendering a model without a batch draws nothing and doesn't log again.
+        model.render(nullptr, 0);
+        EXPECT_EQ(log.modelLines().size(), 3u);
+    });
 }
 
 TEST(Model, MissingArraysLeaveAnEmptyModel) {
