@@ -5,7 +5,7 @@
 #include "host/HostSystem.h"
 #include "platform/KLog.h"
 #include "platform/MireAppData.h"
-#include "tests/platform/FreshProcess.h"
+#include "tests/support/FreshProcess.h"
 #include "tests/platform/LogTestSupport.h"
 #include "tests/support/TestSupport.h"
 

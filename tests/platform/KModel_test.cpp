@@ -3,7 +3,7 @@
 // warning of a model whose vertex batch can't be made.
 #include "platform/KLog.h"
 #include "platform/KModel.h"
-#include "tests/platform/FreshProcess.h"
+#include "tests/support/FreshProcess.h"
 #include "tests/platform/LogTestSupport.h"
 #include "tests/support/TestSupport.h"
 

@@ -5,7 +5,7 @@
 #include "platform/KLog.h"
 #include "platform/KUserInput.h"
 #include "platform/gl/KWindowGL.h"
-#include "tests/platform/FreshProcess.h"
+#include "tests/support/FreshProcess.h"
 #include "tests/platform/LogTestSupport.h"
 #include "tests/support/TestSupport.h"
 

@@ -2,7 +2,7 @@
 // The folder is cached for the whole process: each test that computes it runs in a process of its own.
 #include "platform/MireAppData.h"
 
-#include "tests/platform/FreshProcess.h"
+#include "tests/support/FreshProcess.h"
 #include "tests/support/TestSupport.h"
 
 #include <gtest/gtest.h>
