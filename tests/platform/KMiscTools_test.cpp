@@ -3,7 +3,9 @@
 #include "platform/KMiscTools.h"
 
 #include "host/HostSystem.h"
+#include "host/HostWindow.h"
 #include "platform/KLog.h"
+#include "platform/KUserInput.h"
 #include "platform/MireAppData.h"
 #include "tests/platform/LogTestSupport.h"
 #include "tests/support/TestSupport.h"
@@ -103,18 +105,38 @@ TEST(KMiscToolsTest, StartUpLinesWaitForTheLogAndFollowStartLog) {
 TEST(KMiscToolsTest, HeadlessErrorBoxIsLoggedAndReturns) {
     const std::string dir = MireTest::MakeTempDir("box");
     KLog::open(MireTest::WidePath(dir + "/log.txt").c_str(), "T", "V");
-    static int hooks = 0;
-    KMiscTools::setMessageBoxHooks([] { ++hooks; }, [] { ++hooks; });
+    KUserInput::hideMouseCursor();
     KMiscTools::showMessageBox("Err", "Can't open scene xml");
     KMiscTools::showMessageBoxW(L"Error!!!", L"sprite \u00e9\u4e2d");
-    KMiscTools::setMessageBoxHooks(nullptr, nullptr);
+    // Nothing was shown, so the cursor was not disturbed.
+    EXPECT_TRUE(KUserInput::isCursorHidden());
+    EXPECT_EQ(Host::ShowCursor(false), -2);
+    EXPECT_EQ(Host::ShowCursor(true), -1);
+    KUserInput::showMouseCursor();
     KLog::close();
     const std::vector<std::string> messages =
         MireTest::LogMessages(MireTest::ReadFileBytes(dir + "/log.txt"));
     ASSERT_GE(messages.size(), 3u);
     EXPECT_EQ(messages[messages.size() - 3], "System: message box 'Err': Can't open scene xml");
     EXPECT_EQ(messages[messages.size() - 2], "System: message box 'Error!!!': sprite \xC3\xA9\xE4\xB8\xAD");
-    EXPECT_EQ(hooks, 0); // nothing was shown, so the window was not disturbed
+}
+
+TEST(KMiscToolsTest, FormatStringWIsBoundedAndAlwaysTerminated) {
+    wchar_t buffer[8];
+    EXPECT_EQ(KMiscTools::formatStringW(buffer, 8, L"%s=%d", L"ab", 42), 5);
+    EXPECT_EQ(std::wstring(buffer), L"ab=42");
+    // Seven characters and the zero fill the buffer exactly.
+    EXPECT_EQ(KMiscTools::formatStringW(buffer, 8, L"%ls%c", L"\u00e9\u4e2d\U0001F600xyz", L'!'), 7);
+    EXPECT_EQ(std::wstring(buffer), L"\u00e9\u4e2d\U0001F600xyz!");
+    // Too long: -1, as much as fits, terminated; nothing written past the capacity.
+    buffer[5] = L'#';
+    EXPECT_EQ(KMiscTools::formatStringW(buffer, 5, L"%d", 123456789), -1);
+    EXPECT_EQ(std::wstring(buffer), L"1234");
+    EXPECT_EQ(buffer[5], L'#');
+    EXPECT_EQ(KMiscTools::formatStringW(buffer, 1, L"x"), -1);
+    EXPECT_EQ(buffer[0], L'\0');
+    EXPECT_EQ(KMiscTools::formatStringW(buffer, 0, L"x"), -1);
+    EXPECT_EQ(KMiscTools::formatStringW(nullptr, 8, L"x"), -1);
 }
 
 TEST(KMiscToolsTest, FileWriteTimeInSecondsOrMinusOne) {
