@@ -19,11 +19,13 @@ constexpr long kBlockSize = 2048;
 // The batch made here for the renderer of the run, and the one in use. The own batch is not deleted at
 // exit, since static destruction may already have taken the renderer's lists.
 KBatch *gOwnBatch = nullptr;
+int gOwnBatchRenderer = -1;
 KBatch *gUsedBatch = nullptr;
 
 KBatch *MakeOwnBatch() {
     KBatch *batch = KFactory::createKBatch();
     if (batch) batch->reserveQuads(200);
+    gOwnBatchRenderer = KFactory::getRendererType();
     return batch;
 }
 
@@ -139,7 +141,11 @@ KTextFace::KTextFace() = default;
 KTextFace::~KTextFace() = default;
 
 KBatch *KTextFace::textBatch() {
-    if (!gUsedBatch && !gOwnBatch) gOwnBatch = MakeOwnBatch();
+    // A window of another renderer can't draw the pages through a batch of the previous one.
+    if (!gUsedBatch && (!gOwnBatch || gOwnBatchRenderer != KFactory::getRendererType())) {
+        delete gOwnBatch;
+        gOwnBatch = MakeOwnBatch();
+    }
     return gUsedBatch ? gUsedBatch : gOwnBatch;
 }
 

@@ -13,6 +13,8 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cstdio>
+#include <cstdlib>
 #include <fcntl.h>
 #include <string>
 #include <sys/file.h>
@@ -87,19 +89,37 @@ TEST(KMiscToolsTest, ClockNeverGoesBackOnAnyThread) {
     EXPECT_EQ(backwards, std::vector<int>(4, 0));
 }
 
-TEST(KMiscToolsTest, StartUpLinesWaitForTheLogAndFollowStartLog) {
+// Opens the first log of the process and ends it: status 0 when the start-up lines came first, else 1
+// with what differs on stderr.
+[[noreturn]] void CheckStartUpLinesAndExit() {
     const std::string dir = MireTest::MakeTempDir("startup");
     KLog::open(MireTest::WidePath(dir + "/log.txt").c_str(), "Title", "1.0");
     KLog::close();
     const std::vector<std::string> messages =
         MireTest::LogMessages(MireTest::ReadFileBytes(dir + "/log.txt"));
-    ASSERT_GE(messages.size(), 5u);
-    EXPECT_EQ(messages[0], "Start log: Title 1.0");
-    EXPECT_EQ(messages[1], "System: running on " + Host::OsDescription());
-    EXPECT_EQ(messages[2], "System: using high-performance counter");
-    EXPECT_EQ(messages[3], "System: data path is " + Host::ExecutableFolder());
-    EXPECT_EQ(std::string(KMiscTools::dataPath()), Host::ExecutableFolder());
-    EXPECT_EQ(messages.back(), "End log");
+    const std::vector<std::string> expected = {
+        "Start log: Title 1.0",
+        "System: running on " + Host::OsDescription(),
+        "System: using high-performance counter",
+        "System: data path is " + Host::ExecutableFolder(),
+    };
+    std::string differences;
+    for (size_t i = 0; i < expected.size(); ++i)
+        if (i >= messages.size() || messages[i] != expected[i])
+            differences += "line " + std::to_string(i) + " is not \"" + expected[i] + "\"\n";
+    if (messages.empty() || messages.back() != "End log") differences += "no \"End log\" last\n";
+    if (std::string(KMiscTools::dataPath()) != Host::ExecutableFolder()) differences += "data path\n";
+    std::fputs(differences.c_str(), stderr);
+    std::_Exit(differences.empty() ? 0 : 1);
+}
+
+// The start-up lines wait for the first log the process opens, so they are checked in a fresh process:
+// the threadsafe death-test style runs this test again in a new process of this executable.
+TEST(KMiscToolsTest, StartUpLinesWaitForTheLogAndFollowStartLog) {
+    const std::string style = GTEST_FLAG_GET(death_test_style);
+    GTEST_FLAG_SET(death_test_style, "threadsafe");
+    EXPECT_EXIT(CheckStartUpLinesAndExit(), testing::ExitedWithCode(0), "");
+    GTEST_FLAG_SET(death_test_style, style);
 }
 
 TEST(KMiscToolsTest, HeadlessErrorBoxIsLoggedAndReturns) {
