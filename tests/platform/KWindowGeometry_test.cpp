@@ -55,6 +55,7 @@ TEST(WindowGeometry, DesktopSizeBeforeAnyWindow) {
 class FullScreenGeometry : public ::testing::Test {
 protected:
     void TearDown() override {
+        KMiscTools::setMessageBoxPresenter(nullptr);
         window.reset();
         Host::SetDesktopSizeOverride(0, 0);
     }
@@ -167,7 +168,6 @@ TEST_F(FullScreenGeometry, ErrorBoxLeavesFullScreenAndShowsTheCursor) {
     KMiscTools::showMessageBoxW(L"Error!!!", L"shown cursor");
     EXPECT_FALSE(KUserInput::isCursorHidden());
     window->flipBackBuffer(false);
-    KMiscTools::setMessageBoxPresenter(nullptr);
 
     ASSERT_EQ(gBoxes.size(), 2u);
     EXPECT_EQ(gBoxes[0].text, "hidden cursor");
