@@ -585,7 +585,8 @@ TEST(MixerDevice, DiskDriverWritesTheMix) {
         ASSERT_EQ(first % 2, 0u);
         size_t end = written.size();
         const size_t block = 256 * 2;
-        if (end - first > block && std::all_of(written.end() - block, written.end(), [](int16_t v) { return v == 0; }))
+        if (end - first > block &&
+            std::all_of(written.end() - block, written.end(), [](int16_t v) { return v == 0; }))
             end -= block;
         const size_t frames = (end - first) / 2;
         ASSERT_GE(frames, 3u * 333) << "the file holds " << written.size() / 2 << " frames";

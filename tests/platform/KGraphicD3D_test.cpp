@@ -403,9 +403,10 @@ TEST_P(D3DRenderer, ARefusedTextureIsLogged) {
     std::vector<uint32_t> px(200 * 100, 0xFF0000FFu);
     ASSERT_TRUE(picture->createFromPixelArray(px.data(), 200, 100, true, false, false));
     EXPECT_FALSE(picture->getDeviceTexture(0));
-    EXPECT_EQ(log.count(std::string(Prefix()) +
-                        "CreateTexture returned 0x8E5D0001 for a texture, size 256x128, pixel format 22, ERROR"),
-              1);
+    EXPECT_EQ(
+        log.count(std::string(Prefix()) +
+                  "CreateTexture returned 0x8E5D0001 for a texture, size 256x128, pixel format 22, ERROR"),
+        1);
 }
 
 TEST_P(D3DRenderer, LoadsWaitForTheDeviceToBeReset) {

@@ -112,7 +112,8 @@ PngFixture MakePng(int w, int h, const PngLayout &layout) {
             pixel = Rgba(to8(s[0]), to8(s[0]), to8(s[0]), to8(s[1]));
             break;
         case PNG_COLOR_TYPE_RGB: {
-            const bool keyed = layout.transparency && s[0] == key.red && s[1] == key.green && s[2] == key.blue;
+            const bool keyed =
+                layout.transparency && s[0] == key.red && s[1] == key.green && s[2] == key.blue;
             pixel = Rgba(to8(s[0]), to8(s[1]), to8(s[2]), keyed ? 0 : 255);
             break;
         }

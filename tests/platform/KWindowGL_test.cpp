@@ -5,8 +5,8 @@
 #include "platform/KLog.h"
 #include "platform/KUserInput.h"
 #include "platform/gl/KWindowGL.h"
-#include "tests/support/FreshProcess.h"
 #include "tests/platform/LogTestSupport.h"
+#include "tests/support/FreshProcess.h"
 #include "tests/support/TestSupport.h"
 
 #include <gtest/gtest.h>

@@ -68,7 +68,9 @@ class EveryRendererGeometry : public FullScreenGeometry, public ::testing::WithP
 INSTANTIATE_TEST_SUITE_P(Renderers, EveryRendererGeometry,
                          ::testing::Values(int(K_OPENGL), int(K_DIRECT3D9), int(K_DIRECT3D)),
                          [](const auto &info) {
-                             return info.param == K_OPENGL ? "OpenGL" : info.param == K_DIRECT3D9 ? "D3D9" : "D3D8";
+                             return info.param == K_OPENGL      ? "OpenGL"
+                                    : info.param == K_DIRECT3D9 ? "D3D9"
+                                                                : "D3D8";
                          });
 
 // The mapping holds from the window's first frame, before any flip.
