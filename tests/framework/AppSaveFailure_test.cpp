@@ -1,6 +1,9 @@
-// A settings file the disk refuses, met in the running application: losing the focus writes the
-// settings, and a write that fails tells the player once, until a write succeeds again.
+// Saves met in the running application: a settings file the disk refuses (losing the focus writes
+// the settings, and a write that fails tells the player once, until a write succeeds again), and a
+// player's profile carried over a close and a new start.
 #include "tests/framework/AppFixture.h"
+
+#include "framework/MireProfile.h"
 
 #include "host/HostWindow.h"
 #include "platform/KWindow.h"
@@ -52,6 +55,34 @@ TEST_F(AppSaveFailure, AnUnwritableSettingsFileIsToldOnceUntilAWriteSucceeds) {
     LoseAndRegainFocus();
     EXPECT_EQ(Count(box), 2u);
     std::filesystem::remove_all(settings);
+}
+
+// Six decimals round 0.99999994 up to "1.000000": the game closes (saving the player) and starts
+// again twice, and the start-up damage check finds the file as it was saved each time.
+TEST_F(AppSaveFailure, AFloatHoldingProfileSurvivesClosingAndStartingAgain) {
+    std::filesystem::remove_all(AppDataFolder() + "users");
+    Mire::gCurrentUserId = -1;
+    clock.tick = 3; // the loop runs on its own
+    app->closeAfterUpdates = 5;
+    ASSERT_TRUE(app->Init());
+    ASSERT_TRUE(Mire::AddUserProfile(L"Ann"));
+    Mire::SetGameVarFloat(L"Angle", 0.99999994f);
+    app->Start();
+    app.reset();
+    for (int start = 0; start < 2; ++start) {
+        Mire::gCurrentUserId = -1; // a new process knows no player yet
+        app = MakeApp();
+        app->closeAfterUpdates = 5;
+        ASSERT_TRUE(app->Init());
+        EXPECT_FALSE(app->profilesDamaged);
+        EXPECT_FALSE(app->noPlayer);
+        EXPECT_EQ(Mire::GetCurrentUserName(), L"Ann");
+        EXPECT_EQ(Mire::GetGameVarFloat(L"Angle", 0), 1.0f) << "start " << start;
+        app->Start();
+        app.reset();
+    }
+    for (const std::string &line : LogLines())
+        EXPECT_EQ(line.find("damaged"), std::string::npos) << line;
 }
 
 } // namespace
