@@ -1,12 +1,15 @@
 // The 4:3 aspect correction of a full-screen window and its cursor confinement and mouse mapping.
 #include "host/HostWindow.h"
 #include "platform/KFactory.h"
+#include "platform/KMiscTools.h"
 #include "platform/KUserInput.h"
 #include "platform/KWindow.h"
 
 #include <gtest/gtest.h>
 
 #include <memory>
+#include <string>
+#include <vector>
 
 namespace {
 
@@ -37,9 +40,22 @@ TEST(WindowGeometry, AspectCorrectionBranches) {
     EXPECT_EQ(KWindow::computeAspectCorrection(1024, 768, 1920, 1080, false, true).branch, 0);
 }
 
+TEST(WindowGeometry, DesktopSizeBeforeAnyWindow) {
+    int width = -1, height = -1;
+    ASSERT_TRUE(KWindow::getDesktopSize(width, height));
+    EXPECT_GT(width, 0);
+    EXPECT_GT(height, 0);
+    Host::SetDesktopSizeOverride(1600, 900);
+    EXPECT_TRUE(KWindow::getDesktopSize(width, height));
+    Host::SetDesktopSizeOverride(0, 0);
+    EXPECT_EQ(width, 1600);
+    EXPECT_EQ(height, 900);
+}
+
 class FullScreenGeometry : public ::testing::Test {
 protected:
     void TearDown() override {
+        KMiscTools::setMessageBoxPresenter(nullptr);
         window.reset();
         Host::SetDesktopSizeOverride(0, 0);
     }
@@ -115,6 +131,51 @@ TEST_F(FullScreenGeometry, SuspendedFullScreenReturnsAtTheNextFlip) {
     window->suspendFullScreen();
     EXPECT_FALSE(window->isFullScreen());
     window->flipBackBuffer(false);
+    EXPECT_TRUE(window->isFullScreen());
+}
+
+// What the player could see when the box came up.
+struct BoxMoment {
+    std::string text;
+    bool fullScreen;
+    bool cursorHidden;
+};
+std::vector<BoxMoment> gBoxes;
+
+bool RecordBox(const char *, const char *text) {
+    gBoxes.push_back({text, KWindow::currentWindow && KWindow::currentWindow->isFullScreen(),
+                      KUserInput::isCursorHidden()});
+    return true;
+}
+
+TEST_F(FullScreenGeometry, ErrorBoxLeavesFullScreenAndShowsTheCursor) {
+    Host::SetDesktopSizeOverride(1920, 1080);
+    window.reset(KFactory::createKWindow(K_OPENGL));
+    ASSERT_TRUE(window->createWindowAndDevice(1024, 768, 32, false, "box"));
+    ASSERT_TRUE(window->isFullScreen());
+    gBoxes.clear();
+    KMiscTools::setMessageBoxPresenter(&RecordBox);
+
+    KUserInput::hideMouseCursor();
+    KMiscTools::showMessageBox("Err", "hidden cursor");
+    EXPECT_TRUE(KUserInput::isCursorHidden()); // hidden again once the box is closed
+    EXPECT_EQ(Host::ShowCursor(true), 0);
+    EXPECT_EQ(Host::ShowCursor(false), -1);
+    window->flipBackBuffer(false);
+    EXPECT_TRUE(window->isFullScreen()); // back at the next flip
+
+    KUserInput::showMouseCursor();
+    KMiscTools::showMessageBoxW(L"Error!!!", L"shown cursor");
+    EXPECT_FALSE(KUserInput::isCursorHidden());
+    window->flipBackBuffer(false);
+
+    ASSERT_EQ(gBoxes.size(), 2u);
+    EXPECT_EQ(gBoxes[0].text, "hidden cursor");
+    EXPECT_FALSE(gBoxes[0].fullScreen);
+    EXPECT_FALSE(gBoxes[0].cursorHidden);
+    EXPECT_EQ(gBoxes[1].text, "shown cursor");
+    EXPECT_FALSE(gBoxes[1].fullScreen);
+    EXPECT_FALSE(gBoxes[1].cursorHidden);
     EXPECT_TRUE(window->isFullScreen());
 }
 
