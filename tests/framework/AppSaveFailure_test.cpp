@@ -83,6 +83,9 @@ TEST_F(AppSaveFailure, AFloatHoldingProfileSurvivesClosingAndStartingAgain) {
     }
     for (const std::string &line : LogLines())
         EXPECT_EQ(line.find("damaged"), std::string::npos) << line;
+    // Later tests in this process start without a player or user settings.
+    std::filesystem::remove_all(AppDataFolder() + "users");
+    std::filesystem::remove(AppDataFolder() + "settings.xml");
 }
 
 } // namespace
