@@ -125,16 +125,6 @@ std::string Utf8(const std::wstring &path) {
     return Host::WideToUtf8(path);
 }
 
-// A file operation on one of a player's files; the result of the main file (slot 0) counts.
-template <class Operation> bool ForEachSlot(Operation operation) {
-    bool result = false;
-    for (int slot = 0; slot <= kLastSaveSlot; ++slot) {
-        const bool done = operation(slot);
-        if (slot == 0) result = done;
-    }
-    return result;
-}
-
 using FileMoves = std::vector<std::pair<std::wstring, std::wstring>>;
 
 // Moves every file over its target, all or none: when one move fails, those already made are moved
@@ -422,14 +412,16 @@ bool Profile::CreateUser(int id, const std::wstring &name) {
 }
 
 bool Profile::DeleteUserFiles(int id) {
+    saveSlot = 0;
+    // A player whose main file stays stays in the list: it keeps the rest of its files too.
+    if (!Host::DeleteFile(Utf8(PathFor(id, 0, false)))) return false;
     // Backups go with their files: a backup left behind would be restored into whoever takes the
     // number next.
-    const bool result = ForEachSlot([&](int slot) {
+    for (int slot = 0; slot <= kLastSaveSlot; ++slot) {
         Host::DeleteFile(Utf8(PathFor(id, slot, true)));
-        return Host::DeleteFile(Utf8(PathFor(id, slot, false)));
-    });
-    saveSlot = 0;
-    return result;
+        if (slot > 0) Host::DeleteFile(Utf8(PathFor(id, slot, false)));
+    }
+    return true;
 }
 
 bool Profile::MoveUserFiles(int fromId, int toId) {

@@ -47,6 +47,7 @@ public:
     virtual bool Save();
     virtual bool CreateUser(int userId, const std::wstring &name);
     // The main file, save slots 1 to 4 and their backups; the result is the main file's deletion.
+    // When the main file can't be deleted, nothing is.
     virtual bool DeleteUserFiles(int userId);
     virtual bool BackupFile();
     // Restores the current user's damaged files (unreadable, or failing their check value) from

@@ -469,7 +469,7 @@ TEST_F(ProfileTest, ARestoreThatCantBeWrittenChangesNothing) {
 }
 
 // Renumbering moves a player's files together or not at all: a target that can't be replaced (a
-// folder in its place) leaves every file of the player where it was.
+// folder in its place) leaves every file of the player where it was. Deleting is the same.
 TEST_F(ProfileTest, AFailedMoveLeavesEveryFileOfThePlayerInPlace) {
     MakePlayers({L"A", L"B"});
     ASSERT_TRUE(Mire::SwitchSaveSlot(1));
@@ -485,6 +485,13 @@ TEST_F(ProfileTest, AFailedMoveLeavesEveryFileOfThePlayerInPlace) {
         EXPECT_EQ(Files(), before) << blocked;
     }
     EXPECT_TRUE(profile->MoveUserFiles(1, 2));
+    // A deletion that can't take the main file away takes nothing.
+    std::filesystem::create_directories(Main(7) + "/in-the-way");
+    ASSERT_TRUE(MireTest::WriteFileBytes(Slot(7, 1), "slot"));
+    ASSERT_TRUE(MireTest::WriteFileBytes(Backup(7), "backup"));
+    EXPECT_FALSE(profile->DeleteUserFiles(7));
+    EXPECT_TRUE(Exists(Slot(7, 1)));
+    EXPECT_TRUE(Exists(Backup(7)));
     for (const std::string &moved : {Main(2), Backup(2), Slot(2, 1), Slot(2, 1, true)})
         EXPECT_EQ(Read(moved), before.at(moved == Main(2)      ? Main(1)
                                          : moved == Backup(2)  ? Backup(1)
