@@ -20,6 +20,7 @@
 #include "platform/KFactory.h"
 #include "platform/KLog.h"
 #include "platform/KMiscTools.h"
+#include "platform/KProfiler.h"
 #include "platform/KSysThread.h"
 #include "platform/KWindow.h"
 #include "platform/MireAppData.h"
@@ -39,12 +40,18 @@ const wchar_t kDefaultVersion[] = L"1.0";
 const wchar_t kDefaultPropertiesPath[] = L"res/resdb/default.xml";
 // The fixed half of the running-instance identifier: the title says which game, this says which engine.
 const char kInstanceId[] = "5f3a9c2e-71b4-4d08";
+
+// Profiled sections are timed on the same clock as the game they measure.
+uint32_t ApplicationClock() {
+    return gApp ? gApp->GetAppTime() : KMiscTools::getElapsedMs();
+}
 } // namespace
 
 MireAppBase::MireAppBase()
     : defaultPropertiesPath(kDefaultPropertiesPath), rawClock(KMiscTools::getElapsedMs),
       version(kDefaultVersion), companyKey(kCompanyKey), title(kDefaultTitle) {
     gApp = this;
+    Profiler::SetClock(&ApplicationClock);
 }
 
 MireAppBase::~MireAppBase() {
@@ -74,7 +81,10 @@ MireAppBase::~MireAppBase() {
         if (entry.object) entry.deleter(entry.object);
     deferredDeletes.clear();
     if (GetSoundAppHooks() == this) SetSoundAppHooks(nullptr);
-    if (gApp == this) gApp = nullptr;
+    if (gApp == this) {
+        gApp = nullptr;
+        Profiler::SetClock(nullptr);
+    }
 }
 
 void MireAppBase::SetAppFolderNameNarrow(const std::string &name) {
