@@ -2,6 +2,7 @@
 
 #include "framework/MireAppBase.h"
 #include "framework/MireWidgetManager.h"
+#include "objects/QuibScene.h"
 
 #include <algorithm>
 #include <cmath>
@@ -48,7 +49,7 @@ void ShadowSceneWidget::UpdateSmooth(float steps) {
         if (mWidgetManager) mWidgetManager->RemoveWidget(this);
         gApp->SafeDeleteWidget(this);
         if (kind == FadeToBlack) {
-            if (target) SetSceneClosing(target);
+            if (target) target->mClosing = true;
             if (callback) callback();
         }
     }
