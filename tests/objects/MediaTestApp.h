@@ -1,6 +1,7 @@
-// The application the scene-media tests run under: a QuibApp without window or sound whose widget
-// manager, clipboard and splash hand-over the tests can reach. Made on the stack; it is gApp while it
-// lives.
+// The application the scene-media tests run under: a QuibApp whose widget manager, clipboard and splash
+// hand-over the tests can reach. Without a window it has only the widget manager; with one it is
+// started on the build's placeholder tree (software device unless the test asks for OpenGL), which
+// pictures and drawing need. Made on the stack; it is gApp while it lives.
 #pragma once
 
 #include "framework/QuibApp.h"
@@ -11,15 +12,19 @@ namespace MediaTest {
 
 class MediaTestApp : public Mire::QuibApp {
 public:
-    MediaTestApp(int width = 1024, int height = 768);
+    // The working folder is restored after a start on the tree.
+    MediaTestApp(int width = 1024, int height = 768, bool window = false, bool openGL = false);
     ~MediaTestApp() override;
 
     void CopyToClipboard(const std::wstring &text) override { clipboard = text; }
     std::wstring GetClipboardText() override { return clipboard; }
     void ShowShadowOverlay() override { ++handOvers; }
+    // Deletes the widgets left in the manager.
+    void PreShutdown() override;
     // Deletes what SafeDeleteWidget queued, as the end of a frame does.
     void EndFrame() { ProcessDeferredDeletes(); }
 
+    bool started = false;
     std::wstring clipboard;
     int handOvers = 0;
 };

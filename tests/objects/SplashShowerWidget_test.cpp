@@ -33,7 +33,7 @@ protected:
                "\" showedTime=\"" + hold + "\"/>\n";
     }
     void WriteList(const std::string &splashes) {
-        ASSERT_TRUE(MireTest::WriteFileBytes("splashes.xml", "<Splashes>\n" + splashes + "</Splashes>\n"));
+        ASSERT_TRUE(MireTest::WriteFileBytes(folder + "/splashes.xml", "<Splashes>\n" + splashes + "</Splashes>\n"));
     }
     // Smooth updates of 10 ms until the hand-over; the number of updates it took (-1: none in 2000).
     static int StepsToHandOver(MediaTest::MediaTestApp &app, SplashShowerWidget *splash) {
@@ -67,7 +67,8 @@ TEST_F(SplashTest, ReadsEachSplashElementOnceInFileOrder) {
 // from 3 s, the hand-over comes at 6 s, once.
 TEST_F(SplashTest, TwoLogosFadeInHoldAndHandOverAtSixSeconds) {
     WriteList(Logo("one.png", 80, 60, "1000", "2000") + Logo("two.png", 60, 60, "1000", "2000"));
-    MediaTest::MediaTestApp app;
+    MediaTest::MediaTestApp app(1024, 768, true);
+    ASSERT_TRUE(app.started);
     auto *splash = new SplashShowerWidget(&app);
     EXPECT_TRUE(app.GetWidgetManager()->HasWidget(splash));
     ASSERT_EQ(splash->GetRecords().size(), 2u);
@@ -133,7 +134,7 @@ TEST_F(SplashTest, WithoutLogosTheHandOverComesAtTheFirstUpdate) {
         std::filesystem::remove("splashes.xml");
         if (c.list) WriteList(Logo("one.png", 40, 30, "1000", "1000"));
         if (std::string(c.name) == "empty list") WriteList("");
-        if (c.noLogosFile) MireTest::WriteFileBytes("noLogos", "");
+        if (c.noLogosFile) MireTest::WriteFileBytes(folder + "/noLogos", "");
         if (c.noLogosFolder) std::filesystem::create_directory("noLogos");
         MediaTest::MediaTestApp app;
         auto *splash = new SplashShowerWidget(&app);
@@ -155,7 +156,7 @@ TEST_F(SplashTest, SixtyLogosAndAMissingPictureAllTakeTheirTurn) {
         list += i == 30 ? "<Splash fileName=\"missing.png\" showingTime=\"10\" showedTime=\"10\"/>\n"
                         : Logo("one.png", 20, 20, "10", "10");
     WriteList(list);
-    MediaTest::MediaTestApp app;
+    MediaTest::MediaTestApp app(1024, 768, true);
     auto *splash = new SplashShowerWidget(&app);
     ASSERT_EQ(splash->GetRecords().size(), 60u);
     EXPECT_EQ(splash->GetPicture(30), nullptr);
@@ -168,7 +169,7 @@ TEST_F(SplashTest, SixtyLogosAndAMissingPictureAllTakeTheirTurn) {
 }
 
 TEST_F(SplashTest, PictureScaledToTheHeightAndCentred) {
-    MireTest::WriteFileBytes("noLogos", "");
+    MireTest::WriteFileBytes(folder + "/noLogos", "");
     MediaTest::MediaTestApp app(1280, 720);
     auto *splash = new SplashShowerWidget(&app);
     EXPECT_EQ(splash->GetSplashRect(800, 600), Mire::Rect(160, 0, 960, 719));
