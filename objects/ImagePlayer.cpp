@@ -4,7 +4,19 @@
 
 namespace Mire {
 
+namespace {
+// The frame under a position: summed steps of 1/fps fall a hair short of whole frames, which must
+// not hold a frame back by one update.
+int FrameAt(float position) {
+    return int(std::floor(position + 1e-4f));
+}
+} // namespace
+
 ImagePlayer::ImagePlayer(QuibScene *scene) : Sprite(scene) {}
+
+int ImagePlayer::GetCurrentFrame() const {
+    return FrameAt(mPosition);
+}
 
 ImagePlayer::~ImagePlayer() = default;
 
@@ -68,7 +80,7 @@ float ImagePlayer::GetTimeLeft() const {
 void ImagePlayer::WrapPosition() {
     const float length = float(GetFrameCount());
     if (length <= 0) return;
-    while (std::trunc(mPosition) > length - 1)
+    while (FrameAt(mPosition) > length - 1)
         mPosition -= length;
     while (mPosition < 0)
         mPosition += length;
@@ -81,7 +93,7 @@ void ImagePlayer::ClearPicture() {
 }
 
 void ImagePlayer::ApplyFrame() {
-    const int index = int(std::trunc(mPosition));
+    const int index = FrameAt(mPosition);
     // A sequence replaced by a shorter one may leave the position past its end: nothing is shown then.
     if (mStopped || mData.frames.empty() || index < 0 || index >= GetFrameCount()) {
         ClearPicture();
@@ -117,7 +129,7 @@ void ImagePlayer::UpdateTweens(float ticks) {
         return;
     }
     mPosition += mFps * ticks * 0.01f;
-    if (std::trunc(mPosition) < float(length - 1)) {
+    if (FrameAt(mPosition) < length - 1) {
         ApplyFrame();
     } else if (mLooped) {
         WrapPosition();

@@ -38,7 +38,7 @@ public:
     void SetFramesDepth(int order);
     // A frame outside the sequence gives 0.
     void SetCurrentFrame(int frame);
-    int GetCurrentFrame() const { return int(mPosition); }
+    int GetCurrentFrame() const;
     void Play(int startFrame);
     // The current frame stays shown.
     void Pause();
