@@ -2,11 +2,14 @@
 
 #include "framework/MireWidget.h"
 #include "framework/MireWidgetManager.h"
+#include "host/HostUtf8.h"
 #include "media/KSound.h"
+#include "platform/MireAppData.h"
 #include "tests/support/TestSupport.h"
 
 #include <cstdlib>
 #include <filesystem>
+#include <sstream>
 
 namespace MediaTest {
 
@@ -50,6 +53,13 @@ void MediaTestApp::PreShutdown() {
         manager->RemoveWidget(widget);
         delete widget;
     }
+}
+
+bool Logged(const std::string &message) {
+    std::istringstream in(MireTest::ReadFileBytes(Host::WideToUtf8(Mire::GetAppDataFolder() + L"log.txt")));
+    for (std::string line; std::getline(in, line);)
+        if (line.size() > 10 && line.substr(10) == message) return true;
+    return false;
 }
 
 std::wstring TreeFontPath() {

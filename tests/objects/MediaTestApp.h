@@ -7,6 +7,7 @@
 #include "framework/QuibApp.h"
 
 #include <string>
+#include <vector>
 
 namespace MediaTest {
 
@@ -19,6 +20,9 @@ public:
     void CopyToClipboard(const std::wstring &text) override { clipboard = text; }
     std::wstring GetClipboardText() override { return clipboard; }
     void ShowShadowOverlay() override { ++handOvers; }
+    void PlayMusicTrack(int channel, float fade, bool loop, bool useSoundVolume) override {
+        tracks.push_back({channel, fade, loop, useSoundVolume});
+    }
     // Deletes the widgets left in the manager.
     void PreShutdown() override;
     // Deletes what SafeDeleteWidget queued, as the end of a frame does.
@@ -27,7 +31,17 @@ public:
     bool started = false;
     std::wstring clipboard;
     int handOvers = 0;
+    struct Track {
+        int channel;
+        float fade;
+        bool loop, useSoundVolume;
+        bool operator==(const Track &) const = default;
+    };
+    std::vector<Track> tracks;
 };
+
+// True when the started application's log holds the message (time stamp left out).
+bool Logged(const std::string &message);
 
 // The DejaVu Sans of the placeholder tree.
 std::wstring TreeFontPath();
