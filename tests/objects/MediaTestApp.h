@@ -30,7 +30,7 @@ public:
     // Deletes what SafeDeleteWidget queued, as the end of a frame does.
     void EndFrame() { ProcessDeferredDeletes(); }
 
-    bool started = false;
+    bool initialized = false, started = false;
     std::wstring clipboard;
     int handOvers = 0;
     struct Track {
