@@ -28,21 +28,20 @@ MediaTestApp::MediaTestApp(int width, int height, bool window, bool openGL) {
     setup.mixer.clock = [](void *) -> uint64_t { return 0; };
     setup.refillThread = false;
     KSound::configure(setup);
-    const std::filesystem::path previous = std::filesystem::current_path();
+    previousFolder = std::filesystem::current_path().string();
     const std::string data = MireTest::BinaryDir();
     SetDataFolder(std::wstring(data.begin(), data.end()));
     initialized = Init();
     started = initialized && LoadResourcesAndStrings();
     setenv("MIRE_SOFTWARE_DEVICE", "1", 1);
-    std::filesystem::current_path(previous);
 }
 
 MediaTestApp::~MediaTestApp() {
     ProcessDeferredDeletes();
     if (initialized) {
-        const std::filesystem::path previous = std::filesystem::current_path();
         Shutdown();
-        std::filesystem::current_path(previous);
+        std::error_code error;
+        std::filesystem::current_path(previousFolder, error);
     } else {
         PreShutdown();
     }
