@@ -231,3 +231,17 @@ TEST_F(QuibMovieWidgetTest, CoverFadesInAndOut) {
 }
 
 } // namespace
+
+namespace {
+
+// The game's video widget shows the arrow on its own cursor.
+TEST(MovieWidgetTest, ShowsTheArrowCursor) {
+    MediaTest::MediaTestApp app(640, 480, true);
+    ASSERT_TRUE(app.started);
+    auto *widget = new Mire::MovieWidget(L"Res/video/missing.ogv", {}, nullptr, 600, 600, 1);
+    EXPECT_TRUE(widget->mCursorVisible);
+    EXPECT_EQ(widget->GetCursorId(), L"ANIM_CURSOR_ARROW");
+    EXPECT_EQ(widget->mAppPtr, &app);
+}
+
+} // namespace
