@@ -11,9 +11,9 @@
 #include "platform/KFactory.h"
 #include "platform/KMiscTools.h"
 #include "platform/KWindow.h"
+#include "platform/MireRandom.h"
 #include "platform/MireXmlParser.h"
 
-#include <cstdlib>
 #include <ctime>
 
 namespace Mire {
@@ -30,7 +30,7 @@ QuibApp::~QuibApp() {
 }
 
 bool QuibApp::Init() {
-    std::srand(static_cast<unsigned>(std::time(nullptr)));
+    CSeedRand(static_cast<unsigned>(std::time(nullptr)));
     const bool result = MireAppBase::Init();
     LoadPreEndSymbols();
     return result;

@@ -252,6 +252,12 @@ void KMiscTools::setMessageBoxHooks(void (*beforeBox)(), void (*afterBox)()) {
     TheState().afterBox = afterBox;
 }
 
+int64_t KMiscTools::getFileWriteTime(const char *path) {
+    Host::FileStatus status;
+    if (!path || !Host::GetFileStatus(path, status)) return -1;
+    return status.modifiedTime;
+}
+
 void KMiscTools::listFolder(ListCallback callback, const char *folder) {
     std::vector<Host::FolderEntry> entries;
     if (!callback || !folder || !Host::ListFolder(folder, entries)) return;

@@ -57,6 +57,10 @@ public:
     static void listFolder(ListCallback callback, const char *folder);
     static void listFolderW(void *user, ListCallbackW callback, const wchar_t *folder);
 
+    // Last modification of the file or folder in seconds since 1970 (UTF-8 path, resolved like every
+    // data path); -1 when nothing is there or the path is null. Any thread.
+    static int64_t getFileWriteTime(const char *path);
+
     // True when another instance with this identifier runs (it is asked to come to the front).
     // Forms the running-instance class name "__mire_wclass_<identifier>__" used by the window.
     static bool checkRunningInstance(const char *identifier);

@@ -78,14 +78,22 @@ void KWindow::setRequirements(int minTextureSize, int minVideoMemory, int flags)
     requirementFlags_ = flags;
 }
 
-int KWindow::getScreenWidth() {
+bool KWindow::getDesktopSize(int &width, int &height) {
     Host::DisplayMode mode;
-    return Host::GetDesktopMode(mode) ? mode.width : 0;
+    if (!Host::GetDesktopMode(mode)) return false;
+    width = mode.width;
+    height = mode.height;
+    return true;
+}
+
+int KWindow::getScreenWidth() {
+    int width = 0, height = 0;
+    return getDesktopSize(width, height) ? width : 0;
 }
 
 int KWindow::getScreenHeight() {
-    Host::DisplayMode mode;
-    return Host::GetDesktopMode(mode) ? mode.height : 0;
+    int width = 0, height = 0;
+    return getDesktopSize(width, height) ? height : 0;
 }
 
 int KWindow::getDisplayRefreshRate() {

@@ -45,6 +45,9 @@ public:
 
     virtual void setAspectCorrection(bool enable);
     virtual void setRequirements(int minTextureSize, int minVideoMemory, int flags);
+    // The desktop's size in pixels (what the screen shows without the game). Works before any window
+    // exists; false, sizes untouched, when no display can be asked.
+    static bool getDesktopSize(int &width, int &height);
     virtual int getScreenWidth();
     virtual int getScreenHeight();
     virtual int getDisplayRefreshRate();

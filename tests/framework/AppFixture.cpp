@@ -41,7 +41,7 @@ TestApp::~TestApp() = default;
 // What the game's class does in Init: seeds, the framework, the player list, the resources.
 bool TestApp::Init() {
     Mire::SeedRandomGenerator(static_cast<uint32_t>(std::time(nullptr)));
-    std::srand(static_cast<unsigned>(std::time(nullptr)));
+    Mire::CSeedRand(static_cast<unsigned>(std::time(nullptr)));
     if (!Mire::MireAppBase::Init()) return false;
     Mire::LoadPreEndSymbols();
     profilesDamaged = Mire::CheckUserProfiles();

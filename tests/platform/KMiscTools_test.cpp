@@ -14,6 +14,7 @@
 #include <fcntl.h>
 #include <string>
 #include <sys/file.h>
+#include <sys/time.h>
 #include <thread>
 #include <unistd.h>
 #include <vector>
@@ -114,6 +115,19 @@ TEST(KMiscToolsTest, HeadlessErrorBoxIsLoggedAndReturns) {
     EXPECT_EQ(messages[messages.size() - 3], "System: message box 'Err': Can't open scene xml");
     EXPECT_EQ(messages[messages.size() - 2], "System: message box 'Error!!!': sprite \xC3\xA9\xE4\xB8\xAD");
     EXPECT_EQ(hooks, 0); // nothing was shown, so the window was not disturbed
+}
+
+TEST(KMiscToolsTest, FileWriteTimeInSecondsOrMinusOne) {
+    const std::string dir = MireTest::MakeTempDir("mtime");
+    const std::string path = dir + "/Saved.DAT";
+    ASSERT_TRUE(MireTest::WriteFileBytes(path, "x"));
+    const timeval times[2] = {{1700000000, 0}, {1234567890, 500000}};
+    ASSERT_EQ(::utimes(path.c_str(), times), 0);
+    EXPECT_EQ(KMiscTools::getFileWriteTime(path.c_str()), 1234567890);
+    // Resolved like every data path: case and separators don't matter.
+    EXPECT_EQ(KMiscTools::getFileWriteTime((dir + "\\saved.dat").c_str()), 1234567890);
+    EXPECT_EQ(KMiscTools::getFileWriteTime((dir + "/missing.dat").c_str()), -1);
+    EXPECT_EQ(KMiscTools::getFileWriteTime(nullptr), -1);
 }
 
 struct Listed {

@@ -197,4 +197,30 @@ TEST(Model, TwoSidedFacesGetReversedCopiesWithNegatedNormals) {
     EXPECT_EQ(model.getRun(0).vertexCount, 12);
 }
 
+// The vertex-animation model moves vertices itself and refills the batch from its own frames.
+class MovingModel : public KModel {
+public:
+    void moveVertex(int frame, int vertex, float x, float y, float z) {
+        Frame &f = frames_[static_cast<size_t>(frame)];
+        float *p = &f.positions[static_cast<size_t>(vertex) * 3];
+        p[0] = x, p[1] = y, p[2] = z;
+        computeNormals(f);
+        fillVertexBuffer();
+    }
+};
+
+TEST(Model, SubclassRewritesFramesAndRefills) {
+    const float *frames[] = {kSquareAndApex};
+    const KModelFace faces[] = {Face(0, 1, 2, 0)};
+    MovingModel model;
+    model.create(1, 5, frames, 1, faces, &plain);
+    ExpectVec(model.getGroupNormals(0, 0), 0, 0, -1);
+    // Lifting vertex 2 out of the plane tilts the face; the normal follows the new position.
+    model.moveVertex(0, 2, 1, 0, 1);
+    float v[8];
+    model.getVertex(0, 0, 2, v);
+    EXPECT_FLOAT_EQ(v[2], 1.0f);
+    ExpectVec(model.getGroupNormals(0, 0), 0, 1, 0);
+}
+
 } // namespace

@@ -37,6 +37,18 @@ TEST(WindowGeometry, AspectCorrectionBranches) {
     EXPECT_EQ(KWindow::computeAspectCorrection(1024, 768, 1920, 1080, false, true).branch, 0);
 }
 
+TEST(WindowGeometry, DesktopSizeBeforeAnyWindow) {
+    int width = -1, height = -1;
+    ASSERT_TRUE(KWindow::getDesktopSize(width, height));
+    EXPECT_GT(width, 0);
+    EXPECT_GT(height, 0);
+    Host::SetDesktopSizeOverride(1600, 900);
+    EXPECT_TRUE(KWindow::getDesktopSize(width, height));
+    Host::SetDesktopSizeOverride(0, 0);
+    EXPECT_EQ(width, 1600);
+    EXPECT_EQ(height, 900);
+}
+
 class FullScreenGeometry : public ::testing::Test {
 protected:
     void TearDown() override {
