@@ -125,8 +125,9 @@ void EmitterCore::Step(double milliseconds) {
     if (state == MP_STATE_RUN && emitting) {
         for (size_t i = 0; i < runs.size(); ++i) {
             Run &run = runs[i];
-            run.carry += double(description.types[i].rate) * s;
-            const int n = int(std::floor(run.carry));
+            run.carry += double(description.types[i].rate) * milliseconds / 1000.0;
+            // Sums of tenths never quite reach the whole number they stand for.
+            const int n = int(std::floor(run.carry + 1e-6));
             run.carry -= n;
             for (int k = 0; k < n; ++k) Spawn(description.types[i], run);
         }
