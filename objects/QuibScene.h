@@ -210,6 +210,7 @@ protected:
     } mZoom;
     std::unique_ptr<AnimSprite> mCursorSprite;
     bool mCursorCreated = false;
+    bool mHandedOver = false; // the application got the closing scene
     std::wstring mCursorId;
     float mCursorOffsetX = 28, mCursorOffsetY = 29, mCursorWidth = 64, mCursorHeight = 64;
     int mPointerX = 0, mPointerY = 0;
@@ -221,7 +222,7 @@ protected:
         double due = 0;
         int layer = 0;
     } mDelayedLayer;
-    std::vector<BaseGameObj *> mHitList, mBlockerList, mEnterList, mLeaveList;
+    std::vector<BaseGameObj *> mHitList, mBlockerList, mEnterList, mLeaveList; // one delivery's
     int mLastWindowX = 0, mLastWindowY = 0;
     Vec2 mLastViewPointer;
     bool mMoveBit = false;
