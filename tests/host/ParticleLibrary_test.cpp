@@ -521,3 +521,21 @@ TEST(ParticleLibraryText, ConvertsBetweenUtf16AndUtf8) {
 }
 
 } // namespace
+
+namespace {
+
+// The placeholder tree's effects are valid files whose first emitter is named after the file.
+TEST(PtcReader, PlaceholderEffectsOfTheDataTreeAreValid) {
+    const std::string folder = MireTest::SourceDir() + "/data/tree/particles/";
+    for (const char *name : {"hint_fly", "hint_circle", "journal_light", "journal_par", "HO", "HO2", "hint_text"}) {
+        const std::string text = MireTest::ReadFileBytes(folder + name + ".ptc");
+        EffectFile file;
+        std::string error;
+        ASSERT_TRUE(Parse(text, file, error)) << name << ": " << error;
+        EXPECT_EQ(file.emitters[0].name, name);
+        for (const auto &type : file.emitters[0].types)
+            EXPECT_FALSE(MireTest::ReadFileBytes(folder + "textures/" + type.texture).empty()) << type.texture;
+    }
+}
+
+} // namespace
