@@ -8,7 +8,7 @@
 #include "objects/QuibScene.h"
 
 #include "media/MireImage.h"
-#include "platform/KLog.h"
+#include "tests/framework/LogCapture.h"
 #include "tests/support/TestSupport.h"
 
 #include <gtest/gtest.h>
@@ -16,7 +16,6 @@
 #include <algorithm>
 #include <filesystem>
 #include <memory>
-#include <sstream>
 #include <string>
 #include <vector>
 
@@ -40,25 +39,6 @@ emitter second
     texture spark.png 16
 end
 )";
-
-// The messages the engine log received while it lived, without their time stamps.
-class LogLines {
-public:
-    LogLines() : path(MireTest::MakeTempDir("log") + "/log.txt") {
-        const std::wstring wide(path.begin(), path.end());
-        KLog::open(wide.c_str(), "objects", "test");
-    }
-    ~LogLines() { KLog::close(); }
-    bool Has(const std::string &line) const {
-        std::istringstream in(MireTest::ReadFileBytes(path));
-        for (std::string l; std::getline(in, l);)
-            if (l.size() >= 10 && l.substr(10) == line) return true;
-        return false;
-    }
-
-private:
-    std::string path;
-};
 
 class MagicParticleTest : public ::testing::Test {
 protected:
@@ -203,7 +183,7 @@ TEST_F(MagicParticleTest, ExtendedEffectStopsAndGoesOnItsTimers) {
 }
 
 TEST_F(MagicParticleTest, AnEffectWhoseFileCantBeUsedHasNoEmitter) {
-    LogLines log;
+    MireTest::LogCapture log;
     for (const wchar_t *name : {L"missing", L"broken"}) {
         MagicParticleEffect *effect = Make(name);
         EXPECT_EQ(effect->GetEmitter(), nullptr);
@@ -245,7 +225,7 @@ TEST_F(MagicParticleTest, TheLibraryLivesWhileEffectsDo) {
 }
 
 TEST_F(MagicParticleTest, PlatformFoldersAndFileRemoval) {
-    LogLines log;
+    MireTest::LogCapture log;
     MP_Platform_QUIB platform;
     EXPECT_STREQ(platform.GetParticleFolder(), "res/particles/");
     EXPECT_STREQ(platform.GetTextureFolder(), "res/particles/textures/");
@@ -261,15 +241,15 @@ TEST_F(MagicParticleTest, PlatformFoldersAndFileRemoval) {
 }
 
 TEST_F(MagicParticleTest, AMissingTextureIsReportedAndLeavesTheFrame) {
-    LogLines log;
+    MireTest::LogCapture log;
     Mire::AcquireParticleLibrary(nullptr);
     {
         MP_Atlas_WRAP atlas(16, 16, nullptr);
         std::fill(atlas.GetPicture()->GetBits(), atlas.GetPicture()->GetBits() + 256, 0xFF112233u);
         atlas.LoadFrame(MP_ATLAS_FRAME{0, 0, 8, 8, "none.png"});
-        EXPECT_TRUE(log.Has("System: message box 'DreamImageManager Error': Image: res/particles/textures/none.png not found!"));
+        EXPECT_TRUE(log.Has(MireTest::BoxLine("DreamImageManager Error", "Image: res/particles/textures/none.png not found!")));
         EXPECT_TRUE(log.Has(
-            "System: message box 'ERROR': PARTICLE TEXTURE WAS NOT LOADED := res/particles/textures/none.png"));
+            MireTest::BoxLine("ERROR", "PARTICLE TEXTURE WAS NOT LOADED := res/particles/textures/none.png")));
         EXPECT_EQ(atlas.GetPicture()->GetBits()[0], 0xFF112233u);
     }
     Mire::ReleaseParticleLibrary();

@@ -38,21 +38,29 @@ namespace {
 
 constexpr int kWidth = 160, kHeight = 120;
 
-// One OpenGL window is opened first and never closed, nor drawn into: it keeps the video driver's
-// OpenGL library loaded (unloading it leaves the driver's own allocations behind, which can't be told
-// from ours). Each test draws into a window of its own, made after any other window, so it is the
-// window and the renderer in use.
-std::unique_ptr<KWindow> MakeWindow(int renderer) {
-    static bool anchored = false;
-    static KWindow *anchor = nullptr;
-    if (!anchored) {
-        anchored = true;
-        anchor = KFactory::createKWindow(K_OPENGL);
-        if (anchor && !anchor->createWindowAndDevice(8, 8, 32, true, "particles")) {
-            delete anchor;
-            anchor = nullptr;
+// SDL's video driver is chosen once per process, by the first window. An OpenGL window is therefore
+// opened before any test runs (the application fixtures would otherwise make the dummy driver, which has
+// no OpenGL, the process's driver) and is never closed, nor drawn into: it also keeps the driver's OpenGL
+// library loaded (unloading it leaves the driver's own allocations behind, which can't be told from
+// ours). Each test draws into a window of its own, made after any other, so that it is the window and
+// the renderer in use.
+KWindow *gAnchorWindow = nullptr; // never closed
+
+class OpenGLAnchor : public ::testing::Environment {
+public:
+    void SetUp() override {
+        const char *driver = std::getenv("SDL_VIDEODRIVER");
+        if (driver && std::string(driver) != "offscreen") return; // the caller chose a driver of their own
+        gAnchorWindow = KFactory::createKWindow(K_OPENGL);
+        if (gAnchorWindow && !gAnchorWindow->createWindowAndDevice(8, 8, 32, true, "particles")) {
+            delete gAnchorWindow;
+            gAnchorWindow = nullptr;
         }
     }
+};
+::testing::Environment *const gAnchor = ::testing::AddGlobalTestEnvironment(new OpenGLAnchor);
+
+std::unique_ptr<KWindow> MakeWindow(int renderer) {
     std::unique_ptr<KWindow> window(KFactory::createKWindow(renderer));
     if (!window || !window->createWindowAndDevice(kWidth, kHeight, 32, true, "particles")) return nullptr;
     return window;
