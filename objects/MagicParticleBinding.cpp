@@ -105,12 +105,12 @@ void MP_Atlas_WRAP::ReleasePicture() {
 
 void MP_Atlas_WRAP::LoadFrame(const MP_ATLAS_FRAME &frame) {
     MP_Platform *platform = MP_Manager::GetInstance().GetPlatform();
-    const std::string path = Mire::FormatString("%s%s", platform ? platform->GetTextureFolder() : "",
-                                                frame.file.c_str());
+    const std::string path =
+        Mire::FormatString("%s%s", platform ? platform->GetTextureFolder() : "", frame.file.c_str());
     Mire::MireImage *texture = Mire::DreamImageManager::GetImage(path);
     if (!texture) {
-        KMiscTools::showMessageBox("ERROR", Mire::FormatString("PARTICLE TEXTURE WAS NOT LOADED := %s", path.c_str())
-                                                .c_str());
+        KMiscTools::showMessageBox(
+            "ERROR", Mire::FormatString("PARTICLE TEXTURE WAS NOT LOADED := %s", path.c_str()).c_str());
         return;
     }
     const uint32_t *source = texture->GetBits();
@@ -142,7 +142,8 @@ void MP_Atlas_WRAP::ClearRect(const MP_RECT &rect) {
     const int x0 = std::max(rect.x, 0), y0 = std::max(rect.y, 0);
     const int x1 = std::min(rect.x + rect.width, aw), y1 = std::min(rect.y + rect.height, ah);
     if (x0 >= x1 || y0 >= y1) return;
-    for (int y = y0; y < y1; ++y) std::fill(pixels + size_t(y) * size_t(aw) + x0, pixels + size_t(y) * size_t(aw) + x1, 0u);
+    for (int y = y0; y < y1; ++y)
+        std::fill(pixels + size_t(y) * size_t(aw) + x0, pixels + size_t(y) * size_t(aw) + x1, 0u);
     picture->BitsChanged();
 }
 
@@ -170,8 +171,8 @@ void MP_Atlas_WRAP::DrawParticle(const MP_PARTICLE_QUAD &quad, void *object) {
     if (!effect || !effect->mScene || !batch || !texture) return;
     const uint32_t c = quad.color;
     const uint32_t alpha = c < 0x01000000u ? 255u : c >> 24;
-    texture->setDrawColor(float(c >> 16 & 0xFF) / 255.0f, float(c >> 8 & 0xFF) / 255.0f, float(c & 0xFF) / 255.0f,
-                          float(alpha) / 255.0f);
+    texture->setDrawColor(float(c >> 16 & 0xFF) / 255.0f, float(c >> 8 & 0xFF) / 255.0f,
+                          float(c & 0xFF) / 255.0f, float(alpha) / 255.0f);
     const bool guiView = effect->mGuiLayer != 0;
     const Mire::SceneView &view = guiView ? effect->mScene->GetGuiView() : effect->mScene->GetSceneView();
     const Mire::Vec2 at = effect->mScene->ViewToScreen(effect->mX, effect->mY, guiView);
@@ -183,8 +184,8 @@ void MP_Atlas_WRAP::DrawParticle(const MP_PARTICLE_QUAD &quad, void *object) {
         x[i] = at.x + (quad.corner[i].x - effect->mX) * view.scaleX;
         y[i] = at.y + (quad.corner[i].y - effect->mY) * view.scaleY;
     }
-    batch->drawImageQuad(s[0], t[0], s[1], t[1], s[2], t[2], s[3], t[3], x[0], y[0], x[1], y[1], x[2], y[2], x[3],
-                         y[3]);
+    batch->drawImageQuad(s[0], t[0], s[1], t[1], s[2], t[2], s[3], t[3], x[0], y[0], x[1], y[1], x[2], y[2],
+                         x[3], y[3]);
 }
 
 // ---- the library's life ----
