@@ -17,7 +17,9 @@
 
 namespace {
 
-std::unique_ptr<MP_Device_WRAP> gDevice;
+// A plain pointer: nothing of the library may be torn down by static destruction, after the renderer's
+// own statics, when effects outlive the game's scenes.
+MP_Device_WRAP *gDevice = nullptr;
 int gHolders = 0;
 
 constexpr int kParticleBatchQuads = 5000;
@@ -193,12 +195,12 @@ void MP_Atlas_WRAP::DrawParticle(const MP_PARTICLE_QUAD &quad, void *object) {
 namespace Mire {
 
 MP_Device_WRAP *GetParticleDevice() {
-    return gDevice.get();
+    return gDevice;
 }
 
 void AcquireParticleLibrary(QuibApp *app) {
     if (gHolders++ > 0) return;
-    gDevice = std::make_unique<MP_Device_WRAP>(app);
+    gDevice = new MP_Device_WRAP(app);
     gDevice->Open();
     MP_Manager::GetInstance().Initialization(new MP_Platform_QUIB, 1.0f, 0.1f);
 }
@@ -206,7 +208,8 @@ void AcquireParticleLibrary(QuibApp *app) {
 void ReleaseParticleLibrary() {
     if (gHolders <= 0 || --gHolders > 0) return;
     MP_Manager::GetInstance().Destroy();
-    gDevice.reset();
+    delete gDevice;
+    gDevice = nullptr;
 }
 
 } // namespace Mire

@@ -125,8 +125,9 @@ struct MP_Manager::Frame {
 };
 
 MP_Manager &MP_Manager::GetInstance() {
-    static MP_Manager manager;
-    return manager;
+    // Never destroyed: its atlases belong to the program, whose renderer may be gone at exit.
+    static MP_Manager *manager = new MP_Manager;
+    return *manager;
 }
 
 MP_Manager::MP_Manager() = default;
