@@ -1,5 +1,5 @@
 // The particle presets: one emitter left, the settings of each look, the keys of its graphs (typed
-// here from the design's table), and what those keys mean for the particles born.
+// here once more, independently of the code), and what those keys mean for the particles born.
 #include "objects/PartEffect.h"
 #include "objects/PartEmmiter.h"
 #include "objects/PartPresets.h"
