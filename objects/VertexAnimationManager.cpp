@@ -149,7 +149,8 @@ const VertexAnimationGroup *VertexAnimationManager::FindGroup(const std::wstring
 void VertexAnimationManager::LoadGroup(const std::wstring &groupName, const std::wstring &folder) {
     const std::wstring group = ToUpper(groupName);
     if (groups.count(group)) {
-        KMiscTools::showMessageBoxW(L"VAO error", FormatString(L"group with name %ls is already exist", group.c_str()).c_str());
+        KMiscTools::showMessageBoxW(
+            L"VAO error", FormatString(L"group with name %ls is already exist", group.c_str()).c_str());
         return;
     }
     currentFolder = Host::WideToUtf8(folder);

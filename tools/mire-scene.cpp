@@ -82,8 +82,8 @@ int main(int argc, char **argv) {
     size_t start = 0;
     while (start <= source.size()) {
         const size_t newline = source.find('\n', start);
-        translated += NameToKey(source.substr(start, newline == std::string::npos ? std::string::npos
-                                                                                  : newline - start));
+        translated += NameToKey(
+            source.substr(start, newline == std::string::npos ? std::string::npos : newline - start));
         if (newline == std::string::npos) break;
         translated += '\n';
         start = newline + 1;

@@ -80,10 +80,12 @@ std::vector<uint32_t> DrawScene(KWindow &window) {
     }
     const std::string path = MireTest::MakeTempDir("frame") + "/frame.png";
     KImage image;
-    const std::string bytes =
-        window.saveBackBuffer(path.c_str(), K_IMAGE_PNG, 0, 0) ? MireTest::ReadFileBytes(path) : std::string();
-    if (bytes.empty() || !KImage::decodeFromMemory(K_IMAGE_PNG, reinterpret_cast<const unsigned char *>(bytes.data()),
-                                                   bytes.size(), &image))
+    const std::string bytes = window.saveBackBuffer(path.c_str(), K_IMAGE_PNG, 0, 0)
+                                  ? MireTest::ReadFileBytes(path)
+                                  : std::string();
+    if (bytes.empty() ||
+        !KImage::decodeFromMemory(K_IMAGE_PNG, reinterpret_cast<const unsigned char *>(bytes.data()),
+                                  bytes.size(), &image))
         return {};
     return std::vector<uint32_t>(image.pixels, image.pixels + size_t(kWidth) * kHeight);
 }
