@@ -182,7 +182,7 @@ TEST(SceneFile, ToolWritesNamedAttributes) {
                                                              "node\n"
                                                              "  1 text \"by key\"\n"
                                                              "end\n"));
-    const std::string tool = MireTest::BinaryDir() + "/tools/mire-scene";
+    const std::string tool = MireTest::BinaryDir() + "/tools/mire-btl --scene";
     ASSERT_EQ(std::system((tool + " " + dir + "/scene.txt " + dir + "/scene_base.btl").c_str()), 0);
     const std::string bytes = MireTest::ReadFileBytes(dir + "/scene_base.btl");
     const auto records = ReadBytes(std::vector<uint8_t>(bytes.begin(), bytes.end()));
