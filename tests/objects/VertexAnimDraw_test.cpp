@@ -2,8 +2,8 @@
 // device's Direct3D 9 and Direct3D 8 windows, compared with one committed reference frame: a plain
 // object on frame 0; a mirrored, turned, half-transparent one asked for frame 7.9 of 10 (frame 7 is
 // drawn, its shrinking edge on the left); a reddened one whose clip rectangle cuts off its right part;
-// two small ones asked for frames -3 and 25 (frames 0 and 9 are drawn); and one with alpha 0, which
-// draws nothing. Edges lie three quarters into a pixel and the texture is
+// two small ones asked for frames -3 and 25 (frames 0 and 9 are drawn, the last frame with its own
+// alpha of one half); and one with alpha 0, which draws nothing. Edges lie three quarters into a pixel and the texture is
 // made of smooth ramps, where the rasterisers' half-pixel and half-texel conventions agree.
 //
 // The reference tests/data/objects/vertex_anim_scene.png was written by the OpenGL test with the
@@ -39,6 +39,7 @@ std::vector<uint32_t> DrawScene(KWindow &window) {
     const std::string dir = MireTest::MakeTempDir("vaodraw");
     MireTest::VaoDesc desc;
     desc.shrinkPerFrame = 8;
+    desc.alphas = {1, 1, 1, 1, 1, 1, 1, 1, 1, 0.5f}; // the last frame is half transparent
     MireTest::WriteVao(dir + "/QUAD.vao", desc);
     MireTest::WriteTexture(dir + "/textures/tex.png");
 
