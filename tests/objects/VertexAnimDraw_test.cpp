@@ -3,8 +3,8 @@
 // object on frame 0; a mirrored, turned, half-transparent one asked for frame 7.9 of 10 (frame 7 is
 // drawn, its shrinking edge on the left); a reddened one whose clip rectangle cuts off its right part;
 // two small ones asked for frames -3 and 25 (frames 0 and 9 are drawn, the last frame with its own
-// alpha of one half); and one with alpha 0, which draws nothing. Edges lie three quarters into a pixel and the texture is
-// made of smooth ramps, where the rasterisers' half-pixel and half-texel conventions agree.
+// alpha of one half); and one with alpha 0, which draws nothing. Edges lie three quarters into a pixel and
+// the texture is made of smooth ramps, where the rasterisers' half-pixel and half-texel conventions agree.
 //
 // The reference tests/data/objects/vertex_anim_scene.png was written by the OpenGL test with the
 // system's own PNG encoder (run it once with MIRE_WRITE_REFERENCE_FRAMES=1) and checked by eye.

@@ -344,3 +344,18 @@ TEST_F(SceneInApp, VertexAnimationsOfTheSceneFilePlayAndDrawInTheGame) {
     EXPECT_EQ(pixel(20, 20), 0x0000FFu) << "the grid's first cell";
     app->GetWidgetManager()->RemoveWidget(scene.get());
 }
+
+// (The sound files of these games are no Ogg streams, so nothing plays: the path is what is kept.)
+TEST_F(SceneInApp, AmbientMusicIsKeptUntilTheNextSceneIsMade) {
+    StartCursorApp();
+    auto first = std::make_unique<TestScene>(app.get());
+    first->PlayAmbientMusic(L"Res/Sounds/click.wav", true);
+    EXPECT_EQ(Mire::GetAmbientMusicPath(), L"Res/Sounds/click.wav");
+    first.reset();
+    EXPECT_EQ(Mire::GetAmbientMusicPath(), L"Res/Sounds/click.wav");
+    TestScene next(app.get());
+    EXPECT_EQ(Mire::GetAmbientMusicPath(), L"");
+    Mire::PlayVoice(L"Res/Sounds/click.wav");
+    EXPECT_FALSE(Mire::IsVoicePlaying());
+    Mire::StopVoice();
+}
