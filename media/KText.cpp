@@ -122,6 +122,8 @@ KBatch *KTextFace::textBatch() {
         gOwnBatch = KFactory::createKBatch();
         if (gOwnBatch) gOwnBatch->reserveQuads(200);
     }
+    // A window that closed took the batch's storage with it; text drawn in the next window needs it back.
+    if (!gUsedBatch && gOwnBatch && !gOwnBatch->hasVertexStorage()) gOwnBatch->reserveQuads(200);
     return gUsedBatch ? gUsedBatch : gOwnBatch;
 }
 
