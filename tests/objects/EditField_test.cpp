@@ -26,10 +26,11 @@ public:
     std::vector<std::pair<int, std::wstring>> entered;
 };
 
-// A field of 300 x 30 with DejaVu Sans 20 in the widget manager, with the focus.
+// A field of 300 x 30 with DejaVu Sans 20 in the widget manager, with the focus. The application has a
+// window: the font's glyphs become pictures of its renderer.
 class EditFieldTest : public ::testing::Test {
 protected:
-    EditFieldTest() : font(std::make_unique<Mire::MireFont>(MediaTest::TreeFontPath())) {
+    EditFieldTest() : app(640, 480, true), font(std::make_unique<Mire::MireFont>(MediaTest::TreeFontPath())) {
         font->SetPixelHeight(20);
         field = new EditWidget(&listener);
         field->SetFont(font.get());
