@@ -107,7 +107,7 @@ public:
 
 class ImagePlayerTest : public ::testing::Test {
 protected:
-    ImagePlayerTest() : app(1024, 768, true) {
+    ImagePlayerTest() : app(640, 480, true) {
         app.GetResourceManager()->LoadGroup(L"menu");
         scene = new Mire::QuibScene(&app);
         player = new Mire::ImagePlayer(scene);

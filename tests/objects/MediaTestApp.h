@@ -13,7 +13,9 @@ namespace MediaTest {
 
 class MediaTestApp : public Mire::QuibApp {
 public:
-    // The working folder is restored after a start on the tree.
+    // The working folder is restored after a start on the tree. A window must fit the test display
+    // (at most 1000 x 600): a window forced to full screen leaves the engine's pointer scale behind
+    // for the next application of the process.
     MediaTestApp(int width = 1024, int height = 768, bool window = false, bool openGL = false);
     ~MediaTestApp() override;
 
