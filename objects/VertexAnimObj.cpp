@@ -4,6 +4,7 @@
 #include "framework/MireGraphics.h"
 #include "media/MireImage.h"
 #include "media/MireSfxTable.h"
+#include "objects/MagicParticleEffect.h"
 #include "objects/Easing.h"
 #include "objects/QuibScene.h"
 #include "objects/VertexAnimModel.h"
@@ -46,9 +47,13 @@ VertexAnimObj::Marker::Marker(QuibScene *scene, VertexAnimObj *owner, int marker
     SetSize(10, 10);
 }
 
-void VertexAnimObj::Marker::OnShow() {}
+void VertexAnimObj::Marker::OnShow() {
+    if (MagicParticleEffect *effect = mEffect.GetLive()) effect->Play();
+}
 
-void VertexAnimObj::Marker::OnHide() {}
+void VertexAnimObj::Marker::OnHide() {
+    if (MagicParticleEffect *effect = mEffect.GetLive()) effect->Stop(true);
+}
 
 // ---------------------------------------------------------------------------------------------------
 // VertexAnimObj

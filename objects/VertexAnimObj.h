@@ -45,7 +45,7 @@ public:
         virtual void OnShow();
         virtual void OnHide();
 
-        MagicParticleEffect *mEffect = nullptr; // set by a scene, not owned
+        ObjHandle<MagicParticleEffect> mEffect; // set by a scene, not owned
         int mTrack = -1;                        // the track followed, -1 while inactive
         VertexAnimObj *mOwner;
         int mMarkerId;
