@@ -41,6 +41,7 @@ protected:
     std::string mOpenCloseUpId;
     InventoryPanelBase *mInventoryPanel = nullptr;
     ObjHandle<BaseGameObj> mInventoryObject; // the panel as a scene object, to know when it is gone
+    bool mPanelIsObject = false;
     ObjHandle<BaseGameObj> mHintButton;
 };
 
