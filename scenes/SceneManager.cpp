@@ -78,7 +78,10 @@ SceneManager::SceneManager() {
     gSceneManager = this;
 }
 
-SceneManager::~SceneManager() = default;
+SceneManager::~SceneManager() {
+    // GoToScene after the manager is gone would reach freed memory.
+    if (gSceneManager == this) gSceneManager = nullptr;
+}
 
 SceneManager *SceneManager::Get() { return gSceneManager; }
 
@@ -219,7 +222,11 @@ void SceneManager::LeaveToAppState(int state) {
         app->SetScreenFadeFlag(true);
     }
     scene->SetInputLayer(3);
-    new ShadowSceneWidget(FadeToBlack, scene, nullptr, 600, 100);
+    // The fade lives in the widget tree; with none, the scene closes at its next update.
+    if (Widgets())
+        new ShadowSceneWidget(FadeToBlack, scene, nullptr, 600, 100);
+    else
+        scene->mClosing = true;
     manager->mCurrentScene = nullptr;
     // A change still counting down would otherwise build a scene over the menu.
     manager->mCountdown = -1;

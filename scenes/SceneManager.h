@@ -3,7 +3,7 @@
 // current, and how to move to the next one: a change is counted down in update steps, the current scene
 // fades out and tears itself down, the application's scene-state handler has the manager build the next
 // scene. A zero-size widget the application adds to its widget manager for the fixed update step; the
-// static operations address the first manager constructed. Main thread only.
+// static operations address the first manager constructed, while it lives. Main thread only.
 #pragma once
 
 #include "framework/MireWidget.h"
