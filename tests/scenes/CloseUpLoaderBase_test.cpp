@@ -19,14 +19,15 @@ class CloseUpTest : public SceneFolderTest {
 protected:
     CloseUpTest() {
         WriteSceneFile("Place", {});
+        WriteSceneFile(
+            "Place",
+            {{{"type", "Object"}, {"id", "paper"}, {"pos", "640,384"}, {"size", "640,480"}, {"layer", "7"}},
+             {{"type", "Object"}, {"id", "pen"}, {"pos", "600,300"}, {"size", "640,100"}},
+             {{"type", "CatcherClick"}, {"id", "drawer"}, {"pos", "640,384"}, {"size", "900,700"}},
+             {{"type", "Object"}, {"id", "stamp"}, {"closeupNoBlockMouse", "1"}}},
+            "Desk");
         WriteSceneFile("Place",
-                       {{{"type", "Object"}, {"id", "paper"}, {"pos", "640,384"}, {"size", "640,480"}, {"layer", "7"}},
-                        {{"type", "Object"}, {"id", "pen"}, {"pos", "600,300"}, {"size", "640,100"}},
-                        {{"type", "CatcherClick"}, {"id", "drawer"}, {"pos", "640,384"}, {"size", "900,700"}},
-                        {{"type", "Object"}, {"id", "stamp"}, {"closeupNoBlockMouse", "1"}}},
-                       "Desk");
-        WriteSceneFile("Place", {{{"type", "Object"}, {"id", "box"}, {"pos", "500,400"}, {"size", "200,100"}}},
-                       "Box");
+                       {{{"type", "Object"}, {"id", "box"}, {"pos", "500,400"}, {"size", "200,100"}}}, "Box");
         scene.SetSceneId("Place");
         scene.LoadScene("Place");
         Step(&scene);
