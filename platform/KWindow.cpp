@@ -347,6 +347,15 @@ void KWindow::confineCursor() {
         KUserInput::setMousePosition(gameX, gameY);
 }
 
+void KWindow::hideCursorLeftOverFrame() {
+    if (!mouseOverFrame_) return;
+    if (KUserInput::isCursorHidden()) {
+        while (Host::ShowCursor(false) >= 0) {
+        }
+    }
+    mouseOverFrame_ = false;
+}
+
 void KWindow::windowedPlacement(int &x, int &y, int &width, int &height) const {
     int extraWidth = 0, extraHeight = 0;
     Host::WindowFrameExtra(extraWidth, extraHeight);
@@ -434,6 +443,7 @@ void KWindow::flipBackBuffer(bool waitWhileInBackground) {
     if (fadeLevel_ < 1.0f) drawSolidRect(-1, -1, w + 1, h + 1, 0, 0, 0, 1.0f - fadeLevel_);
     presentFrame();
     pumpWindowMessages();
+    messagesPumped();
 
     if (waitWhileInBackground) {
         if (skipNextBackgroundWait_) {

@@ -127,6 +127,13 @@ AppTreeTest::AppTreeTest()
     Write("Res/resdb/preEndSymbols.xml",
           "<Symbols>\n<PreEnd>.,</PreEnd>\n<PreEnd>!?)</PreEnd>\n</Symbols>\n");
 
+    // Every test starts as on a machine the game never ran on: the game's user folder is emptied. The
+    // folder stays, since the system keeps its path for the whole process, and so does the instance
+    // lock, which the process holds from its first start to its end.
+    std::error_code error;
+    for (const auto &entry : std::filesystem::directory_iterator(AppDataFolder(), error))
+        if (entry.path().extension() != ".lock") std::filesystem::remove_all(entry.path(), error);
+
     // The software device presents into a window without OpenGL (the OpenGL test asks for offscreen).
     setenv("SDL_VIDEODRIVER", "dummy", 1);
     KSoundSetup setup;

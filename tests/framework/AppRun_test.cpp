@@ -15,6 +15,7 @@
 #include "platform/KWindow.h"
 #include "tests/framework/LogCapture.h"
 #include "tests/framework/ResourceTestSupport.h"
+#include "tests/support/FreshProcess.h"
 #include "tests/support/TestSupport.h"
 
 #include <gtest/gtest.h>
@@ -71,15 +72,20 @@ TEST_F(AppRun, StartsWithItsLogRendererSettingsAndResources) {
     EXPECT_EQ(std::filesystem::current_path(), std::filesystem::path(dataDir));
 }
 
+// The video driver is chosen once a process: the OpenGL one needs a process whose earlier tests have
+// not started the driver without OpenGL.
 TEST_F(AppRun, OpenGLIsUsedWithoutTheSoftwareDevice) {
-    setenv("MIRE_SOFTWARE_DEVICE", "0", 1);
-    setenv("SDL_VIDEODRIVER", "offscreen", 1);
-    const bool started = app->Init();
-    unsetenv("MIRE_SOFTWARE_DEVICE");
-    ASSERT_TRUE(started);
-    EXPECT_EQ(app->GetRendererType(), K_OPENGL);
-    EXPECT_TRUE(Logged("D3D9: couldn't open d3d9.dll, ERROR"));
-    EXPECT_TRUE(Logged("D3D8: couldn't open d3d8.dll, ERROR"));
+    MIRE_EXPECT_IN_FRESH_PROCESS({
+        setenv("MIRE_SOFTWARE_DEVICE", "0", 1);
+        setenv("SDL_VIDEODRIVER", "offscreen", 1);
+        const bool started = app->Init();
+        unsetenv("MIRE_SOFTWARE_DEVICE");
+        ASSERT_TRUE(started);
+        EXPECT_EQ(app->GetRendererType(), K_OPENGL);
+        EXPECT_TRUE(Logged("D3D9: couldn't open d3d9.dll, ERROR"));
+        EXPECT_TRUE(Logged("D3D8: couldn't open d3d8.dll, ERROR"));
+        app.reset();
+    });
 }
 
 TEST_F(AppRun, InputReachesTheWidgetsInOrder) {

@@ -62,9 +62,21 @@ protected:
     std::unique_ptr<KWindow> window;
 };
 
-TEST_F(FullScreenGeometry, WidescreenDesktopMapsTheMouseIntoTheGame) {
+// Every renderer: OpenGL, Direct3D 9 and Direct3D 8.
+class EveryRendererGeometry : public FullScreenGeometry, public ::testing::WithParamInterface<int> {};
+
+INSTANTIATE_TEST_SUITE_P(Renderers, EveryRendererGeometry,
+                         ::testing::Values(int(K_OPENGL), int(K_DIRECT3D9), int(K_DIRECT3D)),
+                         [](const auto &info) {
+                             return info.param == K_OPENGL      ? "OpenGL"
+                                    : info.param == K_DIRECT3D9 ? "D3D9"
+                                                                : "D3D8";
+                         });
+
+// The mapping holds from the window's first frame, before any flip.
+TEST_P(EveryRendererGeometry, WidescreenDesktopMapsTheMouseIntoTheGame) {
     Host::SetDesktopSizeOverride(1920, 1080);
-    window.reset(KFactory::createKWindow(K_OPENGL));
+    window.reset(KFactory::createKWindow(GetParam()));
     window->setAspectCorrection(true);
     ASSERT_TRUE(window->createWindowAndDevice(1024, 768, 32, false, "geometry"));
     EXPECT_TRUE(window->isFullScreen());
@@ -98,6 +110,22 @@ TEST_F(FullScreenGeometry, WidescreenDesktopMapsTheMouseIntoTheGame) {
     window->pumpWindowMessages();
     EXPECT_EQ(KUserInput::getMouseX(), 300);
     EXPECT_TRUE(window->toggleFullScreen(false)); // already windowed
+}
+
+// A cursor the engine hides, shown while the mouse was over the frame, is hidden again by a mode switch.
+TEST_P(EveryRendererGeometry, ModeSwitchHidesTheCursorShownOverTheFrame) {
+    Host::SetDesktopSizeOverride(1920, 1080);
+    window.reset(KFactory::createKWindow(GetParam()));
+    ASSERT_TRUE(window->createWindowAndDevice(320, 240, 32, true, "cursor"));
+    KUserInput::hideMouseCursor();
+    window->getHostWindow()->injectMouseLeave();
+    window->pumpWindowMessages();
+    EXPECT_EQ(Host::ShowCursor(false), -1); // shown over the frame: the count was 0
+    Host::ShowCursor(true);
+    window->toggleFullScreen(true);
+    EXPECT_EQ(Host::ShowCursor(true), 0); // hidden again: the count was -1
+    Host::ShowCursor(false);
+    KUserInput::showMouseCursor();
 }
 
 TEST_F(FullScreenGeometry, NarrowDesktopConfinesToTheArea) {
