@@ -19,6 +19,7 @@
 #include "media/MireImageCache.h"
 #include "media/MireMusicManager.h"
 #include "platform/KFactory.h"
+#include "platform/KGraphic.h"
 #include "platform/KLog.h"
 #include "platform/KMiscTools.h"
 #include "platform/KSysThread.h"
@@ -55,8 +56,11 @@ MireAppBase::~MireAppBase() {
     // The drawing context and the widgets hold pictures of the window's renderer: they go first, the
     // window last. Every owner is a unique_ptr, so what Shutdown already deleted is simply null here.
     widgetManager.reset();
+    EndScreenTargetRendering();
     graphics.reset();
+    screenTargetGraphics.reset();
     screenTarget.reset();
+    screenOverlay.reset();
     resourceManager.reset();
     fontManager.reset();
     ReleaseFontPages();
@@ -179,7 +183,7 @@ bool MireAppBase::Init() {
     MireFont::SetImageManager(imageManager.get());
     musicManager = std::make_unique<MusicManager>();
     soundManager = std::make_unique<SoundManager>();
-    graphics = std::make_unique<Graphics>(screenTargetCreated ? screenTarget.get() : nullptr);
+    graphics = std::make_unique<Graphics>();
     widgetManager = std::make_unique<WidgetManager>(this);
 
     // The player's volumes stay what the settings say while a saved mute applies level 0; otherwise
@@ -214,20 +218,80 @@ void MireAppBase::ReleaseFontPages() {
     if (imageManager && MireFont::GetImageManager() == imageManager.get()) MireFont::SetImageManager(nullptr);
 }
 
+std::unique_ptr<MireImage> MireAppBase::MakeWindowPicture(bool alpha) {
+    if (!window) return nullptr;
+    const int w = window->getWidth(), h = window->getHeight();
+    auto picture = std::make_unique<MireImage>();
+    picture->Create(w, h); // no pixels: the texture is the render target alone
+    KGraphic *graphic = picture->GetKGraphic();
+    if (!graphic || !graphic->createRenderTarget(w, h, true, alpha, true)) return nullptr;
+    graphic->clearRenderTarget();
+    return picture;
+}
+
 bool MireAppBase::CreateScreenRenderTarget() {
-    // The drawing context can't draw into a picture yet, so the screen stays the back buffer: a
-    // render target that nothing draws into would cover every frame with black.
-    screenTargetCreated = false;
-    return false;
+    if (!screenTarget) {
+        screenTarget = MakeWindowPicture(false);
+        if (!screenTarget) return false;
+    } else if (KGraphic *graphic = screenTarget->GetKGraphic()) {
+        graphic->clearRenderTarget();
+    }
+    if (!screenTargetGraphics) screenTargetGraphics = std::make_unique<Graphics>(screenTarget.get());
+    screenTargetCreated = true;
+    bufferedRender = true;
+    // Everything is drawn again into the cleared target.
+    if (widgetManager) widgetManager->MarkAllDirty();
+    return true;
+}
+
+void MireAppBase::EndScreenTargetRendering() {
+    // The back buffer's context ends the target's rendering, so no context is left drawing into it.
+    if (graphics && screenTarget) graphics->PrepareDraw();
 }
 
 void MireAppBase::ReleaseScreenRenderTarget() {
-    screenTarget.reset();
-    screenTargetCreated = false;
+    bufferedRender = false;
+    EndScreenTargetRendering(); // the target stays for the next Create
+    if (widgetManager) widgetManager->MarkAllDirty();
+}
+
+Graphics *MireAppBase::GetGraphics() {
+    return bufferedRender && screenTargetGraphics ? screenTargetGraphics.get() : graphics.get();
+}
+
+void MireAppBase::CaptureScreenOverlay(float parameter) {
+    screenOverlay.reset();
+    screenOverlay = MakeWindowPicture(true);
+    if (!screenOverlay) {
+        overlayParameter = -1;
+        return;
+    }
+    overlayParameter = parameter;
+    {
+        Graphics capture(screenOverlay.get());
+        if (widgetManager) widgetManager->MarkAllDirty();
+        Draw(&capture);
+    }
+    // The frame's own context takes its target back (and ends the overlay's).
+    if (Graphics *current = GetGraphics()) current->PrepareDraw();
+    if (widgetManager) widgetManager->MarkAllDirty();
+}
+
+void MireAppBase::DrawOverWindow(MireImage *picture, float alpha) {
+    KGraphic *graphic = picture ? picture->GetKGraphic() : nullptr;
+    if (!graphic || !window) return;
+    const float w = static_cast<float>(window->getWidth()), h = static_cast<float>(window->getHeight());
+    graphic->setTextureFiltering(true);
+    graphic->setTextureWrapMode(2);
+    if (alpha >= 1)
+        graphic->drawImageRect(0, 0, w, h, 0, 0, false, false);
+    else
+        graphic->drawImageAlphaEx(0, 0, w, h, 0, 0, 0, 1, alpha, false, false, 0, 0);
 }
 
 void MireAppBase::Shutdown() {
     ProcessDeferredDeletes();
+    EndScreenTargetRendering();
     mainLoopRunning = false;
     WaitLoadingThread();
 

@@ -7,6 +7,7 @@
 #include "framework/MireWidget.h"
 #include "framework/MireWidgetManager.h"
 #include "media/MireImage.h"
+#include "media/MireMusicManager.h"
 #include "platform/MireRandom.h"
 
 #include <cstdlib>
@@ -66,6 +67,30 @@ bool StartupApp::Init() {
     title->Resize(0, 0, GetWidth(), GetHeight());
     GetWidgetManager()->AddWidget(title);
     return true;
+}
+
+void StartupApp::SetMusicVolume(int volume, bool flag) {
+    QuibApp::SetMusicVolume(volume, flag);
+    ApplySpecialStreamVolumes();
+}
+
+void StartupApp::SetSfxVolume(int volume, bool keep) {
+    QuibApp::SetSfxVolume(volume, keep);
+    ApplySpecialStreamVolumes();
+}
+
+void StartupApp::ApplySpecialStreamVolumes() {
+    MusicManager *music = GetMusicManager();
+    if (!music) return;
+    // An empty stream is simply not playing (asking it would log a warning).
+    auto playing = [music](int id) { return music->GetSoundInstance(id) && music->IsStreamPlaying(id); };
+    if (playing(kAmbienceStream)) music->SetStreamVolume(kAmbienceStream, GetSfxVolume());
+    if (playing(kVoiceStream)) music->SetStreamVolume(kVoiceStream, GetVoiceVolume());
+}
+
+void StartupApp::StartMusicTrack(int streamId) {
+    if (streamId == kAmbienceStream || streamId == kVoiceStream) return;
+    PlayMusicTrack(streamId, 0.3f, true, false);
 }
 
 void StartupApp::PreShutdown() {

@@ -18,8 +18,20 @@ public:
     // the debug mode, which then shows nothing).
     bool HandleDebugKey(int) override { return false; }
 
+    // The framework's volumes, then streams 0 (ambience, at the effects volume) and 1 (voices, at the
+    // voice volume) again when they play: they don't follow the music volume.
+    void SetMusicVolume(int volume, bool flag) override;
+    void SetSfxVolume(int volume, bool keep) override;
+    // A music track that ended is played again; the ambience and voice streams 0 and 1 are not.
+    void StartMusicTrack(int streamId) override;
+
     bool profilesDamaged = false;
     bool noPlayer = false;
+
+    static constexpr int kAmbienceStream = 0, kVoiceStream = 1;
+
+private:
+    void ApplySpecialStreamVolumes();
 };
 
 } // namespace Mire
