@@ -209,10 +209,14 @@ TEST_F(StartupAppRun, EndedTracksReplayAndSpecialStreamsKeepTheirVolumes) {
     EXPECT_FALSE(music->IsStreamPlaying(0));
     EXPECT_FALSE(music->IsStreamPlaying(1));
 
-    // Paused, the track stays where it is.
+    // Paused, the track is not played again: its fade in goes on from where it was instead of
+    // starting over from silence at every update step.
+    app->Frame(30);
+    const int fadedIn = music->GetCurrentStreamVolume(7);
+    EXPECT_GT(fadedIn, 5);
     music->PauseStream(7, true);
-    for (int i = 0; i < 5; ++i)
-        app->Frame();
+    app->Frame(5);
+    EXPECT_GE(music->GetCurrentStreamVolume(7), fadedIn);
     EXPECT_TRUE(music->GetSoundInstance(7)->isPaused());
     EXPECT_FALSE(music->GetSoundInstance(7)->isPlaying());
     music->PauseStream(7, false);
