@@ -10,6 +10,7 @@
 #include "framework/MireWidgetManager.h"
 #include "host/HostFiles.h"
 #include "host/HostUtf8.h"
+#include "host/HostWindow.h"
 #include "media/KSound.h"
 #include "media/KText.h"
 #include "media/KTrueText.h"
@@ -41,6 +42,28 @@ const wchar_t kDefaultVersion[] = L"1.0";
 const wchar_t kDefaultPropertiesPath[] = L"res/resdb/default.xml";
 // The fixed half of the running-instance identifier: the title says which game, this says which engine.
 const char kInstanceId[] = "5f3a9c2e-71b4-4d08";
+
+// The window's icon, 32 x 32 pixels 0xAARRGGBB: the application's own quill on a green tile with a
+// gold rim.
+std::vector<uint32_t> WindowIcon() {
+    constexpr int kSize = 32;
+    std::vector<uint32_t> pixels(kSize * kSize, 0);
+    const uint8_t *andMask = OwnCursorAndMask(), *xorMask = OwnCursorXorMask();
+    for (int y = 0; y < kSize; ++y)
+        for (int x = 0; x < kSize; ++x) {
+            const bool rim = x == 1 || y == 1 || x == kSize - 2 || y == kSize - 2;
+            const bool outside = x == 0 || y == 0 || x == kSize - 1 || y == kSize - 1;
+            uint32_t colour = outside ? 0u : rim ? 0xFFC8A040u : 0xFF1E4D2Bu;
+            // The quill sits a little higher than the cursor's hot spot puts it.
+            const int sy = y + 6;
+            if (sy < kSize) {
+                const int byte = sy * 4 + x / 8, bit = 0x80 >> (x % 8);
+                if (!(andMask[byte] & bit)) colour = (xorMask[byte] & bit) ? 0xFFFFFFFFu : 0xFF000000u;
+            }
+            pixels[size_t(y * kSize + x)] = colour;
+        }
+    return pixels;
+}
 } // namespace
 
 MireAppBase::MireAppBase()
@@ -166,6 +189,10 @@ bool MireAppBase::Init() {
     }
 
     window->setAlphaTest(true, alphaTestReference);
+    if (Host::Window *host = window->getHostWindow()) {
+        const std::vector<uint32_t> icon = WindowIcon();
+        host->setIcon(icon.data(), 32, 32);
+    }
     SetCursor(0);
     window->setMaxFrameRate(waitForVSync ? 0 : -1);
     window->setPointerEventCallback(OnWindowEvent);

@@ -51,6 +51,7 @@ TEST_F(AppRun, StartsWithItsLogRendererSettingsAndResources) {
     EXPECT_EQ(KFactory::getRendererType(), K_DIRECT3D9);
     ASSERT_NE(app->GetWindow(), nullptr);
     EXPECT_EQ(app->GetWindow()->getWidth(), 320);
+    EXPECT_TRUE(app->GetWindow()->getHostWindow()->hasIcon());
 
     // The shipped settings and defaults are read, the resource list and its first group loaded.
     EXPECT_EQ(app->GetMusicVolume(), 60);
