@@ -179,8 +179,9 @@ void MireAppBase::Present() {
     }
     if (screenOverlay) DrawOverWindow(screenOverlay.get(), overlayOpacity);
     DrawCustomCursor(window.get(), cursorNumber,
-                     cursorNumber >= 0 && size_t(cursorNumber) < cursorImages.size() ? cursorImages[size_t(cursorNumber)]
-                                                                                   : nullptr,
+                     cursorNumber >= 0 && size_t(cursorNumber) < cursorImages.size()
+                         ? cursorImages[size_t(cursorNumber)]
+                         : nullptr,
                      customCursors);
     DrawCoordinates();
     DrawDebugOverlay();

@@ -76,7 +76,8 @@ TEST_F(AppRun, StartsWithItsLogRendererSettingsAndResources) {
 // Run by OpenGLIsUsedWithoutTheSoftwareDevice in a process of its own: the video driver of a process
 // is the one its first window chose, and the other application tests choose one without OpenGL.
 TEST_F(AppRun, OpenGLChildProcess) {
-    if (!std::getenv("MIRE_APP_OPENGL_CHILD")) GTEST_SKIP() << "started by AppRun.OpenGLIsUsedWithoutTheSoftwareDevice";
+    if (!std::getenv("MIRE_APP_OPENGL_CHILD"))
+        GTEST_SKIP() << "started by AppRun.OpenGLIsUsedWithoutTheSoftwareDevice";
     setenv("MIRE_SOFTWARE_DEVICE", "0", 1);
     setenv("SDL_VIDEODRIVER", "offscreen", 1);
     const bool started = app->Init();

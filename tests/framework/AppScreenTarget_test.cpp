@@ -78,14 +78,15 @@ TEST_F(AppScreenTarget, BufferedRenderingDrawsThroughThePictureAndReleaseSwitche
     EXPECT_TRUE(widget->intoPicture);
     EXPECT_EQ(app->FramePixel(10, 10), 0x0000FFu);
     app->WriteSettings();
-    EXPECT_NE(MireTest::ReadFileBytes(AppDataFolder() + "settings.xml").find(
-                  "<Boolean id=\"IsBuferedRender\">true</Boolean>"),
+    EXPECT_NE(MireTest::ReadFileBytes(AppDataFolder() + "settings.xml")
+                  .find("<Boolean id=\"IsBuferedRender\">true</Boolean>"),
               std::string::npos);
 }
 
 TEST_F(AppScreenTarget, TheSettingStartsBufferedAndTheDebugKeysSwitchIt) {
     std::filesystem::remove_all(AppDataFolder() + "settings.xml");
-    Write("Res/resdb/settings.xml", "<Properties>\n<Boolean id=\"IsBuferedRender\">true</Boolean>\n</Properties>\n");
+    Write("Res/resdb/settings.xml",
+          "<Properties>\n<Boolean id=\"IsBuferedRender\">true</Boolean>\n</Properties>\n");
     Start();
     EXPECT_TRUE(app->bufferedRender);
     Frame();

@@ -41,8 +41,8 @@ inline std::vector<uint32_t> ReadBackBuffer(KWindow *window) {
     if (!window || !window->saveBackBuffer(path.c_str(), 3, 0, 0)) return pixels;
     const std::string bytes = ReadFileBytes(path);
     KImage image;
-    if (KImage::decodeFromMemory(K_IMAGE_PNG, reinterpret_cast<const unsigned char *>(bytes.data()), bytes.size(),
-                                 &image))
+    if (KImage::decodeFromMemory(K_IMAGE_PNG, reinterpret_cast<const unsigned char *>(bytes.data()),
+                                 bytes.size(), &image))
         pixels.assign(image.pixels, image.pixels + size_t(image.width) * size_t(image.height));
     return pixels;
 }
