@@ -31,7 +31,7 @@ void NoSleep(unsigned) {}
 
 const std::string &Clip() {
     if (gClip.empty()) {
-        VideoTest::ClipSpec recipe;
+        VideoTest::ClipRecipe recipe;
         recipe.width = 320;
         recipe.height = 240;
         recipe.frames = 48;

@@ -36,7 +36,7 @@ struct BTLValue {
 };
 
 // How a record member of type T receives a value: the type code the key must carry and the store.
-// Specialise it next to a record's own member types (a colour of four integers, a point).
+// Give it a specialisation next to a record's own member types (a colour of four integers, a point).
 template <class T> struct BTLField;
 template <> struct BTLField<bool> {
     static constexpr uint8_t type = BTL_TYPE_FLAG;

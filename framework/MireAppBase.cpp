@@ -23,6 +23,7 @@
 #include "platform/KGraphic.h"
 #include "platform/KLog.h"
 #include "platform/KMiscTools.h"
+#include "platform/KProfiler.h"
 #include "platform/KSysThread.h"
 #include "platform/KWindow.h"
 #include "platform/MireAppData.h"
@@ -64,12 +65,18 @@ std::vector<uint32_t> WindowIcon() {
         }
     return pixels;
 }
+
+// Profiled sections are timed on the same clock as the game they measure.
+uint32_t ApplicationClock() {
+    return gApp ? gApp->GetAppTime() : KMiscTools::getElapsedMs();
+}
 } // namespace
 
 MireAppBase::MireAppBase()
     : defaultPropertiesPath(kDefaultPropertiesPath), rawClock(KMiscTools::getElapsedMs),
       version(kDefaultVersion), companyKey(kCompanyKey), title(kDefaultTitle) {
     gApp = this;
+    Profiler::SetClock(&ApplicationClock);
 }
 
 MireAppBase::~MireAppBase() {
@@ -103,7 +110,10 @@ MireAppBase::~MireAppBase() {
         if (entry.object) entry.deleter(entry.object);
     deferredDeletes.clear();
     if (GetSoundAppHooks() == this) SetSoundAppHooks(nullptr);
-    if (gApp == this) gApp = nullptr;
+    if (gApp == this) {
+        gApp = nullptr;
+        Profiler::SetClock(nullptr);
+    }
 }
 
 void MireAppBase::SetAppFolderNameNarrow(const std::string &name) {

@@ -17,9 +17,9 @@
 #include "platform/KUserInput.h"
 #include "platform/KWindow.h"
 #include "platform/MireString.h"
+#include "platform/MireRandom.h"
 #include "platform/MireXmlParser.h"
 
-#include <cstdlib>
 #include <ctime>
 
 namespace Mire {
@@ -36,7 +36,7 @@ QuibApp::~QuibApp() {
 }
 
 bool QuibApp::Init() {
-    std::srand(static_cast<unsigned>(std::time(nullptr)));
+    CSeedRand(static_cast<unsigned>(std::time(nullptr)));
     const bool result = MireAppBase::Init();
     LoadPreEndSymbols();
     return result;

@@ -50,7 +50,7 @@ StartupApp::StartupApp() {
 
 bool StartupApp::Init() {
     SeedRandomGenerator(static_cast<uint32_t>(std::time(nullptr)));
-    std::srand(static_cast<unsigned>(std::time(nullptr)));
+    CSeedRand(static_cast<unsigned>(std::time(nullptr)));
     if (!MireAppBase::Init()) return false;
     LoadPreEndSymbols();
     profilesDamaged = CheckUserProfiles();

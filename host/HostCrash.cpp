@@ -5,6 +5,7 @@
 #include <cstring>
 #include <execinfo.h>
 #include <fcntl.h>
+#include <new>
 #include <signal.h>
 #include <sys/syscall.h>
 #include <ucontext.h>
@@ -15,7 +16,7 @@ namespace Host {
 namespace {
 
 constexpr int kSignals[] = {SIGSEGV, SIGBUS, SIGFPE, SIGILL, SIGABRT};
-constexpr size_t kAltStackSize = 128 * 1024;
+constexpr size_t kAltStackSize = kCrashStackSize;
 constexpr size_t kNameSize = 260;
 
 std::atomic<CrashHandler> gHandler{nullptr};
@@ -207,6 +208,34 @@ bool InstallCrashHandler(CrashHandler handler) {
     for (const int signal : kSignals)
         ok = ::sigaction(signal, &action, nullptr) == 0 && ok;
     return ok;
+}
+
+ThreadSignalStack::ThreadSignalStack() : memory_(new (std::nothrow) char[kCrashStackSize]) {
+    if (!memory_) return;
+    stack_t previous{};
+    if (::sigaltstack(nullptr, &previous) != 0) return;
+    stack_t stack{};
+    stack.ss_sp = memory_.get();
+    stack.ss_size = kCrashStackSize;
+    if (::sigaltstack(&stack, nullptr) != 0) return;
+    previousBase_ = previous.ss_sp;
+    previousSize_ = previous.ss_size;
+    previousFlags_ = previous.ss_flags & SS_DISABLE;
+    installed_ = true;
+}
+
+ThreadSignalStack::~ThreadSignalStack() {
+    if (!installed_) return;
+    // The memory goes with this object: the thread must not keep pointing at it.
+    stack_t previous{};
+    previous.ss_sp = previousBase_;
+    previous.ss_size = previousSize_;
+    previous.ss_flags = previousFlags_;
+    if (previousFlags_ & SS_DISABLE) {
+        previous.ss_sp = nullptr;
+        previous.ss_size = 0;
+    }
+    ::sigaltstack(&previous, nullptr);
 }
 
 bool EnterCrashLock() {

@@ -4,11 +4,15 @@
 // Install once from the main thread; everything here may run inside a signal handler.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
+#include <memory>
 
 namespace Host {
 
 constexpr int kMaxCrashFrames = 40;
+// Bytes of the alternate stack the handler runs on, on every thread.
+constexpr size_t kCrashStackSize = 128 * 1024;
 
 enum class CrashKind {
     AccessViolation,    // SIGSEGV
@@ -39,8 +43,29 @@ struct CrashReport {
 // Called on the crashing thread inside the signal handler: async-signal-safe code only.
 using CrashHandler = void (*)(const CrashReport &report);
 
-// Installs the signal handlers. False when an alternate stack or a handler could not be set.
+// Installs the signal handlers and the calling thread's alternate stack. False when an alternate
+// stack or a handler could not be set.
 bool InstallCrashHandler(CrashHandler handler);
+
+// A fault from running out of stack can only be reported on a stack of its own, and such a stack
+// belongs to one thread. This gives the calling thread an alternate stack of kCrashStackSize bytes
+// for the object's lifetime and puts back the one it had before when it ends. Thread wraps every
+// thread's entry in one; make it on the thread it serves.
+class ThreadSignalStack {
+public:
+    ThreadSignalStack();
+    ~ThreadSignalStack();
+    ThreadSignalStack(const ThreadSignalStack &) = delete;
+    ThreadSignalStack &operator=(const ThreadSignalStack &) = delete;
+    bool installed() const { return installed_; }
+
+private:
+    std::unique_ptr<char[]> memory_;
+    void *previousBase_ = nullptr;
+    size_t previousSize_ = 0;
+    int previousFlags_ = 0;
+    bool installed_ = false;
+};
 
 // The crash lock, entered by the first crash report and never left. True for the first caller. A
 // caller on another thread blocks for good (the first report ends the process); the owning thread

@@ -1,5 +1,7 @@
 #include "host/HostThread.h"
 
+#include "host/HostCrash.h"
+
 #include <mutex>
 #include <system_error>
 #include <thread>
@@ -20,7 +22,10 @@ Thread::~Thread() {
 bool Thread::start(Entry entry, void *context) {
     if (impl->startedOnce || !entry) return false;
     try {
-        impl->thread = std::thread(entry, context);
+        impl->thread = std::thread([entry, context] {
+            const ThreadSignalStack crashStack;
+            entry(context);
+        });
     } catch (const std::system_error &) {
         return false;
     }

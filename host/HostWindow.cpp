@@ -436,6 +436,15 @@ void Window::injectFocus(bool gained) {
     SDL_PushEvent(&event);
 }
 
+void Window::injectMouseLeave() {
+    if (!window_) return;
+    SDL_Event event{};
+    event.type = SDL_WINDOWEVENT;
+    event.window.windowID = SDL_GetWindowID(window_);
+    event.window.event = SDL_WINDOWEVENT_LEAVE;
+    SDL_PushEvent(&event);
+}
+
 void Window::injectClose() {
     if (!window_) return;
     SDL_Event event{};

@@ -146,6 +146,8 @@ public:
     void injectMouseButton(int button, bool down, int clicks, int x, int y);
     void injectWheel(int notches);
     void injectFocus(bool gained);
+    // The mouse leaves the client area for the frame or the desktop.
+    void injectMouseLeave();
     void injectClose();
 
     struct Translator;

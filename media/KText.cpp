@@ -16,10 +16,29 @@ namespace {
 
 constexpr long kBlockSize = 2048;
 
-// The batch made here for the renderer of the run, and the one in use. The own batch lives as long as the
-// process: it is never deleted, since static destruction may already have taken the renderer's lists.
+// The batch made here for the renderer of the run, and the one in use. The own batch is not deleted at
+// exit, since static destruction may already have taken the renderer's lists.
 KBatch *gOwnBatch = nullptr;
+int gOwnBatchRenderer = -1;
 KBatch *gUsedBatch = nullptr;
+
+KBatch *MakeOwnBatch() {
+    KBatch *batch = KFactory::createKBatch();
+    if (batch) batch->reserveQuads(200);
+    gOwnBatchRenderer = KFactory::getRendererType();
+    return batch;
+}
+
+// A closing window releases the storage of every batch of its device, ours included, and the next
+// window may even use another renderer: a batch that can't begin any more is replaced by one made for
+// the current window. Returns true when the batch was replaced.
+bool RenewReleasedBatch(KBatch *&batch) {
+    if (batch != gOwnBatch || gUsedBatch) return false;
+    delete gOwnBatch;
+    gOwnBatch = MakeOwnBatch();
+    batch = gOwnBatch;
+    return batch != nullptr;
+}
 
 // The nearest integer, halves upward.
 float Snap(float x) {
@@ -46,11 +65,15 @@ struct PageRun {
         end();
         page = wanted;
         drawable = picture != nullptr;
-        if (drawable) batch->beginQuads(picture);
+        if (drawable) begin(picture);
     }
     // Draws again from the current page after something else was drawn.
     void restart(KGraphic *picture) {
-        if (batch && drawable) batch->beginQuads(picture);
+        if (batch && drawable) begin(picture);
+    }
+    void begin(KGraphic *picture) {
+        batch->beginQuads(picture);
+        if (!batch->isBegun() && RenewReleasedBatch(batch)) batch->beginQuads(picture);
     }
     void flush() {
         if (batch && page >= 0 && drawable) batch->flushQuads();
@@ -118,9 +141,10 @@ KTextFace::KTextFace() = default;
 KTextFace::~KTextFace() = default;
 
 KBatch *KTextFace::textBatch() {
-    if (!gUsedBatch && !gOwnBatch) {
-        gOwnBatch = KFactory::createKBatch();
-        if (gOwnBatch) gOwnBatch->reserveQuads(200);
+    // A window of another renderer can't draw the pages through a batch of the previous one.
+    if (!gUsedBatch && (!gOwnBatch || gOwnBatchRenderer != KFactory::getRendererType())) {
+        delete gOwnBatch;
+        gOwnBatch = MakeOwnBatch();
     }
     return gUsedBatch ? gUsedBatch : gOwnBatch;
 }

@@ -119,7 +119,8 @@ public:
     float getExtraSpaceWidth() const { return extraSpaceWidth_; }
 
     // The batch every face draws through; made for the renderer of the run when first needed (none
-    // while no window was asked for). useTextBatch puts another batch in its place (the caller keeps
+    // while no window was asked for) and made again for the next window once a closing window released
+    // it. useTextBatch puts another batch in its place (the caller keeps
     // ownership of it; null goes back to the one made here).
     static KBatch *textBatch();
     static void useTextBatch(KBatch *batch);

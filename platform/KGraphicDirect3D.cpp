@@ -9,6 +9,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstring>
+#include <vector>
 
 using Host::SoftFormat;
 using Host::SoftResult;
@@ -321,18 +322,22 @@ bool KGraphicDirect3D::makeRoomAndCreate(int width, int height, int format,
     KLog::write("%sout of VRAM for render target, size %dx%d, pixel format %d, flushing", shared_.prefix,
                 width, height, code);
     SoftResult result = SoftResult::OutOfVideoMemory;
-    int released = 0, visited = 0;
+    // Releasing a picture empties its tile plan; each is loaded again with the plan it had.
+    struct Flushed {
+        KGraphicDirect3D *picture;
+        std::vector<KTileRecord> plan;
+    };
+    std::vector<Flushed> flushed;
     for (KGraphicDirect3D *p = shared_.pictures.oldest; p && result == SoftResult::OutOfVideoMemory;
          p = KList<KGraphicDirect3D>::next(p)) {
-        ++visited;
         if (p == this || p->renderTarget_ || p->path_.empty()) continue;
+        flushed.push_back({p, std::vector<KTileRecord>(p->plan_, p->plan_ + p->pieceCount_)});
         p->releaseImage();
-        ++released;
         result = shared_.device->createTexture(width, height, 1, soft, Host::SoftPool::Default, true, out);
     }
-    KGraphicDirect3D *p = shared_.pictures.oldest;
-    for (int i = 0; i < visited && p; ++i, p = KList<KGraphicDirect3D>::next(p))
-        if (p != this && !p->renderTarget_ && !p->path_.empty()) p->reload();
+    const int released = int(flushed.size());
+    for (const Flushed &f : flushed)
+        f.picture->reload(f.plan.data(), int(f.plan.size()));
     if (result != SoftResult::Ok) {
         KLog::write(
             "%sCreateSurface (render target) returned 0x%X after flushing managed textures, size %dx%d, "
@@ -361,7 +366,12 @@ bool KGraphicDirect3D::createTexture(int index, int width, int height, bool rend
         width, height, levels, soft, renderTarget ? Host::SoftPool::Default : Host::SoftPool::Managed,
         renderTarget, texture);
     if (result != SoftResult::Ok) {
-        if (!renderTarget) return false;
+        if (!renderTarget) {
+            // The picture loads without this texture and draws nothing from it: say so.
+            KLog::write("%sCreateTexture returned 0x%08X for a texture, size %dx%d, pixel format %d, ERROR",
+                        shared_.prefix, Host::ResultCode(result), width, height, KD3DFormatCode(format));
+            return false;
+        }
         if (result != SoftResult::OutOfVideoMemory) {
             KLog::write(
                 "%sCreateSurface returned 0x%08X for a render target, size %dx%d, pixel format %d, ERROR",
@@ -507,11 +517,16 @@ void KGraphicDirect3D::forgetTarget() {
 }
 
 bool KGraphicDirect3D::reload() {
+    return reload(plan_, pieceCount_);
+}
+
+bool KGraphicDirect3D::reload(const KTileRecord *savedPlan, int pieces) {
     const int w = int(width_), h = int(height_);
     if (renderTarget_) return createRenderTarget(w, h, trueColor_, alpha_, depthWanted_);
     KTileRecord plan[kMaxTiles + 1] = {};
-    std::copy(plan_, plan_ + pieceCount_, plan);
-    const bool tiled = pieceCount_ != 0;
+    pieces = std::clamp(pieces, 0, int(kMaxTiles));
+    std::copy(savedPlan, savedPlan + pieces, plan);
+    const bool tiled = pieces != 0;
     bool ok = false;
     if (!pixelCopy_.empty()) {
         releaseImage();

@@ -93,6 +93,8 @@ private:
     void writeLevel(int index, int level, int width, int height, const uint32_t *rgba);
     void waitForDevice();
     bool reload();
+    // Rebuilds the picture with the tile plan it had before a release emptied its own.
+    bool reload(const KTileRecord *savedPlan, int pieces);
     void activateTarget();
     bool applyTexture(int index);
     void applySampling();

@@ -8,9 +8,13 @@
 #include "host/HostUtf8.h"
 #include "platform/KLog.h"
 #include "platform/KResource.h"
+#include "platform/KUserInput.h"
+#include "platform/KWindow.h"
 #include "platform/MireAppData.h"
+#include "platform/MireString.h"
 
 #include <atomic>
+#include <cstdarg>
 #include <cstdlib>
 #include <vector>
 
@@ -24,8 +28,7 @@ struct State {
     std::wstring dataPathW;
     std::wstring className;
     bool classNameFormed = false;
-    void (*beforeBox)() = nullptr;
-    void (*afterBox)() = nullptr;
+    KMiscTools::MessageBoxPresenter presenter = nullptr;
     std::vector<void (*)()> shutdownHooks;
 };
 
@@ -230,16 +233,20 @@ int KMiscTools::makeBackslashPath(std::wstring &path) {
 
 void KMiscTools::showMessageBox(const char *caption, const char *text) {
     const std::string c = caption ? caption : "", t = text ? text : "";
-    if (Host::IsHeadless()) {
+    const MessageBoxPresenter presenter = TheState().presenter;
+    if (!presenter && Host::IsHeadless()) {
         // Nothing may wait for a person without a display: the box goes to the log instead.
         KLog::write("System: message box '%s': %s", c.c_str(), t.c_str());
         return;
     }
-    State &state = TheState();
-    if (state.beforeBox) state.beforeBox();
-    if (!Host::ShowMessageBox(c, t))
-        KLog::write("System: couldn't show message box '%s': %s, ERROR", c.c_str(), t.c_str());
-    if (state.afterBox) state.afterBox();
+    // A box behind a full-screen game, or under a hidden cursor, can't be closed: leave full screen
+    // (the window returns at its next flip) and show the cursor while the box is up.
+    const bool cursorWasHidden = KUserInput::isCursorHidden();
+    if (cursorWasHidden) KUserInput::showMouseCursor();
+    if (KWindow::currentWindow) KWindow::currentWindow->suspendFullScreen();
+    const bool shown = presenter ? presenter(c.c_str(), t.c_str()) : Host::ShowMessageBox(c, t);
+    if (!shown) KLog::write("System: couldn't show message box '%s': %s, ERROR", c.c_str(), t.c_str());
+    if (cursorWasHidden) KUserInput::hideMouseCursor();
 }
 
 void KMiscTools::showMessageBoxW(const wchar_t *caption, const wchar_t *text) {
@@ -247,9 +254,31 @@ void KMiscTools::showMessageBoxW(const wchar_t *caption, const wchar_t *text) {
     showMessageBox(c.c_str(), t.c_str());
 }
 
-void KMiscTools::setMessageBoxHooks(void (*beforeBox)(), void (*afterBox)()) {
-    TheState().beforeBox = beforeBox;
-    TheState().afterBox = afterBox;
+void KMiscTools::setMessageBoxPresenter(MessageBoxPresenter presenter) {
+    TheState().presenter = presenter;
+}
+
+int KMiscTools::formatStringW(wchar_t *buffer, int capacity, const wchar_t *format, ...) {
+    if (!buffer || capacity <= 0) return -1;
+    if (!format) {
+        buffer[0] = L'\0';
+        return -1;
+    }
+    va_list args;
+    va_start(args, format);
+    const std::wstring text = Mire::VFormatString(format, args);
+    va_end(args);
+    const bool fits = text.size() < size_t(capacity);
+    const size_t kept = fits ? text.size() : size_t(capacity) - 1;
+    text.copy(buffer, kept);
+    buffer[kept] = L'\0';
+    return fits ? int(kept) : -1;
+}
+
+int64_t KMiscTools::getFileWriteTime(const char *path) {
+    Host::FileStatus status;
+    if (!path || !Host::GetFileStatus(path, status)) return -1;
+    return status.modifiedTime;
 }
 
 void KMiscTools::listFolder(ListCallback callback, const char *folder) {

@@ -40,15 +40,25 @@ public:
     static const char *dataPath();
     static const wchar_t *dataPathW();
 
+    // Bounded wide printf with the system's own conversions (Mire::FormatString: %s takes a wide
+    // string). Returns the characters written without the terminating zero, or -1 when the text
+    // doesn't fit (the buffer then holds as much as fits) or there is no buffer. The buffer is
+    // always terminated when capacity > 0.
+    static int formatStringW(wchar_t *buffer, int capacity, const wchar_t *format, ...);
+
     // Turns every '/' into '\'; returns the length.
     static int makeBackslashPath(std::wstring &path);
 
-    // The modal error box; the caller goes on after it closes. Headless (MIRE_HEADLESS=1 or no
-    // display) the box is logged and the call returns at once. Main thread.
+    // The modal error box; the caller goes on after it closes. While it is up, the current window
+    // leaves full screen (returning at its next flip) and a hidden cursor is shown, then hidden again.
+    // Headless (MIRE_HEADLESS=1 or no display) the box is logged and the call returns at once,
+    // touching neither. Main thread.
     static void showMessageBox(const char *caption, const char *text);
     static void showMessageBoxW(const wchar_t *caption, const wchar_t *text);
-    // Run before and after a box is shown (the window leaves full screen and shows the cursor).
-    static void setMessageBoxHooks(void (*beforeBox)(), void (*afterBox)());
+    // Shows every box instead of the system (even headless) while set; false means it couldn't.
+    // For tests; null restores the system's box.
+    using MessageBoxPresenter = bool (*)(const char *caption, const char *text);
+    static void setMessageBoxPresenter(MessageBoxPresenter presenter);
 
     // Calls callback(name, isFolder, user) for every entry of the folder, "." and ".." included,
     // until it returns false. Nothing for a null folder or callback or a folder that can't be listed.
@@ -56,6 +66,10 @@ public:
     using ListCallbackW = bool (*)(const wchar_t *name, bool isFolder, void *user);
     static void listFolder(ListCallback callback, const char *folder);
     static void listFolderW(void *user, ListCallbackW callback, const wchar_t *folder);
+
+    // Last modification of the file or folder in seconds since 1970 (UTF-8 path, resolved like every
+    // data path); -1 when nothing is there or the path is null. Any thread.
+    static int64_t getFileWriteTime(const char *path);
 
     // True when another instance with this identifier runs (it is asked to come to the front).
     // Forms the running-instance class name "__mire_wclass_<identifier>__" used by the window.

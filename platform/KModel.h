@@ -79,7 +79,9 @@ public:
     // vertex batch receives it.
     void getVertex(int frame, int face, int corner, float out[8]) const;
 
-private:
+protected:
+    // A subclass that animates the vertices itself (the vertex-animation model) rewrites frames_ and
+    // refills the batch with fillVertexBuffer.
     struct Frame {
         std::vector<float> positions;                      // vertex count x 3
         std::vector<float> groupNormals[kSmoothingGroups]; // vertex count x 3 each

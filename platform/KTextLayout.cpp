@@ -173,7 +173,9 @@ float KTextLayout::layoutLines(KTextLayoutFace *face, long encoding, const void 
                         places.found = true;
                         places.left = left;
                         places.right = right;
-                        places.top = y + float(yOffset);
+                        // Relative to the box, like the clipped drawing's line offsets: the edit
+                        // field adds its own position when it places the caret.
+                        places.top = y - topY + float(yOffset);
                         places.bottom = places.top + lineHeight;
                     }
                 }

@@ -33,7 +33,7 @@ public:
 };
 
 // Mode 4 reads the query point from (left, top). Mode 3 fills the caret's left and right (from the
-// face), the line's top and bottom (top y of the layout plus the line's offset and the y offset),
+// face), the line's top and bottom relative to the box's top (the line's offset plus the y offset),
 // and sets found.
 struct KTextLayoutPlaces {
     float left = 0;

@@ -78,14 +78,22 @@ void KWindow::setRequirements(int minTextureSize, int minVideoMemory, int flags)
     requirementFlags_ = flags;
 }
 
-int KWindow::getScreenWidth() {
+bool KWindow::getDesktopSize(int &width, int &height) {
     Host::DisplayMode mode;
-    return Host::GetDesktopMode(mode) ? mode.width : 0;
+    if (!Host::GetDesktopMode(mode)) return false;
+    width = mode.width;
+    height = mode.height;
+    return true;
+}
+
+int KWindow::getScreenWidth() {
+    int width = 0, height = 0;
+    return getDesktopSize(width, height) ? width : 0;
 }
 
 int KWindow::getScreenHeight() {
-    Host::DisplayMode mode;
-    return Host::GetDesktopMode(mode) ? mode.height : 0;
+    int width = 0, height = 0;
+    return getDesktopSize(width, height) ? height : 0;
 }
 
 int KWindow::getDisplayRefreshRate() {
@@ -339,6 +347,15 @@ void KWindow::confineCursor() {
         KUserInput::setMousePosition(gameX, gameY);
 }
 
+void KWindow::hideCursorLeftOverFrame() {
+    if (!mouseOverFrame_) return;
+    if (KUserInput::isCursorHidden()) {
+        while (Host::ShowCursor(false) >= 0) {
+        }
+    }
+    mouseOverFrame_ = false;
+}
+
 void KWindow::windowedPlacement(int &x, int &y, int &width, int &height) const {
     int extraWidth = 0, extraHeight = 0;
     Host::WindowFrameExtra(extraWidth, extraHeight);
@@ -426,6 +443,7 @@ void KWindow::flipBackBuffer(bool waitWhileInBackground) {
     if (fadeLevel_ < 1.0f) drawSolidRect(-1, -1, w + 1, h + 1, 0, 0, 0, 1.0f - fadeLevel_);
     presentFrame();
     pumpWindowMessages();
+    messagesPumped();
 
     if (waitWhileInBackground) {
         if (skipNextBackgroundWait_) {

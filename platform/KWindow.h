@@ -45,6 +45,9 @@ public:
 
     virtual void setAspectCorrection(bool enable);
     virtual void setRequirements(int minTextureSize, int minVideoMemory, int flags);
+    // The desktop's size in pixels (what the screen shows without the game). Works before any window
+    // exists; false, sizes untouched, when no display can be asked.
+    static bool getDesktopSize(int &width, int &height);
     virtual int getScreenWidth();
     virtual int getScreenHeight();
     virtual int getDisplayRefreshRate();
@@ -151,6 +154,9 @@ protected:
     // Renderer steps of the shared algorithms.
     virtual void presentFrame() = 0;
     virtual void prepareNextFrame() {}
+    // After presenting and pumping the messages, before the flip waits while the window is in the
+    // background: what a renderer does the moment it finds itself behind another window.
+    virtual void messagesPumped() {}
     // After presenting and the background wait: false ends the flip there (a lost device neither paces
     // nor begins a new frame).
     virtual bool frameContinues() { return true; }
@@ -168,6 +174,8 @@ protected:
     static void pause(unsigned ms);
     void applyAspectCorrection(int desktopWidth, int desktopHeight, bool narrowNeedsWideDesktop);
     void confineCursor();
+    // The end of a mode switch: a cursor the engine hides, shown over the frame, is hidden again.
+    void hideCursorLeftOverFrame();
     // Opens the host window for the game (steps 5 to 9 of creation). False after logging the failure.
     bool openHostWindow(const char *title, bool visible);
     void windowedPlacement(int &x, int &y, int &width, int &height) const;

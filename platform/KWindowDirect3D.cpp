@@ -363,13 +363,14 @@ bool KWindowDirect3D::createWindowAndDevice(int width, int height, int bitDepth,
     setView2D(0, 0, 0, 1, false);
 
     host_->releaseCursor();
-    confineCursor();
     KDirect3DShared &s = shared();
     s.window = this;
     s.device = device_.get();
     KGraphicDirect3D::attachDevice(s, this);
     KBatchDirect3D::attachDevice(s);
     KUserInput::attachWindow(this);
+    // Attaching the input resets its mapping, so the letterbox mapping comes after it.
+    confineCursor();
     currentWindow = this;
 
     if (!requirementsMet()) {
@@ -560,7 +561,7 @@ bool KWindowDirect3D::toggleFullScreen(bool full) {
     KUserInput::setViewTransform(areaX_, areaY_,
                                  areaHeight_ > 0 ? float(gameHeight_) / float(areaHeight_) : 1.0f);
     KUserInput::setMousePosition(mouseX, mouseY);
-    mouseOverFrame_ = false;
+    hideCursorLeftOverFrame();
     resetFrameTiming();
     pumpWindowMessages();
     beginSceneIfClosed();

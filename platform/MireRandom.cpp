@@ -1,5 +1,6 @@
 #include "platform/MireRandom.h"
 
+#include <atomic>
 #include <cmath>
 
 namespace Mire {
@@ -45,6 +46,13 @@ MersenneTwister &Generator() {
     return generator;
 }
 
+// The linear congruential step of the C standard's portable example; the value is bits 16..30.
+std::atomic<uint32_t> gCRandState{1};
+
+uint32_t CRandStep(uint32_t state) {
+    return state * 1103515245u + 12345u;
+}
+
 struct CrcTable {
     uint32_t entries[256];
     CrcTable() {
@@ -65,6 +73,18 @@ void SeedRandomGenerator(uint32_t seed) {
 
 int NextRandom() {
     return int(Generator().next() & 0x7FFFFFFFu);
+}
+
+void CSeedRand(unsigned seed) {
+    gCRandState.store(seed, std::memory_order_relaxed);
+}
+
+int CRand() {
+    uint32_t state = gCRandState.load(std::memory_order_relaxed);
+    uint32_t next = CRandStep(state);
+    while (!gCRandState.compare_exchange_weak(state, next, std::memory_order_relaxed))
+        next = CRandStep(state);
+    return int((next >> 16) & uint32_t(kCRandMax));
 }
 
 uint32_t UpdateCrc32(uint32_t crc, size_t length, const unsigned char *bytes) {

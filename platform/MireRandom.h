@@ -1,6 +1,7 @@
 // Process-wide numeric helpers: the global Mersenne-Twister generator behind game choices, the
-// CRC-32 of the player-file check value, one-sequence UTF-8 decoding, float comparisons with a
-// fixed tolerance, and the pending-timer record that scenes and scene objects keep.
+// small C-library style generator behind the "rand() / 32767" formulas, the CRC-32 of the player-file check
+// value, one-sequence UTF-8 decoding, float comparisons with a fixed tolerance, and the pending-timer record
+// that scenes and scene objects keep.
 #pragma once
 
 #include <cstddef>
@@ -13,6 +14,14 @@ namespace Mire {
 void SeedRandomGenerator(uint32_t seed);
 // The next value of the global generator, 0 .. 2147483647. Main thread only.
 int NextRandom();
+
+// The C-library style generator: 15-bit values, 0 .. kCRandMax. Formulas of the form
+// "CRand() / kCRandMax" rely on that range, so it never changes with the C library. One process-wide
+// sequence; any thread may draw (draws are atomic), seeding belongs to start-up. Unseeded it starts
+// as if seeded with 1.
+constexpr int kCRandMax = 32767;
+void CSeedRand(unsigned seed);
+int CRand();
 
 // The check value the player files store: MSB-first CRC-32 (polynomial 0x04C11DB7, no reflection,
 // no final XOR) started from kCrc32Initial. Never change the initial value: saved files rely on it.

@@ -2,6 +2,7 @@
 
 #include "host/HostClipboard.h"
 #include "host/HostUtf8.h"
+#include "platform/KTextEncoding.h"
 
 #include <algorithm>
 #include <cstddef>
@@ -372,6 +373,31 @@ std::string NarrowString(const std::wstring &text) {
         const uint32_t c = uint32_t(text[i]);
         if (c > 0xFF) return std::string();
         out[i] = char(static_cast<unsigned char>(c));
+    }
+    return out;
+}
+
+std::u16string WideToUtf16(const std::wstring &text) {
+    std::u16string out(text.size() * 2, u'\0');
+    long count = 0;
+    for (const wchar_t c : text)
+        KTextCodec::encodeChar(count, uint32_t(c), K_TEXT_UTF16, out.data());
+    out.resize(size_t(count));
+    return out;
+}
+
+std::wstring Utf16ToWide(const std::u16string &text) {
+    std::wstring out;
+    out.reserve(text.size());
+    long index = 0;
+    while (size_t(index) < text.size()) {
+        // The codec stops at a zero unit; a string may hold one in the middle.
+        if (text[size_t(index)] == u'\0') {
+            out += L'\0';
+            ++index;
+            continue;
+        }
+        out += wchar_t(KTextCodec::decodeChar(K_TEXT_UTF16, text.c_str(), index, true));
     }
     return out;
 }

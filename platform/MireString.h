@@ -22,6 +22,13 @@ std::wstring WidenString(const std::string &text);
 // U+00FF narrows to the empty string. Identifiers and paths rely on this rule.
 std::string NarrowString(const std::wstring &text);
 
+// Wide strings hold one code point per character (32-bit wchar_t); the text faces' UTF-16 mode and
+// check values defined over 16-bit units need UTF-16. Characters above U+FFFF become surrogate pairs
+// and pairs combine again; a lone surrogate passes through as itself either way, and a value above
+// U+10FFFF becomes '?' (the text codec's rule), so texts that came from UTF-16 come back unchanged.
+std::u16string WideToUtf16(const std::wstring &text);
+std::wstring Utf16ToWide(const std::u16string &text);
+
 // U+0009..U+000D, U+0020, U+00A0 and, above U+00FF, the Unicode space characters.
 bool IsWhitespace(wchar_t c);
 std::wstring Trim(const std::wstring &text);

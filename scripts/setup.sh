@@ -45,8 +45,25 @@ case "$mode" in
     cmake --build "$build" -j "$jobs"
     cd "$build"
     # A test that fails is run once more: the leak checker can give up on a busy machine (it stops
-    # every thread to scan), which is no fault of the test. A real failure fails twice.
-    exec ctest --output-on-failure -j "$jobs" --repeat until-pass:2 "$@"
+    # every thread to scan), which is no fault of the test. A real failure fails twice. The tests that
+    # passed only when run again are named, so that a flaky test is seen.
+    failed_list=Testing/Temporary/LastTestsFailed.log
+    rm -f "$failed_list"
+    status=0
+    ctest --output-on-failure -j "$jobs" "$@" || status=$?
+    [ "$status" -eq 0 ] && exit 0
+    [ -f "$failed_list" ] || exit "$status"
+    first=$(cut -d: -f2- "$failed_list" | sort)
+    status=0
+    ctest --output-on-failure -j "$jobs" --rerun-failed "$@" || status=$?
+    again=""
+    [ "$status" -ne 0 ] && [ -f "$failed_list" ] && again=$(cut -d: -f2- "$failed_list" | sort)
+    retried=$(comm -23 <(printf '%s\n' "$first") <(printf '%s\n' "$again") | sed '/^$/d')
+    if [ -n "$retried" ]; then
+      echo "Tests that failed and passed when run again:"
+      sed 's/^/  /' <<<"$retried"
+    fi
+    exit "$status"
     ;;
   *)
     echo "usage: $0 [game|test] [arguments]" >&2

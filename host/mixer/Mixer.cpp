@@ -224,17 +224,20 @@ void Mixer::close() {
     {
         std::lock_guard<std::mutex> guard(core_->lock);
         if (!core_->open) return;
-        core_->catchUp();
-        core_->open = false;
         id = core_->deviceId;
-        core_->device = false;
-        core_->deviceId = 0;
     }
+    // The device stops first, while the mixer is still open: a callback that ran between marking the
+    // mixer closed and stopping the device would hand the device a block of silence as its last.
     // Outside the lock: closing waits for a callback in progress, which needs it.
     if (id != 0) {
         SDL_CloseAudioDevice(id);
         SDL_QuitSubSystem(SDL_INIT_AUDIO);
     }
+    std::lock_guard<std::mutex> guard(core_->lock);
+    core_->catchUp();
+    core_->open = false;
+    core_->device = false;
+    core_->deviceId = 0;
 }
 
 bool Mixer::isOpen() const {

@@ -384,8 +384,7 @@ SoftResult SoftDevice::createTexture(int width, int height, int levels, SoftForm
     size_t bytes = 0;
     for (int i = 0, w = width, h = height; i < levels; ++i, w = std::max(1, w / 2), h = std::max(1, h / 2))
         bytes += SurfaceBytes(w, h, format);
-    if (pool != SoftPool::SystemMemory && shared_->used + bytes > shared_->budget)
-        return SoftResult::OutOfVideoMemory;
+    if (pool == SoftPool::Default && !shared_->Fits(bytes)) return SoftResult::OutOfVideoMemory;
     out = std::make_shared<SoftTexture>(shared_, pool, width, height, levels, format, renderTarget);
     return SoftResult::Ok;
 }
@@ -405,7 +404,7 @@ SoftResult SoftDevice::createDepthSurface(int width, int height, SoftDepthFormat
     if (format != SoftDepthFormat::D16 && format != SoftDepthFormat::D24X8 && format != SoftDepthFormat::D32)
         return SoftResult::NotAvailable;
     const size_t bytes = static_cast<size_t>(width) * height * (format == SoftDepthFormat::D16 ? 2 : 4);
-    if (shared_->used + bytes > shared_->budget) return SoftResult::OutOfVideoMemory;
+    if (!shared_->Fits(bytes)) return SoftResult::OutOfVideoMemory;
     out = std::make_shared<SoftSurface>(shared_, SoftPool::Default, width, height, format);
     return SoftResult::Ok;
 }
@@ -414,8 +413,7 @@ SoftResult SoftDevice::createVertexBuffer(size_t bytes, SoftPool pool,
                                           std::shared_ptr<SoftVertexBuffer> &out) {
     out.reset();
     if (bytes == 0 || bytes > (256u << 20)) return SoftResult::InvalidCall;
-    if (pool != SoftPool::SystemMemory && shared_->used + bytes > shared_->budget)
-        return SoftResult::OutOfVideoMemory;
+    if (pool == SoftPool::Default && !shared_->Fits(bytes)) return SoftResult::OutOfVideoMemory;
     out = std::make_shared<SoftVertexBuffer>(shared_, pool, bytes);
     return SoftResult::Ok;
 }

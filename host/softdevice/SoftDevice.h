@@ -28,13 +28,14 @@ public:
     SoftFlavour flavour() const { return flavour_; }
     const SoftPresentParams &presentParams() const { return params_; }
     const SoftCapabilities &capabilities() const { return caps_; }
-    // Bytes of the video-memory budget not charged to default-pool and managed resources.
+    // Bytes of the video-memory budget not charged to default-pool and resident managed resources.
     uint64_t availableTextureMemory() const;
 
     // ---- Resources. On failure `out` is null. ----
     // A texture of `levels` mip levels (0: down to 1x1). A render target has one level and lives in the
     // default pool. InvalidCall for a size outside the capabilities (maximum, powers of two, square),
-    // NotAvailable for a format not offered for the use, OutOfVideoMemory when the budget is used up.
+    // NotAvailable for a format not offered for the use, OutOfVideoMemory when the budget is used up
+    // (default pool only: a managed texture without room is made in system memory and draws the same).
     SoftResult createTexture(int width, int height, int levels, SoftFormat format, SoftPool pool,
                              bool renderTarget, std::shared_ptr<SoftTexture> &out);
     // A plain surface in system memory, the destination of copyRenderTarget.

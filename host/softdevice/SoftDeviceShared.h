@@ -9,15 +9,11 @@ namespace Host {
 
 struct SoftDeviceShared {
     uint64_t budget = 0;    // bytes of video memory
-    uint64_t used = 0;      // bytes charged by default-pool and managed resources
+    uint64_t used = 0;      // bytes charged by default-pool resources and resident managed ones
     uint32_t lossCount = 0; // grows on every loss and when the device goes away
     int liveDefault = 0;    // default-pool resources not yet released
 
-    bool Charge(size_t bytes) {
-        if (used + bytes > budget) return false;
-        used += bytes;
-        return true;
-    }
+    bool Fits(size_t bytes) const { return used + bytes <= budget; }
 };
 
 } // namespace Host

@@ -693,7 +693,7 @@ struct TriSetup {
     Plane z, q;
     Plane c[4], s[3], t[4];
     bool constColor;
-    uint32_t color, spec;
+    uint32_t color, specularColor;
     float lod[2];
     bool perSpanLod[2];
 
@@ -716,7 +716,7 @@ float LodFromDerivatives(float dudx, float dvdx, float dudy, float dvdy) {
 void ShadeTriangleRow(const Context &ctx, const TriSetup &ts, int y, int xl, int xr) {
     const float fy = static_cast<float>(y);
     float u[2][kChunk], v[2][kChunk];
-    uint32_t texels[2][kChunk], colors[kChunk], specs[kChunk];
+    uint32_t texels[2][kChunk], colors[kChunk], speculars[kChunk];
     for (int x = xl; x <= xr; x += kChunk) {
         const int n = std::min(kChunk, xr - x + 1);
         const float fx = static_cast<float>(x);
@@ -772,9 +772,9 @@ void ShadeTriangleRow(const Context &ctx, const TriSetup &ts, int y, int xl, int
         }
         if (ts.constColor) {
             sp.diffuse = ts.color;
-            if (ctx.specular && ts.spec) {
-                Fill(specs, n, ts.spec);
-                sp.specular = specs;
+            if (ctx.specular && ts.specularColor) {
+                Fill(speculars, n, ts.specularColor);
+                sp.specular = speculars;
             }
         } else {
             float ch[4][kChunk];
@@ -790,9 +790,9 @@ void ShadeTriangleRow(const Context &ctx, const TriSetup &ts, int y, int xl, int
                     eval(ts.s[k], ch[k]);
                 for (int i = 0; i < n; ++i) {
                     const float c[4] = {ch[0][i], ch[1][i], ch[2][i], 0};
-                    specs[i] = PackColor(c);
+                    speculars[i] = PackColor(c);
                 }
-                sp.specular = specs;
+                sp.specular = speculars;
             }
         }
         ShadeWrite(ctx, sp);
@@ -874,7 +874,7 @@ void DrawTriangle(const Context &ctx, const Vertex &va, const Vertex &vb, const 
     if (ts.constColor) {
         ts.color = PackColor(v[0]->c);
         const float sc[4] = {v[0]->s[0], v[0]->s[1], v[0]->s[2], 0};
-        ts.spec = PackColor(sc);
+        ts.specularColor = PackColor(sc);
     } else {
         for (int k = 0; k < 4; ++k)
             ts.c[k] = plane(v[0]->c[k] * w[0], v[1]->c[k] * w[1], v[2]->c[k] * w[2]);
@@ -921,7 +921,7 @@ struct RectJob {
     int x0, x1, y0, y1;             // pixels, exclusive ends, already clipped
     float left, top, width, height; // snapped edges
     float u0, u1, v0, v1;           // texture coordinates at the left/right and top/bottom edges
-    uint32_t color, spec;
+    uint32_t color, specularColor;
     float z;
 };
 
@@ -976,7 +976,7 @@ void DrawRect(const Context &ctx, const RectJob &r) {
             contiguous = cols0[i] == cols0[0] + i;
     }
     const float dv = (r.v1 - r.v0) / r.height;
-    uint32_t texels[kChunk], specs[kChunk];
+    uint32_t texels[kChunk], speculars[kChunk];
     for (int y = r.y0; y < r.y1; ++y) {
         const uint32_t *row0 = nullptr, *row1 = nullptr;
         int wy = 0;
@@ -1000,9 +1000,9 @@ void DrawRect(const Context &ctx, const RectJob &r) {
             sp.n = m;
             sp.diffuse = r.color;
             sp.z = r.z;
-            if (ctx.specular && r.spec) {
-                Fill(specs, m, r.spec);
-                sp.specular = specs;
+            if (ctx.specular && r.specularColor) {
+                Fill(speculars, m, r.specularColor);
+                sp.specular = speculars;
             }
             if (textured) {
                 if (hLinear || wy != 0) {
@@ -1114,7 +1114,7 @@ bool DrawQuadPair(const Context &ctx, const Vertex *const first[3], const Vertex
     r.v1 = bl->t[vi];
     r.color = PackColor(tl->c);
     const float sc[4] = {tl->s[0], tl->s[1], tl->s[2], 0};
-    r.spec = PackColor(sc);
+    r.specularColor = PackColor(sc);
     r.z = tl->z;
     // Blending two mip levels is left to the triangle path.
     if (textured && ChooseLevel(ctx.tex[0], ctx.stage[0], RectLod(ctx, r)).weight1 > 0) return false;
@@ -1134,7 +1134,7 @@ void ShadePixel(const Context &ctx, int x, int y, const Vertex &p) {
     sp.n = 1;
     sp.z = p.z;
     sp.diffuse = PackColor(p.c);
-    uint32_t texels[2][1], spec[1];
+    uint32_t texels[2][1], specularTexel[1];
     for (int st = 0; st < 2; ++st) {
         if (!StageSamples(ctx, st)) continue;
         const int set = CoordSet(ctx, st);
@@ -1143,8 +1143,8 @@ void ShadePixel(const Context &ctx, int x, int y, const Vertex &p) {
     }
     if (ctx.specular) {
         const float sc[4] = {p.s[0], p.s[1], p.s[2], 0};
-        spec[0] = PackColor(sc);
-        sp.specular = spec;
+        specularTexel[0] = PackColor(sc);
+        sp.specular = specularTexel;
     }
     ShadeWrite(ctx, sp);
 }

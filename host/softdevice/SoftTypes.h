@@ -14,7 +14,7 @@ enum class SoftResult : uint32_t {
     Ok = 0,
     InvalidCall = 0x8E5D0001,      // bad argument, unsupported format or size, wrong call order
     NotAvailable = 0x8E5D0002,     // the format, depth format or flavour is not offered
-    OutOfVideoMemory = 0x8E5D0003, // the video-memory budget is used up (default and managed pools)
+    OutOfVideoMemory = 0x8E5D0003, // the video-memory budget is used up (default pool)
     DeviceLost = 0x8E5D0004,       // the device is lost and cannot be reset yet
     DeviceNotReset = 0x8E5D0005,   // the device is lost and can be reset now
 };

@@ -36,7 +36,9 @@ void KWindowD3D::waitForDevice() {
     back->unlock();
 }
 
-bool KWindowD3D::frameContinues() {
+// Checked before the flip waits in the background: a full-screen window that lost the foreground gives
+// the display back at once instead of waiting in front of the desktop.
+void KWindowD3D::messagesPumped() {
     if (fullScreen_ && host_->exists() && !hasFocus() && device_) {
         resetting_ = true;
         if (!quitRequested_) {
@@ -46,7 +48,6 @@ bool KWindowD3D::frameContinues() {
             minimize();
         }
     }
-    return KWindowDirect3D::frameContinues();
 }
 
 int KWindowD3D::pacingRate() const {

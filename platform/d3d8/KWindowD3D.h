@@ -20,6 +20,6 @@ protected:
     int toggleResetAttempts() const override { return 0; }
     unsigned toggleResetPauseMs() const override { return 3; }
     bool readsBackThroughCopy() const override { return false; }
-    bool frameContinues() override;
+    void messagesPumped() override;
     int pacingRate() const override;
 };

@@ -142,6 +142,12 @@ void KGraphicGL::attachDevice(KWindow *window) {
     setupArrays();
 }
 
+void KGraphicGL::detachDevice(const KWindow *window) {
+    if (state.window != window) return;
+    state.window = nullptr;
+    state.targetCount = 0;
+}
+
 void KGraphicGL::endFrame() {
     while (state.targetCount > 0) {
         KLog::write("OpenGL: missing endRenderToTarget");
@@ -594,9 +600,6 @@ void KGraphicGL::activateTarget() {
     const float saved[4] = {clear[0], clear[1], clear[2], clear[3]};
     state.window->setClearColor(0, 0, 0, 0);
     state.window->setView2D(0, 0, 0, 1, needsClear_);
-    // Dropping a clip left on the back buffer (inside setView2D) restores the game area's viewport.
-    glViewport(0, 0, texW, texH);
-    glDisable(GL_SCISSOR_TEST);
     state.window->setClearColor(saved[0], saved[1], saved[2], saved[3]);
     needsClear_ = false;
     state.viewHeight = 0;

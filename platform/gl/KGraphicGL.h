@@ -40,6 +40,8 @@ public:
 
     // Class-wide operations for the window.
     static void attachDevice(KWindow *window);
+    // The window goes away: pictures stop using it (nothing when another window is attached).
+    static void detachDevice(const KWindow *window);
     static void endFrame();
     static void drawSolidRect(float x0, float y0, float x1, float y1, float r, float g, float b, float a);
     // The height that turns y-down coordinates into OpenGL's y-up ones (the

@@ -2,6 +2,7 @@
 
 #include "host/HostWindow.h"
 #include "platform/KWindowPictureLayer.h"
+#include "platform/gl/KGraphicGL.h"
 #include "platform/gl/KPixelShaderGL.h"
 #include "platform/gl/KWindowGLEntryPoints.h"
 
@@ -68,12 +69,20 @@ KWindowGL::~KWindowGL() {
     eventCallback_ = nullptr;
     if (!probe_ && host_->exists()) {
         host_->releaseCursor();
-        if (KUserInput::getWindow() == this) KUserInput::detachWindow();
         KWindowPictureLayer::releaseEverything();
-        if (currentWindow == this) currentWindow = nullptr;
     }
-    if (currentGLWindow == this) currentGLWindow = nullptr;
+    detachEngine();
     cleanUp();
+}
+
+// Input, pictures and the current-window pointers forget this window, while its context still exists
+// (the cursor picture's texture goes with it). A window that failed creation was attached too.
+void KWindowGL::detachEngine() {
+    if (probe_) return;
+    if (KUserInput::getWindow() == this) KUserInput::detachWindow();
+    KGraphicGL::detachDevice(this);
+    if (currentWindow == this) currentWindow = nullptr;
+    if (currentGLWindow == this) currentGLWindow = nullptr;
 }
 
 void KWindowGL::cleanUp() {
@@ -289,6 +298,7 @@ bool KWindowGL::createWindowAndDevice(int width, int height, int bitDepth, bool 
     currentWindow = this;
 
     if (!checkRequirements(maxTextureWidth_, maxTextureHeight_)) {
+        detachEngine();
         cleanUp();
         return false;
     }
@@ -296,6 +306,7 @@ bool KWindowGL::createWindowAndDevice(int width, int height, int bitDepth, bool 
         log("render target test failed");
         log("GL extensions: %s", extensions ? extensions : "");
         log("minimum requirement of render targets support not met, ERROR");
+        detachEngine();
         cleanUp();
         return false;
     }
@@ -379,13 +390,7 @@ bool KWindowGL::toggleFullScreen(bool full) {
         glScissor(areaX_, areaY_, areaWidth_, areaHeight_);
         glEnable(GL_SCISSOR_TEST);
     }
-    if (mouseOverFrame_) {
-        if (KUserInput::isCursorHidden()) {
-            while (Host::ShowCursor(false) >= 0) {
-            }
-        }
-        mouseOverFrame_ = false;
-    }
+    hideCursorLeftOverFrame();
     if (vsyncControl_) host_->setSwapInterval(maxFrameRate_ >= 0 ? 1 : 0);
     resetFrameTiming();
     pumpWindowMessages();
@@ -466,12 +471,18 @@ void KWindowGL::setTransform2D(const float matrix[16]) {
 void KWindowGL::setClipRect(bool enable, float x1, float y1, float x2, float y2, bool setViewport) {
     if (!enable) {
         if (!clipActive_) return;
-        areaViewport();
-        glScissor(areaX_, areaY_, areaWidth_, areaHeight_);
-        if (areaCorrected_)
-            glEnable(GL_SCISSOR_TEST);
-        else
+        if (renderingIntoPicture_) {
+            // Inside a render target the whole texture is drawn into again, not the game area.
+            glViewport(0, 0, viewWidth_, viewHeight_);
             glDisable(GL_SCISSOR_TEST);
+        } else {
+            areaViewport();
+            glScissor(areaX_, areaY_, areaWidth_, areaHeight_);
+            if (areaCorrected_)
+                glEnable(GL_SCISSOR_TEST);
+            else
+                glDisable(GL_SCISSOR_TEST);
+        }
         clipActive_ = false;
         return;
     }

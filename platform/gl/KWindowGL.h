@@ -74,6 +74,7 @@ protected:
 
 private:
     void cleanUp();
+    void detachEngine();
     void areaViewport();
     void setGameArea();
     void setPictureViewHeight(float height);

@@ -42,7 +42,7 @@ TestApp::~TestApp() = default;
 // What the game's class does in Init: seeds, the framework, the player list, the resources.
 bool TestApp::Init() {
     Mire::SeedRandomGenerator(static_cast<uint32_t>(std::time(nullptr)));
-    std::srand(static_cast<unsigned>(std::time(nullptr)));
+    Mire::CSeedRand(static_cast<unsigned>(std::time(nullptr)));
     if (!Mire::MireAppBase::Init()) return false;
     Mire::LoadPreEndSymbols();
     profilesDamaged = Mire::CheckUserProfiles();
@@ -139,6 +139,13 @@ AppTreeTest::AppTreeTest()
           "<Properties>\n<Integer id=\"MusicVolume\">60</Integer>\n</Properties>\n");
     Write("Res/resdb/preEndSymbols.xml",
           "<Symbols>\n<PreEnd>.,</PreEnd>\n<PreEnd>!?)</PreEnd>\n</Symbols>\n");
+
+    // Every test starts as on a machine the game never ran on: the game's user folder is emptied. The
+    // folder stays, since the system keeps its path for the whole process, and so does the instance
+    // lock, which the process holds from its first start to its end.
+    std::error_code error;
+    for (const auto &entry : std::filesystem::directory_iterator(AppDataFolder(), error))
+        if (entry.path().extension() != ".lock") std::filesystem::remove_all(entry.path(), error);
 
     // The software device presents into a window without OpenGL (the OpenGL test asks for offscreen).
     setenv("SDL_VIDEODRIVER", "dummy", 1);

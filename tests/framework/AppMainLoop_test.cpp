@@ -2,6 +2,8 @@
 // update steps, the smooth step, the game speed, and deferred deletion.
 #include "tests/framework/AppFixture.h"
 
+#include "platform/KProfiler.h"
+
 #include <gtest/gtest.h>
 
 namespace {
@@ -27,6 +29,26 @@ TEST(AppClock, StallsAreCappedAndABackwardClockAdvancesByTheAverageStep) {
         clock.now = r.raw;
         EXPECT_EQ(app.GetAppTime(), r.appTime) << "raw " << r.raw;
     }
+}
+
+TEST(AppClock, TheProfilerTimesOnTheApplicationClock) {
+    using Mire::Profiler;
+    {
+        TestClock clock;
+        TestApp app(clock);
+        Profiler::BeginSession(); // the clock's first reading: application time 0
+        clock.now = 1100;
+        Profiler::AddEvent("frame", Profiler::kBegin);
+        clock.now = 5100; // a stall: the application clock counts 250 ms of it
+        Profiler::AddEvent("frame", Profiler::kEnd);
+        Profiler::EndSession();
+        EXPECT_EQ(Profiler::GetReport(), "Total Time: 350 ms\n"
+                                         "frame (1 calls, %71.43 time): 250 ms (250.00 avg, 250 longest)\n");
+    }
+    // Without an application the platform clock serves again.
+    Profiler::BeginSession();
+    Profiler::EndSession();
+    EXPECT_EQ(Profiler::GetReport().rfind("Total Time: ", 0), 0u);
 }
 
 TEST(AppMainLoop, FrameTimeBecomesUpdateStepsAndASmoothStep) {

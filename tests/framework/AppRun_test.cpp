@@ -16,6 +16,7 @@
 #include "platform/KWindow.h"
 #include "tests/framework/LogCapture.h"
 #include "tests/framework/ResourceTestSupport.h"
+#include "tests/support/FreshProcess.h"
 #include "tests/support/TestSupport.h"
 
 #include <gtest/gtest.h>
@@ -73,27 +74,20 @@ TEST_F(AppRun, StartsWithItsLogRendererSettingsAndResources) {
     EXPECT_EQ(std::filesystem::current_path(), std::filesystem::path(dataDir));
 }
 
-// Run by OpenGLIsUsedWithoutTheSoftwareDevice in a process of its own: the video driver of a process
-// is the one its first window chose, and the other application tests choose one without OpenGL.
-TEST_F(AppRun, OpenGLChildProcess) {
-    if (!std::getenv("MIRE_APP_OPENGL_CHILD"))
-        GTEST_SKIP() << "started by AppRun.OpenGLIsUsedWithoutTheSoftwareDevice";
-    setenv("MIRE_SOFTWARE_DEVICE", "0", 1);
-    setenv("SDL_VIDEODRIVER", "offscreen", 1);
-    const bool started = app->Init();
-    unsetenv("MIRE_SOFTWARE_DEVICE");
-    ASSERT_TRUE(started);
-    EXPECT_EQ(app->GetRendererType(), K_OPENGL);
-    EXPECT_TRUE(Logged("D3D9: couldn't open d3d9.dll, ERROR"));
-    EXPECT_TRUE(Logged("D3D8: couldn't open d3d8.dll, ERROR"));
-}
-
+// The video driver is chosen once a process: the OpenGL one needs a process whose earlier tests have
+// not started the driver without OpenGL.
 TEST_F(AppRun, OpenGLIsUsedWithoutTheSoftwareDevice) {
-    const std::string command = "MIRE_APP_OPENGL_CHILD=1 /proc/" + std::to_string(getpid()) +
-                                "/exe --gtest_filter=AppRun.OpenGLChildProcess > /dev/null 2>&1";
-    const int status = std::system(command.c_str());
-    ASSERT_TRUE(WIFEXITED(status));
-    EXPECT_EQ(WEXITSTATUS(status), 0);
+    MIRE_EXPECT_IN_FRESH_PROCESS({
+        setenv("MIRE_SOFTWARE_DEVICE", "0", 1);
+        setenv("SDL_VIDEODRIVER", "offscreen", 1);
+        const bool started = app->Init();
+        unsetenv("MIRE_SOFTWARE_DEVICE");
+        ASSERT_TRUE(started);
+        EXPECT_EQ(app->GetRendererType(), K_OPENGL);
+        EXPECT_TRUE(Logged("D3D9: couldn't open d3d9.dll, ERROR"));
+        EXPECT_TRUE(Logged("D3D8: couldn't open d3d8.dll, ERROR"));
+        app.reset();
+    });
 }
 
 TEST_F(AppRun, InputReachesTheWidgetsInOrder) {

@@ -14,11 +14,7 @@ namespace {
 
 class AppSettings : public AppTest::AppTreeTest {
 protected:
-    // Every test starts without a user file: an earlier test of the same process may have written one.
-    AppSettings() {
-        std::filesystem::current_path(dataDir);
-        std::filesystem::remove_all(UserSettings());
-    }
+    AppSettings() { std::filesystem::current_path(dataDir); }
     std::string UserSettings() const { return AppDataFolder() + "settings.xml"; }
     AppTest::TestApp app{clock};
 };

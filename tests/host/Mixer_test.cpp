@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cmath>
 #include <cstdlib>
@@ -553,36 +554,47 @@ TEST(MixerDevice, DummyDriverConsumesTheMixInRealTime) {
     EXPECT_EQ(voice->play(true), MixResult::NotOpen);
 }
 
+// The close races the device thread, so the round is run again and again.
 TEST(MixerDevice, DiskDriverWritesTheMix) {
-    const std::string file = MireTest::MakeTempDir("disk") + "/mix.raw";
-    Mixer mixer;
-    openOnDisk(mixer, file, 256);
-    ASSERT_TRUE(mixer.usesDevice()) << mixer.deviceError();
     const Frames pattern = ramp(333);
-    std::unique_ptr<MixVoice> voice;
-    ASSERT_EQ(mixer.createVoice(formatOf(2, 16), 333 * 4, voice), MixResult::Ok);
-    writeBytes(*voice, 0, pattern.data(), 333 * 4);
-    ASSERT_EQ(voice->setVolume(-600), MixResult::Ok);
-    ASSERT_EQ(voice->play(true), MixResult::Ok);
-    const uint64_t start = mixer.outputFrames();
-    ASSERT_TRUE(waitFor([&] { return mixer.outputFrames() > start + 4 * 333 + 512; }));
-    mixer.close();
-
-    const std::string bytes = MireTest::ReadFileBytes(file);
-    Frames written(bytes.size() / 2);
-    std::memcpy(written.data(), bytes.data(), written.size() * 2);
-    // Silence until the voice starts, then the pattern at -6 dB, over and over, with no seam.
-    size_t first = 0;
-    while (first < written.size() && written[first] == 0)
-        ++first;
-    ASSERT_EQ(first % 2, 0u);
-    const size_t frames = (written.size() - first) / 2;
-    ASSERT_GE(frames, 3u * 333) << "the file holds " << written.size() / 2 << " frames";
     const double gain = std::pow(10.0, -600 / 2000.0);
-    for (size_t i = 0; i < frames; ++i) {
-        for (int ch = 0; ch < 2; ++ch) {
-            const long want = std::lround(pattern[2 * (i % 333) + ch] * gain);
-            ASSERT_NEAR(written[first + 2 * i + ch], want, 1) << "frame " << i;
+    for (int round = 0; round < 20; ++round) {
+        SCOPED_TRACE(round);
+        const std::string file = MireTest::MakeTempDir("disk") + "/mix.raw";
+        Mixer mixer;
+        openOnDisk(mixer, file, 256);
+        ASSERT_TRUE(mixer.usesDevice()) << mixer.deviceError();
+        std::unique_ptr<MixVoice> voice;
+        ASSERT_EQ(mixer.createVoice(formatOf(2, 16), 333 * 4, voice), MixResult::Ok);
+        writeBytes(*voice, 0, pattern.data(), 333 * 4);
+        ASSERT_EQ(voice->setVolume(-600), MixResult::Ok);
+        ASSERT_EQ(voice->play(true), MixResult::Ok);
+        const uint64_t start = mixer.outputFrames();
+        ASSERT_TRUE(waitFor([&] { return mixer.outputFrames() > start + 4 * 333 + 512; }));
+        mixer.close();
+
+        const std::string bytes = MireTest::ReadFileBytes(file);
+        Frames written(bytes.size() / 2);
+        std::memcpy(written.data(), bytes.data(), written.size() * 2);
+        // Silence until the voice starts, then the pattern at -6 dB, over and over, with no seam. SDL
+        // pauses the device under its own lock as it closes it, so one block its thread had begun may
+        // still go out as silence after the mix; the mixer itself must add none.
+        size_t first = 0;
+        while (first < written.size() && written[first] == 0)
+            ++first;
+        ASSERT_EQ(first % 2, 0u);
+        size_t end = written.size();
+        const size_t block = 256 * 2;
+        if (end - first > block &&
+            std::all_of(written.end() - block, written.end(), [](int16_t v) { return v == 0; }))
+            end -= block;
+        const size_t frames = (end - first) / 2;
+        ASSERT_GE(frames, 3u * 333) << "the file holds " << written.size() / 2 << " frames";
+        for (size_t i = 0; i < frames; ++i) {
+            for (int ch = 0; ch < 2; ++ch) {
+                const long want = std::lround(pattern[2 * (i % 333) + ch] * gain);
+                ASSERT_NEAR(written[first + 2 * i + ch], want, 1) << "frame " << i << " of " << frames;
+            }
         }
     }
 }

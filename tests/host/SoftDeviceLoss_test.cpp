@@ -143,6 +143,15 @@ TEST(SoftDeviceBudgetTest, VideoMemoryIsChargedAndRunsOut) {
     EXPECT_EQ(dev->availableTextureMemory(), before - 64 * 64 * 4);
     EXPECT_EQ(dev->createTexture(32, 32, 1, SoftFormat::A8R8G8B8, SoftPool::Default, true, b),
               SoftResult::OutOfVideoMemory);
+    // A managed texture past the budget is still made, as a driver pages managed textures: it stays in
+    // system memory, uncharged, and its texels are there.
+    std::shared_ptr<SoftTexture> paged;
+    ASSERT_EQ(dev->createTexture(64, 64, 1, SoftFormat::A8R8G8B8, SoftPool::Managed, false, paged),
+              SoftResult::Ok);
+    EXPECT_EQ(dev->availableTextureMemory(), before - 64 * 64 * 4);
+    SoftLockedRect locked;
+    ASSERT_EQ(paged->lock(0, locked), SoftResult::Ok);
+    EXPECT_EQ(paged->unlock(0), SoftResult::Ok);
     // System memory is not video memory.
     EXPECT_EQ(dev->createTexture(32, 32, 1, SoftFormat::A8R8G8B8, SoftPool::SystemMemory, false, c),
               SoftResult::Ok);

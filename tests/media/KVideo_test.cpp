@@ -72,7 +72,7 @@ std::string Repacketize(const std::string &clip, int target, void (*change)(std:
 
 struct ClipCase {
     const char *name;
-    ClipSpec recipe;
+    ClipRecipe recipe;
     bool withSound;
     bool preload;
 };
@@ -151,7 +151,7 @@ class Video : public VideoFixture {
 protected:
     // Opens a clip of `frames` 4:2:0 frames at 8 a second (frame n starts at n x 125 ms).
     void OpenClip(KVideo &video, int frames, bool preload = false) {
-        ClipSpec recipe;
+        ClipRecipe recipe;
         recipe.frames = frames;
         const std::string clip = MakeClip(recipe);
         reference = ReferenceDecode(clip);
@@ -229,7 +229,7 @@ TEST_F(Video, FilesWithoutVideoOpenAndAreFinishedAtOnce) {
 
 TEST_F(Video, OnlyOgvAndOggExtensionsOpenAndOtherRefusalsAreSilent) {
     NeedWindow();
-    const std::string clip = MakeClip(ClipSpec());
+    const std::string clip = MakeClip(ClipRecipe());
     const std::string first = WriteClip("clip.ogv", clip);
     const std::string dir = first.substr(0, first.rfind('/') + 1);
     for (const char *name : {"CLIP.OGV", "clip.Ogg"})
@@ -253,8 +253,8 @@ TEST_F(Video, OnlyOgvAndOggExtensionsOpenAndOtherRefusalsAreSilent) {
 
 TEST_F(Video, BrokenHeadersFailTheOpenWithTheirLines) {
     NeedWindow();
-    const std::string clip = MakeClip(ClipSpec());
-    ClipSpec wide;
+    const std::string clip = MakeClip(ClipRecipe());
+    ClipRecipe wide;
     wide.width = 4100;
     wide.height = 16;
     wide.frames = 1;
@@ -286,7 +286,7 @@ TEST_F(Video, APreloadThatCannotReadTheWholeFileFails) {
 
 TEST_F(Video, OpeningBeforeAnyWindowFailsWithALine) {
     if (KFactory::getRendererType() >= 0) GTEST_SKIP() << "a window was made earlier in this process";
-    const std::string file = WriteClip("clip.ogv", MakeClip(ClipSpec()));
+    const std::string file = WriteClip("clip.ogv", MakeClip(ClipRecipe()));
     KVideo video;
     EXPECT_FALSE(video.openVideo(file.c_str(), false));
     EXPECT_EQ(video.getKGraphic(), nullptr);
@@ -392,7 +392,7 @@ TEST_F(Video, CloseStopsEverythingAndASecondOpenStartsAfresh) {
     ShowsAt(video, 0, 0);
     ShowsAt(video, 125, 1);
 
-    ClipSpec other;
+    ClipRecipe other;
     other.width = 48;
     other.height = 16;
     other.frames = 4;

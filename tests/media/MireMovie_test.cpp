@@ -18,7 +18,7 @@ protected:
         VideoFixture::SetUp();
         NeedWindow();
         if (IsSkipped()) return;
-        ClipSpec recipe;
+        ClipRecipe recipe;
         recipe.width = 40;
         recipe.height = 24;
         recipe.frames = 5;

@@ -60,25 +60,25 @@ int Clamp(int v) {
 
 } // namespace
 
-std::string MakeClip(const ClipSpec &spec) {
+std::string MakeClip(const ClipRecipe &recipe) {
     th_info info;
     th_info_init(&info);
-    info.frame_width = uint32_t((spec.offsetX + spec.width + 15) & ~15);
-    info.frame_height = uint32_t((spec.offsetY + spec.height + 15) & ~15);
-    info.pic_width = uint32_t(spec.width);
-    info.pic_height = uint32_t(spec.height);
-    info.pic_x = uint32_t(spec.offsetX);
-    info.pic_y = uint32_t(spec.offsetY);
-    info.pixel_fmt = th_pixel_fmt(spec.pixelFormat);
+    info.frame_width = uint32_t((recipe.offsetX + recipe.width + 15) & ~15);
+    info.frame_height = uint32_t((recipe.offsetY + recipe.height + 15) & ~15);
+    info.pic_width = uint32_t(recipe.width);
+    info.pic_height = uint32_t(recipe.height);
+    info.pic_x = uint32_t(recipe.offsetX);
+    info.pic_y = uint32_t(recipe.offsetY);
+    info.pixel_fmt = th_pixel_fmt(recipe.pixelFormat);
     info.colorspace = TH_CS_UNSPECIFIED;
-    info.fps_numerator = uint32_t(spec.fpsNumerator);
-    info.fps_denominator = uint32_t(spec.fpsDenominator);
+    info.fps_numerator = uint32_t(recipe.fpsNumerator);
+    info.fps_denominator = uint32_t(recipe.fpsDenominator);
     info.aspect_numerator = info.aspect_denominator = 1;
     info.quality = 40;
     info.keyframe_granule_shift = 6;
     th_enc_ctx *encoder = th_encode_alloc(&info);
     if (!encoder) throw std::runtime_error("libtheoraenc refused the clip");
-    int interval = spec.keyframeEvery;
+    int interval = recipe.keyframeEvery;
     th_encode_ctl(encoder, TH_ENCCTL_SET_KEYFRAME_FREQUENCY_FORCE, &interval, sizeof interval);
 
     ogg_stream_state stream;
@@ -100,11 +100,11 @@ std::string MakeClip(const ClipSpec &spec) {
     while (ogg_stream_flush(&stream, &page))
         AppendPage(out, page);
 
-    const int hx = spec.pixelFormat == TH_PF_444 ? 0 : 1;
-    const int hy = spec.pixelFormat == TH_PF_420 ? 1 : 0;
+    const int hx = recipe.pixelFormat == TH_PF_444 ? 0 : 1;
+    const int hy = recipe.pixelFormat == TH_PF_420 ? 1 : 0;
     const int fw = int(info.frame_width), fh = int(info.frame_height);
     std::vector<unsigned char> planes[3];
-    for (int frame = 0; frame < spec.frames; ++frame) {
+    for (int frame = 0; frame < recipe.frames; ++frame) {
         th_ycbcr_buffer buffer;
         for (int p = 0; p < 3; ++p) {
             const int w = p ? fw >> hx : fw, h = p ? fh >> hy : fh;
@@ -118,7 +118,7 @@ std::string MakeClip(const ClipSpec &spec) {
             buffer[p].data = planes[p].data();
         }
         th_encode_ycbcr_in(encoder, buffer);
-        while (th_encode_packetout(encoder, frame == spec.frames - 1, &packet) > 0) {
+        while (th_encode_packetout(encoder, frame == recipe.frames - 1, &packet) > 0) {
             ogg_stream_packetin(&stream, &packet);
             while (ogg_stream_pageout(&stream, &page))
                 AppendPage(out, page);

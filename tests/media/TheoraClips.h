@@ -9,7 +9,7 @@
 
 namespace VideoTest {
 
-struct ClipSpec {
+struct ClipRecipe {
     int width = 32, height = 32;  // picture size
     int offsetX = 0, offsetY = 0; // picture offset in the coded frame (from the top left)
     int pixelFormat = 0;          // 0 4:2:0, 2 4:2:2, 3 4:4:4
@@ -19,7 +19,7 @@ struct ClipSpec {
 };
 
 // The clip as an Ogg Theora file.
-std::string MakeClip(const ClipSpec &spec);
+std::string MakeClip(const ClipRecipe &recipe);
 // Interleaves the pages of two Ogg files: every beginning-of-stream page first (those of `first` before
 // those of `second`), then the other pages alternately.
 std::string MuxOgg(const std::string &first, const std::string &second);

@@ -1,8 +1,10 @@
 // Crash reports in a child process: a null write and a failed fatal assertion write the
 // "Mire: EXCEPTION CAUGHT" report and "End log" and end the process with a non-zero status; a crash
 // inside the report ends the process instead of recursing.
+#include "host/HostCrash.h"
 #include "platform/KLog.h"
 #include "platform/KMiscTools.h"
+#include "platform/KSysThread.h"
 #include "platform/MireExceptionReport.h"
 #include "tests/platform/LogTestSupport.h"
 #include "tests/support/TestSupport.h"
@@ -10,6 +12,7 @@
 #include <gtest/gtest.h>
 
 #include <csignal>
+#include <signal.h>
 #include <string>
 #include <sys/wait.h>
 #include <vector>
@@ -25,6 +28,14 @@ __attribute__((noinline, no_sanitize("address", "undefined"))) void WriteThrough
 
 __attribute__((noinline)) void AssertingFunction() {
     KMiscTools::fatalAssertion("/src/platform/d3d9/KWindowD3D9.cpp", 321);
+}
+
+// Deep enough to run through any thread's stack. Not address-sanitised, so the frames stay on the real
+// stack instead of the sanitizer's fake one.
+__attribute__((noinline, no_sanitize("address", "undefined"))) int Recurse(int depth) {
+    volatile char frame[1024];
+    frame[depth % sizeof frame] = char(depth);
+    return depth > 1000000 ? 0 : Recurse(depth + 1) + frame[0];
 }
 
 bool IsHex(const std::string &s) {
@@ -122,6 +133,58 @@ TEST_F(CrashReportTest, CrashInsideTheReportEndsTheProcess) {
     const std::vector<std::string> messages = MireTest::LogMessages(MireTest::ReadFileBytes(path));
     ASSERT_FALSE(messages.empty());
     EXPECT_EQ(messages.back(), "reporting"); // entered once, never again
+}
+
+TEST_F(CrashReportTest, StackOverflowOnAWorkerThreadIsReported) {
+    EXPECT_EXIT(
+        {
+            StartLog();
+            KMiscTools::installCrashHandler();
+            KSysThread worker([](void *, long) { Recurse(0); }, nullptr);
+            while (!worker.isFinished()) {
+            }
+        },
+        testing::KilledBySignal(SIGSEGV), "");
+    const std::string log = MireTest::MaskStamps(MireTest::ReadFileBytes(path));
+    EXPECT_NE(log.find("TT:TT:TT: Mire: EXCEPTION CAUGHT: \n\tIsAssert = (null)\n\tException Code: C0000005\n"
+                       "\tEXCEPTION_ACCESS_VIOLATION\n"),
+              std::string::npos)
+        << log;
+    const std::string end = "TT:TT:TT: End log\n";
+    EXPECT_TRUE(log.size() > end.size() && log.compare(log.size() - end.size(), end.size(), end) == 0) << log;
+}
+
+TEST(HostThreadSignalStack, EveryStartedThreadHasItsOwnAndGivesItBack) {
+    struct Seen {
+        stack_t stack{};
+        bool read = false;
+    } seen;
+    {
+        KSysThread worker(
+            [](void *argument, long) {
+                auto *s = static_cast<Seen *>(argument);
+                s->read = ::sigaltstack(nullptr, &s->stack) == 0;
+            },
+            &seen);
+    }
+    ASSERT_TRUE(seen.read);
+    EXPECT_FALSE(seen.stack.ss_flags & SS_DISABLE);
+    EXPECT_EQ(seen.stack.ss_size, Host::kCrashStackSize);
+
+    // Made and ended on a thread of its own, the stack before it comes back.
+    stack_t before{}, during{}, after{};
+    ::sigaltstack(nullptr, &before);
+    {
+        const Host::ThreadSignalStack stack;
+        ASSERT_TRUE(stack.installed());
+        ::sigaltstack(nullptr, &during);
+    }
+    ::sigaltstack(nullptr, &after);
+    EXPECT_EQ(during.ss_size, Host::kCrashStackSize);
+    EXPECT_NE(during.ss_sp, before.ss_sp);
+    EXPECT_EQ(after.ss_sp, before.ss_sp);
+    EXPECT_EQ(after.ss_size, before.ss_size);
+    EXPECT_EQ(after.ss_flags & SS_DISABLE, before.ss_flags & SS_DISABLE);
 }
 
 TEST(KMiscToolsCrashTest, ExceptionNameTable) {

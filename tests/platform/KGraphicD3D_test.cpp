@@ -14,7 +14,9 @@
 #include "platform/KLog.h"
 #include "platform/KWindowDirect3D.h"
 #include "platform/d3d8/KPixelShaderD3D.h"
+#include "platform/d3d8/KWindowD3D.h"
 #include "platform/d3d9/KPixelShaderD3D9.h"
+#include "tests/platform/ImageTestSupport.h"
 #include "tests/platform/LogTestSupport.h"
 #include "tests/platform/SceneTestSupport.h"
 #include "tests/support/TestSupport.h"
@@ -26,6 +28,7 @@
 #include <cstring>
 #include <memory>
 #include <string>
+#include <tuple>
 #include <vector>
 
 namespace {
@@ -324,6 +327,88 @@ TEST_P(D3DRenderer, ProvokedLossReleasesAndRestoresInOrder) {
     EXPECT_EQ(frame[size_t(114 * kSceneWidth + 114)], MireTest::SceneArrow(14, 14));
 }
 
+// A render target made room for by flushing file-loaded pictures: both come back with their own tile
+// plans and draw, although no video memory is left for them (managed textures then stay in system memory).
+TEST_P(D3DRenderer, RenderTargetFlushReloadsPicturesWithTheirPlans) {
+    const std::string dir = MireTest::MakeTempDir("flush");
+    const ImageTest::Pixels plain = ImageTest::Pattern(128, 128, false, 3);
+    const ImageTest::Pixels wide = ImageTest::Pattern(1100, 100, false, 4);
+    for (const auto &[name, w, h, px] :
+         {std::tuple{"/plain.png", 128, 128, &plain}, std::tuple{"/wide.png", 1100, 100, &wide}}) {
+        const ImageTest::Bytes png = ImageTest::Encode(K_IMAGE_PNG, w, h, false, *px);
+        ASSERT_TRUE(MireTest::WriteFileBytes(dir + name, std::string(png.begin(), png.end())));
+    }
+    std::unique_ptr<KGraphicDirect3D> a, b;
+    auto load = [&] {
+        a = Picture();
+        ASSERT_TRUE(a->loadImageFile((dir + "/plain.png").c_str(), true, false, false));
+        b = Picture();
+        ASSERT_TRUE(b->loadImageFile((dir + "/wide.png").c_str(), true, false, true));
+    };
+    // What the window and each picture take of the budget.
+    const uint64_t total = window->device()->availableTextureMemory();
+    load();
+    const uint64_t both = total - window->device()->availableTextureMemory();
+    const int pieces = b->getPieceCount();
+    ASSERT_GT(pieces, 1);
+    const std::vector<KTileRecord> plan(b->getTilePlan(), b->getTilePlan() + pieces);
+    a.reset();
+    const uint64_t second = total - window->device()->availableTextureMemory();
+    b.reset();
+    const uint64_t base = window->device()->capabilities().videoMemoryBytes - total;
+    const uint64_t target = 256 * 256 * 4;
+    ASSERT_LT(both - second, target);
+
+    // Both pictures fit; the target fits only once both are gone.
+    Host::SoftCapabilities caps;
+    caps.videoMemoryBytes = base + std::max(target, both);
+    Host::SoftLibrary::OverrideCapabilities(&caps);
+    window.reset();
+    window.reset(static_cast<KWindowDirect3D *>(KFactory::createKWindow(GetParam())));
+    window->setRequirements(512, 0, 0);
+    ASSERT_TRUE(window->createWindowAndDevice(kSceneWidth, kSceneHeight, 32, true, "d3d"));
+    load();
+    auto rt = Picture();
+    ASSERT_TRUE(rt->createRenderTarget(200, 200, true, true, false));
+    EXPECT_EQ(log.count(std::string(Prefix()) +
+                        "out of VRAM for render target, size 256x256, pixel format 21, flushing"),
+              1);
+    EXPECT_EQ(log.count(std::string(Prefix()) + "render target created after flushing 2 textures"), 1);
+    ASSERT_EQ(b->getPieceCount(), pieces);
+    for (int i = 0; i < pieces; ++i) {
+        EXPECT_EQ(b->getTilePlan()[i].textureIndex, plan[size_t(i)].textureIndex) << i;
+        EXPECT_EQ(b->getTilePlan()[i].x0, plan[size_t(i)].x0) << i;
+        EXPECT_EQ(b->getTilePlan()[i].y1, plan[size_t(i)].y1) << i;
+    }
+    window->setView2D(0, 0, 0, 1, true);
+    a->drawImageRect(0, 0, 128, 100, 0, 0, false, false);
+    b->drawImageRect(900, 0, 1100, 100, 0, 120, false, false); // across both pieces
+    const auto frame = Frame();
+    for (const auto &[x, y, expected] :
+         {std::tuple{5, 5, plain[5 * 128 + 5]}, std::tuple{127, 99, plain[99 * 128 + 127]},
+          std::tuple{7, 130, wide[10 * 1100 + 907]}, std::tuple{199, 219, wide[99 * 1100 + 1099]}})
+        EXPECT_EQ(frame[size_t(y * kSceneWidth + x)], expected) << x << "," << y;
+}
+
+// A managed texture the device refuses leaves its slot empty, and the log says so.
+TEST_P(D3DRenderer, ARefusedTextureIsLogged) {
+    Host::SoftCapabilities caps;
+    caps.maxTextureWidth = caps.maxTextureHeight = 128;
+    Host::SoftLibrary::OverrideCapabilities(&caps);
+    window.reset();
+    window.reset(static_cast<KWindowDirect3D *>(KFactory::createKWindow(GetParam())));
+    window->setRequirements(64, 0, 0);
+    ASSERT_TRUE(window->createWindowAndDevice(kSceneWidth, kSceneHeight, 32, true, "d3d"));
+    auto picture = Picture();
+    std::vector<uint32_t> px(200 * 100, 0xFF0000FFu);
+    ASSERT_TRUE(picture->createFromPixelArray(px.data(), 200, 100, true, false, false));
+    EXPECT_FALSE(picture->getDeviceTexture(0));
+    EXPECT_EQ(
+        log.count(std::string(Prefix()) +
+                  "CreateTexture returned 0x8E5D0001 for a texture, size 256x128, pixel format 22, ERROR"),
+        1);
+}
+
 TEST_P(D3DRenderer, LoadsWaitForTheDeviceToBeReset) {
     window->device()->provokeLoss(1);
     auto picture = MireTest::MakePicture(8, 8, MireTest::SceneArrow, false, false);
@@ -378,6 +463,43 @@ TEST(D3D9Window, RefusedFullScreenSwitchStaysWindowed) {
     window->flipBackBuffer(false);
     EXPECT_EQ(window->device()->status(), Host::SoftResult::Ok);
     EXPECT_FALSE(window->isResetting());
+    KWindow::setClock(nullptr, nullptr);
+}
+
+// A Direct3D 8 window that stands behind another window until it was asked about the focus a few times.
+class BackgroundD3D8 : public KWindowD3D {
+public:
+    BackgroundD3D8() : KWindowD3D(true) {}
+    bool hasFocus() override { return !inBackground || ++asked > 2; }
+    bool inBackground = false;
+    int asked = 0;
+};
+
+// Losing the foreground in full screen gives the display back before the flip waits in the background:
+// device objects released, the window minimised; back in front, the next flip resets the device.
+TEST(D3D8Window, LosingTheForegroundReleasesBeforeTheBackgroundWait) {
+    KWindow::setClock(FakeClock, FakeSleep);
+    LogFile log;
+    gTrace.clear();
+    KDirect3DEightShared().resetTrace = Trace;
+    {
+        BackgroundD3D8 window;
+        ASSERT_TRUE(window.createWindowAndDevice(160, 120, 32, false, "d3d8"));
+        ASSERT_TRUE(window.isFullScreen());
+        gTrace.clear();
+        window.inBackground = true;
+        window.flipBackBuffer(true);
+        EXPECT_GE(window.asked, 3); // the wait asked until the window came back
+        const std::vector<std::string> released = {"release shaders", "release batches",
+                                                   "release render targets"};
+        EXPECT_EQ(gTrace, released);
+        EXPECT_TRUE(window.isResetting());
+        window.flipBackBuffer(false);
+        EXPECT_EQ(log.count("D3D8: device lost, resetting"), 1);
+        EXPECT_FALSE(window.isResetting());
+        EXPECT_EQ(window.device()->status(), Host::SoftResult::Ok);
+    }
+    KDirect3DEightShared().resetTrace = nullptr;
     KWindow::setClock(nullptr, nullptr);
 }
 

@@ -161,6 +161,23 @@ TEST_F(GLPictures, RenderTargetIsUprightAndPointWithoutAlphaDrawsNothing) {
     EXPECT_EQ(At(frame, 100, 100) & 0xFFFFFF, 0u);
 }
 
+// A clip removed while drawing into a render target gives the whole target back, not the game area.
+TEST_F(GLPictures, ClipRemovedInsideARenderTargetKeepsTheTargetsViewport) {
+    auto arrow = Picture(16, 16, Arrow, false, false);
+    auto target = std::unique_ptr<KGraphicGL>(static_cast<KGraphicGL *>(KFactory::createKGraphic()));
+    ASSERT_TRUE(target->createRenderTarget(200, 200, true, true, false));
+    target->beginRenderToTarget();
+    window->setClipRect(true, 0, 0, 50, 50, false);
+    window->setClipRect(false, 0, 0, 0, 0, false);
+    arrow->drawImageRect(0, 0, 16, 16, 150, 120, false, false);
+    target->endRenderToTarget();
+    target->drawImageAlpha(0, 0, 200, 200, 0, 0, false, false);
+    const auto frame = Frame();
+    for (int y = 0; y < 16; y += 5)
+        for (int x = 0; x < 16; x += 5)
+            EXPECT_EQ(At(frame, 150 + x, 120 + y), Arrow(x, y)) << x << "," << y;
+}
+
 TEST_F(GLPictures, BackBufferCopyWithFilter) {
     auto arrow = Picture(16, 16, Arrow, false, false);
     arrow->drawImageRect(0, 0, 16, 16, 0, 0, false, false);

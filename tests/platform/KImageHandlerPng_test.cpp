@@ -12,7 +12,7 @@ using namespace ImageTest;
 
 namespace {
 
-struct PngSpec {
+struct PngLayout {
     const char *name;
     int colorType;
     int depth;
@@ -39,7 +39,7 @@ void WriteToVector(png_structp png, png_bytep data, size_t length) {
     out->insert(out->end(), data, data + length);
 }
 
-void WritePng(Bytes &file, int w, int h, const PngSpec &spec, const std::vector<png_color> &palette,
+void WritePng(Bytes &file, int w, int h, const PngLayout &layout, const std::vector<png_color> &palette,
               std::vector<uint8_t> &paletteAlpha, png_color_16 &key, std::vector<Bytes> &rows) {
     png_structp png = png_create_write_struct(PNG_LIBPNG_VER_STRING, nullptr, nullptr, nullptr);
     png_infop info = png_create_info_struct(png);
@@ -49,12 +49,12 @@ void WritePng(Bytes &file, int w, int h, const PngSpec &spec, const std::vector<
         return;
     }
     png_set_write_fn(png, &file, WriteToVector, nullptr);
-    png_set_IHDR(png, info, uint32_t(w), uint32_t(h), spec.depth, spec.colorType,
-                 spec.interlaced ? PNG_INTERLACE_ADAM7 : PNG_INTERLACE_NONE, PNG_COMPRESSION_TYPE_DEFAULT,
+    png_set_IHDR(png, info, uint32_t(w), uint32_t(h), layout.depth, layout.colorType,
+                 layout.interlaced ? PNG_INTERLACE_ADAM7 : PNG_INTERLACE_NONE, PNG_COMPRESSION_TYPE_DEFAULT,
                  PNG_FILTER_TYPE_DEFAULT);
     if (!palette.empty()) png_set_PLTE(png, info, palette.data(), int(palette.size()));
-    if (spec.transparency) {
-        if (spec.colorType == PNG_COLOR_TYPE_PALETTE)
+    if (layout.transparency) {
+        if (layout.colorType == PNG_COLOR_TYPE_PALETTE)
             png_set_tRNS(png, info, paletteAlpha.data(), int(paletteAlpha.size()), nullptr);
         else
             png_set_tRNS(png, info, nullptr, 0, &key);
@@ -75,14 +75,14 @@ struct PngFixture {
     bool alpha = false;
 };
 
-PngFixture MakePng(int w, int h, const PngSpec &spec) {
-    const int channels = ChannelsOf(spec.colorType), maximum = (1 << spec.depth) - 1;
+PngFixture MakePng(int w, int h, const PngLayout &layout) {
+    const int channels = ChannelsOf(layout.colorType), maximum = (1 << layout.depth) - 1;
     std::vector<uint16_t> samples(size_t(w) * h * channels);
     for (size_t i = 0; i < samples.size(); i++)
-        samples[i] = uint16_t(Pattern(1, 1, true, uint32_t(i * 3 + spec.depth))[0] % (maximum + 1));
+        samples[i] = uint16_t(Pattern(1, 1, true, uint32_t(i * 3 + layout.depth))[0] % (maximum + 1));
 
     std::vector<png_color> palette;
-    for (int i = 0; i <= maximum && spec.colorType == PNG_COLOR_TYPE_PALETTE; i++) {
+    for (int i = 0; i <= maximum && layout.colorType == PNG_COLOR_TYPE_PALETTE; i++) {
         const uint32_t c = PalettePattern(1, 1, 1, uint32_t(i + 90))[0];
         palette.push_back({uint8_t(Red(c)), uint8_t(Green(c)), uint8_t(Blue(c))});
     }
@@ -92,27 +92,28 @@ PngFixture MakePng(int w, int h, const PngSpec &spec) {
     if (channels >= 3) key.green = samples[1], key.blue = samples[2];
 
     // Independent expectation: scale each sample to 8 bits the way the format defines it.
-    const auto to8 = [&](uint32_t v) { return spec.depth == 16 ? v >> 8 : v * 255 / uint32_t(maximum); };
+    const auto to8 = [&](uint32_t v) { return layout.depth == 16 ? v >> 8 : v * 255 / uint32_t(maximum); };
     PngFixture f;
-    f.alpha = spec.transparency || (spec.colorType & PNG_COLOR_MASK_ALPHA);
+    f.alpha = layout.transparency || (layout.colorType & PNG_COLOR_MASK_ALPHA);
     for (size_t p = 0; p < size_t(w) * h; p++) {
         const uint16_t *s = &samples[p * channels];
         uint32_t pixel = 0;
-        switch (spec.colorType) {
+        switch (layout.colorType) {
         case PNG_COLOR_TYPE_PALETTE: {
             const png_color c = palette[s[0]];
-            const uint32_t a = spec.transparency && s[0] < paletteAlpha.size() ? paletteAlpha[s[0]] : 255;
+            const uint32_t a = layout.transparency && s[0] < paletteAlpha.size() ? paletteAlpha[s[0]] : 255;
             pixel = Rgba(c.red, c.green, c.blue, a);
             break;
         }
         case PNG_COLOR_TYPE_GRAY:
-            pixel = Rgba(to8(s[0]), to8(s[0]), to8(s[0]), spec.transparency && s[0] == key.gray ? 0 : 255);
+            pixel = Rgba(to8(s[0]), to8(s[0]), to8(s[0]), layout.transparency && s[0] == key.gray ? 0 : 255);
             break;
         case PNG_COLOR_TYPE_GRAY_ALPHA:
             pixel = Rgba(to8(s[0]), to8(s[0]), to8(s[0]), to8(s[1]));
             break;
         case PNG_COLOR_TYPE_RGB: {
-            const bool keyed = spec.transparency && s[0] == key.red && s[1] == key.green && s[2] == key.blue;
+            const bool keyed =
+                layout.transparency && s[0] == key.red && s[1] == key.green && s[2] == key.blue;
             pixel = Rgba(to8(s[0]), to8(s[1]), to8(s[2]), keyed ? 0 : 255);
             break;
         }
@@ -123,20 +124,20 @@ PngFixture MakePng(int w, int h, const PngSpec &spec) {
     }
 
     // Pack the samples into rows by hand, most significant bits first, 16-bit big-endian.
-    const size_t rowBytes = (size_t(w) * channels * spec.depth + 7) / 8;
+    const size_t rowBytes = (size_t(w) * channels * layout.depth + 7) / 8;
     std::vector<Bytes> rows(h, Bytes(rowBytes, 0));
     for (int y = 0; y < h; y++)
         for (int i = 0; i < w * channels; i++) {
             const uint32_t v = samples[size_t(y) * w * channels + i];
-            if (spec.depth == 16) {
+            if (layout.depth == 16) {
                 rows[y][i * 2] = uint8_t(v >> 8);
                 rows[y][i * 2 + 1] = uint8_t(v);
             } else {
-                const size_t bit = size_t(i) * spec.depth;
-                rows[y][bit / 8] |= uint8_t(v << (8 - spec.depth - bit % 8));
+                const size_t bit = size_t(i) * layout.depth;
+                rows[y][bit / 8] |= uint8_t(v << (8 - layout.depth - bit % 8));
             }
         }
-    WritePng(f.file, w, h, spec, palette, paletteAlpha, key, rows);
+    WritePng(f.file, w, h, layout, palette, paletteAlpha, key, rows);
     return f;
 }
 
@@ -184,7 +185,7 @@ Bytes MakeCgbi(int w, int h, bool alpha, const Bytes &samples, uint32_t markerLe
 } // namespace
 
 TEST(KImageHandlerPng, DecodesEveryColourTypeDepthAndInterlacing) {
-    const PngSpec specs[] = {
+    const PngLayout layouts[] = {
         {"palette 1-bit", PNG_COLOR_TYPE_PALETTE, 1},
         {"palette 2-bit", PNG_COLOR_TYPE_PALETTE, 2},
         {"palette 4-bit", PNG_COLOR_TYPE_PALETTE, 4},
@@ -209,9 +210,9 @@ TEST(KImageHandlerPng, DecodesEveryColourTypeDepthAndInterlacing) {
         {"RGBA 8-bit interlaced", PNG_COLOR_TYPE_RGB_ALPHA, 8, true},
     };
     const int w = 19, h = 13;
-    for (const PngSpec &spec : specs) {
-        SCOPED_TRACE(spec.name);
-        const PngFixture f = MakePng(w, h, spec);
+    for (const PngLayout &layout : layouts) {
+        SCOPED_TRACE(layout.name);
+        const PngFixture f = MakePng(w, h, layout);
         const Decoded d = Decode(K_IMAGE_PNG, f.file);
         ASSERT_TRUE(d.ok);
         EXPECT_EQ(d.w, w);

@@ -3,7 +3,9 @@
 #include "platform/KMiscTools.h"
 
 #include "host/HostSystem.h"
+#include "host/HostWindow.h"
 #include "platform/KLog.h"
+#include "platform/KUserInput.h"
 #include "platform/MireAppData.h"
 #include "tests/platform/LogTestSupport.h"
 #include "tests/support/TestSupport.h"
@@ -11,9 +13,12 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cstdio>
+#include <cstdlib>
 #include <fcntl.h>
 #include <string>
 #include <sys/file.h>
+#include <sys/time.h>
 #include <thread>
 #include <unistd.h>
 #include <vector>
@@ -84,36 +89,87 @@ TEST(KMiscToolsTest, ClockNeverGoesBackOnAnyThread) {
     EXPECT_EQ(backwards, std::vector<int>(4, 0));
 }
 
-TEST(KMiscToolsTest, StartUpLinesWaitForTheLogAndFollowStartLog) {
+// Opens the first log of the process and ends it: status 0 when the start-up lines came first, else 1
+// with what differs on stderr.
+[[noreturn]] void CheckStartUpLinesAndExit() {
     const std::string dir = MireTest::MakeTempDir("startup");
     KLog::open(MireTest::WidePath(dir + "/log.txt").c_str(), "Title", "1.0");
     KLog::close();
     const std::vector<std::string> messages =
         MireTest::LogMessages(MireTest::ReadFileBytes(dir + "/log.txt"));
-    ASSERT_GE(messages.size(), 5u);
-    EXPECT_EQ(messages[0], "Start log: Title 1.0");
-    EXPECT_EQ(messages[1], "System: running on " + Host::OsDescription());
-    EXPECT_EQ(messages[2], "System: using high-performance counter");
-    EXPECT_EQ(messages[3], "System: data path is " + Host::ExecutableFolder());
-    EXPECT_EQ(std::string(KMiscTools::dataPath()), Host::ExecutableFolder());
-    EXPECT_EQ(messages.back(), "End log");
+    const std::vector<std::string> expected = {
+        "Start log: Title 1.0",
+        "System: running on " + Host::OsDescription(),
+        "System: using high-performance counter",
+        "System: data path is " + Host::ExecutableFolder(),
+    };
+    std::string differences;
+    for (size_t i = 0; i < expected.size(); ++i)
+        if (i >= messages.size() || messages[i] != expected[i])
+            differences += "line " + std::to_string(i) + " is not \"" + expected[i] + "\"\n";
+    if (messages.empty() || messages.back() != "End log") differences += "no \"End log\" last\n";
+    if (std::string(KMiscTools::dataPath()) != Host::ExecutableFolder()) differences += "data path\n";
+    std::fputs(differences.c_str(), stderr);
+    std::_Exit(differences.empty() ? 0 : 1);
+}
+
+// The start-up lines wait for the first log the process opens, so they are checked in a fresh process:
+// the threadsafe death-test style runs this test again in a new process of this executable.
+TEST(KMiscToolsTest, StartUpLinesWaitForTheLogAndFollowStartLog) {
+    const std::string style = GTEST_FLAG_GET(death_test_style);
+    GTEST_FLAG_SET(death_test_style, "threadsafe");
+    EXPECT_EXIT(CheckStartUpLinesAndExit(), testing::ExitedWithCode(0), "");
+    GTEST_FLAG_SET(death_test_style, style);
 }
 
 TEST(KMiscToolsTest, HeadlessErrorBoxIsLoggedAndReturns) {
     const std::string dir = MireTest::MakeTempDir("box");
     KLog::open(MireTest::WidePath(dir + "/log.txt").c_str(), "T", "V");
-    static int hooks = 0;
-    KMiscTools::setMessageBoxHooks([] { ++hooks; }, [] { ++hooks; });
+    KUserInput::hideMouseCursor();
     KMiscTools::showMessageBox("Err", "Can't open scene xml");
     KMiscTools::showMessageBoxW(L"Error!!!", L"sprite \u00e9\u4e2d");
-    KMiscTools::setMessageBoxHooks(nullptr, nullptr);
+    // Nothing was shown, so the cursor was not disturbed.
+    EXPECT_TRUE(KUserInput::isCursorHidden());
+    EXPECT_EQ(Host::ShowCursor(false), -2);
+    EXPECT_EQ(Host::ShowCursor(true), -1);
+    KUserInput::showMouseCursor();
     KLog::close();
     const std::vector<std::string> messages =
         MireTest::LogMessages(MireTest::ReadFileBytes(dir + "/log.txt"));
     ASSERT_GE(messages.size(), 3u);
     EXPECT_EQ(messages[messages.size() - 3], "System: message box 'Err': Can't open scene xml");
     EXPECT_EQ(messages[messages.size() - 2], "System: message box 'Error!!!': sprite \xC3\xA9\xE4\xB8\xAD");
-    EXPECT_EQ(hooks, 0); // nothing was shown, so the window was not disturbed
+}
+
+TEST(KMiscToolsTest, FormatStringWIsBoundedAndAlwaysTerminated) {
+    wchar_t buffer[8];
+    EXPECT_EQ(KMiscTools::formatStringW(buffer, 8, L"%s=%d", L"ab", 42), 5);
+    EXPECT_EQ(std::wstring(buffer), L"ab=42");
+    // Seven characters and the zero fill the buffer exactly.
+    EXPECT_EQ(KMiscTools::formatStringW(buffer, 8, L"%ls%c", L"\u00e9\u4e2d\U0001F600xyz", L'!'), 7);
+    EXPECT_EQ(std::wstring(buffer), L"\u00e9\u4e2d\U0001F600xyz!");
+    // Too long: -1, as much as fits, terminated; nothing written past the capacity.
+    buffer[5] = L'#';
+    EXPECT_EQ(KMiscTools::formatStringW(buffer, 5, L"%d", 123456789), -1);
+    EXPECT_EQ(std::wstring(buffer), L"1234");
+    EXPECT_EQ(buffer[5], L'#');
+    EXPECT_EQ(KMiscTools::formatStringW(buffer, 1, L"x"), -1);
+    EXPECT_EQ(buffer[0], L'\0');
+    EXPECT_EQ(KMiscTools::formatStringW(buffer, 0, L"x"), -1);
+    EXPECT_EQ(KMiscTools::formatStringW(nullptr, 8, L"x"), -1);
+}
+
+TEST(KMiscToolsTest, FileWriteTimeInSecondsOrMinusOne) {
+    const std::string dir = MireTest::MakeTempDir("mtime");
+    const std::string path = dir + "/Saved.DAT";
+    ASSERT_TRUE(MireTest::WriteFileBytes(path, "x"));
+    const timeval times[2] = {{1700000000, 0}, {1234567890, 500000}};
+    ASSERT_EQ(::utimes(path.c_str(), times), 0);
+    EXPECT_EQ(KMiscTools::getFileWriteTime(path.c_str()), 1234567890);
+    // Resolved like every data path: case and separators don't matter.
+    EXPECT_EQ(KMiscTools::getFileWriteTime((dir + "\\saved.dat").c_str()), 1234567890);
+    EXPECT_EQ(KMiscTools::getFileWriteTime((dir + "/missing.dat").c_str()), -1);
+    EXPECT_EQ(KMiscTools::getFileWriteTime(nullptr), -1);
 }
 
 struct Listed {

@@ -1,6 +1,7 @@
 // Models without a renderer: validation of malformed input (dropped faces, clamped smoothing groups and
 // their log lines), normals per smoothing group, two-sided copies and the order of the faces, and the
 // warning of a model whose vertex batch can't be made.
+#include "platform/KFactory.h"
 #include "platform/KLog.h"
 #include "platform/KModel.h"
 #include "tests/platform/LogTestSupport.h"
@@ -73,18 +74,21 @@ TEST(Model, MalformedFacesAreDroppedAndBadGroupsCleared) {
         EXPECT_EQ(model.getFaces()[j].smoothingGroup, expectedGroups[j]) << j;
         EXPECT_EQ(model.getFaces()[j].vertex[0], expectedFirst[j]) << j;
     }
-    // No renderer was chosen in this process, so the model also can't get a vertex batch.
-    const std::vector<std::string> expected = {
+    // Before any window of this process chose a renderer, the model also can't get a vertex batch (when
+    // the whole executable runs in one process, earlier tests have chosen one).
+    const bool noRenderer = KFactory::getRendererType() < 0;
+    std::vector<std::string> expected = {
         "Model: 4 of 8 faces refer to a vertex or material that doesn't exist, dropped, WARNING",
         "Model: 2 faces have a smoothing group outside -1..3, drawn unsmoothed, WARNING",
-        "Model: failed to allocate vertex buffer, nothing will be drawn, WARNING",
     };
+    if (noRenderer)
+        expected.push_back("Model: failed to allocate vertex buffer, nothing will be drawn, WARNING");
     EXPECT_EQ(log.modelLines(), expected);
     EXPECT_EQ(model.getRunCount(), 1);
     EXPECT_EQ(model.getRun(0).vertexCount, 12);
-    // Rendering a model without a batch draws nothing and doesn't log again.
+    // Rendering a model without a window draws nothing and doesn't log again.
     model.render(nullptr, 0);
-    EXPECT_EQ(log.modelLines().size(), 3u);
+    EXPECT_EQ(log.modelLines().size(), expected.size());
 }
 
 TEST(Model, MissingArraysLeaveAnEmptyModel) {
@@ -195,6 +199,32 @@ TEST(Model, TwoSidedFacesGetReversedCopiesWithNegatedNormals) {
     ASSERT_EQ(model.getRunCount(), 1);
     EXPECT_EQ(model.getRun(0).firstVertex, 0);
     EXPECT_EQ(model.getRun(0).vertexCount, 12);
+}
+
+// The vertex-animation model moves vertices itself and refills the batch from its own frames.
+class MovingModel : public KModel {
+public:
+    void moveVertex(int frame, int vertex, float x, float y, float z) {
+        Frame &f = frames_[static_cast<size_t>(frame)];
+        float *p = &f.positions[static_cast<size_t>(vertex) * 3];
+        p[0] = x, p[1] = y, p[2] = z;
+        computeNormals(f);
+        fillVertexBuffer();
+    }
+};
+
+TEST(Model, SubclassRewritesFramesAndRefills) {
+    const float *frames[] = {kSquareAndApex};
+    const KModelFace faces[] = {Face(0, 1, 2, 0)};
+    MovingModel model;
+    model.create(1, 5, frames, 1, faces, &plain);
+    ExpectVec(model.getGroupNormals(0, 0), 0, 0, -1);
+    // Lifting vertex 2 out of the plane tilts the face; the normal follows the new position.
+    model.moveVertex(0, 2, 1, 0, 1);
+    float v[8];
+    model.getVertex(0, 0, 2, v);
+    EXPECT_FLOAT_EQ(v[2], 1.0f);
+    ExpectVec(model.getGroupNormals(0, 0), 0, 1, 0);
 }
 
 } // namespace

@@ -209,6 +209,23 @@ TEST(KTextLayout, ResultsOfTheModes) {
     EXPECT_FLOAT_EQ(caret.places.right, 20);
     EXPECT_FLOAT_EQ(caret.places.top, 25);
     EXPECT_FLOAT_EQ(caret.places.bottom, 45);
+    // The caret's line top is relative to the box, whatever the box's own top.
+    struct CaretCase {
+        float top;
+        int yOffset;
+        float lineTop;
+    } caretCases[] = {{0, 0, 25}, {100, 0, 25}, {100, -7, 18}, {-30, 4, 29}};
+    for (const CaretCase &c : caretCases) {
+        FixedFace face;
+        long index = 4;
+        KTextLayoutPlaces places;
+        KTextLayout::layoutLines(&face, K_TEXT_UTF32, U"ab\nwxyz", 0, c.top, 100, c.top + 1000, 0, 0,
+                                 c.yOffset, 0, 20, 5, KTextLayout::MODE_POSITION, index, nullptr, nullptr,
+                                 places);
+        ASSERT_TRUE(places.found) << c.top;
+        EXPECT_FLOAT_EQ(places.top, c.lineTop) << c.top;
+        EXPECT_FLOAT_EQ(places.bottom, c.lineTop + 20) << c.top;
+    }
 
     Layout clipped; // only lines meeting the box are drawn; the cursor lands in its own line
     clipped.index = 7;

@@ -3,8 +3,10 @@
 #include "platform/KFactory.h"
 #include "platform/KImage.h"
 #include "platform/KLog.h"
+#include "platform/KUserInput.h"
 #include "platform/gl/KWindowGL.h"
 #include "tests/platform/LogTestSupport.h"
+#include "tests/support/FreshProcess.h"
 #include "tests/support/TestSupport.h"
 
 #include <gtest/gtest.h>
@@ -32,11 +34,13 @@ public:
 };
 
 TEST(Factory, UnknownTypesAndNothingBeforeTheFirstWindow) {
-    EXPECT_EQ(KFactory::createKGraphic(), nullptr);
-    EXPECT_EQ(KFactory::createKBatch(), nullptr);
-    EXPECT_EQ(KFactory::createKWindow(2), nullptr);
-    EXPECT_EQ(KFactory::createKWindow(7), nullptr);
-    EXPECT_EQ(KFactory::getRendererType(), -1);
+    MIRE_EXPECT_IN_FRESH_PROCESS({
+        EXPECT_EQ(KFactory::createKGraphic(), nullptr);
+        EXPECT_EQ(KFactory::createKBatch(), nullptr);
+        EXPECT_EQ(KFactory::createKWindow(2), nullptr);
+        EXPECT_EQ(KFactory::createKWindow(7), nullptr);
+        EXPECT_EQ(KFactory::getRendererType(), -1);
+    });
 }
 
 TEST(Factory, DirectXWindowsFailLikeAMissingLibrary) {
@@ -154,12 +158,23 @@ TEST_F(OpenGLWindow, DestructionClearsTheCurrentWindow) {
     EXPECT_TRUE(log.has("OpenGL: cleaned up"));
 }
 
+// A window that fails its requirements leaves nothing pointing at it: the next window's first flip
+// reads the input state.
 TEST(OpenGLWindowRequirements, TextureMinimumAboveTheDeviceFails) {
     LogFile log;
-    std::unique_ptr<KWindow> window(KFactory::createKWindow(K_OPENGL));
-    window->setRequirements(1 << 30, 0, 0);
-    EXPECT_FALSE(window->createWindowAndDevice(64, 64, 32, true, "req"));
-    EXPECT_TRUE(log.has("OpenGL: minimum requirement of 1073741824x1073741824 textures not met, ERROR"));
+    {
+        std::unique_ptr<KWindow> window(KFactory::createKWindow(K_OPENGL));
+        window->setRequirements(1 << 30, 0, 0);
+        EXPECT_FALSE(window->createWindowAndDevice(64, 64, 32, true, "req"));
+        EXPECT_TRUE(log.has("OpenGL: minimum requirement of 1073741824x1073741824 textures not met, ERROR"));
+        EXPECT_EQ(KUserInput::getWindow(), nullptr);
+        EXPECT_EQ(KWindow::currentWindow, nullptr);
+        EXPECT_EQ(KWindowGL::currentGLWindow, nullptr);
+    }
+    std::unique_ptr<KWindow> next(KFactory::createKWindow(K_OPENGL));
+    ASSERT_TRUE(next->createWindowAndDevice(64, 64, 32, true, "next"));
+    next->flipBackBuffer(false);
+    EXPECT_EQ(KUserInput::getWindow(), next.get());
 }
 
 } // namespace

@@ -1,12 +1,15 @@
 // The 4:3 aspect correction of a full-screen window and its cursor confinement and mouse mapping.
 #include "host/HostWindow.h"
 #include "platform/KFactory.h"
+#include "platform/KMiscTools.h"
 #include "platform/KUserInput.h"
 #include "platform/KWindow.h"
 
 #include <gtest/gtest.h>
 
 #include <memory>
+#include <string>
+#include <vector>
 
 namespace {
 
@@ -37,18 +40,43 @@ TEST(WindowGeometry, AspectCorrectionBranches) {
     EXPECT_EQ(KWindow::computeAspectCorrection(1024, 768, 1920, 1080, false, true).branch, 0);
 }
 
+TEST(WindowGeometry, DesktopSizeBeforeAnyWindow) {
+    int width = -1, height = -1;
+    ASSERT_TRUE(KWindow::getDesktopSize(width, height));
+    EXPECT_GT(width, 0);
+    EXPECT_GT(height, 0);
+    Host::SetDesktopSizeOverride(1600, 900);
+    EXPECT_TRUE(KWindow::getDesktopSize(width, height));
+    Host::SetDesktopSizeOverride(0, 0);
+    EXPECT_EQ(width, 1600);
+    EXPECT_EQ(height, 900);
+}
+
 class FullScreenGeometry : public ::testing::Test {
 protected:
     void TearDown() override {
+        KMiscTools::setMessageBoxPresenter(nullptr);
         window.reset();
         Host::SetDesktopSizeOverride(0, 0);
     }
     std::unique_ptr<KWindow> window;
 };
 
-TEST_F(FullScreenGeometry, WidescreenDesktopMapsTheMouseIntoTheGame) {
+// Every renderer: OpenGL, Direct3D 9 and Direct3D 8.
+class EveryRendererGeometry : public FullScreenGeometry, public ::testing::WithParamInterface<int> {};
+
+INSTANTIATE_TEST_SUITE_P(Renderers, EveryRendererGeometry,
+                         ::testing::Values(int(K_OPENGL), int(K_DIRECT3D9), int(K_DIRECT3D)),
+                         [](const auto &info) {
+                             return info.param == K_OPENGL      ? "OpenGL"
+                                    : info.param == K_DIRECT3D9 ? "D3D9"
+                                                                : "D3D8";
+                         });
+
+// The mapping holds from the window's first frame, before any flip.
+TEST_P(EveryRendererGeometry, WidescreenDesktopMapsTheMouseIntoTheGame) {
     Host::SetDesktopSizeOverride(1920, 1080);
-    window.reset(KFactory::createKWindow(K_OPENGL));
+    window.reset(KFactory::createKWindow(GetParam()));
     window->setAspectCorrection(true);
     ASSERT_TRUE(window->createWindowAndDevice(1024, 768, 32, false, "geometry"));
     EXPECT_TRUE(window->isFullScreen());
@@ -84,6 +112,22 @@ TEST_F(FullScreenGeometry, WidescreenDesktopMapsTheMouseIntoTheGame) {
     EXPECT_TRUE(window->toggleFullScreen(false)); // already windowed
 }
 
+// A cursor the engine hides, shown while the mouse was over the frame, is hidden again by a mode switch.
+TEST_P(EveryRendererGeometry, ModeSwitchHidesTheCursorShownOverTheFrame) {
+    Host::SetDesktopSizeOverride(1920, 1080);
+    window.reset(KFactory::createKWindow(GetParam()));
+    ASSERT_TRUE(window->createWindowAndDevice(320, 240, 32, true, "cursor"));
+    KUserInput::hideMouseCursor();
+    window->getHostWindow()->injectMouseLeave();
+    window->pumpWindowMessages();
+    EXPECT_EQ(Host::ShowCursor(false), -1); // shown over the frame: the count was 0
+    Host::ShowCursor(true);
+    window->toggleFullScreen(true);
+    EXPECT_EQ(Host::ShowCursor(true), 0); // hidden again: the count was -1
+    Host::ShowCursor(false);
+    KUserInput::showMouseCursor();
+}
+
 TEST_F(FullScreenGeometry, NarrowDesktopConfinesToTheArea) {
     Host::SetDesktopSizeOverride(1280, 1024);
     window.reset(KFactory::createKWindow(K_OPENGL));
@@ -115,6 +159,51 @@ TEST_F(FullScreenGeometry, SuspendedFullScreenReturnsAtTheNextFlip) {
     window->suspendFullScreen();
     EXPECT_FALSE(window->isFullScreen());
     window->flipBackBuffer(false);
+    EXPECT_TRUE(window->isFullScreen());
+}
+
+// What the player could see when the box came up.
+struct BoxMoment {
+    std::string text;
+    bool fullScreen;
+    bool cursorHidden;
+};
+std::vector<BoxMoment> gBoxes;
+
+bool RecordBox(const char *, const char *text) {
+    gBoxes.push_back({text, KWindow::currentWindow && KWindow::currentWindow->isFullScreen(),
+                      KUserInput::isCursorHidden()});
+    return true;
+}
+
+TEST_F(FullScreenGeometry, ErrorBoxLeavesFullScreenAndShowsTheCursor) {
+    Host::SetDesktopSizeOverride(1920, 1080);
+    window.reset(KFactory::createKWindow(K_OPENGL));
+    ASSERT_TRUE(window->createWindowAndDevice(1024, 768, 32, false, "box"));
+    ASSERT_TRUE(window->isFullScreen());
+    gBoxes.clear();
+    KMiscTools::setMessageBoxPresenter(&RecordBox);
+
+    KUserInput::hideMouseCursor();
+    KMiscTools::showMessageBox("Err", "hidden cursor");
+    EXPECT_TRUE(KUserInput::isCursorHidden()); // hidden again once the box is closed
+    EXPECT_EQ(Host::ShowCursor(true), 0);
+    EXPECT_EQ(Host::ShowCursor(false), -1);
+    window->flipBackBuffer(false);
+    EXPECT_TRUE(window->isFullScreen()); // back at the next flip
+
+    KUserInput::showMouseCursor();
+    KMiscTools::showMessageBoxW(L"Error!!!", L"shown cursor");
+    EXPECT_FALSE(KUserInput::isCursorHidden());
+    window->flipBackBuffer(false);
+
+    ASSERT_EQ(gBoxes.size(), 2u);
+    EXPECT_EQ(gBoxes[0].text, "hidden cursor");
+    EXPECT_FALSE(gBoxes[0].fullScreen);
+    EXPECT_FALSE(gBoxes[0].cursorHidden);
+    EXPECT_EQ(gBoxes[1].text, "shown cursor");
+    EXPECT_FALSE(gBoxes[1].fullScreen);
+    EXPECT_FALSE(gBoxes[1].cursorHidden);
     EXPECT_TRUE(window->isFullScreen());
 }
 

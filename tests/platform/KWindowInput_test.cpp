@@ -244,6 +244,27 @@ TEST(UserInput, ReverseKeyTableKeepsTheHigherCode) {
     EXPECT_EQ(KUserInput::keyCodeFromVirtualKey(256), K_KEY_NONE);
 }
 
+TEST(UserInput, NamedKeyCodesFollowTheKeyTable) {
+    struct Case {
+        int code, virtualKey;
+    } cases[] = {
+        {K_VK_LEFT, 37},   {K_VK_UP, 38},       {K_VK_DOWN, 40},    {K_VK_RIGHT, 39},
+        {K_VK_SPACE, 32},  {K_VK_L_SHIFT, 16},  {K_VK_RETURN, 13},  {K_VK_L_CONTROL, 17},
+        {K_VK_F1, 112},    {K_VK_F12, 123},     {K_VK_BACK, 8},     {K_VK_TAB, 9},
+        {K_VK_ESCAPE, 27}, {K_VK_A, 'A'},       {K_VK_Z, 'Z'},      {K_VK_0, '0'},
+        {K_VK_9, '9'},     {K_VK_NUMPAD0, 96},  {K_VK_DIVIDE, 111}, {K_VK_CLEAR, 12},
+        {K_VK_ALT, 18},    {K_VK_NUMLOCK, 144}, {K_VK_SCROLL, 145}, {K_VK_SEMICOLON, 186},
+        {K_VK_QUOTE, 222}, {K_VK_END, 35},      {K_VK_HOME, 36},    {K_VK_DEL, 46},
+        {K_VK_INSERT, 45}, {K_VK_PRINT, 44},    {K_VK_PGUP, 33},    {K_VK_PGDOWN, 34},
+    };
+    for (const Case &c : cases)
+        EXPECT_EQ(KUserInput::virtualKeyOfKeyCode(c.code), c.virtualKey) << "code " << c.code;
+    EXPECT_EQ(K_VK_R_SHIFT, 6);
+    EXPECT_EQ(K_VK_R_CONTROL, 9);
+    EXPECT_EQ(K_VK_ERROR, K_KEY_NONE);
+    EXPECT_EQ(KUserInput::keyCodeFromVirtualKey(111), K_VK_DIVIDE);
+}
+
 TEST(UserInput, CursorDisplayCountSemantics) {
     // Hiding stops as soon as the count is below 0, showing as soon as it is 0 or more.
     KUserInput::hideMouseCursor();

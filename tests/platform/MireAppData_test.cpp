@@ -1,7 +1,8 @@
 // The per-user data folder: its path from the identity, mode 0700, the cache, and the lookup failure.
-// The folder is cached for the whole process, and CTest runs every test in a process of its own.
+// The folder is cached for the whole process: each test that computes it runs in a process of its own.
 #include "platform/MireAppData.h"
 
+#include "tests/support/FreshProcess.h"
 #include "tests/support/TestSupport.h"
 
 #include <gtest/gtest.h>
@@ -30,49 +31,57 @@ std::string DataHome() {
 }
 
 TEST(MireAppDataTest, GameFolderIsCreatedPrivateAndKeptOnceComputed) {
-    EXPECT_EQ(Mire::GetAppFolderName(), L"EmptyProject");
-    Mire::SetAppSubFolderName(L"1.0");
-    Mire::SetAppFolderName(L"VeilOfQuorn_Mirethorne_ce");
-    const std::wstring folder = Mire::GetAppDataFolder();
-    EXPECT_EQ(folder, Wide(DataHome() + "/Quibworks/VeilOfQuorn_Mirethorne_ce/1.0/"));
-    EXPECT_EQ(ModeOf(Narrow(folder)), 0700u);
-    EXPECT_EQ(ModeOf(DataHome() + "/Quibworks"), 0700u); // every level made here is private
+    MIRE_EXPECT_IN_FRESH_PROCESS({
+        EXPECT_EQ(Mire::GetAppFolderName(), L"EmptyProject");
+        Mire::SetAppSubFolderName(L"1.0");
+        Mire::SetAppFolderName(L"VeilOfQuorn_Mirethorne_ce");
+        const std::wstring folder = Mire::GetAppDataFolder();
+        EXPECT_EQ(folder, Wide(DataHome() + "/Quibworks/VeilOfQuorn_Mirethorne_ce/1.0/"));
+        EXPECT_EQ(ModeOf(Narrow(folder)), 0700u);
+        EXPECT_EQ(ModeOf(DataHome() + "/Quibworks"), 0700u); // every level made here is private
 
-    Mire::SetAppFolderName(L"Other");
-    Mire::SetAppSubFolderName(L"2.0");
-    EXPECT_EQ(Mire::GetAppDataFolder(), folder);
-    EXPECT_EQ(Mire::GetAppFolderName(), L"Other");
+        Mire::SetAppFolderName(L"Other");
+        Mire::SetAppSubFolderName(L"2.0");
+        EXPECT_EQ(Mire::GetAppDataFolder(), folder);
+        EXPECT_EQ(Mire::GetAppFolderName(), L"Other");
 
-    // Never opened to other users: the access is not changed.
-    EXPECT_FALSE(Mire::GrantEveryoneFullAccess(folder));
-    EXPECT_EQ(ModeOf(Narrow(folder)), 0700u);
+        // Never opened to other users: the access is not changed.
+        EXPECT_FALSE(Mire::GrantEveryoneFullAccess(folder));
+        EXPECT_EQ(ModeOf(Narrow(folder)), 0700u);
+    });
 }
 
 TEST(MireAppDataTest, DefaultIdentityAndAnExistingOpenFolderMadePrivate) {
-    const std::string expected = DataHome() + "/Quibworks/EmptyProject/0.1/";
-    std::filesystem::create_directories(expected);
-    MireTest::WriteFileBytes(expected + "settings.xml", "kept");
-    ::chmod(expected.c_str(), 0777);
-    EXPECT_EQ(Mire::GetAppDataFolder(), Wide(expected));
-    EXPECT_EQ(ModeOf(expected), 0700u);
-    EXPECT_EQ(MireTest::ReadFileBytes(expected + "settings.xml"), "kept");
+    MIRE_EXPECT_IN_FRESH_PROCESS({
+        const std::string expected = DataHome() + "/Quibworks/EmptyProject/0.1/";
+        std::filesystem::create_directories(expected);
+        MireTest::WriteFileBytes(expected + "settings.xml", "kept");
+        ::chmod(expected.c_str(), 0777);
+        EXPECT_EQ(Mire::GetAppDataFolder(), Wide(expected));
+        EXPECT_EQ(ModeOf(expected), 0700u);
+        EXPECT_EQ(MireTest::ReadFileBytes(expected + "settings.xml"), "kept");
+    });
 }
 
 TEST(MireAppDataTest, TrailingSeparatorOfTheDataHomeIsNotDoubled) {
-    const std::string home = MireTest::MakeTempDir("xdg");
-    setenv("XDG_DATA_HOME", (home + "/").c_str(), 1);
-    EXPECT_EQ(Mire::GetAppDataFolder(), Wide(home + "/Quibworks/EmptyProject/0.1/"));
+    MIRE_EXPECT_IN_FRESH_PROCESS({
+        const std::string home = MireTest::MakeTempDir("xdg");
+        setenv("XDG_DATA_HOME", (home + "/").c_str(), 1);
+        EXPECT_EQ(Mire::GetAppDataFolder(), Wide(home + "/Quibworks/EmptyProject/0.1/"));
+    });
 }
 
 TEST(MireAppDataTest, FailedLookupGivesEmptyAndCachesNothing) {
-    const std::string saved = DataHome();
-    unsetenv("XDG_DATA_HOME");
-    const std::string savedHome = std::getenv("HOME");
-    setenv("HOME", "not-absolute", 1);
-    EXPECT_EQ(Mire::GetAppDataFolder(), L"");
-    setenv("HOME", savedHome.c_str(), 1);
-    setenv("XDG_DATA_HOME", saved.c_str(), 1);
-    EXPECT_EQ(Mire::GetAppDataFolder(), Wide(saved + "/Quibworks/EmptyProject/0.1/"));
+    MIRE_EXPECT_IN_FRESH_PROCESS({
+        const std::string saved = DataHome();
+        unsetenv("XDG_DATA_HOME");
+        const std::string savedHome = std::getenv("HOME");
+        setenv("HOME", "not-absolute", 1);
+        EXPECT_EQ(Mire::GetAppDataFolder(), L"");
+        setenv("HOME", savedHome.c_str(), 1);
+        setenv("XDG_DATA_HOME", saved.c_str(), 1);
+        EXPECT_EQ(Mire::GetAppDataFolder(), Wide(saved + "/Quibworks/EmptyProject/0.1/"));
+    });
 }
 
 TEST(MireAppDataTest, CreateDirectoryPathAndFileExists) {

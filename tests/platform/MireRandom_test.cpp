@@ -2,8 +2,10 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstring>
 #include <random>
+#include <thread>
 #include <vector>
 
 namespace {
@@ -33,6 +35,55 @@ TEST(MireRandom, SeedZeroStandsFor4357AndOtherSeedsDiffer) {
     }
     EXPECT_EQ(a, b);
     EXPECT_NE(a, c);
+}
+
+TEST(MireCRand, FifteenBitSequenceOfTheSeed) {
+    // The C standard's portable generator, seed 1; the largest value is kCRandMax.
+    Mire::CSeedRand(1);
+    const int expected[] = {16838, 5758, 10113, 17515, 31051, 5627, 23010, 7419, 16212, 4086};
+    for (int value : expected)
+        EXPECT_EQ(Mire::CRand(), value);
+    Mire::CSeedRand(20261212);
+    int largest = 0, smallest = Mire::kCRandMax;
+    std::vector<int> first;
+    for (int i = 0; i < 200000; ++i) {
+        const int v = Mire::CRand();
+        if (i < 8) first.push_back(v);
+        largest = std::max(largest, v);
+        smallest = std::min(smallest, v);
+    }
+    EXPECT_EQ(largest, Mire::kCRandMax);
+    EXPECT_EQ(smallest, 0);
+    Mire::CSeedRand(20261212);
+    for (int v : first)
+        EXPECT_EQ(Mire::CRand(), v);
+}
+
+TEST(MireCRand, DrawsFromSeveralThreadsLoseNoStep) {
+    Mire::CSeedRand(7);
+    std::vector<int> serial(4000);
+    for (int &v : serial)
+        v = Mire::CRand();
+    const int after = Mire::CRand();
+
+    Mire::CSeedRand(7);
+    std::vector<int> drawn[4];
+    std::vector<std::thread> threads;
+    for (auto &values : drawn)
+        threads.emplace_back([&values] {
+            for (int i = 0; i < 1000; ++i)
+                values.push_back(Mire::CRand());
+        });
+    for (auto &t : threads)
+        t.join();
+    // Every step is taken once: the next draw continues the serial sequence.
+    EXPECT_EQ(Mire::CRand(), after);
+    std::vector<int> all;
+    for (const auto &values : drawn)
+        all.insert(all.end(), values.begin(), values.end());
+    std::sort(all.begin(), all.end());
+    std::sort(serial.begin(), serial.end());
+    EXPECT_EQ(all, serial);
 }
 
 TEST(MireCrc32, TableIsTheMpeg2Crc) {

@@ -180,6 +180,29 @@ TEST(MireString, XmlEscapeTable) {
     EXPECT_EQ(Mire::XmlEscape(L"\u00E9\t\U0001F600"), L"\u00E9\t\U0001F600");
 }
 
+TEST(MireString, Utf16ConversionBothWays) {
+    struct Case {
+        std::wstring wide;
+        std::u16string utf16;
+    } cases[] = {
+        {L"", u""},
+        {L"Caf\u00E9 \u4E2D", u"Caf\u00E9 \u4E2D"},
+        {L"\U0001F600!", {0xD83D, 0xDE00, u'!'}},
+        {L"\U0010FFFF", {0xDBFF, 0xDFFF}},
+        {std::wstring(L"a\0b", 3), std::u16string(u"a\0b", 3)},
+        // Lone surrogates pass through unchanged.
+        {std::wstring{wchar_t(0xD800), L'x'}, {0xD800, u'x'}},
+        {std::wstring{L'x', wchar_t(0xDC01)}, {u'x', 0xDC01}},
+    };
+    for (const Case &c : cases) {
+        EXPECT_EQ(Mire::WideToUtf16(c.wide), c.utf16) << c.wide.size();
+        EXPECT_EQ(Mire::Utf16ToWide(c.utf16), c.wide) << c.utf16.size();
+    }
+    // Reversed pair: two lone surrogates, not one character.
+    EXPECT_EQ(Mire::Utf16ToWide({0xDE00, 0xD83D}), (std::wstring{wchar_t(0xDE00), wchar_t(0xD83D)}));
+    EXPECT_EQ(Mire::WideToUtf16(std::wstring{wchar_t(0x110000)}), u"?");
+}
+
 TEST(MireString, StringNotEqual) {
     EXPECT_FALSE(Mire::StringNotEqual(L"abc", L"abc"));
     EXPECT_TRUE(Mire::StringNotEqual(L"abc", L"abd"));

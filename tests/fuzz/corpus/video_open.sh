@@ -21,11 +21,11 @@ int main(int, char **argv) {
     const std::string out = argv[1];
     std::ifstream in(argv[2], std::ios::binary);
     const std::string vorbis((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-    ClipSpec a; a.width = 16; a.height = 16; a.frames = 3;
+    ClipRecipe a; a.width = 16; a.height = 16; a.frames = 3;
     save(out + "/yuv420.ogv", MakeClip(a));
-    ClipSpec b; b.width = 13; b.height = 9; b.offsetX = 3; b.offsetY = 5; b.frames = 3;
+    ClipRecipe b; b.width = 13; b.height = 9; b.offsetX = 3; b.offsetY = 5; b.frames = 3;
     save(out + "/odd_offset.ogv", MakeClip(b));
-    ClipSpec c; c.width = 16; c.height = 16; c.pixelFormat = 3; c.frames = 2;
+    ClipRecipe c; c.width = 16; c.height = 16; c.pixelFormat = 3; c.frames = 2;
     save(out + "/yuv444.ogv", MakeClip(c));
     save(out + "/with_vorbis.ogv", MuxOgg(vorbis, MakeClip(a)));
     const std::string clip = MakeClip(a);
