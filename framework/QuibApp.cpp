@@ -16,8 +16,8 @@
 #include "platform/KMiscTools.h"
 #include "platform/KUserInput.h"
 #include "platform/KWindow.h"
-#include "platform/MireString.h"
 #include "platform/MireRandom.h"
+#include "platform/MireString.h"
 #include "platform/MireXmlParser.h"
 
 #include <ctime>
