@@ -114,6 +114,9 @@ uint32_t GridPixel(int x, int y) {
 } // namespace
 
 SceneAppTest::SceneAppTest() {
+    // The process keeps the first video driver it opens a window with, so these games draw with OpenGL
+    // under the driver the test command sets, as the other OpenGL tests of the process do.
+    setenv("SDL_VIDEODRIVER", "offscreen", 1);
     Write("Res/resdb/resources.xml",
           ResourceTest::Manifest(
               "<Resources id=\"map\">\n"
@@ -141,7 +144,10 @@ SceneAppTest::~SceneAppTest() {
 
 void SceneAppTest::StartApp() {
     app = MakeApp();
-    ASSERT_TRUE(app->Init());
+    setenv("MIRE_SOFTWARE_DEVICE", "0", 1);
+    const bool started = app->Init();
+    unsetenv("MIRE_SOFTWARE_DEVICE");
+    ASSERT_TRUE(started);
     app->RunFrame(); // starts the application clock
 }
 
