@@ -55,6 +55,11 @@ TEST(ImagePlayerDataTest, IndexListsRangesRepeatsAndWhatTheyIgnore) {
         data.AddAnimation(c.list);
         EXPECT_EQ(data.sequence, c.sequence) << std::string(c.list.begin(), c.list.end());
     }
+    // A list that would run out of memory or time stops after a million items.
+    data.AddAnimation(L"0^2000000000");
+    EXPECT_EQ(data.sequence.size(), 1000000u);
+    data.AddAnimation(L"0-2000000000,1");
+    EXPECT_EQ(data.sequence, (std::vector<int>{0, 1, 2, 3, 4}));
 }
 
 TEST(ImagePlayerDataTest, IdListsWithNumberedRangesAndEscapedMinus) {
