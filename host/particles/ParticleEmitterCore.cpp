@@ -56,12 +56,16 @@ int EmitterCore::ParticleCount() const {
     return int(n);
 }
 
-void EmitterCore::Restart() {
+void EmitterCore::ClearRuns() {
     for (Run &run : runs) {
         run.live.clear();
         run.carry = 0;
     }
     time = 0;
+}
+
+void EmitterCore::Restart() {
+    ClearRuns();
     generator = seed;
     emitting = true;
 }
@@ -69,11 +73,7 @@ void EmitterCore::Restart() {
 void EmitterCore::SetState(int newState) {
     switch (newState) {
     case MP_STATE_STOP:
-        for (Run &run : runs) {
-            run.live.clear();
-            run.carry = 0;
-        }
-        time = 0;
+        ClearRuns();
         emitting = false;
         state = MP_STATE_STOP;
         break;
