@@ -85,6 +85,8 @@ public:
 
 private:
     template <class T> T *FindAs(const std::string &id) const;
+    template <class Effect>
+    Effect *SpawnEffect(const std::wstring &name, const Vec2 *at, int layer, int loopMode, int guiLayer);
 
     std::string mSceneId;
     std::map<std::string, ObjHandle<BaseGameObj>> mObjectById;

@@ -12,6 +12,8 @@
 
 #include <unistd.h>
 
+#include <cstdlib>
+
 #include <string>
 #include <vector>
 
@@ -161,4 +163,37 @@ TEST(SceneFile, PathsAndMissingFiles) {
     Mire::ReadSceneFile("CH1-Hall", "", records);
     EXPECT_TRUE(records.empty());
     ASSERT_EQ(chdir(old), 0);
+}
+
+// The test-data tool writes scene files from the record's field names.
+TEST(SceneFile, ToolWritesNamedAttributes) {
+    const std::string dir = MireTest::MakeTempDir("scenetool");
+    ASSERT_TRUE(MireTest::WriteFileBytes(dir + "/scene.txt", "node\n"
+                                                             "  type \"VertexAnimObj\"\n"
+                                                             "  id \"door\"   # the hall's door\n"
+                                                             "  pos.x 512\n"
+                                                             "  looped\n"
+                                                             "  color 255 128 0 200\n"
+                                                             "  rotateCenter 0.5 -0.25\n"
+                                                             "  textID \"DOOR_TEXT\"\n"
+                                                             "end\n"
+                                                             "node\n"
+                                                             "  1 text \"by key\"\n"
+                                                             "end\n"));
+    const std::string tool = MireTest::BinaryDir() + "/tools/mire-scene";
+    ASSERT_EQ(std::system((tool + " " + dir + "/scene.txt " + dir + "/scene_base.btl").c_str()), 0);
+    const std::string bytes = MireTest::ReadFileBytes(dir + "/scene_base.btl");
+    const auto records = ReadBytes(std::vector<uint8_t>(bytes.begin(), bytes.end()));
+    ASSERT_EQ(records.size(), 2u);
+    EXPECT_EQ(records[0].type, "VertexAnimObj");
+    EXPECT_EQ(records[0].id, "door");
+    EXPECT_EQ(records[0].pos.x, 512.0f);
+    EXPECT_TRUE(records[0].looped);
+    EXPECT_EQ(std::vector<int32_t>(records[0].color, records[0].color + 4), (std::vector<int32_t>{255, 128, 0, 200}));
+    EXPECT_EQ(records[0].rotateCenter.y, -0.25f);
+    EXPECT_EQ(records[0].textID, "DOOR_TEXT");
+    EXPECT_EQ(records[1].id, "by key");
+    // A value of the wrong form is refused with its line.
+    ASSERT_TRUE(MireTest::WriteFileBytes(dir + "/bad.txt", "node\n  layer \"three\"\nend\n"));
+    EXPECT_NE(std::system((tool + " " + dir + "/bad.txt " + dir + "/bad.btl 2>/dev/null").c_str()), 0);
 }
