@@ -290,7 +290,8 @@ void MirethorneApp::StepChannelFade(float ticks) {
     channelFade.elapsed += ticks * 0.01f;
     int value = channelFade.to;
     // A fade of no length (or a negative one) has nothing to interpolate: the target applies at once.
-    if (channelFade.elapsed >= channelFade.duration || channelFade.duration <= 0) {
+    // Steps summed in float fall a hair short of their total; half a millisecond counts as arrived.
+    if (channelFade.elapsed >= channelFade.duration - 0.0005f || channelFade.duration <= 0) {
         channelFade.elapsed = std::max(channelFade.duration, 0.0f);
         channelFade.active = false;
     } else {
