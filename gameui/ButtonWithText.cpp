@@ -30,8 +30,8 @@ void ShowCell(BaseGameObj *obj, int cell) {
 }
 
 // A new text of the scene in the GUI layer, attached at (u, v) taking only the parent's alpha.
-Text *NewDialogText(QuibScene *scene, int guiLayer, BaseGameObj *parent, float u, float v, bool inheritRotation,
-                    const std::wstring &textKey) {
+Text *NewDialogText(QuibScene *scene, int guiLayer, BaseGameObj *parent, float u, float v,
+                    bool inheritRotation, const std::wstring &textKey) {
     auto *text = new Text(scene);
     scene->AddToRender(guiLayer, text);
     text->SetSize(10, 10);

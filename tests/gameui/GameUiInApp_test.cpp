@@ -26,9 +26,13 @@ TEST_F(GameUiInApp, ClicksInTheWindowReachACatcherAndTakeAPickUp) {
     // The scene files are read from the game's working folder, the tree.
     const std::filesystem::path previous = std::filesystem::current_path();
     std::filesystem::current_path(dataDir);
-    SceneTest::WriteSceneFile("Loc", {{{"type", "CatcherClick"}, {"id", "lever"}, {"pos", "512,384"}, {"size", "200,200"}},
-                                      {{"type", "PickUpObj"}, {"id", "inv_COIN_o"}, {"pos", "100,100"},
-                                       {"size", "100,100"}, {"image", "IMAGE_SMALL"}}});
+    SceneTest::WriteSceneFile(
+        "Loc", {{{"type", "CatcherClick"}, {"id", "lever"}, {"pos", "512,384"}, {"size", "200,200"}},
+                {{"type", "PickUpObj"},
+                 {"id", "inv_COIN_o"},
+                 {"pos", "100,100"},
+                 {"size", "100,100"},
+                 {"image", "IMAGE_SMALL"}}});
     Mire::Profile::GetInstance()->Clear();
     auto scene = std::make_unique<UiTest::Location>(app.get(), "SCENE_NONE");
     scene->Resize(0, 0, app->GetWidth(), app->GetHeight());

@@ -30,9 +30,11 @@ protected:
         // The manager lists the scene folders as it is built.
         manager = std::make_unique<Mire::SceneManager>();
         manager->RegisterScene(
-            "Loc", [this](Mire::QuibApp *a) { return Keep(new Location(a, "SCENE_NONE")); }, Mire::kSceneLocation);
+            "Loc", [this](Mire::QuibApp *a) { return Keep(new Location(a, "SCENE_NONE")); },
+            Mire::kSceneLocation);
         manager->RegisterScene(
-            "HoRoom", [this](Mire::QuibApp *a) { return Keep(new HoRoom(a, "Loc")); }, Mire::kSceneHiddenObject);
+            "HoRoom", [this](Mire::QuibApp *a) { return Keep(new HoRoom(a, "Loc")); },
+            Mire::kSceneHiddenObject);
     }
     ~CompletionTest() override {
         for (Mire::HoGameScene *scene : made)
@@ -53,7 +55,8 @@ protected:
     static HidenCompleteWindow *WindowIn(Mire::QuibScene *scene) {
         scene->ProcessPendingLists();
         for (Mire::BaseGameObj *obj : scene->GetGuiLayerList(4))
-            if (auto *window = dynamic_cast<HidenCompleteWindow *>(obj); window && !window->IsDead()) return window;
+            if (auto *window = dynamic_cast<HidenCompleteWindow *>(obj); window && !window->IsDead())
+                return window;
         return nullptr;
     }
     std::unique_ptr<Mire::SceneManager> manager;
