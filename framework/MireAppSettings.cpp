@@ -4,6 +4,7 @@
 
 #include "framework/MireProfile.h"
 #include "framework/MireProperties.h"
+#include "framework/MireSaveNotice.h"
 #include "host/HostUtf8.h"
 #include "media/KSound.h"
 #include "media/MireMusicManager.h"
@@ -52,11 +53,13 @@ void MireAppBase::ApplyVolumeSettings() {
 bool MireAppBase::WriteSettingsFile() {
     const std::wstring path = UserSettingsPath();
     MirePropertiesWriter writer(settings.get());
-    if (!path.empty() && writer.WritePropertiesFile(path)) return true;
+    const bool written = !path.empty() && writer.WritePropertiesFile(path);
     // The writer says why; this says that the player's settings are not saved.
-    KLog::write("Mire::MireAppBase::WriteSettings : ERROR : Couldn't write the settings to '%s'.",
-                Host::WideToUtf8(path).c_str());
-    return false;
+    if (!written)
+        KLog::write("Mire::MireAppBase::WriteSettings : ERROR : Couldn't write the settings to '%s'.",
+                    Host::WideToUtf8(path).c_str());
+    ReportSaveResult(SaveKind::Settings, written, path);
+    return written;
 }
 
 void MireAppBase::WriteSettings() {

@@ -1,6 +1,7 @@
 #include "framework/MireProfile.h"
 
 #include "framework/MireProperties.h"
+#include "framework/MireSaveNotice.h"
 #include "framework/MireXmlWriter.h"
 #include "host/HostFiles.h"
 #include "host/HostUtf8.h"
@@ -18,6 +19,8 @@
 #include <limits>
 #include <memory>
 #include <set>
+#include <tuple>
+#include <utility>
 
 namespace Mire {
 
@@ -34,6 +37,7 @@ uint32_t LeadUnit(wchar_t c) {
     return u >= 0x10000 && u <= 0x10FFFF ? 0xD800 + ((u - 0x10000) >> 10) : u;
 }
 
+// A character beyond Unicode counts as U+FFFD, which is what the file receives for it.
 void AppendUnits(std::vector<uint16_t> &units, const std::wstring &text) {
     for (wchar_t wc : text) {
         const uint32_t c = uint32_t(wc);
@@ -41,7 +45,7 @@ void AppendUnits(std::vector<uint16_t> &units, const std::wstring &text) {
             units.push_back(uint16_t(0xD800 + ((c - 0x10000) >> 10)));
             units.push_back(uint16_t(0xDC00 + (c & 0x3FF)));
         } else {
-            units.push_back(uint16_t(c));
+            units.push_back(uint16_t(c > 0x10FFFF ? kReplacementChar : c));
         }
     }
 }
@@ -108,29 +112,36 @@ int32_t TruncateToInt32(double value) {
     return int32_t(value);
 }
 
+// The six decimals of single precision the file keeps of a Float.
+constexpr int kFloatDecimals = 6;
+
+// A Float as the file holds it: narrowed, written with six decimals and read back. The check value
+// is computed from this, so a file checks the same before it is written and after it is read.
+double AsWritten(double value) {
+    return ReadDecimalDouble(FormatFixed(NarrowToFloat(value), kFloatDecimals));
+}
+
 std::string Utf8(const std::wstring &path) {
     return Host::WideToUtf8(path);
 }
 
-// A file operation on one of a player's files; the result of the main file (slot 0) counts.
-template <class Operation> bool ForEachSlot(Operation operation) {
-    bool result = false;
-    for (int slot = 0; slot <= kLastSaveSlot; ++slot) {
-        const bool done = operation(slot);
-        if (slot == 0) result = done;
-    }
-    return result;
-}
+using FileMoves = std::vector<std::pair<std::wstring, std::wstring>>;
 
-// Moves one file over another; with no source the target is removed, since whatever the target
-// number held belongs to another player.
-bool MoveOver(const std::wstring &from, const std::wstring &to) {
-    if (!Host::FileExists(Utf8(from))) {
-        Host::DeleteFile(Utf8(to));
+// Moves every file over its target, all or none: when one move fails, those already made are moved
+// back, so a player's files are never split between two places.
+bool MoveTogether(const FileMoves &moves) {
+    for (size_t i = 0; i < moves.size(); ++i) {
+        CreateDirectoryPath(GetFileDir(moves[i].second, true));
+        if (Host::MoveFile(Utf8(moves[i].first), Utf8(moves[i].second))) continue;
+        KLog::write("Mire::Profile :Error: couldn't move \"%s\" to \"%s\".", Utf8(moves[i].first).c_str(),
+                    Utf8(moves[i].second).c_str());
+        while (i-- > 0)
+            if (!Host::MoveFile(Utf8(moves[i].second), Utf8(moves[i].first)))
+                KLog::write("Mire::Profile :Error: couldn't move \"%s\" back to \"%s\".",
+                            Utf8(moves[i].second).c_str(), Utf8(moves[i].first).c_str());
         return false;
     }
-    CreateDirectoryPath(GetFileDir(to, true));
-    return Host::MoveFile(Utf8(from), Utf8(to));
+    return true;
 }
 
 } // namespace
@@ -237,7 +248,7 @@ bool Profile::SaveToFile(const std::wstring &path) {
     for (const auto &[key, value] : floats) {
         writer.StartElement(L"Float");
         writer.WriteAttribute(L"id", key);
-        writer.WriteAttributeFloat(L"value", NarrowToFloat(value), 6);
+        writer.WriteAttributeFloat(L"value", NarrowToFloat(value), kFloatDecimals);
         writer.StopElement();
     }
     for (const auto &[key, value] : strings) {
@@ -297,6 +308,10 @@ bool Profile::LoadFromFile(const std::wstring &path) {
 }
 
 void Profile::ComputeChecksum(std::vector<uint16_t> &units) {
+    ChecksumUnits(units, true);
+}
+
+void Profile::ChecksumUnits(std::vector<uint16_t> &units, bool floatsAsWritten) const {
     units.clear();
     for (const auto &[key, value] : integers) {
         if (key == L"zCRC32") continue;
@@ -313,7 +328,8 @@ void Profile::ComputeChecksum(std::vector<uint16_t> &units) {
     }
     for (const auto &[key, value] : floats) {
         AppendUnits(units, key);
-        units.push_back(uint16_t(uint32_t(TruncateToInt32(value)) & 0xFFFF));
+        const double checked = floatsAsWritten ? AsWritten(value) : value;
+        units.push_back(uint16_t(uint32_t(TruncateToInt32(checked)) & 0xFFFF));
     }
 }
 
@@ -334,6 +350,23 @@ void Profile::StoreChecksum() {
     SetInteger(L"zCRC32", int32_t(ChecksumOf(units, kCrc32Initial)));
 }
 
+bool Profile::HasValidChecksum() {
+    const int stored = GetInteger(L"zCRC32", kMissingChecksum);
+    if (stored == int32_t(kCrc32Initial)) return true;
+    std::vector<uint16_t> units;
+    ComputeChecksum(units);
+    if (stored == int32_t(ChecksumOf(units, 0xFFFFFFFFu))) return true;
+    // Files saved before the check took Floats as written were checked with the values in memory;
+    // read back, those are the values the file holds.
+    if (floats.empty()) return false;
+    ChecksumUnits(units, false);
+    return stored == int32_t(ChecksumOf(units, 0xFFFFFFFFu));
+}
+
+bool Profile::FileIsIntact(const std::wstring &path) {
+    return Host::FileExists(Utf8(path)) && LoadFromFile(path) && HasValidChecksum();
+}
+
 bool Profile::BackupFile() {
     std::wstring file, backup;
     GetFilePath(file, userId);
@@ -350,9 +383,11 @@ bool Profile::Save() {
     std::wstring path;
     GetFilePath(path, userId);
     CreateDirectoryPath(GetFileDir(path, true));
-    if (SaveToFile(path)) return true;
-    KLog::write("Mire::Profile::Save :Error: Failed to write profile \"%s\".", Utf8(path).c_str());
-    return false;
+    const bool saved = SaveToFile(path);
+    if (!saved)
+        KLog::write("Mire::Profile::Save :Error: Failed to write profile \"%s\".", Utf8(path).c_str());
+    ReportSaveResult(SaveKind::Profile, saved, path);
+    return saved;
 }
 
 bool Profile::LoadUser(int id, bool resetSlot) {
@@ -377,33 +412,93 @@ bool Profile::CreateUser(int id, const std::wstring &name) {
 }
 
 bool Profile::DeleteUserFiles(int id) {
+    saveSlot = 0;
+    // A player whose main file stays stays in the list: it keeps the rest of its files too.
+    if (!Host::DeleteFile(Utf8(PathFor(id, 0, false)))) return false;
     // Backups go with their files: a backup left behind would be restored into whoever takes the
     // number next.
-    const bool result = ForEachSlot([&](int slot) {
+    for (int slot = 0; slot <= kLastSaveSlot; ++slot) {
         Host::DeleteFile(Utf8(PathFor(id, slot, true)));
-        return Host::DeleteFile(Utf8(PathFor(id, slot, false)));
-    });
-    saveSlot = 0;
-    return result;
+        if (slot > 0) Host::DeleteFile(Utf8(PathFor(id, slot, false)));
+    }
+    return true;
 }
 
 bool Profile::MoveUserFiles(int fromId, int toId) {
-    const bool result = ForEachSlot([&](int slot) {
-        MoveOver(PathFor(fromId, slot, true), PathFor(toId, slot, true));
-        return MoveOver(PathFor(fromId, slot, false), PathFor(toId, slot, false));
-    });
     saveSlot = 0;
-    return result;
+    // The main file first: without it nothing moves.
+    FileMoves moves;
+    std::vector<std::wstring> stale;
+    for (int slot = 0; slot <= kLastSaveSlot; ++slot) {
+        for (const bool backup : {false, true}) {
+            const std::wstring from = PathFor(fromId, slot, backup), to = PathFor(toId, slot, backup);
+            if (Host::FileExists(Utf8(from)))
+                moves.emplace_back(from, to);
+            else if (slot == 0 && !backup)
+                return false;
+            else
+                stale.push_back(to);
+        }
+    }
+    if (!MoveTogether(moves)) return false;
+    // Whatever the target number still holds belonged to another player.
+    for (const std::wstring &path : stale)
+        Host::DeleteFile(Utf8(path));
+    return true;
+}
+
+std::wstring Profile::SetAsideFolder() const {
+    const std::wstring base = GetAppDataFolder() + L"users/removed/";
+    for (int n = 1;; ++n) {
+        const std::wstring folder = base + FormatString(L"%i", n);
+        if (!Host::FolderExists(Utf8(folder)) && !Host::FileExists(Utf8(folder))) return folder + L"/";
+    }
+}
+
+bool Profile::SetAsideUserFiles(int id, std::wstring &folder) {
+    saveSlot = 0;
+    folder = SetAsideFolder();
+    FileMoves moves;
+    for (int slot = 0; slot <= kLastSaveSlot; ++slot) {
+        for (const bool backup : {false, true}) {
+            const std::wstring from = PathFor(id, slot, backup);
+            if (!Host::FileExists(Utf8(from))) continue;
+            moves.emplace_back(from, folder + (backup ? L"bcp/" : L"") + GetFileName(from));
+        }
+    }
+    if (MoveTogether(moves)) return true;
+    Host::DeleteFolder(Utf8(folder + L"bcp"));
+    Host::DeleteFolder(Utf8(folder));
+    return false;
 }
 
 bool Profile::RestoreFromBackup() {
-    const bool result = ForEachSlot([&](int slot) {
-        const std::wstring backup = PathFor(userId, slot, true);
-        if (slot > 0 && !Host::FileExists(Utf8(backup))) return false;
-        return Host::CopyFile(Utf8(backup), Utf8(PathFor(userId, slot, false)), true);
-    });
     saveSlot = 0;
-    return result;
+    // Judging the files loads them: the maps of whoever is loaded are put back afterwards.
+    const auto kept = std::make_tuple(integers, bools, strings, floats);
+    // Only damaged files are restored, from intact backups, and all of them or none: each copy is
+    // staged beside its file first and renamed over it once every copy has been written.
+    FileMoves staged;
+    bool written = true;
+    for (int slot = 0; slot <= kLastSaveSlot && written; ++slot) {
+        const std::wstring file = PathFor(userId, slot, false), backup = PathFor(userId, slot, true);
+        if (FileIsIntact(file) || !FileIsIntact(backup)) continue;
+        const std::wstring copy = file + L".restore";
+        written = Host::CopyFile(Utf8(backup), Utf8(copy), true);
+        if (written) staged.emplace_back(copy, file);
+    }
+    std::tie(integers, bools, strings, floats) = kept;
+    // A rename within one folder, of a file just written there, doesn't fail for want of space.
+    for (const auto &[copy, file] : staged) {
+        if (written && Host::MoveFile(Utf8(copy), Utf8(file))) continue;
+        written = false;
+        Host::DeleteFile(Utf8(copy));
+    }
+    if (written) return true;
+    KLog::write("Mire::Profile::RestoreFromBackup :Error: couldn't restore the files of player %d; they stay "
+                "as they are.",
+                userId);
+    return false;
 }
 
 // ---- game variables
@@ -528,20 +623,56 @@ bool MainFileExists(int id) {
 // matches neither the content nor the CRC's initial value (which stands for "not checked").
 bool IsDamaged(int id) {
     Profile *profile = Profile::GetInstance();
-    if (!profile->LoadUser(id, true)) return true;
-    const int stored = profile->GetInteger(L"zCRC32", kMissingChecksum);
-    std::vector<uint16_t> units;
-    profile->ComputeChecksum(units);
-    const int computed = int32_t(Profile::ChecksumOf(units, 0xFFFFFFFFu));
-    return stored != computed && stored != int32_t(kCrc32Initial);
+    return !profile->LoadUser(id, true) || !profile->HasValidChecksum();
 }
 
-std::vector<int> DamagedPlayers(int count) {
+std::vector<int> DamagedPlayers(int count, const std::set<int> &skipped = {}) {
     std::vector<int> damaged;
     for (int id = 0; id < count; ++id)
-        if (IsDamaged(id)) damaged.push_back(id);
+        if (!skipped.count(id) && IsDamaged(id)) damaged.push_back(id);
     Profile::GetInstance()->SetUserId(-1);
     return damaged;
+}
+
+// Takes a player out of the list: removeFiles takes its files away, the later players move down one
+// number, and the player that takes its number (or the one before it, when it was the last) becomes
+// current.
+bool RemovePlayer(int id, const std::function<bool(int)> &removeFiles) {
+    Profile *profile = Profile::GetInstance();
+    const int count = CountUserProfiles();
+    if (!removeFiles(id)) return false;
+    if (id >= count - 1) {
+        gCurrentUserId = id - 1;
+        SetLastUserId(id - 1);
+        return profile->LoadUser(id - 1, true);
+    }
+    const bool moved = CloseUserNumberGap(
+        id, count, [profile](int from, int to) { return profile->MoveUserFiles(from, to); });
+    const bool loaded = profile->LoadUser(id, true);
+    return moved && loaded;
+}
+
+// Files of a number that has no main file belong to no player; a new player of that number must
+// not start with them. They are set aside, not deleted: they may be all that is left of a game.
+bool SetAsideStaleFiles(int id) {
+    Profile *profile = Profile::GetInstance();
+    const int slot = profile->GetSaveSlot();
+    bool any = false;
+    for (int s = 0; s <= kLastSaveSlot && !any; ++s) {
+        profile->SetSaveSlot(s);
+        std::wstring file, backup;
+        profile->GetFilePath(file, id);
+        profile->GetBackupPath(backup, id);
+        any = Host::FileExists(Utf8(file)) || Host::FileExists(Utf8(backup));
+    }
+    profile->SetSaveSlot(slot);
+    if (!any) return true;
+    std::wstring folder;
+    if (!profile->SetAsideUserFiles(id, folder)) return false;
+    profile->SetSaveSlot(slot);
+    KLog::write("Mire::AddUserProfile :Warning: files left under player number %d were moved to \"%s\".", id,
+                Utf8(folder).c_str());
+    return true;
 }
 
 } // namespace
@@ -603,7 +734,7 @@ bool AddUserProfile(const std::wstring &name) {
     Profile *profile = Profile::GetInstance();
     profile->Save();
     const int id = CountUserProfiles();
-    if (profile->CreateUser(id, name) && profile->Save()) {
+    if (SetAsideStaleFiles(id) && profile->CreateUser(id, name) && profile->Save()) {
         gCurrentUserId = id;
         SetLastUserId(id);
         return true;
@@ -659,19 +790,7 @@ bool CloseUserNumberGap(int deletedId, int count, const std::function<bool(int f
 }
 
 bool DeleteCurrentUser() {
-    Profile *profile = Profile::GetInstance();
-    const int id = gCurrentUserId;
-    const int count = CountUserProfiles();
-    if (!profile->DeleteUserFiles(id)) return false;
-    if (id >= count - 1) {
-        gCurrentUserId = id - 1;
-        SetLastUserId(id - 1);
-        return profile->LoadUser(id - 1, true);
-    }
-    const bool moved = CloseUserNumberGap(
-        id, count, [profile](int from, int to) { return profile->MoveUserFiles(from, to); });
-    const bool loaded = profile->LoadUser(id, true);
-    return moved && loaded;
+    return RemovePlayer(gCurrentUserId, [](int id) { return Profile::GetInstance()->DeleteUserFiles(id); });
 }
 
 bool SwitchSaveSlot(int slot) {
@@ -705,25 +824,44 @@ bool CheckUserProfiles() {
     const std::vector<int> damaged = DamagedPlayers(count);
     profile->Clear();
     if (damaged.empty()) return false;
+    // A restore that can't be written (a full disk) changes nothing: such a player stays as it is
+    // and is looked at again at the next start, never taken for one beyond repair.
+    std::set<int> unrestored;
     for (int id : damaged) {
         KLog::write(
             "Mire::CheckUserProfiles :Warning: player file %d is damaged; restoring it from its backup.", id);
         profile->SetUserId(id);
-        profile->RestoreFromBackup();
+        if (!profile->RestoreFromBackup()) unrestored.insert(id);
     }
     profile->SetUserId(-1);
-    const std::vector<int> lost = DamagedPlayers(count);
+    const std::vector<int> lost = DamagedPlayers(count, unrestored);
+    profile->Clear();
     if (lost.empty()) return false;
-    // From the highest number down, so each renumbering leaves the numbers still to delete in place.
+    // From the highest number down, so each renumbering leaves the numbers still to remove in place.
+    // The player leaves the list, but its files are kept in a folder of their own.
+    bool removed = false;
     for (auto it = lost.rbegin(); it != lost.rend(); ++it) {
-        KLog::write(
-            "Mire::CheckUserProfiles :Error: player file %d and its backup are damaged; deleting the player.",
-            *it);
-        SwitchUser(*it);
-        DeleteCurrentUser();
+        const int id = *it;
+        std::wstring folder;
+        bool setAside = false;
+        gCurrentUserId = id;
+        RemovePlayer(id, [&](int player) {
+            return setAside = Profile::GetInstance()->SetAsideUserFiles(player, folder);
+        });
+        if (setAside) {
+            KLog::write("Mire::CheckUserProfiles :Error: player file %d and its backup are damaged; the "
+                        "player's files were moved to \"%s\".",
+                        id, Utf8(folder).c_str());
+            removed = true;
+        } else {
+            KLog::write("Mire::CheckUserProfiles :Error: player file %d and its backup are damaged, and its "
+                        "files couldn't be moved aside; the player stays.",
+                        id);
+            gCurrentUserId = -1;
+        }
     }
     SetLastUserId(CountUserProfiles() - 1);
-    return true;
+    return removed;
 }
 
 } // namespace Mire

@@ -47,14 +47,19 @@ public:
     virtual bool Save();
     virtual bool CreateUser(int userId, const std::wstring &name);
     // The main file, save slots 1 to 4 and their backups; the result is the main file's deletion.
+    // When the main file can't be deleted, nothing is.
     virtual bool DeleteUserFiles(int userId);
     virtual bool BackupFile();
+    // Restores the current user's damaged files (unreadable, or failing their check value) from
+    // intact backups; intact files are left alone. All copies are written before any file is
+    // replaced: false, with nothing changed, when one can't be written (a full disk).
     virtual bool RestoreFromBackup();
     virtual std::wstring GetUserName();
     // Path of the user's file for the current save slot (the best-time file for user 1000).
     virtual void GetFilePath(std::wstring &path, int userId);
     // Renumbers a player: main file, save slots 1 to 4 and their backups, each replacing what the
-    // target number held. The result is the main file's move.
+    // target number held. All or nothing: false, with every file where it was, when the main file
+    // is missing or any move fails.
     virtual bool MoveUserFiles(int fromUserId, int toUserId);
     virtual void SetUserId(int userId);
     // Empties the maps; the main file keeps its "UserName".
@@ -68,8 +73,16 @@ public:
     virtual void SetString(const std::wstring &key, const std::wstring &value);
     virtual std::wstring GetString(const std::wstring &key, const std::wstring &defaultValue);
 
-    // Stores the check value of the maps as the Integer "zCRC32".
+    // Stores the check value of the maps as the Integer "zCRC32". Floats count as the file holds
+    // them (six decimals of single precision), so the value still matches after a reload.
     void StoreChecksum();
+    // Whether the loaded maps match their "zCRC32" (a missing one never does; the CRC's initial
+    // value always does).
+    bool HasValidChecksum();
+    // Moves the user's files (main file, save slots 1 to 4 and their backups) into a new folder
+    // below "users/removed/", named in folder: a player that leaves the list this way keeps its
+    // files. All or nothing: false, with every file where it was, when a move fails.
+    bool SetAsideUserFiles(int userId, std::wstring &folder);
     // The CRC-32 of the units, each as two bytes low first; empty input gives emptyValue.
     static uint32_t ChecksumOf(const std::vector<uint16_t> &units, uint32_t emptyValue);
 
@@ -86,6 +99,9 @@ public:
 private:
     Profile();
     std::wstring PathFor(int userId, int slot, bool backup) const;
+    std::wstring SetAsideFolder() const;
+    void ChecksumUnits(std::vector<uint16_t> &units, bool floatsAsWritten) const;
+    bool FileIsIntact(const std::wstring &path);
 
     int saveSlot = 0;
     int userId = -1;
@@ -134,12 +150,14 @@ bool ReadUserNameFromFile(const std::wstring &path, std::wstring &name);
 // One name per player in number order; "ErrorUserName" for a file without one.
 void ListUserNames(std::vector<std::wstring> &names);
 std::wstring GetCurrentUserName();
+// Files left under the new number by a player whose main file is gone are moved aside first.
 bool AddUserProfile(const std::wstring &name);
 bool DeleteCurrentUser();
 bool SwitchUser(int userId);
 bool SelectLastUser();
-// The start-up damage check: damaged players are restored from their backups silently; those
-// still damaged are deleted. True when players had to be deleted.
+// The start-up damage check: damaged files are restored from their backups silently; players still
+// damaged leave the list, their files moved aside (Profile::SetAsideUserFiles). True when players
+// had to be removed.
 bool CheckUserProfiles();
 // Saves, then loads the current player's file of the slot (at most 4); a slot without a file yet
 // starts empty and is saved.

@@ -18,6 +18,11 @@ bool ReadWholeFile(const std::string &path, std::vector<uint8_t> &bytes);
 // Creates the missing folders of the path first when makeFolders is true.
 bool WriteWholeFileAtomic(const std::string &path, const void *data, size_t size, bool makeFolders = true);
 
+// A write past the process's file-size limit then fails like one on a full disk, and the caller
+// handles it, instead of the signal ending the process. Start-up calls it; a handler that is
+// already installed stays.
+void IgnoreFileSizeSignal();
+
 bool FileExists(const std::string &path);   // a regular file
 bool FolderExists(const std::string &path); // a folder
 int64_t FileSize(const std::string &path);  // bytes, or -1

@@ -5,6 +5,7 @@
 #include <SDL.h>
 #include <SDL_opengl.h>
 
+#include <csignal>
 #include <cstdlib>
 #include <cstring>
 #include <dlfcn.h>
@@ -41,6 +42,25 @@ int PinDriverLibrary(struct dl_phdr_info *info, size_t, void *) {
     return 0;
 }
 
+// A hang-up (the terminal or the session ends) asks the game to close, as SIGTERM and SIGINT do
+// through SDL's own handlers: the next pump turns it into the window's close message.
+volatile sig_atomic_t gHangUpPending = 0;
+
+void OnHangUp(int) {
+    gHangUpPending = 1;
+}
+
+// Only where nobody chose otherwise: a game started with hang-ups ignored keeps ignoring them.
+void CatchHangUp() {
+    struct sigaction current {};
+    if (::sigaction(SIGHUP, nullptr, &current) != 0 || current.sa_handler != SIG_DFL) return;
+    struct sigaction action {};
+    action.sa_handler = OnHangUp;
+    sigemptyset(&action.sa_mask);
+    action.sa_flags = SA_RESTART;
+    ::sigaction(SIGHUP, &action, nullptr);
+}
+
 } // namespace
 
 bool InitVideo() {
@@ -49,6 +69,7 @@ bool InitVideo() {
         gLastError = SDL_GetError();
         return false;
     }
+    CatchHangUp();
     return true;
 }
 
@@ -163,10 +184,23 @@ void Window::destroy() {
         SDL_DestroyWindow(window_);
         window_ = nullptr;
     }
+    iconSet_ = false;
 }
 
 void Window::setTitle(const char *utf8) {
     if (window_) SDL_SetWindowTitle(window_, utf8 ? utf8 : "");
+}
+
+bool Window::setIcon(const uint32_t *argb, int width, int height) {
+    if (!window_ || !argb || width <= 0 || height <= 0) return false;
+    // SDL copies the pixels for the window; the surface only lends them.
+    SDL_Surface *surface = SDL_CreateRGBSurfaceWithFormatFrom(const_cast<uint32_t *>(argb), width, height, 32,
+                                                              width * 4, SDL_PIXELFORMAT_ARGB8888);
+    if (!surface) return false;
+    SDL_SetWindowIcon(window_, surface);
+    SDL_FreeSurface(surface);
+    iconSet_ = true;
+    return true;
 }
 
 bool Window::enterFullScreen(int modeWidth, int modeHeight) {
@@ -314,6 +348,12 @@ void Window::pump() {
     SDL_Event event;
     while (window_ && SDL_PollEvent(&event))
         dispatch(&event);
+    if (window_ && gHangUpPending) {
+        gHangUpPending = 0;
+        SDL_Event quit{};
+        quit.type = SDL_QUIT;
+        dispatch(&quit);
+    }
 }
 
 void Window::waitAndPump(int timeoutMs) {

@@ -148,6 +148,7 @@ void KMiscTools::initSystem() {
     State &state = TheState();
     if (state.started) return;
     state.started = true;
+    Host::IgnoreFileSizeSignal();
 
     state.osDescription = Host::OsDescription();
     KLog::write("System: running on %s", state.osDescription.c_str());

@@ -37,13 +37,30 @@ uint32_t CombineSurrogates(uint32_t high, uint32_t low) {
     return 0x10000 + (((high - 0xD800) << 10) | (low - 0xDC00));
 }
 
+// Whether the byte at index belongs to a four-byte sequence beyond U+10FFFF, as its lead or one of
+// its continuation bytes: each such byte reads as U+FFFD. Leads of five bytes or more stand for
+// themselves here, so only four-byte leads count. The text ends with a zero, which is no
+// continuation byte, so nothing past it is read.
+bool InSequenceBeyondUnicode(const unsigned char *b, long index) {
+    for (long back = 0; back <= 3 && back <= index; ++back) {
+        const unsigned char *start = b + index - back;
+        if (*start < 0xF4 || *start > 0xF7) continue;
+        if (Mire::Utf8BeyondUnicodeSpan(start, size_t(back) + 2) > back) return true;
+    }
+    return false;
+}
+
 uint32_t DecodeUtf8Forward(const unsigned char *b, long &index) {
     const uint32_t lead = b[index];
+    if (lead == 0) return 0;
+    if (InSequenceBeyondUnicode(b, index)) {
+        ++index;
+        return Mire::kReplacementChar;
+    }
     // A stray continuation byte, or a lead of 5 bytes or more, stands for itself.
     const int length = Mire::Utf8SequenceLength(uint8_t(lead));
     const int more = length >= 2 && length <= 4 ? length - 1 : 0;
     uint32_t value = more ? lead & (0x7Fu >> length) : lead;
-    if (lead == 0) return 0;
     for (int i = 1; i <= more; ++i) {
         const uint32_t next = b[index + i];
         // A zero ends the text: don't read past it.
@@ -52,6 +69,12 @@ uint32_t DecodeUtf8Forward(const unsigned char *b, long &index) {
             return 0;
         }
         value = (value << 6) | (next & 0x3F);
+    }
+    // Unchecked continuation bytes can still add up to a value beyond Unicode: then the lead alone
+    // is the bad byte, and what follows it is read afresh.
+    if (value > 0x10FFFF) {
+        ++index;
+        return Mire::kReplacementChar;
     }
     index += 1 + more;
     return value;
@@ -117,6 +140,11 @@ uint32_t KTextCodec::decodeChar(long encoding, const void *text, long &index, bo
     case K_TEXT_UTF8:
         if (forward) return DecodeUtf8Forward(b, index);
         if (index <= 0) return 0;
+        // Each byte of a sequence beyond Unicode was one character going forward.
+        if (InSequenceBeyondUnicode(b, index - 1)) {
+            --index;
+            return Mire::kReplacementChar;
+        }
         do {
             --index;
         } while (index > 0 && (b[index] & 0xC0) == 0x80);

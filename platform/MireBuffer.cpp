@@ -116,6 +116,13 @@ std::wstring Buffer::ReadUTF8String() {
     size_t pos = start;
     unsigned read = 0;
     while (read < units && pos < data.size()) {
+        // A sequence beyond Unicode is one U+FFFD per byte, as the XML reader reads it.
+        const int bad = Utf8BeyondUnicodeSpan(data.data() + pos, data.size() - pos);
+        if (bad > 0) {
+            for (int i = 0; i < bad && read < units; ++i, ++read, ++pos)
+                text.push_back(wchar_t(kReplacementChar));
+            continue;
+        }
         const unsigned char *cursor = data.data() + pos;
         uint32_t c = 0;
         int consumed = DecodeUtf8Char(cursor, data.size() - pos, c);

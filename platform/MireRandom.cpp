@@ -1,5 +1,6 @@
 #include "platform/MireRandom.h"
 
+#include <algorithm>
 #include <atomic>
 #include <cmath>
 
@@ -107,9 +108,27 @@ int Utf8SequenceLength(unsigned char lead) {
     return 0;
 }
 
+int Utf8BeyondUnicodeSpan(const unsigned char *cursor, size_t available) {
+    if (available == 0) return 0;
+    const unsigned char lead = cursor[0];
+    const bool beyond = (lead >= 0xF5 && lead <= 0xFB) ||
+                        (lead == 0xF4 && available > 1 && cursor[1] >= 0x90 && cursor[1] <= 0xBF);
+    if (!beyond) return 0;
+    const size_t length = std::min<size_t>(size_t(Utf8SequenceLength(lead)), available);
+    size_t span = 1;
+    while (span < length && (cursor[span] & 0xC0) == 0x80)
+        ++span;
+    return int(span);
+}
+
 int DecodeUtf8Char(const unsigned char *&cursor, size_t available, uint32_t &codePoint) {
     if (available == 0) return 0;
     const unsigned char lead = cursor[0];
+    if (Utf8BeyondUnicodeSpan(cursor, available) > 0) {
+        codePoint = kReplacementChar;
+        cursor += 1;
+        return 1;
+    }
     const int length = Utf8SequenceLength(lead);
     if (length == 0) return 0; // continuation byte or 6-byte lead
     if (length == 1) {

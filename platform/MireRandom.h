@@ -32,8 +32,18 @@ uint32_t UpdateCrc32(uint32_t crc, size_t length, const unsigned char *bytes);
 
 // Decodes one UTF-8 sequence of at most `available` bytes at the cursor into codePoint (the whole
 // code point). Returns the bytes consumed and moves the cursor past them; on a malformed, overlong,
-// surrogate or U+FFFE/U+FFFF sequence returns 0 and leaves cursor and codePoint alone.
+// surrogate or U+FFFE/U+FFFF sequence returns 0 and leaves cursor and codePoint alone. The lead of a
+// sequence beyond U+10FFFF gives U+FFFD and consumes only itself (see Utf8BeyondUnicodeSpan).
 int DecodeUtf8Char(const unsigned char *&cursor, size_t available, uint32_t &codePoint);
+
+// What a byte that can't be part of any character decodes as.
+constexpr uint32_t kReplacementChar = 0xFFFD;
+// The bytes at the cursor that begin a sequence beyond U+10FFFF (the lead F4 followed by 90..BF, or
+// a lead F5..FB) together with the continuation bytes that follow it within the length the lead
+// announces; 0 when the cursor begins no such sequence. Every one of these bytes decodes as one
+// U+FFFD: no character could stand for them that the writers could save again, and the text
+// readers, the writers and the profile's check value must agree on what a file holds.
+int Utf8BeyondUnicodeSpan(const unsigned char *cursor, size_t available);
 // The length a UTF-8 lead byte announces: 1 below 0x80, 2..5 for 110xxxxx..111110xx, 0 for a
 // continuation byte or anything else. The lead's own value bits are lead & (0x7F >> length).
 int Utf8SequenceLength(unsigned char lead);

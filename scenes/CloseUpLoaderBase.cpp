@@ -40,9 +40,13 @@ CloseUpLoaderBase::CloseUpLoaderBase(QuibScene *scene) : Sprite(scene) {}
 
 CloseUpLoaderBase::~CloseUpLoaderBase() = default;
 
-HoGameScene *CloseUpLoaderBase::PlayableScene() const { return dynamic_cast<HoGameScene *>(mScene); }
+HoGameScene *CloseUpLoaderBase::PlayableScene() const {
+    return dynamic_cast<HoGameScene *>(mScene);
+}
 
-Sprite *CloseUpLoaderBase::GetCloseButton() const { return mCloseButton.GetLive(); }
+Sprite *CloseUpLoaderBase::GetCloseButton() const {
+    return mCloseButton.GetLive();
+}
 
 std::vector<BaseGameObj *> CloseUpLoaderBase::GetObjects() const {
     std::vector<BaseGameObj *> objects;
@@ -56,7 +60,8 @@ void CloseUpLoaderBase::Build(const std::string &closeUpId, int layer, int guiLa
     HoGameScene *scene = PlayableScene();
     GameUiFactory *ui = GetGameUiFactory();
     if (scene)
-        if (HoGameScene::GlintsDistribute *glints = scene->GetGlints()) glints->PushCloseUp(WidenString(closeUpId));
+        if (HoGameScene::GlintsDistribute *glints = scene->GetGlints())
+            glints->PushCloseUp(WidenString(closeUpId));
 
     mLayerL = layer;
     mGuiLayerG = guiLayer;
@@ -132,9 +137,12 @@ void CloseUpLoaderBase::Build(const std::string &closeUpId, int layer, int guiLa
     } else {
         PlaySfx("misc/open_not_note_closeup");
         int kind = 0;
-        if (frameType == "circleBig") kind = 1;
-        else if (frameType == "circleMiddle") kind = 2;
-        else if (frameType == "circleSmall") kind = 3;
+        if (frameType == "circleBig")
+            kind = 1;
+        else if (frameType == "circleMiddle")
+            kind = 2;
+        else if (frameType == "circleSmall")
+            kind = 3;
         BuildFrame(kind);
     }
     OnTimer(kOpened);
@@ -154,7 +162,8 @@ Sprite *CloseUpLoaderBase::AddFramePart(const std::string &image, int cell, floa
 void CloseUpLoaderBase::AddFrameEdge(const std::string &image, int cell, float x, float y, float length,
                                      bool horizontal) {
     const float c = (700.0f - length) / 1400.0f;
-    Sprite *edge = horizontal ? AddFramePart(image, cell, x, y, 700, 42) : AddFramePart(image, cell, x, y, 42, 700);
+    Sprite *edge =
+        horizontal ? AddFramePart(image, cell, x, y, 700, 42) : AddFramePart(image, cell, x, y, 42, 700);
     if (horizontal)
         edge->SetCrop(c, 0, 1 - c, 1);
     else
@@ -289,7 +298,9 @@ void CloseUpLoaderBase::OnTimer(int timerId) {
     }
 }
 
-void CloseUpLoaderBase::CornerBtnListener::Activate() { mOwner->OnLeftMouseDown(mOwner, 0, 0); }
+void CloseUpLoaderBase::CornerBtnListener::Activate() {
+    mOwner->OnLeftMouseDown(mOwner, 0, 0);
+}
 
 void CloseUpLoaderBase::CornerBtnListener::OnMouseEnter(BaseGameObj *obj) {
     if (auto *button = dynamic_cast<Sprite *>(obj); button && !button->mButtonDisabled) button->SetCell(1);
@@ -341,7 +352,9 @@ MagicParticleEffect_ext *CloseUpLoaderBase::FindMagicParticleEffect(const std::s
 ImagePlayer *CloseUpLoaderBase::FindImagePlayer(const std::string &id) const {
     return dynamic_cast<ImagePlayer *>(FindObject(id));
 }
-BaseGameObj *CloseUpLoaderBase::FindShadow(const std::string &id) const { return FindObject(id + "_s"); }
+BaseGameObj *CloseUpLoaderBase::FindShadow(const std::string &id) const {
+    return FindObject(id + "_s");
+}
 
 // Script operations.
 void CloseUpLoaderBase::ShowObject(const std::string &id, float seconds) {

@@ -9,10 +9,18 @@ GameUiFactory *gGameUiFactory = nullptr;
 InventoryPanelBase *gCurrentInventoryPanel = nullptr;
 } // namespace
 
-void SetGameUiFactory(GameUiFactory *factory) { gGameUiFactory = factory; }
-GameUiFactory *GetGameUiFactory() { return gGameUiFactory; }
+void SetGameUiFactory(GameUiFactory *factory) {
+    gGameUiFactory = factory;
+}
+GameUiFactory *GetGameUiFactory() {
+    return gGameUiFactory;
+}
 
-InventoryPanelBase *GetCurrentInventoryPanel() { return gCurrentInventoryPanel; }
-void SetCurrentInventoryPanel(InventoryPanelBase *panel) { gCurrentInventoryPanel = panel; }
+InventoryPanelBase *GetCurrentInventoryPanel() {
+    return gCurrentInventoryPanel;
+}
+void SetCurrentInventoryPanel(InventoryPanelBase *panel) {
+    gCurrentInventoryPanel = panel;
+}
 
 } // namespace Mire

@@ -30,20 +30,20 @@ struct SceneObjectRecord;
 struct CatcherSetup {
     enum Kind { Click = 0, Teleport = 1, CloseUp = 2 };
     Kind kind = Click;
-    std::wstring glintName;                         // the close-up the glint point belongs to; empty: the scene
-    std::string name;                               // reported to the listener
+    std::wstring glintName; // the close-up the glint point belongs to; empty: the scene
+    std::string name;       // reported to the listener
     MotionCatcherEventListener *listener = nullptr; // not owned; null lets the catcher act by itself
     int motionKind = 1;
     float arrowRotation = 0;
     bool sparkle = true;
-    int cursorKind = -1;     // -1 keeps the catcher's own (3 click, 0 close-up, 1 or 0 teleport)
-    int walkDirection = -1;  // -1 keeps the catcher's own (2)
-    Vec2 glintPoint;         // normalised local coordinates
+    int cursorKind = -1;    // -1 keeps the catcher's own (3 click, 0 close-up, 1 or 0 teleport)
+    int walkDirection = -1; // -1 keeps the catcher's own (2)
+    Vec2 glintPoint;        // normalised local coordinates
     bool forcedBlockMouse = false;
     // Teleport catchers.
     std::wstring targetSceneId;
-    bool hoEntrance = false; // leads into a hidden-object scene: zoom cursor and the entrance sparkle
-    bool indoor = false;     // chooses the entrance effect
+    bool hoEntrance = false;       // leads into a hidden-object scene: zoom cursor and the entrance sparkle
+    bool indoor = false;           // chooses the entrance effect
     std::wstring hintFrom, hintTo; // a hint path opened and closed with the catcher; empty: none
     // Close-up catchers.
     std::wstring closeUpId;

@@ -102,11 +102,21 @@ HoGameScene::HoGameScene(QuibApp *app, const std::string &parentSceneId) : XmlSc
 
 HoGameScene::~HoGameScene() = default;
 
-BaseGameObj *HoGameScene::GetBackCatcher() const { return mBackCatcher.GetLive(); }
-BaseGameObj *HoGameScene::GetJournalButton() const { return mJournalButton.GetLive(); }
-BaseGameObj *HoGameScene::GetMenuButton() const { return mMenuButton.GetLive(); }
-AnimSprite *HoGameScene::GetBlackCover() const { return mBlackCover.GetLive(); }
-BaseGameObj *HoGameScene::GetInputBlocker() const { return mInputBlocker.GetLive(); }
+BaseGameObj *HoGameScene::GetBackCatcher() const {
+    return mBackCatcher.GetLive();
+}
+BaseGameObj *HoGameScene::GetJournalButton() const {
+    return mJournalButton.GetLive();
+}
+BaseGameObj *HoGameScene::GetMenuButton() const {
+    return mMenuButton.GetLive();
+}
+AnimSprite *HoGameScene::GetBlackCover() const {
+    return mBlackCover.GetLive();
+}
+BaseGameObj *HoGameScene::GetInputBlocker() const {
+    return mInputBlocker.GetLive();
+}
 HoGameScene::GlintsDistribute *HoGameScene::GetGlints() const {
     return static_cast<GlintsDistribute *>(mGlints.GetLive());
 }
@@ -160,7 +170,8 @@ void HoGameScene::LoadSceneAnimations(const std::string &sceneId) {
         BTLParser parser;
         parser.SetAlphabet(AnimationKeyTable());
         if (!parser.OpenFile(path.c_str())) {
-            KMiscTools::showMessageBox("Error", FormatString("can't open \"%s\" animation file", path.c_str()).c_str());
+            KMiscTools::showMessageBox(
+                "Error", FormatString("can't open \"%s\" animation file", path.c_str()).c_str());
             continue;
         }
         std::vector<SceneAnimationFrame> frames;

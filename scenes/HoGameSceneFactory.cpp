@@ -20,7 +20,9 @@ namespace Mire {
 
 namespace {
 
-void Place(BaseGameObj *obj, const SceneObjectRecord &r) { obj->Setup(r.layer, r.pos.x, r.pos.y, r.size.x, r.size.y); }
+void Place(BaseGameObj *obj, const SceneObjectRecord &r) {
+    obj->Setup(r.layer, r.pos.x, r.pos.y, r.size.x, r.size.y);
+}
 
 // The plain picture and the pick-up share their set-up.
 void SetUpStill(AnimSprite *obj, const SceneObjectRecord &r) {
@@ -231,7 +233,8 @@ BaseGameObj *HoGameScene::CreateSceneObject(const std::wstring &closeUpId, const
     if (type == "FgBranch") {
         AnimSprite *branch = ui ? ui->CreateFgBranch(this, r.rotateCenter.x, r.rotateCenter.y, &r) : nullptr;
         if (!branch) branch = new AnimSprite(this);
-        branch->Setup(r.layer, r.pos.x + 25 * r.rotateCenter.x, r.pos.y + 25 * r.rotateCenter.y, r.size.x, r.size.y);
+        branch->Setup(r.layer, r.pos.x + 25 * r.rotateCenter.x, r.pos.y + 25 * r.rotateCenter.y, r.size.x,
+                      r.size.y);
         branch->SetStaticImageNarrow(r.image);
         branch->SetAdditive(r.additiveMode);
         return branch;

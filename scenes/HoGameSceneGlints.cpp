@@ -22,9 +22,13 @@ HoGameScene::GlintsDistribute::GlintsDistribute(QuibScene *scene) : BaseGameObj(
 
 HoGameScene::GlintsDistribute::~GlintsDistribute() = default;
 
-bool HoGameScene::GlintsDistribute::IsCasualMode() { return GetGameVarInt(L"HARD_MODE", 0) == 0; }
+bool HoGameScene::GlintsDistribute::IsCasualMode() {
+    return GetGameVarInt(L"HARD_MODE", 0) == 0;
+}
 
-PartEffect *HoGameScene::GlintsDistribute::GetCurrentEffect() const { return mEffect.GetLive(); }
+PartEffect *HoGameScene::GlintsDistribute::GetCurrentEffect() const {
+    return mEffect.GetLive();
+}
 
 void HoGameScene::GlintsDistribute::AddGlintPoint(BaseGameObj *owner, const std::wstring &closeUpId, float x,
                                                   float y) {

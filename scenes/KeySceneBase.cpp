@@ -30,7 +30,9 @@ InventoryPanelBase *KeySceneBase::GetInventoryPanel() const {
     return mInventoryPanel;
 }
 
-BaseGameObj *KeySceneBase::GetHintButton() const { return mHintButton.GetLive(); }
+BaseGameObj *KeySceneBase::GetHintButton() const {
+    return mHintButton.GetLive();
+}
 
 bool KeySceneBase::IsHandEmpty(HoGameScene *scene) {
     auto *location = dynamic_cast<KeySceneBase *>(scene);
@@ -71,8 +73,8 @@ bool KeySceneBase::OnHintRequested(bool *showFlight, Vec2 *target) {
     HintSystemHooks *hints = app ? app->GetHintSystem() : nullptr;
     Vec2 point;
     bool elsewhere = false;
-    const bool found =
-        hints && hints->FindHint(point, WidenString(GetSceneId()), WidenString(mOpenCloseUpId), elsewhere, panel);
+    const bool found = hints && hints->FindHint(point, WidenString(GetSceneId()), WidenString(mOpenCloseUpId),
+                                                elsewhere, panel);
     if (showFlight) *showFlight = found;
     if (found) {
         if (target) *target = point;

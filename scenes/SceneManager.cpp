@@ -28,19 +28,55 @@ SceneManager *gSceneManager = nullptr;
 const char *const kScenesFolder = "Res/Scenes";
 
 // Coded locations by music channel: mostly indoor places on 9, outdoor ones on 7.
-const char *const kChannel9[] = {
-    "CH1-Compartment", "CH1-InsideTrainStation", "CH1-Museum", "CH1-Museum-Laboratory", "CH1-MuseumStoreRoom",
-    "CH2-Workshop", "CH2-Cellar", "CH2-EditorialOffice", "CH2-MorganaRoom", "CH2-Pharmacy", "CH2-PrintingOffice",
-    "CH2-SantosHouse", "CH2-PharmacySecondFloor", "CH3-Cab", "CH3-EntomologistHouse", "CH3-Firedepot",
-    "CH3-Garage", "CH3-MorganaChildroom", "CH3-MorganaDevice", "CH3-ParentsHouse", "CH3-Radiostation",
-    "CH3-UndergroudLake", "CH3-CaveEntrance", "CH3-ForestTrail", "CH3-Mountains", "CE-InsideCave-scene",
-    "CE-MorganaRoom", "CE-MotherRoom", "CE-Museum", "CE-ParentsHouse", "CE-Pharmacy", "CE-ToyStore",
-    "CE-Watchmasters-workshop-scene"};
-const char *const kChannel7[] = {
-    "CH1-Ferry", "ch1-museum-street", "CH1-Platform", "Ch1-square", "Ch1-square-webstreet",
-    "CH1-StreetBeforeStation", "Chapter1-museum-roof", "Chapter1-roadfork", "CH2-FerryInside", "CH3-Pier",
-    "CH3-Seafront", "CE-CaveEntrance", "CE-Museum-street-scene", "CE-MuseumRoof", "CE-QuatskirtCity-Scene",
-    "CE-Square"};
+const char *const kChannel9[] = {"CH1-Compartment",
+                                 "CH1-InsideTrainStation",
+                                 "CH1-Museum",
+                                 "CH1-Museum-Laboratory",
+                                 "CH1-MuseumStoreRoom",
+                                 "CH2-Workshop",
+                                 "CH2-Cellar",
+                                 "CH2-EditorialOffice",
+                                 "CH2-MorganaRoom",
+                                 "CH2-Pharmacy",
+                                 "CH2-PrintingOffice",
+                                 "CH2-SantosHouse",
+                                 "CH2-PharmacySecondFloor",
+                                 "CH3-Cab",
+                                 "CH3-EntomologistHouse",
+                                 "CH3-Firedepot",
+                                 "CH3-Garage",
+                                 "CH3-MorganaChildroom",
+                                 "CH3-MorganaDevice",
+                                 "CH3-ParentsHouse",
+                                 "CH3-Radiostation",
+                                 "CH3-UndergroudLake",
+                                 "CH3-CaveEntrance",
+                                 "CH3-ForestTrail",
+                                 "CH3-Mountains",
+                                 "CE-InsideCave-scene",
+                                 "CE-MorganaRoom",
+                                 "CE-MotherRoom",
+                                 "CE-Museum",
+                                 "CE-ParentsHouse",
+                                 "CE-Pharmacy",
+                                 "CE-ToyStore",
+                                 "CE-Watchmasters-workshop-scene"};
+const char *const kChannel7[] = {"CH1-Ferry",
+                                 "ch1-museum-street",
+                                 "CH1-Platform",
+                                 "Ch1-square",
+                                 "Ch1-square-webstreet",
+                                 "CH1-StreetBeforeStation",
+                                 "Chapter1-museum-roof",
+                                 "Chapter1-roadfork",
+                                 "CH2-FerryInside",
+                                 "CH3-Pier",
+                                 "CH3-Seafront",
+                                 "CE-CaveEntrance",
+                                 "CE-Museum-street-scene",
+                                 "CE-MuseumRoof",
+                                 "CE-QuatskirtCity-Scene",
+                                 "CE-Square"};
 
 bool InTable(const std::string &id, const char *const *begin, const char *const *end) {
     for (const char *const *it = begin; it != end; ++it)
@@ -83,7 +119,9 @@ SceneManager::~SceneManager() {
     if (gSceneManager == this) gSceneManager = nullptr;
 }
 
-SceneManager *SceneManager::Get() { return gSceneManager; }
+SceneManager *SceneManager::Get() {
+    return gSceneManager;
+}
 
 void SceneManager::ListSceneFolders() {
     mFolderNames = ListSceneEntries(kScenesFolder, true);
@@ -182,7 +220,8 @@ HoGameScene *SceneManager::CreateScene(const std::string &requestedId) {
     if (it == mFactories.end()) {
         KLog::write("SceneManager::CreateScene: no scene \"%s\" and no SCENE_DEFAULT folder",
                     requestedId.c_str());
-        KMiscTools::showMessageBox("Err", FormatString("can't create scene \"%s\"", requestedId.c_str()).c_str());
+        KMiscTools::showMessageBox("Err",
+                                   FormatString("can't create scene \"%s\"", requestedId.c_str()).c_str());
         return nullptr;
     }
     HoGameScene *scene = it->second ? it->second(app) : nullptr;

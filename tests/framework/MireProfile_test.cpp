@@ -11,6 +11,7 @@
 #include <csignal>
 #include <cstdlib>
 #include <filesystem>
+#include <map>
 #include <string>
 #include <sys/resource.h>
 #include <utility>
@@ -82,6 +83,22 @@ protected:
         Mire::ListUserNames(names);
         return names;
     }
+    // Every file below users/ (temporary files included) with its content.
+    static std::map<std::string, std::string> Files() {
+        std::map<std::string, std::string> files;
+        for (const auto &entry : std::filesystem::recursive_directory_iterator(Folder() + "users"))
+            if (entry.is_regular_file()) files[entry.path().string()] = Read(entry.path().string());
+        return files;
+    }
+    static std::string Removed(int n, const std::string &name) {
+        return Folder() + "users/removed/" + std::to_string(n) + "/" + name;
+    }
+    // Whether the damage check found the first player's file damaged (lines logged before the
+    // capture began, while no log was open, may name other players).
+    static bool Damaged(const MireTest::LogCapture &log) {
+        return log.Has(
+            "Mire::CheckUserProfiles :Warning: player file 0 is damaged; restoring it from its backup.");
+    }
 
     Mire::MireProperties settings;
 };
@@ -129,7 +146,7 @@ TEST_F(ProfileTest, NewPlayerFileAndCheckValue) {
                          .Text("tiny")
                          .Unit(0)
                          .Text("wide")
-                         .Unit(1)
+                         .Unit(0) // 16777217 is held as 16777216: the check takes what the file holds
                          .Value();
     EXPECT_EQ(Read(Main(0)), "\xEF\xBB\xBF<Profile>\n"
                              "\t<Integer id=\"b\" value=\"-3\" />\n"
@@ -284,14 +301,25 @@ TEST_F(ProfileTest, PlayerDamagedBeyondRepairIsDeletedAndLaterOnesMoveWithTheirB
     ASSERT_TRUE(MireTest::WriteFileBytes(Main(1), "not a profile"));
     ASSERT_TRUE(MireTest::WriteFileBytes(Backup(1), ""));
 
+    ASSERT_TRUE(MireTest::WriteFileBytes(Slot(1, 2), "Bob's slot"));
+
     Mire::gCurrentUserId = -1; // a fresh start
+    MireTest::LogCapture log;
     EXPECT_TRUE(Mire::CheckUserProfiles());
     EXPECT_EQ(Names(), (std::vector<std::wstring>{L"Ann", L"Cid"}));
+    // Bob leaves the list, but his files are kept together in a folder of their own.
+    EXPECT_EQ(Read(Removed(1, "User_1.xml")), "not a profile");
+    EXPECT_EQ(Read(Removed(1, "bcp/User_1.xml")), "");
+    EXPECT_EQ(Read(Removed(1, "User_1_Slot_2.xml")), "Bob's slot");
+    EXPECT_TRUE(
+        log.Has("Mire::CheckUserProfiles :Error: player file 1 and its backup are damaged; the player's "
+                "files were moved to \"" +
+                Folder() + "users/removed/1/\"."));
     EXPECT_EQ(Read(Main(1)), cid);
     EXPECT_EQ(Read(Backup(1)), cidBackup);
     EXPECT_EQ(Read(Slot(1, 1)), cidSlot);
     EXPECT_TRUE(Exists(Slot(1, 1, true)));
-    for (const std::string &gone : {Main(2), Backup(2), Slot(2, 1), Slot(2, 1, true)})
+    for (const std::string &gone : {Main(2), Backup(2), Slot(2, 1), Slot(2, 1, true), Slot(1, 2)})
         EXPECT_FALSE(Exists(gone)) << gone;
     EXPECT_EQ(settings.GetInteger(L"LastUserId"), 1);
     EXPECT_TRUE(Mire::SelectLastUser());
@@ -313,6 +341,189 @@ TEST_F(ProfileTest, TwoOfFivePlayersLost) {
     EXPECT_TRUE(Mire::CheckUserProfiles());
     EXPECT_EQ(Names(), (std::vector<std::wstring>{L"A", L"C", L"E"}));
     EXPECT_EQ(settings.GetInteger(L"LastUserId"), 2);
+    // The highest number goes first: D's files are the first set aside.
+    EXPECT_EQ(Read(Removed(1, "User_3.xml")), "x");
+    EXPECT_EQ(Read(Removed(2, "bcp/User_1.xml")), "y");
+}
+
+// Six decimals round 0.99999994 up to "1.000000" and 16777217 is held as 16777216: the check value
+// takes each Float as the file holds it, so the file still checks after a restart, and saving the
+// reloaded values again keeps it so.
+TEST_F(ProfileTest, FloatsCheckAsTheFileHoldsThem) {
+    MakePlayers({L"Ann"});
+    Mire::SetGameVarFloat(L"Angle", 0.99999994f);
+    Profile::GetInstance()->SetFloat(L"Wide", 16777217.0);
+    ASSERT_TRUE(Profile::GetInstance()->Save());
+    const std::string saved = Read(Main(0));
+    ASSERT_NE(saved.find("<Float id=\"Angle\" value=\"1.000000\" />"), std::string::npos) << saved;
+
+    MireTest::LogCapture log;
+    Mire::gCurrentUserId = -1; // a restart
+    EXPECT_FALSE(Mire::CheckUserProfiles());
+    EXPECT_EQ(Read(Main(0)), saved); // not rolled back to the backup
+    ASSERT_TRUE(Mire::SelectLastUser());
+    EXPECT_EQ(Mire::GetGameVarFloat(L"Angle", 0), 1.0f);
+    EXPECT_TRUE(Profile::GetInstance()->HasValidChecksum());
+    Mire::SetGameVarFloat(L"Angle", 0.99999994f);
+    ASSERT_TRUE(Profile::GetInstance()->Save());
+    ASSERT_TRUE(Profile::GetInstance()->Save()); // the backup now holds it too
+    Mire::gCurrentUserId = -1;
+    EXPECT_FALSE(Mire::CheckUserProfiles());
+    EXPECT_EQ(Names(), (std::vector<std::wstring>{L"Ann"}));
+    EXPECT_FALSE(Damaged(log));
+}
+
+// A file whose check value was computed from the Floats as read (hand-made, or saved before the
+// check took them as written) stays valid.
+TEST_F(ProfileTest, FloatsCheckedAsReadStayValid) {
+    MakePlayers({L"Ann"});
+    const int crc = CrcInput().Text("UserName").Text("Ann").Text("f").Unit(0).Value();
+    ASSERT_TRUE(MireTest::WriteFileBytes(Main(0), "<Profile><Integer id=\"zCRC32\" value=\"" +
+                                                      std::to_string(crc) +
+                                                      "\"/><Float id=\"f\" value=\"0.9999999999\"/>"
+                                                      "<String id=\"UserName\" value=\"Ann\"/></Profile>"));
+    MireTest::LogCapture log;
+    EXPECT_FALSE(Mire::CheckUserProfiles());
+    EXPECT_FALSE(Damaged(log));
+}
+
+// Bytes outside Unicode in a value read as one U+FFFD each, and an F5 lead swallows nothing: the
+// writer saves exactly that, so the saved file matches its own check value after a reload.
+TEST_F(ProfileTest, InvalidUtf8InAVariableSurvivesSaveAndReload) {
+    MakePlayers({L"Ann"});
+    ASSERT_TRUE(MireTest::WriteFileBytes(
+        Main(0), "\xEF\xBB\xBF<Profile><Integer id=\"zCRC32\" value=\"" +
+                     std::to_string(int32_t(Mire::kCrc32Initial)) + // hand-edited: counts as checked
+                     "\"/><String id=\"UserName\" value=\"Ann\"/><String id=\"Note\" value=\"a\xF5"
+                     "bc\xF4\x90\x80\x80"
+                     "d\"/></Profile>"));
+    Profile *profile = Profile::GetInstance();
+    ASSERT_TRUE(profile->LoadUser(0, true));
+    const std::wstring note = L"a\uFFFDbc\uFFFD\uFFFD\uFFFD\uFFFDd";
+    EXPECT_EQ(Mire::GetGameVarString(L"Note", L""), note);
+    ASSERT_TRUE(profile->Save()); // with a check value of its own now
+    ASSERT_TRUE(profile->Save());
+    const std::string saved = Read(Main(0));
+
+    MireTest::LogCapture log;
+    Mire::gCurrentUserId = -1;
+    EXPECT_FALSE(Mire::CheckUserProfiles());
+    EXPECT_FALSE(Damaged(log));
+    EXPECT_EQ(Read(Main(0)), saved);
+    ASSERT_TRUE(profile->LoadUser(0, true));
+    EXPECT_EQ(Mire::GetGameVarString(L"Note", L""), note);
+    EXPECT_TRUE(profile->HasValidChecksum());
+    // A character beyond Unicode set by code is checked as the U+FFFD the file receives.
+    Mire::SetGameVarString(L"Odd", std::wstring(1, wchar_t(0x140000)));
+    ASSERT_TRUE(profile->Save());
+    ASSERT_TRUE(profile->LoadUser(0, true));
+    EXPECT_EQ(Mire::GetGameVarString(L"Odd", L""), L"\uFFFD");
+    EXPECT_TRUE(profile->HasValidChecksum());
+}
+
+// A damaged main file brings back its own backup only: an intact save slot keeps its newer state,
+// and a damaged one is restored with it.
+TEST_F(ProfileTest, OnlyDamagedFilesAreRestored) {
+    MakePlayers({L"Ann"});
+    ASSERT_TRUE(Mire::SwitchSaveSlot(1));
+    Mire::SetGameVarInt(L"InSlot", 1);
+    ASSERT_TRUE(Profile::GetInstance()->Save());
+    Mire::SetGameVarInt(L"InSlot", 2);
+    ASSERT_TRUE(Profile::GetInstance()->Save());
+    const std::string slot = Read(Slot(0, 1)), slotBackup = Read(Slot(0, 1, true));
+    ASSERT_NE(slot, slotBackup);
+    ASSERT_TRUE(MireTest::WriteFileBytes(Main(0), "garbage"));
+    Mire::gCurrentUserId = -1;
+    EXPECT_FALSE(Mire::CheckUserProfiles());
+    EXPECT_EQ(Read(Main(0)), Read(Backup(0)));
+    EXPECT_EQ(Read(Slot(0, 1)), slot);
+
+    ASSERT_TRUE(MireTest::WriteFileBytes(Main(0), "garbage"));
+    ASSERT_TRUE(MireTest::WriteFileBytes(Slot(0, 1), "garbage too"));
+    EXPECT_FALSE(Mire::CheckUserProfiles());
+    EXPECT_EQ(Read(Main(0)), Read(Backup(0)));
+    EXPECT_EQ(Read(Slot(0, 1)), slotBackup);
+}
+
+// Runs in a child whose files can't grow past a few bytes. It doesn't ignore the file-size signal
+// itself: the platform's start-up did, so the write fails instead of ending the process. Exits
+// with the check's result.
+void CheckWithFileSizeLimit() {
+    const rlimit limit{64, 64};
+    setrlimit(RLIMIT_FSIZE, &limit);
+    std::_Exit(Mire::CheckUserProfiles() ? 1 : 0);
+}
+
+// A full disk while restoring: nothing on disk changes, no temporary file stays, and the player
+// stays in the list until a later start can restore it.
+TEST_F(ProfileTest, ARestoreThatCantBeWrittenChangesNothing) {
+    MakePlayers({L"Ann", L"Bob"});
+    ASSERT_TRUE(MireTest::WriteFileBytes(Main(1), "garbage"));
+    const std::map<std::string, std::string> before = Files();
+    EXPECT_EXIT(CheckWithFileSizeLimit(), testing::ExitedWithCode(0), "");
+    EXPECT_EQ(Files(), before);
+
+    EXPECT_FALSE(Mire::CheckUserProfiles());
+    EXPECT_EQ(Read(Main(1)), Read(Backup(1)));
+    EXPECT_EQ(Names(), (std::vector<std::wstring>{L"Ann", L"Bob"}));
+}
+
+// Renumbering moves a player's files together or not at all: a target that can't be replaced (a
+// folder in its place) leaves every file of the player where it was. Deleting is the same.
+TEST_F(ProfileTest, AFailedMoveLeavesEveryFileOfThePlayerInPlace) {
+    MakePlayers({L"A", L"B"});
+    ASSERT_TRUE(Mire::SwitchSaveSlot(1));
+    ASSERT_TRUE(Profile::GetInstance()->Save()); // a slot file with its backup
+    Profile *profile = Profile::GetInstance();
+    ASSERT_TRUE(profile->LoadUser(1, true));
+    const std::map<std::string, std::string> before = Files();
+    ASSERT_EQ(before.size(), 6u);
+    for (const std::string &blocked : {Slot(2, 1), Main(2)}) {
+        std::filesystem::create_directories(blocked + "/in-the-way");
+        EXPECT_FALSE(profile->MoveUserFiles(1, 2)) << blocked;
+        std::filesystem::remove_all(blocked);
+        EXPECT_EQ(Files(), before) << blocked;
+    }
+    EXPECT_TRUE(profile->MoveUserFiles(1, 2));
+    // A deletion that can't take the main file away takes nothing.
+    std::filesystem::create_directories(Main(7) + "/in-the-way");
+    ASSERT_TRUE(MireTest::WriteFileBytes(Slot(7, 1), "slot"));
+    ASSERT_TRUE(MireTest::WriteFileBytes(Backup(7), "backup"));
+    EXPECT_FALSE(profile->DeleteUserFiles(7));
+    EXPECT_TRUE(Exists(Slot(7, 1)));
+    EXPECT_TRUE(Exists(Backup(7)));
+    for (const std::string &moved : {Main(2), Backup(2), Slot(2, 1), Slot(2, 1, true)})
+        EXPECT_EQ(Read(moved), before.at(moved == Main(2)      ? Main(1)
+                                         : moved == Backup(2)  ? Backup(1)
+                                         : moved == Slot(2, 1) ? Slot(1, 1)
+                                                               : Slot(1, 1, true)))
+            << moved;
+}
+
+// A new player takes the number of a player whose main file is gone: the files left under that
+// number are set aside, not inherited.
+TEST_F(ProfileTest, ANewPlayerStartsWithoutFilesLeftUnderItsNumber) {
+    MakePlayers({L"A", L"B", L"C"});
+    ASSERT_TRUE(Mire::SwitchSaveSlot(1));
+    Mire::SetGameVarInt(L"InSlot", 1);
+    ASSERT_TRUE(Mire::SwitchSaveSlot(0));
+    const std::string oldSlot = Read(Slot(2, 1)), oldBackup = Read(Backup(2));
+    std::filesystem::remove(Main(2));
+    Mire::gCurrentUserId = -1;
+    Profile::GetInstance()->SetUserId(-1);
+
+    MireTest::LogCapture log;
+    ASSERT_TRUE(Mire::AddUserProfile(L"D"));
+    EXPECT_EQ(Mire::gCurrentUserId, 2);
+    EXPECT_FALSE(Exists(Slot(2, 1)));
+    EXPECT_FALSE(Exists(Slot(2, 1, true)));
+    EXPECT_NE(Read(Backup(2)), oldBackup); // D's own first version
+    ASSERT_TRUE(Mire::SwitchSaveSlot(1));
+    EXPECT_EQ(Mire::GetGameVarInt(L"InSlot", -1), -1);
+    EXPECT_EQ(Read(Removed(1, "User_2_Slot_1.xml")), oldSlot);
+    EXPECT_EQ(Read(Removed(1, "bcp/User_2.xml")), oldBackup);
+    EXPECT_TRUE(log.Has("Mire::AddUserProfile :Warning: files left under player number 2 were moved to \"" +
+                        Folder() + "users/removed/1/\"."));
 }
 
 // Runs in a child process whose files may not grow past a few bytes: exits 0 when the save
@@ -342,6 +553,30 @@ TEST_F(ProfileTest, FailedWriteIsReportedAndKeepsFileAndBackup) {
     EXPECT_FALSE(Profile::GetInstance()->Save());
     EXPECT_TRUE(log.Has("Mire::Profile::Save :Error: Failed to write profile \"" + Main(5) + "\"."));
     EXPECT_FALSE(Profile::GetInstance()->SaveToFile(Wide(Main(0) + "/inside.xml")));
+}
+
+// A save that fails (here a folder where the file should be) tells the player once; the next save
+// tries again, and after one that succeeds a new failure is told again.
+TEST_F(ProfileTest, AFailedSaveTellsThePlayerOnce) {
+    MakePlayers({L"Ann"});
+    Profile *profile = Profile::GetInstance();
+    const std::string box = MireTest::BoxLine(
+        "Save Error", "The game could not be saved to '" + Main(5) +
+                          "'. Your previous save is kept; the game tries again at the next save.");
+    MireTest::LogCapture log;
+    profile->SetUserId(5);
+    std::filesystem::create_directories(Main(5) + "/inside");
+    EXPECT_FALSE(profile->Save());
+    EXPECT_FALSE(profile->Save());
+    EXPECT_EQ(log.Count(box), 1u);
+    std::filesystem::remove_all(Main(5));
+    EXPECT_TRUE(profile->Save());
+    std::filesystem::remove(Main(5));
+    std::filesystem::create_directories(Main(5) + "/inside");
+    EXPECT_FALSE(profile->Save());
+    EXPECT_EQ(log.Count(box), 2u);
+    for (const auto &[path, bytes] : Files())
+        EXPECT_EQ(path.find(".tmp-"), std::string::npos) << path;
 }
 
 TEST_F(ProfileTest, DeletingPlayersRenumbersTheRest) {

@@ -38,8 +38,9 @@ struct GameRun {
 };
 
 // Starts the game with the extra environment settings, waits until its log says the window is open,
-// asks it to close with SIGTERM and waits for it to end (each wait bounded).
-GameRun RunGame(const std::vector<std::string> &settings) {
+// asks it to close with the signal (SIGTERM unless another is given) and waits for it to end (each
+// wait bounded).
+GameRun RunGame(const std::vector<std::string> &settings, int closeSignal = SIGTERM) {
     std::remove((AppFolder() + "log.txt").c_str());
     const std::string outPath = MireTest::MakeTempDir("run") + "/stdout.txt";
     std::vector<std::string> env;
@@ -60,10 +61,19 @@ GameRun RunGame(const std::vector<std::string> &settings) {
     posix_spawn_file_actions_t actions;
     posix_spawn_file_actions_init(&actions);
     posix_spawn_file_actions_addopen(&actions, 1, outPath.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+    // The game starts with the close signal's default action, whatever the test runner ignores.
+    posix_spawnattr_t attributes;
+    posix_spawnattr_init(&attributes);
+    sigset_t defaults;
+    sigemptyset(&defaults);
+    sigaddset(&defaults, closeSignal);
+    posix_spawnattr_setsigdefault(&attributes, &defaults);
+    posix_spawnattr_setflags(&attributes, POSIX_SPAWN_SETSIGDEF);
     pid_t pid = 0;
     GameRun run;
-    const int spawned = posix_spawn(&pid, program.c_str(), &actions, nullptr, argv, envp.data());
+    const int spawned = posix_spawn(&pid, program.c_str(), &actions, &attributes, argv, envp.data());
     posix_spawn_file_actions_destroy(&actions);
+    posix_spawnattr_destroy(&attributes);
     if (spawned != 0) return run;
 
     using Clock = std::chrono::steady_clock;
@@ -81,7 +91,7 @@ GameRun RunGame(const std::vector<std::string> &settings) {
         return Contains(MireTest::ReadFileBytes(AppFolder() + "log.txt"), "game window successfully created");
     });
     if (!ended) {
-        if (opened) kill(pid, SIGTERM);
+        if (opened) kill(pid, closeSignal);
         ended = waitFor([&] { return waitpid(pid, &status, WNOHANG) == pid; });
         if (!ended) {
             kill(pid, SIGKILL);
@@ -158,6 +168,18 @@ TEST(GameStartTest, DataPathComesFromMireDataDirWhenThatIsAFolder) {
     // A folder without a tree still runs: the missing resource list is reported in its box.
     const GameRun empty = RunGame({"MIRE_DATA_DIR=" + data});
     EXPECT_TRUE(Contains(empty.log, "message box 'Resourse.xml Error!!!'")) << empty.log;
+}
+
+// The end of the session (a hang-up) asks the game to close as SIGTERM does: it saves and ends its
+// log instead of being killed.
+TEST(GameStartTest, AHangUpIsACloseRequest) {
+    std::remove((AppFolder() + "settings.xml").c_str());
+    const GameRun run = RunGame({}, SIGHUP);
+    EXPECT_EQ(run.status, 0) << run.log;
+    const std::string end = ": End log\n";
+    ASSERT_GE(run.log.size(), end.size());
+    EXPECT_EQ(run.log.compare(run.log.size() - end.size(), end.size(), end), 0) << run.log;
+    EXPECT_TRUE(Contains(MireTest::ReadFileBytes(AppFolder() + "settings.xml"), "<Properties>"));
 }
 
 } // namespace

@@ -80,7 +80,8 @@ TEST(MagicParticlePath, SeparatorsBecomeSlashesAndNoCharacterIsLost) {
         {L"a\\b\\c", "res/particles/a/b/c.ptc"},
         {L"a\\\\b", "res/particles/a//b.ptc"},
     };
-    for (const Case &c : cases) EXPECT_EQ(MagicParticleEffect::EffectPath("res/particles/", c.name), c.path);
+    for (const Case &c : cases)
+        EXPECT_EQ(MagicParticleEffect::EffectPath("res/particles/", c.name), c.path);
 }
 
 TEST_F(MagicParticleTest, PlaysTheFirstEmitterOfItsFileWhereTheFilePutsIt) {
@@ -201,7 +202,8 @@ TEST_F(MagicParticleTest, AnEffectWhoseFileCantBeUsedHasNoEmitter) {
         EXPECT_EQ(effect->mX, 5);
     }
     EXPECT_TRUE(log.Has("MagicParticleEffect: can't load can't read res/particles/missing.ptc"));
-    EXPECT_TRUE(log.Has("MagicParticleEffect: can't load res/particles/broken.ptc: line 2: \"emitter\" takes 1 values"));
+    EXPECT_TRUE(log.Has(
+        "MagicParticleEffect: can't load res/particles/broken.ptc: line 2: \"emitter\" takes 1 values"));
     EXPECT_EQ(MP_Manager::GetInstance().GetEmitterCount(), 0);
 }
 
@@ -247,9 +249,10 @@ TEST_F(MagicParticleTest, AMissingTextureIsReportedAndLeavesTheFrame) {
         MP_Atlas_WRAP atlas(16, 16, nullptr);
         std::fill(atlas.GetPicture()->GetBits(), atlas.GetPicture()->GetBits() + 256, 0xFF112233u);
         atlas.LoadFrame(MP_ATLAS_FRAME{0, 0, 8, 8, "none.png"});
-        EXPECT_TRUE(log.Has(MireTest::BoxLine("DreamImageManager Error", "Image: res/particles/textures/none.png not found!")));
-        EXPECT_TRUE(log.Has(
-            MireTest::BoxLine("ERROR", "PARTICLE TEXTURE WAS NOT LOADED := res/particles/textures/none.png")));
+        EXPECT_TRUE(log.Has(MireTest::BoxLine("DreamImageManager Error",
+                                              "Image: res/particles/textures/none.png not found!")));
+        EXPECT_TRUE(log.Has(MireTest::BoxLine(
+            "ERROR", "PARTICLE TEXTURE WAS NOT LOADED := res/particles/textures/none.png")));
         EXPECT_EQ(atlas.GetPicture()->GetBits()[0], 0xFF112233u);
     }
     Mire::ReleaseParticleLibrary();

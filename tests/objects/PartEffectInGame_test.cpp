@@ -31,10 +31,11 @@ class ParticlesInGame : public ObjTest::SceneAppTest {
 protected:
     ParticlesInGame() {
         Write("Res/resdb/resources.xml",
-              ResourceTest::Manifest("<Resources id=\"map\">\n"
-                                     "<Font id=\"FONT_DEFAULT\" path=\"res/fonts/DejaVuSans.ttf\" size=\"20\"/>\n"
-                                     "<Image id=\"IMAGE_PART5\" path=\"res/images/part5.png\"/>\n"
-                                     "</Resources>\n"));
+              ResourceTest::Manifest(
+                  "<Resources id=\"map\">\n"
+                  "<Font id=\"FONT_DEFAULT\" path=\"res/fonts/DejaVuSans.ttf\" size=\"20\"/>\n"
+                  "<Image id=\"IMAGE_PART5\" path=\"res/images/part5.png\"/>\n"
+                  "</Resources>\n"));
         Write("Res/images/part5.png", ResourceTest::Png(16, 16, [](int x, int y) {
                   const float d = std::hypot(float(x) - 7.5f, float(y) - 7.5f) / 8;
                   return (d >= 1 ? 0u : uint32_t(255 * (1 - d)) << 24) | 0xFFFFFFu;
@@ -57,12 +58,14 @@ TEST_F(ParticlesInGame, AGlintAndTheHintLightShowInTheGamesFrames) {
     glint->Restart(true);
     glint->Prewarm(4);
     // A glint sparkles about once in ten seconds: a few are born now, so the frames show them.
-    for (int i = 0; i < 4; ++i) glint->mEmitters.front()->Spawn();
+    for (int i = 0; i < 4; ++i)
+        glint->mEmitters.front()->Spawn();
     auto *hint = new Mire::MagicParticleEffect(scene.get(), L"hint_fly");
     scene->AddToRender(0, hint);
     hint->SetPos(768, 384);
     app->GetWidgetManager()->AddWidget(scene.get());
-    for (int i = 0; i < 50; ++i) Frame();
+    for (int i = 0; i < 50; ++i)
+        Frame();
 
     // The glint's picture came from the resource list, the hint's emitter from its file, run by the frames.
     Mire::Sprite *picture = glint->mEmitters.front()->GetSprite();

@@ -71,8 +71,8 @@ std::vector<uint32_t> ReadFrame(KWindow &window) {
     KImage image;
     if (!window.saveBackBuffer(path.c_str(), K_IMAGE_PNG, 0, 0)) return {};
     const std::string bytes = MireTest::ReadFileBytes(path);
-    if (!KImage::decodeFromMemory(K_IMAGE_PNG, reinterpret_cast<const unsigned char *>(bytes.data()), bytes.size(),
-                                  &image))
+    if (!KImage::decodeFromMemory(K_IMAGE_PNG, reinterpret_cast<const unsigned char *>(bytes.data()),
+                                  bytes.size(), &image))
         return {};
     return std::vector<uint32_t>(image.pixels, image.pixels + size_t(image.width) * size_t(image.height));
 }
@@ -104,9 +104,9 @@ public:
         previous = std::filesystem::current_path();
         const std::string root = MireTest::MakeTempDir("particles");
         std::filesystem::current_path(root);
-        MireTest::WriteFileBytes(root + "/res/particles/textures/spark.png",
-                                 MireTest::ReadFileBytes(MireTest::SourceDir() +
-                                                         "/data/tree/particles/textures/spark.png"));
+        MireTest::WriteFileBytes(
+            root + "/res/particles/textures/spark.png",
+            MireTest::ReadFileBytes(MireTest::SourceDir() + "/data/tree/particles/textures/spark.png"));
         MireTest::WriteFileBytes(root + "/res/particles/sparks.ptc", R"(ptc 1
 emitter sparks
   position 115 60
@@ -178,7 +178,8 @@ end
         window.setClearColor(0.08f, 0.06f, 0.15f, 1);
         window.setView2D(0, 0, 0, 1, true);
         Mire::Graphics g;
-        for (Mire::BaseGameObj *obj : scene->GetObjectList()) obj->Draw(&g);
+        for (Mire::BaseGameObj *obj : scene->GetObjectList())
+            obj->Draw(&g);
     }
 
     std::unique_ptr<Mire::QuibScene> scene;
@@ -202,8 +203,8 @@ void ExpectMatchesReference(KWindow &window) {
             if ((frame[size_t(y * kWidth + x)] & 0xFF) > 120) (x < 80 ? left : right)++;
     EXPECT_GT(left, 30);
     EXPECT_GT(right, 30);
-    MireTest::CompareWithReferenceFrame(frame, kWidth, kHeight,
-                                        MireTest::SourceDir() + "/tests/data/objects/particles_frame.png", 8, 0.01);
+    MireTest::CompareWithReferenceFrame(
+        frame, kWidth, kHeight, MireTest::SourceDir() + "/tests/data/objects/particles_frame.png", 8, 0.01);
 }
 
 TEST(ParticleRendering, OpenGLMatchesReference) {

@@ -60,6 +60,20 @@ TEST(KTextEncoding, DecodesForwardAndBackward) {
          "b",
          {0x80, 0xFF, 'b'},
          2}, // stray bytes stand for themselves
+        // Each byte of a sequence beyond U+10FFFF is one U+FFFD, and an F5 to F7 lead swallows
+        // nothing after it: the XML writer saves U+FFFD, so the file reads the same again.
+        {K_TEXT_UTF8,
+         "\xF5"
+         "AB\xF4\x90\x80\x80"
+         "c",
+         {0xFFFD, 'A', 'B', 0xFFFD, 0xFFFD, 0xFFFD, 0xFFFD, 'c'},
+         5},
+        // Unchecked continuation bytes adding up to more than U+10FFFF: the lead alone is bad.
+        {K_TEXT_UTF8,
+         "\xF4\xD0\x80"
+         "z",
+         {0xFFFD, 0x400, 'z'},
+         3},
         {K_TEXT_UTF16LE, std::string("a\0\x3D\xD8\x00\xDE\xAC\x20", 8), {'a', 0x1F600, 0x20AC}, 3},
         {K_TEXT_UTF16BE, std::string("\0a\xD8\x3D\xDE\x00\x20\xAC", 8), {'a', 0x1F600, 0x20AC}, 3},
         {K_TEXT_UTF16, std::string("\x3D\xD8\x00\xDE", 4), {0x1F600}, 1},

@@ -138,6 +138,25 @@ TEST(MireBuffer, ReadsFourByteSequencesAndStopsAtMalformedOnes) {
     EXPECT_EQ(buffer.readBitPos, 32);
 }
 
+// Outside Unicode: one U+FFFD per byte, as the XML reader reads it, and written back the same.
+TEST(MireBuffer, SequencesBeyondUnicodeReadAsOneReplacementPerByte) {
+    const std::string bytes("\x07\x00"
+                            "a\xF5\x80\x80\xF4\x90"
+                            "b"
+                            "\x01\x00"
+                            "z",
+                            12);
+    Mire::Buffer buffer;
+    buffer.SetData(reinterpret_cast<const unsigned char *>(bytes.data()), bytes.size());
+    const std::wstring text = buffer.ReadUTF8String();
+    EXPECT_EQ(text, L"a\uFFFD\uFFFD\uFFFD\uFFFD\uFFFDb");
+    EXPECT_EQ(buffer.ReadUTF8String(), L"z");
+
+    Mire::Buffer again;
+    again.WriteUTF8String(text);
+    EXPECT_EQ(again.ReadUTF8String(), text);
+}
+
 TEST(MireBuffer, FileRoundTripCreatesFolders) {
     const std::string dir = MireTest::MakeTempDir("buffer");
     const std::wstring path = Wide(dir) + L"\\a/b\\settings.bin";

@@ -113,16 +113,20 @@ TEST(MireUtf8, DecodesOneSequence) {
         {"\xE2\x82\xAC", 3, 3, 0x20AC},
         {"\xF0\x9F\x98\x80", 4, 4, 0x1F600}, // kept whole, not cut to 16 bits
         {"\xF4\x8F\xBF\xBF", 4, 4, 0x10FFFF},
-        {"\xF8\x88\x80\x80\x80", 5, 5, 0x200000}, // 5-byte sequences are still read
-        {"\xC0\x80", 2, 0, 0},                    // overlong
+        // Beyond U+10FFFF: the lead is one U+FFFD and consumes only itself.
+        {"\xF4\x90\x80\x80", 4, 1, 0xFFFD},
+        {"\xF5\x80\x80\x80", 4, 1, 0xFFFD},
+        {"\xF7\x41\x42\x43", 4, 1, 0xFFFD}, // swallows nothing after it
+        {"\xF8\x88\x80\x80\x80", 5, 1, 0xFFFD},
+        {"\xC0\x80", 2, 0, 0}, // overlong
         {"\xC1\xBF", 2, 0, 0},
         {"\xE0\x9F\xBF", 3, 0, 0},
         {"\xF0\x8F\xBF\xBF", 4, 0, 0},
-        {"\xF8\x87\xBF\xBF\xBF", 5, 0, 0},
-        {"\xED\xA0\x80", 3, 0, 0}, // surrogate half
-        {"\xEF\xBF\xBE", 3, 0, 0}, // U+FFFE
-        {"\xEF\xBF\xBF", 3, 0, 0}, // U+FFFF
-        {"\xC3", 1, 0, 0},         // lead at the end of the input
+        {"\xF8\x87\xBF\xBF\xBF", 5, 1, 0xFFFD}, // a 5-byte lead is beyond Unicode, overlong or not
+        {"\xED\xA0\x80", 3, 0, 0},              // surrogate half
+        {"\xEF\xBF\xBE", 3, 0, 0},              // U+FFFE
+        {"\xEF\xBF\xBF", 3, 0, 0},              // U+FFFF
+        {"\xC3", 1, 0, 0},                      // lead at the end of the input
         {"\xE2\x82", 2, 0, 0},
         {"\x80", 1, 0, 0},                     // stray continuation
         {"\xFC\x84\x80\x80\x80\x80", 6, 0, 0}, // 6-byte lead
@@ -138,6 +142,30 @@ TEST(MireUtf8, DecodesOneSequence) {
         EXPECT_EQ(cursor - start, c.length);
         EXPECT_EQ(value, c.length ? c.value : 0xDEADu);
     }
+}
+
+TEST(MireUtf8, SpanOfASequenceBeyondUnicode) {
+    const struct {
+        std::string bytes;
+        int span;
+    } cases[] = {
+        {"\xF4\x90\x80\x80", 4},
+        {"\xF4\x8F\xBF\xBF", 0}, // U+10FFFF is still Unicode
+        {"\xF5\x80\x41\x80", 2},
+        {"\xF6", 1},
+        {"\xF8\x88\x80\x80\x80\x80", 5}, // no more than the lead announces
+        {"\xFB\xBF", 2},
+        {"\xFC\x80", 0}, // 6-byte leads are plain errors
+        {"\xF4", 0},
+        {"\xF4\xC0", 0},
+        {"A", 0},
+        {"\x80", 0},
+    };
+    for (const auto &c : cases)
+        EXPECT_EQ(Mire::Utf8BeyondUnicodeSpan(reinterpret_cast<const unsigned char *>(c.bytes.data()),
+                                              c.bytes.size()),
+                  c.span)
+            << c.bytes;
 }
 
 TEST(MireFloat, FixedTolerance) {

@@ -14,7 +14,9 @@ namespace SceneTest {
 
 namespace {
 
-float Number(const std::string &text) { return std::stof(text); }
+float Number(const std::string &text) {
+    return std::stof(text);
+}
 
 // "x,y" as two numbers.
 void TwoNumbers(const std::string &text, float &x, float &y) {
@@ -62,9 +64,12 @@ void WriteAttribute(BTLWriter &w, const std::string &name, const std::string &va
 
 } // namespace
 
-void MakeFolder(const std::string &path) { std::filesystem::create_directories(path); }
+void MakeFolder(const std::string &path) {
+    std::filesystem::create_directories(path);
+}
 
-void WriteSceneFile(const std::string &sceneId, const std::vector<Attrs> &objects, const std::string &closeUpId) {
+void WriteSceneFile(const std::string &sceneId, const std::vector<Attrs> &objects,
+                    const std::string &closeUpId) {
     BTLWriter w;
     for (const Attrs &object : objects) {
         for (const auto &[name, value] : object)
@@ -90,7 +95,8 @@ Mire::BaseGameObj *StubUi::CreateCatcher(Mire::HoGameScene *scene, const Mire::C
     return new StubCatcher(scene, setup);
 }
 
-Mire::AnimSprite *StubUi::CreatePickUp(Mire::HoGameScene *scene, const std::wstring &, const Mire::SceneObjectRecord *) {
+Mire::AnimSprite *StubUi::CreatePickUp(Mire::HoGameScene *scene, const std::wstring &,
+                                       const Mire::SceneObjectRecord *) {
     auto *pickUp = new Mire::AnimSprite(scene);
     pickUpGlint[pickUp] = true;
     return pickUp;
@@ -121,9 +127,13 @@ bool StubUi::SetPickUpGlint(Mire::BaseGameObj *obj, bool on) {
     return true;
 }
 
-SceneFolderTest::SceneFolderTest() { Mire::Profile::GetInstance()->Clear(); }
+SceneFolderTest::SceneFolderTest() {
+    Mire::Profile::GetInstance()->Clear();
+}
 
-SceneFolderTest::~SceneFolderTest() { Mire::Profile::GetInstance()->Clear(); }
+SceneFolderTest::~SceneFolderTest() {
+    Mire::Profile::GetInstance()->Clear();
+}
 
 void SceneFolderTest::Step(Mire::QuibScene *scene, int steps) {
     for (int i = 0; i < steps; ++i) {

@@ -78,7 +78,8 @@ public:
     StubUi() { Mire::SetGameUiFactory(this); }
     ~StubUi() override { Mire::SetGameUiFactory(nullptr); }
 
-    Mire::InventoryPanelBase *CreateInventoryPanel(Mire::KeySceneBase *, Mire::InventoryPanelListener *) override {
+    Mire::InventoryPanelBase *CreateInventoryPanel(Mire::KeySceneBase *,
+                                                   Mire::InventoryPanelListener *) override {
         return &panel;
     }
     Mire::BaseGameObj *CreateHintButton(Mire::HoGameScene *scene, const std::wstring &, bool,
@@ -107,8 +108,8 @@ public:
     void BuildTaskTable() override { calls.push_back("BuildTaskTable"); }
     void BuildTransitionPoints() override { calls.push_back("BuildTransitionPoints"); }
     void OpenInitialPaths() override { calls.push_back("OpenInitialPaths"); }
-    bool FindHint(Mire::Vec2 &out, const std::wstring &sceneId, const std::wstring &closeUpId, bool &elsewhere,
-                  Mire::InventoryPanelBase *) override {
+    bool FindHint(Mire::Vec2 &out, const std::wstring &sceneId, const std::wstring &closeUpId,
+                  bool &elsewhere, Mire::InventoryPanelBase *) override {
         asked.push_back(sceneId + L"|" + closeUpId);
         if (!found) return false;
         out = point;
@@ -150,7 +151,8 @@ class StubHiddenObjectScene : public Mire::HoGameScene {
 public:
     StubHiddenObjectScene(Mire::QuibApp *app, const std::string &parent) : HoGameScene(app, parent) {}
     int GetSceneKind() const override { return Mire::kSceneHiddenObject; }
-    void SetHiddenObjectLists(const std::vector<std::string> &f, const std::vector<std::string> &first) override {
+    void SetHiddenObjectLists(const std::vector<std::string> &f,
+                              const std::vector<std::string> &first) override {
         findable = f;
         firstIteration = first;
     }

@@ -13,6 +13,7 @@
 #include "objects/LightMap.h"
 #include "objects/MagicParticleEffect.h"
 #include "objects/MovieObj.h"
+#include "objects/PartEffect.h"
 #include "objects/Text.h"
 #include "objects/VertexAnimObj.h"
 #include "scenes/HoGameSceneGlints.h"
@@ -48,15 +49,39 @@ const CatcherSetup &SetupOf(BaseGameObj *obj) {
 
 TEST_F(PlayableSceneTest, CatchersGetTheSetUpTheirFlagsGive) {
     WriteSceneFile("Place", {
-        {{"type", "CatcherClick"}, {"id", "plain"}, {"pos", "100,200"}, {"size", "50,60"}, {"layer", "3"}},
-        {{"type", "CatcherClick"}, {"id", "zoomgoto"}, {"zoom", "1"}, {"goto", "1"}, {"teleportDirection", "7"}},
-        {{"type", "CatcherClick"}, {"id", "zoomtake"}, {"zoom", "1"}, {"take", "1"}, {"glintPoint", "0.5,-0.5"}},
-        {{"type", "CatcherTeleport"}, {"id", "door"}, {"sceneId", "Next"}, {"teleportDirection", "8"},
-         {"transitToSceneActivator", "1"}, {"poly", "-1,-1,1,-1,0,1"}},
-        {{"type", "CatcherTeleport"}, {"id", "ho"}, {"sceneId", "Next-HO"}, {"hidden", "1"}, {"isIndoorScene", "1"}},
-        {{"type", "CatcherCloseUp"}, {"id", "desk"}, {"closeUpId", "DeskCU"}, {"frameType", "circleBig"},
-         {"noframe", "1"}, {"forcedBlockMouse", "1"}},
-    });
+                                {{"type", "CatcherClick"},
+                                 {"id", "plain"},
+                                 {"pos", "100,200"},
+                                 {"size", "50,60"},
+                                 {"layer", "3"}},
+                                {{"type", "CatcherClick"},
+                                 {"id", "zoomgoto"},
+                                 {"zoom", "1"},
+                                 {"goto", "1"},
+                                 {"teleportDirection", "7"}},
+                                {{"type", "CatcherClick"},
+                                 {"id", "zoomtake"},
+                                 {"zoom", "1"},
+                                 {"take", "1"},
+                                 {"glintPoint", "0.5,-0.5"}},
+                                {{"type", "CatcherTeleport"},
+                                 {"id", "door"},
+                                 {"sceneId", "Next"},
+                                 {"teleportDirection", "8"},
+                                 {"transitToSceneActivator", "1"},
+                                 {"poly", "-1,-1,1,-1,0,1"}},
+                                {{"type", "CatcherTeleport"},
+                                 {"id", "ho"},
+                                 {"sceneId", "Next-HO"},
+                                 {"hidden", "1"},
+                                 {"isIndoorScene", "1"}},
+                                {{"type", "CatcherCloseUp"},
+                                 {"id", "desk"},
+                                 {"closeUpId", "DeskCU"},
+                                 {"frameType", "circleBig"},
+                                 {"noframe", "1"},
+                                 {"forcedBlockMouse", "1"}},
+                            });
     auto scene = LoadLocation("Place");
 
     const CatcherSetup &plain = SetupOf(scene->FindObject("plain"));
@@ -105,21 +130,32 @@ TEST_F(PlayableSceneTest, CatchersGetTheSetUpTheirFlagsGive) {
 }
 
 TEST_F(PlayableSceneTest, EveryOtherRecordTypeBuildsItsObject) {
-    WriteSceneFile("Place", {
-        {{"type", "Object"}, {"id", "still"}, {"image", "IMAGE_A"}, {"pos", "10,20"}, {"size", "30,40"},
-         {"rotateAngle", "15"}, {"additiveMode", "1"}},
-        {{"type", "PickUpObj"}, {"id", "inv_KEY_o"}, {"image", "IMAGE_KEY"}},
-        {{"type", "LightMap"}, {"id", "lamp"}, {"lmType", "lm1"}, {"baseAlpha", "511"}, {"flickedAlpha", "20"}},
-        {{"type", "MovieObj"}, {"id", "film"}, {"image", "clip"}, {"looped", "1"}},
-        {{"type", "TextObj"}, {"id", "label"}, {"textAlign", "2"}, {"kerning", "3"}, {"ySpacing", "9"}},
-        {{"type", "MagicParticleObj"}, {"id", "fx1"}, {"image", "none.ptc"}},
-        {{"type", "MagicParticleObj"}, {"id", "fx2"}, {"image", "none.ptc"}, {"scaling", "-0.5"}},
-        {{"type", "Animation"}, {"id", "anim"}, {"image", "ANIM_X"}, {"looped", "1"}},
-        {{"type", "ImageAnim"}, {"id", "player"}, {"imageParamXml", "missing"}, {"fps", "25"}},
-        {{"type", "FgBranch"}, {"id", "branch"}, {"pos", "100,200"}, {"rotateCenter", "0.4,-0.2"}},
-        {{"type", "VertexAnimObj"}, {"id", "vao"}, {"image", "NOPE"}, {"playType", "always"}},
-        {{"type", "CrossFadeObj"}, {"id", "cf"}, {"minAlpha1", "30.7"}, {"maxAlpha1", "240"}},
-    });
+    WriteSceneFile(
+        "Place",
+        {
+            {{"type", "Object"},
+             {"id", "still"},
+             {"image", "IMAGE_A"},
+             {"pos", "10,20"},
+             {"size", "30,40"},
+             {"rotateAngle", "15"},
+             {"additiveMode", "1"}},
+            {{"type", "PickUpObj"}, {"id", "inv_KEY_o"}, {"image", "IMAGE_KEY"}},
+            {{"type", "LightMap"},
+             {"id", "lamp"},
+             {"lmType", "lm1"},
+             {"baseAlpha", "511"},
+             {"flickedAlpha", "20"}},
+            {{"type", "MovieObj"}, {"id", "film"}, {"image", "clip"}, {"looped", "1"}},
+            {{"type", "TextObj"}, {"id", "label"}, {"textAlign", "2"}, {"kerning", "3"}, {"ySpacing", "9"}},
+            {{"type", "MagicParticleObj"}, {"id", "fx1"}, {"image", "none.ptc"}},
+            {{"type", "MagicParticleObj"}, {"id", "fx2"}, {"image", "none.ptc"}, {"scaling", "-0.5"}},
+            {{"type", "Animation"}, {"id", "anim"}, {"image", "ANIM_X"}, {"looped", "1"}},
+            {{"type", "ImageAnim"}, {"id", "player"}, {"imageParamXml", "missing"}, {"fps", "25"}},
+            {{"type", "FgBranch"}, {"id", "branch"}, {"pos", "100,200"}, {"rotateCenter", "0.4,-0.2"}},
+            {{"type", "VertexAnimObj"}, {"id", "vao"}, {"image", "NOPE"}, {"playType", "always"}},
+            {{"type", "CrossFadeObj"}, {"id", "cf"}, {"minAlpha1", "30.7"}, {"maxAlpha1", "240"}},
+        });
     auto scene = LoadLocation("Place");
 
     auto *still = dynamic_cast<Mire::AnimSprite *>(scene->FindObject("still"));
@@ -174,13 +210,13 @@ TEST_F(PlayableSceneTest, EveryOtherRecordTypeBuildsItsObject) {
 
 TEST_F(PlayableSceneTest, CrossFadesPairTheirPicturesFallingBackToTheSecondNames) {
     WriteSceneFile("Place", {
-        {{"type", "CrossFadeObj"}, {"id", "glow"}},
-        {{"type", "Object"}, {"id", "glow-1_sm"}},
-        {{"type", "Object"}, {"id", "glow-1_sma"}},
-        {{"type", "Object"}, {"id", "glow-2_sma"}},
-        {{"type", "CrossFadeObj"}, {"id", "half"}},
-        {{"type", "Object"}, {"id", "half-1_sma"}},
-    });
+                                {{"type", "CrossFadeObj"}, {"id", "glow"}},
+                                {{"type", "Object"}, {"id", "glow-1_sm"}},
+                                {{"type", "Object"}, {"id", "glow-1_sma"}},
+                                {{"type", "Object"}, {"id", "glow-2_sma"}},
+                                {{"type", "CrossFadeObj"}, {"id", "half"}},
+                                {{"type", "Object"}, {"id", "half-1_sma"}},
+                            });
     auto scene = LoadLocation("Place");
     auto *glow = dynamic_cast<Mire::CrossFadeLightMap *>(scene->FindObject("glow"));
     ASSERT_NE(glow, nullptr);
@@ -265,8 +301,8 @@ TEST_F(PlayableSceneTest, OnlyALocationVisitIsRecordedForTheMap) {
 TEST_F(PlayableSceneTest, ConstructionRebuildsHintsAndFadesInFromBlack) {
     StubApp app;
     StubLocation scene(&app, "SCENE_NONE");
-    EXPECT_EQ(app.hints.calls,
-              (std::vector<std::string>{"Clear", "BuildTaskTable", "BuildTransitionPoints", "OpenInitialPaths"}));
+    EXPECT_EQ(app.hints.calls, (std::vector<std::string>{"Clear", "BuildTaskTable", "BuildTransitionPoints",
+                                                         "OpenInitialPaths"}));
     EXPECT_EQ(scene.GetSceneId(), "SCENE_DEFAULT");
     ASSERT_NE(scene.GetBlackCover(), nullptr);
     EXPECT_EQ(scene.GetBlackCover()->mAlpha, 255);
@@ -291,12 +327,12 @@ TEST_F(PlayableSceneTest, BeginLeaveBlocksEveryClickAndFadesToBlack) {
 
 TEST_F(PlayableSceneTest, ScriptOperationsActByIdAndReportMissingObjects) {
     WriteSceneFile("Place", {
-        {{"type", "Object"}, {"id", "cup"}},
-        {{"type", "Object"}, {"id", "cup_s"}},
-        {{"type", "Object"}, {"id", "gone_s"}},
-        {{"type", "CatcherClick"}, {"id", "lid"}},
-        {{"type", "PickUpObj"}, {"id", "inv_KEY_o"}},
-    });
+                                {{"type", "Object"}, {"id", "cup"}},
+                                {{"type", "Object"}, {"id", "cup_s"}},
+                                {{"type", "Object"}, {"id", "gone_s"}},
+                                {{"type", "CatcherClick"}, {"id", "lid"}},
+                                {{"type", "PickUpObj"}, {"id", "inv_KEY_o"}},
+                            });
     auto scene = LoadLocation("Place");
     Step(scene.get(), 40);
     scene->HideObject("cup", 0.1f);
@@ -353,6 +389,30 @@ TEST_F(PlayableSceneTest, ReplaySlotHidesTheJournalAndMenuButtons) {
     EXPECT_EQ(replay.GetJournalButton()->mX, -5000);
     EXPECT_EQ(replay.GetMenuButton()->mX, -5000);
     EXPECT_NE(story.GetJournalButton()->mX, -5000);
+}
+
+} // namespace
+
+namespace {
+
+int gPresetCalls = 0;
+void CountingPreset(Mire::PartEffect *) {
+    ++gPresetCalls;
+}
+
+TEST_F(PlayableSceneTest, RoomParticlesArePlacedOnLayerSixAndSetUpByTheirPreset) {
+    StubLocation scene(nullptr, "SCENE_NONE");
+    gPresetCalls = 0;
+    Mire::PartEffect *dust =
+        Mire::HoGameScene::CreateRoomParticles(&scene, 509, 376, 1024, 755, CountingPreset);
+    ASSERT_NE(dust, nullptr);
+    EXPECT_EQ(gPresetCalls, 1);
+    EXPECT_EQ(dust->mLayer, 6);
+    EXPECT_EQ(dust->mX, 509);
+    EXPECT_EQ(dust->mHeight, 755);
+    EXPECT_NE(Mire::HoGameScene::CreatePresetParticles(&scene, 0, 0, 10, 10, nullptr), nullptr);
+    Step(&scene);
+    EXPECT_EQ(scene.GetObjectLayer(6).size(), 2u);
 }
 
 } // namespace

@@ -39,12 +39,18 @@ protected:
     std::vector<HoGameScene *> made;
 };
 
-HoGameScene *MakeLocation(Mire::QuibApp *app, const std::string &parent) { return new StubLocation(app, parent); }
-HoGameScene *MakeMiniGame(Mire::QuibApp *app, const std::string &parent) { return new StubMiniGame(app, parent); }
+HoGameScene *MakeLocation(Mire::QuibApp *app, const std::string &parent) {
+    return new StubLocation(app, parent);
+}
+HoGameScene *MakeMiniGame(Mire::QuibApp *app, const std::string &parent) {
+    return new StubMiniGame(app, parent);
+}
 HoGameScene *MakeHiddenObjectScene(Mire::QuibApp *app, const std::string &parent) {
     return new StubHiddenObjectScene(app, parent);
 }
-HoGameScene *MakeNothing(Mire::QuibApp *, const std::string &) { return nullptr; }
+HoGameScene *MakeNothing(Mire::QuibApp *, const std::string &) {
+    return nullptr;
+}
 
 TEST_F(SceneManagerTest, FoldersBecomeIdsAndOnlyExistingFoldersAreRegistered) {
     for (const char *name : {"CH1-Compartment", "SCENE_DEFAULT", "MyPlace", "myplace", ".svn", "Other.SvN2"})
@@ -75,8 +81,9 @@ TEST_F(SceneManagerTest, FoldersBecomeIdsAndOnlyExistingFoldersAreRegistered) {
     std::vector<std::wstring> paths;
     manager.GetSceneFolders(paths);
     EXPECT_EQ(std::set<std::wstring>(paths.begin(), paths.end()),
-              (std::set<std::wstring>{L"Res/Scenes/CH1-Compartment", L"Res/Scenes/MyPlace", L"Res/Scenes/Other.SvN2",
-                                      L"Res/Scenes/SCENE_DEFAULT", L"Res/Scenes/myplace"}));
+              (std::set<std::wstring>{L"Res/Scenes/CH1-Compartment", L"Res/Scenes/MyPlace",
+                                      L"Res/Scenes/Other.SvN2", L"Res/Scenes/SCENE_DEFAULT",
+                                      L"Res/Scenes/myplace"}));
 }
 
 TEST_F(SceneManagerTest, NoScenesFolderMeansNoFactories) {
@@ -275,7 +282,8 @@ TEST_F(SceneManagerTest, HiddenObjectScenesGetTheListOfTheirIteration) {
     const auto toyStore = Mire::HiddenObjectListsOf("CE-ToyStore-HO");
     ASSERT_EQ(toyStore.size(), 1u);
     EXPECT_EQ(toyStore[0].back(), "CE-ToyStore-HO_butterfly-window_1");
-    EXPECT_EQ(Mire::HiddenObjectListsOf("CH1-Museumstoreroom-ho")[0][1], "Chapter1-Museumstoreroom-HO_playcard_o");
+    EXPECT_EQ(Mire::HiddenObjectListsOf("CH1-Museumstoreroom-ho")[0][1],
+              "Chapter1-Museumstoreroom-HO_playcard_o");
 }
 
 } // namespace

@@ -17,3 +17,5 @@ put('stray_type.bin', b'skbp' + struct.pack('<i', 9) + blk(1, [s('a') + b'\x07']
 put('truncated.bin', b'skbp' + struct.pack('<ii', 0, 3) + s('s') + s('t'))
 put('bad_header.bin', b'skbX' + struct.pack('<i', 2))
 put('huge_counts.bin', b'skbp' + struct.pack('<ii', 4, 0x7fffffff) + s('v') + struct.pack('<i', 0x7fffffff) + s('x'))
+# Bytes beyond U+10FFFF inside a string: each reads as one U+FFFD and is written back as such.
+put('beyond_unicode.bin', b'skbp' + blk(0, [s('k') + struct.pack('<H', 6) + b'a\xf5\x80\xf4\x90b']))

@@ -1,5 +1,6 @@
 // Fuzz target for player files: the input is loaded as a profile, its check value computed, and the
-// profile saved and loaded again; integers and booleans must survive the second trip unchanged.
+// profile saved and loaded again; integers, booleans and strings must survive the second trip
+// unchanged and the file must match its own check value.
 #include "framework/MireProfile.h"
 
 #include <cstddef>
@@ -23,9 +24,12 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size) {
         profile->StoreChecksum();
         const auto integers = profile->Integers();
         const auto bools = profile->Bools();
+        const auto strings = profile->Strings();
         if (!profile->SaveToFile(std::wstring(output.begin(), output.end()))) __builtin_trap();
         if (!profile->LoadFromFile(std::wstring(output.begin(), output.end()))) __builtin_trap();
-        if (profile->Integers() != integers || profile->Bools() != bools) __builtin_trap();
+        if (profile->Integers() != integers || profile->Bools() != bools || profile->Strings() != strings)
+            __builtin_trap();
+        if (!profile->HasValidChecksum()) __builtin_trap();
     }
     std::filesystem::remove_all(dir);
     return 0;

@@ -29,7 +29,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size) {
     Mire::MirePropertiesParser second(&again);
     if (!second.ParsePropertiesFile(std::wstring(output.begin(), output.end()))) __builtin_trap();
     if (again.Integers() != store.Integers() || again.Booleans() != store.Booleans() ||
-        again.StringVectors().size() != store.StringVectors().size())
+        again.Strings() != store.Strings() || again.StringVectors().size() != store.StringVectors().size())
         __builtin_trap();
     std::filesystem::remove_all(dir);
     return 0;

@@ -1,0 +1,17 @@
+// Tells the player that the game or its settings could not be saved (a read-only folder, a full
+// disk). The error box shows once, until a save of the same kind succeeds again, so a disk that
+// stays full doesn't raise a box at every scene change. The files on disk stay as they were and the
+// next save simply tries again. Main thread only.
+#pragma once
+
+#include <string>
+
+namespace Mire {
+
+enum class SaveKind { Profile, Settings };
+
+// Records the outcome of a save of the file at path; the first failure after a success (or after
+// the start) shows the error box.
+void ReportSaveResult(SaveKind kind, bool saved, const std::wstring &path);
+
+} // namespace Mire
