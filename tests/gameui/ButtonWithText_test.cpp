@@ -52,7 +52,8 @@ TEST_F(DialogButtonTest, HoverPressAndReleaseShowTheirCellsAndClickOnce) {
 
     Move(scene.get(), 640, 459, true);
     EXPECT_EQ(button->GetCell(), 1);
-    scene->MouseDownButton(int(scene->ViewToScreen(640, 459, true).x), int(scene->ViewToScreen(640, 459, true).y), 0, 1);
+    scene->MouseDownButton(int(scene->ViewToScreen(640, 459, true).x),
+                           int(scene->ViewToScreen(640, 459, true).y), 0, 1);
     EXPECT_EQ(button->GetCell(), 2);
     Click(scene.get(), 640, 459, 1, 0, true);
     EXPECT_EQ(button->GetCell(), 1);
@@ -60,7 +61,8 @@ TEST_F(DialogButtonTest, HoverPressAndReleaseShowTheirCellsAndClickOnce) {
 
     // A right press and a double click's second press call nothing and show nothing.
     Click(scene.get(), 640, 459, 1, 1, true);
-    scene->MouseDownButton(int(scene->ViewToScreen(640, 459, true).x), int(scene->ViewToScreen(640, 459, true).y), 0, 2);
+    scene->MouseDownButton(int(scene->ViewToScreen(640, 459, true).x),
+                           int(scene->ViewToScreen(640, 459, true).y), 0, 2);
     EXPECT_EQ(button->GetCell(), 1);
     EXPECT_EQ(dialog.clicks.size(), 2u);
 
@@ -99,7 +101,8 @@ TEST_F(DialogButtonTest, LooksCreatorsAndTheGameMode) {
         int kind;
         float width, height;
         int red;
-    } looks[] = {{0, 100, 40, 255}, {1, 100, 42, 255}, {2, 100, 42, 255}, {3, 134, 30, 255}, {4, 176, 42, 255}};
+    } looks[] = {
+        {0, 100, 40, 255}, {1, 100, 42, 255}, {2, 100, 42, 255}, {3, 134, 30, 255}, {4, 176, 42, 255}};
     for (const auto &look : looks) {
         auto *button = new ButtonWithText(1, scene.get(), look.kind);
         EXPECT_FLOAT_EQ(button->mWidth, look.width) << look.kind;
@@ -120,6 +123,11 @@ TEST_F(DialogButtonTest, LooksCreatorsAndTheGameMode) {
     Mire::Text *label = Mire::CreateDialogLabel(scene.get(), 1, panel, 0, 0, 2, L"TT_LABEL");
     EXPECT_EQ(label->mAlignment, 2);
     EXPECT_FALSE(label->mInheritRotation);
+    panel->Setup(0, 640, 384, 400, 300);
+    ButtonWithText *ok = Mire::CreateDialogButton(panel, 700, 500, &dialog, 3, 1, 2, L"TT_OK");
+    EXPECT_FLOAT_EQ(ok->mX, 700);
+    EXPECT_FLOAT_EQ(ok->mY, 500);
+    EXPECT_EQ(ok->mId, 3);
     Mire::SetObjRect(panel, 100, 50, 300, 250);
     EXPECT_FLOAT_EQ(panel->mX, 200);
     EXPECT_FLOAT_EQ(panel->mY, 150);

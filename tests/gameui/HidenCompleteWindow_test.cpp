@@ -30,9 +30,11 @@ protected:
         // The manager lists the scene folders as it is built.
         manager = std::make_unique<Mire::SceneManager>();
         manager->RegisterScene(
-            "Loc", [this](Mire::QuibApp *a) { return Keep(new Location(a, "SCENE_NONE")); }, Mire::kSceneLocation);
+            "Loc", [this](Mire::QuibApp *a) { return Keep(new Location(a, "SCENE_NONE")); },
+            Mire::kSceneLocation);
         manager->RegisterScene(
-            "HoRoom", [this](Mire::QuibApp *a) { return Keep(new HoRoom(a, "Loc")); }, Mire::kSceneHiddenObject);
+            "HoRoom", [this](Mire::QuibApp *a) { return Keep(new HoRoom(a, "Loc")); },
+            Mire::kSceneHiddenObject);
     }
     ~CompletionTest() override {
         for (Mire::HoGameScene *scene : made)
@@ -53,7 +55,8 @@ protected:
     static HidenCompleteWindow *WindowIn(Mire::QuibScene *scene) {
         scene->ProcessPendingLists();
         for (Mire::BaseGameObj *obj : scene->GetGuiLayerList(4))
-            if (auto *window = dynamic_cast<HidenCompleteWindow *>(obj); window && !window->IsDead()) return window;
+            if (auto *window = dynamic_cast<HidenCompleteWindow *>(obj); window && !window->IsDead())
+                return window;
         return nullptr;
     }
     std::unique_ptr<Mire::SceneManager> manager;
@@ -107,6 +110,18 @@ TEST_F(CompletionTest, TheRewardCrossesTheSceneChangeIntoTheInventory) {
     EXPECT_EQ(WindowIn(location), nullptr);
 }
 
+TEST_F(CompletionTest, WithoutItsBackCatcherTheWindowLeadsToTheSceneItWasEnteredFrom) {
+    manager->ChangeScene("HoRoom", 0);
+    manager->Update();
+    Mire::HoGameScene *room = Current();
+    ASSERT_EQ(room->GetBackCatcher(), nullptr);
+    HidenCompleteWindow::Show(room, L"POUCH");
+    Run(room, 101);
+    ClickGui(room, 640, 300);
+    EXPECT_EQ(manager->GetRequestedId(), "Loc");
+    EXPECT_EQ(manager->GetCountdown(), 35);
+}
+
 TEST_F(CompletionTest, NoRewardNoWindowAndAMissingItemIsNothing) {
     manager->ChangeScene("Loc", 0);
     manager->Update();
@@ -120,6 +135,16 @@ TEST_F(CompletionTest, NoRewardNoWindowAndAMissingItemIsNothing) {
     ASSERT_NE(window, nullptr);
     Run(location, 21);
     EXPECT_EQ(ui.panel.items, (std::vector<std::wstring>{L"NOTHING"}));
+}
+
+TEST_F(CompletionTest, ALocationWithoutAPanelGetsItsInputBack) {
+    ui.noPanel = true;
+    Mire::SetGameVarInt(L"HIDEN_COMPLETE_WINDOW", 1);
+    auto location = Enter<Location>("Loc");
+    EXPECT_EQ(location->GetInputLayer(), 2);
+    Run(location.get(), 21);
+    EXPECT_EQ(location->GetInputLayer(), 0);
+    EXPECT_EQ(Mire::GetGameVarInt(L"HIDEN_COMPLETE_WINDOW", 1), 0);
 }
 
 } // namespace

@@ -17,7 +17,9 @@ namespace {
 
 class HintButtonTest : public UiSceneTest {
 protected:
-    static HintPanelBtn *ButtonOf(Location *scene) { return dynamic_cast<HintPanelBtn *>(scene->GetHintButton()); }
+    static HintPanelBtn *ButtonOf(Location *scene) {
+        return dynamic_cast<HintPanelBtn *>(scene->GetHintButton());
+    }
     // Steps until the button is Ready, at most the limit; the count of steps.
     static int StepsUntilReady(Mire::QuibScene *scene, HintPanelBtn *button, int limit) {
         int steps = 0;
@@ -33,7 +35,8 @@ TEST_F(HintButtonTest, RechargeTakesThirtySixSecondsInCasualTwoMinutesOtherwiseA
     const struct {
         int mode;
         int steps; // -1: never
-    } rows[] = {{Mire::kGameModeCasual, 3600}, {Mire::kGameModeAdvanced, 12000}, {Mire::kGameModeHardcore, -1}};
+    } rows[] = {
+        {Mire::kGameModeCasual, 3600}, {Mire::kGameModeAdvanced, 12000}, {Mire::kGameModeHardcore, -1}};
     for (const auto &row : rows) {
         Mire::Profile::GetInstance()->Clear();
         Mire::SetGameVarFloat(L"HINT_PANEL_BTN_FILL", 200); // hardcore empties it
