@@ -2,6 +2,7 @@
 
 #include "framework/MireResourceManager.h"
 #include "objects/QuibScene.h"
+#include "objects/SceneObjectRecord.h"
 #include "platform/KMiscTools.h"
 #include "platform/MireRandom.h"
 #include "platform/MireString.h"
@@ -135,6 +136,25 @@ void AnimSprite::Draw(Graphics *g) {
     mAlpha = int(std::trunc((1.0f - w) * float(alpha)));
     if (mAlpha > 0) Sprite::Draw(g);
     mAlpha = alpha;
+}
+
+void PlaceObjectFromDesc(AnimSprite *obj, const SceneObjectRecord &record) {
+    if (!obj) return;
+    obj->SetPos(record.pos.x, record.pos.y);
+    obj->SetSize(record.size.x, record.size.y);
+    obj->SetLayer(record.layer);
+    obj->SetStaticImageNarrow(record.image);
+}
+
+AnimSprite *AddObjectFromDesc(AnimSprite *obj, const SceneObjectRecord &record) {
+    if (!obj) return nullptr;
+    if (obj->mScene) obj->mScene->AddToRender(0, obj);
+    PlaceObjectFromDesc(obj, record);
+    return obj;
+}
+
+AnimSprite *CreateAnimSpriteFromDesc(QuibScene *scene, const SceneObjectRecord &record) {
+    return AddObjectFromDesc(new AnimSprite(scene), record);
 }
 
 } // namespace Mire

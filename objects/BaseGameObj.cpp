@@ -126,19 +126,24 @@ void BaseGameObj::SetAdditive(bool on) {
         if (child->mInheritMirrorVisible) child->SetAdditive(on);
 }
 
+namespace {
+// A rectangle given by its centre, stored by its top-left corner.
+void StoreCentred(float centreX, float centreY, float width, float height, float &left, float &top,
+                  float &storedWidth, float &storedHeight) {
+    left = centreX - width * 0.5f;
+    top = centreY - height * 0.5f;
+    storedWidth = width;
+    storedHeight = height;
+}
+} // namespace
+
 void BaseGameObj::SetClipRect(float centreX, float centreY, float width, float height) {
-    mClipLeft = centreX - width * 0.5f;
-    mClipTop = centreY - height * 0.5f;
-    mClipWidth = width;
-    mClipHeight = height;
+    StoreCentred(centreX, centreY, width, height, mClipLeft, mClipTop, mClipWidth, mClipHeight);
     mClipEnabled = true;
 }
 
 void BaseGameObj::SetHitRect(float centreX, float centreY, float width, float height) {
-    mHitRectLeft = centreX - width * 0.5f;
-    mHitRectTop = centreY - height * 0.5f;
-    mHitRectWidth = width;
-    mHitRectHeight = height;
+    StoreCentred(centreX, centreY, width, height, mHitRectLeft, mHitRectTop, mHitRectWidth, mHitRectHeight);
     mHitRectEnabled = true;
 }
 

@@ -245,8 +245,6 @@ public:
 
 protected:
     void SetPathSegment(const Vec2 &target, float speed);
-    // One tween's step: true when it finished in this call (target applied by the caller).
-    static bool TweenDone(Tween &tween);
     void PathStep(float ticks);
 
 private:

@@ -24,15 +24,6 @@ float Fraction(const BaseGameObj::Tween &tween) {
 }
 } // namespace
 
-bool BaseGameObj::TweenDone(Tween &tween) {
-    // Elapsed against duration first: a tween of duration 0 ends without dividing by it.
-    if (tween.elapsed >= tween.duration || std::fabs(Fraction(tween) - 1.0f) < 1e-8f) {
-        tween.active = false;
-        return true;
-    }
-    return false;
-}
-
 void BaseGameObj::FadeTo(int alpha, float seconds, int easing) {
     if (seconds < 0.001f) {
         mFadeTween.active = false;
@@ -190,65 +181,79 @@ void BaseGameObj::PathStep(float ticks) {
     mPathLock = false;
 }
 
+namespace {
+// One frame of a tween: at its end it is switched off and done() sets the target and calls the hook,
+// otherwise eased(t) shows the value at t and the tween's time moves on.
+template <class Done, class Eased> void RunTween(BaseGameObj::Tween &tween, float dt, Done done, Eased eased) {
+    if (!tween.active) return;
+    // Elapsed against duration first: a tween of duration 0 ends without dividing by it.
+    if (tween.elapsed >= tween.duration || std::fabs(Fraction(tween) - 1.0f) < 1e-8f) {
+        tween.active = false;
+        done();
+        return;
+    }
+    eased(Fraction(tween));
+    tween.elapsed += dt;
+}
+} // namespace
+
 void BaseGameObj::UpdateTweens(float ticks) {
     const float dt = ticks * mStepDuration;
-    if (mColorTween.active) {
-        if (TweenDone(mColorTween)) {
-            SetColor(mColorTween.target[0], mColorTween.target[1], mColorTween.target[2], mAlpha);
+    ColorTween &colour = mColorTween;
+    RunTween(
+        colour, dt,
+        [&] {
+            SetColor(colour.target[0], colour.target[1], colour.target[2], mAlpha);
             OnColorTweenDone();
-        } else {
-            const float t = Fraction(mColorTween);
+        },
+        [&](float t) {
             int channel[3];
             for (int i = 0; i < 3; ++i)
-                channel[i] = Channel(Ease(mColorTween.easing, float(mColorTween.start[i]),
-                                          float(mColorTween.target[i]), t));
+                channel[i] = Channel(Ease(colour.easing, float(colour.start[i]), float(colour.target[i]), t));
             SetColor(channel[0], channel[1], channel[2], mAlpha);
-            mColorTween.elapsed += dt;
-        }
-    }
-    if (mFadeTween.active) {
-        if (TweenDone(mFadeTween)) {
-            SetColor(mRed, mGreen, mBlue, mFadeTween.target);
+        });
+    FadeTween &fade = mFadeTween;
+    RunTween(
+        fade, dt,
+        [&] {
+            SetColor(mRed, mGreen, mBlue, fade.target);
             OnFadeDone();
-        } else {
-            const float value = Ease(mFadeTween.easing, float(mFadeTween.start), float(mFadeTween.target),
-                                     Fraction(mFadeTween));
-            SetColor(mRed, mGreen, mBlue, Channel(value));
-            mFadeTween.elapsed += dt;
-        }
-    }
+        },
+        [&](float t) {
+            SetColor(mRed, mGreen, mBlue, Channel(Ease(fade.easing, float(fade.start), float(fade.target), t)));
+        });
     if (mMovingAlongPath) PathStep(ticks);
-    if (mSizeTween.active) {
-        if (TweenDone(mSizeTween)) {
-            SetSize(mSizeTween.targetWidth, mSizeTween.targetHeight);
+    SizeTween &size = mSizeTween;
+    RunTween(
+        size, dt,
+        [&] {
+            SetSize(size.targetWidth, size.targetHeight);
             OnSizeTweenDone();
-        } else {
-            const float t = Fraction(mSizeTween);
-            SetSize(Ease(mSizeTween.easing, mSizeTween.startWidth, mSizeTween.targetWidth, t),
-                    Ease(mSizeTween.easing, mSizeTween.startHeight, mSizeTween.targetHeight, t));
-            mSizeTween.elapsed += dt;
-        }
-    }
-    if (mSlideTween.active) {
-        if (TweenDone(mSlideTween)) {
-            SetPos(mSlideTween.targetX, mSlideTween.targetY);
+        },
+        [&](float t) {
+            SetSize(Ease(size.easing, size.startWidth, size.targetWidth, t),
+                    Ease(size.easing, size.startHeight, size.targetHeight, t));
+        });
+    SlideTween &slide = mSlideTween;
+    RunTween(
+        slide, dt,
+        [&] {
+            SetPos(slide.targetX, slide.targetY);
             OnMoveDone();
-        } else {
-            const float t = Fraction(mSlideTween);
-            SetPos(Ease(mSlideTween.easing, mSlideTween.startX, mSlideTween.targetX, t),
-                   Ease(mSlideTween.easingY, mSlideTween.startY, mSlideTween.targetY, t));
-            mSlideTween.elapsed += dt;
-        }
-    }
-    if (mRotationTween.active) {
-        if (TweenDone(mRotationTween)) {
-            SetRotation(mRotationTween.target);
-            OnRotateDone();
-        } else {
-            SetRotation(Ease(mRotationTween.easing, mRotationTween.start, mRotationTween.target,
-                             Fraction(mRotationTween)));
-            mRotationTween.elapsed += dt;
-        }
+        },
+        [&](float t) {
+            SetPos(Ease(slide.easing, slide.startX, slide.targetX, t),
+                   Ease(slide.easingY, slide.startY, slide.targetY, t));
+        });
+    RotationTween &turn = mRotationTween;
+    if (turn.active) {
+        RunTween(
+            turn, dt,
+            [&] {
+                SetRotation(turn.target);
+                OnRotateDone();
+            },
+            [&](float t) { SetRotation(Ease(turn.easing, turn.start, turn.target, t)); });
     } else if (!FloatIsZero(mSpinSpeed)) {
         SetRotation(mRotation + ticks * mSpinSpeed);
     }

@@ -7,6 +7,7 @@
 #include "objects/BaseGameObj.h"
 #include "objects/Easing.h"
 #include "objects/ObjMouseListener.h"
+#include "objects/ObjectLists.h"
 #include "platform/KMiscTools.h"
 #include "platform/KUserInput.h"
 
@@ -17,21 +18,6 @@
 namespace Mire {
 
 namespace {
-template <class List> bool Holds(const List &list, const BaseGameObj *obj) {
-    return std::find(list.begin(), list.end(), obj) != list.end();
-}
-
-template <class List> bool EraseFirst(List &list, const BaseGameObj *obj) {
-    auto it = std::find(list.begin(), list.end(), obj);
-    if (it == list.end()) return false;
-    list.erase(it);
-    return true;
-}
-
-template <class List> void EraseAll(List &list, const BaseGameObj *obj) {
-    list.erase(std::remove(list.begin(), list.end(), obj), list.end());
-}
-
 // Inserts next to the anchor when the list holds it, else at the end.
 template <class List> void InsertNear(List &list, BaseGameObj *obj, const BaseGameObj *anchor, bool after) {
     auto it = anchor ? std::find(list.begin(), list.end(), anchor) : list.end();
@@ -41,10 +27,6 @@ template <class List> void InsertNear(List &list, BaseGameObj *obj, const BaseGa
     }
     if (after) ++it;
     list.insert(it, obj);
-}
-
-template <class List> std::vector<BaseGameObj *> Snapshot(const List &list) {
-    return std::vector<BaseGameObj *>(list.begin(), list.end());
 }
 
 // Drawing rank of a GUI layer: the scene objects, then layer 4, then the dialogs 1..3.
@@ -181,24 +163,34 @@ bool QuibScene::RemoveFromMouseEventList(BaseGameObj *obj) {
     return true;
 }
 
-Sprite *QuibScene::CreateSprite(const SpriteDesc &desc) {
-    Sprite *sprite = new Sprite(this);
+namespace {
+// A new sprite of the scene at the description's centre, size and layer.
+template <class T> T *PlacedSprite(QuibScene *scene, const SpriteDesc &desc) {
+    T *sprite = new T(scene);
     sprite->SetPos(desc.x, desc.y);
     sprite->SetSize(desc.width, desc.height);
     sprite->SetLayer(desc.layer);
+    return sprite;
+}
+} // namespace
+
+Sprite *QuibScene::CreateSprite(const SpriteDesc &desc) {
+    Sprite *sprite = PlacedSprite<Sprite>(this, desc);
     sprite->SetImage(desc.id, 0);
     AddToRender(0, sprite);
     return sprite;
 }
 
 AnimSprite *QuibScene::CreateAnimSprite(const SpriteDesc &desc) {
-    AnimSprite *sprite = new AnimSprite(this);
-    sprite->SetPos(desc.x, desc.y);
-    sprite->SetSize(desc.width, desc.height);
-    sprite->SetLayer(desc.layer);
+    AnimSprite *sprite = PlacedSprite<AnimSprite>(this, desc);
     sprite->SetAnimation(desc.id, true);
     AddToRender(0, sprite);
     return sprite;
+}
+
+ResourceManager *ResourcesOf(const QuibScene *scene) {
+    MireAppBase *app = scene && scene->GetApp() ? scene->GetApp() : gApp;
+    return app ? app->GetResourceManager() : nullptr;
 }
 
 void QuibScene::RemoveObjectNow(BaseGameObj *obj, int guiLayer) {
@@ -218,6 +210,17 @@ void QuibScene::RemoveObjectNow(BaseGameObj *obj, int guiLayer) {
 
 void QuibScene::AddObjectNow(BaseGameObj *obj) {
     obj->mPendingAdd = false;
+    // Added to another GUI layer than the one it stands in, the object moves: one object is updated and
+    // drawn once.
+    if (obj->mInScene) {
+        if (obj->mGuiLayer > 0 && Holds(mObjects, obj)) {
+            EraseAll(mMouseEventSceneList, obj);
+            EraseAll(mObjects, obj);
+            if (unsigned(obj->mLayer) < unsigned(kObjectLayers)) EraseAll(mLayers[obj->mLayer], obj);
+        }
+        for (int layer = 1; layer < kGuiLayers; ++layer)
+            if (layer != obj->mGuiLayer) EraseAll(mGuiLayers[layer - 1], obj);
+    }
     BaseGameObj *anchor = obj->mAnchor.Get();
     const bool after = obj->mInsertAfterAnchor;
     if (obj->mGuiLayer > 0) {

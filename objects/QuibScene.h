@@ -22,6 +22,8 @@ class AnimSprite;
 class BaseGameObj;
 class MireFont;
 class QuibApp;
+class QuibScene;
+class ResourceManager;
 class Sprite;
 
 // What CreateSprite and CreateAnimSprite place: a picture or animation id, the centre, size and layer.
@@ -38,6 +40,9 @@ struct SceneView {
     float centreX = 512, centreY = 384;
     float scaleX = 1, scaleY = 1;
 };
+
+// The resource manager of the scene's application (or of the running one when the scene has none).
+ResourceManager *ResourcesOf(const QuibScene *scene);
 
 class QuibScene : public Widget {
 public:

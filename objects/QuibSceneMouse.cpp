@@ -2,6 +2,7 @@
 // blocking, delivery to every object under the pointer, and hover.
 #include "objects/BaseGameObj.h"
 #include "objects/ObjMouseListener.h"
+#include "objects/ObjectLists.h"
 #include "objects/QuibScene.h"
 
 #include <algorithm>
@@ -17,10 +18,6 @@ bool IsMoveEvent(int type) {
 void Leave(BaseGameObj *obj) {
     obj->mHovered = false;
     if (ObjMouseListener *listener = obj->GetMouseListener()) listener->OnMouseLeave(obj);
-}
-
-template <class List> std::vector<BaseGameObj *> Snapshot(const List &list) {
-    return std::vector<BaseGameObj *>(list.begin(), list.end());
 }
 } // namespace
 

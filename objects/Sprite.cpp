@@ -14,11 +14,6 @@
 namespace Mire {
 
 namespace {
-ResourceManager *ResourcesOf(QuibScene *scene) {
-    MireAppBase *app = scene && scene->GetApp() ? scene->GetApp() : gApp;
-    return app ? app->GetResourceManager() : nullptr;
-}
-
 float Clamp01(float value) {
     return std::clamp(value, 0.0f, 1.0f);
 }
@@ -54,16 +49,11 @@ void Sprite::SetImage(const std::wstring &id, int cell) {
     const int columns = std::max(1, int(mImage->GetNumCols())), rows = std::max(1, int(mImage->GetNumRows()));
     mCellWidth = float(mImage->GetWidth()) / float(columns);
     mCellHeight = float(mImage->GetHeight()) / float(rows);
-    mPixelMask = nullptr;
-    mMaskWidth = mMaskHeight = 0;
-    if (auto *record = dynamic_cast<ResourceManager::ImageRes *>(mResources->FindRes(ResourceManager::ResType_Image, id))) {
-        if (!record->collisionMask.empty() && record->maskCols > 0 && record->maskRows > 0 &&
-            record->collisionMask.size() >= size_t(record->maskCols) * size_t(record->maskRows)) {
-            mPixelMask = record->collisionMask.data();
-            mMaskWidth = record->maskCols;
-            mMaskHeight = record->maskRows;
-        }
-    }
+    auto *record = dynamic_cast<ResourceManager::ImageRes *>(mResources->FindRes(ResourceManager::ResType_Image, id));
+    if (record)
+        TakeMask(record->collisionMask, record->maskCols, record->maskRows);
+    else
+        TakeMask({}, 0, 0);
     mImageId = id;
     mCell = 0;
     SetCell(cell);
@@ -86,16 +76,17 @@ bool Sprite::SetImageFromAtlas(const std::wstring &id) {
     mCellWidth = mSource.mWidth;
     mCellHeight = mSource.mHeight;
     if (!cell->polygon.empty()) SetHitPolygon(NarrowString(cell->polygon));
-    mPixelMask = nullptr;
-    mMaskWidth = mMaskHeight = 0;
-    if (!cell->collisionMask.empty() && cell->maskCols > 0 && cell->maskRows > 0 &&
-        cell->collisionMask.size() >= size_t(cell->maskCols) * size_t(cell->maskRows)) {
-        mPixelMask = cell->collisionMask.data();
-        mMaskWidth = cell->maskCols;
-        mMaskHeight = cell->maskRows;
-    }
+    TakeMask(cell->collisionMask, cell->maskCols, cell->maskRows);
     mImageId = id;
     return true;
+}
+
+void Sprite::TakeMask(const std::vector<uint8_t> &mask, int columns, int rows) {
+    // A mask that does not hold its own grid is no mask: the hit test would read past it.
+    const bool whole = columns > 0 && rows > 0 && mask.size() >= size_t(columns) * size_t(rows);
+    mPixelMask = whole ? mask.data() : nullptr;
+    mMaskWidth = whole ? columns : 0;
+    mMaskHeight = whole ? rows : 0;
 }
 
 void Sprite::SetCell(int index) {

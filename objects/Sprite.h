@@ -6,7 +6,9 @@
 #include "framework/MireGraphics.h"
 #include "objects/BaseGameObj.h"
 
+#include <cstdint>
 #include <string>
+#include <vector>
 
 namespace Mire {
 
@@ -51,6 +53,8 @@ protected:
     // The picture through the object's transform, source rectangle as given.
     void DrawPicture(Graphics *g, const FRect &source);
     void DrawWithEffects(Graphics *g);
+    // The resource's collision mask (column by column) becomes the pixel mask; the record keeps it.
+    void TakeMask(const std::vector<uint8_t> &mask, int columns, int rows);
 };
 
 } // namespace Mire

@@ -19,11 +19,6 @@ bool Text::sSnapToPixels = false;
 namespace {
 constexpr float kPi = 3.1415927f;
 
-ResourceManager *ResourcesOf(QuibScene *scene) {
-    MireAppBase *app = scene && scene->GetApp() ? scene->GetApp() : gApp;
-    return app ? app->GetResourceManager() : nullptr;
-}
-
 float FontHeight(MireFont *font) {
     const int height = font ? int(font->GetHeight()) : 0;
     return height > 0 ? float(height) : 1.0f;
@@ -155,7 +150,8 @@ void Text::Draw(Graphics *g) {
     mScreenFontSizeX = mFontSizeX * view.scaleY;
     mScreenFontSizeY = mFontSizeY * view.scaleY;
     mScale = mScreenFontSizeY / FontHeight(mFont);
-    // The glyphs, in font pixels around the object's centre, go through scale, turn and placement.
+    // The glyphs, in font pixels around the object's centre, go through scale, turn and placement
+    // (window pixels, y downwards).
     float tx = mScreenX + g->GetTransX(), ty = mScreenY + g->GetTransY();
     if (mSnapNow) {
         tx = std::trunc(tx);
@@ -178,6 +174,11 @@ void Text::Draw(Graphics *g) {
     }
     MatrixTranslation(step, tx, ty, 0);
     MatrixMultiply(matrix, matrix, step);
+    // The window's 2D transform counts y upwards: the same transform seen with y flipped on both sides.
+    Matrix4 flip;
+    MatrixScaling(flip, 1, -1, 1);
+    MatrixMultiply(matrix, flip, matrix);
+    MatrixMultiply(matrix, matrix, flip);
     g->PushState();
     g->PushTransform(mTransform, matrix);
     g->SyncRenderTarget();

@@ -7,6 +7,7 @@
 #include "framework/MireResourceManager.h"
 #include "objects/AnimSpriteExt.h"
 #include "objects/Easing.h"
+#include "objects/SceneObjectRecord.h"
 
 #include <gtest/gtest.h>
 
@@ -258,6 +259,22 @@ TEST_F(SpriteTest, CropTweensMoveTheirEdgeLinearlyAndReportTheirEnd) {
     scene->Step(1);
     EXPECT_FLOAT_EQ(sprite->mCropTop, 0.5f);
     EXPECT_EQ(listener.done, 2);
+}
+
+TEST_F(SpriteTest, ARecordOfTheSceneFilePlacesANewAnimatedSprite) {
+    Mire::SceneObjectRecord record;
+    record.pos = Mire::Vec2{300, 200};
+    record.size = Mire::Vec2{64, 32};
+    record.layer = 7;
+    record.image = "IMAGE_GRID";
+    AnimSprite *sprite = Mire::CreateAnimSpriteFromDesc(scene.get(), record);
+    EXPECT_TRUE(sprite->mAddedToRender);
+    scene->Step();
+    EXPECT_EQ(scene->GetObjectLayer(7).size(), 1u);
+    EXPECT_EQ(sprite->mX, 300);
+    EXPECT_EQ(sprite->mHeight, 32);
+    EXPECT_EQ(sprite->GetImageId(), L"IMAGE_GRID");
+    EXPECT_FALSE(sprite->IsPlaying());
 }
 
 } // namespace

@@ -114,6 +114,9 @@ uint32_t GridPixel(int x, int y) {
 } // namespace
 
 SceneAppTest::SceneAppTest() {
+    // The process keeps the first video driver it opens a window with, so these games draw with OpenGL
+    // under the driver the test command sets, as the other OpenGL tests of the process do.
+    setenv("SDL_VIDEODRIVER", "offscreen", 1);
     Write("Res/resdb/resources.xml",
           ResourceTest::Manifest(
               "<Resources id=\"map\">\n"
@@ -141,8 +144,13 @@ SceneAppTest::~SceneAppTest() {
 
 void SceneAppTest::StartApp() {
     app = MakeApp();
-    ASSERT_TRUE(app->Init());
+    setenv("MIRE_SOFTWARE_DEVICE", "0", 1);
+    const bool started = app->Init();
+    unsetenv("MIRE_SOFTWARE_DEVICE");
+    ASSERT_TRUE(started);
     app->RunFrame(); // starts the application clock
+    // Lines logged before the log opened (by earlier tests of the process) are written at its start.
+    logLinesAtStart = LogLines().size();
 }
 
 void SceneAppTest::Frame(uint32_t ms) {
@@ -157,7 +165,9 @@ Mire::ResourceManager *SceneAppTest::Resources() {
 std::vector<std::string> SceneAppTest::Boxes() {
     const std::string prefix = "System: message box '";
     std::vector<std::string> boxes;
-    for (const std::string &line : LogLines()) {
+    const std::vector<std::string> lines = LogLines();
+    for (size_t i = logLinesAtStart; i < lines.size(); ++i) {
+        const std::string &line = lines[i];
         if (line.rfind(prefix, 0) != 0) continue;
         const size_t end = line.find("': ", prefix.size());
         if (end == std::string::npos) continue;

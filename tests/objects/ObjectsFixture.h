@@ -86,7 +86,7 @@ public:
 };
 
 // A game started on a tree with the pictures and animations of the sprite tests, the default font
-// (DejaVu Sans) and a second font; drawn by the software device unless a test asks for OpenGL.
+// (DejaVu Sans) and a second font, drawn with OpenGL.
 class SceneAppTest : public AppTest::AppTreeTest {
 protected:
     SceneAppTest();
@@ -100,6 +100,7 @@ protected:
     std::vector<std::string> Boxes();
 
     std::unique_ptr<AppTest::TestApp> app;
+    size_t logLinesAtStart = 0;
 };
 
 } // namespace ObjTest
