@@ -155,36 +155,38 @@ void EditWidget::HandleEditKey(int keyCode, wchar_t character) {
                 ++caret;
             break;
         case kKeyBackspace:
+        case kKeyDelete: {
             if (text.empty()) break;
             if (HasSelection()) {
                 RemoveSelection();
                 modified = true;
-            } else {
-                if (caret > 0 && caret <= int(text.size())) text.erase(size_t(caret - 1), 1);
+                break;
+            }
+            // Backspace takes the character before the caret, Delete the one at it; a run of either
+            // at one place is one undo step.
+            const bool back = keyCode == kKeyBackspace;
+            const int at = back ? caret - 1 : caret;
+            if (at >= 0 && at < int(text.size())) text.erase(size_t(at), 1);
+            if (back) {
                 --caret;
                 anchor = -1;
-                modified = caret != lastEditPosition;
-                lastEditPosition = caret - 1;
             }
+            modified = caret != lastEditPosition;
+            lastEditPosition = back ? caret - 1 : caret;
             break;
-        case kKeyDelete:
-            if (text.empty()) break;
-            if (HasSelection()) {
-                RemoveSelection();
-                modified = true;
-            } else {
-                if (caret >= 0 && caret < int(text.size())) text.erase(size_t(caret), 1);
-                modified = caret != lastEditPosition;
-                lastEditPosition = caret;
-            }
+        }
+        case kKeyHome:
+            caret = 0;
             break;
-        case kKeyHome: caret = 0; break;
-        case kKeyEnd: caret = int(text.size()); break;
+        case kKeyEnd:
+            caret = int(text.size());
+            break;
         case kKeyReturn:
             if (listener) listener->OnTextEntered(id, text);
             break;
         default: {
-            const bool inRange = (character >= 0x20 && character <= 0xFF) || (character >= 0x401 && character <= 0x491);
+            const bool inRange =
+                (character >= 0x20 && character <= 0xFF) || (character >= 0x401 && character <= 0x491);
             const bool counts = inRange && font && font->StringWidth(std::wstring(1, character)) > 0 &&
                                 (!listener || listener->FilterChar(id, character));
             if (!counts) {
@@ -412,7 +414,8 @@ void TransparentEdit::ResetColors() {
 
 void TransparentEdit::Resize(int x, int y, int width, int height) {
     EditWidget::Resize(x, y, width, height);
-    const float appWidth = gApp ? float(gApp->GetWidth()) : 0, appHeight = gApp ? float(gApp->GetHeight()) : 0;
+    const float appWidth = gApp ? float(gApp->GetWidth()) : 0,
+                appHeight = gApp ? float(gApp->GetHeight()) : 0;
     ratioX = appWidth / float(x);
     ratioY = appHeight / float(y);
     ratioW = appWidth / float(width);

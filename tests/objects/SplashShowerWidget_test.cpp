@@ -33,7 +33,8 @@ protected:
                "\" showedTime=\"" + hold + "\"/>\n";
     }
     void WriteList(const std::string &splashes) {
-        ASSERT_TRUE(MireTest::WriteFileBytes(folder + "/splashes.xml", "<Splashes>\n" + splashes + "</Splashes>\n"));
+        ASSERT_TRUE(
+            MireTest::WriteFileBytes(folder + "/splashes.xml", "<Splashes>\n" + splashes + "</Splashes>\n"));
     }
     // Smooth updates of 10 ms until the hand-over; the number of updates it took (-1: none in 2000).
     static int StepsToHandOver(MediaTest::MediaTestApp &app, SplashShowerWidget *splash) {
@@ -69,6 +70,7 @@ TEST_F(SplashTest, TwoLogosFadeInHoldAndHandOverAtSixSeconds) {
     WriteList(Logo("one.png", 80, 60, "1000", "2000") + Logo("two.png", 60, 60, "1000", "2000"));
     MediaTest::MediaTestApp app(800, 600, true);
     ASSERT_TRUE(app.started);
+    std::filesystem::current_path(folder); // the list is read from the working folder
     auto *splash = new SplashShowerWidget(&app);
     EXPECT_TRUE(app.GetWidgetManager()->HasWidget(splash));
     ASSERT_EQ(splash->GetRecords().size(), 2u);
@@ -157,6 +159,7 @@ TEST_F(SplashTest, SixtyLogosAndAMissingPictureAllTakeTheirTurn) {
                         : Logo("one.png", 20, 20, "10", "10");
     WriteList(list);
     MediaTest::MediaTestApp app(800, 600, true);
+    std::filesystem::current_path(folder);
     auto *splash = new SplashShowerWidget(&app);
     ASSERT_EQ(splash->GetRecords().size(), 60u);
     EXPECT_EQ(splash->GetPicture(30), nullptr);
