@@ -1,7 +1,7 @@
 #include "scenes/XmlScene.h"
 
-#include "framework/QuibApp.h"
 #include "framework/MireProfile.h"
+#include "framework/QuibApp.h"
 #include "media/MireMusicManager.h"
 #include "objects/AnimSprite.h"
 #include "objects/ImagePlayer.h"
@@ -74,10 +74,7 @@ void XmlScene::LoadScene(const std::string &sceneId) {
         BaseGameObj *obj = CreateObject(id, record);
         if (!obj) {
             auto *still = new AnimSprite(this);
-            still->SetPos(record.pos.x, record.pos.y);
-            still->SetSize(record.size.x, record.size.y);
-            still->SetLayer(record.layer);
-            still->SetStaticImageNarrow(record.image);
+            PlaceObjectFromDesc(still, record);
             obj = still;
         }
         obj->SetName(id);
@@ -201,42 +198,38 @@ void XmlScene::SetCursorImage(const std::wstring &cursorId, float offsetX, float
     }
 }
 
-MagicParticleEffect *XmlScene::CreateParticleEffect(const std::wstring &name, int layer, int loopMode,
-                                                    int guiLayer) {
-    auto *effect = new MagicParticleEffect(this, name);
+// The effect is placed (when at is given) after its loop mode and before its layer, then queued.
+template <class Effect>
+Effect *XmlScene::SpawnEffect(const std::wstring &name, const Vec2 *at, int layer, int loopMode,
+                              int guiLayer) {
+    auto *effect = new Effect(this, name);
     effect->SetLoopMode(loopMode);
+    if (at) effect->SetPos(at->x, at->y);
     effect->SetLayer(layer);
     AddToRender(guiLayer, effect);
     return effect;
+}
+
+MagicParticleEffect *XmlScene::CreateParticleEffect(const std::wstring &name, int layer, int loopMode,
+                                                    int guiLayer) {
+    return SpawnEffect<MagicParticleEffect>(name, nullptr, layer, loopMode, guiLayer);
 }
 
 MagicParticleEffect *XmlScene::CreateParticleEffectAt(const std::wstring &name, float x, float y, int layer,
                                                       int loopMode, int guiLayer) {
-    auto *effect = new MagicParticleEffect(this, name);
-    effect->SetLoopMode(loopMode);
-    effect->SetPos(x, y);
-    effect->SetLayer(layer);
-    AddToRender(guiLayer, effect);
-    return effect;
+    const Vec2 at{x, y};
+    return SpawnEffect<MagicParticleEffect>(name, &at, layer, loopMode, guiLayer);
 }
 
 MagicParticleEffect_ext *XmlScene::CreateParticleEffectExt(const std::wstring &name, int layer, int loopMode,
                                                            int guiLayer) {
-    auto *effect = new MagicParticleEffect_ext(this, name);
-    effect->SetLoopMode(loopMode);
-    effect->SetLayer(layer);
-    AddToRender(guiLayer, effect);
-    return effect;
+    return SpawnEffect<MagicParticleEffect_ext>(name, nullptr, layer, loopMode, guiLayer);
 }
 
 MagicParticleEffect_ext *XmlScene::CreateParticleEffectExtAt(const std::wstring &name, float x, float y,
                                                              int layer, int loopMode, int guiLayer) {
-    auto *effect = new MagicParticleEffect_ext(this, name);
-    effect->SetLoopMode(loopMode);
-    effect->SetPos(x, y);
-    effect->SetLayer(layer);
-    AddToRender(guiLayer, effect);
-    return effect;
+    const Vec2 at{x, y};
+    return SpawnEffect<MagicParticleEffect_ext>(name, &at, layer, loopMode, guiLayer);
 }
 
 void XmlScene::PlayAmbientMusic(const std::wstring &path, bool loop) {

@@ -68,7 +68,8 @@ public:
     const std::string &GetSceneId() const { return mSceneId; }
 
     // New effects of this scene, queued into the given GUI layer.
-    MagicParticleEffect *CreateParticleEffect(const std::wstring &name, int layer, int loopMode, int guiLayer);
+    MagicParticleEffect *CreateParticleEffect(const std::wstring &name, int layer, int loopMode,
+                                              int guiLayer);
     MagicParticleEffect *CreateParticleEffectAt(const std::wstring &name, float x, float y, int layer,
                                                 int loopMode, int guiLayer);
     MagicParticleEffect_ext *CreateParticleEffectExt(const std::wstring &name, int layer, int loopMode,
@@ -85,6 +86,8 @@ public:
 
 private:
     template <class T> T *FindAs(const std::string &id) const;
+    template <class Effect>
+    Effect *SpawnEffect(const std::wstring &name, const Vec2 *at, int layer, int loopMode, int guiLayer);
 
     std::string mSceneId;
     std::map<std::string, ObjHandle<BaseGameObj>> mObjectById;
