@@ -8,6 +8,7 @@
 #include "frontend/LoadingScene.h"
 #include "frontend/MainMenuScene.h"
 #include "gameui/GameUi.h"
+#include "hints/HintSystem.h"
 #include "media/KSound.h"
 #include "media/MireMusicManager.h"
 #include "objects/ShadowSceneWidget.h"
@@ -78,7 +79,7 @@ void MirethorneApp::FirstQuibMovieListener::OnMovieFinishing() {
     new ShadowSceneWidget(FadeToBlack, nullptr, nullptr, 600, 100);
 }
 
-MirethorneApp::MirethorneApp() {
+MirethorneApp::MirethorneApp() : hintSystem(std::make_unique<HintSystem>()) {
     SetVersionKey(L"1.0");
     SetAppId(L"Veil of Quorn: Mirethorne Collector's Edition");
     SetAppFolderName(L"VeilOfQuorn_Mirethorne_ce");
@@ -101,6 +102,11 @@ MirethorneApp::MirethorneApp() {
 
 MirethorneApp::~MirethorneApp() {
     if (GetGameUiFactory() == gameUi.get()) SetGameUiFactory(nullptr);
+    hintSystem.reset();
+}
+
+HintSystemHooks *MirethorneApp::GetHintSystem() {
+    return hintSystem.get();
 }
 
 bool MirethorneApp::Init() {

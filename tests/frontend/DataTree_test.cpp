@@ -232,7 +232,7 @@ TEST_F(DataTreeTest, GeneratorIsDeterministic) {
             << relative;
         ++compared;
     }
-    EXPECT_EQ(compared, 48);
+    EXPECT_EQ(compared, 51);
 }
 
 } // namespace
