@@ -47,8 +47,10 @@ void LoadingScene::Progress::UpdateTweens(float ticks) {
         const float left = mX - mWidth / 2;
         const float width = std::max(slider->mX - left, 0.0f);
         SetHitRect(left + width / 2, mY, width, mHeight);
+        SetClipRect(left + width / 2, mY, width, mHeight);
     } else {
         ClearHitRect();
+        mClipEnabled = false;
     }
 }
 

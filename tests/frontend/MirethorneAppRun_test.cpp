@@ -118,6 +118,15 @@ TEST_F(MirethorneAppRunTest, SplashLoadingSceneAndClickToTheMainMenu) {
     EXPECT_TRUE(loading->loadingText->mVisible);
     EXPECT_FALSE(loading->pressText->mVisible);
     EXPECT_FALSE(app->GetResourceManager()->HasGroup(L"mainmenu"));
+    // The bar shows from its left edge (x 283) up to the slider.
+    Frames(1);
+    Mire::LoadingScene::Progress *bar = loading->progress;
+    ASSERT_NE(bar, nullptr);
+    EXPECT_TRUE(bar->mClipEnabled);
+    EXPECT_TRUE(bar->mHitRectEnabled);
+    EXPECT_FLOAT_EQ(bar->mClipLeft, 283);
+    EXPECT_NEAR(bar->mClipLeft + bar->mClipWidth, loading->slider->mX, 0.01);
+    EXPECT_LT(bar->mClipWidth, 100);
 
     // 0.8 s: the second resource list and the guide.
     while (loading->GetSceneClock() < 0.785) {
@@ -142,6 +151,8 @@ TEST_F(MirethorneAppRunTest, SplashLoadingSceneAndClickToTheMainMenu) {
     // At 3 s the slider goes, the press text pulses; a right click still does nothing.
     Frames(25);
     EXPECT_FALSE(loading->slider->mVisible);
+    EXPECT_FALSE(bar->mClipEnabled); // the whole bar, though the slider stopped 13 short of its end
+    EXPECT_FALSE(bar->mHitRectEnabled);
     EXPECT_EQ(loading->GetInputLayer(), 0);
     EXPECT_TRUE(loading->pressText->mVisible);
     EXPECT_FALSE(loading->loadingText->mVisible);
