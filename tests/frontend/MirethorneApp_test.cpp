@@ -93,6 +93,8 @@ protected:
     GameAppRun() : previous(std::filesystem::current_path()) {
         // The software device presents into a window without OpenGL.
         setenv("SDL_VIDEODRIVER", "dummy", 1);
+        // The application asks for the desktop's size as it is made: only once the driver is chosen.
+        app = std::make_unique<SmallGameApp>();
         // The shipped settings alone: a game run earlier in this process wrote the player's.
         const std::wstring settings = Mire::GetAppDataFolder() + L"settings.xml";
         std::filesystem::remove(std::filesystem::path(std::string(settings.begin(), settings.end())));
@@ -104,7 +106,7 @@ protected:
         std::filesystem::current_path(previous, error);
     }
     std::filesystem::path previous;
-    std::unique_ptr<SmallGameApp> app = std::make_unique<SmallGameApp>();
+    std::unique_ptr<SmallGameApp> app;
 };
 
 // The font is the one the application's resource manager loads from the tree: its pages must come
