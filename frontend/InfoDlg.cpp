@@ -6,8 +6,9 @@
 
 namespace Mire {
 
-InfoDlg::InfoDlg(QuibScene *scene, int layer, int id, InfoDlgListener *reportTo, const std::wstring &captionKey,
-                 const std::wstring &textKey, const std::wstring &buttonKey, bool dimBackground)
+InfoDlg::InfoDlg(QuibScene *scene, int layer, int id, InfoDlgListener *reportTo,
+                 const std::wstring &captionKey, const std::wstring &textKey, const std::wstring &buttonKey,
+                 bool dimBackground)
     : DialogFrame(scene, layer), listener(reportTo), dialogId(id) {
     Open(dimBackground, 640);
     ShowFrame(L"IMAGE_options_infoback", 639, 383, 472, 442);

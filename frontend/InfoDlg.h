@@ -19,8 +19,9 @@ public:
 
 class InfoDlg : public DialogFrame, public ListenerBaseButton {
 public:
-    InfoDlg(QuibScene *scene, int guiLayer, int dialogId, InfoDlgListener *listener, const std::wstring &captionKey,
-            const std::wstring &textKey, const std::wstring &buttonKey, bool dimBackground);
+    InfoDlg(QuibScene *scene, int guiLayer, int dialogId, InfoDlgListener *listener,
+            const std::wstring &captionKey, const std::wstring &textKey, const std::wstring &buttonKey,
+            bool dimBackground);
 
     void OnTimer(int timerId) override;
     void OnButtonClick(BaseGameObj *obj) override;

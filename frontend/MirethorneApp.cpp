@@ -38,15 +38,17 @@ struct MusicTrack {
 
 // Loaded in this order by Init.
 const MusicTrack kMusicTable[] = {
-    {4, L"Res/Sounds/Music/main_theme.ogg"},    {5, L"Res/Sounds/Music/minigame_theme_4.ogg"},
-    {10, L"Res/Sounds/Music/ho_theme_1_1.ogg"}, {2, L"Res/Sounds/Music/rolick_intro1_1.ogg"},
+    {4, L"Res/Sounds/Music/main_theme.ogg"},     {5, L"Res/Sounds/Music/minigame_theme_4.ogg"},
+    {10, L"Res/Sounds/Music/ho_theme_1_1.ogg"},  {2, L"Res/Sounds/Music/rolick_intro1_1.ogg"},
     {6, L"Res/Sounds/Music/ingame_theme_5.ogg"}, {7, L"Res/Sounds/Music/ingame_theme_6_CE.ogg"},
-    {8, L"Res/Sounds/Music/7_theme.ogg"},       {9, L"Res/Sounds/Music/ingame_theme_8.ogg"},
+    {8, L"Res/Sounds/Music/7_theme.ogg"},        {9, L"Res/Sounds/Music/ingame_theme_8.ogg"},
 };
 
 constexpr float kChannelFadeSeconds = 0.3f;
 
-MirethorneApp *Game() { return dynamic_cast<MirethorneApp *>(gApp); }
+MirethorneApp *Game() {
+    return dynamic_cast<MirethorneApp *>(gApp);
+}
 
 } // namespace
 
@@ -57,8 +59,10 @@ GameWindowSize ChooseGameWindowSize(int desktopWidth, int desktopHeight) {
     if (aspect <= 1.4) return size;
     size.wideScreen = true;
     if (aspect <= 1.7) {
-        if (desktopWidth <= 1280) size.width = 1024, size.height = 640;
-        else size.width = 1280, size.height = 768;
+        if (desktopWidth <= 1280)
+            size.width = 1024, size.height = 640;
+        else
+            size.width = 1280, size.height = 768;
     } else if (desktopWidth >= 1600) {
         size.width = 1360, size.height = 768;
     } else if (desktopWidth > 1360) {
@@ -210,8 +214,7 @@ void MirethorneApp::GoToStartScene(Widget *closingScene) {
         break;
     case 2:
         if (sceneManager)
-            sceneManager->ChangeScene(
-                NarrowString(GetGameVarString(L"CURENT_SCENE", L"CH1-Compartment")), 0);
+            sceneManager->ChangeScene(NarrowString(GetGameVarString(L"CURENT_SCENE", L"CH1-Compartment")), 0);
         appScreenState = 0;
         break;
     default: // no credits yet, and nothing for an unknown state
@@ -301,8 +304,8 @@ void MirethorneApp::StepChannelFade(float ticks) {
         channelFade.elapsed = std::max(channelFade.duration, 0.0f);
         channelFade.active = false;
     } else {
-        value = static_cast<int>(channelFade.from + (channelFade.to - channelFade.from) * channelFade.elapsed /
-                                                        channelFade.duration);
+        value = static_cast<int>(channelFade.from + (channelFade.to - channelFade.from) *
+                                                        channelFade.elapsed / channelFade.duration);
     }
     for (int id = kFirstTrack; id <= kLastTrack; ++id)
         if (IsStreamLive(id)) GetMusicManager()->SetStreamVolume(id, value);

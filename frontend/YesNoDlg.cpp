@@ -5,8 +5,9 @@
 
 namespace Mire {
 
-YesNoDlg::YesNoDlg(QuibScene *scene, int layer, int id, YesNoDlgListener *reportTo, const std::wstring &captionKey,
-                   const std::wstring &textKey, const std::wstring &yesKey, const std::wstring &noKey)
+YesNoDlg::YesNoDlg(QuibScene *scene, int layer, int id, YesNoDlgListener *reportTo,
+                   const std::wstring &captionKey, const std::wstring &textKey, const std::wstring &yesKey,
+                   const std::wstring &noKey)
     : DialogFrame(scene, layer), listener(reportTo), dialogId(id) {
     Open(true, 512);
     ShowFrame(L"IMAGE_options_confirmback", 638, 381, 422, 458);

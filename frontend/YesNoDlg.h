@@ -21,8 +21,9 @@ public:
     // Tags of the two buttons.
     enum { kYes = 0, kNo = 1 };
 
-    YesNoDlg(QuibScene *scene, int guiLayer, int dialogId, YesNoDlgListener *listener, const std::wstring &captionKey,
-             const std::wstring &textKey, const std::wstring &yesKey, const std::wstring &noKey);
+    YesNoDlg(QuibScene *scene, int guiLayer, int dialogId, YesNoDlgListener *listener,
+             const std::wstring &captionKey, const std::wstring &textKey, const std::wstring &yesKey,
+             const std::wstring &noKey);
 
     void OnButtonClick(BaseGameObj *obj) override;
 

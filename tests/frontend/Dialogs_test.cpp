@@ -80,12 +80,14 @@ protected:
 
 TEST_F(DialogsTest, InfoDlgShowsItsTextAfterTheThirdDrawAndGivesTheLayerBack) {
     scene->SetInputLayer(1);
-    auto *dialog = new Mire::InfoDlg(scene, 2, 7, &reports, L"TT_GAME_TITLE", L"TT_PLACEHOLDER", L"TT_OK", true);
+    auto *dialog =
+        new Mire::InfoDlg(scene, 2, 7, &reports, L"TT_GAME_TITLE", L"TT_PLACEHOLDER", L"TT_OK", true);
     EXPECT_EQ(scene->GetInputLayer(), 2);
     EXPECT_EQ(dialog->GetSavedInputLayer(), 1);
     ASSERT_NE(dialog->GetBody(), nullptr);
     ASSERT_NE(dialog->GetCaption(), nullptr);
-    EXPECT_EQ(dialog->GetBody()->GetText(), L"This is the placeholder data tree.\nIts pictures and sounds are plain shapes and tones.");
+    EXPECT_EQ(dialog->GetBody()->GetText(),
+              L"This is the placeholder data tree.\nIts pictures and sounds are plain shapes and tones.");
     ASSERT_NE(dialog->GetDim(), nullptr);
     EXPECT_EQ(dialog->GetDim()->GetImageId(), L"IMAGE_FG_BLACK");
 
@@ -136,8 +138,8 @@ TEST_F(DialogsTest, InfoDlgWithoutDimmingKeepsAnInvisibleDimAndNeedsNoListener) 
 TEST_F(DialogsTest, YesNoDlgAnswersOnceUnderADoublePress) {
     for (bool yesFirst : {true, false}) {
         reports.log.clear();
-        auto *dialog = new Mire::YesNoDlg(scene, 2, 11, &reports, L"TT_GAME_TITLE", L"TT_PLACEHOLDER", L"TT_YES",
-                                          L"TT_NO");
+        auto *dialog = new Mire::YesNoDlg(scene, 2, 11, &reports, L"TT_GAME_TITLE", L"TT_PLACEHOLDER",
+                                          L"TT_YES", L"TT_NO");
         EXPECT_EQ(scene->GetInputLayer(), 2);
         Frames(30);
         EXPECT_TRUE(dialog->GetBody()->mVisible);

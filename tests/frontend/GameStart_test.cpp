@@ -142,8 +142,9 @@ TEST(GameStartTest, RunsOnThePlaceholderTreeUntilAskedToClose) {
     EXPECT_TRUE(Contains(run.log, ": System: data path is " + MireTest::BinaryDir() + "\n")) << run.log;
     // The game's start-up steps after the framework's window, in their order.
     size_t step = run.log.find("game window successfully created");
-    for (const char *name : {"line-breaking characters", "player profiles", "music table", "resources and strings",
-                             "resource group map", "vertex animations", "logo splash"}) {
+    for (const char *name :
+         {"line-breaking characters", "player profiles", "music table", "resources and strings",
+          "resource group map", "vertex animations", "logo splash"}) {
         const size_t next = run.log.find(std::string(": MirethorneApp::Init: ") + name + "\n", step);
         EXPECT_NE(next, std::string::npos) << name << "\n" << run.log;
         step = next;

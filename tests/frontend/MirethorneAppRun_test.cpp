@@ -90,12 +90,13 @@ TEST_F(MirethorneAppRunTest, SplashLoadingSceneAndClickToTheMainMenu) {
     EXPECT_EQ(app->GetSplash()->GetRecords().size(), 2u);
     EXPECT_EQ(app->GetSceneManager(), nullptr);
     // Start-up steps, in their order, after the framework's window.
-    const std::string log = MireTest::ReadFileBytes(
-        std::filesystem::path(Mire::GetAppDataFolder() + L"log.txt").string());
+    const std::string log =
+        MireTest::ReadFileBytes(std::filesystem::path(Mire::GetAppDataFolder() + L"log.txt").string());
     size_t at = log.find("game window successfully created");
     ASSERT_NE(at, std::string::npos) << log;
-    for (const char *step : {"line-breaking characters", "player profiles", "music table", "resources and strings",
-                             "resource group map", "vertex animations", "logo splash"}) {
+    for (const char *step :
+         {"line-breaking characters", "player profiles", "music table", "resources and strings",
+          "resource group map", "vertex animations", "logo splash"}) {
         const size_t next = log.find(std::string("MirethorneApp::Init: ") + step + "\n", at);
         ASSERT_NE(next, std::string::npos) << step << "\n" << log;
         at = next;

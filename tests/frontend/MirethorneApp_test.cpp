@@ -8,22 +8,22 @@
 #include "framework/MireCursor.h"
 #include "framework/MireDebug.h"
 #include "framework/MireGraphics.h"
+#include "framework/MireProfile.h"
 #include "framework/MireResourceManager.h"
 #include "framework/MireWidget.h"
 #include "framework/MireWidgetManager.h"
 #include "frontend/LoadingScene.h"
 #include "frontend/MirethorneApp.h"
-#include "framework/MireProfile.h"
-#include "objects/ShadowSceneWidget.h"
-#include "scenes/SceneManager.h"
 #include "host/HostWindow.h"
 #include "media/KSound.h"
 #include "media/MireFont.h"
 #include "media/MireImage.h"
 #include "media/MireMusicManager.h"
+#include "objects/ShadowSceneWidget.h"
 #include "platform/KUserInput.h"
 #include "platform/KWindow.h"
 #include "platform/MireAppData.h"
+#include "scenes/SceneManager.h"
 #include "tests/support/FrameReference.h"
 #include "tests/support/TestSupport.h"
 
@@ -237,10 +237,10 @@ TEST(MirethorneAppTest, WindowSizeFollowsTheDesktop) {
         bool wide;
     };
     const Case cases[] = {
-        {1920, 1080, 1360, 768, true}, {1366, 768, 1280, 720, true},  {1280, 720, 1024, 600, true},
-        {1680, 1050, 1280, 768, true}, {1280, 800, 1024, 640, true},  {1280, 1024, 1024, 768, false},
-        {1024, 768, 1024, 768, false}, {1600, 900, 1360, 768, true},  {1599, 899, 1280, 720, true},
-        {1360, 768, 1024, 600, true},  {1361, 768, 1280, 720, true},  {1440, 900, 1280, 768, true},
+        {1920, 1080, 1360, 768, true},  {1366, 768, 1280, 720, true}, {1280, 720, 1024, 600, true},
+        {1680, 1050, 1280, 768, true},  {1280, 800, 1024, 640, true}, {1280, 1024, 1024, 768, false},
+        {1024, 768, 1024, 768, false},  {1600, 900, 1360, 768, true}, {1599, 899, 1280, 720, true},
+        {1360, 768, 1024, 600, true},   {1361, 768, 1280, 720, true}, {1440, 900, 1280, 768, true},
         {1400, 1000, 1024, 768, false}, {0, 0, 1024, 768, false},
     };
     for (const Case &c : cases) {
@@ -345,7 +345,8 @@ TEST(MirethorneAppScreens, GameStateOpensTheStoredScene) {
     std::filesystem::create_directories(data + "/Res/Scenes");
     for (const auto &entry : std::filesystem::directory_iterator(MireTest::BinaryDir() + "/Res"))
         if (entry.path().filename() != "Scenes")
-            std::filesystem::create_directory_symlink(entry.path(), data + "/Res/" + entry.path().filename().string());
+            std::filesystem::create_directory_symlink(entry.path(),
+                                                      data + "/Res/" + entry.path().filename().string());
     for (const char *id : {"CH1-Compartment", "CH2-Pharmacy"})
         std::filesystem::create_directory(data + "/Res/Scenes/" + id);
     {
