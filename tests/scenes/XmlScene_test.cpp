@@ -226,11 +226,8 @@ protected:
         made->SetDataFolder(std::wstring(dataDir.begin(), dataDir.end()));
         cursorApp = made.get();
         app = std::move(made);
-        // As the other games of the scene tests: OpenGL under the test command's video driver.
-        setenv("MIRE_SOFTWARE_DEVICE", "0", 1);
-        const bool started = app->Init();
-        unsetenv("MIRE_SOFTWARE_DEVICE");
-        ASSERT_TRUE(started);
+        // The first renderer that works: an earlier test of the process may have left SDL without OpenGL.
+        ASSERT_TRUE(app->Init());
         app->RunFrame();
     }
     CursorApp *cursorApp = nullptr;
