@@ -7,10 +7,12 @@
 #include "platform/MireXmlParser.h"
 
 #include <algorithm>
+#include <cfloat>
 #include <charconv>
 #include <climits>
 #include <cmath>
 #include <cstring>
+#include <type_traits>
 #include <utility>
 
 namespace Mire {
@@ -51,33 +53,45 @@ std::string NumberText(const std::wstring &text) {
     return narrow;
 }
 
-void ScanInt(const XMLElement &element, const wchar_t *name, int32_t &field) {
+enum class Scan { kNone, kNumber, kOutOfRange };
+
+// The number of the attribute, read by std::from_chars into value; out of range, value is unchanged.
+template <class T> Scan ScanNumber(const XMLElement &element, const wchar_t *name, T &value, bool &negative) {
     const auto it = element.attributes.find(name);
-    if (it == element.attributes.end()) return;
-    std::string text = NumberText(it->second);
-    const bool plus = !text.empty() && text[0] == '+';
-    const char *first = text.data() + (plus ? 1 : 0);
-    int64_t value = 0;
-    const auto result = std::from_chars(first, text.data() + text.size(), value);
-    if (result.ec == std::errc::invalid_argument || first == result.ptr) return;
-    // Out of range saturates rather than wraps, so a huge count is refused as huge.
-    if (result.ec == std::errc::result_out_of_range || value > INT32_MAX || value < INT32_MIN)
-        field = (!text.empty() && text[0] == '-') ? INT32_MIN : INT32_MAX;
+    if (it == element.attributes.end()) return Scan::kNone;
+    const std::string text = NumberText(it->second);
+    const char *first = text.data() + (!text.empty() && text[0] == '+' ? 1 : 0);
+    negative = !text.empty() && text[0] == '-';
+    std::from_chars_result result;
+    if constexpr (std::is_floating_point_v<T>)
+        result = std::from_chars(first, text.data() + text.size(), value, std::chars_format::general);
     else
-        field = static_cast<int32_t>(value);
+        result = std::from_chars(first, text.data() + text.size(), value);
+    if (result.ec == std::errc::invalid_argument || first == result.ptr) return Scan::kNone;
+    return result.ec == std::errc::result_out_of_range ? Scan::kOutOfRange : Scan::kNumber;
+}
+
+void ScanInt(const XMLElement &element, const wchar_t *name, int32_t &field) {
+    int32_t value = 0;
+    bool negative = false;
+    const Scan scan = ScanNumber(element, name, value, negative);
+    // Out of range saturates rather than wraps, so a huge count is refused as huge.
+    if (scan == Scan::kOutOfRange) value = negative ? INT32_MIN : INT32_MAX;
+    if (scan != Scan::kNone) field = value;
 }
 
 void ScanFloat(const XMLElement &element, const wchar_t *name, float &field) {
-    const auto it = element.attributes.find(name);
-    if (it == element.attributes.end()) return;
-    std::string text = NumberText(it->second);
-    const bool plus = !text.empty() && text[0] == '+';
-    const char *first = text.data() + (plus ? 1 : 0);
-    float value = 0;
-    const auto result = std::from_chars(first, text.data() + text.size(), value, std::chars_format::general);
-    if (result.ec == std::errc::invalid_argument || first == result.ptr) return;
-    if (result.ec == std::errc::result_out_of_range) value = text[0] == '-' ? -HUGE_VALF : HUGE_VALF;
-    field = value;
+    double value = 0;
+    bool negative = false;
+    const Scan scan = ScanNumber(element, name, value, negative);
+    if (scan == Scan::kNone) return;
+    // As "%f" reads: too large is infinite, too small is zero.
+    const double huge = negative ? -HUGE_VAL : HUGE_VAL;
+    if (scan == Scan::kOutOfRange) {
+        const std::wstring &text = element.attributes.at(name);
+        value = text.find(L"e-") != std::wstring::npos || text.find(L"E-") != std::wstring::npos ? 0.0 : huge;
+    }
+    field = std::fabs(value) > double(FLT_MAX) ? float(negative ? -HUGE_VALF : HUGE_VALF) : float(value);
 }
 
 // ---- little-endian bytes
@@ -370,13 +384,15 @@ bool EncodeVertexAnimationFile(const VaoFileData &data, std::vector<uint8_t> &by
         error = "the counts are negative or too large";
         return false;
     }
-    if (int64_t(data.vertexCount) != int64_t(data.faceCount) * 3 || data.faces.size() != size_t(data.faceCount) ||
-        data.frames.size() != n || (v11 && (data.alphas.size() != n || data.markerPositions.size() != n))) {
+    if (int64_t(data.vertexCount) != int64_t(data.faceCount) * 3 ||
+        data.faces.size() != size_t(data.faceCount) || data.frames.size() != n ||
+        (v11 && (data.alphas.size() != n || data.markerPositions.size() != n))) {
         error = "the counts don't match the arrays";
         return false;
     }
     for (size_t f = 0; f < n; ++f)
-        if (data.frames[f].size() != v * 3 || (v11 && data.markerPositions[f].size() != size_t(markers) * 3)) {
+        if (data.frames[f].size() != v * 3 ||
+            (v11 && data.markerPositions[f].size() != size_t(markers) * 3)) {
             error = "the counts don't match the arrays";
             return false;
         }
@@ -439,9 +455,10 @@ bool DecodeVertexAnimationFile(const uint8_t *bytes, size_t size, VaoFileData &d
         error = "the texture name has no end";
         return false;
     }
-    data.textureName = WidenString(std::string(reinterpret_cast<const char *>(name),
-                                               static_cast<const uint8_t *>(zero) - name));
-    if (data.faceCount < 0 || data.frameCount < 1 || int64_t(data.vertexCount) != int64_t(data.faceCount) * 3) {
+    data.textureName = WidenString(
+        std::string(reinterpret_cast<const char *>(name), static_cast<const uint8_t *>(zero) - name));
+    if (data.faceCount < 0 || data.frameCount < 1 ||
+        int64_t(data.vertexCount) != int64_t(data.faceCount) * 3) {
         error = "the counts are impossible";
         return false;
     }

@@ -9,6 +9,7 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -60,9 +61,12 @@ protected:
         scene.ProcessPendingLists();
         return obj;
     }
+    // Update steps of 10 ms, each with its smooth update (tweens), as the main loop runs them.
     void Step(int updates) {
-        for (int i = 0; i < updates; ++i)
+        for (int i = 0; i < updates; ++i) {
             scene.Update();
+            scene.UpdateSmooth(1);
+        }
     }
 
     std::string dir = MireTest::MakeTempDir("vaoobj");
@@ -231,4 +235,58 @@ TEST_F(VaoObjects, DoorOpensWhileHoveredAndClosesFromWhereItIs) {
     EXPECT_EQ(recorder.events, std::vector<std::string>{"open time " + std::to_string(1.0f)});
     Step(100);
     EXPECT_EQ(recorder.events.back(), "opened");
+}
+
+TEST_F(VaoObjects, LightMapFlickersByDefaultAndPulsesBetweenItsLevels) {
+    auto *flicker = new Mire::VertexAnimObjLightMap(&scene);
+    EXPECT_TRUE(flicker->mAdditiveBlend);
+    EXPECT_EQ(flicker->mAlpha, 20);
+    EXPECT_EQ(flicker->mLevelA, 30);
+    EXPECT_EQ(flicker->mLevelB, 8);
+    Add(flicker);
+    // Started: a slow breath towards A at 0.2 to 0.3 cycles a second; the first flicker after 4 to 12 s.
+    EXPECT_TRUE(flicker->mAlphaPulse.active);
+    EXPECT_EQ(flicker->mAlphaPulse.high, 30);
+    EXPECT_GE(flicker->mAlphaPulse.k1, 0.2f);
+    EXPECT_LE(flicker->mAlphaPulse.k1, 0.3f);
+    // Steps until the test holds, at most limit; the number of steps taken.
+    auto stepUntil = [&](const std::function<bool()> &done, int limit) {
+        int steps = 0;
+        while (!done() && steps < limit) {
+            Step(1);
+            ++steps;
+        }
+        return steps;
+    };
+    const int breath = stepUntil([&] { return flicker->mAlphaPulse.high == 8; }, 1300);
+    EXPECT_GE(breath, 400);
+    EXPECT_LE(breath, 1201);
+    EXPECT_EQ(flicker->mAlphaPulse.k1, 40.0f) << "a short flicker towards B";
+    const int flash = stepUntil([&] { return flicker->mAlphaPulse.high == 30; }, 100);
+    EXPECT_GE(flash, 20);
+    EXPECT_LE(flash, 41);
+    EXPECT_GE(flicker->mAlphaPulse.k1, 0.2f);
+    EXPECT_LE(flicker->mAlphaPulse.k1, 0.3f);
+
+    auto *pulse = new Mire::VertexAnimObjLightMap(&scene);
+    pulse->SetPulse(200, 50, 1.0f, 0.0f);
+    EXPECT_EQ(pulse->mAlpha, 200);
+    EXPECT_FALSE(pulse->mAlphaPulse.active);
+    Add(pulse);
+    // The first step, within base + 1 s, fades to A (already there); the next, one second later, fades
+    // to B over a second, and the one after that back to A.
+    const int first = stepUntil([&] { return pulse->mAlpha < 200; }, 400);
+    EXPECT_GE(first, 200);
+    EXPECT_LE(first, 302);
+    int lowest = pulse->mAlpha, lowestStep = 0;
+    for (int i = 1; i <= 150; ++i) {
+        Step(1);
+        if (pulse->mAlpha < lowest) lowest = pulse->mAlpha, lowestStep = i;
+    }
+    EXPECT_LE(lowest, 52);
+    EXPECT_GE(lowest, 50);
+    EXPECT_GE(lowestStep, 95);
+    EXPECT_LE(lowestStep, 101);
+    EXPECT_GT(pulse->mAlpha, 60) << "on its way back to A";
+    EXPECT_FALSE(flicker->mPaused || pulse->mPaused);
 }
