@@ -696,21 +696,21 @@ void InventoryPanel::OpenDiaphragmsForItems() {
 
 InventoryPanel::Spider::Spider(QuibScene *scene, InventoryPanel *panel) : AnimSprite(scene), mPanel(panel) {
     scene->AddToRender(4, this);
-    const int cell = GetGameVarInt(L"INVENTORY_SPIDER", 0) != 0 ? 1 : 0;
-    SetImage(L"IMAGE_inventory_spider", cell);
+    mPinState = GetGameVarInt(L"INVENTORY_SPIDER", 0) != 0 ? 1 : 0;
+    SetImage(L"IMAGE_inventory_spider", mPinState);
     Setup(0, panel->mX, panel->mY, 98, 88);
     AttachToParentAt(panel, 0.001f, -0.539f, false, true, true);
     SetMouseListener(this);
     SetMouseEnabled(true);
-    panel->mKeepOpen = cell == 1;
+    panel->mKeepOpen = mPinState == 1;
 }
 
 void InventoryPanel::Spider::OnMouseDown(BaseGameObj *, float, float, int button, int clickCount) {
     if (button != 0 || clickCount != 1) return;
-    const int cell = GetCell() == 0 ? 1 : 0;
-    SetCell(cell);
-    mPanel->mKeepOpen = cell == 1;
-    SetGameVarInt(L"INVENTORY_SPIDER", cell);
+    mPinState = mPinState == 0 ? 1 : 0;
+    SetCell(mPinState);
+    mPanel->mKeepOpen = mPinState == 1;
+    SetGameVarInt(L"INVENTORY_SPIDER", mPinState);
     Tutorial::HideStep(9);
 }
 

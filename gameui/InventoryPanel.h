@@ -279,9 +279,12 @@ class InventoryPanel::Spider : public AnimSprite, public ObjMouseListener {
 public:
     Spider(QuibScene *scene, InventoryPanel *panel);
     void OnMouseDown(BaseGameObj *obj, float x, float y, int button, int clickCount) override;
+    // 1 while the pin holds the panel open; also the picture's cell.
+    int GetPinState() const { return mPinState; }
 
 private:
     InventoryPanel *mPanel;
+    int mPinState = 0;
 };
 
 } // namespace Mire
