@@ -22,7 +22,9 @@ class RecordingListener : public Mire::EditListener {
 public:
     void OnTextEntered(int id, const std::wstring &text) override { entered.push_back({id, text}); }
     bool FilterChar(int, wchar_t c) override { return c != L'#'; }
-    bool FilterText(int, const std::wstring &text) override { return text.find(L"forbidden") == std::wstring::npos; }
+    bool FilterText(int, const std::wstring &text) override {
+        return text.find(L"forbidden") == std::wstring::npos;
+    }
     std::vector<std::pair<int, std::wstring>> entered;
 };
 

@@ -105,7 +105,8 @@ TEST(LightSceneRenderingTest, SoftwareDeviceMatchesTheReferenceFrame) {
 }
 
 TEST(LightSceneRenderingTest, OpenGLMatchesTheSameReferenceFrame) {
-    if (std::getenv("MIRE_WRITE_REFERENCE_FRAMES")) GTEST_SKIP() << "the software device writes the reference";
+    if (std::getenv("MIRE_WRITE_REFERENCE_FRAMES"))
+        GTEST_SKIP() << "the software device writes the reference";
     // SDL also keeps the video driver it first started with.
     if (KFactory::getRendererType() >= 0) GTEST_SKIP() << "a window was made earlier in this process";
     MediaTest::MediaTestApp app(kWidth, kHeight, true, true);
