@@ -30,8 +30,8 @@ void ShowCell(BaseGameObj *obj, int cell) {
 }
 
 // A new text of the scene in the GUI layer, attached at (u, v) taking only the parent's alpha.
-Text *NewDialogText(QuibScene *scene, int guiLayer, BaseGameObj *parent, float u, float v, bool inheritRotation,
-                    const std::wstring &textKey) {
+Text *NewDialogText(QuibScene *scene, int guiLayer, BaseGameObj *parent, float u, float v,
+                    bool inheritRotation, const std::wstring &textKey) {
     auto *text = new Text(scene);
     scene->AddToRender(guiLayer, text);
     text->SetSize(10, 10);
@@ -118,6 +118,13 @@ ButtonWithText *CreateButtonWithText(BaseGameObj *parent, float u, float v, cons
     if (Text *caption = button->GetCaption()) caption->SetTextKey(textKey);
     button->AttachToParent(parent, true, true, true, true, u, v);
     return button;
+}
+
+ButtonWithText *CreateDialogButton(BaseGameObj *parent, float x, float y, ObjMouseListener *listener, int tag,
+                                   int guiLayer, int kind, const std::wstring &captionKey) {
+    if (!parent) return nullptr;
+    const Vec2 local = parent->SceneToLocal(x, y);
+    return CreateButtonWithText(parent, local.x, local.y, captionKey, listener, tag, guiLayer, kind);
 }
 
 Text *CreateDialogCaption(QuibScene *scene, int guiLayer, BaseGameObj *parent, float u, float v,

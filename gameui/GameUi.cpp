@@ -14,13 +14,21 @@
 
 namespace Mire {
 
-GameUi *GameUi::Get() { return dynamic_cast<GameUi *>(GetGameUiFactory()); }
+GameUi *GameUi::Get() {
+    return dynamic_cast<GameUi *>(GetGameUiFactory());
+}
 
-void GameUi::CreateRemarkStrip(HoGameScene *scene) { new HoMsg(scene); }
+void GameUi::CreateRemarkStrip(HoGameScene *scene) {
+    new HoMsg(scene);
+}
 
-BaseGameObj *GameUi::CreateJournalButton(HoGameScene *scene) { return new JournalBtn(scene); }
+BaseGameObj *GameUi::CreateJournalButton(HoGameScene *scene) {
+    return new JournalBtn(scene);
+}
 
-BaseGameObj *GameUi::CreateMenuButton(HoGameScene *scene) { return new GameMenuBtn(scene); }
+BaseGameObj *GameUi::CreateMenuButton(HoGameScene *scene) {
+    return new GameMenuBtn(scene);
+}
 
 InventoryPanelBase *GameUi::CreateInventoryPanel(KeySceneBase *scene, InventoryPanelListener *listener) {
     auto *panel = new InventoryPanel(scene);
@@ -28,13 +36,21 @@ InventoryPanelBase *GameUi::CreateInventoryPanel(KeySceneBase *scene, InventoryP
     return panel;
 }
 
-BaseGameObj *GameUi::GetPanelObject(InventoryPanelBase *panel) { return dynamic_cast<InventoryPanel *>(panel); }
+BaseGameObj *GameUi::GetPanelObject(InventoryPanelBase *panel) {
+    return dynamic_cast<InventoryPanel *>(panel);
+}
 
-void GameUi::ClearTutorialSteps() { Tutorial::ClearActiveSteps(); }
+void GameUi::ClearTutorialSteps() {
+    Tutorial::ClearActiveSteps();
+}
 
-bool GameUi::IsTutorialRunning() { return Tutorial::IsRunning(); }
+bool GameUi::IsTutorialRunning() {
+    return Tutorial::IsRunning();
+}
 
-bool GameUi::IsTutorialStepActive(int step) { return Tutorial::IsStepActive(step); }
+bool GameUi::IsTutorialStepActive(int step) {
+    return Tutorial::IsStepActive(step);
+}
 
 void GameUi::FinishTutorialStep(int step) {
     Tutorial::HideStep(step);
@@ -49,28 +65,37 @@ std::wstring GameUi::ItemLargeImageId(const std::wstring &itemId) {
     return WidenString(InventoryPanel::SlotImageFor(itemId, true));
 }
 
-Vec2 GameUi::LargeItemSize() { return InventoryPanel::LargeItemSize(); }
+Vec2 GameUi::LargeItemSize() {
+    return InventoryPanel::LargeItemSize();
+}
 
 BaseGameObj *GameUi::CreateHintButton(HoGameScene *scene, const std::wstring &keyPrefix, bool hintKind,
                                       HintPanelBtn_listener *listener) {
     return new HintPanelBtn(scene, keyPrefix, hintKind, listener);
 }
 
-void GameUi::RestoreCompletionWindow(KeySceneBase *scene) { HidenCompleteWindow::RestoreIfOpen(scene); }
+void GameUi::RestoreCompletionWindow(KeySceneBase *scene) {
+    HidenCompleteWindow::RestoreIfOpen(scene);
+}
 
-void GameUi::ShowRemark(const std::wstring &textKey, float delay) { HoMsg::ShowText(textKey, delay); }
+void GameUi::ShowRemark(const std::wstring &textKey, float delay) {
+    HoMsg::ShowText(textKey, delay);
+}
 
-void GameUi::HideRemark() { HoMsg::HideMessage(); }
+void GameUi::HideRemark() {
+    HoMsg::HideMessage();
+}
 
-BaseGameObj *GameUi::CreateCatcher(HoGameScene *scene, const CatcherSetup &setup, const SceneObjectRecord *record) {
+BaseGameObj *GameUi::CreateCatcher(HoGameScene *scene, const CatcherSetup &setup,
+                                   const SceneObjectRecord *record) {
     (void)record;
     MotionCatcher *catcher = nullptr;
     switch (setup.kind) {
     case CatcherSetup::Teleport: {
         const int direction = setup.walkDirection >= 0 ? setup.walkDirection : 2;
-        auto *teleport =
-            new MotionCatcherTeleport(scene, setup.glintName, direction, setup.targetSceneId, setup.hoEntrance,
-                                      setup.arrowRotation, setup.listener, setup.name, setup.motionKind, setup.sparkle);
+        auto *teleport = new MotionCatcherTeleport(scene, setup.glintName, direction, setup.targetSceneId,
+                                                   setup.hoEntrance, setup.arrowRotation, setup.listener,
+                                                   setup.name, setup.motionKind, setup.sparkle);
         teleport->mIndoor = setup.indoor;
         teleport->mHintFrom = setup.hintFrom;
         teleport->mHintTo = setup.hintTo;
@@ -93,17 +118,21 @@ BaseGameObj *GameUi::CreateCatcher(HoGameScene *scene, const CatcherSetup &setup
     return catcher;
 }
 
-AnimSprite *GameUi::CreatePickUp(HoGameScene *scene, const std::wstring &glintName, const SceneObjectRecord *record) {
+AnimSprite *GameUi::CreatePickUp(HoGameScene *scene, const std::wstring &glintName,
+                                 const SceneObjectRecord *record) {
     (void)record;
     return new PickUpObject(scene, glintName);
 }
 
-AnimSprite *GameUi::CreateFgBranch(HoGameScene *scene, float pivotX, float pivotY, const SceneObjectRecord *record) {
+AnimSprite *GameUi::CreateFgBranch(HoGameScene *scene, float pivotX, float pivotY,
+                                   const SceneObjectRecord *record) {
     (void)record;
     return new FgBranch(scene, pivotX, pivotY);
 }
 
-MotionCatcher *GameUi::AsCatcher(BaseGameObj *obj) { return dynamic_cast<MotionCatcher *>(obj); }
+MotionCatcher *GameUi::AsCatcher(BaseGameObj *obj) {
+    return dynamic_cast<MotionCatcher *>(obj);
+}
 
 bool GameUi::EnableCatcher(BaseGameObj *obj) {
     MotionCatcher *catcher = AsCatcher(obj);

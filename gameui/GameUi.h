@@ -28,9 +28,12 @@ public:
     void RestoreCompletionWindow(KeySceneBase *scene) override;
     void ShowRemark(const std::wstring &textKey, float delay) override;
     void HideRemark() override;
-    BaseGameObj *CreateCatcher(HoGameScene *scene, const CatcherSetup &setup, const SceneObjectRecord *record) override;
-    AnimSprite *CreatePickUp(HoGameScene *scene, const std::wstring &glintName, const SceneObjectRecord *record) override;
-    AnimSprite *CreateFgBranch(HoGameScene *scene, float pivotX, float pivotY, const SceneObjectRecord *record) override;
+    BaseGameObj *CreateCatcher(HoGameScene *scene, const CatcherSetup &setup,
+                               const SceneObjectRecord *record) override;
+    AnimSprite *CreatePickUp(HoGameScene *scene, const std::wstring &glintName,
+                             const SceneObjectRecord *record) override;
+    AnimSprite *CreateFgBranch(HoGameScene *scene, float pivotX, float pivotY,
+                               const SceneObjectRecord *record) override;
     MotionCatcher *AsCatcher(BaseGameObj *obj) override;
     bool EnableCatcher(BaseGameObj *obj) override;
     bool DisableCatcher(BaseGameObj *obj, bool noMouse) override;

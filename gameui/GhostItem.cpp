@@ -10,14 +10,20 @@ namespace Mire {
 
 namespace {
 
-bool IsLeftSingleClick(int button, int clickCount) { return button == 0 && clickCount == 1; }
+bool IsLeftSingleClick(int button, int clickCount) {
+    return button == 0 && clickCount == 1;
+}
 
 // In a location or mini-game an item on the cursor blocks both HUD buttons.
-bool ItemHeld(QuibScene *scene) { return !KeySceneBase::IsHandEmpty(dynamic_cast<HoGameScene *>(scene)); }
+bool ItemHeld(QuibScene *scene) {
+    return !KeySceneBase::IsHandEmpty(dynamic_cast<HoGameScene *>(scene));
+}
 
 } // namespace
 
-GhostItem::GhostItem(QuibScene *scene) : AnimSpriteExt(scene) { SetMouseListener(this); }
+GhostItem::GhostItem(QuibScene *scene) : AnimSpriteExt(scene) {
+    SetMouseListener(this);
+}
 
 void GhostItem::SetMouseEnabled(bool on) {
     AnimSpriteExt::SetMouseEnabled(on);
@@ -29,11 +35,17 @@ void GhostItem::UpdateTweens(float ticks) {
     if (mHoverGlow) SetAdditive(mHover);
 }
 
-void GhostItem::OnMouseMove(BaseGameObj *, float, float) { mHover = true; }
+void GhostItem::OnMouseMove(BaseGameObj *, float, float) {
+    mHover = true;
+}
 
-void GhostItem::OnMouseEnter(BaseGameObj *) { mHover = true; }
+void GhostItem::OnMouseEnter(BaseGameObj *) {
+    mHover = true;
+}
 
-void GhostItem::OnMouseLeave(BaseGameObj *) { mHover = false; }
+void GhostItem::OnMouseLeave(BaseGameObj *) {
+    mHover = false;
+}
 
 GameMenuBtn::GameMenuBtn(QuibScene *scene) : GhostItem(scene) {
     scene->AddToRender(4, this);
@@ -68,9 +80,13 @@ void GameMenuBtn::BringToFront() {
     if (AnimSprite *front = mFront.GetLive()) mScene->BringToFront(front);
 }
 
-void GameMenuBtn::SlideOut() { SlideTo(0, 0.4f, 193, 839); }
+void GameMenuBtn::SlideOut() {
+    SlideTo(0, 0.4f, 193, 839);
+}
 
-void GameMenuBtn::SlideIn() { SlideTo(0, 0.4f, 193, 739); }
+void GameMenuBtn::SlideIn() {
+    SlideTo(0, 0.4f, 193, 739);
+}
 
 MagicParticleEffect *JournalBtn::NewEffect(const wchar_t *name) {
     auto *effect = new MagicParticleEffect(mScene, name);
@@ -101,9 +117,13 @@ JournalBtn::JournalBtn(QuibScene *scene) : GhostItem(scene) {
     OnNoteStatesChanged();
 }
 
-JournalBtn::~JournalBtn() { Journal::RemoveListener(this); }
+JournalBtn::~JournalBtn() {
+    Journal::RemoveListener(this);
+}
 
-void JournalBtn::OnRemoved() { Journal::RemoveListener(this); }
+void JournalBtn::OnRemoved() {
+    Journal::RemoveListener(this);
+}
 
 void JournalBtn::OnMouseDown(BaseGameObj *, float, float, int button, int clickCount) {
     if (!IsLeftSingleClick(button, clickCount) || ItemHeld(mScene)) return;

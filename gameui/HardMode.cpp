@@ -13,9 +13,13 @@
 
 namespace Mire {
 
-int HardMode::GetMode() { return GetGameVarInt(L"HARD_MODE", 0); }
+int HardMode::GetMode() {
+    return GetGameVarInt(L"HARD_MODE", 0);
+}
 
-void HardMode::SetMode(int mode) { SetGameVarInt(L"HARD_MODE", mode); }
+void HardMode::SetMode(int mode) {
+    SetGameVarInt(L"HARD_MODE", mode);
+}
 
 void LeaveSceneToMainMenu(HoGameScene *scene) {
     SceneManager::LeaveToAppState(1);

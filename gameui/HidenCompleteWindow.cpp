@@ -17,8 +17,8 @@ const wchar_t *const kPendingKey = L"HIDEN_COMPLETE_WINDOW";
 const wchar_t *const kItemKey = L"HIDEN_COMPLETE_WINDOW_ITEM";
 
 // A centred gold text of the window at its local point, fading with it.
-Text *AddWindowText(HidenCompleteWindow *window, Text *text, float u, float v, const std::wstring &key, float size,
-                    float spacing) {
+Text *AddWindowText(HidenCompleteWindow *window, Text *text, float u, float v, const std::wstring &key,
+                    float size, float spacing) {
     window->mScene->AddToRender(4, text);
     text->mUsesGuiClock = true;
     text->mAlignment = 1;
@@ -48,7 +48,8 @@ void HidenCompleteWindow::ReCover::OnLeftMouseDown(BaseGameObj *, float, float) 
     if (HidenCompleteWindow *window = mWindow.GetLive()) window->Leave();
 }
 
-HidenCompleteWindow::HidenCompleteWindow(QuibScene *scene, bool animated) : AnimSprite(scene), mAnimated(animated) {
+HidenCompleteWindow::HidenCompleteWindow(QuibScene *scene, bool animated)
+    : AnimSprite(scene), mAnimated(animated) {
     scene->SetInputLayer(2);
     mUsesGuiClock = true;
     scene->AddToRender(4, this);
@@ -127,8 +128,11 @@ void HidenCompleteWindow::Leave() {
     mLocked = 1;
     auto *scene = dynamic_cast<HoGameScene *>(mScene);
     if (!scene || scene->GetSceneKind() != kSceneHiddenObject) return;
+    // Without its back catcher the scene would keep the player behind the window: the way back is then
+    // the scene it was entered from.
     auto *back = dynamic_cast<MotionCatcherTeleport *>(scene->GetBackCatcher());
-    if (back) SceneManager::GoToScene(NarrowString(back->GetTargetSceneId()), 0.35f);
+    const std::string target = back ? NarrowString(back->GetTargetSceneId()) : scene->GetParentSceneId();
+    if (!target.empty() && target != "SCENE_NONE") SceneManager::GoToScene(target, 0.35f);
 }
 
 } // namespace Mire

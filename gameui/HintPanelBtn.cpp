@@ -29,7 +29,8 @@ SurfaceRow SurfaceAt(int row) {
         int row;
         float width, height;
     };
-    static constexpr Knot kKnots[] = {{0, 65.5f, 23}, {37, 117.5f, 44.5f}, {75, 114.5f, 42}, {150, 40.5f, 13}};
+    static constexpr Knot kKnots[] = {
+        {0, 65.5f, 23}, {37, 117.5f, 44.5f}, {75, 114.5f, 42}, {150, 40.5f, 13}};
     row = std::clamp(row, 0, 150);
     for (size_t i = 1; i < std::size(kKnots); ++i) {
         const Knot &a = kKnots[i - 1], &b = kKnots[i];
@@ -42,13 +43,15 @@ SurfaceRow SurfaceAt(int row) {
 
 } // namespace
 
-HintParticleEffect::MyPartEffect::MyPartEffect(QuibScene *scene, const std::wstring &name, HintParticleEffect *holder)
+HintParticleEffect::MyPartEffect::MyPartEffect(QuibScene *scene, const std::wstring &name,
+                                               HintParticleEffect *holder)
     : MagicParticleEffect(scene, name), mHolder(holder) {
     SetSize(200, 200);
 }
 
 void HintParticleEffect::MyPartEffect::OnMoveDone() {
-    if (HintParticleEffect *holder = mHolder.GetLive(); holder && holder->GetFlyEffect() == this) holder->OnArrived();
+    if (HintParticleEffect *holder = mHolder.GetLive(); holder && holder->GetFlyEffect() == this)
+        holder->OnArrived();
 }
 
 HintParticleEffect::HintParticleEffect(QuibScene *scene) : BaseGameObj(scene) {
@@ -98,7 +101,9 @@ void HintParticleEffect::OnArrived() {
     if (circle) circle->DestroyAfter(8);
 }
 
-HintPanelBtn::StrategicGuide::StrategicGuide(QuibScene *scene) : AnimSprite(scene) { SetMouseListener(this); }
+HintPanelBtn::StrategicGuide::StrategicGuide(QuibScene *scene) : AnimSprite(scene) {
+    SetMouseListener(this);
+}
 
 void HintPanelBtn::StrategicGuide::OnMouseDown(BaseGameObj *, float, float, int button, int clickCount) {
     if (button != 0 || clickCount != 1) return;
@@ -125,7 +130,8 @@ HintPanelBtn::HintPanelBtn(QuibScene *scene, const std::wstring &keyPrefix, bool
       mFill(keyPrefix + L"HINT_PANEL_BTN_FILL", 0), mGlowPhase(keyPrefix + L"HINT_HINT_ALPHA", 0),
       mSin1(keyPrefix + L"HINT_PANEL_SIN1", 0), mSin2(keyPrefix + L"HINT_PANEL_SIN2", 0),
       mSin3(keyPrefix + L"HINT_PANEL_SIN3", 0), mLight(keyPrefix + L"HINT_LIGHT_ALPHA", 0),
-      mIsHintButton(isHintButton), mRate(HardMode::GetMode() == kGameModeCasual ? 0.1f : 0.03f), mListener(listener) {
+      mIsHintButton(isHintButton), mRate(HardMode::GetMode() == kGameModeCasual ? 0.1f : 0.03f),
+      mListener(listener) {
     Setup(0, kHomeX, kHomeY, 218, 162);
 
     mBackPlate = AddPart(new AnimSprite(scene), L"IMAGE_HINT_SKULL_BACK2", 1119, 727, 204, 82);
@@ -146,12 +152,13 @@ HintPanelBtn::HintPanelBtn(QuibScene *scene, const std::wstring &keyPrefix, bool
     AnimSprite *eyes = AddPart(new AnimSprite(scene), L"IMAGE_GameSceneGui_hint-red_lm", 1087, 677, 86, 58);
     eyes->SetAlpha(0);
     mRedEyes = eyes;
-    AnimSprite *dark = isHintButton
-                           ? AddPart(new AnimSprite(scene), L"IMAGE_GameSceneGui_hint-darkhint_f", 1079, 740, 96, 56)
-                           : AddPart(new AnimSprite(scene), L"IMAGE_GameSceneGui_hint-skipblack", 1094, 739, 90, 58);
-    AnimSprite *bright = isHintButton
-                             ? AddPart(new AnimSprite(scene), L"IMAGE_GameSceneGui_hint-hint_f", 1083, 732, 130, 72)
-                             : AddPart(new AnimSprite(scene), L"IMAGE_GameSceneGui_hint-skip", 1094, 737, 96, 62);
+    AnimSprite *dark =
+        isHintButton
+            ? AddPart(new AnimSprite(scene), L"IMAGE_GameSceneGui_hint-darkhint_f", 1079, 740, 96, 56)
+            : AddPart(new AnimSprite(scene), L"IMAGE_GameSceneGui_hint-skipblack", 1094, 739, 90, 58);
+    AnimSprite *bright =
+        isHintButton ? AddPart(new AnimSprite(scene), L"IMAGE_GameSceneGui_hint-hint_f", 1083, 732, 130, 72)
+                     : AddPart(new AnimSprite(scene), L"IMAGE_GameSceneGui_hint-skip", 1094, 737, 96, 62);
     dark->SetRotation(-8);
     bright->SetRotation(-8);
     mDarkWord = dark;
@@ -187,7 +194,8 @@ void HintPanelBtn::ResetCharge() {
 void HintPanelBtn::Charge(float t) {
     switch (mState.value) {
     case kHintCharging:
-        if (mChargingEnabled && mEnabled && HardMode::GetMode() != kGameModeHardcore) mFill.Set(mFill.value + t * mRate);
+        if (mChargingEnabled && mEnabled && HardMode::GetMode() != kGameModeHardcore)
+            mFill.Set(mFill.value + t * mRate);
         if (mFill.value >= kFull) {
             if (!mReadySoundMuted) {
                 PlaySfx("misc/hint_ready");
@@ -288,7 +296,8 @@ void HintPanelBtn::UpdateTweens(float t) {
             particles->Stop(false);
         mParticlesPlaying = ready;
     }
-    if (AnimSprite *eyes = mRedEyes.GetLive()) eyes->SetAlpha(int(std::trunc(std::trunc(mFill.value) / kFull * 255)));
+    if (AnimSprite *eyes = mRedEyes.GetLive())
+        eyes->SetAlpha(int(std::trunc(std::trunc(mFill.value) / kFull * 255)));
     UpdateWordAndGlow(t);
     UpdateWaterLevel();
 }
@@ -304,7 +313,9 @@ void HintPanelBtn::OnMouseMove(BaseGameObj *, float, float) {
     if (mState.value == kHintReady) SetAdditive(true);
 }
 
-void HintPanelBtn::OnMouseEnter(BaseGameObj *obj) { OnMouseMove(obj, 0, 0); }
+void HintPanelBtn::OnMouseEnter(BaseGameObj *obj) {
+    OnMouseMove(obj, 0, 0);
+}
 
 void HintPanelBtn::OnMouseLeave(BaseGameObj *) {
     mPointerOver = false;
@@ -329,9 +340,9 @@ void HintPanelBtn::OnLeftMouseDown(BaseGameObj *, float, float) {
 }
 
 void HintPanelBtn::BringToFront() {
-    BaseGameObj *order[] = {mBackPlate.GetLive(), mLiquid.GetLive(),  mSurface.GetLive(),
-                            mReadyParticles.GetLive(), this,          mRedEyes.GetLive(),
-                            mDarkWord.GetLive(),  mEyesLight.GetLive(), mBrightWord.GetLive()};
+    BaseGameObj *order[] = {
+        mBackPlate.GetLive(), mLiquid.GetLive(),   mSurface.GetLive(),   mReadyParticles.GetLive(), this,
+        mRedEyes.GetLive(),   mDarkWord.GetLive(), mEyesLight.GetLive(), mBrightWord.GetLive()};
     for (BaseGameObj *obj : order)
         if (obj) mScene->BringToFront(obj);
 }
@@ -359,7 +370,8 @@ void SetGameSceneActive(HoGameScene *scene, bool active) {
     // The scene reports the change of its paused state itself (OnStateReset).
     scene->SetPaused(!active, !active);
     if (auto *location = dynamic_cast<KeySceneBase *>(scene))
-        if (auto *button = dynamic_cast<HintPanelBtn *>(location->GetHintButton())) button->SetEnabled(active);
+        if (auto *button = dynamic_cast<HintPanelBtn *>(location->GetHintButton()))
+            button->SetEnabled(active);
 }
 
 } // namespace Mire

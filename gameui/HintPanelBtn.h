@@ -57,7 +57,8 @@ public:
 
     // keyPrefix goes before every saved key: empty for the shared hint charge, the scene id for a
     // mini-game's own skip charge.
-    HintPanelBtn(QuibScene *scene, const std::wstring &keyPrefix, bool isHintButton, HintPanelBtn_listener *listener);
+    HintPanelBtn(QuibScene *scene, const std::wstring &keyPrefix, bool isHintButton,
+                 HintPanelBtn_listener *listener);
 
     void UpdateTweens(float ticks) override;
     void OnTimer(int timerId) override;

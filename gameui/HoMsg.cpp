@@ -28,7 +28,9 @@ HoMsg::HoMsg(QuibScene *scene) : Sprite(scene) {
 
 HoMsg::~HoMsg() = default;
 
-HoMsg *HoMsg::GetCurrent() { return gCurrentStrip.GetLive(); }
+HoMsg *HoMsg::GetCurrent() {
+    return gCurrentStrip.GetLive();
+}
 
 void HoMsg::Show(const std::wstring &textKey, float delay) {
     KillAllTimers();

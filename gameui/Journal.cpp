@@ -14,7 +14,9 @@ namespace {
 std::set<JournalSystem::JournalSystemListener *> gListeners;
 bool gNoteAnimation = true;
 
-std::wstring NumberedKey(const char *format, int number) { return WidenString(FormatString(format, number)); }
+std::wstring NumberedKey(const char *format, int number) {
+    return WidenString(FormatString(format, number));
+}
 
 // A listener may remove itself (or another) while it is told.
 void Notify(void (JournalSystem::JournalSystemListener::*operation)()) {
@@ -25,14 +27,18 @@ void Notify(void (JournalSystem::JournalSystemListener::*operation)()) {
 
 } // namespace
 
-int Journal::GetNoteState(int noteId) { return GetGameVarInt(NumberedKey("JOURNAL_NOTE_%d", noteId), 0); }
+int Journal::GetNoteState(int noteId) {
+    return GetGameVarInt(NumberedKey("JOURNAL_NOTE_%d", noteId), 0);
+}
 
 void Journal::SetNoteState(int noteId, int state) {
     SetGameVarInt(NumberedKey("JOURNAL_NOTE_%d", noteId), state);
     Notify(&JournalSystem::JournalSystemListener::OnNoteStatesChanged);
 }
 
-int Journal::GetAddedNotesCount() { return GetGameVarInt(L"JOURNAL_ADDED_NOTES_COUNT", 0); }
+int Journal::GetAddedNotesCount() {
+    return GetGameVarInt(L"JOURNAL_ADDED_NOTES_COUNT", 0);
+}
 
 int Journal::GetNoteByAddIndex(int index) {
     return GetGameVarInt(NumberedKey("JOURNAL_NOTE_BY_ADD_INDEX_%d", index), 0);
@@ -63,12 +69,20 @@ void Journal::MarkNoteNew(int noteId) {
     Notify(&JournalSystem::JournalSystemListener::OnNoteAdded);
 }
 
-void Journal::AddListener(JournalSystem::JournalSystemListener *listener) { gListeners.insert(listener); }
+void Journal::AddListener(JournalSystem::JournalSystemListener *listener) {
+    gListeners.insert(listener);
+}
 
-void Journal::RemoveListener(JournalSystem::JournalSystemListener *listener) { gListeners.erase(listener); }
+void Journal::RemoveListener(JournalSystem::JournalSystemListener *listener) {
+    gListeners.erase(listener);
+}
 
-void Journal::SetNoteAnimationEnabled(bool on) { gNoteAnimation = on; }
+void Journal::SetNoteAnimationEnabled(bool on) {
+    gNoteAnimation = on;
+}
 
-bool Journal::IsNoteAnimationEnabled() { return gNoteAnimation; }
+bool Journal::IsNoteAnimationEnabled() {
+    return gNoteAnimation;
+}
 
 } // namespace Mire

@@ -5,8 +5,8 @@
 
 namespace Mire {
 
-JournalAndMapBtn::JournalAndMapBtn(QuibScene *scene, int guiLayer, JournalAndMapBtnListener *listener, float x,
-                                   float y, float width, float height, const std::string &imageId,
+JournalAndMapBtn::JournalAndMapBtn(QuibScene *scene, int guiLayer, JournalAndMapBtnListener *listener,
+                                   float x, float y, float width, float height, const std::string &imageId,
                                    const std::string &hoverImageId, const std::wstring &captionKey)
     : AnimSprite(scene), mImageId(imageId), mHoverImageId(hoverImageId), mListener(listener) {
     mInheritAlphaOnly = true;
@@ -39,8 +39,12 @@ void JournalAndMapBtn::OnMouseDown(BaseGameObj *, float, float, int button, int 
     if (button == 0 && clickCount == 1 && mListener) mListener->OnTabClicked(this);
 }
 
-void JournalAndMapBtn::OnMouseEnter(BaseGameObj *) { SetStaticImageNarrow(mHoverImageId); }
+void JournalAndMapBtn::OnMouseEnter(BaseGameObj *) {
+    SetStaticImageNarrow(mHoverImageId);
+}
 
-void JournalAndMapBtn::OnMouseLeave(BaseGameObj *) { SetStaticImageNarrow(mImageId); }
+void JournalAndMapBtn::OnMouseLeave(BaseGameObj *) {
+    SetStaticImageNarrow(mImageId);
+}
 
 } // namespace Mire

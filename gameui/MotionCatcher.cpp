@@ -26,10 +26,11 @@ HintSystemHooks *Hints() {
 
 } // namespace
 
-MotionCatcher::MotionCatcher(QuibScene *scene, const std::wstring &glintName, MotionCatcherEventListener *listener,
-                             const std::string &name, int motionKind, float arrowRotation, bool sparkle)
-    : BaseGameObj(scene), mCatcherName(name), mGlintName(glintName), mListener(listener), mMotionKind(motionKind),
-      mArrowRotation(arrowRotation), mSparkle(sparkle) {
+MotionCatcher::MotionCatcher(QuibScene *scene, const std::wstring &glintName,
+                             MotionCatcherEventListener *listener, const std::string &name, int motionKind,
+                             float arrowRotation, bool sparkle)
+    : BaseGameObj(scene), mCatcherName(name), mGlintName(glintName), mListener(listener),
+      mMotionKind(motionKind), mArrowRotation(arrowRotation), mSparkle(sparkle) {
     mTypeTag = L"MC_MC";
     SetMouseListener(this);
 }
@@ -146,6 +147,7 @@ void MotionCatcher::OnMouseLeave(BaseGameObj *) {
 
 void MotionCatcher::OnLeftMouseDown(BaseGameObj *, float, float) {
     if (mDisabled) return;
+    if (auto *mark = dynamic_cast<CatcherClickMark *>(mScene)) mark->MarkCatcherClick();
     if (!mListener)
         OnActivate(true);
     else if (mCloseUpFlag)
@@ -194,8 +196,9 @@ void MotionCatcher::SimulateClick(MotionCatcher *catcher) {
 }
 
 MotionCatcherCloseUpper::MotionCatcherCloseUpper(QuibScene *scene, const std::wstring &glintName,
-                                                 const std::wstring &closeUpId, MotionCatcherEventListener *listener,
-                                                 float arrowRotation, bool noFrame, const std::string &frameType,
+                                                 const std::wstring &closeUpId,
+                                                 MotionCatcherEventListener *listener, float arrowRotation,
+                                                 bool noFrame, const std::string &frameType,
                                                  const std::string &name, int motionKind)
     : MotionCatcher(scene, glintName, listener, name, motionKind, arrowRotation, true), mCloseUpId(closeUpId),
       mFrameType(frameType), mNoFrame(noFrame) {
@@ -206,7 +209,8 @@ MotionCatcherCloseUpper::MotionCatcherCloseUpper(QuibScene *scene, const std::ws
 void MotionCatcherCloseUpper::OnActivate(bool) {
     auto *scene = dynamic_cast<HoGameScene *>(mScene);
     if (!scene) return;
-    if (!KeySceneBase::IsHandEmpty(scene)) static_cast<KeySceneBase *>(scene)->GetInventoryPanel()->MarkClickHandled();
+    if (!KeySceneBase::IsHandEmpty(scene))
+        static_cast<KeySceneBase *>(scene)->GetInventoryPanel()->MarkClickHandled();
     scene->OnCloseUpOpening(mCloseUpId);
     auto *closeUp = new CloseUpLoaderBase(scene);
     scene->mCurrentCloseUp = closeUp;
@@ -214,8 +218,9 @@ void MotionCatcherCloseUpper::OnActivate(bool) {
     closeUp->Build(NarrowString(mCloseUpId), mLayer, mGuiLayer, mNoFrame, mFrameType);
 }
 
-MotionCatcherTeleport::MotionCatcherTeleport(QuibScene *scene, const std::wstring &glintName, int walkDirection,
-                                             const std::wstring &targetSceneId, bool hoEntrance, float arrowRotation,
+MotionCatcherTeleport::MotionCatcherTeleport(QuibScene *scene, const std::wstring &glintName,
+                                             int walkDirection, const std::wstring &targetSceneId,
+                                             bool hoEntrance, float arrowRotation,
                                              MotionCatcherEventListener *listener, const std::string &name,
                                              int motionKind, bool sparkle)
     : MotionCatcher(scene, glintName, listener, name, motionKind, arrowRotation, sparkle),

@@ -16,6 +16,14 @@ namespace Mire {
 class MagicParticleEffect;
 class MotionCatcherEventListener;
 
+// Implemented by the hidden-object scene base: a press on one of its catchers is taken by the scene and
+// counts as no miss-click.
+class CatcherClickMark {
+public:
+    virtual ~CatcherClickMark() = default;
+    virtual void MarkCatcherClick() = 0;
+};
+
 class MotionCatcher : public BaseGameObj, public LeftClickListener {
 public:
     MotionCatcher(QuibScene *scene, const std::wstring &glintName, MotionCatcherEventListener *listener,

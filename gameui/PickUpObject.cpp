@@ -22,20 +22,29 @@ void ShowTakeCursor(QuibScene *scene, bool take) {
 }
 
 // A fresh 0..1 at each use.
-float Random01() { return float(CRand()) / float(kCRandMax); }
+float Random01() {
+    return float(CRand()) / float(kCRandMax);
+}
 
 } // namespace
 
-PickUpObject::PickUpObject(QuibScene *scene, const std::wstring &glintName) : AnimSprite(scene), mGlintName(glintName) {
+PickUpObject::PickUpObject(QuibScene *scene, const std::wstring &glintName)
+    : AnimSprite(scene), mGlintName(glintName) {
     SetMouseListener(this);
     SetMouseBlocking(true);
 }
 
-void PickUpObject::SetCloseUp(CloseUpLoaderBase *closeUp) { mCloseUp = closeUp; }
+void PickUpObject::SetCloseUp(CloseUpLoaderBase *closeUp) {
+    mCloseUp = closeUp;
+}
 
-CloseUpLoaderBase *PickUpObject::GetCloseUp() const { return static_cast<CloseUpLoaderBase *>(mCloseUp.Get()); }
+CloseUpLoaderBase *PickUpObject::GetCloseUp() const {
+    return static_cast<CloseUpLoaderBase *>(mCloseUp.Get());
+}
 
-bool PickUpObject::IsTaken() const { return GetSceneVarBool(TakenKey(), false); }
+bool PickUpObject::IsTaken() const {
+    return GetSceneVarBool(TakenKey(), false);
+}
 
 std::wstring PickUpObject::GetItemId() const {
     std::wstring id = mName;
@@ -56,7 +65,8 @@ BaseGameObj *PickUpObject::FindShadow() const {
 }
 
 void PickUpObject::RegisterGlint() {
-    if (HoGameScene::GlintsDistribute *glints = GlintsOf(mScene)) glints->AddGlintPoint(this, mGlintName, mX, mY);
+    if (HoGameScene::GlintsDistribute *glints = GlintsOf(mScene))
+        glints->AddGlintPoint(this, mGlintName, mX, mY);
 }
 
 void PickUpObject::UnregisterGlint() {
@@ -91,9 +101,13 @@ void PickUpObject::OnTimer(int timerId) {
     }
 }
 
-void PickUpObject::OnMouseEnter(BaseGameObj *) { ShowTakeCursor(mScene, true); }
+void PickUpObject::OnMouseEnter(BaseGameObj *) {
+    ShowTakeCursor(mScene, true);
+}
 
-void PickUpObject::OnMouseLeave(BaseGameObj *) { ShowTakeCursor(mScene, false); }
+void PickUpObject::OnMouseLeave(BaseGameObj *) {
+    ShowTakeCursor(mScene, false);
+}
 
 void PickUpObject::OnLeftMouseDown(BaseGameObj *, float, float) {
     auto *location = dynamic_cast<KeySceneBase *>(mScene);
@@ -103,7 +117,8 @@ void PickUpObject::OnLeftMouseDown(BaseGameObj *, float, float) {
     if (BaseGameObj *shadow = FindShadow()) shadow->FadeTo(0, 0.25f, 0);
     ShowTakeCursor(mScene, false);
     const std::wstring itemId = GetItemId();
-    if (InventoryPanelBase *panel = GetCurrentInventoryPanel()) panel->AddItem(mName, mX, mY, mWidth, mHeight, false);
+    if (InventoryPanelBase *panel = GetCurrentInventoryPanel())
+        panel->AddItem(mName, mX, mY, mWidth, mHeight, false);
     SetSceneVarBool(TakenKey(), true);
     if (CloseUpLoaderBase *closeUp = GetCloseUp())
         closeUp->OnItemPickedUp(this, itemId);
@@ -146,6 +161,8 @@ void FgBranch::OnRotateDone() {
     RotateTo(target, 0.88f + 0.32f * Random01(), 2);
 }
 
-void FgBranch::OnSizeTweenDone() { ResizeTo(0.8f + 0.4f * Random01()); }
+void FgBranch::OnSizeTweenDone() {
+    ResizeTo(0.8f + 0.4f * Random01());
+}
 
 } // namespace Mire

@@ -6,7 +6,9 @@
 
 namespace UiTest {
 
-UiSceneTest::UiSceneTest() { Mire::SetSceneVarScope(std::wstring()); }
+UiSceneTest::UiSceneTest() {
+    Mire::SetSceneVarScope(std::wstring());
+}
 
 UiSceneTest::~UiSceneTest() = default;
 

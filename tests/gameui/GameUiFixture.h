@@ -23,7 +23,9 @@ public:
         Mire::SetCurrentInventoryPanel(nullptr);
     }
     // The panel is the current one from its scene's construction on, as the inventory's own panel is.
-    Mire::InventoryPanelBase *CreateInventoryPanel(Mire::KeySceneBase *, Mire::InventoryPanelListener *) override {
+    Mire::InventoryPanelBase *CreateInventoryPanel(Mire::KeySceneBase *,
+                                                   Mire::InventoryPanelListener *) override {
+        if (noPanel) return nullptr;
         Mire::SetCurrentInventoryPanel(&panel);
         return &panel;
     }
@@ -34,16 +36,21 @@ public:
     }
     void OpenStrategicGuide(Mire::HoGameScene *scene) override { guides.push_back(scene); }
     void OpenAndHoldPanel(Mire::InventoryPanelBase *) override { ++panelHolds; }
+    void ClearTutorialSteps() override { ++tutorialClears; }
 
     SceneTest::StubPanel panel;
+    bool noPanel = false; // scenes built without an inventory panel
     std::vector<Mire::HoGameScene *> pauseMenus, journals, guides;
     int journalLayer = -1;
     int panelHolds = 0;
+    int tutorialClears = 0;
 };
 
 class PathHints : public SceneTest::StubHints {
 public:
-    void OpenPath(const std::wstring &from, const std::wstring &to) override { paths.push_back(L"open " + from + L">" + to); }
+    void OpenPath(const std::wstring &from, const std::wstring &to) override {
+        paths.push_back(L"open " + from + L">" + to);
+    }
     void ClosePath(const std::wstring &from, const std::wstring &to) override {
         paths.push_back(L"close " + from + L">" + to);
     }
@@ -69,7 +76,9 @@ public:
     }
     void OnCatcherEnter(const std::string &name) override { heard.push_back("enter " + name); }
     void OnCatcherLeave(const std::string &name) override { heard.push_back("leave " + name); }
-    void OnCloseUpCatcherClick(const std::string &name, bool) override { heard.push_back("close-up click " + name); }
+    void OnCloseUpCatcherClick(const std::string &name, bool) override {
+        heard.push_back("close-up click " + name);
+    }
     void OnItemPickedUp(const std::wstring &itemId) override { picked.push_back(itemId); }
     bool OnHintRequested(bool *showFlight, Mire::Vec2 *target) override {
         ++hintRequests;
@@ -90,7 +99,8 @@ protected:
 
     // A scene of the class, named and loaded from "Res/Scenes/<id>", sized to its view, after its first
     // update step.
-    template <class T> std::unique_ptr<T> Enter(const std::string &id, const std::string &parent = "SCENE_NONE") {
+    template <class T>
+    std::unique_ptr<T> Enter(const std::string &id, const std::string &parent = "SCENE_NONE") {
         auto scene = std::make_unique<T>(&app, parent);
         Load(scene.get(), id);
         return scene;
@@ -102,7 +112,8 @@ protected:
     // dispatched).
     void Move(Mire::QuibScene *scene, float x, float y, bool gui = false);
     // A press and its release at the point.
-    void Click(Mire::QuibScene *scene, float x, float y, int clickCount = 1, int button = 0, bool gui = false);
+    void Click(Mire::QuibScene *scene, float x, float y, int clickCount = 1, int button = 0,
+               bool gui = false);
     void ClickGui(Mire::QuibScene *scene, float x, float y, int clickCount = 1, int button = 0) {
         Click(scene, x, y, clickCount, button, true);
     }

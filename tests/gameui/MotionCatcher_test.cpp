@@ -4,6 +4,7 @@
 // teleport opens and closes with itself.
 #include "gameui/MotionCatcher.h"
 
+#include "framework/MireProfile.h"
 #include "scenes/CloseUpLoaderBase.h"
 #include "scenes/SceneManager.h"
 #include "tests/gameui/GameUiFixture.h"
@@ -21,7 +22,8 @@ using CatcherTest = UiSceneTest;
 using Heard = std::vector<std::string>;
 
 TEST_F(CatcherTest, AClickCatcherReportsItsPressOnceAndShowsItsCursor) {
-    WriteSceneFile("Loc", {{{"type", "CatcherClick"}, {"id", "lever"}, {"pos", "300,300"}, {"size", "100,100"}}});
+    WriteSceneFile("Loc",
+                   {{{"type", "CatcherClick"}, {"id", "lever"}, {"pos", "300,300"}, {"size", "100,100"}}});
     auto scene = Enter<Location>("Loc");
     ASSERT_NE(scene->FindCatcher("lever"), nullptr);
 
@@ -58,7 +60,8 @@ TEST_F(CatcherTest, AClickCatcherReportsItsPressOnceAndShowsItsCursor) {
 TEST_F(CatcherTest, CursorKindsNameTheirCursorAndHotSpot) {
     auto scene = Enter<Location>("Empty");
     auto *click = new MotionCatcher(scene.get(), L"", nullptr, "c", 1, 0, false);
-    auto *teleport = new Mire::MotionCatcherTeleport(scene.get(), L"", 6, L"Next", false, 0, nullptr, "t", 1, false);
+    auto *teleport =
+        new Mire::MotionCatcherTeleport(scene.get(), L"", 6, L"Next", false, 0, nullptr, "t", 1, false);
     click->mWalkDirection = 3;
     const struct {
         int kind;
@@ -79,17 +82,27 @@ TEST_F(CatcherTest, CursorKindsNameTheirCursorAndHotSpot) {
         EXPECT_EQ(click->mHotSpotY, row.hotSpot == 0 ? 0 : 29) << row.kind;
     }
     // Built kinds: a teleport walks, one into a hidden-object scene zooms, a close-up catcher zooms.
-    EXPECT_EQ(Mire::MotionCatcherTeleport(scene.get(), L"", 2, L"N", false, 0, nullptr, "t", 1, false).mCursorKind, 1);
-    EXPECT_EQ(Mire::MotionCatcherTeleport(scene.get(), L"", 2, L"N", true, 0, nullptr, "t", 1, false).mCursorKind, 0);
-    EXPECT_EQ(Mire::MotionCatcherCloseUpper(scene.get(), L"", L"C", nullptr, 0, false, "square", "c", 1).mCursorKind, 0);
+    EXPECT_EQ(
+        Mire::MotionCatcherTeleport(scene.get(), L"", 2, L"N", false, 0, nullptr, "t", 1, false).mCursorKind,
+        1);
+    EXPECT_EQ(
+        Mire::MotionCatcherTeleport(scene.get(), L"", 2, L"N", true, 0, nullptr, "t", 1, false).mCursorKind,
+        0);
+    EXPECT_EQ(Mire::MotionCatcherCloseUpper(scene.get(), L"", L"C", nullptr, 0, false, "square", "c", 1)
+                  .mCursorKind,
+              0);
     delete click;
     delete teleport;
 }
 
 TEST_F(CatcherTest, ACloseUpCatcherOpensItsCloseUpAlsoWithAnItemInHand) {
-    WriteSceneFile("Loc", {{{"type", "CatcherCloseUp"}, {"id", "desk"}, {"closeUpId", "DeskCU"}, {"pos", "400,300"},
+    WriteSceneFile("Loc", {{{"type", "CatcherCloseUp"},
+                            {"id", "desk"},
+                            {"closeUpId", "DeskCU"},
+                            {"pos", "400,300"},
                             {"size", "100,100"}}});
-    WriteSceneFile("Loc", {{{"type", "CatcherClick"}, {"id", "drawer"}, {"pos", "640,384"}, {"size", "50,50"}}},
+    WriteSceneFile("Loc",
+                   {{{"type", "CatcherClick"}, {"id", "drawer"}, {"pos", "640,384"}, {"size", "50,50"}}},
                    "DeskCU");
     auto scene = Enter<Location>("Loc");
     Move(scene.get(), 400, 300);
@@ -107,6 +120,28 @@ TEST_F(CatcherTest, ACloseUpCatcherOpensItsCloseUpAlsoWithAnItemInHand) {
     EXPECT_TRUE(drawer->mCloseUpFlag);
     drawer->OnLeftMouseDown(drawer, 640, 384);
     EXPECT_EQ(scene->heard, (Heard{"close-up click drawer"}));
+}
+
+// A hidden-object scene counts a catcher's press as no miss-click.
+class MarkingRoom : public Mire::HoGameScene, public Mire::CatcherClickMark {
+public:
+    MarkingRoom(Mire::QuibApp *app, const std::string &parent) : HoGameScene(app, parent) {}
+    void MarkCatcherClick() override { ++marks; }
+    void OnCatcherClick(const std::string &name, bool) override { heard.push_back(name); }
+    int marks = 0;
+    Heard heard;
+};
+
+TEST_F(CatcherTest, AHiddenObjectSceneLearnsThatItsCatcherTookThePress) {
+    WriteSceneFile("Room",
+                   {{{"type", "CatcherClick"}, {"id", "box"}, {"pos", "300,300"}, {"size", "100,100"}}});
+    auto room = Enter<MarkingRoom>("Room");
+    Click(room.get(), 300, 300);
+    EXPECT_EQ(room->marks, 1);
+    EXPECT_EQ(room->heard, (Heard{"box"}));
+    room->DisableCatcher("box");
+    room->FindCatcher("box")->OnLeftMouseDown(nullptr, 0, 0);
+    EXPECT_EQ(room->marks, 1);
 }
 
 class TeleportTest : public CatcherTest {
@@ -137,8 +172,13 @@ protected:
 };
 
 TEST_F(TeleportTest, ATeleportWaitsForAnEmptyHandThenChangesTheSceneAfterAThirdOfASecond) {
-    WriteSceneFile("Loc", {{{"type", "CatcherTeleport"}, {"id", "door"}, {"sceneId", "Next"}, {"teleportDirection", "8"},
-                            {"pos", "900,300"}, {"size", "120,200"}, {"transitToSceneActivator", "1"}}});
+    WriteSceneFile("Loc", {{{"type", "CatcherTeleport"},
+                            {"id", "door"},
+                            {"sceneId", "Next"},
+                            {"teleportDirection", "8"},
+                            {"pos", "900,300"},
+                            {"size", "120,200"},
+                            {"transitToSceneActivator", "1"}}});
     Mire::SceneManager manager;
     manager.RegisterScene("Loc", Factory("Prev"), Mire::kSceneLocation);
     manager.RegisterScene("Next", Factory("Loc"), Mire::kSceneLocation);
@@ -191,6 +231,29 @@ TEST_F(TeleportTest, TheBackCatcherLeadsToTheParentWithTheBackCursor) {
     MotionCatcher::SimulateClick(back);
     EXPECT_EQ(manager.GetRequestedId(), "Next");
     EXPECT_EQ(manager.GetCountdown(), 35);
+}
+
+TEST_F(TeleportTest, InABonusReplayATeleportLeavesForTheMainMenu) {
+    WriteSceneFile("Loc", {{{"type", "CatcherTeleport"},
+                            {"id", "door"},
+                            {"sceneId", "Next"},
+                            {"pos", "900,300"},
+                            {"size", "120,200"}}});
+    Mire::SceneManager manager;
+    manager.RegisterScene("Loc", Factory("SCENE_NONE"), Mire::kSceneLocation);
+    manager.RegisterScene("Next", Factory("Loc"), Mire::kSceneLocation);
+    manager.ChangeScene("Loc", 0);
+    manager.Update();
+    Location *scene = Current(manager);
+    const int clears = ui.tutorialClears;
+    Mire::Profile::GetInstance()->SetSaveSlot(3);
+    Click(scene, 900, 300);
+    Mire::Profile::GetInstance()->SetSaveSlot(0);
+    EXPECT_EQ(manager.GetCountdown(), -1);
+    EXPECT_EQ(manager.GetCurrentScene(), nullptr);
+    EXPECT_EQ(app.GetAppScreenState(), 1);
+    EXPECT_EQ(scene->GetInputLayer(), 3);
+    EXPECT_EQ(ui.tutorialClears, clears + 1);
 }
 
 } // namespace

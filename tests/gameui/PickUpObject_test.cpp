@@ -17,8 +17,9 @@ namespace {
 using PickUpTest = UiSceneTest;
 
 void WriteKeyScene() {
-    WriteSceneFile("Loc", {{{"type", "Object"}, {"id", "inv_KEY_s"}, {"pos", "505,405"}, {"size", "80,80"}},
-                           {{"type", "PickUpObj"}, {"id", "inv_KEY_o"}, {"pos", "500,400"}, {"size", "80,80"}}});
+    WriteSceneFile("Loc",
+                   {{{"type", "Object"}, {"id", "inv_KEY_s"}, {"pos", "505,405"}, {"size", "80,80"}},
+                    {{"type", "PickUpObj"}, {"id", "inv_KEY_o"}, {"pos", "500,400"}, {"size", "80,80"}}});
 }
 
 TEST_F(PickUpTest, OneClickTakesTheItemAndTheSceneRemembersIt) {
