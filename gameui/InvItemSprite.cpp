@@ -8,7 +8,8 @@
 
 namespace Mire {
 
-InventoryPanel::ItemInInventory::ItemInInventory(QuibScene *scene, InventoryPanel *panel, const std::wstring &itemId)
+InventoryPanel::ItemInInventory::ItemInInventory(QuibScene *scene, InventoryPanel *panel,
+                                                 const std::wstring &itemId)
     : AnimSprite(scene), mItemId(itemId), mPanel(panel) {
     SetMouseListener(this);
 }
@@ -58,8 +59,8 @@ void InventoryPanel::ItemInInventory::OnAddedToRender() {
 
 void InventoryPanel::ItemInInventory::UpdateTweens(float ticks) {
     AnimSprite::UpdateTweens(ticks);
-    if (this == mPanel->mHeldSprite.Get() && mPanel->mState != kInventoryReturning && mPanel->mHeldId == L"NOTHING" &&
-        !mFadeTween.active)
+    if (this == mPanel->mHeldSprite.Get() && mPanel->mState != kInventoryReturning &&
+        mPanel->mHeldId == L"NOTHING" && !mFadeTween.active)
         SetAlpha(0);
 
     bool cropped = false;

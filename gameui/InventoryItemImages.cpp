@@ -33,7 +33,8 @@ bool RegisterItemPicture(const wchar_t *name, bool isFolder, void *) {
     const std::wstring base = file.substr(0, dot);
     gImages.resources->AddImageResInfoToCurrentResGroup(L"IMAGE_" + base, gImages.folder + file);
     size_t digits = base.size();
-    while (digits > 0 && base[digits - 1] >= L'0' && base[digits - 1] <= L'9') --digits;
+    while (digits > 0 && base[digits - 1] >= L'0' && base[digits - 1] <= L'9')
+        --digits;
     const std::wstring itemName = base.substr(0, digits);
     if (std::find(gImages.names.begin(), gImages.names.end(), itemName) == gImages.names.end())
         gImages.names.push_back(itemName);
@@ -49,7 +50,8 @@ bool RegisterItemPicture(const wchar_t *name, bool isFolder, void *) {
 
 } // namespace
 
-bool InventoryPanel::RegisterItemImages(ResourceManager *resources, const std::wstring &folder, StringTable *strings) {
+bool InventoryPanel::RegisterItemImages(ResourceManager *resources, const std::wstring &folder,
+                                        StringTable *strings) {
     gImages.resources = resources;
     gImages.folder = folder;
     gImages.strings = strings;
@@ -63,7 +65,9 @@ bool InventoryPanel::RegisterItemImages(ResourceManager *resources, const std::w
     return true;
 }
 
-void InventoryPanel::ResetItemImages() { gImages = ItemImages(); }
+void InventoryPanel::ResetItemImages() {
+    gImages = ItemImages();
+}
 
 bool InventoryPanel::HasItemPicture(const std::wstring &itemId) {
     return std::find(gImages.names.begin(), gImages.names.end(), itemId) != gImages.names.end();

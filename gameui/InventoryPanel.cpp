@@ -79,7 +79,7 @@ InventoryPanel::InventoryPanel(QuibScene *scene) : AnimSprite(scene) {
     mTooltip = tooltip;
 
     const std::pair<const wchar_t *, Vec2> arrows[2] = {{L"IMAGE_INVENTORY_ARROW_W", {297, 808}},
-                                                         {L"IMAGE_INVENTORY_ARROW_E", {984, 808}}};
+                                                        {L"IMAGE_INVENTORY_ARROW_E", {984, 808}}};
     for (int i = 0; i < 2; ++i) {
         auto *arrow = new AnimSprite(scene);
         scene->AddToRender(4, arrow);
@@ -206,7 +206,9 @@ bool InventoryPanel::RemoveItem(const std::wstring &itemId) {
     return true;
 }
 
-bool InventoryPanel::IsIdle() { return mState == kInventoryIdle && mRequests.empty(); }
+bool InventoryPanel::IsIdle() {
+    return mState == kInventoryIdle && mRequests.empty();
+}
 
 void InventoryPanel::ReturnHeldItem() {
     MarkClickHandled();
@@ -231,7 +233,9 @@ void InventoryPanel::AddListener(InventoryPanelListener *listener) {
     if (listener) mListeners.insert(listener);
 }
 
-void InventoryPanel::RemoveListener(InventoryPanelListener *listener) { mListeners.erase(listener); }
+void InventoryPanel::RemoveListener(InventoryPanelListener *listener) {
+    mListeners.erase(listener);
+}
 
 // ---- per step --------------------------------------------------------------------------------------
 
@@ -268,9 +272,10 @@ void InventoryPanel::UpdateTweens(float ticks) {
     if (!mActive) return;
     for (auto &diaphragm : mDiaphragms)
         if (BaseGameObj *obj = diaphragm.GetLive()) mScene->BringToFront(obj);
-    for (BaseGameObj *obj : {mTop.GetLive(), mLeftArrow.GetLive(), mRightArrow.GetLive(),
-                             static_cast<BaseGameObj *>(mSpider.GetLive()),
-                             static_cast<BaseGameObj *>(mHeldSprite.GetLive()), static_cast<BaseGameObj *>(mTooltip.GetLive())})
+    for (BaseGameObj *obj :
+         {mTop.GetLive(), mLeftArrow.GetLive(), mRightArrow.GetLive(),
+          static_cast<BaseGameObj *>(mSpider.GetLive()), static_cast<BaseGameObj *>(mHeldSprite.GetLive()),
+          static_cast<BaseGameObj *>(mTooltip.GetLive())})
         if (obj) mScene->BringToFront(obj);
     if (Text *tooltip = mTooltip.GetLive()) tooltip->SetVisible(mTooltipShown && mRequests.empty());
     const int count = int(mOrder.size());
@@ -294,10 +299,18 @@ void InventoryPanel::SetState(InventoryPanelState state) {
 void InventoryPanel::ProcessQueue() {
     if ((mState != kInventoryIdle && mState != kInventorySliding) || mRequests.empty()) return;
     switch (mRequests.front().kind) {
-    case kInventoryRequestRemove: StartRemoval(); break;
-    case kInventoryRequestReceive: StartReceipt(); break;
-    case kInventoryRequestReturnHeld: StartReturn(); break;
-    case kInventoryRequestScroll: StartScroll(); break;
+    case kInventoryRequestRemove:
+        StartRemoval();
+        break;
+    case kInventoryRequestReceive:
+        StartReceipt();
+        break;
+    case kInventoryRequestReturnHeld:
+        StartReturn();
+        break;
+    case kInventoryRequestScroll:
+        StartScroll();
+        break;
     }
 }
 
@@ -390,7 +403,9 @@ bool InventoryPanel::ReturnTarget(const std::wstring &itemId, Vec2 &target) {
 void InventoryPanel::OnTimer(int step) {
     ItemInInventory *held = mHeldSprite.GetLive();
     switch (step) {
-    case 0: SetState(kInventoryIdle); break;
+    case 0:
+        SetState(kInventoryIdle);
+        break;
     case 1:
     case 2:
     case 3: {
@@ -510,7 +525,8 @@ void InventoryPanel::OnTimer(int step) {
         mRemovalPositions.clear();
         break;
     }
-    default: break;
+    default:
+        break;
     }
 }
 
@@ -526,9 +542,13 @@ void InventoryPanel::NotifyCongratulationClosed(const std::wstring &itemId) {
 
 // ---- open, close, held item ------------------------------------------------------------------------
 
-bool InventoryPanel::IsOpen() const { return std::fabs(mY - kOpenY) <= 0.01f; }
+bool InventoryPanel::IsOpen() const {
+    return std::fabs(mY - kOpenY) <= 0.01f;
+}
 
-bool InventoryPanel::IsClosed() const { return std::fabs(mY - kClosedY) <= 0.01f; }
+bool InventoryPanel::IsClosed() const {
+    return std::fabs(mY - kClosedY) <= 0.01f;
+}
 
 void InventoryPanel::SlideOpen() {
     SlideTo(2, 0.3f, kPanelX, kOpenY);
@@ -554,7 +574,9 @@ void InventoryPanel::OpenAndHold() {
     mCloseCountdown = 1.0f;
 }
 
-float InventoryPanel::StripLocalY() const { return LocalToScene(0, 0.44f).y; }
+float InventoryPanel::StripLocalY() const {
+    return LocalToScene(0, 0.44f).y;
+}
 
 void InventoryPanel::ShowHeldItem(float seconds) {
     mClicksEnabled = true;
@@ -608,7 +630,8 @@ void InventoryPanel::AttachToStrip(BaseGameObj *obj) {
 bool InventoryPanel::ScrollTo(int first, float seconds) {
     first = std::max(first, 0);
     if (int(mOrder.size()) <= kVisibleSlots || first == mScrollPos) return false;
-    if (BaseGameObj *strip = mStrip.GetLive()) strip->SlideTo(2, seconds, mStripBaseX - first * kSlotWidth, strip->mY);
+    if (BaseGameObj *strip = mStrip.GetLive())
+        strip->SlideTo(2, seconds, mStripBaseX - first * kSlotWidth, strip->mY);
     mScrollPos = first;
     return true;
 }
@@ -623,7 +646,9 @@ void InventoryPanel::SetScrollImmediate(int first) {
     mScrollPos = first;
 }
 
-bool InventoryPanel::PageLeft() { return ScrollTo(mScrollPos - kVisibleSlots, 0.3f); }
+bool InventoryPanel::PageLeft() {
+    return ScrollTo(mScrollPos - kVisibleSlots, 0.3f);
+}
 
 bool InventoryPanel::PageRight() {
     const int count = int(mOrder.size());
@@ -647,16 +672,19 @@ void InventoryPanel::ScrollForNewItem() {
     const int count = int(mOrder.size());
     if (count < kVisibleSlots) return;
     const int first = count - (kVisibleSlots - 1);
-    if (BaseGameObj *strip = mStrip.GetLive()) strip->SlideTo(2, 0.3f, mStripBaseX - first * kSlotWidth, strip->mY);
+    if (BaseGameObj *strip = mStrip.GetLive())
+        strip->SlideTo(2, 0.3f, mStripBaseX - first * kSlotWidth, strip->mY);
     mScrollPos = first;
 }
 
-void InventoryPanel::ScrollBtnListener::OnMouseDown(BaseGameObj *obj, float, float, int button, int clickCount) {
+void InventoryPanel::ScrollBtnListener::OnMouseDown(BaseGameObj *obj, float, float, int button,
+                                                    int clickCount) {
     if (button != 0 || clickCount > 1 || !mPanel->mActive) return;
     mPanel->MarkClickHandled();
     if (mPanel->mState != kInventoryIdle && mPanel->mState != kInventoryScrolling) return;
-    const auto queued = std::count_if(mPanel->mRequests.begin(), mPanel->mRequests.end(),
-                                      [](const InventoryRequest &r) { return r.kind == kInventoryRequestScroll; });
+    const auto queued =
+        std::count_if(mPanel->mRequests.begin(), mPanel->mRequests.end(),
+                      [](const InventoryRequest &r) { return r.kind == kInventoryRequestScroll; });
     if (queued > 3) return;
     InventoryRequest request;
     request.kind = kInventoryRequestScroll;
@@ -665,9 +693,13 @@ void InventoryPanel::ScrollBtnListener::OnMouseDown(BaseGameObj *obj, float, flo
     mPanel->mRequests.push_back(request);
 }
 
-void InventoryPanel::ScrollBtnListener::OnMouseEnter(BaseGameObj *obj) { obj->mAdditiveBlend = true; }
+void InventoryPanel::ScrollBtnListener::OnMouseEnter(BaseGameObj *obj) {
+    obj->mAdditiveBlend = true;
+}
 
-void InventoryPanel::ScrollBtnListener::OnMouseLeave(BaseGameObj *obj) { obj->mAdditiveBlend = false; }
+void InventoryPanel::ScrollBtnListener::OnMouseLeave(BaseGameObj *obj) {
+    obj->mAdditiveBlend = false;
+}
 
 // ---- diaphragms and pin ----------------------------------------------------------------------------
 
@@ -677,21 +709,25 @@ AnimSprite *InventoryPanel::GetDiaphragm(int index) const {
 
 void InventoryPanel::OpenDiaphragm(int index, bool instant) {
     if (index < 0 || index >= kVisibleSlots) {
-        KMiscTools::showMessageBox("Inventory error", FormatString("Open diafragm with index %d", index).c_str());
+        KMiscTools::showMessageBox("Inventory error",
+                                   FormatString("Open diafragm with index %d", index).c_str());
         return;
     }
     if (AnimSprite *diaphragm = GetDiaphragm(index))
-        diaphragm->SetAnimation(instant ? L"ANIM_inventory_diafragm_opened" : L"ANIM_inventory_diafragm_open", true);
+        diaphragm->SetAnimation(instant ? L"ANIM_inventory_diafragm_opened" : L"ANIM_inventory_diafragm_open",
+                                true);
 }
 
 void InventoryPanel::CloseDiaphragm(int index) {
     if (index < 0 || index >= kVisibleSlots) return;
-    if (AnimSprite *diaphragm = GetDiaphragm(index)) diaphragm->SetAnimation(L"ANIM_inventory_diafragm_close", true);
+    if (AnimSprite *diaphragm = GetDiaphragm(index))
+        diaphragm->SetAnimation(L"ANIM_inventory_diafragm_close", true);
 }
 
 void InventoryPanel::OpenDiaphragmsForItems() {
     const int open = std::min(int(mOrder.size()), kVisibleSlots);
-    for (int i = 0; i < open; ++i) OpenDiaphragm(i, true);
+    for (int i = 0; i < open; ++i)
+        OpenDiaphragm(i, true);
 }
 
 InventoryPanel::Spider::Spider(QuibScene *scene, InventoryPanel *panel) : AnimSprite(scene), mPanel(panel) {

@@ -150,7 +150,8 @@ public:
     static std::wstring ItemIdFromObjectName(const std::string &objectName);
 
     // Item pictures: one folder of "<ID><size>.png" files scanned once at start-up.
-    static bool RegisterItemImages(ResourceManager *resources, const std::wstring &folder, StringTable *strings);
+    static bool RegisterItemImages(ResourceManager *resources, const std::wstring &folder,
+                                   StringTable *strings);
     static bool HasItemPicture(const std::wstring &itemId);
     static std::string ItemImageId(const std::wstring &itemId);
     static std::string ItemLargeImageId(const std::wstring &itemId);

@@ -12,9 +12,13 @@ namespace Mire {
 
 namespace {
 
-std::wstring PositionKey(int index) { return WidenString(FormatString("INVENTORY_POS_%d", index)); }
+std::wstring PositionKey(int index) {
+    return WidenString(FormatString("INVENTORY_POS_%d", index));
+}
 
-std::wstring CountKey(const std::wstring &itemId) { return L"INVENTORY_ITEM_COUNTQQ_" + itemId; }
+std::wstring CountKey(const std::wstring &itemId) {
+    return L"INVENTORY_ITEM_COUNTQQ_" + itemId;
+}
 
 } // namespace
 
@@ -73,8 +77,10 @@ void InventoryPanel::SaveState() {
     SetGameVarInt(L"INVENTORY_IS_OPEN", IsOpen() ? 1 : 0);
     SetGameVarInt(L"INVENTORY_SCROLL_POS", first);
     SetGameVarInt(L"INVENTORY_CLOSE_TIME", int(mCloseCountdown));
-    for (int i = 0; i < count; ++i) SetGameVarString(PositionKey(i), list[size_t(i)]);
-    for (const auto &[id, n] : counts) SetGameVarInt(CountKey(id), n);
+    for (int i = 0; i < count; ++i)
+        SetGameVarString(PositionKey(i), list[size_t(i)]);
+    for (const auto &[id, n] : counts)
+        SetGameVarInt(CountKey(id), n);
 }
 
 // Stored values are the player's file: a count beyond what the strip carries, a scroll position beyond
@@ -82,10 +88,12 @@ void InventoryPanel::SaveState() {
 void InventoryPanel::LoadState() {
     const int count = std::clamp(GetGameVarInt(L"INVENTORY_ITEMS_COUNT", 0), 0, kMaxItems);
     const bool open = GetGameVarInt(L"INVENTORY_IS_OPEN", 0) != 0;
-    const int first = std::clamp(GetGameVarInt(L"INVENTORY_SCROLL_POS", 0), 0, std::max(0, count - kVisibleSlots));
+    const int first =
+        std::clamp(GetGameVarInt(L"INVENTORY_SCROLL_POS", 0), 0, std::max(0, count - kVisibleSlots));
     mCloseCountdown = std::clamp(float(GetGameVarInt(L"INVENTORY_CLOSE_TIME", 0)), 0.0f, 1.0f);
     std::vector<std::wstring> ids;
-    for (int i = 0; i < count; ++i) ids.push_back(GetGameVarString(PositionKey(i), L"NOTHING"));
+    for (int i = 0; i < count; ++i)
+        ids.push_back(GetGameVarString(PositionKey(i), L"NOTHING"));
     if (mOrder.empty()) CreateLoadedItems(ids);
     if (open) SetOpenImmediate();
     SetScrollImmediate(first);
@@ -111,7 +119,8 @@ void InventoryPanel::CreateLoadedItems(const std::vector<std::wstring> &ids) {
 
 void InventoryPanel::LoadCounts() {
     mCollected.clear();
-    for (const std::wstring &id : mOrder) mCollected[id] = GetGameVarInt(CountKey(id), 0);
+    for (const std::wstring &id : mOrder)
+        mCollected[id] = GetGameVarInt(CountKey(id), 0);
 }
 
 } // namespace Mire

@@ -9,8 +9,9 @@ namespace Mire {
 namespace {
 
 // A centred gold text of the window.
-template <class T> T *AddWindowText(InventoryPanel::CongratulationWindow *window, T *text, float x, float y, float size,
-                                    float spacing) {
+template <class T>
+T *AddWindowText(InventoryPanel::CongratulationWindow *window, T *text, float x, float y, float size,
+                 float spacing) {
     window->mScene->AddToRender(4, text);
     text->Setup(0, x, y, text->mWidth, 30);
     text->mAlignment = 1;
@@ -45,7 +46,8 @@ InventoryPanel::CongratulationWindow::CongratulationWindow(QuibScene *scene, Inv
     mPicture = picture;
 
     const Vec2 titleAt = LocalToScene(-0.03f, -0.6f);
-    AddWindowText(this, new Text(scene), titleAt.x, titleAt.y, 16, 2)->SetTextKey(L"HIDEN_COMPLETE_WINDOW_TEXT1");
+    AddWindowText(this, new Text(scene), titleAt.x, titleAt.y, 16, 2)
+        ->SetTextKey(L"HIDEN_COMPLETE_WINDOW_TEXT1");
     AddWindowText(this, new Text(scene), 639, 192.976f, 14, 1)->SetTextKey(L"HIDEN_COMPLETE_WINDOW_TEXT2");
     auto *description = AddWindowText(this, new TextML(scene), 639, 388.187f, 14, 1);
     description->SetSize(220, description->mHeight);
@@ -87,7 +89,9 @@ void InventoryPanel::CongratulationWindow::OnTimer(int step) {
         mScene->BringToFront(incoming);
         break;
     }
-    case 1: OnMouseDown(this, 0, 0, 0, 1); break;
+    case 1:
+        OnMouseDown(this, 0, 0, 0, 1);
+        break;
     case 2: {
         if (BaseGameObj *catcher = mCatcher.GetLive()) {
             catcher->SetMouseEnabled(false);
@@ -99,11 +103,13 @@ void InventoryPanel::CongratulationWindow::OnTimer(int step) {
         if (panel) panel->NotifyCongratulationClosed(mItemId);
         break;
     }
-    default: break;
+    default:
+        break;
     }
 }
 
-void InventoryPanel::CongratulationWindow::OnMouseDown(BaseGameObj *, float, float, int button, int clickCount) {
+void InventoryPanel::CongratulationWindow::OnMouseDown(BaseGameObj *, float, float, int button,
+                                                       int clickCount) {
     if (button != 0 || clickCount != 1 || !mClickable) return;
     mClickable = false;
     if (InventoryPanel *panel = mPanel.GetLive()) panel->OnTimer(panel->HasItem(mItemId) ? 8 : 6);

@@ -17,10 +17,14 @@ std::set<int> gActiveSteps;
 // Registration order kept so that a listener that unregisters another while being told is safe.
 std::vector<Tutorial::TutorialListener *> gListeners;
 
-std::wstring DisabledKey(int step) { return FormatString(L"TUTORIAL_DISABLED_%d", step); }
+std::wstring DisabledKey(int step) {
+    return FormatString(L"TUTORIAL_DISABLED_%d", step);
+}
 
 // A copy: listeners may register or unregister while they are told.
-std::vector<Tutorial::TutorialListener *> ListenersNow() { return gListeners; }
+std::vector<Tutorial::TutorialListener *> ListenersNow() {
+    return gListeners;
+}
 
 bool IsRegistered(Tutorial::TutorialListener *listener) {
     return std::find(gListeners.begin(), gListeners.end(), listener) != gListeners.end();
@@ -42,19 +46,31 @@ void Tutorial::HideStep(int step) {
         if (IsRegistered(listener)) listener->OnStepHidden(step);
 }
 
-bool Tutorial::IsStepActive(int step) { return gActiveSteps.count(step) != 0; }
+bool Tutorial::IsStepActive(int step) {
+    return gActiveSteps.count(step) != 0;
+}
 
-bool Tutorial::IsRunning() { return !gActiveSteps.empty(); }
+bool Tutorial::IsRunning() {
+    return !gActiveSteps.empty();
+}
 
-void Tutorial::ClearActiveSteps() { gActiveSteps.clear(); }
+void Tutorial::ClearActiveSteps() {
+    gActiveSteps.clear();
+}
 
-void Tutorial::DisableStep(int step) { SetGameVarInt(DisabledKey(step), 1); }
+void Tutorial::DisableStep(int step) {
+    SetGameVarInt(DisabledKey(step), 1);
+}
 
-bool Tutorial::IsStepDisabled(int step) { return GetGameVarInt(DisabledKey(step), 0) != 0; }
+bool Tutorial::IsStepDisabled(int step) {
+    return GetGameVarInt(DisabledKey(step), 0) != 0;
+}
 
 void Tutorial::DisableAll() {
-    for (int step = 0; step < kStepCount; ++step) DisableStep(step);
-    for (int step = 0; step < kStepCount; ++step) HideStep(step);
+    for (int step = 0; step < kStepCount; ++step)
+        DisableStep(step);
+    for (int step = 0; step < kStepCount; ++step)
+        HideStep(step);
 }
 
 void Tutorial::AddListener(TutorialListener *listener) {
@@ -71,8 +87,12 @@ Tutorial::TutorialListenerObj::TutorialListenerObj(QuibScene *scene) : BaseGameO
 }
 
 // A listener object deleted with its scene without having been removed first must not stay registered.
-Tutorial::TutorialListenerObj::~TutorialListenerObj() { Tutorial::RemoveListener(this); }
+Tutorial::TutorialListenerObj::~TutorialListenerObj() {
+    Tutorial::RemoveListener(this);
+}
 
-void Tutorial::TutorialListenerObj::OnRemoved() { Tutorial::RemoveListener(this); }
+void Tutorial::TutorialListenerObj::OnRemoved() {
+    Tutorial::RemoveListener(this);
+}
 
 } // namespace Mire

@@ -11,12 +11,15 @@ namespace InvTest {
 InventoryTest::InventoryTest() {
     itemFolder = folder.Path() + "/Res/images/InvItems/";
     SceneTest::MakeFolder(itemFolder);
-    WriteItemFiles(itemFolder, {"POUCH64.png", "POUCH128.png", "EMPTY64.png", "EMPTY128.png", "SNOWSHOE64.png",
-                                "SNOWSHOE128.png", "CH3-FIGURE-1-SPIDER64.png", "CH3-FIGURE-1-SPIDER128.png"});
+    WriteItemFiles(itemFolder,
+                   {"POUCH64.png", "POUCH128.png", "EMPTY64.png", "EMPTY128.png", "SNOWSHOE64.png",
+                    "SNOWSHOE128.png", "CH3-FIGURE-1-SPIDER64.png", "CH3-FIGURE-1-SPIDER128.png"});
     EXPECT_TRUE(Mire::InventoryPanel::RegisterItemImages(&resources, Mire::WidenString(itemFolder), nullptr));
 }
 
-InventoryTest::~InventoryTest() { Mire::InventoryPanel::ResetItemImages(); }
+InventoryTest::~InventoryTest() {
+    Mire::InventoryPanel::ResetItemImages();
+}
 
 void InventoryTest::WriteItemFiles(const std::string &folder, const std::vector<std::string> &names) {
     for (const std::string &name : names)
@@ -32,7 +35,9 @@ void InventoryTest::SaveItems(const std::vector<std::wstring> &ids, int scrollPo
     }
 }
 
-std::unique_ptr<Room> InventoryTest::EnterRoom() { return Enter<Room>("Empty"); }
+std::unique_ptr<Room> InventoryTest::EnterRoom() {
+    return Enter<Room>("Empty");
+}
 
 Mire::InventoryPanel *InventoryTest::PanelOf(Room *room) {
     return dynamic_cast<Mire::InventoryPanel *>(room->GetInventoryPanel());

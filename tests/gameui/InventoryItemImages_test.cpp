@@ -29,7 +29,8 @@ protected:
 };
 
 TEST_F(ItemImagesTest, SizesAndPictureIdsComeFromTheFileNames) {
-    ASSERT_TRUE(Register("a", {"POUCH64.png", "POUCH128.png", "KEY64.png", "KEY128.png", "notes.txt", "ROPE96.jpg"}));
+    ASSERT_TRUE(
+        Register("a", {"POUCH64.png", "POUCH128.png", "KEY64.png", "KEY128.png", "notes.txt", "ROPE96.jpg"}));
     EXPECT_EQ(InventoryPanel::SmallItemSize().x, 64);
     EXPECT_EQ(InventoryPanel::LargeItemSize().y, 128);
     EXPECT_EQ(InventoryPanel::ItemImageId(L"POUCH"), "IMAGE_POUCH64");
@@ -66,7 +67,8 @@ TEST_F(ItemImagesTest, EitherCaseOfTheExtensionAndNamesWithoutASize) {
 // Items still ask for pictures of the usual sizes when there is no folder.
 TEST_F(ItemImagesTest, AMissingFolderKeepsTheUsualSuffixes) {
     InventoryPanel::ResetItemImages();
-    EXPECT_FALSE(InventoryPanel::RegisterItemImages(&manager, Mire::WidenString(folder.Path() + "/none/"), nullptr));
+    EXPECT_FALSE(
+        InventoryPanel::RegisterItemImages(&manager, Mire::WidenString(folder.Path() + "/none/"), nullptr));
     EXPECT_FALSE(InventoryPanel::HasItemPicture(L"POUCH"));
     EXPECT_EQ(InventoryPanel::SlotImageFor(L"POUCH", false), "IMAGE_EMPTY64");
     EXPECT_EQ(InventoryPanel::SlotImageFor(L"POUCH", true), "IMAGE_EMPTY128");
@@ -90,7 +92,8 @@ TEST_F(ItemImagesTest, ThePlaceholderTreeGivesSlotAndHandSizes) {
     InventoryPanel::ResetItemImages();
     const std::string tree = MireTest::BinaryDir() + "/Res/images/InvItems/";
     ASSERT_TRUE(InventoryPanel::RegisterItemImages(&manager, Mire::WidenString(tree), nullptr));
-    for (const wchar_t *id : {L"POUCH", L"SNOWSHOE", L"EMPTY"}) EXPECT_TRUE(InventoryPanel::HasItemPicture(id)) << id;
+    for (const wchar_t *id : {L"POUCH", L"SNOWSHOE", L"EMPTY"})
+        EXPECT_TRUE(InventoryPanel::HasItemPicture(id)) << id;
     EXPECT_EQ(InventoryPanel::ItemImageId(L"POUCH"), "IMAGE_POUCH64");
     EXPECT_EQ(InventoryPanel::ItemLargeImageId(L"POUCH"), "IMAGE_POUCH128");
     EXPECT_EQ(InventoryPanel::SmallItemSize().x, 64);

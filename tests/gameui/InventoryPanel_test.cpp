@@ -1,8 +1,8 @@
 // The inventory bar in a location built by the real in-game interface: receiving through the window,
 // further parts, the tenth item, scrolling by the arrows, taking an item in hand and getting it back with
 // and without the shake, removals closed and open, cropping, count texts, the tooltip and the pin.
-#include "gameui/Tutorial.h"
 #include "framework/MireProfile.h"
+#include "gameui/Tutorial.h"
 #include "objects/QuibScene.h"
 #include "objects/Text.h"
 #include "tests/gameui/InventoryFixture.h"
@@ -23,14 +23,16 @@ constexpr float kLastX = 950 - kSlot / 2;
 
 InventoryPanel::CongratulationWindow *FindWindow(Mire::QuibScene *scene) {
     for (Mire::BaseGameObj *obj : scene->GetGuiLayerList(4))
-        if (auto *window = dynamic_cast<InventoryPanel::CongratulationWindow *>(obj); window && !window->IsDead())
+        if (auto *window = dynamic_cast<InventoryPanel::CongratulationWindow *>(obj);
+            window && !window->IsDead())
             return window;
     return nullptr;
 }
 
 std::vector<std::wstring> Items(const std::wstring &prefix, int count) {
     std::vector<std::wstring> ids;
-    for (int i = 0; i < count; ++i) ids.push_back(prefix + std::to_wstring(i));
+    for (int i = 0; i < count; ++i)
+        ids.push_back(prefix + std::to_wstring(i));
     return ids;
 }
 
@@ -184,7 +186,8 @@ TEST_F(InventoryBarTest, TheArrowsPageThroughTheStripAtMostFourRequestsAhead) {
     EXPECT_TRUE(left->IsMouseActive());
     EXPECT_FALSE(right->IsMouseActive());
 
-    for (int i = 0; i < 6; ++i) left->GetMouseListener()->OnMouseDown(left, 0, 0, 0, 1);
+    for (int i = 0; i < 6; ++i)
+        left->GetMouseListener()->OnMouseDown(left, 0, 0, 0, 1);
     EXPECT_EQ(panel->GetQueueLength(), 4u);
     Seconds(room.get(), 2);
     EXPECT_EQ(panel->GetScrollPos(), 0);

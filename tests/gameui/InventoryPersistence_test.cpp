@@ -48,7 +48,7 @@ TEST_F(InventoryPersistenceTest, ItemsStillQueuedAreSavedAndComeBackAfterAReload
     EXPECT_TRUE(panel->IsIdle());
     EXPECT_TRUE(panel->IsOpen());
     EXPECT_NEAR(panel->GetCloseCountdown(), 1.0f, 0.011f); // one update step has run
-    EXPECT_EQ(room->GetInputLayer(), 0); // no received-item window
+    EXPECT_EQ(room->GetInputLayer(), 0);                   // no received-item window
     EXPECT_TRUE(panel->IsItemComplete(L"SNOWSHOE"));
     Run(room.get());
     EXPECT_EQ(panel->GetSlotSprite(L"SNOWSHOE")->GetCountText()->GetText(), L"2/2");
@@ -56,18 +56,18 @@ TEST_F(InventoryPersistenceTest, ItemsStillQueuedAreSavedAndComeBackAfterAReload
 }
 
 TEST_F(InventoryPersistenceTest, TheSavedScrollPositionNeverLeavesEmptySlotsInView) {
-    const struct {
-        int count, first, saved;
-    } cases[] = {{12, 5, 3}, {12, 2, 2}, {9, 0, 0}, {10, 1, 1}};
+    const struct { int count, first, saved; } cases[] = {{12, 5, 3}, {12, 2, 2}, {9, 0, 0}, {10, 1, 1}};
     for (const auto &c : cases) {
         std::vector<std::wstring> ids;
-        for (int i = 0; i < c.count; ++i) ids.push_back(L"ITEM" + std::to_wstring(i));
+        for (int i = 0; i < c.count; ++i)
+            ids.push_back(L"ITEM" + std::to_wstring(i));
         SaveItems(ids, 0);
         auto room = EnterRoom();
         InventoryPanel *panel = PanelOf(room.get());
         panel->SetScrollImmediate(c.first);
         panel->SaveState();
-        EXPECT_EQ(GetGameVarInt(L"INVENTORY_SCROLL_POS", -1), c.saved) << c.count << " items from " << c.first;
+        EXPECT_EQ(GetGameVarInt(L"INVENTORY_SCROLL_POS", -1), c.saved)
+            << c.count << " items from " << c.first;
     }
 }
 
@@ -106,8 +106,10 @@ TEST_F(InventoryPersistenceTest, CountsAndRequiredParts) {
     const struct {
         const wchar_t *id;
         int required;
-    } table[] = {{L"SNOWSHOE", 2}, {L"STEKLOMARK", 2}, {L"CH3-FIGURE-1-SPIDER", 9}, {L"POUCH", 1}, {L"snowshoe", 1}};
-    for (const auto &row : table) EXPECT_EQ(InventoryPanel::GetRequiredCount(row.id), row.required) << row.id;
+    } table[] = {
+        {L"SNOWSHOE", 2}, {L"STEKLOMARK", 2}, {L"CH3-FIGURE-1-SPIDER", 9}, {L"POUCH", 1}, {L"snowshoe", 1}};
+    for (const auto &row : table)
+        EXPECT_EQ(InventoryPanel::GetRequiredCount(row.id), row.required) << row.id;
 
     SaveItems({L"CH3-FIGURE-1-SPIDER"});
     Mire::SetGameVarInt(L"INVENTORY_ITEM_COUNTQQ_CH3-FIGURE-1-SPIDER", 8);

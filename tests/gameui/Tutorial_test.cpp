@@ -13,9 +13,12 @@ namespace {
 
 class Recorder : public Mire::Tutorial::TutorialListener {
 public:
-    void OnStepShown(int step, std::string key) override { heard.push_back("show " + std::to_string(step) + " " + key); }
+    void OnStepShown(int step, std::string key) override {
+        heard.push_back("show " + std::to_string(step) + " " + key);
+    }
     void OnStepHidden(int step) override {
-        heard.push_back("hide " + std::to_string(step) + (Mire::Tutorial::IsStepDisabled(step) ? " finished" : ""));
+        heard.push_back("hide " + std::to_string(step) +
+                        (Mire::Tutorial::IsStepDisabled(step) ? " finished" : ""));
     }
     std::vector<std::string> heard;
 };
