@@ -391,3 +391,21 @@ TEST_F(InventoryBarTest, ADiaphragmOutsideTheBarIsRefusedWithTheBox) {
     EXPECT_EQ(InventoryPanel::ItemIdFromObjectName("POUCH"), L"POUCH");
     EXPECT_EQ(InventoryPanel::ItemIdFromObjectName("inv_o"), L"inv_o");
 }
+
+// The scene may change while an item is being presented or is flying in: nothing outlives its scene.
+TEST_F(InventoryBarTest, ASceneClosedDuringAReceiptLeavesTheItemSaved) {
+    for (double wait : {0.1, 0.7}) {
+        auto room = EnterRoom();
+        InventoryPanel *panel = PanelOf(room.get());
+        panel->AddItem(L"inv_POUCH_o", 500, 400, 80, 80, false);
+        Seconds(room.get(), wait);
+        ClickGui(room.get(), 100, 100);
+        Run(room.get(), 5);
+        room.reset();
+        EXPECT_EQ(Mire::GetCurrentInventoryPanel(), nullptr);
+        EXPECT_EQ(Mire::GetGameVarString(L"INVENTORY_POS_0", L""), L"POUCH") << wait;
+        room = EnterRoom();
+        EXPECT_TRUE(PanelOf(room.get())->HasItem(L"POUCH")) << wait;
+        Mire::Profile::GetInstance()->Clear();
+    }
+}
