@@ -232,7 +232,7 @@ TEST_F(DataTreeTest, GeneratorIsDeterministic) {
             << relative;
         ++compared;
     }
-    EXPECT_EQ(compared, 25);
+    EXPECT_EQ(compared, 34);
 }
 
 } // namespace
