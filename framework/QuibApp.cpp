@@ -1,17 +1,22 @@
 #include "framework/QuibApp.h"
 
+#include "framework/MireCursor.h"
+#include "framework/MireProperties.h"
 #include "framework/MireResourceManager.h"
 #include "framework/MireStringTable.h"
 #include "framework/MireWidget.h"
 #include "framework/MireWidgetManager.h"
 #include "media/KSound.h"
+#include "media/MireImage.h"
 #include "media/MireMusicManager.h"
 #include "media/MireSfxTable.h"
 #include "platform/KBatch.h"
 #include "platform/KFactory.h"
 #include "platform/KMiscTools.h"
+#include "platform/KUserInput.h"
 #include "platform/KWindow.h"
 #include "platform/MireRandom.h"
+#include "platform/MireString.h"
 #include "platform/MireXmlParser.h"
 
 #include <ctime>
@@ -143,8 +148,58 @@ void LoadPreEndSymbols() {
         gPreEndSymbols.symbols[i] = static_cast<uint32_t>(text[i]);
 }
 
+QuibApp *TheApp() {
+    return dynamic_cast<QuibApp *>(gApp);
+}
+
+int QuibApp::GetVoiceVolume() {
+    return settings ? settings->GetInteger(L"VoiceVolume", 50) : 50;
+}
+
+bool QuibApp::IsCustomCursorsEnabled() {
+    // An absent setting reads as off, with the store's warning.
+    return settings && settings->GetBoolean(L"custom_cursors");
+}
+
+void QuibApp::UseStandardArrowCursor() {
+    MireAppBase::EnableCustomCursors(false);
+    SetCursor(kCursorArrow);
+    KUserInput::showMouseCursor();
+}
+
+void QuibApp::UseStandardHandCursor() {
+    MireAppBase::EnableCustomCursors(false);
+    SetCursor(kCursorHand);
+    KUserInput::showMouseCursor();
+}
+
+// The system arrow stays visible and the picture is drawn centred on the mouse over it.
+void QuibApp::ShowCursorPicture(const std::wstring &resourceId) {
+    SetCursor(kCursorArrow);
+    KUserInput::showMouseCursor();
+    MireImage *picture = resourceManager ? resourceManager->GetImage(resourceId).Get() : nullptr;
+    MireAppBase::EnableCustomCursors(true);
+    SetCursorImage(kCursorArrow, picture);
+    SetCursor(kCursorArrow);
+    KUserInput::showMouseCursor();
+}
+
+void QuibApp::UseWalkCursorImage(int direction) {
+    ShowCursorPicture(FormatString(L"IMAGE_NOT_CUSTOM_WALK_%d", direction));
+}
+
+void QuibApp::UseZoomCursorImage() {
+    ShowCursorPicture(L"IMAGE_NOT_CUSTOM_ZOOM");
+}
+
+void QuibApp::HideSystemCursor() {
+    MireAppBase::EnableCustomCursors(false);
+    SetCursor(kCursorNone);
+    KUserInput::hideMouseCursor();
+}
+
 std::wstring GetLocalizedString(const std::wstring &id) {
-    auto *app = dynamic_cast<QuibApp *>(gApp);
+    QuibApp *app = TheApp();
     StringTable *table = app ? app->GetStringTable() : nullptr;
     return table ? GetLocalizedString(*table, id) : std::wstring();
 }

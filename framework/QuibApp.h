@@ -1,7 +1,8 @@
 // Mire::QuibApp: the developer's layer over the framework's application object: random seeding, the
 // resource list, string table and sound-effect table loading, language-dependent defaults, the
-// pre-end symbols of the line layout and the music track helper. The game's application class derives
-// from it; gApp points at the one object.
+// pre-end symbols of the line layout, the music track helper, the player's cursor choices and the hooks
+// through which the scene, interface and hint layers reach the game above them. The game's application
+// class derives from it; gApp points at the one object and TheApp() gives it with this type.
 #pragma once
 
 #include "framework/MireAppBase.h"
@@ -15,6 +16,7 @@ class KBatch;
 
 namespace Mire {
 
+class HintSystemHooks;
 class StringTable;
 class Widget;
 
@@ -54,6 +56,34 @@ public:
     // Called by a closing scene with itself; the game class builds the next screen.
     virtual void GoToStartScene(Widget *) {}
 
+    // Hooks the layers above the framework call; the game class gives them their meaning. The defaults
+    // keep a framework-only application working: a 4:3 screen, a stored screen state and fade flag,
+    // the "VoiceVolume" setting and scene music left alone.
+    virtual bool IsWideScreen() { return false; }
+    // The next top-level screen (0 the requested scene, 1 main menu, 2 the saved game, 4 credits) and
+    // whether a fade-in is pending with it.
+    virtual int GetAppScreenState() { return appScreenState; }
+    virtual void SetAppScreenState(int state) { appScreenState = state; }
+    virtual bool GetScreenFadeFlag() { return screenFadeFlag; }
+    virtual void SetScreenFadeFlag(bool on) { screenFadeFlag = on; }
+    virtual int GetVoiceVolume();
+    // Fade the scene's music channels out while a voiced monologue speaks, and back afterwards.
+    virtual void MuteSceneChannels() {}
+    virtual void RestoreSceneChannels() {}
+    // The hint system, or null when the game has none.
+    virtual HintSystemHooks *GetHintSystem() { return nullptr; }
+
+    // The player's cursor choice ("custom_cursors") and the standard cursors that stand in for the
+    // scenes' animated ones when it is off.
+    virtual bool IsCustomCursorsEnabled();
+    virtual void UseStandardArrowCursor();
+    virtual void UseStandardHandCursor();
+    // The arrow with the walk picture of a direction digit 1..9 (or the zoom picture) drawn over it.
+    virtual void UseWalkCursorImage(int direction);
+    virtual void UseZoomCursorImage();
+    // The game's own cursor pictures only: the system cursor hidden.
+    virtual void HideSystemCursor();
+
     StringTable *GetStringTable() { return stringTable.get(); }
     const std::wstring &GetLanguage() const { return language; }
     void SetLanguage(const std::wstring &code) { language = code; }
@@ -69,7 +99,15 @@ protected:
     int incrementalSteps = 0;
     std::wstring language;
     std::unique_ptr<StringTable> stringTable;
+    int appScreenState = 0;
+    bool screenFadeFlag = false;
+
+private:
+    void ShowCursorPicture(const std::wstring &resourceId);
 };
+
+// The application object as the developer's layer; null when none exists or it is not a QuibApp.
+QuibApp *TheApp();
 
 // The text of the identifier in the application's string table; empty (after the missing-text box)
 // when the table lacks it, empty without a table.

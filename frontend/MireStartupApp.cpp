@@ -7,6 +7,8 @@
 #include "framework/MireWidget.h"
 #include "framework/MireWidgetManager.h"
 #include "media/MireImage.h"
+#include "objects/ShadowSceneWidget.h"
+#include "objects/SplashShowerWidget.h"
 #include "platform/MireRandom.h"
 
 #include <cstdlib>
@@ -33,6 +35,21 @@ private:
     SharedItemRef<MireImage> background;
     SharedItemRef<MireImage> logo;
 };
+
+// The end of the splash's fade to black: the logos give way to the title screen, which fades in.
+void EndSplash() {
+    auto *app = static_cast<StartupApp *>(gApp);
+    if (SplashShowerWidget *splash = app->splash) {
+        app->splash = nullptr;
+        app->GetWidgetManager()->RemoveWidget(splash);
+        app->SafeDeleteWidget(splash);
+    }
+    auto *title = new TitleScreen(app->GetResourceManager());
+    title->Resize(0, 0, app->GetWidth(), app->GetHeight());
+    app->GetWidgetManager()->AddWidget(title);
+    app->GetWidgetManager()->SetFocus(title);
+    new ShadowSceneWidget(FadeFromBlack, nullptr, nullptr, 600, 100);
+}
 
 } // namespace
 
@@ -62,10 +79,12 @@ bool StartupApp::Init() {
     gBinaryAtlases = true;
     resources->LoadGroup(L"menu");
 
-    auto *title = new TitleScreen(resources);
-    title->Resize(0, 0, GetWidth(), GetHeight());
-    GetWidgetManager()->AddWidget(title);
+    splash = new SplashShowerWidget(this);
     return true;
+}
+
+void StartupApp::ShowShadowOverlay() {
+    new ShadowSceneWidget(FadeToBlack, nullptr, &EndSplash, 600, 100);
 }
 
 void StartupApp::PreShutdown() {

@@ -1,12 +1,15 @@
 // Mire::StartupApp: the start-up stand-in for the game's application class. It does in the
 // framework's hooks what the game's class will do (identity, window, resources, profiles, no debug
-// keys) and shows a title screen made of the placeholder tree's pictures, so that the game runs whole
-// until the front end brings Mire::MirethorneApp. The entry point owns the one object.
+// keys) and shows the logo splashes and then a title screen made of the placeholder tree's pictures,
+// so that the game runs whole until the front end brings Mire::MirethorneApp. The entry point owns the
+// one object.
 #pragma once
 
 #include "framework/QuibApp.h"
 
 namespace Mire {
+
+class SplashShowerWidget;
 
 class StartupApp : public QuibApp {
 public:
@@ -17,9 +20,13 @@ public:
     // The game passes no debug key on: none of the framework's debug keys acts (Ctrl+D still toggles
     // the debug mode, which then shows nothing).
     bool HandleDebugKey(int) override { return false; }
+    // The splash's hand-over: a fade to black, then the title screen.
+    void ShowShadowOverlay() override;
 
     bool profilesDamaged = false;
     bool noPlayer = false;
+    // The logo splash until its fade to black has ended.
+    SplashShowerWidget *splash = nullptr;
 };
 
 } // namespace Mire

@@ -53,11 +53,11 @@ bool FloatsEqual(float a, float b); // |a - b| < 1e-8
 
 // A pending timed event of a scene or scene object.
 struct TimerEvent {
-    float dueTime = 0; // on the owner's clock, in seconds
+    double dueTime = 0; // on the owner's clock, in seconds; a double keeps 10 ms apart after long play
     int timerId = 0;
     std::string name; // empty for unnamed timers
 
-    TimerEvent(int id, float time, const std::string &timerName = std::string())
+    TimerEvent(int id, double time, const std::string &timerName = std::string())
         : dueTime(time), timerId(id), name(timerName) {}
 };
 

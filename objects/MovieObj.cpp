@@ -1,0 +1,123 @@
+#include "objects/MovieObj.h"
+
+#include "framework/MireGraphics.h"
+#include "media/MireMovie.h"
+#include "objects/QuibScene.h"
+#include "platform/KMiscTools.h"
+
+namespace Mire {
+
+MovieObj::MovieObj(QuibScene *scene) : BaseGameObj(scene) {
+    RegisterFocusListener();
+}
+
+MovieObj::~MovieObj() {
+    if (mScene) mScene->RemoveFocusListener(this);
+    mMovie.reset();
+}
+
+void MovieObj::SetMovieFileName(const std::wstring &fileName) {
+    mMovie.reset();
+    mOpenFailed = false;
+    mFileName = fileName;
+}
+
+void MovieObj::CancelClose() {
+    KillTimer(kCloseTimer);
+    mClosePending = false;
+}
+
+void MovieObj::OpenMovie(const std::wstring &fileName) {
+    mMovie = std::make_unique<MireMovie>();
+    mOpenFailed = !mMovie->OpenFile(fileName, false);
+}
+
+void MovieObj::Play() {
+    if (mFileName.empty()) {
+        KMiscTools::showMessageBox(
+            "Err", "No movie path set, silly. Use PlayMovie(fileName) or SetMovieFileName(fileName) before!");
+        return;
+    }
+    if (mMovie) {
+        if (mClosePending) CancelClose();
+        mMovie->Restart();
+    } else {
+        OpenMovie(mFileName);
+    }
+    mEndReported = false;
+}
+
+void MovieObj::PlayMovie(const std::wstring &fileName) {
+    if (!mFileName.empty() && mFileName != fileName) {
+        mMovie.reset();
+        mOpenFailed = false;
+    }
+    if (mMovie) {
+        if (mClosePending) CancelClose();
+        mMovie->Restart();
+    } else {
+        OpenMovie(fileName);
+    }
+    mFileName = fileName;
+    mEndReported = false;
+}
+
+void MovieObj::CloseMovie(float seconds) {
+    if (!mMovie) return;
+    if (mClosePending) CancelClose();
+    if (seconds > 0) {
+        SetTimer(seconds, kCloseTimer);
+        mClosePending = true;
+    } else {
+        mMovie.reset();
+        mOpenFailed = false;
+    }
+}
+
+void MovieObj::OnTimer(int timerId) {
+    if (timerId == kCloseTimer) {
+        mMovie.reset();
+        mOpenFailed = false;
+    }
+}
+
+void MovieObj::Resume() {
+    if (mMovie) mMovie->Resume();
+}
+
+void MovieObj::Pause() {
+    if (mMovie) mMovie->Pause();
+}
+
+void MovieObj::ReportEnd() {
+    mEndReported = true;
+    OnMovieEndHook();
+    if (mListener) mListener->OnMovieEnd(this);
+}
+
+void MovieObj::Update(double t) {
+    BaseGameObj::Update(t);
+    if (mOpenFailed && mMovie && !mLooped && !mEndReported && !mDead) ReportEnd();
+}
+
+void MovieObj::Draw(Graphics *g) {
+    if (mMovie && !mClosePending) {
+        mMovie->Update();
+        if (mMovie->IsFinished()) {
+            if (mLooped)
+                mMovie->Restart();
+            else if (!mEndReported)
+                ReportEnd();
+        }
+    }
+    // The listener may have closed the movie.
+    if (!mMovie || !mVisible || mAlpha <= 0) return;
+    g->PushState();
+    g->SetColorizeImages(true);
+    g->SetColor(Color(255, 255, 255, mAlpha));
+    g->DrawImageStretched(mMovie.get(), int(mScreenX - mScreenHalfWidth), int(mScreenY - mScreenHalfHeight),
+                          int(mScreenWidth), int(mScreenHeight));
+    g->PopState();
+}
+
+} // namespace Mire
