@@ -155,29 +155,26 @@ void EditWidget::HandleEditKey(int keyCode, wchar_t character) {
                 ++caret;
             break;
         case kKeyBackspace:
+        case kKeyDelete: {
             if (text.empty()) break;
             if (HasSelection()) {
                 RemoveSelection();
                 modified = true;
-            } else {
-                if (caret > 0 && caret <= int(text.size())) text.erase(size_t(caret - 1), 1);
+                break;
+            }
+            // Backspace takes the character before the caret, Delete the one at it; a run of either
+            // at one place is one undo step.
+            const bool back = keyCode == kKeyBackspace;
+            const int at = back ? caret - 1 : caret;
+            if (at >= 0 && at < int(text.size())) text.erase(size_t(at), 1);
+            if (back) {
                 --caret;
                 anchor = -1;
-                modified = caret != lastEditPosition;
-                lastEditPosition = caret - 1;
             }
+            modified = caret != lastEditPosition;
+            lastEditPosition = back ? caret - 1 : caret;
             break;
-        case kKeyDelete:
-            if (text.empty()) break;
-            if (HasSelection()) {
-                RemoveSelection();
-                modified = true;
-            } else {
-                if (caret >= 0 && caret < int(text.size())) text.erase(size_t(caret), 1);
-                modified = caret != lastEditPosition;
-                lastEditPosition = caret;
-            }
-            break;
+        }
         case kKeyHome: caret = 0; break;
         case kKeyEnd: caret = int(text.size()); break;
         case kKeyReturn:

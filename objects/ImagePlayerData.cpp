@@ -9,6 +9,9 @@ namespace {
 
 // Stands for a literal minus inside an id ("%-" in the list).
 constexpr wchar_t kMinusMarker = L'@';
+// Items one list may give: far beyond any real animation, and a stop for lists such as "0^2000000000"
+// that would otherwise run out of memory or time.
+constexpr long long kMaxItems = 1000000;
 
 bool IsDigit(wchar_t c) {
     return c >= L'0' && c <= L'9';
@@ -149,10 +152,10 @@ std::vector<long long> ImagePlayerData::ExpandWaypoints(const std::vector<long l
     std::vector<long long> numbers;
     if (waypoints.empty()) return numbers;
     numbers.push_back(waypoints[0]);
-    for (size_t i = 1; i < waypoints.size(); ++i) {
+    for (size_t i = 1; i < waypoints.size() && numbers.size() < size_t(kMaxItems); ++i) {
         const long long from = waypoints[i - 1], to = waypoints[i];
         const long long step = to > from ? 1 : -1;
-        for (long long n = from; n != to;) {
+        for (long long n = from; n != to && numbers.size() < size_t(kMaxItems);) {
             n += step;
             numbers.push_back(n);
         }
@@ -171,8 +174,15 @@ void ImagePlayerData::ParseAnimation(const std::wstring &list, AddAnimationListe
             text.push_back(list[i]);
         }
     }
+    long long items = 0;
+    const auto hand = [&](const std::wstring &item) {
+        if (items >= kMaxItems) return false;
+        ++items;
+        listener.OnItem(item);
+        return true;
+    };
     size_t start = 0;
-    while (start <= text.size()) {
+    while (start <= text.size() && items < kMaxItems) {
         size_t comma = text.find(L',', start);
         if (comma == std::wstring::npos) comma = text.size();
         const std::wstring token = text.substr(start, comma - start);
@@ -182,20 +192,20 @@ void ImagePlayerData::ParseAnimation(const std::wstring &list, AddAnimationListe
             std::wstring item;
             long long count = 0;
             if (SplitRepeat(token, item, count))
-                for (long long i = 0; i < count; ++i)
-                    listener.OnItem(item);
+                for (long long i = 0; i < count && hand(item); ++i) {
+                }
             continue;
         }
         const std::vector<std::wstring> parts = SplitRange(token);
         if (parts.size() < 2) {
-            listener.OnItem(token);
+            hand(token);
             continue;
         }
         std::wstring prefix, suffix;
         std::vector<long long> waypoints;
         if (!ParseRangeWaypoints(parts, idMode, prefix, suffix, waypoints)) continue;
         for (long long n : ExpandWaypoints(waypoints))
-            listener.OnItem(prefix + std::to_wstring(n) + suffix);
+            if (!hand(prefix + std::to_wstring(n) + suffix)) break;
     }
 }
 

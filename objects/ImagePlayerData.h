@@ -1,7 +1,7 @@
 // The frames and the played sequence of an image player (Mire::ImagePlayer): frame records in the order
 // added (a frame's index is its place), an id map, and the sequence read from a compact frame list such
 // as "0-7,7^5,6-0" (indices) or "flame_1-flame_8" (ids). A frame list is never rejected: what can't be
-// read adds nothing. Owned by its player; main thread only.
+// read adds nothing, and a list stops after a million items. Owned by its player; main thread only.
 #pragma once
 
 #include <map>

@@ -27,9 +27,15 @@ void MovieObj::CancelClose() {
     mClosePending = false;
 }
 
-void MovieObj::OpenMovie(const std::wstring &fileName) {
-    mMovie = std::make_unique<MireMovie>();
-    mOpenFailed = !mMovie->OpenFile(fileName, false);
+void MovieObj::RewindOrOpen(const std::wstring &fileName) {
+    if (mMovie) {
+        if (mClosePending) CancelClose();
+        mMovie->Restart();
+    } else {
+        mMovie = std::make_unique<MireMovie>();
+        mOpenFailed = !mMovie->OpenFile(fileName, false);
+    }
+    mEndReported = false;
 }
 
 void MovieObj::Play() {
@@ -38,13 +44,7 @@ void MovieObj::Play() {
             "Err", "No movie path set, silly. Use PlayMovie(fileName) or SetMovieFileName(fileName) before!");
         return;
     }
-    if (mMovie) {
-        if (mClosePending) CancelClose();
-        mMovie->Restart();
-    } else {
-        OpenMovie(mFileName);
-    }
-    mEndReported = false;
+    RewindOrOpen(mFileName);
 }
 
 void MovieObj::PlayMovie(const std::wstring &fileName) {
@@ -52,14 +52,8 @@ void MovieObj::PlayMovie(const std::wstring &fileName) {
         mMovie.reset();
         mOpenFailed = false;
     }
-    if (mMovie) {
-        if (mClosePending) CancelClose();
-        mMovie->Restart();
-    } else {
-        OpenMovie(fileName);
-    }
+    RewindOrOpen(fileName);
     mFileName = fileName;
-    mEndReported = false;
 }
 
 void MovieObj::CloseMovie(float seconds) {

@@ -60,7 +60,8 @@ public:
     bool mEndReported = false;
 
 private:
-    void OpenMovie(const std::wstring &fileName);
+    // Rewinds the open movie (a pending release is dropped) or opens the file; a new run begins.
+    void RewindOrOpen(const std::wstring &fileName);
     void ReportEnd();
     void CancelClose();
     // The file could not be opened: the end is told at the next update, so a scene waiting for it

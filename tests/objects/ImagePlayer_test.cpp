@@ -55,6 +55,11 @@ TEST(ImagePlayerDataTest, IndexListsRangesRepeatsAndWhatTheyIgnore) {
         data.AddAnimation(c.list);
         EXPECT_EQ(data.sequence, c.sequence) << std::string(c.list.begin(), c.list.end());
     }
+    // A list that would run out of memory or time stops after a million items.
+    data.AddAnimation(L"0^2000000000");
+    EXPECT_EQ(data.sequence.size(), 1000000u);
+    data.AddAnimation(L"0-2000000000,1");
+    EXPECT_EQ(data.sequence, (std::vector<int>{0, 1, 2, 3, 4}));
 }
 
 TEST(ImagePlayerDataTest, IdListsWithNumberedRangesAndEscapedMinus) {
@@ -107,7 +112,7 @@ public:
 
 class ImagePlayerTest : public ::testing::Test {
 protected:
-    ImagePlayerTest() : app(1024, 768, true) {
+    ImagePlayerTest() : app(640, 480, true) {
         app.GetResourceManager()->LoadGroup(L"menu");
         scene = new Mire::QuibScene(&app);
         player = new Mire::ImagePlayer(scene);

@@ -20,26 +20,28 @@ MediaTestApp::MediaTestApp(int width, int height, bool window, bool openGL) {
         widgetManager = std::make_unique<Mire::WidgetManager>(this);
         return;
     }
+    // SDL keeps the video driver it first starts with for the whole process.
     setenv("SDL_VIDEODRIVER", openGL ? "offscreen" : "dummy", 1);
+    setenv("MIRE_SOFTWARE_DEVICE", openGL ? "0" : "1", 1);
     KSoundSetup setup;
     setup.mixer.nullOutput = true;
     setup.mixer.clock = [](void *) -> uint64_t { return 0; };
     setup.refillThread = false;
     KSound::configure(setup);
-    if (!openGL) setenv("MIRE_SOFTWARE_DEVICE", "1", 1);
-    const std::filesystem::path previous = std::filesystem::current_path();
+    previousFolder = std::filesystem::current_path().string();
     const std::string data = MireTest::BinaryDir();
     SetDataFolder(std::wstring(data.begin(), data.end()));
-    started = Init() && LoadResourcesAndStrings();
-    std::filesystem::current_path(previous);
+    initialized = Init();
+    started = initialized && LoadResourcesAndStrings();
+    setenv("MIRE_SOFTWARE_DEVICE", "1", 1);
 }
 
 MediaTestApp::~MediaTestApp() {
     ProcessDeferredDeletes();
-    if (started) {
-        const std::filesystem::path previous = std::filesystem::current_path();
+    if (initialized) {
         Shutdown();
-        std::filesystem::current_path(previous);
+        std::error_code error;
+        std::filesystem::current_path(previousFolder, error);
     } else {
         PreShutdown();
     }
@@ -48,7 +50,7 @@ MediaTestApp::~MediaTestApp() {
 void MediaTestApp::PreShutdown() {
     ProcessDeferredDeletes();
     Mire::WidgetManager *manager = GetWidgetManager();
-    while (!manager->mWidgets.empty()) {
+    while (manager && !manager->mWidgets.empty()) {
         Mire::Widget *widget = manager->mWidgets.front();
         manager->RemoveWidget(widget);
         delete widget;

@@ -13,7 +13,10 @@ namespace MediaTest {
 
 class MediaTestApp : public Mire::QuibApp {
 public:
-    // The working folder is restored after a start on the tree.
+    // A start on the tree works in the tree's folder (relative data paths) until the application goes,
+    // which restores the working folder. A window must fit the test display
+    // (at most 1000 x 600): a window forced to full screen leaves the engine's pointer scale behind
+    // for the next application of the process.
     MediaTestApp(int width = 1024, int height = 768, bool window = false, bool openGL = false);
     ~MediaTestApp() override;
 
@@ -28,7 +31,8 @@ public:
     // Deletes what SafeDeleteWidget queued, as the end of a frame does.
     void EndFrame() { ProcessDeferredDeletes(); }
 
-    bool started = false;
+    bool initialized = false, started = false;
+    std::string previousFolder;
     std::wstring clipboard;
     int handOvers = 0;
     struct Track {

@@ -3,6 +3,7 @@
 #include "objects/ShadowSceneWidget.h"
 
 #include "framework/MireWidgetManager.h"
+#include "objects/QuibScene.h"
 #include "tests/objects/MediaTestApp.h"
 
 #include <gtest/gtest.h>
@@ -63,6 +64,24 @@ TEST(ShadowSceneWidgetTest, FadeToBlackEndsAfterDelayAndDurationAndCallsBack) {
     EXPECT_TRUE(app.IsQueuedForDelete(widget));
     widget->UpdateSmooth(1.0f); // later updates of the frame call nothing again
     EXPECT_EQ(gCalls.size(), 1u);
+    app.EndFrame();
+}
+
+// The scene that a fade to black closes is flagged before the callback runs.
+Mire::QuibScene *gTarget = nullptr;
+void RecordTargetState() {
+    gCalls.push_back(gTarget->mClosing ? "callback after closing" : "callback before closing");
+}
+
+TEST(ShadowSceneWidgetTest, FadeToBlackClosesItsTargetBeforeTheCallback) {
+    MediaTest::MediaTestApp app(640, 480, true);
+    ASSERT_TRUE(app.started);
+    gCalls.clear();
+    Mire::QuibScene scene(&app);
+    gTarget = &scene;
+    auto *widget = new ShadowSceneWidget(Mire::FadeToBlack, &scene, &RecordTargetState, 600, 100);
+    EXPECT_EQ(StepsUntilDone(widget), 71);
+    EXPECT_EQ(gCalls, std::vector<std::string>{"callback after closing"});
     app.EndFrame();
 }
 

@@ -67,8 +67,9 @@ TEST_F(SplashTest, ReadsEachSplashElementOnceInFileOrder) {
 // from 3 s, the hand-over comes at 6 s, once.
 TEST_F(SplashTest, TwoLogosFadeInHoldAndHandOverAtSixSeconds) {
     WriteList(Logo("one.png", 80, 60, "1000", "2000") + Logo("two.png", 60, 60, "1000", "2000"));
-    MediaTest::MediaTestApp app(1024, 768, true);
+    MediaTest::MediaTestApp app(800, 600, true);
     ASSERT_TRUE(app.started);
+    std::filesystem::current_path(folder); // the list is read from the working folder
     auto *splash = new SplashShowerWidget(&app);
     EXPECT_TRUE(app.GetWidgetManager()->HasWidget(splash));
     ASSERT_EQ(splash->GetRecords().size(), 2u);
@@ -156,7 +157,8 @@ TEST_F(SplashTest, SixtyLogosAndAMissingPictureAllTakeTheirTurn) {
         list += i == 30 ? "<Splash fileName=\"missing.png\" showingTime=\"10\" showedTime=\"10\"/>\n"
                         : Logo("one.png", 20, 20, "10", "10");
     WriteList(list);
-    MediaTest::MediaTestApp app(1024, 768, true);
+    MediaTest::MediaTestApp app(800, 600, true);
+    std::filesystem::current_path(folder);
     auto *splash = new SplashShowerWidget(&app);
     ASSERT_EQ(splash->GetRecords().size(), 60u);
     EXPECT_EQ(splash->GetPicture(30), nullptr);
