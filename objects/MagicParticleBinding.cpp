@@ -17,7 +17,9 @@
 
 namespace {
 
-std::unique_ptr<MP_Device_WRAP> gDevice;
+// A plain pointer: nothing of the library may be torn down by static destruction, after the renderer's
+// own statics, when effects outlive the game's scenes.
+MP_Device_WRAP *gDevice = nullptr;
 int gHolders = 0;
 
 constexpr int kParticleBatchQuads = 5000;
@@ -105,12 +107,12 @@ void MP_Atlas_WRAP::ReleasePicture() {
 
 void MP_Atlas_WRAP::LoadFrame(const MP_ATLAS_FRAME &frame) {
     MP_Platform *platform = MP_Manager::GetInstance().GetPlatform();
-    const std::string path = Mire::FormatString("%s%s", platform ? platform->GetTextureFolder() : "",
-                                                frame.file.c_str());
+    const std::string path =
+        Mire::FormatString("%s%s", platform ? platform->GetTextureFolder() : "", frame.file.c_str());
     Mire::MireImage *texture = Mire::DreamImageManager::GetImage(path);
     if (!texture) {
-        KMiscTools::showMessageBox("ERROR", Mire::FormatString("PARTICLE TEXTURE WAS NOT LOADED := %s", path.c_str())
-                                                .c_str());
+        KMiscTools::showMessageBox(
+            "ERROR", Mire::FormatString("PARTICLE TEXTURE WAS NOT LOADED := %s", path.c_str()).c_str());
         return;
     }
     const uint32_t *source = texture->GetBits();
@@ -142,7 +144,8 @@ void MP_Atlas_WRAP::ClearRect(const MP_RECT &rect) {
     const int x0 = std::max(rect.x, 0), y0 = std::max(rect.y, 0);
     const int x1 = std::min(rect.x + rect.width, aw), y1 = std::min(rect.y + rect.height, ah);
     if (x0 >= x1 || y0 >= y1) return;
-    for (int y = y0; y < y1; ++y) std::fill(pixels + size_t(y) * size_t(aw) + x0, pixels + size_t(y) * size_t(aw) + x1, 0u);
+    for (int y = y0; y < y1; ++y)
+        std::fill(pixels + size_t(y) * size_t(aw) + x0, pixels + size_t(y) * size_t(aw) + x1, 0u);
     picture->BitsChanged();
 }
 
@@ -170,8 +173,8 @@ void MP_Atlas_WRAP::DrawParticle(const MP_PARTICLE_QUAD &quad, void *object) {
     if (!effect || !effect->mScene || !batch || !texture) return;
     const uint32_t c = quad.color;
     const uint32_t alpha = c < 0x01000000u ? 255u : c >> 24;
-    texture->setDrawColor(float(c >> 16 & 0xFF) / 255.0f, float(c >> 8 & 0xFF) / 255.0f, float(c & 0xFF) / 255.0f,
-                          float(alpha) / 255.0f);
+    texture->setDrawColor(float(c >> 16 & 0xFF) / 255.0f, float(c >> 8 & 0xFF) / 255.0f,
+                          float(c & 0xFF) / 255.0f, float(alpha) / 255.0f);
     const bool guiView = effect->mGuiLayer != 0;
     const Mire::SceneView &view = guiView ? effect->mScene->GetGuiView() : effect->mScene->GetSceneView();
     const Mire::Vec2 at = effect->mScene->ViewToScreen(effect->mX, effect->mY, guiView);
@@ -183,8 +186,8 @@ void MP_Atlas_WRAP::DrawParticle(const MP_PARTICLE_QUAD &quad, void *object) {
         x[i] = at.x + (quad.corner[i].x - effect->mX) * view.scaleX;
         y[i] = at.y + (quad.corner[i].y - effect->mY) * view.scaleY;
     }
-    batch->drawImageQuad(s[0], t[0], s[1], t[1], s[2], t[2], s[3], t[3], x[0], y[0], x[1], y[1], x[2], y[2], x[3],
-                         y[3]);
+    batch->drawImageQuad(s[0], t[0], s[1], t[1], s[2], t[2], s[3], t[3], x[0], y[0], x[1], y[1], x[2], y[2],
+                         x[3], y[3]);
 }
 
 // ---- the library's life ----
@@ -192,12 +195,12 @@ void MP_Atlas_WRAP::DrawParticle(const MP_PARTICLE_QUAD &quad, void *object) {
 namespace Mire {
 
 MP_Device_WRAP *GetParticleDevice() {
-    return gDevice.get();
+    return gDevice;
 }
 
 void AcquireParticleLibrary(QuibApp *app) {
     if (gHolders++ > 0) return;
-    gDevice = std::make_unique<MP_Device_WRAP>(app);
+    gDevice = new MP_Device_WRAP(app);
     gDevice->Open();
     MP_Manager::GetInstance().Initialization(new MP_Platform_QUIB, 1.0f, 0.1f);
 }
@@ -205,7 +208,8 @@ void AcquireParticleLibrary(QuibApp *app) {
 void ReleaseParticleLibrary() {
     if (gHolders <= 0 || --gHolders > 0) return;
     MP_Manager::GetInstance().Destroy();
-    gDevice.reset();
+    delete gDevice;
+    gDevice = nullptr;
 }
 
 } // namespace Mire

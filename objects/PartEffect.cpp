@@ -57,7 +57,8 @@ PartGraphField *PartEffect::FindGraph(const std::string &name) const {
 
 int PartEffect::GetParticleCount() const {
     int n = 0;
-    for (const auto &emitter : mEmitters) n += emitter->GetLiveCount();
+    for (const auto &emitter : mEmitters)
+        n += emitter->GetLiveCount();
     return n;
 }
 
@@ -78,12 +79,14 @@ void PartEffect::Stop(bool soft, bool destroy) {
     // A soft stop waits for the updates of a running effect; an idle one would never get them and
     // stay in its scene for good, so it goes at once.
     if (soft && mRunning) {
-        for (const auto &emitter : mEmitters) emitter->mStopEmitting = true;
+        for (const auto &emitter : mEmitters)
+            emitter->mStopEmitting = true;
         mStopping = true;
         if (destroy) mDestroyWhenDone = true;
         return;
     }
-    for (const auto &emitter : mEmitters) emitter->ClearParticles();
+    for (const auto &emitter : mEmitters)
+        emitter->ClearParticles();
     mEffectTime = 0;
     mStopping = false;
     mDestroyWhenDone = false;
@@ -116,7 +119,8 @@ void PartEffect::Prewarm(float seconds) {
     const int steps = int(seconds / kStep);
     if (steps < 1) return;
     mPrewarming = true;
-    for (int i = 0; i < steps && mRunning; ++i) Update(GetTime());
+    for (int i = 0; i < steps && mRunning; ++i)
+        Update(GetTime());
     mPrewarming = false;
 }
 

@@ -19,7 +19,9 @@ namespace {
 
 constexpr double kPi = 3.141592653589793;
 
-float Draw01() { return float(CRand()) / float(kCRandMax); }
+float Draw01() {
+    return float(CRand()) / float(kCRandMax);
+}
 
 // The view an object of that GUI layer is drawn in.
 const SceneView &ViewOf(const PartEffect &effect) {
@@ -34,8 +36,8 @@ PartEmmiter::~PartEmmiter() {
     delete mSprite;
 }
 
-void PartEmmiter::RegisterGraph(const std::string &name, PartGraphField &graph, float maxTime, float a, float b,
-                                float defaultValue) {
+void PartEmmiter::RegisterGraph(const std::string &name, PartGraphField &graph, float maxTime, float a,
+                                float b, float defaultValue) {
     graph.Setup(maxTime, a, b, defaultValue);
     mGraphs[name] = &graph;
 }
@@ -117,7 +119,8 @@ void PartEmmiter::CopyTo(PartEmmiter &other) const {
     other.mShape = mShape;
     other.mUseEffectEmission = mUseEffectEmission;
     other.mAdditive = mAdditive;
-    if (mSprite && other.mSprite && !mSprite->GetImageId().empty()) other.mSprite->SetImage(mSprite->GetImageId());
+    if (mSprite && other.mSprite && !mSprite->GetImageId().empty())
+        other.mSprite->SetImage(mSprite->GetImageId());
     for (const auto &[name, graph] : mGraphs)
         if (PartGraphField *target = other.FindGraph(name)) graph->CopyTo(*target);
 }
@@ -149,25 +152,27 @@ PartParticle *PartEmmiter::Spawn() {
         p->x += RandomFloat(-effect.mWidth / 2, effect.mWidth / 2);
         p->y += RandomFloat(-effect.mHeight / 2, effect.mHeight / 2);
     }
-    p->life = PartGraphField::EvaluateRandomScaled(particlelife_base, particlelife_var, effect.particlelife_scale, t);
+    p->life = PartGraphField::EvaluateRandomScaled(particlelife_base, particlelife_var,
+                                                   effect.particlelife_scale, t);
     p->birthSizeX = PartGraphField::EvaluateRandomScaled(sizex_base, sizex_var, effect.sizex_scale, t);
     p->birthSizeY = p->birthSizeX;
     p->birthSpeed = PartGraphField::EvaluateRandomScaled(speed_base, speed_var, effect.speed_scale, t);
     p->birthSpin = PartGraphField::EvaluateRandomScaled(spin_base, spin_var, effect.spin_scale, t);
     p->birthFixedForce =
         PartGraphField::EvaluateRandomScaled(fixedforce_base, fixedforce_var, effect.fixedforce_scale, t);
-    p->birthRandomMotion =
-        PartGraphField::EvaluateRandomScaled(randommotion_base, randommotion_var, effect.randommotion_scale, t);
+    p->birthRandomMotion = PartGraphField::EvaluateRandomScaled(randommotion_base, randommotion_var,
+                                                                effect.randommotion_scale, t);
 
     const bool fromEffect = mUseEffectEmission;
-    const float force = fromEffect
-                            ? PartGraphField::EvaluateRandom(effect.emissionforce_base, effect.emissionforce_var, t)
-                            : PartGraphField::EvaluateRandom(emissionforce_base, emissionforce_var, t);
-    const float angle = fromEffect
-                            ? PartGraphField::EvaluateRandom(effect.emissionangle_base, effect.emissionangle_var, t)
-                            : PartGraphField::EvaluateRandom(emissionangle_base, emissionangle_var, t);
-    const float arc = fromEffect ? PartGraphField::EvaluateRandom(effect.emissionarc_base, effect.emissionarc_var, t)
-                                 : PartGraphField::EvaluateRandom(emissionarc_base, emissionarc_var, t);
+    const float force =
+        fromEffect ? PartGraphField::EvaluateRandom(effect.emissionforce_base, effect.emissionforce_var, t)
+                   : PartGraphField::EvaluateRandom(emissionforce_base, emissionforce_var, t);
+    const float angle =
+        fromEffect ? PartGraphField::EvaluateRandom(effect.emissionangle_base, effect.emissionangle_var, t)
+                   : PartGraphField::EvaluateRandom(emissionangle_base, emissionangle_var, t);
+    const float arc = fromEffect
+                          ? PartGraphField::EvaluateRandom(effect.emissionarc_base, effect.emissionarc_var, t)
+                          : PartGraphField::EvaluateRandom(emissionarc_base, emissionarc_var, t);
     const float direction = std::fmod(angle - arc / 2 + Draw01() * arc, 360.0f);
     const double radians = double(direction) * kPi / 180.0;
     p->vx = float(force * std::sin(radians));
@@ -176,9 +181,9 @@ PartParticle *PartEmmiter::Spawn() {
     if (mRotationMode == 1)
         p->angle = std::fmod(mFixedAngle, 360.0f);
     else if (mRotationMode == 2)
-        p->angle = std::fmod(
-            RandomFloat(mRandomAngleCentre - mRandomAngleWidth / 2, mRandomAngleCentre + mRandomAngleWidth / 2),
-            360.0f);
+        p->angle = std::fmod(RandomFloat(mRandomAngleCentre - mRandomAngleWidth / 2,
+                                         mRandomAngleCentre + mRandomAngleWidth / 2),
+                             360.0f);
     UpdateParticle(*p, 0, 0);
     return p;
 }
@@ -199,7 +204,8 @@ void PartEmmiter::Release(PartParticle *p) {
 }
 
 void PartEmmiter::ClearParticles() {
-    while (mLiveHead) Release(mLiveHead);
+    while (mLiveHead)
+        Release(mLiveHead);
 }
 
 void PartEmmiter::UpdateParticle(PartParticle &p, float f, float dt) {
@@ -255,7 +261,8 @@ void PartEmmiter::Update() {
     if (n == 0) return;
     mAccumulator = std::max(mAccumulator - float(n) / rate, 0.0f);
     if (FloatIsZero(mAccumulator)) mAccumulator = 0;
-    for (int i = 0; i < n; ++i) Spawn();
+    for (int i = 0; i < n; ++i)
+        Spawn();
 }
 
 void PartEmmiter::Draw(Graphics *g) {

@@ -21,9 +21,9 @@ class Sprite;
 struct PartParticle {
     PartParticle *prev = nullptr, *next = nullptr;
     float life = 0, age = 0;
-    float x = 0, y = 0;   // scene units
+    float x = 0, y = 0; // scene units
     float vx = 0, vy = 0;
-    float angle = 0;      // degrees
+    float angle = 0;            // degrees
     float sizeX = 0, sizeY = 0; // window pixels
     float speed = 0, spin = 0, fixedForce = 0, randomMotion = 0;
     float birthSizeX = 0, birthSizeY = 0, birthSpeed = 0, birthSpin = 0, birthFixedForce = 0,

@@ -13,7 +13,8 @@ void PartGraphField::CopyTo(PartGraphField &other) const {
     other.mMinValue = mMinValue;
     other.mMaxValue = mMaxValue;
     other.mDefaultValue = mDefaultValue;
-    for (const Key &key : mKeys) other.AddKey(key.time, key.value);
+    for (const Key &key : mKeys)
+        other.AddKey(key.time, key.value);
 }
 
 void PartGraphField::Setup(float maxTime, float a, float b, float defaultValue) {
@@ -66,7 +67,9 @@ float PartGraphField::Evaluate(float t) const {
 }
 
 namespace {
-float Draw() { return float(CRand()) / float(kCRandMax); }
+float Draw() {
+    return float(CRand()) / float(kCRandMax);
+}
 } // namespace
 
 float PartGraphField::EvaluateRandom(const PartGraphField &base, const PartGraphField &variation, float t) {

@@ -28,7 +28,9 @@ struct Preset {
     std::vector<GraphKeys> graphs; // the 32 emitter graphs, in this order
 };
 
-Keys K(float value) { return Keys{{0.0f, value}}; }
+Keys K(float value) {
+    return Keys{{0.0f, value}};
+}
 
 void Apply(PartEffect *effect, const Preset &preset) {
     if (!effect) return;
@@ -47,62 +49,93 @@ void Apply(PartEffect *effect, const Preset &preset) {
         PartGraphField *graph = emitter->GetSelectedGraph();
         if (!graph) continue;
         graph->ResetKeys();
-        for (const auto &[time, value] : g.keys) graph->AddKey(time, value);
+        for (const auto &[time, value] : g.keys)
+            graph->AddKey(time, value);
     }
 }
 
 const Preset &Glint() {
-    static const Preset preset{
-        "IMAGE_PART5",
-        0,
-        1,
-        false,
-        true,
-        {
-            {"particlelife_base", K(2.37975f)},
-            {"particlelife_var", K(1.98861f)},
-            {"quantity_base", K(0.107089f)},
-            {"quantity_var", K(0.2f)},
-            {"sizex_base", K(105.304f)},
-            {"sizex_var", K(4.23418f)},
-            {"sizex_life",
-             {{0, 0}, {0.157059f, 0.43038f}, {0.351176f, 0.750633f}, {0.549608f, 0.813291f}, {0.847255f, 0.513924f},
-              {1, 0}}},
-            {"sizey_base", K(10.3165f)},
-            {"sizey_var", K(0)},
-            {"sizey_life", K(1)},
-            {"speed_base", K(0)},
-            {"speed_var", K(1.03165f)},
-            {"speed_life", K(1)},
-            {"spin_base", K(200.506f)},
-            {"spin_var", K(0)},
-            {"spin_life", {{0, 0}, {0.398627f, 0.931646f}, {1, -1}}},
-            {"fixedforce_base", K(0)},
-            {"fixedforce_var", K(0)},
-            {"fixedforce_life", K(1)},
-            {"randommotion_base", K(25.6329f)},
-            {"randommotion_var", K(19.6203f)},
-            {"randommotion_life", K(1)},
-            {"emissionforce_base", K(0)},
-            {"emissionforce_var", K(0)},
-            {"emissionangle_base", K(0)},
-            {"emissionangle_var", K(0)},
-            {"emissionarc_base", K(360)},
-            {"emissionarc_var", K(0)},
-            {"red_life",
-             {{0, 1}, {0.157059f, 0.91076f}, {0.290784f, 0.917722f}, {0.497843f, 0.938608f}, {0.683333f, 0.868987f},
-              {0.886078f, 0.715823f}, {1, 0.764557f}}},
-            {"green_life",
-             {{0, 1}, {0.01902f, 0.228481f}, {0.303726f, 0.743671f}, {0.342549f, 0.235443f}, {0.480588f, 0.848101f},
-              {0.683333f, 0.291139f}, {0.799804f, 0.882911f}, {0.920588f, 0.339873f}, {1, 0.764557f}}},
-            {"blue_life",
-             {{0, 1}, {0.031961f, 0.165823f}, {0.13549f, 0.868987f}, {0.161373f, 0.110127f}, {0.299412f, 0.855063f},
-              {0.394314f, 0.110127f}, {0.566863f, 0.771519f}, {0.635882f, 0.068354f}, {0.79549f, 0.792405f},
-              {0.817059f, 0.137975f}, {0.911961f, 0.214557f}, {0.946471f, 0.757595f}, {1, 0.987342f}}},
-            {"visibility_life",
-             {{0, 0}, {0.208824f, 0.463291f}, {0.35549f, 0.802532f}, {0.506471f, 0.470253f}, {0.704902f, 0.532911f},
-              {0.851569f, 0.349367f}, {1, 0}}},
-        }};
+    static const Preset preset{"IMAGE_PART5",
+                               0,
+                               1,
+                               false,
+                               true,
+                               {
+                                   {"particlelife_base", K(2.37975f)},
+                                   {"particlelife_var", K(1.98861f)},
+                                   {"quantity_base", K(0.107089f)},
+                                   {"quantity_var", K(0.2f)},
+                                   {"sizex_base", K(105.304f)},
+                                   {"sizex_var", K(4.23418f)},
+                                   {"sizex_life",
+                                    {{0, 0},
+                                     {0.157059f, 0.43038f},
+                                     {0.351176f, 0.750633f},
+                                     {0.549608f, 0.813291f},
+                                     {0.847255f, 0.513924f},
+                                     {1, 0}}},
+                                   {"sizey_base", K(10.3165f)},
+                                   {"sizey_var", K(0)},
+                                   {"sizey_life", K(1)},
+                                   {"speed_base", K(0)},
+                                   {"speed_var", K(1.03165f)},
+                                   {"speed_life", K(1)},
+                                   {"spin_base", K(200.506f)},
+                                   {"spin_var", K(0)},
+                                   {"spin_life", {{0, 0}, {0.398627f, 0.931646f}, {1, -1}}},
+                                   {"fixedforce_base", K(0)},
+                                   {"fixedforce_var", K(0)},
+                                   {"fixedforce_life", K(1)},
+                                   {"randommotion_base", K(25.6329f)},
+                                   {"randommotion_var", K(19.6203f)},
+                                   {"randommotion_life", K(1)},
+                                   {"emissionforce_base", K(0)},
+                                   {"emissionforce_var", K(0)},
+                                   {"emissionangle_base", K(0)},
+                                   {"emissionangle_var", K(0)},
+                                   {"emissionarc_base", K(360)},
+                                   {"emissionarc_var", K(0)},
+                                   {"red_life",
+                                    {{0, 1},
+                                     {0.157059f, 0.91076f},
+                                     {0.290784f, 0.917722f},
+                                     {0.497843f, 0.938608f},
+                                     {0.683333f, 0.868987f},
+                                     {0.886078f, 0.715823f},
+                                     {1, 0.764557f}}},
+                                   {"green_life",
+                                    {{0, 1},
+                                     {0.01902f, 0.228481f},
+                                     {0.303726f, 0.743671f},
+                                     {0.342549f, 0.235443f},
+                                     {0.480588f, 0.848101f},
+                                     {0.683333f, 0.291139f},
+                                     {0.799804f, 0.882911f},
+                                     {0.920588f, 0.339873f},
+                                     {1, 0.764557f}}},
+                                   {"blue_life",
+                                    {{0, 1},
+                                     {0.031961f, 0.165823f},
+                                     {0.13549f, 0.868987f},
+                                     {0.161373f, 0.110127f},
+                                     {0.299412f, 0.855063f},
+                                     {0.394314f, 0.110127f},
+                                     {0.566863f, 0.771519f},
+                                     {0.635882f, 0.068354f},
+                                     {0.79549f, 0.792405f},
+                                     {0.817059f, 0.137975f},
+                                     {0.911961f, 0.214557f},
+                                     {0.946471f, 0.757595f},
+                                     {1, 0.987342f}}},
+                                   {"visibility_life",
+                                    {{0, 0},
+                                     {0.208824f, 0.463291f},
+                                     {0.35549f, 0.802532f},
+                                     {0.506471f, 0.470253f},
+                                     {0.704902f, 0.532911f},
+                                     {0.851569f, 0.349367f},
+                                     {1, 0}}},
+                               }};
     return preset;
 }
 
@@ -119,8 +152,9 @@ std::vector<GraphKeys> DustGraphs(bool second) {
         {"sizey_base", K(second ? 5 : 2.65823f)},
         {"sizey_var", K(second ? 0 : 11.7089f)},
         {"sizey_life", K(1)},
-        {"speed_base", second ? Keys{{0, 0}, {0.118235f, 0.335443f}, {1, 0.994304f}}
-                              : Keys{{0, 0}, {0.13549f, 2.21519f}, {0.454706f, 2.98101f}, {0.998235f, 2.56329f}}},
+        {"speed_base",
+         second ? Keys{{0, 0}, {0.118235f, 0.335443f}, {1, 0.994304f}}
+                : Keys{{0, 0}, {0.13549f, 2.21519f}, {0.454706f, 2.98101f}, {0.998235f, 2.56329f}}},
         {"speed_var", K(0)},
         {"speed_life", K(0.892405f)},
         {"spin_base", K(0.696203f)},
@@ -142,10 +176,19 @@ std::vector<GraphKeys> DustGraphs(bool second) {
         {"red_life", K(1)},
         {"green_life", K(second ? 1 : 0.764557f)},
         {"blue_life", K(second ? 1 : 0.701899f)},
-        {"visibility_life", second ? Keys{{0, 0}, {0.044902f, 0.681013f}, {0.195882f, 0.98038f}, {0.493529f, 1},
-                                          {0.782549f, 0.994304f}, {0.942157f, 0.597468f}, {1, 0.047468f}}
-                                   : Keys{{0, 0}, {0.126863f, 0.207595f}, {0.329608f, 0.409494f},
-                                          {0.549608f, 0.46519f}, {0.739412f, 0.374684f}, {0.911961f, 0.200633f},
+        {"visibility_life", second ? Keys{{0, 0},
+                                          {0.044902f, 0.681013f},
+                                          {0.195882f, 0.98038f},
+                                          {0.493529f, 1},
+                                          {0.782549f, 0.994304f},
+                                          {0.942157f, 0.597468f},
+                                          {1, 0.047468f}}
+                                   : Keys{{0, 0},
+                                          {0.126863f, 0.207595f},
+                                          {0.329608f, 0.409494f},
+                                          {0.549608f, 0.46519f},
+                                          {0.739412f, 0.374684f},
+                                          {0.911961f, 0.200633f},
                                           {1, 0.047468f}}},
     };
     return graphs;
@@ -155,8 +198,10 @@ std::vector<GraphKeys> DustGraphs(bool second) {
 
 void KeepOneEmitter(PartEffect *effect) {
     if (!effect) return;
-    while (effect->mEmitters.empty()) effect->AddEmitter();
-    while (effect->mEmitters.size() > 1) effect->mEmitters.pop_back();
+    while (effect->mEmitters.empty())
+        effect->AddEmitter();
+    while (effect->mEmitters.size() > 1)
+        effect->mEmitters.pop_back();
 }
 
 void SetEmitterImage(PartEmmiter *emitter, const char *id) {

@@ -11,11 +11,14 @@ constexpr double kPi = 3.141592653589793;
 
 uint32_t NameSeed(const std::string &name) {
     uint32_t h = 2166136261u;
-    for (const char c : name) h = (h ^ uint8_t(c)) * 16777619u;
+    for (const char c : name)
+        h = (h ^ uint8_t(c)) * 16777619u;
     return h ? h : 1;
 }
 
-float Lerp(float a, float b, float f) { return a + (b - a) * f; }
+float Lerp(float a, float b, float f) {
+    return a + (b - a) * f;
+}
 
 uint32_t LerpColour(uint32_t a, uint32_t b, float f) {
     uint32_t out = 0;
@@ -52,16 +55,21 @@ bool EmitterCore::Looping() const {
 
 int EmitterCore::ParticleCount() const {
     size_t n = 0;
-    for (const Run &run : runs) n += run.live.size();
+    for (const Run &run : runs)
+        n += run.live.size();
     return int(n);
 }
 
-void EmitterCore::Restart() {
+void EmitterCore::ClearRuns() {
     for (Run &run : runs) {
         run.live.clear();
         run.carry = 0;
     }
     time = 0;
+}
+
+void EmitterCore::Restart() {
+    ClearRuns();
     generator = seed;
     emitting = true;
 }
@@ -69,11 +77,7 @@ void EmitterCore::Restart() {
 void EmitterCore::SetState(int newState) {
     switch (newState) {
     case MP_STATE_STOP:
-        for (Run &run : runs) {
-            run.live.clear();
-            run.carry = 0;
-        }
-        time = 0;
+        ClearRuns();
         emitting = false;
         state = MP_STATE_STOP;
         break;
@@ -129,7 +133,8 @@ void EmitterCore::Step(double milliseconds) {
             // Sums of tenths never quite reach the whole number they stand for.
             const int n = int(std::floor(run.carry + 1e-6));
             run.carry -= n;
-            for (int k = 0; k < n; ++k) Spawn(description.types[i], run);
+            for (int k = 0; k < n; ++k)
+                Spawn(description.types[i], run);
         }
     }
     time += milliseconds;
@@ -208,7 +213,8 @@ void EmitterCore::Render(void *object) const {
             MP_PARTICLE_QUAD quad;
             for (int k = 0; k < 4; ++k) {
                 const float dx = kCorner[k][0] * half, dy = kCorner[k][1] * half;
-                quad.corner[k] = MP_VERTEX{p.x + dx * c - dy * sn, p.y + dx * sn + dy * c, uv[k][0], uv[k][1]};
+                quad.corner[k] =
+                    MP_VERTEX{p.x + dx * c - dy * sn, p.y + dx * sn + dy * c, uv[k][0], uv[k][1]};
             }
             quad.color = colour;
             atlas->DrawParticle(quad, object);

@@ -48,6 +48,8 @@ private:
         double carry = 0;           // births owed, fractions of one
     };
 
+    // No particles, nothing owed, time 0.
+    void ClearRuns();
     void Step(double milliseconds);
     void Spawn(const ParticleType &type, Run &run);
     bool Looping() const;

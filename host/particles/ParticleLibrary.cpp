@@ -20,7 +20,8 @@ constexpr int kLargestAtlasSide = 4096;
 
 int AtlasSideFor(int cell) {
     int side = kAtlasSide;
-    while (side < cell && side < kLargestAtlasSide) side *= 2;
+    while (side < cell && side < kLargestAtlasSide)
+        side *= 2;
     return side;
 }
 
@@ -46,15 +47,21 @@ void MP_Device::Close() {
     if (gOpenedDevice == this) gOpenedDevice = nullptr;
 }
 
-MP_Device *MP_Device::GetOpened() { return gOpenedDevice; }
+MP_Device *MP_Device::GetOpened() {
+    return gOpenedDevice;
+}
 
 bool MP_Platform::ReadFile(const std::string &path, std::vector<uint8_t> &bytes) {
     return Host::ReadWholeFile(path, bytes);
 }
 
-std::string MP_Platform::ToUtf8(const std::u16string &text) { return Magic_UTF16to8(text); }
+std::string MP_Platform::ToUtf8(const std::u16string &text) {
+    return Magic_UTF16to8(text);
+}
 
-std::u16string MP_Platform::ToUtf16(const std::string &text) { return Magic_UTF8to16(text); }
+std::u16string MP_Platform::ToUtf16(const std::string &text) {
+    return Magic_UTF8to16(text);
+}
 
 // ---- emitters ----
 
@@ -62,15 +69,33 @@ MP_Emitter::MP_Emitter(HM_EMITTER h, std::unique_ptr<EmitterCore> c) : handle(h)
 
 MP_Emitter::~MP_Emitter() = default;
 
-const std::string &MP_Emitter::GetName() const { return core->Description().name; }
-int MP_Emitter::GetState() const { return core->state; }
-void MP_Emitter::SetState(int state) { core->SetState(state); }
-void MP_Emitter::Update(double milliseconds) { core->Update(milliseconds); }
-void MP_Emitter::Render(void *object) { core->Render(object); }
-void MP_Emitter::GetPosition(MP_POSITION &position) const { position = core->position; }
-void MP_Emitter::SetPosition(const MP_POSITION &position) { core->MoveTo(position); }
-int MP_Emitter::GetParticleCount() const { return core->ParticleCount(); }
-double MP_Emitter::GetTime() const { return core->time; }
+const std::string &MP_Emitter::GetName() const {
+    return core->Description().name;
+}
+int MP_Emitter::GetState() const {
+    return core->state;
+}
+void MP_Emitter::SetState(int state) {
+    core->SetState(state);
+}
+void MP_Emitter::Update(double milliseconds) {
+    core->Update(milliseconds);
+}
+void MP_Emitter::Render(void *object) {
+    core->Render(object);
+}
+void MP_Emitter::GetPosition(MP_POSITION &position) const {
+    position = core->position;
+}
+void MP_Emitter::SetPosition(const MP_POSITION &position) {
+    core->MoveTo(position);
+}
+int MP_Emitter::GetParticleCount() const {
+    return core->ParticleCount();
+}
+double MP_Emitter::GetTime() const {
+    return core->time;
+}
 
 // ---- manager ----
 
@@ -100,13 +125,16 @@ struct MP_Manager::Frame {
 };
 
 MP_Manager &MP_Manager::GetInstance() {
-    static MP_Manager manager;
-    return manager;
+    // Never destroyed: its atlases belong to the program, whose renderer may be gone at exit.
+    static MP_Manager *manager = new MP_Manager;
+    return *manager;
 }
 
 MP_Manager::MP_Manager() = default;
 
-MP_Manager::~MP_Manager() { Destroy(); }
+MP_Manager::~MP_Manager() {
+    Destroy();
+}
 
 void MP_Manager::Initialization(MP_Platform *p, float scale, float padding) {
     platform.reset(p);
@@ -149,7 +177,9 @@ void MP_Manager::CloseFile(HM_FILE file) {
     std::erase_if(files, [file](const std::unique_ptr<OpenEffect> &f) { return f->handle == file; });
 }
 
-void MP_Manager::CloseFiles() { files.clear(); }
+void MP_Manager::CloseFiles() {
+    files.clear();
+}
 
 MP_Manager::OpenEffect *MP_Manager::FindFile(HM_FILE file) {
     for (const auto &f : files)
@@ -264,8 +294,8 @@ void MP_Manager::RefreshAtlas() {
             frame.texture = t.texture;
             frame.frameSize = t.frameSize;
             if (!PlaceFrame(frame)) continue;
-            frame.atlas->picture->LoadFrame(
-                MP_ATLAS_FRAME{frame.rect.x, frame.rect.y, frame.rect.width, frame.rect.height, frame.texture});
+            frame.atlas->picture->LoadFrame(MP_ATLAS_FRAME{frame.rect.x, frame.rect.y, frame.rect.width,
+                                                           frame.rect.height, frame.texture});
             frames.push_back(frame);
         }
 }
@@ -277,9 +307,13 @@ HM_FILE Magic_OpenFile(const char *path) {
     return MP_Manager::GetInstance().OpenFile(path);
 }
 
-void Magic_CloseFile(HM_FILE file) { MP_Manager::GetInstance().CloseFile(file); }
+void Magic_CloseFile(HM_FILE file) {
+    MP_Manager::GetInstance().CloseFile(file);
+}
 
-const std::string &Magic_GetLastError() { return gLastOpenError; }
+const std::string &Magic_GetLastError() {
+    return gLastOpenError;
+}
 
 bool Magic_SetCurrentFolder(HM_FILE file, const char *folder) {
     if (!MP_Manager::GetInstance().FindFile(file) || !folder) return false;
@@ -368,7 +402,8 @@ std::string Magic_UTF16to8(const std::u16string &text) {
     wide.reserve(text.size());
     for (size_t i = 0; i < text.size(); ++i) {
         const uint32_t c = text[i];
-        if (c >= 0xD800 && c <= 0xDBFF && i + 1 < text.size() && text[i + 1] >= 0xDC00 && text[i + 1] <= 0xDFFF) {
+        if (c >= 0xD800 && c <= 0xDBFF && i + 1 < text.size() && text[i + 1] >= 0xDC00 &&
+            text[i + 1] <= 0xDFFF) {
             wide.push_back(wchar_t(0x10000 + ((c - 0xD800) << 10) + (uint32_t(text[i + 1]) - 0xDC00)));
             ++i;
         } else if (c >= 0xD800 && c <= 0xDFFF) {

@@ -13,7 +13,9 @@ struct Line {
     std::vector<std::string> words;
 };
 
-bool IsBlank(char c) { return c == ' ' || c == '\t' || c == '\r'; }
+bool IsBlank(char c) {
+    return c == ' ' || c == '\t' || c == '\r';
+}
 
 // Splits the text into lines of words; a '#' starts a comment that runs to the end of the line.
 std::vector<Line> SplitLines(const char *text, size_t size) {
@@ -141,7 +143,8 @@ private:
 
     static std::string Short(float v) {
         std::string s = std::to_string(v);
-        while (!s.empty() && s.back() == '0') s.pop_back();
+        while (!s.empty() && s.back() == '0')
+            s.pop_back();
         if (!s.empty() && s.back() == '.') s.pop_back();
         return s;
     }
@@ -199,7 +202,8 @@ private:
     bool EmitterKey(const std::string &key) {
         EmitterDescription &e = *emitter;
         if (key == "position") {
-            if (!Arguments(2, 3) || !Number(1, e.x, -1e6f, 1e6f) || !Number(2, e.y, -1e6f, 1e6f)) return false;
+            if (!Arguments(2, 3) || !Number(1, e.x, -1e6f, 1e6f) || !Number(2, e.y, -1e6f, 1e6f))
+                return false;
             return line->words.size() < 4 || Number(3, e.z, -1e6f, 1e6f);
         }
         if (key == "duration") return Arguments(1, 1) && Number(1, e.duration, 0.01f, 3600);
@@ -230,7 +234,8 @@ private:
         if (key == "direction") return OneOrTwo(t.direction, t.spread, -3600, 3600, 0, 360);
         if (key == "speed") return OneOrTwo(t.speed, t.speedVariation, -1e5f, 1e5f, 0, 1e5f);
         if (key == "gravity")
-            return Arguments(2, 2) && Number(1, t.gravityX, -1e5f, 1e5f) && Number(2, t.gravityY, -1e5f, 1e5f);
+            return Arguments(2, 2) && Number(1, t.gravityX, -1e5f, 1e5f) &&
+                   Number(2, t.gravityY, -1e5f, 1e5f);
         if (key == "size")
             return Arguments(2, 2) && Number(1, t.sizeStart, 0, 4096) && Number(2, t.sizeEnd, 0, 4096);
         if (key == "spin") return OneOrTwo(t.spin, t.spinVariation, -1e5f, 1e5f, 0, 1e5f);

@@ -14,7 +14,7 @@ namespace Host::Particles {
 // Limits of one file; larger files and counts are refused, never cut.
 constexpr size_t kMaxFileBytes = 64 * 1024;
 constexpr size_t kMaxEmitters = 32;
-constexpr size_t kMaxTypes = 8;      // particle types of one emitter
+constexpr size_t kMaxTypes = 8; // particle types of one emitter
 constexpr size_t kMaxNameLength = 128;
 
 // One kind of particle of an emitter. Angles in degrees (0 up the screen, 90 to the right), lengths
@@ -23,7 +23,7 @@ struct ParticleType {
     std::string texture; // file in the texture folder
     int frameSize = 32;  // side of the texture's frame in the atlas, in pixels
     bool additive = false;
-    float rate = 10;     // births per second
+    float rate = 10; // births per second
     float life = 1, lifeVariation = 0;
     float areaWidth = 0, areaHeight = 0;
     float direction = 0, spread = 360;
@@ -37,8 +37,8 @@ struct ParticleType {
 struct EmitterDescription {
     std::string name;
     float x = 0, y = 0, z = 0;
-    float duration = 1; // one cycle of emission
-    bool loop = true;   // the file's own loop setting
+    float duration = 1;  // one cycle of emission
+    bool loop = true;    // the file's own loop setting
     float interval1 = 0; // how far a developed start runs ahead
     float scale = 1;
     std::vector<ParticleType> types;

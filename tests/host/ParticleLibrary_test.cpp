@@ -109,8 +109,10 @@ TEST(PtcReader, RefusesMalformedFilesWithLineAndReason) {
         {"ptc 1\nemitter a\ntype\ntexture /etc/passwd\nend\n",
          "line 4: the texture name \"/etc/passwd\" is not a plain relative file name"},
         {"ptc 1\nemitter a\ntype\ntexture x.png 1.5\nend\n", "line 4: the frame size must be a whole number"},
-        {"ptc 1\nemitter a\ntype\ntexture x.png\ncolor 0xFF 0x00\nend\n", "line 5: colours are written 0xAARRGGBB"},
-        {"ptc 1\nemitter a\ntype\ntexture x.png\nrate 20000\nend\n", "line 5: \"rate\" must lie between 0 and 10000"},
+        {"ptc 1\nemitter a\ntype\ntexture x.png\ncolor 0xFF 0x00\nend\n",
+         "line 5: colours are written 0xAARRGGBB"},
+        {"ptc 1\nemitter a\ntype\ntexture x.png\nrate 20000\nend\n",
+         "line 5: \"rate\" must lie between 0 and 10000"},
         {std::string("ptc 1\nemitter a\0\nend\n", 19), "the file is not text"},
         {"ptc 1\n" + std::string(Host::Particles::kMaxFileBytes, '#'), "the file is larger than 65536 bytes"},
     };
@@ -122,7 +124,8 @@ TEST(PtcReader, RefusesMalformedFilesWithLineAndReason) {
         EXPECT_TRUE(file.emitters.empty());
     }
     std::string many = "ptc 1\nemitter a\n";
-    for (int i = 0; i < 9; ++i) many += "type\ntexture x.png\n";
+    for (int i = 0; i < 9; ++i)
+        many += "type\ntexture x.png\n";
     EffectFile file;
     std::string error;
     EXPECT_FALSE(Parse(many + "end\n", file, error));
@@ -146,7 +149,9 @@ public:
     void LoadFrame(const MP_ATLAS_FRAME &f) override {
         log.calls.push_back("frame " + f.file + " " + Rect(f.x, f.y, f.width, f.height));
     }
-    void ClearRect(const MP_RECT &r) override { log.calls.push_back("clear " + Rect(r.x, r.y, r.width, r.height)); }
+    void ClearRect(const MP_RECT &r) override {
+        log.calls.push_back("clear " + Rect(r.x, r.y, r.width, r.height));
+    }
     void BeginParticles() override { log.calls.push_back("begin"); }
     void EndParticles() override { log.calls.push_back("end"); }
     void SetAdditive(bool on) override { log.calls.push_back(on ? "additive" : "normal"); }
@@ -155,7 +160,8 @@ public:
         log.objects.push_back(object);
     }
     static std::string Rect(int x, int y, int w, int h) {
-        return std::to_string(x) + "," + std::to_string(y) + " " + std::to_string(w) + "x" + std::to_string(h);
+        return std::to_string(x) + "," + std::to_string(y) + " " + std::to_string(w) + "x" +
+               std::to_string(h);
     }
     AtlasLog &log;
 };
@@ -264,8 +270,10 @@ TEST_F(ParticleLibraryTest, LoopModesDecideWhetherACycleRepeats) {
         bool runningAfter3s;
     };
     const Case cases[] = {
-        {MP_LOOP_ONCE, true, false},      {MP_LOOP_REPEAT, false, true},
-        {MP_LOOP_FROM_FILE, false, false}, {MP_LOOP_FROM_FILE, true, true},
+        {MP_LOOP_ONCE, true, false},
+        {MP_LOOP_REPEAT, false, true},
+        {MP_LOOP_FROM_FILE, false, false},
+        {MP_LOOP_FROM_FILE, true, true},
     };
     for (const Case &c : cases) {
         std::string text = kSteady;
@@ -275,7 +283,8 @@ TEST_F(ParticleLibraryTest, LoopModesDecideWhetherACycleRepeats) {
         EXPECT_EQ(Magic_GetLoopMode(e->GetEmitter()), MP_LOOP_FROM_FILE);
         Magic_SetLoopMode(e->GetEmitter(), c.mode);
         e->SetState(MP_STATE_RUN);
-        for (int i = 0; i < 300; ++i) e->Update(10);
+        for (int i = 0; i < 300; ++i)
+            e->Update(10);
         EXPECT_EQ(e->GetState(), c.runningAfter3s ? MP_STATE_RUN : MP_STATE_STOP) << c.mode << c.fileLoops;
         EXPECT_EQ(e->GetParticleCount() > 0, c.runningAfter3s);
         if (c.runningAfter3s) {
@@ -328,7 +337,8 @@ end
 
     // The same effect played for 2 s step by step looks exactly the same.
     played->SetState(MP_STATE_RUN);
-    for (int i = 0; i < 200; ++i) played->Update(10);
+    for (int i = 0; i < 200; ++i)
+        played->Update(10);
     EXPECT_EQ(developed->GetParticleCount(), 40);
     EXPECT_EQ(played->GetParticleCount(), 40);
     developed->Render(nullptr);
@@ -527,14 +537,16 @@ namespace {
 // The placeholder tree's effects are valid files whose first emitter is named after the file.
 TEST(PtcReader, PlaceholderEffectsOfTheDataTreeAreValid) {
     const std::string folder = MireTest::SourceDir() + "/data/tree/particles/";
-    for (const char *name : {"hint_fly", "hint_circle", "journal_light", "journal_par", "HO", "HO2", "hint_text"}) {
+    for (const char *name :
+         {"hint_fly", "hint_circle", "journal_light", "journal_par", "HO", "HO2", "hint_text"}) {
         const std::string text = MireTest::ReadFileBytes(folder + name + ".ptc");
         EffectFile file;
         std::string error;
         ASSERT_TRUE(Parse(text, file, error)) << name << ": " << error;
         EXPECT_EQ(file.emitters[0].name, name);
         for (const auto &type : file.emitters[0].types)
-            EXPECT_FALSE(MireTest::ReadFileBytes(folder + "textures/" + type.texture).empty()) << type.texture;
+            EXPECT_FALSE(MireTest::ReadFileBytes(folder + "textures/" + type.texture).empty())
+                << type.texture;
     }
 }
 

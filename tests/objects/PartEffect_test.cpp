@@ -37,7 +37,8 @@ protected:
         emitter = effect->mEmitters.front().get();
     }
     void Step(int updates) {
-        for (int i = 0; i < updates; ++i) effect->Update(effect->GetTime());
+        for (int i = 0; i < updates; ++i)
+            effect->Update(effect->GetTime());
     }
     PartGraphField *Graph(const char *name) { return emitter->FindGraph(name); }
 
@@ -52,22 +53,38 @@ TEST_F(PartEffectTest, GraphsAreBuiltWithTheirAxesRangesAndDefaults) {
         float maxTime, low, high, def;
     };
     const Row emitterGraphs[] = {
-        {"particlelife_base", 1000, 0, 1000, 2},    {"particlelife_var", 1000, 0, 2000, 0},
-        {"quantity_base", 1000, 0, 1000, 5},        {"quantity_var", 1000, 0, 2000, 0},
-        {"sizex_base", 1000, 0, 1000, 30},          {"sizey_base", 1000, 0, 1000, 30},
-        {"sizex_var", 1000, 0, 2000, 0},            {"sizey_var", 1000, 0, 2000, 0},
-        {"sizex_life", 1, -100, 100, 1},            {"sizey_life", 1, -100, 100, 1},
-        {"speed_life", 1, -100, 100, 1},            {"spin_life", 1, -100, 100, 1},
-        {"fixedforce_life", 1, -100, 100, 1},       {"randommotion_life", 1, -100, 100, 1},
-        {"speed_base", 1000, 0, 1000, 10},          {"speed_var", 1000, 0, 2000, 0},
-        {"spin_var", 1000, 0, 2000, 0},             {"fixedforce_var", 1000, 0, 2000, 0},
-        {"randommotion_var", 1000, 0, 2000, 0},     {"emissionforce_var", 1000, 0, 2000, 0},
-        {"spin_base", 1000, -3600, 3600, 0},        {"fixedforce_base", 1000, -1000, 1000, 0},
-        {"randommotion_base", 1000, 0, 1000, 0},    {"emissionforce_base", 1000, -1000, 1000, 5},
-        {"emissionangle_base", 1000, -3600, 3600, 0}, {"emissionangle_var", 1000, 0, 720, 10},
-        {"emissionarc_base", 1000, 0, 360, 360},    {"emissionarc_var", 1000, 0, 720, 0},
-        {"red_life", 1, 0, 1, 1},                   {"green_life", 1, 0, 1, 1},
-        {"blue_life", 1, 0, 1, 1},                  {"visibility_life", 1, 0, 1, 1},
+        {"particlelife_base", 1000, 0, 1000, 2},
+        {"particlelife_var", 1000, 0, 2000, 0},
+        {"quantity_base", 1000, 0, 1000, 5},
+        {"quantity_var", 1000, 0, 2000, 0},
+        {"sizex_base", 1000, 0, 1000, 30},
+        {"sizey_base", 1000, 0, 1000, 30},
+        {"sizex_var", 1000, 0, 2000, 0},
+        {"sizey_var", 1000, 0, 2000, 0},
+        {"sizex_life", 1, -100, 100, 1},
+        {"sizey_life", 1, -100, 100, 1},
+        {"speed_life", 1, -100, 100, 1},
+        {"spin_life", 1, -100, 100, 1},
+        {"fixedforce_life", 1, -100, 100, 1},
+        {"randommotion_life", 1, -100, 100, 1},
+        {"speed_base", 1000, 0, 1000, 10},
+        {"speed_var", 1000, 0, 2000, 0},
+        {"spin_var", 1000, 0, 2000, 0},
+        {"fixedforce_var", 1000, 0, 2000, 0},
+        {"randommotion_var", 1000, 0, 2000, 0},
+        {"emissionforce_var", 1000, 0, 2000, 0},
+        {"spin_base", 1000, -3600, 3600, 0},
+        {"fixedforce_base", 1000, -1000, 1000, 0},
+        {"randommotion_base", 1000, 0, 1000, 0},
+        {"emissionforce_base", 1000, -1000, 1000, 5},
+        {"emissionangle_base", 1000, -3600, 3600, 0},
+        {"emissionangle_var", 1000, 0, 720, 10},
+        {"emissionarc_base", 1000, 0, 360, 360},
+        {"emissionarc_var", 1000, 0, 720, 0},
+        {"red_life", 1, 0, 1, 1},
+        {"green_life", 1, 0, 1, 1},
+        {"blue_life", 1, 0, 1, 1},
+        {"visibility_life", 1, 0, 1, 1},
     };
     static_assert(sizeof(emitterGraphs) / sizeof(emitterGraphs[0]) == 32);
     for (const Row &r : emitterGraphs) {
@@ -79,13 +96,13 @@ TEST_F(PartEffectTest, GraphsAreBuiltWithTheirAxesRangesAndDefaults) {
         EXPECT_EQ(g->Evaluate(0), r.def) << r.name;
     }
     const Row effectGraphs[] = {
-        {"particlelife_scale", 1000, 0, 100, 1}, {"quantity_scale", 1000, 0, 100, 1},
-        {"sizex_scale", 1000, 0, 100, 1},        {"sizey_scale", 1000, 0, 100, 1},
-        {"speed_scale", 1000, 0, 100, 1},        {"spin_scale", 1000, -100, 100, 1},
+        {"particlelife_scale", 1000, 0, 100, 1},  {"quantity_scale", 1000, 0, 100, 1},
+        {"sizex_scale", 1000, 0, 100, 1},         {"sizey_scale", 1000, 0, 100, 1},
+        {"speed_scale", 1000, 0, 100, 1},         {"spin_scale", 1000, -100, 100, 1},
         {"fixedforce_scale", 1000, -100, 100, 1}, {"randommotion_scale", 1000, 0, 100, 1},
-        {"visibility_scale", 1000, 0, 100, 1},   {"emissionforce_base", 1000, -1000, 1000, 5},
-        {"emissionforce_var", 1000, 0, 2000, 0}, {"emissionangle_base", 1000, -3600, 3600, 0},
-        {"emissionangle_var", 1000, 0, 720, 0},  {"emissionarc_base", 1000, 0, 360, 360},
+        {"visibility_scale", 1000, 0, 100, 1},    {"emissionforce_base", 1000, -1000, 1000, 5},
+        {"emissionforce_var", 1000, 0, 2000, 0},  {"emissionangle_base", 1000, -3600, 3600, 0},
+        {"emissionangle_var", 1000, 0, 720, 0},   {"emissionarc_base", 1000, 0, 360, 360},
         {"emissionarc_var", 1000, 0, 720, 0},
     };
     for (const Row &r : effectGraphs) {
@@ -242,13 +259,15 @@ TEST_F(PartEffectTest, ParticlesMoveSizeAndFadeOverTheirLife) {
 
 TEST_F(PartEffectTest, ParticlesComeFromBlocksOfSixteenThatAreKept) {
     effect->Restart(true);
-    for (int i = 0; i < 17; ++i) emitter->Spawn();
+    for (int i = 0; i < 17; ++i)
+        emitter->Spawn();
     EXPECT_EQ(emitter->GetBlockCount(), 2);
     EXPECT_EQ(emitter->GetLiveCount(), 17);
     emitter->ClearParticles();
     EXPECT_EQ(emitter->GetLiveCount(), 0);
     EXPECT_EQ(emitter->GetNewest(), nullptr);
-    for (int i = 0; i < 32; ++i) emitter->Spawn();
+    for (int i = 0; i < 32; ++i)
+        emitter->Spawn();
     EXPECT_EQ(emitter->GetBlockCount(), 2);
     // Newest first at the front, oldest at the back.
     Mire::PartParticle *first = emitter->GetOldest();

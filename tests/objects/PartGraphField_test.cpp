@@ -19,8 +19,8 @@ TEST(PartGraphField, SetupFixesAxisRangeAndDefault) {
     };
     const Case cases[] = {
         {1000, 0, 100, 1, 1000, 0, 100, 1},
-        {5, 3, 3, 9, 5, 3, 3.001f, 3}, // equal ends; the default outside the range becomes min
-        {0, 0, 1, 1, 1, 0, 1, 1},      // no axis: 1
+        {5, 3, 3, 9, 5, 3, 3.001f, 3},           // equal ends; the default outside the range becomes min
+        {0, 0, 1, 1, 1, 0, 1, 1},                // no axis: 1
         {-2, 100, -100, -50, 1, -100, 100, -50}, // ends in either order
         {1, 0, 1, -0.5f, 1, 0, 1, 0},
     };
@@ -40,7 +40,8 @@ TEST(PartGraphField, SetupFixesAxisRangeAndDefault) {
 TEST(PartGraphField, OneKeyGivesItsValueEverywhere) {
     PartGraphField g;
     g.Setup(1000, 0, 100, 1);
-    for (float t : {0.0f, 0.5f, 999.0f, 1000.0f, 5000.0f, -3.0f}) EXPECT_EQ(g.Evaluate(t), 1) << t;
+    for (float t : {0.0f, 0.5f, 999.0f, 1000.0f, 5000.0f, -3.0f})
+        EXPECT_EQ(g.Evaluate(t), 1) << t;
     g.mValueScale = 2.5f;
     EXPECT_EQ(g.Evaluate(7), 2.5f);
 }
@@ -54,12 +55,13 @@ TEST(PartGraphField, EvaluatesBetweenKeysAndWrapsAtTheEndOfTheAxis) {
         float t, value;
     };
     const Case cases[] = {
-        {0, 1},    {1e-9f, 1}, {0.25f, 2},  {0.5f, 3}, {0.75f, 1.5f}, {0.99f, 0.06f},
-        {1, 1},    // the end of the axis wraps to its start
-        {2, 1},    // clamped to 1, then wrapped
-        {-0.5f, 1}, // clamped to 0
+        {0, 1},        {1e-9f, 1},     {0.25f, 2}, {0.5f, 3},
+        {0.75f, 1.5f}, {0.99f, 0.06f}, {1, 1}, // the end of the axis wraps to its start
+        {2, 1},                                // clamped to 1, then wrapped
+        {-0.5f, 1},                            // clamped to 0
     };
-    for (const Case &c : cases) EXPECT_NEAR(g.Evaluate(c.t), c.value, 1e-5) << c.t;
+    for (const Case &c : cases)
+        EXPECT_NEAR(g.Evaluate(c.t), c.value, 1e-5) << c.t;
     g.mValueScale = 2;
     EXPECT_NEAR(g.Evaluate(0.25f), 4, 1e-5);
     // Evaluation never clamps to the range.
@@ -145,7 +147,8 @@ TEST(PartGraphField, RandomEvaluationsSpreadAroundTheBaseWithinItsRange) {
     PartGraphField wide;
     wide.Setup(1000, 0, 2000, 80);
     float top = 0;
-    for (int i = 0; i < 500; ++i) top = std::max(top, PartGraphField::EvaluateRandomScaled(base, wide, scale, 0));
+    for (int i = 0; i < 500; ++i)
+        top = std::max(top, PartGraphField::EvaluateRandomScaled(base, wide, scale, 0));
     EXPECT_EQ(top, 100);
     EXPECT_EQ(PartGraphField::EvaluateRandomScaled(base, none, scale, 0), 30);
 }

@@ -1,5 +1,5 @@
 // The particle presets: one emitter left, the settings of each look, the keys of its graphs (typed
-// here from the design's table), and what those keys mean for the particles born.
+// here once more, independently of the code), and what those keys mean for the particles born.
 #include "objects/PartEffect.h"
 #include "objects/PartEmmiter.h"
 #include "objects/PartPresets.h"
@@ -89,7 +89,12 @@ TEST_F(PartPresetsTest, GlintKeys) {
     ExpectKeys(e, "quantity_var", {{0, 0.2f}});
     ExpectKeys(e, "sizex_base", {{0, 105.304f}});
     ExpectKeys(e, "sizex_life",
-               {{0, 0}, {0.157059f, 0.43038f}, {0.351176f, 0.750633f}, {0.549608f, 0.813291f}, {0.847255f, 0.513924f}, {1, 0}});
+               {{0, 0},
+                {0.157059f, 0.43038f},
+                {0.351176f, 0.750633f},
+                {0.549608f, 0.813291f},
+                {0.847255f, 0.513924f},
+                {1, 0}});
     ExpectKeys(e, "sizey_base", {{0, 10.3165f}});
     ExpectKeys(e, "spin_base", {{0, 200.506f}});
     ExpectKeys(e, "spin_life", {{0, 0}, {0.398627f, 0.931646f}, {1, -1}});
@@ -98,19 +103,35 @@ TEST_F(PartPresetsTest, GlintKeys) {
     ExpectKeys(e, "emissionforce_base", {{0, 0}});
     ExpectKeys(e, "emissionangle_var", {{0, 0}});
     ExpectKeys(e, "blue_life",
-               {{0, 1}, {0.031961f, 0.165823f}, {0.13549f, 0.868987f}, {0.161373f, 0.110127f}, {0.299412f, 0.855063f},
-                {0.394314f, 0.110127f}, {0.566863f, 0.771519f}, {0.635882f, 0.068354f}, {0.79549f, 0.792405f},
-                {0.817059f, 0.137975f}, {0.911961f, 0.214557f}, {0.946471f, 0.757595f}, {1, 0.987342f}});
+               {{0, 1},
+                {0.031961f, 0.165823f},
+                {0.13549f, 0.868987f},
+                {0.161373f, 0.110127f},
+                {0.299412f, 0.855063f},
+                {0.394314f, 0.110127f},
+                {0.566863f, 0.771519f},
+                {0.635882f, 0.068354f},
+                {0.79549f, 0.792405f},
+                {0.817059f, 0.137975f},
+                {0.911961f, 0.214557f},
+                {0.946471f, 0.757595f},
+                {1, 0.987342f}});
     ExpectKeys(e, "visibility_life",
-               {{0, 0}, {0.208824f, 0.463291f}, {0.35549f, 0.802532f}, {0.506471f, 0.470253f}, {0.704902f, 0.532911f},
-                {0.851569f, 0.349367f}, {1, 0}});
+               {{0, 0},
+                {0.208824f, 0.463291f},
+                {0.35549f, 0.802532f},
+                {0.506471f, 0.470253f},
+                {0.704902f, 0.532911f},
+                {0.851569f, 0.349367f},
+                {1, 0}});
 }
 
 TEST_F(PartPresetsTest, RoomDustKeys) {
     Mire::SetupRoomParticles1(effect);
     ExpectKeys(Emitter(), "quantity_base", {{0, 50.6962f}});
     ExpectKeys(Emitter(), "sizex_var", {{0, 14.4937f}});
-    ExpectKeys(Emitter(), "speed_base", {{0, 0}, {0.13549f, 2.21519f}, {0.454706f, 2.98101f}, {0.998235f, 2.56329f}});
+    ExpectKeys(Emitter(), "speed_base",
+               {{0, 0}, {0.13549f, 2.21519f}, {0.454706f, 2.98101f}, {0.998235f, 2.56329f}});
     ExpectKeys(Emitter(), "randommotion_var", {{0, 0}, {1, 40.5063f}});
     ExpectKeys(Emitter(), "emissionangle_var", {{0, 0}, {0.739412f, 445.215f}});
     ExpectKeys(Emitter(), "green_life", {{0, 0.764557f}});
@@ -123,8 +144,13 @@ TEST_F(PartPresetsTest, RoomDustKeys) {
     ExpectKeys(Emitter(), "emissionarc_base", {{0, 360}, {0.709216f, 77.2405f}, {0.929216f, 247.671f}});
     ExpectKeys(Emitter(), "green_life", {{0, 1}});
     ExpectKeys(Emitter(), "visibility_life",
-               {{0, 0}, {0.044902f, 0.681013f}, {0.195882f, 0.98038f}, {0.493529f, 1}, {0.782549f, 0.994304f},
-                {0.942157f, 0.597468f}, {1, 0.047468f}});
+               {{0, 0},
+                {0.044902f, 0.681013f},
+                {0.195882f, 0.98038f},
+                {0.493529f, 1},
+                {0.782549f, 0.994304f},
+                {0.942157f, 0.597468f},
+                {1, 0.047468f}});
 }
 
 TEST_F(PartPresetsTest, GlintParticlesLiveTheirRangeAndOnlyDrift) {
@@ -149,11 +175,13 @@ TEST_F(PartPresetsTest, GlintParticlesLiveTheirRangeAndOnlyDrift) {
 TEST_F(PartPresetsTest, RoomDustIsSteadyAfterOneSecond) {
     for (auto preset : {Mire::SetupRoomParticles1, Mire::SetupRoomParticles2}) {
         preset(effect);
-        for (const char *name : {"particlelife_base", "quantity_base", "sizex_base", "sizex_var", "speed_base",
-                                 "spin_var", "randommotion_base", "randommotion_var", "emissionforce_var",
-                                 "emissionangle_base", "emissionangle_var", "emissionarc_base"}) {
+        for (const char *name :
+             {"particlelife_base", "quantity_base", "sizex_base", "sizex_var", "speed_base", "spin_var",
+              "randommotion_base", "randommotion_var", "emissionforce_var", "emissionangle_base",
+              "emissionangle_var", "emissionarc_base"}) {
             const Mire::PartGraphField *g = Emitter().FindGraph(name);
-            for (float t : {1.5f, 3.0f, 5.0f}) EXPECT_NEAR(g->Evaluate(t), g->Evaluate(1), 1e-4) << name << " " << t;
+            for (float t : {1.5f, 3.0f, 5.0f})
+                EXPECT_NEAR(g->Evaluate(t), g->Evaluate(1), 1e-4) << name << " " << t;
         }
         effect->Restart(true);
         effect->Prewarm(5);
