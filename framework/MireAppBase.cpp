@@ -13,6 +13,7 @@
 #include "media/KSound.h"
 #include "media/KText.h"
 #include "media/KTrueText.h"
+#include "media/MireFont.h"
 #include "media/MireFontCache.h"
 #include "media/MireImage.h"
 #include "media/MireImageCache.h"
@@ -65,6 +66,7 @@ MireAppBase::~MireAppBase() {
     screenTarget.reset();
     resourceManager.reset();
     fontManager.reset();
+    ReleaseFontPages();
     imageManager.reset();
     if (soundManager || musicManager) {
         SetSoundAppHooks(nullptr);
@@ -183,13 +185,17 @@ bool MireAppBase::Init() {
     fontManager = std::make_unique<FontManager>();
     resourceManager->SetImageManager(imageManager.get());
     resourceManager->SetFontManager(fontManager.get());
+    // Bitmap fonts take their page pictures from the same cache, or they would measure but draw nothing.
+    MireFont::SetImageManager(imageManager.get());
     musicManager = std::make_unique<MusicManager>();
     soundManager = std::make_unique<SoundManager>();
     graphics = std::make_unique<Graphics>(screenTargetCreated ? screenTarget.get() : nullptr);
     widgetManager = std::make_unique<WidgetManager>(this);
 
-    SetMusicVolume(musicVolume, false);
-    SetSfxVolume(sfxVolume, false);
+    // The player's volumes stay what the settings say while a saved mute applies level 0; otherwise
+    // the 0 would be kept, written back, and the effects would stay silent after unmuting.
+    SetMusicVolume(musicVolume, true);
+    SetSfxVolume(sfxVolume, true);
 
     const WidgetRect screen{0, 0, window->getWidth(), window->getHeight()};
     widgetManager->Resize(screen, screen);
@@ -212,6 +218,10 @@ int RunApplication(MireAppBase &app) {
         return 0;
     }
     return app.GetInitFailure() == MireAppBase::kInitSecondInstance ? 0 : 1;
+}
+
+void MireAppBase::ReleaseFontPages() {
+    if (imageManager && MireFont::GetImageManager() == imageManager.get()) MireFont::SetImageManager(nullptr);
 }
 
 bool MireAppBase::CreateScreenRenderTarget() {
@@ -240,6 +250,7 @@ void MireAppBase::Shutdown() {
     if (fontManager) fontManager->PurgeFonts(true);
     fontManager.reset();
     if (imageManager) imageManager->PurgeImages(true);
+    ReleaseFontPages();
     imageManager.reset();
     if (soundManager) soundManager->ReleaseAllSamples();
     soundManager.reset();

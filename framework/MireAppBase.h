@@ -236,6 +236,8 @@ protected:
     void EndFadeIn();
     // Each renderer in turn; true when a window opened.
     bool OpenWindow();
+    // Bitmap fonts stop taking pages from the image cache that is about to go.
+    void ReleaseFontPages();
     static void LoadingThreadEntry(void *argument, long);
 
     std::unique_ptr<KWindow> window;

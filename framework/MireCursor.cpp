@@ -117,7 +117,7 @@ void ReleaseCursorHandles() {
 }
 
 bool CustomCursorApplies(int number, const MireImage *picture, bool customEnabled) {
-    return customEnabled && picture && number != kCursorNone && number != kCursorNone2;
+    return customEnabled && picture && number != kCursorNone;
 }
 
 bool ApplyCursor(int number, const MireImage *picture, bool customEnabled, KWindow *window) {

@@ -25,7 +25,7 @@ enum CursorNumber {
     kCursorSizeWE = 9,
     kCursorWait = 10,
     kCursorNone = 11, // no cursor at all, and no custom picture either
-    kCursorNone2 = 12,
+    kCursorNone2 = 12, // no system cursor; a custom picture does show
     kCursorCount = 13,
 };
 
@@ -42,7 +42,7 @@ const uint8_t *OwnCursorXorMask();
 constexpr int kOwnCursorHotX = 15, kOwnCursorHotY = 10;
 
 // True when the custom picture is the pointer: custom cursors on, a picture set, and a number that
-// shows one (11 and 12 never do).
+// shows one (11 never does; 12 has no system cursor but shows its picture).
 bool CustomCursorApplies(int number, const MireImage *picture, bool customEnabled);
 
 // Shows the cursor of a number: with a custom picture that applies the system cursor is hidden (the

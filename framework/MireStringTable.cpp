@@ -40,9 +40,12 @@ const std::wstring *StringTable::Find(const std::wstring &id) const {
 
 std::wstring GetLocalizedString(StringTable &table, const std::wstring &id) {
     if (const std::wstring *text = table.Find(id)) return *text;
-    const std::string narrow = NarrowString(id);
-    KLog::write("Mire::GetLocalizedString :Error: no string for \"%s\".", narrow.c_str());
-    if (table.reportedMissing.insert(id).second) KMiscTools::showMessageBox(narrow.c_str(), "no string!!!");
+    // A text asked for every frame would fill the log: each missing identifier is told once.
+    if (table.reportedMissing.insert(id).second) {
+        const std::string narrow = NarrowString(id);
+        KLog::write("Mire::GetLocalizedString :Error: no string for \"%s\".", narrow.c_str());
+        KMiscTools::showMessageBox(narrow.c_str(), "no string!!!");
+    }
     return std::wstring();
 }
 

@@ -38,9 +38,9 @@ private:
     std::set<std::wstring> reportedMissing;
 };
 
-// The text of the identifier. A missing one gives an empty text; the "no string!!!" box is shown
-// once per identifier (a text drawn every frame must not lock the game in boxes) and every miss is
-// logged.
+// The text of the identifier. A missing one gives an empty text; the log line and the "no string!!!"
+// box come once per identifier (a text drawn every frame must not lock the game in boxes nor fill the
+// log).
 std::wstring GetLocalizedString(StringTable &table, const std::wstring &id);
 
 } // namespace Mire

@@ -61,7 +61,8 @@ bool QuibApp::LoadResourcesAndStrings(const std::string &path) {
 
     if (!gParticleBatch) {
         gParticleBatch = KFactory::createKBatch();
-        if (gParticleBatch) gParticleBatch->reserveVertices(500, 0);
+        // 500 quads of the untransformed 2D vertices the emitters add.
+        if (gParticleBatch) gParticleBatch->reserveQuads(500);
     }
 
     LoadSfxTable();

@@ -69,6 +69,10 @@ void MireFont::SetImageManager(ImageManager *images) {
     gPageImages = images;
 }
 
+ImageManager *MireFont::GetImageManager() {
+    return gPageImages;
+}
+
 void MireFont::SetDoubleResolution(bool on) {
     gDoubleResolution = on;
 }
@@ -141,11 +145,12 @@ bool MireFont::OpenFont(const std::wstring &fontPath) {
     return true;
 }
 
-bool MireFont::LoadPage(int32_t id, const std::wstring &pagePath) {
+bool MireFont::LoadPage(int32_t id, const std::wstring &pagePath, const std::wstring &xmlPath) {
     pages[id].Release();
     pages[id] = gPageImages->GetSharedImage(pagePath, L"", nullptr, true);
+    // Then beside the glyph table being read, which need not be the file the font was opened with.
     if (!pages[id].Get())
-        pages[id] = gPageImages->GetSharedImage(GetFileDir(path, true) + pagePath, L"", nullptr, true);
+        pages[id] = gPageImages->GetSharedImage(GetFileDir(xmlPath, true) + pagePath, L"", nullptr, true);
     if (pages[id].Get()) return true;
     pages[id].Release();
     KLog::write("Mire::MireFont::ParseXMLFile :XML Font Loading Error:Could not load Glyph Page: %s",
@@ -188,7 +193,7 @@ bool MireFont::ParseXMLFile(const std::wstring &xmlPath) {
             if (id < 0 || id > 7 || !gPageImages) continue;
             std::wstring pagePath = XMLElement::GetAttribute(&element, L"path");
             pagePath.resize(pagePath.size() >= 4 ? pagePath.size() - 4 : 0);
-            if (!LoadPage(id, pagePath)) return false;
+            if (!LoadPage(id, pagePath, xmlPath)) return false;
         } else if (tag == L"Char" && inTable) {
             KTextGlyph glyph{};
             glyph.code = FirstCodeUnit(XMLElement::GetAttribute(&element, L"code"));

@@ -70,6 +70,7 @@ public:
     // Process-wide: the image cache that page pictures come from (none: pages are not loaded), and the
     // double-resolution switch that makes "@2x.xml" files preferred (off; nothing turns it on).
     static void SetImageManager(ImageManager *images);
+    static ImageManager *GetImageManager();
     static void SetDoubleResolution(bool on);
 
 private:
@@ -89,7 +90,7 @@ private:
     int32_t height = 0;
     int32_t extraLineSpacing = 0;
 
-    bool LoadPage(int32_t id, const std::wstring &pagePath);
+    bool LoadPage(int32_t id, const std::wstring &pagePath, const std::wstring &xmlPath);
     void ReleasePages();
 };
 

@@ -131,7 +131,9 @@ void MusicManager::Update() {
     if (!hooks || !hooks->IsInBackground()) {
         for (int id = 0; id < kStreams; ++id) {
             Stream &stream = streams[id];
-            if (!stream.started || !stream.sound || stream.sound->isPlaying()) continue;
+            // A paused stream has not ended: it goes on where it stopped when resumed.
+            if (!stream.started || !stream.sound || stream.sound->isPlaying() || stream.sound->isPaused())
+                continue;
             stream.started = false;
             if (hooks) hooks->StartMusicTrack(id);
         }

@@ -14,7 +14,11 @@ namespace {
 
 class AppSettings : public AppTest::AppTreeTest {
 protected:
-    AppSettings() { std::filesystem::current_path(dataDir); }
+    // Every test starts without a user file: an earlier test of the same process may have written one.
+    AppSettings() {
+        std::filesystem::current_path(dataDir);
+        std::filesystem::remove_all(UserSettings());
+    }
     std::string UserSettings() const { return AppDataFolder() + "settings.xml"; }
     AppTest::TestApp app{clock};
 };
@@ -91,6 +95,29 @@ TEST_F(AppSettings, OnlyThePlayersOwnMuteIsSavedAndUnmutingRestoresTheVolumes) {
     EXPECT_FALSE(app.IsMuted());
     EXPECT_EQ(app.GetSfxVolume(), 70);
     EXPECT_EQ(app.GetMusicVolume(), 50);
+}
+
+// A game started with the player's mute saved applies level 0 but keeps the volumes: they are
+// written back as they were and come back when the player unmutes.
+TEST_F(AppSettings, StartingMutedKeepsTheVolumes) {
+    ASSERT_TRUE(MireTest::WriteFileBytes(UserSettings(), "<Properties>\n<Integer id=\"SfxVolume\">40</Integer>\n"
+                                                         "<Integer id=\"MusicVolume\">30</Integer>\n"
+                                                         "<Boolean id=\"Muted\">true</Boolean>\n</Properties>\n"));
+    app.SetDataFolder(std::wstring(dataDir.begin(), dataDir.end()));
+    ASSERT_TRUE(app.Init());
+    EXPECT_TRUE(app.IsMuted());
+    EXPECT_EQ(app.GetSfxVolume(), 40);
+    EXPECT_EQ(app.GetMusicVolume(), 30);
+    app.WriteSettings();
+    const std::string written = MireTest::ReadFileBytes(UserSettings());
+    EXPECT_NE(written.find("<Integer id=\"SfxVolume\">40</Integer>"), std::string::npos) << written;
+    EXPECT_NE(written.find("<Integer id=\"MusicVolume\">30</Integer>"), std::string::npos) << written;
+    EXPECT_NE(written.find("<Boolean id=\"Muted\">true</Boolean>"), std::string::npos) << written;
+
+    app.Unmute(false);
+    EXPECT_FALSE(app.IsMuted());
+    EXPECT_EQ(app.GetSfxVolume(), 40);
+    EXPECT_EQ(app.GetMusicVolume(), 30);
 }
 
 TEST_F(AppSettings, AnInvalidVolumeIsStoredButNotApplied) {

@@ -31,13 +31,14 @@ TEST(MireStringTable, LookupsAndMissingIdentifiers) {
     EXPECT_TRUE(table.HasString(L"TT_MULTI"));
     EXPECT_FALSE(table.HasString(L"TT_EMPTY"));
 
-    // A text drawn every frame must not raise a box every frame: one box, every miss logged.
+    // A text drawn every frame must not raise a box nor write a log line every frame: each once.
     for (int frame = 0; frame < 3; ++frame)
         EXPECT_EQ(Mire::GetLocalizedString(table, L"tt_ok"), L"");
     Mire::GetLocalizedString(table, L"TT_EMPTY");
     EXPECT_EQ(log.Count(MireTest::BoxLine("tt_ok", "no string!!!")), 1u);
     EXPECT_EQ(log.Count(MireTest::BoxLine("TT_EMPTY", "no string!!!")), 1u);
-    EXPECT_EQ(log.Count("Mire::GetLocalizedString :Error: no string for \"tt_ok\"."), 3u);
+    EXPECT_EQ(log.Count("Mire::GetLocalizedString :Error: no string for \"tt_ok\"."), 1u);
+    EXPECT_EQ(log.Count("Mire::GetLocalizedString :Error: no string for \"TT_EMPTY\"."), 1u);
 }
 
 TEST(MireStringTable, Languages) {

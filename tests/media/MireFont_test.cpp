@@ -137,6 +137,17 @@ TEST_F(Fonts, PagesFromTheImageCache) {
               "Mire::MireFont::ParseXMLFile :XML Font Loading Error:Could not load Glyph Page: nowhere");
 }
 
+// A table read into a font opened from another folder finds its pages beside itself.
+TEST_F(Fonts, PagesAreLookedUpBesideTheTableBeingRead) {
+    const std::string other = MireTest::MakeTempDir("other");
+    MireTest::WriteFileBytes(other + "/first.xml", "<?xml version=\"1.0\"?>\n<GlyphFont/>");
+    MireFont font;
+    ASSERT_TRUE(font.OpenFont(Wide(other + "/first.xml")));
+    EXPECT_TRUE(font.ParseXMLFile(Table("second.xml", R"(<GlyphFont><ImagePlanes>
+        <Plane id="0" path="test_font_0.png"/></ImagePlanes></GlyphFont>)")));
+    EXPECT_EQ(font.GetPage(0), images.GetSharedImage(Wide(dir + "/test_font_0"), L"").Get());
+}
+
 TEST_F(Fonts, OpeningByExtension) {
     struct Case {
         std::string path;

@@ -97,6 +97,24 @@ TEST_F(MusicManagerTest, EndOfATrackIsReportedOnceAndWaitsForTheForeground) {
     EXPECT_EQ(app.tracks, std::vector<int>{6});
 }
 
+// A paused stream has not ended: the application is not told (it would restart it every step), and
+// the stream goes on when resumed and is reported once when it really ends.
+TEST_F(MusicManagerTest, APausedStreamIsNotReportedAsEnded) {
+    ASSERT_TRUE(music->LoadStream(5, Ogg(8000)));
+    music->PlayStream(5, false, 0);
+    Step(3);
+    music->PauseStream(5, true);
+    Step(30);
+    EXPECT_TRUE(app.tracks.empty());
+    EXPECT_TRUE(music->GetSoundInstance(5)->isPaused());
+    music->PauseStream(5, false);
+    Step();
+    EXPECT_TRUE(music->IsStreamPlaying(5));
+    Step(30);
+    EXPECT_FALSE(music->IsStreamPlaying(5));
+    EXPECT_EQ(app.tracks, std::vector<int>{5});
+}
+
 TEST_F(MusicManagerTest, StreamIdsAndLoading) {
     const std::wstring path = Ogg(5000);
     EXPECT_EQ(music->GetFreeStreamId(), 255);

@@ -1,0 +1,42 @@
+#include "scenes/SceneFolders.h"
+
+#include "platform/KMiscTools.h"
+#include "platform/MireAppData.h"
+#include "platform/MireString.h"
+
+namespace Mire {
+
+namespace {
+
+struct Listing {
+    std::vector<std::string> names;
+    bool foldersOnly = false;
+};
+
+// The narrow listing passes no user value, so the listing in progress is reached through this.
+Listing *gListing = nullptr;
+
+bool OnEntry(const char *name, bool isFolder, void *) {
+    const std::string entry = name ? name : "";
+    if (entry == "." || entry == ".." || ToUpper(entry) == ".SVN") return true;
+    if (gListing->foldersOnly && !isFolder) return true;
+    gListing->names.push_back(entry);
+    return true;
+}
+
+} // namespace
+
+std::vector<std::string> ListSceneEntries(const std::string &folder, bool foldersOnly) {
+    Listing listing;
+    listing.foldersOnly = foldersOnly;
+    if (!FileExists(folder.c_str())) return listing.names;
+    Listing *outer = gListing;
+    gListing = &listing;
+    std::string path = folder;
+    if (path.empty() || path.back() != '/') path += '/';
+    KMiscTools::listFolder(OnEntry, path.c_str());
+    gListing = outer;
+    return listing.names;
+}
+
+} // namespace Mire

@@ -1,0 +1,49 @@
+// The scene registry: which code builds the scene of each id. 100 ids are bound to the game's own
+// scene classes (49 locations, 32 mini-games, 19 hidden-object scenes), each with its fixed parent id;
+// the content libraries register the constructor of each class under its id, so the registry and the
+// scene manager work before (and without) the content. Hidden-object scenes are handed their lists of
+// objects to find. Main thread only.
+#pragma once
+
+#include "scenes/SceneKind.h"
+
+#include <string>
+#include <vector>
+
+namespace Mire {
+
+class HoGameScene;
+class QuibApp;
+
+// Constructs one content class with (application, parent scene id); null when it cannot.
+using SceneClassConstructor = HoGameScene *(*)(QuibApp *app, const std::string &parentId);
+
+struct RegisteredScene {
+    const char *id;
+    const char *className; // the class a content library registers under the id
+    const char *parentId;  // "SCENE_NONE": no parent
+    SceneKind kind;
+};
+
+// The 102 registrations in order ("CH3-EntomologistHouse" and its hidden-object scene come twice).
+const std::vector<RegisteredScene> &RegisteredScenes();
+// The entry of an id, or null.
+const RegisteredScene *FindRegisteredScene(const std::string &id);
+
+// Content libraries bind their classes; a second binding of an id replaces the first.
+void RegisterSceneClass(const std::string &id, SceneClassConstructor constructor);
+SceneClassConstructor FindSceneClass(const std::string &id);
+void ClearSceneClasses();
+
+// The objects to find in a hidden-object scene: 12 ids, first the "inv_<item>_o" object of the item
+// the search yields. A scene played twice has two lists; the iteration variable decides.
+struct HiddenObjectLists {
+    std::vector<std::string> findable;
+    std::vector<std::string> firstIteration; // only in the second iteration of a scene played twice
+};
+// Empty lists for an id that is no hidden-object scene. Reads the scene's iteration variable.
+HiddenObjectLists BuildHiddenObjectLists(const std::string &id);
+// Both lists of an id as built into the program (one or two); empty for other ids.
+std::vector<std::vector<std::string>> HiddenObjectListsOf(const std::string &id);
+
+} // namespace Mire

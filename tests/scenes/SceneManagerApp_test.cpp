@@ -1,0 +1,81 @@
+// The scene manager inside the running application: its update step counts a change down, the leaving
+// scene hands itself to the application's scene-state handler, which has the manager build the next
+// scene; the old scene leaves the widget tree and is deleted at the end of the frame.
+#include "scenes/SceneManager.h"
+
+#include "framework/MireProfile.h"
+#include "framework/MireWidgetManager.h"
+#include "scenes/HoGameScene.h"
+#include "tests/framework/AppFixture.h"
+#include "tests/scenes/HoGameSceneFixture.h"
+
+#include <gtest/gtest.h>
+
+namespace {
+
+// The game application's handler for screen state 0, as the front end runs it.
+class GameApp : public AppTest::TestApp {
+public:
+    using TestApp::TestApp;
+    void GoToStartScene(Mire::Widget *finished) override {
+        handedOver.push_back(static_cast<Mire::HoGameScene *>(finished)->GetSceneId());
+        if (GetAppScreenState() == 0 && Mire::SceneManager::Get())
+            Mire::SceneManager::Get()->ShowRequestedScene();
+        GetWidgetManager()->RemoveWidget(finished);
+        SafeDeleteWidget(finished);
+    }
+    std::vector<std::string> handedOver;
+};
+
+class SceneManagerApp : public AppTest::AppTreeTest {};
+
+TEST_F(SceneManagerApp, AChangeOfSceneRunsThroughTheApplication) {
+    Write("Res/Scenes/A/scene_base.btl", std::string(4, '\0'));
+    Write("Res/Scenes/B/scene_base.btl", std::string(4, '\0'));
+    GameApp app(clock);
+    app.SetDataFolder(std::wstring(dataDir.begin(), dataDir.end()));
+    ASSERT_TRUE(app.Init());
+    app.RunFrame();
+    // One update step of the main loop (frames until the loop has run one).
+    auto frame = [&] {
+        const int before = app.updateSteps;
+        for (int i = 0; i < 5 && app.updateSteps == before; ++i) {
+            clock.now += 10;
+            app.RunFrame();
+        }
+        ASSERT_EQ(app.updateSteps, before + 1);
+    };
+
+    auto *manager = new Mire::SceneManager;
+    app.GetWidgetManager()->AddWidget(manager);
+    Mire::SceneManager::GoToScene("A", 0);
+    frame();
+    Mire::HoGameScene *a = manager->GetCurrentScene();
+    ASSERT_NE(a, nullptr);
+    EXPECT_EQ(a->GetSceneId(), "A");
+    EXPECT_EQ(a->mWidth, app.GetWidth());
+
+    Mire::SceneManager::GoToScene("B", 0.5f);
+    int frames = 0;
+    while (manager->GetCurrentScene() == a && frames < 200) {
+        frame();
+        ++frames;
+    }
+    EXPECT_EQ(app.handedOver, std::vector<std::string>{"A"});
+    // 50 steps of delay; the scene, updated after the manager, closes in the 50th.
+    EXPECT_EQ(frames, 50);
+    Mire::HoGameScene *b = manager->GetCurrentScene();
+    ASSERT_NE(b, nullptr);
+    EXPECT_EQ(b->GetSceneId(), "B");
+    EXPECT_EQ(Mire::GetGameVarString(L"CURENT_SCENE", L""), L"B");
+    frame();
+    EXPECT_EQ(b->mWidth, app.GetWidth());
+
+    app.GetWidgetManager()->RemoveWidget(b);
+    app.GetWidgetManager()->RemoveWidget(manager);
+    delete b;
+    delete manager;
+    app.Shutdown();
+}
+
+} // namespace

@@ -1,0 +1,289 @@
+// The scene manager and registry: scene folders become ids, coded classes bind only to existing folders,
+// the generic scene stands in for unknown ids, changes are counted in update steps, the music follows the
+// scene's kind, leaving for the menu cancels a pending change, and hidden-object scenes get their lists.
+#include "scenes/SceneManager.h"
+
+#include "framework/MireProfile.h"
+#include "objects/AnimSprite.h"
+#include "scenes/HoGameScene.h"
+#include "scenes/SceneDefault.h"
+#include "scenes/SceneRegistry.h"
+#include "tests/scenes/HoGameSceneFixture.h"
+
+#include <gtest/gtest.h>
+
+#include <map>
+#include <memory>
+#include <set>
+#include <typeinfo>
+
+using Mire::HoGameScene;
+using Mire::SceneManager;
+using namespace SceneTest;
+
+namespace {
+
+class SceneManagerTest : public SceneFolderTest {
+protected:
+    SceneManagerTest() { Mire::ClearSceneClasses(); }
+    ~SceneManagerTest() override {
+        Mire::ClearSceneClasses();
+        for (HoGameScene *scene : made)
+            delete scene;
+    }
+    // Scenes the manager built are owned by the widget tree in the game; here by the test.
+    HoGameScene *Keep(HoGameScene *scene) {
+        if (scene) made.push_back(scene);
+        return scene;
+    }
+    std::vector<HoGameScene *> made;
+};
+
+HoGameScene *MakeLocation(Mire::QuibApp *app, const std::string &parent) {
+    return new StubLocation(app, parent);
+}
+HoGameScene *MakeMiniGame(Mire::QuibApp *app, const std::string &parent) {
+    return new StubMiniGame(app, parent);
+}
+HoGameScene *MakeHiddenObjectScene(Mire::QuibApp *app, const std::string &parent) {
+    return new StubHiddenObjectScene(app, parent);
+}
+HoGameScene *MakeNothing(Mire::QuibApp *, const std::string &) {
+    return nullptr;
+}
+
+TEST_F(SceneManagerTest, FoldersBecomeIdsAndOnlyExistingFoldersAreRegistered) {
+    for (const char *name : {"CH1-Compartment", "SCENE_DEFAULT", "MyPlace", "myplace", ".svn", "Other.SvN2"})
+        MakeFolder(std::string("Res/Scenes/") + name);
+    ASSERT_TRUE(MireTest::WriteFileBytes("Res/Scenes/not-a-folder", "x"));
+    Mire::RegisterSceneClass("CH1-Compartment", MakeLocation);
+    Mire::RegisterSceneClass("CH1-Platform", MakeLocation); // no folder
+
+    SceneManager manager;
+    std::vector<std::wstring> ids = manager.GetRegisteredIds();
+    EXPECT_EQ(ids, (std::vector<std::wstring>{L"CH1-Compartment", L"MyPlace", L"Other.SvN2", L"SCENE_DEFAULT",
+                                              L"myplace"}));
+    EXPECT_EQ(manager.GetSceneKind("CH1-Compartment"), Mire::kSceneLocation);
+    EXPECT_EQ(manager.GetSceneKind("MyPlace"), -1);
+    EXPECT_FALSE(manager.HasFactory("CH1-Platform"));
+
+    // The coded class builds its folder's scene with its parent; a folder without one is generic.
+    auto *coded = Keep(manager.CreateScene("CH1-Compartment"));
+    ASSERT_NE(coded, nullptr);
+    EXPECT_NE(dynamic_cast<StubLocation *>(coded), nullptr);
+    EXPECT_EQ(coded->GetParentSceneId(), "SCENE_NONE");
+    auto *generic = Keep(manager.CreateScene("MyPlace"));
+    ASSERT_NE(dynamic_cast<Mire::SCENE_DEFAULT *>(generic), nullptr);
+    EXPECT_EQ(generic->GetSceneId(), "MyPlace");
+    EXPECT_EQ(generic->GetParentSceneId(), "SCENE_NONE");
+    EXPECT_EQ(generic->GetBackCatcher(), nullptr);
+
+    std::vector<std::wstring> paths;
+    manager.GetSceneFolders(paths);
+    EXPECT_EQ(std::set<std::wstring>(paths.begin(), paths.end()),
+              (std::set<std::wstring>{L"Res/Scenes/CH1-Compartment", L"Res/Scenes/MyPlace",
+                                      L"Res/Scenes/Other.SvN2", L"Res/Scenes/SCENE_DEFAULT",
+                                      L"Res/Scenes/myplace"}));
+}
+
+TEST_F(SceneManagerTest, NoScenesFolderMeansNoFactories) {
+    SceneManager manager;
+    EXPECT_TRUE(manager.GetRegisteredIds().empty());
+}
+
+TEST_F(SceneManagerTest, UnknownIdBuildsTheGenericSceneAndKeepsTheRequestedId) {
+    MakeFolder("Res/Scenes/SCENE_DEFAULT");
+    WriteSceneFile("SCENE_DEFAULT", {{{"type", "Object"}, {"id", "backdrop"}, {"image", "IMAGE_X"}}});
+    SceneManager manager;
+    manager.ChangeScene("Nowhere", 0);
+    manager.ShowRequestedScene();
+    HoGameScene *scene = Keep(manager.GetCurrentScene());
+    ASSERT_NE(scene, nullptr);
+    EXPECT_EQ(scene->GetSceneId(), "SCENE_DEFAULT");
+    EXPECT_NE(scene->FindObject("backdrop"), nullptr);
+    EXPECT_EQ(Mire::GetGameVarString(L"CURENT_SCENE", L""), L"Nowhere");
+}
+
+TEST_F(SceneManagerTest, WithoutSceneDefaultAnUnknownIdIsRefusedAndTheSceneStays) {
+    MakeFolder("Res/Scenes/Here");
+    SceneManager manager;
+    manager.ChangeScene("Here", 0);
+    manager.Update();
+    HoGameScene *here = Keep(manager.GetCurrentScene());
+    ASSERT_NE(here, nullptr);
+
+    manager.ChangeScene("Nowhere", 0);
+    EXPECT_EQ(boxes.Shown("Err", "can't create scene \"Nowhere\""), 1);
+    EXPECT_EQ(manager.GetCountdown(), -1);
+    EXPECT_EQ(here->GetInputBlocker(), nullptr); // no leaving fade started
+    EXPECT_EQ(manager.CreateScene("Nowhere"), nullptr);
+    EXPECT_EQ(boxes.Shown("Err", "can't create scene \"Nowhere\""), 2);
+}
+
+TEST_F(SceneManagerTest, AFactoryThatBuildsNothingLeavesNoScene) {
+    MakeFolder("Res/Scenes/CH1-Compartment");
+    Mire::RegisterSceneClass("CH1-Compartment", MakeNothing);
+    SceneManager manager;
+    manager.ChangeScene("CH1-Compartment", 0);
+    manager.Update();
+    EXPECT_EQ(manager.GetCurrentScene(), nullptr);
+    manager.ShowRequestedScene();
+    EXPECT_EQ(manager.GetCurrentScene(), nullptr);
+}
+
+// The step on which a change of each delay happens: delays of 0 or below 0.01 s take the next step.
+TEST_F(SceneManagerTest, DelaysCountDownInUpdateSteps) {
+    MakeFolder("Res/Scenes/A");
+    MakeFolder("Res/Scenes/B");
+    const struct {
+        float delay;
+        int step;
+    } cases[] = {{0.0f, 1}, {0.005f, 1}, {0.02f, 2}, {1.0f, 100}, {-0.5f, 1}, {-0.01f, 1}};
+    for (const auto &c : cases) {
+        SceneManager manager;
+        manager.ChangeScene("A", 0);
+        manager.Update();
+        HoGameScene *a = Keep(manager.GetCurrentScene());
+        ASSERT_NE(a, nullptr);
+        manager.ChangeScene("B", c.delay);
+        ASSERT_NE(a->GetInputBlocker(), nullptr) << c.delay;
+        int step = 0;
+        while (!a->mClosing && step < 200) {
+            manager.Update();
+            ++step;
+        }
+        EXPECT_EQ(step, c.step) << "delay " << c.delay;
+        EXPECT_EQ(manager.GetRequestedId(), "B");
+    }
+}
+
+TEST_F(SceneManagerTest, MusicChannelFollowsTheSceneKind) {
+    const struct {
+        const char *id;
+        Mire::SceneClassConstructor make;
+        int channel;
+    } cases[] = {
+        {"CH2-Zuma-MG", MakeMiniGame, 5},
+        {"CH2-Workshop-HO", MakeHiddenObjectScene, 10},
+        {"CH1-Compartment", MakeLocation, 9},
+        {"CH1-Ferry", MakeLocation, 7},
+        {"SomePlace", nullptr, 8},
+        // The class decides, not the id's place in the location table.
+        {"CH1-Museum", MakeMiniGame, 5},
+    };
+    for (const auto &c : cases) {
+        MakeFolder(std::string("Res/Scenes/") + c.id);
+        if (c.make) Mire::RegisterSceneClass(c.id, c.make);
+    }
+    StubApp app;
+    SceneManager manager;
+    for (const auto &c : cases) {
+        app.channels.clear();
+        HoGameScene *scene = Keep(manager.CreateScene(c.id));
+        ASSERT_NE(scene, nullptr) << c.id;
+        EXPECT_EQ(app.channels, std::vector<int>{c.channel}) << c.id;
+    }
+}
+
+TEST_F(SceneManagerTest, LeavingForTheMenuCancelsAPendingChange) {
+    MakeFolder("Res/Scenes/A");
+    MakeFolder("Res/Scenes/B");
+    StubApp app;
+    SceneManager manager;
+    manager.ChangeScene("A", 0);
+    manager.Update();
+    HoGameScene *a = Keep(manager.GetCurrentScene());
+    ASSERT_NE(a, nullptr);
+
+    SceneManager::GoToScene("B", 0.5f);
+    SceneManager::LeaveToAppState(1);
+    EXPECT_EQ(app.GetAppScreenState(), 1);
+    EXPECT_TRUE(app.GetScreenFadeFlag());
+    EXPECT_EQ(a->GetInputLayer(), 3);
+    EXPECT_EQ(manager.GetCurrentScene(), nullptr);
+    for (int i = 0; i < 100; ++i)
+        manager.Update();
+    // No scene "B" was built behind the menu.
+    EXPECT_EQ(manager.GetCurrentScene(), nullptr);
+    EXPECT_EQ(manager.GetCountdown(), -1);
+}
+
+TEST_F(SceneManagerTest, EnteringFromTheMenuNeitherRecordsNorSaves) {
+    MakeFolder("Res/Scenes/A");
+    SceneManager manager;
+    manager.ChangeScene("A", 0);
+    manager.Update();
+    Keep(manager.GetCurrentScene());
+    EXPECT_EQ(Mire::GetGameVarString(L"CURENT_SCENE", L"unset"), L"unset");
+}
+
+TEST_F(SceneManagerTest, OnlyTheFirstManagerIsAddressed) {
+    SceneManager first;
+    {
+        SceneManager second;
+        EXPECT_EQ(boxes.Shown("Err", "second instance of SceneManager not work!!!"), 1);
+        EXPECT_EQ(SceneManager::Get(), &first);
+    }
+    EXPECT_EQ(SceneManager::Get(), &first);
+}
+
+TEST(SceneRegistry, HoldsTheHundredCodedIds) {
+    const auto &scenes = Mire::RegisteredScenes();
+    EXPECT_EQ(scenes.size(), 102u);
+    std::map<Mire::SceneKind, std::set<std::string>> kinds;
+    for (const auto &scene : scenes)
+        kinds[scene.kind].insert(scene.id);
+    EXPECT_EQ(kinds[Mire::kSceneLocation].size(), 49u);
+    EXPECT_EQ(kinds[Mire::kSceneMiniGame].size(), 32u);
+    EXPECT_EQ(kinds[Mire::kSceneHiddenObject].size(), 19u);
+    const struct {
+        const char *id, *className, *parent;
+    } rows[] = {{"CH2-Zuma-MG", "Chapter2_Zuma_MiniGame", "CH2-SantosHouse"},
+                {"CH1-Square-MG-sydoky", "Chapter1_Sudoku_MiniGame", "Ch1-square"},
+                {"CE-WatchmakerWorkshop-HO", "CE_WatchmakerWorkshop_HO", "CE-Watchmasters-workshop-scene"},
+                {"CH1-Compartment", "Chapter1_Compartment", "SCENE_NONE"}};
+    for (const auto &row : rows) {
+        const Mire::RegisteredScene *scene = Mire::FindRegisteredScene(row.id);
+        ASSERT_NE(scene, nullptr) << row.id;
+        EXPECT_STREQ(scene->className, row.className);
+        EXPECT_STREQ(scene->parentId, row.parent);
+    }
+}
+
+TEST_F(SceneManagerTest, HiddenObjectScenesGetTheListOfTheirIteration) {
+    for (const char *id : {"CH1-Compartment-ho", "CH2-Pharmacy-HOdouble", "CH1-StreetBeforeStation-HO"}) {
+        MakeFolder(std::string("Res/Scenes/") + id);
+        Mire::RegisterSceneClass(id, MakeHiddenObjectScene);
+    }
+    SceneManager manager;
+    const struct {
+        const char *id;
+        const wchar_t *variable;
+        int value; // -1: unset
+        const char *first;
+        bool secondIteration;
+    } cases[] = {
+        {"CH1-Compartment-ho", L"IS_FIRST_ITERATION_OF_COMPARTMENT_HO_FINISHED", -1, "inv_POINTER_o", false},
+        {"CH1-Compartment-ho", L"IS_FIRST_ITERATION_OF_COMPARTMENT_HO_FINISHED", 1, "inv_LUMPSUGAR_o", true},
+        {"CH2-Pharmacy-HOdouble", L"PharmacyHoIteration", -1, "inv_CH2-CLIP_o", false},
+        {"CH2-Pharmacy-HOdouble", L"PharmacyHoIteration", 1, "inv_CH2-CLIP_o", false},
+        {"CH2-Pharmacy-HOdouble", L"PharmacyHoIteration", 2, "inv_CH2-BUTTON_o", true},
+        {"CH1-StreetBeforeStation-HO", L"", -1, "inv_CH3-ROPE_o", false},
+    };
+    for (const auto &c : cases) {
+        Mire::Profile::GetInstance()->Clear();
+        if (c.value >= 0) Mire::SetGameVarInt(c.variable, c.value);
+        auto *scene = dynamic_cast<StubHiddenObjectScene *>(Keep(manager.CreateScene(c.id)));
+        ASSERT_NE(scene, nullptr) << c.id;
+        ASSERT_EQ(scene->findable.size(), 12u);
+        EXPECT_EQ(scene->findable.front(), c.first) << c.id << " " << c.value;
+        EXPECT_EQ(scene->firstIteration.empty(), !c.secondIteration) << c.id << " " << c.value;
+    }
+    const auto toyStore = Mire::HiddenObjectListsOf("CE-ToyStore-HO");
+    ASSERT_EQ(toyStore.size(), 1u);
+    EXPECT_EQ(toyStore[0].back(), "CE-ToyStore-HO_butterfly-window_1");
+    EXPECT_EQ(Mire::HiddenObjectListsOf("CH1-Museumstoreroom-ho")[0][1],
+              "Chapter1-Museumstoreroom-HO_playcard_o");
+}
+
+} // namespace
