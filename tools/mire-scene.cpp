@@ -33,7 +33,8 @@ for damaged files.
 
 Scene folders (--folder): INPUT describes one or more scene folders; they are written below RES_DIR
 (the "Res" folder), and ART.txt receives the placeholder pictures in mire-datagen's form (run
-`mire-datagen ART.txt FONT_DIR RES_DIR` next). Statements, one a line, '#' starts a comment:
+`mire-datagen ART.txt FONT_DIR RES_DIR` next). Statements, one a line; a '#' followed by a blank, or
+ending the line, starts a comment (a colour's '#' does not):
 
   scene ID                 starts the folder Scenes/ID; what follows belongs to it
   picture NAME W H COLOUR LABEL...
@@ -107,9 +108,14 @@ std::vector<std::string> SplitLines(const std::string &source) {
     return lines;
 }
 
-// The words of a statement, without its comment (the folder statements hold no quoted '#').
+// The words of a statement, without its comment: a '#' that ends the line or stands before a blank
+// (a colour's '#' is followed by its digits).
 std::vector<std::string> Words(const std::string &line) {
-    std::istringstream in(line.substr(0, line.find('#')));
+    size_t comment = line.find('#');
+    while (comment != std::string::npos && comment + 1 < line.size() && line[comment + 1] != ' ' &&
+           line[comment + 1] != '\t')
+        comment = line.find('#', comment + 1);
+    std::istringstream in(line.substr(0, comment));
     std::vector<std::string> words;
     for (std::string word; in >> word;)
         words.push_back(word);
@@ -160,8 +166,18 @@ public:
             lineNo = int(i) + 1;
             const std::vector<std::string> w = Words(lines[i]);
             if (inNode) {
-                current().nodes += lines[i] + "\n";
-                if (!w.empty() && w[0] == "end") inNode = false;
+                nodeText += lines[i] + "\n";
+                if (!w.empty() && w[0] == "end") {
+                    inNode = false;
+                    // Each node is checked alone, so that an error names the line of the scene text.
+                    std::vector<uint8_t> ignored;
+                    std::string error;
+                    if (!CompileNamed(nodeText, ignored, error)) {
+                        lineNo = nodeLine;
+                        return Fail("in this node: " + error);
+                    }
+                    current().nodes += nodeText;
+                }
                 continue;
             }
             if (inAnimation) {
@@ -170,7 +186,12 @@ public:
                     if (!Finish(animationPath, animationText)) return false;
                 } else if (!w.empty()) {
                     if (w[0] != "frame" || w.size() != 6) return Fail("expected: frame IMAGE X Y W H, or end");
-                    animationText += "node\n  0 text \"" + w[1] + "\"\n  1 pair " + w[2] + " " + w[3] +
+                    // The picture id may be quoted like the records' texts.
+                    std::string image = w[1];
+                    if (image.size() >= 2 && image.front() == '"' && image.back() == '"')
+                        image = image.substr(1, image.size() - 2);
+                    if (image.find_first_of("\"\\") != std::string::npos) return Fail("bad picture id: " + w[1]);
+                    animationText += "node\n  0 text \"" + image + "\"\n  1 pair " + w[2] + " " + w[3] +
                                      "\n  2 pair " + w[4] + " " + w[5] + "\nend\n";
                 }
                 continue;
@@ -193,7 +214,8 @@ public:
                 if (!Picture(w)) return false;
             } else if (w[0] == "node" && w.size() == 1) {
                 inNode = true;
-                current().nodes += lines[i] + "\n";
+                nodeLine = lineNo;
+                nodeText = lines[i] + "\n";
             } else if (w[0] == "animation" && w.size() == 2) {
                 inAnimation = true;
                 animationPath = "Scenes/" + sceneId + "/Animations/" + w[1] + ".btl";
@@ -249,7 +271,9 @@ private:
             if (!Finish(folder.path + "/scene_base.btl", folder.nodes)) return false;
             const std::string manifest = "<?xml version=\"1.0\" encoding=\"utf-8\"?>\n<ResourceManifest>\n"
                                          "  <Resources id=\"" +
-                                         folder.group + "\">\n" + folder.images + "  </Resources>\n</ResourceManifest>\n";
+                                         folder.group + "\">\n" +
+                                         // Defaults carry over from the manifests read before.
+                                         "    <SetDefaults idprefix=\"\"/>\n" + folder.images + "  </Resources>\n</ResourceManifest>\n";
             if (!WriteText(res + "/" + folder.path + "/resources.xml", manifest))
                 return Fail("can't write " + folder.path + "/resources.xml");
         }
@@ -262,6 +286,8 @@ private:
     size_t sceneFolder = 0; // the first folder of the scene being read
     int closeUp = -1;
     int lineNo = 0;
+    int nodeLine = 0;
+    std::string nodeText;
     bool inNode = false, inAnimation = false;
     std::string animationPath, animationText;
 };

@@ -3,6 +3,9 @@
 #include "framework/MireProfile.h"
 #include "framework/MireResourceManager.h"
 #include "framework/MireWidgetManager.h"
+#include "media/KSound.h"
+#include "media/MireSfxTable.h"
+#include "media/MireSoundManager.h"
 #include "host/HostWindow.h"
 #include "objects/AnimSprite.h"
 #include "objects/ImagePlayer.h"
@@ -18,6 +21,7 @@
 #include "scenes/XmlScene.h"
 #include "tests/framework/AppFixture.h"
 
+#include <algorithm>
 #include <cstdlib>
 #include <filesystem>
 
@@ -41,11 +45,34 @@ std::string Quote(const std::string &text) {
 
 } // namespace
 
+// The sample manager of the game, recording the effects it is asked to play (delayed ones when asked).
+class KitSounds : public Mire::SoundManager {
+public:
+    void PlaySample(int id) override {
+        played.push_back(id);
+        SoundManager::PlaySample(id);
+    }
+    using SoundManager::PlaySample;
+    void LoopSample(int id, float fadeInSpeed) override {
+        played.push_back(id);
+        SoundManager::LoopSample(id, fadeInSpeed);
+    }
+    std::vector<int> played;
+};
+
 // The game's application as far as the scenes need it: a window of the scenes' size, and the hand-over
 // of the application's scene-state handler, which has the manager build the requested scene.
 class KitApp : public AppTest::TestApp {
 public:
     explicit KitApp(AppTest::TestClock &clock) : TestApp(clock) { SetWindowSize(1024, 768); }
+    // The recording sample manager takes the place of the framework's before any sound is loaded.
+    bool LoadResourcesAndStrings(const std::string &path) override {
+        auto recording = std::make_unique<KitSounds>();
+        sounds = recording.get();
+        soundManager = std::move(recording);
+        return TestApp::LoadResourcesAndStrings(path);
+    }
+    KitSounds *sounds = nullptr;
     void GoToStartScene(Mire::Widget *finished) override {
         if (GetAppScreenState() == 0 && Mire::SceneManager::Get()) Mire::SceneManager::Get()->ShowRequestedScene();
         GetWidgetManager()->RemoveWidget(finished);
@@ -68,6 +95,24 @@ std::string Kit::PlaceholderTree() {
     return MIRE_BINARY_DIR;
 }
 
+bool Kit::MakeTree(const std::string &sceneText, const std::string &dir, std::string &error) {
+    namespace fs = std::filesystem;
+    const fs::path from = fs::path(PlaceholderTree()) / "Res", to = fs::path(dir) / "Res";
+    std::error_code failure;
+    fs::create_directories(to, failure);
+    for (const fs::directory_entry &entry : fs::directory_iterator(from, failure)) {
+        if (entry.path().filename() == "Scenes") continue;
+        fs::copy(entry.path(), to / entry.path().filename(),
+                 fs::copy_options::recursive | fs::copy_options::overwrite_existing, failure);
+        if (failure) break;
+    }
+    if (failure) {
+        error = "can't copy the placeholder tree: " + failure.message();
+        return false;
+    }
+    return MakeScenes(sceneText, to.string(), error);
+}
+
 bool Kit::MakeScenes(const std::string &sceneText, const std::string &resDir, std::string &error) {
     const std::string bin = std::string(MIRE_BINARY_DIR) + "/tools/";
     const std::string art = resDir + "/.scenes.art.txt";
@@ -87,6 +132,14 @@ bool Kit::MakeScenes(const std::string &sceneText, const std::string &resDir, st
 
 bool Kit::Start() {
     if (app) return true;
+    // The software device into a window without OpenGL, and sound mixed into nothing on the test clock:
+    // what the application tests run on, so that no driver of the system is loaded and unloaded.
+    setenv("SDL_VIDEODRIVER", "dummy", 1);
+    KSoundSetup setup;
+    setup.mixer.nullOutput = true;
+    setup.mixer.clock = [](void *) -> uint64_t { return 0; };
+    setup.refillThread = false;
+    KSound::configure(setup);
     previousDir = std::filesystem::current_path().string();
     clock = std::make_unique<AppTest::TestClock>();
     app = std::make_unique<KitApp>(*clock);
@@ -214,7 +267,11 @@ bool Kit::Click(const std::string &objectId) {
 bool Kit::Hover(const std::string &objectId) {
     int x = 0, y = 0;
     if (!app || !PointOf(objectId, x, y)) return false;
+    // The scene passes on every second move and refreshes what lies under a resting pointer after
+    // 0.15 s: the pointer arrives in two moves and rests there for 0.2 s.
+    MoveMouse(x + 1, y);
     MoveMouse(x, y);
+    Step(20);
     return true;
 }
 
@@ -264,6 +321,12 @@ int Kit::GameVarInt(const std::string &name, int defaultValue) const {
 
 std::string Kit::GameVarString(const std::string &name, const std::string &defaultValue) const {
     return Mire::NarrowString(Mire::GetGameVarString(Mire::WidenString(name), Mire::WidenString(defaultValue)));
+}
+
+int Kit::SfxPlays(const std::string &name) const {
+    const Mire::SfxEntry *entry = Mire::FindSfx(name);
+    if (!app || !app->sounds || !entry) return 0;
+    return int(std::count(app->sounds->played.begin(), app->sounds->played.end(), entry->sampleId));
 }
 
 void Kit::SetGameVarInt(const std::string &name, int value) {

@@ -38,6 +38,9 @@ public:
     // Writes the scene folders of a scene text (mire-scene's form) below resDir ("…/Res") and draws
     // their pictures; false with the tools' exit in error.
     static bool MakeScenes(const std::string &sceneText, const std::string &resDir, std::string &error);
+    // A data tree in dir: the placeholder tree's start-up files, pictures and sounds, with the scenes of
+    // the scene text instead of the placeholder world.
+    static bool MakeTree(const std::string &sceneText, const std::string &dir, std::string &error);
 
     // Starts the application, its scene manager and the scene folders' resource groups.
     bool Start();
@@ -79,6 +82,8 @@ public:
     int GameVarInt(const std::string &name, int defaultValue = 0) const;
     std::string GameVarString(const std::string &name, const std::string &defaultValue = "") const;
     void SetGameVarInt(const std::string &name, int value);
+    // How often the sound effect of sounds.ini was played (or looped) since the start.
+    int SfxPlays(const std::string &name) const;
 
     // The object ids among `ids` that the scene's (or its close-up's) placeholder file lacks.
     static std::vector<std::string> MissingObjectIds(const std::string &sceneId, const std::string &closeUpId,

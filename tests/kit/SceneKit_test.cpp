@@ -96,11 +96,11 @@ TEST(SceneKit, ClicksAndHoversReachTheObjectThroughTheWindow) {
     ASSERT_TRUE(kit.Click("PH_Hall_door"));
     EXPECT_EQ(listener.seen, (std::vector<std::string>{"enter", "down 0 1", "up 0"}));
     EXPECT_FALSE(kit.Click("PH_Hall_nothing"));
-    door->SetMouseListener(nullptr);
+    door->SetMouseListener(Mire::ObjMouseListener::GetNullListener());
 }
 
 // A scene text made into a tree of its own: folders, close-up, animation, resource groups and
-// pictures, and a scene that changes to one without a folder stays where it is with an error box.
+// pictures, in a tree of the placeholder tree's start-up files.
 TEST(SceneKit, ScenesFromATextOfTheirOwn) {
     const std::string dir = MireTest::MakeTempDir("kittree");
     const std::string text = dir + "/world.txt";
@@ -115,7 +115,8 @@ TEST(SceneKit, ScenesFromATextOfTheirOwn) {
                                                "node\n  type \"PickUpObj\"\n  id \"Drawer_coin\"\n  take\nend\n"
                                                "endcloseup\n"));
     std::string error;
-    ASSERT_TRUE(SceneKit::Kit::MakeScenes(text, dir + "/Res", error)) << error;
+    ASSERT_TRUE(SceneKit::Kit::MakeTree(text, dir, error)) << error;
+    EXPECT_FALSE(std::filesystem::exists(dir + "/Res/Scenes/PH_Yard"));
     for (const char *file : {"Res/Scenes/Room/scene_base.btl", "Res/Scenes/Room/resources.xml",
                              "Res/Scenes/Room/images/ROOM_BACK.png", "Res/Scenes/Room/Animations/Blink.btl",
                              "Res/Scenes/Room/closeups/Drawer/scene_base.btl",
@@ -125,13 +126,10 @@ TEST(SceneKit, ScenesFromATextOfTheirOwn) {
     EXPECT_EQ(MireTest::ReadFileBytes(dir + "/Res/Scenes/Room/closeups/Drawer/resources.xml"),
               "<?xml version=\"1.0\" encoding=\"utf-8\"?>\n<ResourceManifest>\n"
               "  <Resources id=\"Room/closeups/Drawer\">\n"
+              "    <SetDefaults idprefix=\"\"/>\n"
               "    <Image id=\"DRAWER\" path=\"images/DRAWER.png\"/>\n"
               "  </Resources>\n</ResourceManifest>\n");
 
-    // The start-up files of the placeholder tree, with the scenes of the text.
-    for (const char *file : {"resdb/resources.xml", "resdb/strings.xml", "resdb/settings.xml", "resdb/default.xml",
-                             "resdb/sounds.ini", "resdb/preEndSymbols.xml"})
-        std::filesystem::copy_file(SceneKit::Kit::PlaceholderTree() + "/Res/" + file, dir + "/Res/" + file);
     SceneKit::Kit kit(dir);
     ASSERT_TRUE(kit.Start());
     EXPECT_EQ(SceneKit::Kit::MissingObjectIds("Room", "Drawer", {"Drawer_coin"}), std::vector<std::string>());
@@ -147,16 +145,24 @@ TEST(SceneKit, ScenesFromATextOfTheirOwn) {
 // Bad lines of a scene text are refused with the file and line.
 TEST(SceneKit, ToolRefusesBadSceneTexts) {
     const std::string dir = MireTest::MakeTempDir("kitbad");
+    const std::string file = dir + "/bad.txt";
     const struct {
-        const char *text;
-    } cases[] = {{"picture A 1 1 #000000 A\n"}, {"scene A\nclosetup B\n"}, {"scene A\nnode\n  layer \"x\"\nend\n"},
-                 {"scene A\nanimation W\n  frame A 1 2\nend\n"}, {"scene A\ncloseup B\n"},
-                 {"scene A\npicture ../x 4 4 #000000 A\n"}};
+        const char *text, *message;
+    } cases[] = {
+        {"picture A 1 1 #000000 A\n", ":1: a scene folder starts with: scene ID"},
+        {"scene A\nclosetup B\n", ":2: unknown statement: closetup"},
+        {"scene A\n\nnode\n  layer \"x\"\nend\n", ":3: in this node: line 2: not a 32-bit integer: x"},
+        {"scene A\nanimation W\n  frame A 1 2\nend\n", ":3: expected: frame IMAGE X Y W H, or end"},
+        {"scene A\npicture ../x 4 4 #000000 A\n", ":2: picture names are plain words"},
+        {"scene A\npicture B 0 4 #000000 A\n", ":2: picture sizes must be positive"},
+        {"scene A\ncloseup B\ncloseup C\n", ":3: close-ups do not nest"},
+    };
     for (const auto &c : cases) {
-        ASSERT_TRUE(MireTest::WriteFileBytes(dir + "/bad.txt", c.text));
-        const std::string command = std::string(MIRE_BINARY_DIR) + "/tools/mire-scene --folder " + dir + "/bad.txt " +
-                                    dir + "/Res " + dir + "/art.txt 2>/dev/null";
+        ASSERT_TRUE(MireTest::WriteFileBytes(file, c.text));
+        const std::string command = std::string(MIRE_BINARY_DIR) + "/tools/mire-scene --folder " + file + " " + dir +
+                                    "/Res " + dir + "/art.txt 2>" + dir + "/err.txt";
         EXPECT_NE(std::system(command.c_str()), 0) << c.text;
+        EXPECT_EQ(MireTest::ReadFileBytes(dir + "/err.txt"), "mire-scene: " + file + c.message + "\n") << c.text;
     }
 }
 
