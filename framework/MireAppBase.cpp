@@ -10,6 +10,7 @@
 #include "framework/MireWidgetManager.h"
 #include "host/HostFiles.h"
 #include "host/HostUtf8.h"
+#include "host/HostWindow.h"
 #include "media/KSound.h"
 #include "media/KText.h"
 #include "media/KTrueText.h"
@@ -19,6 +20,7 @@
 #include "media/MireImageCache.h"
 #include "media/MireMusicManager.h"
 #include "platform/KFactory.h"
+#include "platform/KGraphic.h"
 #include "platform/KLog.h"
 #include "platform/KMiscTools.h"
 #include "platform/KProfiler.h"
@@ -42,6 +44,28 @@ const wchar_t kDefaultPropertiesPath[] = L"res/resdb/default.xml";
 // The fixed half of the running-instance identifier: the title says which game, this says which engine.
 const char kInstanceId[] = "5f3a9c2e-71b4-4d08";
 
+// The window's icon, 32 x 32 pixels 0xAARRGGBB: the application's own quill on a green tile with a
+// gold rim.
+std::vector<uint32_t> WindowIcon() {
+    constexpr int kSize = 32;
+    std::vector<uint32_t> pixels(kSize * kSize, 0);
+    const uint8_t *andMask = OwnCursorAndMask(), *xorMask = OwnCursorXorMask();
+    for (int y = 0; y < kSize; ++y)
+        for (int x = 0; x < kSize; ++x) {
+            const bool rim = x == 1 || y == 1 || x == kSize - 2 || y == kSize - 2;
+            const bool outside = x == 0 || y == 0 || x == kSize - 1 || y == kSize - 1;
+            uint32_t colour = outside ? 0u : rim ? 0xFFC8A040u : 0xFF1E4D2Bu;
+            // The quill sits a little higher than the cursor's hot spot puts it.
+            const int sy = y + 6;
+            if (sy < kSize) {
+                const int byte = sy * 4 + x / 8, bit = 0x80 >> (x % 8);
+                if (!(andMask[byte] & bit)) colour = (xorMask[byte] & bit) ? 0xFFFFFFFFu : 0xFF000000u;
+            }
+            pixels[size_t(y * kSize + x)] = colour;
+        }
+    return pixels;
+}
+
 // Profiled sections are timed on the same clock as the game they measure.
 uint32_t ApplicationClock() {
     return gApp ? gApp->GetAppTime() : KMiscTools::getElapsedMs();
@@ -62,8 +86,11 @@ MireAppBase::~MireAppBase() {
     // The drawing context and the widgets hold pictures of the window's renderer: they go first, the
     // window last. Every owner is a unique_ptr, so what Shutdown already deleted is simply null here.
     widgetManager.reset();
+    EndScreenTargetRendering();
     graphics.reset();
+    screenTargetGraphics.reset();
     screenTarget.reset();
+    screenOverlay.reset();
     resourceManager.reset();
     fontManager.reset();
     ReleaseFontPages();
@@ -172,6 +199,10 @@ bool MireAppBase::Init() {
     }
 
     window->setAlphaTest(true, alphaTestReference);
+    if (Host::Window *host = window->getHostWindow()) {
+        const std::vector<uint32_t> icon = WindowIcon();
+        host->setIcon(icon.data(), 32, 32);
+    }
     SetCursor(0);
     window->setMaxFrameRate(waitForVSync ? 0 : -1);
     window->setPointerEventCallback(OnWindowEvent);
@@ -189,7 +220,7 @@ bool MireAppBase::Init() {
     MireFont::SetImageManager(imageManager.get());
     musicManager = std::make_unique<MusicManager>();
     soundManager = std::make_unique<SoundManager>();
-    graphics = std::make_unique<Graphics>(screenTargetCreated ? screenTarget.get() : nullptr);
+    graphics = std::make_unique<Graphics>();
     widgetManager = std::make_unique<WidgetManager>(this);
 
     // The player's volumes stay what the settings say while a saved mute applies level 0; otherwise
@@ -224,20 +255,80 @@ void MireAppBase::ReleaseFontPages() {
     if (imageManager && MireFont::GetImageManager() == imageManager.get()) MireFont::SetImageManager(nullptr);
 }
 
+std::unique_ptr<MireImage> MireAppBase::MakeWindowPicture(bool alpha) {
+    if (!window) return nullptr;
+    const int w = window->getWidth(), h = window->getHeight();
+    auto picture = std::make_unique<MireImage>();
+    picture->Create(w, h); // no pixels: the texture is the render target alone
+    KGraphic *graphic = picture->GetKGraphic();
+    if (!graphic || !graphic->createRenderTarget(w, h, true, alpha, true)) return nullptr;
+    graphic->clearRenderTarget();
+    return picture;
+}
+
 bool MireAppBase::CreateScreenRenderTarget() {
-    // The drawing context can't draw into a picture yet, so the screen stays the back buffer: a
-    // render target that nothing draws into would cover every frame with black.
-    screenTargetCreated = false;
-    return false;
+    if (!screenTarget) {
+        screenTarget = MakeWindowPicture(false);
+        if (!screenTarget) return false;
+    } else if (KGraphic *graphic = screenTarget->GetKGraphic()) {
+        graphic->clearRenderTarget();
+    }
+    if (!screenTargetGraphics) screenTargetGraphics = std::make_unique<Graphics>(screenTarget.get());
+    screenTargetCreated = true;
+    bufferedRender = true;
+    // Everything is drawn again into the cleared target.
+    if (widgetManager) widgetManager->MarkAllDirty();
+    return true;
+}
+
+void MireAppBase::EndScreenTargetRendering() {
+    // The back buffer's context ends the target's rendering, so no context is left drawing into it.
+    if (graphics && screenTarget) graphics->PrepareDraw();
 }
 
 void MireAppBase::ReleaseScreenRenderTarget() {
-    screenTarget.reset();
-    screenTargetCreated = false;
+    bufferedRender = false;
+    EndScreenTargetRendering(); // the target stays for the next Create
+    if (widgetManager) widgetManager->MarkAllDirty();
+}
+
+Graphics *MireAppBase::GetGraphics() {
+    return bufferedRender && screenTargetGraphics ? screenTargetGraphics.get() : graphics.get();
+}
+
+void MireAppBase::CaptureScreenOverlay(float parameter) {
+    screenOverlay.reset();
+    screenOverlay = MakeWindowPicture(true);
+    if (!screenOverlay) {
+        overlayParameter = -1;
+        return;
+    }
+    overlayParameter = parameter;
+    {
+        Graphics capture(screenOverlay.get());
+        if (widgetManager) widgetManager->MarkAllDirty();
+        Draw(&capture);
+    }
+    // The frame's own context takes its target back (and ends the overlay's).
+    if (Graphics *current = GetGraphics()) current->PrepareDraw();
+    if (widgetManager) widgetManager->MarkAllDirty();
+}
+
+void MireAppBase::DrawOverWindow(MireImage *picture, float alpha) {
+    KGraphic *graphic = picture ? picture->GetKGraphic() : nullptr;
+    if (!graphic || !window) return;
+    const float w = static_cast<float>(window->getWidth()), h = static_cast<float>(window->getHeight());
+    graphic->setTextureFiltering(true);
+    graphic->setTextureWrapMode(2);
+    if (alpha >= 1)
+        graphic->drawImageRect(0, 0, w, h, 0, 0, false, false);
+    else
+        graphic->drawImageAlphaEx(0, 0, w, h, 0, 0, 0, 1, alpha, false, false, 0, 0);
 }
 
 void MireAppBase::Shutdown() {
     ProcessDeferredDeletes();
+    EndScreenTargetRendering();
     mainLoopRunning = false;
     WaitLoadingThread();
 

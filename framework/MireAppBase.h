@@ -129,7 +129,8 @@ public:
     virtual ResourceManager *GetResourceManager() { return resourceManager.get(); }
     virtual MireProperties *GetSettings() { return settings.get(); }
     virtual MireProperties *GetDefaults() { return defaults.get(); }
-    virtual Graphics *GetGraphics() { return graphics.get(); }
+    // The context the frame is drawn with: the screen render target's while buffered rendering is on.
+    virtual Graphics *GetGraphics();
 
     // Queues an object for deletion at the end of the frame; an object already queued is not added
     // again. Anything deleted through a virtual destructor of T may be queued.
@@ -149,8 +150,14 @@ public:
     virtual bool IsFullScreenForced() { return fullScreenForced; }
     virtual void SetWindowed(bool on);
     virtual void ToggleFullScreen();
+    // Buffered rendering: the widget tree draws into a picture of the window's size that Present copies
+    // to the back buffer. Create switches it on (false when no target can be made), Release off; the
+    // picture stays for the next Create.
     virtual bool CreateScreenRenderTarget();
     virtual void ReleaseScreenRenderTarget();
+    // Draws the whole widget tree once into a picture that Present lays over every later frame at the
+    // overlay opacity; a new capture replaces the old one.
+    virtual void CaptureScreenOverlay(float parameter);
     virtual void ApplyScreenModeEx(bool on, int) { ApplyScreenMode(on); }
     virtual void ApplyScreenMode(bool on);
     virtual void ToggleScreenMode() { ApplyScreenMode(!windowed); }
@@ -206,6 +213,8 @@ public:
     void SetGameSpeed(int percent) { gameSpeed = percent; }
     double GetUpdateAccumulator() const { return updateAccumulator; }
     bool IsFadingOut() const { return fadeOutRunning; }
+    bool HasScreenOverlay() const { return screenOverlay != nullptr; }
+    float GetScreenOverlayParameter() const { return overlayParameter; }
     bool IsFadingIn() const { return fadeInRunning; }
     size_t QueuedEventCount() const { return events.size(); }
 
@@ -238,6 +247,11 @@ protected:
     bool OpenWindow();
     // Bitmap fonts stop taking pages from the image cache that is about to go.
     void ReleaseFontPages();
+    // A cleared picture of the window's size that can be drawn into; null when the renderer can't make one.
+    std::unique_ptr<MireImage> MakeWindowPicture(bool alpha);
+    // Draws a picture over the whole window as Present does (filtered, clamped), at an opacity.
+    void DrawOverWindow(MireImage *picture, float alpha);
+    void EndScreenTargetRendering();
     static void LoadingThreadEntry(void *argument, long);
 
     std::unique_ptr<KWindow> window;
@@ -252,6 +266,10 @@ protected:
     std::unique_ptr<MireProperties> settings;
     std::unique_ptr<KSysThread> loadingThread;
     std::unique_ptr<MireImage> screenTarget;
+    std::unique_ptr<Graphics> screenTargetGraphics; // draws into screenTarget
+    std::unique_ptr<MireImage> screenOverlay;
+    float overlayParameter = 0;
+    float overlayOpacity = 0.5f;
 
     std::function<uint32_t()> rawClock;
     std::wstring dataFolder;

@@ -125,7 +125,7 @@ void MireAppBase::RunFrame() {
     for (int i = 0; i < 3 && incrementalLoading; ++i)
         AfterUpdate();
 
-    if (graphics) Draw(graphics.get());
+    if (Graphics *g = GetGraphics()) Draw(g);
     Present();
 
     --frameDepth;
@@ -173,14 +173,21 @@ void MireAppBase::Draw(Graphics *g) {
 
 void MireAppBase::Present() {
     if (!window) return;
+    if (bufferedRender && screenTarget) {
+        EndScreenTargetRendering(); // then the frame is copied in whole
+        DrawOverWindow(screenTarget.get(), 1);
+    }
+    if (screenOverlay) DrawOverWindow(screenOverlay.get(), overlayOpacity);
     DrawCustomCursor(window.get(), cursorNumber,
-                     cursorNumber >= 0 && size_t(cursorNumber) < cursorImages.size() ? cursorImages[size_t(cursorNumber)]
-                                                                                   : nullptr,
+                     cursorNumber >= 0 && size_t(cursorNumber) < cursorImages.size()
+                         ? cursorImages[size_t(cursorNumber)]
+                         : nullptr,
                      customCursors);
     DrawCoordinates();
     DrawDebugOverlay();
     window->flipBackBuffer(true);
     gDrawFps.Tick();
+    if (bufferedRender && screenTargetGraphics) screenTargetGraphics->PrepareDraw();
 }
 
 void MireAppBase::HandleWindowEvent(const KWindowEvent &event) {

@@ -24,7 +24,7 @@ enum CursorNumber {
     kCursorSizeNWSE = 8,
     kCursorSizeWE = 9,
     kCursorWait = 10,
-    kCursorNone = 11, // no cursor at all, and no custom picture either
+    kCursorNone = 11,  // no cursor at all, and no custom picture either
     kCursorNone2 = 12, // no system cursor; a custom picture does show
     kCursorCount = 13,
 };

@@ -14,7 +14,7 @@ namespace Mire {
 // Engine key codes the debug keys use.
 constexpr int kKeyF1 = 10, kKeyF2 = 11, kKeyF3 = 12, kKeyF8 = 17, kKeyF9 = 18, kKeyF11 = 20;
 constexpr int kKeyD = 28, kKeyDigit1 = 52, kKeyDigit4 = 55, kKeyPageUp = 98, kKeyPageDown = 99;
-constexpr int kKeyControl = 9;
+constexpr int kKeyControlLeft = 8, kKeyControl = 9;
 
 enum class DebugAction {
     None,

@@ -23,10 +23,11 @@ public:
 
     // The point a hint shows for the scene (or its open close-up; empty when none). elsewhere is set
     // when the point is an exit towards another scene with work left. False when there is nothing to hint.
-    virtual bool FindHint(Vec2 &out, const std::wstring &sceneId, const std::wstring &closeUpId, bool &elsewhere,
-                          InventoryPanelBase *panel) = 0;
+    virtual bool FindHint(Vec2 &out, const std::wstring &sceneId, const std::wstring &closeUpId,
+                          bool &elsewhere, InventoryPanelBase *panel) = 0;
 
-    // Store the game variable "HINT_GRAPH|<from>|<to>" as 1 (open) or 0 (closed) and tell the graph's listeners.
+    // Store the game variable "HINT_GRAPH|<from>|<to>" as 1 (open) or 0 (closed) and tell the graph's
+    // listeners.
     virtual void OpenPath(const std::wstring &from, const std::wstring &to) = 0;
     virtual void ClosePath(const std::wstring &from, const std::wstring &to) = 0;
 };

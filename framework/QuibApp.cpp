@@ -1,6 +1,7 @@
 #include "framework/QuibApp.h"
 
 #include "framework/MireCursor.h"
+#include "framework/MireDebug.h"
 #include "framework/MireProperties.h"
 #include "framework/MireResourceManager.h"
 #include "framework/MireStringTable.h"
@@ -39,6 +40,12 @@ bool QuibApp::Init() {
     const bool result = MireAppBase::Init();
     LoadPreEndSymbols();
     return result;
+}
+
+bool QuibApp::HandleDebugKey(int keyCode) {
+    if (MireAppBase::HandleDebugKey(keyCode)) return true;
+    const bool control = KUserInput::isKeyDown(kKeyControlLeft) || KUserInput::isKeyDown(kKeyControl);
+    return HandleDeveloperKey(keyCode, control);
 }
 
 bool QuibApp::LoadProperties() {

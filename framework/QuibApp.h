@@ -40,6 +40,8 @@ public:
 
     bool Init() override;
     void AfterUpdate() override;
+    // The framework's debug keys, then Control with 1 to 4 (4 switches the text objects' debug frames).
+    bool HandleDebugKey(int keyCode) override;
     void ApplyScreenMode(bool windowedMode) override;
     void SetMusicVolume(int volume, bool flag) override;
     bool LoadProperties() override;

@@ -7,6 +7,7 @@
 #include "framework/MireWidget.h"
 #include "framework/MireWidgetManager.h"
 #include "media/MireImage.h"
+#include "media/MireMusicManager.h"
 #include "objects/ShadowSceneWidget.h"
 #include "objects/SplashShowerWidget.h"
 #include "platform/MireRandom.h"
@@ -85,6 +86,30 @@ bool StartupApp::Init() {
 
 void StartupApp::ShowShadowOverlay() {
     new ShadowSceneWidget(FadeToBlack, nullptr, &EndSplash, 600, 100);
+}
+
+void StartupApp::SetMusicVolume(int volume, bool flag) {
+    QuibApp::SetMusicVolume(volume, flag);
+    ApplySpecialStreamVolumes();
+}
+
+void StartupApp::SetSfxVolume(int volume, bool keep) {
+    QuibApp::SetSfxVolume(volume, keep);
+    ApplySpecialStreamVolumes();
+}
+
+void StartupApp::ApplySpecialStreamVolumes() {
+    MusicManager *music = GetMusicManager();
+    if (!music) return;
+    // An empty stream is simply not playing (asking it would log a warning).
+    auto playing = [music](int id) { return music->GetSoundInstance(id) && music->IsStreamPlaying(id); };
+    if (playing(kAmbienceStream)) music->SetStreamVolume(kAmbienceStream, GetSfxVolume());
+    if (playing(kVoiceStream)) music->SetStreamVolume(kVoiceStream, GetVoiceVolume());
+}
+
+void StartupApp::StartMusicTrack(int streamId) {
+    if (streamId == kAmbienceStream || streamId == kVoiceStream) return;
+    PlayMusicTrack(streamId, 0.3f, true, false);
 }
 
 void StartupApp::PreShutdown() {

@@ -23,10 +23,22 @@ public:
     // The splash's hand-over: a fade to black, then the title screen.
     void ShowShadowOverlay() override;
 
+    // The framework's volumes, then streams 0 (ambience, at the effects volume) and 1 (voices, at the
+    // voice volume) again when they play: they don't follow the music volume.
+    void SetMusicVolume(int volume, bool flag) override;
+    void SetSfxVolume(int volume, bool keep) override;
+    // A music track that ended is played again; the ambience and voice streams 0 and 1 are not.
+    void StartMusicTrack(int streamId) override;
+
     bool profilesDamaged = false;
     bool noPlayer = false;
     // The logo splash until its fade to black has ended.
     SplashShowerWidget *splash = nullptr;
+
+    static constexpr int kAmbienceStream = 0, kVoiceStream = 1;
+
+private:
+    void ApplySpecialStreamVolumes();
 };
 
 } // namespace Mire

@@ -184,10 +184,23 @@ void Window::destroy() {
         SDL_DestroyWindow(window_);
         window_ = nullptr;
     }
+    iconSet_ = false;
 }
 
 void Window::setTitle(const char *utf8) {
     if (window_) SDL_SetWindowTitle(window_, utf8 ? utf8 : "");
+}
+
+bool Window::setIcon(const uint32_t *argb, int width, int height) {
+    if (!window_ || !argb || width <= 0 || height <= 0) return false;
+    // SDL copies the pixels for the window; the surface only lends them.
+    SDL_Surface *surface = SDL_CreateRGBSurfaceWithFormatFrom(const_cast<uint32_t *>(argb), width, height, 32,
+                                                              width * 4, SDL_PIXELFORMAT_ARGB8888);
+    if (!surface) return false;
+    SDL_SetWindowIcon(window_, surface);
+    SDL_FreeSurface(surface);
+    iconSet_ = true;
+    return true;
 }
 
 bool Window::enterFullScreen(int modeWidth, int modeHeight) {

@@ -93,6 +93,10 @@ public:
     const char *lastError() const;
 
     void setTitle(const char *utf8);
+    // The icon the desktop shows for the window: width x height pixels 0xAARRGGBB, rows from the top.
+    // False without a window or when the pixels can't be taken.
+    bool setIcon(const uint32_t *argb, int width, int height);
+    bool hasIcon() const { return iconSet_; }
     // Full screen at modeWidth x modeHeight: a borderless desktop-size window when that is the desktop's
     // size, else a real display-mode change. False when the display refuses (the window is unchanged).
     bool enterFullScreen(int modeWidth, int modeHeight);
@@ -158,6 +162,7 @@ private:
     void *handlerUser_ = nullptr;
     int cursorX_ = 0, cursorY_ = 0;
     bool clipped_ = false;
+    bool iconSet_ = false;
 };
 
 } // namespace Host

@@ -146,6 +146,8 @@ KBatch *KTextFace::textBatch() {
         delete gOwnBatch;
         gOwnBatch = MakeOwnBatch();
     }
+    // A window that closed took the batch's storage with it; text drawn in the next window needs it back.
+    if (!gUsedBatch && gOwnBatch && !gOwnBatch->hasVertexStorage()) gOwnBatch->reserveQuads(200);
     return gUsedBatch ? gUsedBatch : gOwnBatch;
 }
 

@@ -4,7 +4,6 @@
 
 #include <algorithm>
 #include <cmath>
-#include <cstdlib>
 
 namespace Mire {
 
@@ -46,7 +45,7 @@ float EaseInterpolate(int type, float from, float to, float t) {
 }
 
 float RandomFloat(float low, float high) {
-    return low + (high - low) * float(std::rand() % 32768) / 32767.0f;
+    return low + (high - low) * float(CRand()) / float(kCRandMax);
 }
 
 float RandomFloat(float max) {

@@ -175,13 +175,18 @@ void EditWidget::HandleEditKey(int keyCode, wchar_t character) {
             lastEditPosition = back ? caret - 1 : caret;
             break;
         }
-        case kKeyHome: caret = 0; break;
-        case kKeyEnd: caret = int(text.size()); break;
+        case kKeyHome:
+            caret = 0;
+            break;
+        case kKeyEnd:
+            caret = int(text.size());
+            break;
         case kKeyReturn:
             if (listener) listener->OnTextEntered(id, text);
             break;
         default: {
-            const bool inRange = (character >= 0x20 && character <= 0xFF) || (character >= 0x401 && character <= 0x491);
+            const bool inRange =
+                (character >= 0x20 && character <= 0xFF) || (character >= 0x401 && character <= 0x491);
             const bool counts = inRange && font && font->StringWidth(std::wstring(1, character)) > 0 &&
                                 (!listener || listener->FilterChar(id, character));
             if (!counts) {
@@ -409,7 +414,8 @@ void TransparentEdit::ResetColors() {
 
 void TransparentEdit::Resize(int x, int y, int width, int height) {
     EditWidget::Resize(x, y, width, height);
-    const float appWidth = gApp ? float(gApp->GetWidth()) : 0, appHeight = gApp ? float(gApp->GetHeight()) : 0;
+    const float appWidth = gApp ? float(gApp->GetWidth()) : 0,
+                appHeight = gApp ? float(gApp->GetHeight()) : 0;
     ratioX = appWidth / float(x);
     ratioY = appHeight / float(y);
     ratioW = appWidth / float(width);

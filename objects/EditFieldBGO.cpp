@@ -5,7 +5,8 @@
 
 namespace Mire {
 
-TransparentEditBGO::TransparentEditBGO(QuibScene *scene, TransparentEdit *edit) : BaseGameObj(scene), mEdit(edit) {
+TransparentEditBGO::TransparentEditBGO(QuibScene *scene, TransparentEdit *edit)
+    : BaseGameObj(scene), mEdit(edit) {
     if (mEdit) mEdit->drawn = false;
     SetPos(512, 384);
 }

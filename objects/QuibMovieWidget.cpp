@@ -79,10 +79,12 @@ VideoRect QuibMovieWidget::FitVideoRect(int width, int height, int videoWidth, i
 std::pair<std::wstring, int> QuibMovieWidget::SubtitleFont(const std::wstring &language, int windowWidth) {
     const bool wide = windowWidth > 800;
     if (language == L"jap") return {L"FONT_VANI24", 3};
-    if (language == L"ko-kr") return wide ? std::pair<std::wstring, int>{L"FONT_VANI24", 3}
-                                          : std::pair<std::wstring, int>{L"WREN_FONT14_2", 2};
-    if (language == L"zh-chs") return wide ? std::pair<std::wstring, int>{L"FONT_VANI24", 3}
-                                           : std::pair<std::wstring, int>{L"WREN_FONT14_2", 4};
+    if (language == L"ko-kr")
+        return wide ? std::pair<std::wstring, int>{L"FONT_VANI24", 3}
+                    : std::pair<std::wstring, int>{L"WREN_FONT14_2", 2};
+    if (language == L"zh-chs")
+        return wide ? std::pair<std::wstring, int>{L"FONT_VANI24", 3}
+                    : std::pair<std::wstring, int>{L"WREN_FONT14_2", 4};
     return {wide ? L"FONT_VANI24" : L"FONT_VANI20", 1};
 }
 
@@ -186,7 +188,8 @@ void QuibMovieWidget::AppGotFocus() {
 float QuibMovieWidget::CoverLevel() const {
     float cover = 1.1f;
     if (mElapsed < mFadeIn) cover = mElapsed / mFadeIn;
-    if (mClosingFade) cover = mFadeOut > 0 && mClosingElapsed <= mFadeOut ? 1.0f - mClosingElapsed / mFadeOut : 0;
+    if (mClosingFade)
+        cover = mFadeOut > 0 && mClosingElapsed <= mFadeOut ? 1.0f - mClosingElapsed / mFadeOut : 0;
     return cover;
 }
 
@@ -221,8 +224,9 @@ void QuibMovieWidget::DrawSubtitles(Graphics *g, float cover, int width, int hei
     const int previousSpacing = font->GetCharSpacing();
     font->SetCharSpacing(spacing);
     const float limit = float(width - 2 * margin - 1);
-    const std::vector<std::wstring> lines = BreakSubtitle(
-        subtitle.text, mCharacterBreaking, limit, [font](const std::wstring &line) { return float(font->StringWidth(line)); });
+    const std::vector<std::wstring> lines =
+        BreakSubtitle(subtitle.text, mCharacterBreaking, limit,
+                      [font](const std::wstring &line) { return float(font->StringWidth(line)); });
     const int alpha = int(255.0f * cover * SubtitleRamp(subtitle, mElapsed));
     g->SetFont(font);
     g->SetColor(Color(255, 255, 255, alpha));
@@ -264,8 +268,8 @@ void QuibMovieWidget::Draw(Graphics *g) {
         if (mFinishedFor <= 0.05f && mVideoRect.right > mVideoRect.left) {
             g->SetColorizeImages(true);
             g->SetColor(Color(255, 255, 255, int(255.0f * std::min(cover, 1.0f))));
-            g->DrawImageStretched(mMovie.get(), mVideoRect.left, mVideoRect.top, mVideoRect.right - mVideoRect.left,
-                                  mVideoRect.bottom - mVideoRect.top);
+            g->DrawImageStretched(mMovie.get(), mVideoRect.left, mVideoRect.top,
+                                  mVideoRect.right - mVideoRect.left, mVideoRect.bottom - mVideoRect.top);
             g->SetColorizeImages(false);
         }
     }

@@ -46,7 +46,8 @@ public:
     // Fade times in milliseconds, the end wait in seconds. The widget adds itself to the widget manager
     // with the focus.
     QuibMovieWidget(QuibApp *app, const std::wstring &videoPath, const std::vector<MovieSubtitle> &subtitles,
-                    QuibMovieWidget_Callbacks *callbacks, float fadeInMs, float fadeOutMs, float endWaitSeconds);
+                    QuibMovieWidget_Callbacks *callbacks, float fadeInMs, float fadeOutMs,
+                    float endWaitSeconds);
     ~QuibMovieWidget() override;
 
     void Update() override;

@@ -210,6 +210,17 @@ void QuibScene::RemoveObjectNow(BaseGameObj *obj, int guiLayer) {
 
 void QuibScene::AddObjectNow(BaseGameObj *obj) {
     obj->mPendingAdd = false;
+    // Added to another GUI layer than the one it stands in, the object moves: one object is updated and
+    // drawn once.
+    if (obj->mInScene) {
+        if (obj->mGuiLayer > 0 && Holds(mObjects, obj)) {
+            EraseAll(mMouseEventSceneList, obj);
+            EraseAll(mObjects, obj);
+            if (unsigned(obj->mLayer) < unsigned(kObjectLayers)) EraseAll(mLayers[obj->mLayer], obj);
+        }
+        for (int layer = 1; layer < kGuiLayers; ++layer)
+            if (layer != obj->mGuiLayer) EraseAll(mGuiLayers[layer - 1], obj);
+    }
     BaseGameObj *anchor = obj->mAnchor.Get();
     const bool after = obj->mInsertAfterAnchor;
     if (obj->mGuiLayer > 0) {

@@ -21,7 +21,8 @@ template <class M, M Record::*member> void StoreMember(Record &record, const BTL
 
 #define MIRE_FIELD(name, member)                                                                             \
     KeyEntry {                                                                                               \
-        name, BTLField<decltype(Record::member)>::type, &StoreMember<decltype(Record::member), &Record::member> \
+        name, BTLField<decltype(Record::member)>::type,                                                      \
+            &StoreMember<decltype(Record::member), &Record::member>                                          \
     }
 
 // Indexed by key. pos and size take one key per component.

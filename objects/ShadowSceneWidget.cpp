@@ -27,9 +27,15 @@ int ShadowSceneWidget::GetLevel() const {
     const int ramp = int(std::floor(255.0f * progress));
     int level = 0;
     switch (kind) {
-    case FadeFromBlack: level = 255 - ramp; break;
-    case PauseOverlay: level = 200 - ramp; break;
-    default: level = ramp; break;
+    case FadeFromBlack:
+        level = 255 - ramp;
+        break;
+    case PauseOverlay:
+        level = 200 - ramp;
+        break;
+    default:
+        level = ramp;
+        break;
     }
     return std::clamp(level, 0, 255);
 }

@@ -7,9 +7,9 @@
 #include "platform/MireXmlParser.h"
 
 #include <algorithm>
+#include <cfloat>
 #include <charconv>
 #include <climits>
-#include <cfloat>
 #include <cmath>
 #include <cstring>
 #include <type_traits>
@@ -384,13 +384,15 @@ bool EncodeVertexAnimationFile(const VaoFileData &data, std::vector<uint8_t> &by
         error = "the counts are negative or too large";
         return false;
     }
-    if (int64_t(data.vertexCount) != int64_t(data.faceCount) * 3 || data.faces.size() != size_t(data.faceCount) ||
-        data.frames.size() != n || (v11 && (data.alphas.size() != n || data.markerPositions.size() != n))) {
+    if (int64_t(data.vertexCount) != int64_t(data.faceCount) * 3 ||
+        data.faces.size() != size_t(data.faceCount) || data.frames.size() != n ||
+        (v11 && (data.alphas.size() != n || data.markerPositions.size() != n))) {
         error = "the counts don't match the arrays";
         return false;
     }
     for (size_t f = 0; f < n; ++f)
-        if (data.frames[f].size() != v * 3 || (v11 && data.markerPositions[f].size() != size_t(markers) * 3)) {
+        if (data.frames[f].size() != v * 3 ||
+            (v11 && data.markerPositions[f].size() != size_t(markers) * 3)) {
             error = "the counts don't match the arrays";
             return false;
         }
@@ -453,9 +455,10 @@ bool DecodeVertexAnimationFile(const uint8_t *bytes, size_t size, VaoFileData &d
         error = "the texture name has no end";
         return false;
     }
-    data.textureName = WidenString(std::string(reinterpret_cast<const char *>(name),
-                                               static_cast<const uint8_t *>(zero) - name));
-    if (data.faceCount < 0 || data.frameCount < 1 || int64_t(data.vertexCount) != int64_t(data.faceCount) * 3) {
+    data.textureName = WidenString(
+        std::string(reinterpret_cast<const char *>(name), static_cast<const uint8_t *>(zero) - name));
+    if (data.faceCount < 0 || data.frameCount < 1 ||
+        int64_t(data.vertexCount) != int64_t(data.faceCount) * 3) {
         error = "the counts are impossible";
         return false;
     }

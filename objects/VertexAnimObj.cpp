@@ -2,14 +2,14 @@
 
 #include "framework/MireAppBase.h"
 #include "framework/MireGraphics.h"
+#include "framework/QuibApp.h"
 #include "media/MireImage.h"
 #include "media/MireSfxTable.h"
-#include "objects/MagicParticleEffect.h"
 #include "objects/Easing.h"
+#include "objects/MagicParticleEffect.h"
 #include "objects/QuibScene.h"
 #include "objects/VertexAnimModel.h"
 #include "objects/VertexAnimationManager.h"
-#include "framework/QuibApp.h"
 #include "platform/KGraphic.h"
 #include "platform/KMiscTools.h"
 #include "platform/KStage.h"
@@ -77,8 +77,8 @@ void VertexAnimObj::SetVertexAnimatiobName(const std::wstring &name) {
 
 void VertexAnimObj::Play(float startFrame) {
     if (mAnimationName.empty()) {
-        ShowObjectError(
-            "No animation name set, silly. Use PlayAnimation(animName) or SetVertexAnimatiobName(name) before!");
+        ShowObjectError("No animation name set, silly. Use PlayAnimation(animName) or "
+                        "SetVertexAnimatiobName(name) before!");
         return;
     }
     VertexAnimationManager *manager = TheVertexAnimationManager();
@@ -197,8 +197,10 @@ void VertexAnimObj::UpdateMarkers(float frame) {
         const std::vector<float> &track = mAnimation->markerTracks[i];
         if (track.size() < static_cast<size_t>(frames) * 3) continue;
         const int trackIndex = static_cast<int>(i);
-        if (!mReverse && l == 0 && TrackId(track, 0) >= kNoMarker) ShowMarkers(TrackId(track, 0), trackIndex, e);
-        if (mReverse && l == frames - 1 && TrackId(track, l) >= kNoMarker) ShowMarkers(TrackId(track, l), trackIndex, e);
+        if (!mReverse && l == 0 && TrackId(track, 0) >= kNoMarker)
+            ShowMarkers(TrackId(track, 0), trackIndex, e);
+        if (mReverse && l == frames - 1 && TrackId(track, l) >= kNoMarker)
+            ShowMarkers(TrackId(track, l), trackIndex, e);
         if (mReverse && l == 0 && TrackId(track, 0) >= kNoMarker) HideMarkers(TrackId(track, 0), e);
         if (!mReverse && l == frames - 1 && TrackId(track, l) >= kNoMarker) HideMarkers(TrackId(track, l), e);
         if (!mReverse) {
@@ -363,9 +365,10 @@ void VertexAnimObjLightMap::OnTimer(int timerId) {
 // ---------------------------------------------------------------------------------------------------
 // VaoDoors
 
-VaoDoors::VaoDoors(QuibScene *scene, const std::wstring &animationName, int layer, const BaseGameObj &clickArea,
-                   CutSceneDoorListener *doorListener)
-    : VertexAnimObj(scene), mDoorScene(scene), mDoorListener(doorListener), mDoorAnimationName(animationName) {
+VaoDoors::VaoDoors(QuibScene *scene, const std::wstring &animationName, int layer,
+                   const BaseGameObj &clickArea, CutSceneDoorListener *doorListener)
+    : VertexAnimObj(scene), mDoorScene(scene), mDoorListener(doorListener),
+      mDoorAnimationName(animationName) {
     if (scene) scene->AddToRender(0, this);
     SetLayer(layer);
     PlayAnimation(animationName, 0);

@@ -57,8 +57,12 @@ public:
     void Update(double t) override;
     void Draw(Graphics *g) override;
     virtual void OnAnimationEnd() {}
-    virtual void OnMarkerShow(int markerId, VertexAnimObj *obj, int frame) { (void)markerId, (void)obj, (void)frame; }
-    virtual void OnMarkerHide(int markerId, VertexAnimObj *obj, int frame) { (void)markerId, (void)obj, (void)frame; }
+    virtual void OnMarkerShow(int markerId, VertexAnimObj *obj, int frame) {
+        (void)markerId, (void)obj, (void)frame;
+    }
+    virtual void OnMarkerHide(int markerId, VertexAnimObj *obj, int frame) {
+        (void)markerId, (void)obj, (void)frame;
+    }
 
     // Names the animation and loads it; does not play. (The name is the game's.)
     void SetVertexAnimatiobName(const std::wstring &name);

@@ -23,7 +23,8 @@ void TitleProgress::Start(const std::string &newTitle) {
 
 std::string TitleProgress::StepText(const std::string &title, const std::string &item, int index, int count) {
     const double share = count != 0 ? static_cast<double>(index) / static_cast<double>(count) * 100.0 : 0.0;
-    return FormatString("%s %d%% (%d/%d) %s", title.c_str(), static_cast<int>(share), index, count, item.c_str());
+    return FormatString("%s %d%% (%d/%d) %s", title.c_str(), static_cast<int>(share), index, count,
+                        item.c_str());
 }
 
 void TitleProgress::Step(const std::string &item, int index, int count) {

@@ -20,11 +20,6 @@ VertexAnimationManager *gManager = nullptr;
 constexpr wchar_t kSourceRoot[] = L"Res/VertexAnimation";
 constexpr wchar_t kRoot[] = L"res/vertexanimation";
 
-int64_t WriteTime(const std::string &path) {
-    Host::FileStatus status;
-    return Host::GetFileStatus(path, status) && !status.isFolder ? status.modifiedTime : -1;
-}
-
 std::string TexturePath(const VertexAnimation &entry) {
     return Host::WideToUtf8(entry.folder + L"textures/" + entry.textureName);
 }
@@ -77,7 +72,8 @@ bool OnVertexAnimationFile(const wchar_t *name, bool isFolder, void *user) {
         const std::string vao = folder + narrowBase + ".vao", xml = folder + narrowBase + ".xml";
         if (extension == L"XML" && !Host::FileExists(vao))
             manager.compileList.push_back(Host::Utf8ToWide(folder) + base);
-        else if (extension == L"VAO" && Host::FileExists(xml) && WriteTime(xml) > WriteTime(vao))
+        else if (extension == L"VAO" && Host::FileExists(xml) &&
+                 KMiscTools::getFileWriteTime(xml.c_str()) > KMiscTools::getFileWriteTime(vao.c_str()))
             manager.compileList.push_back(Host::Utf8ToWide(folder) + base);
     }
     if (std::find(manager.sourceNames.begin(), manager.sourceNames.end(), base) == manager.sourceNames.end())
@@ -149,7 +145,8 @@ const VertexAnimationGroup *VertexAnimationManager::FindGroup(const std::wstring
 void VertexAnimationManager::LoadGroup(const std::wstring &groupName, const std::wstring &folder) {
     const std::wstring group = ToUpper(groupName);
     if (groups.count(group)) {
-        KMiscTools::showMessageBoxW(L"VAO error", FormatString(L"group with name %ls is already exist", group.c_str()).c_str());
+        KMiscTools::showMessageBoxW(
+            L"VAO error", FormatString(L"group with name %ls is already exist", group.c_str()).c_str());
         return;
     }
     currentFolder = Host::WideToUtf8(folder);

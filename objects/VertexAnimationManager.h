@@ -30,7 +30,7 @@ struct VertexAnimation {
     float xCenter = 0, yCenter = 0, sizeX = 0, sizeY = 0;
     std::wstring groupName; // upper case
     std::wstring textureName;
-    std::wstring folder; // ends in "/"
+    std::wstring folder;          // ends in "/"
     MireImage *texture = nullptr; // held in the shared image cache while loaded
     int32_t markerCount = 0;
     // markerCount tracks of frameCount (x, y, z) triples: marker m's position in every frame.

@@ -63,6 +63,8 @@ public:
 
     int getCapacity() const { return capacity_; }
     int getKind() const { return kind_; }
+    // False once the renderer released the batch's vertex storage (a window closed); reserve again.
+    bool hasVertexStorage() const { return hasStorage(); }
     bool isBegun() const { return begun_; }
 
     // The arithmetic shared by the variants.

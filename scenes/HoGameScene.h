@@ -103,6 +103,11 @@ public:
     void SayWrongItemRemark();
     static PartEffect *CreatePresetParticles(QuibScene *scene, float x, float y, float width, float height,
                                              void (*preset)(PartEffect *));
+    // The name the location scripts use for it.
+    static PartEffect *CreateRoomParticles(QuibScene *scene, float x, float y, float width, float height,
+                                           void (*preset)(PartEffect *)) {
+        return CreatePresetParticles(scene, x, y, width, height, preset);
+    }
     // The first step of a scene change: the black cover fades in and every click is blocked.
     void BeginLeave();
 

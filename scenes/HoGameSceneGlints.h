@@ -35,6 +35,9 @@ public:
     void Restart();
     // A one-off glint at the point on object layer 0, shown next.
     void QueueGlint(float x, float y);
+    // The names some location scripts use for SetActive and QueueGlint.
+    void SetEnabled(bool enabled) { SetActive(enabled); }
+    void AddGlintSpot(float x, float y) { QueueGlint(x, y); }
     std::wstring GetActiveCloseUp() const;
 
     void OnTimer(int timerId) override;

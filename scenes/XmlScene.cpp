@@ -1,7 +1,7 @@
 #include "scenes/XmlScene.h"
 
-#include "framework/QuibApp.h"
 #include "framework/MireProfile.h"
+#include "framework/QuibApp.h"
 #include "media/MireMusicManager.h"
 #include "objects/AnimSprite.h"
 #include "objects/ImagePlayer.h"
@@ -74,10 +74,7 @@ void XmlScene::LoadScene(const std::string &sceneId) {
         BaseGameObj *obj = CreateObject(id, record);
         if (!obj) {
             auto *still = new AnimSprite(this);
-            still->SetPos(record.pos.x, record.pos.y);
-            still->SetSize(record.size.x, record.size.y);
-            still->SetLayer(record.layer);
-            still->SetStaticImageNarrow(record.image);
+            PlaceObjectFromDesc(still, record);
             obj = still;
         }
         obj->SetName(id);
@@ -203,7 +200,8 @@ void XmlScene::SetCursorImage(const std::wstring &cursorId, float offsetX, float
 
 // The effect is placed (when at is given) after its loop mode and before its layer, then queued.
 template <class Effect>
-Effect *XmlScene::SpawnEffect(const std::wstring &name, const Vec2 *at, int layer, int loopMode, int guiLayer) {
+Effect *XmlScene::SpawnEffect(const std::wstring &name, const Vec2 *at, int layer, int loopMode,
+                              int guiLayer) {
     auto *effect = new Effect(this, name);
     effect->SetLoopMode(loopMode);
     if (at) effect->SetPos(at->x, at->y);

@@ -68,7 +68,8 @@ public:
     const std::string &GetSceneId() const { return mSceneId; }
 
     // New effects of this scene, queued into the given GUI layer.
-    MagicParticleEffect *CreateParticleEffect(const std::wstring &name, int layer, int loopMode, int guiLayer);
+    MagicParticleEffect *CreateParticleEffect(const std::wstring &name, int layer, int loopMode,
+                                              int guiLayer);
     MagicParticleEffect *CreateParticleEffectAt(const std::wstring &name, float x, float y, int layer,
                                                 int loopMode, int guiLayer);
     MagicParticleEffect_ext *CreateParticleEffectExt(const std::wstring &name, int layer, int loopMode,

@@ -26,7 +26,8 @@ void ReadSceneFile(const std::string &sceneId, const std::string &closeUpId,
     records.clear();
     BTLParser parser;
     if (!parser.OpenFile(SceneFilePath(sceneId, closeUpId).c_str())) {
-        KMiscTools::showMessageBox("Error", FormatString("can't open \"%s\" scene file", sceneId.c_str()).c_str());
+        KMiscTools::showMessageBox("Error",
+                                   FormatString("can't open \"%s\" scene file", sceneId.c_str()).c_str());
         return;
     }
     ReadSceneRecords(parser, records);

@@ -1,7 +1,8 @@
 // mire-btl: writes binary node files (.btl: scene files, scene animations, texture atlases) from a
 // readable text form, for test data and the placeholder data tree. The output is exactly the format
 // the game's node reader reads. The text form is the help text below.
-static const char kHelp[] = R"(usage: mire-btl INPUT.txt OUTPUT.btl     (INPUT "-" reads standard input)
+static const char kHelp[] =
+    R"(usage: mire-btl [--scene] INPUT.txt OUTPUT.btl     (INPUT "-" reads standard input)
        mire-btl --help
 
 Writes a binary node file (.btl) from its text form. One statement per line; blank lines and
@@ -32,10 +33,28 @@ Example, one frame of a scene animation:
     1 pair 120.5 64
     2 pair 32 48
   end
+
+With --scene (scene files, scene_base.btl) an attribute line may begin with the name of a field of
+the scene-object record instead of its key and type:
+  node
+    type "VertexAnimObj"
+    id "CH1-Hall_door"
+    pos.x 512
+    looped                  # a flag: present means true
+    color 255 128 0 255
+  end
+The names: type id image pos.x pos.y size.x size.y layer forcedBlockMouse poly glintPoint zoom take
+goto hidden noframe teleportDirection sceneId closeUpId transitToSceneActivator additiveMode lmType
+baseAlpha flickedAlpha time tickTime logic locked closeupNoBlockMouse frameType hoIsInContainer
+isIndoorScene playAlways playType looped changeDefaultPos minAlpha1 maxAlpha1 minAlpha2 maxAlpha2
+minTime maxTime isInstantMode textID fontID rotateAngle fontSize kerning ySpacing color textAlign
+scaling timeJump imageParamXml animation fps rotateCenter (keys 0 to 56 in this order, except textID
+and fontID, which are 43 and 44).
 )";
 
 #include "framework/BTLWriter.h"
 #include "host/HostFiles.h"
+#include "tools/SceneNames.h"
 
 #include <cstdio>
 #include <cstring>
@@ -49,6 +68,8 @@ int main(int argc, char **argv) {
         std::fputs(kHelp, stdout);
         return 0;
     }
+    const bool scene = argc == 4 && std::strcmp(argv[1], "--scene") == 0;
+    if (scene) ++argv, --argc;
     if (argc != 3) {
         std::fputs(kHelp, stderr);
         return 2;
@@ -64,6 +85,7 @@ int main(int argc, char **argv) {
         }
         source.assign(bytes.begin(), bytes.end());
     }
+    if (scene) source = SceneNamesToKeys(source);
     std::vector<uint8_t> out;
     std::string error;
     if (!CompileBTLText(source, out, error)) {

@@ -1,40 +1,13 @@
-// mire-scene: writes scene files (scene_base.btl) from a readable text form that names the attributes
-// of the scene-object record, for test data and the placeholder data tree. Everything else of the text
-// form is mire-btl's (see `mire-btl --help`), to which the named lines are handed as key and type.
-// With --folder it writes whole scene folders (close-ups, animations, the folder's resource group and
-// the description of its placeholder pictures, which mire-datagen draws).
-static const char kHelp[] = R"(usage: mire-scene INPUT.txt OUTPUT.btl     (INPUT "-" reads standard input)
-       mire-scene --folder INPUT.txt RES_DIR ART.txt
+// mire-scene: writes whole scene folders for test data and the placeholder data tree from one readable
+// text: each folder's scene_base.btl (mire-btl's scene form), its close-ups, scene animations, the
+// folder's resource group and the description of its placeholder pictures, which mire-datagen draws.
+static const char kHelp[] = R"(usage: mire-scene INPUT.txt RES_DIR ART.txt     (INPUT "-" reads standard input)
        mire-scene --help
 
-The text form of mire-btl, where an attribute line may begin with the name of a field of the
-scene-object record instead of its key and type:
-
-  node
-    type "VertexAnimObj"
-    id "CH1-Hall_door"
-    image "DOOR_01"
-    pos.x 512
-    pos.y 384
-    layer 3
-    looped                  # a flag: present means true
-    color 255 128 0 255
-    glintPoint 0.5 -0.25
-  end
-
-Names: type id image pos.x pos.y size.x size.y layer forcedBlockMouse poly glintPoint zoom take goto
-hidden noframe teleportDirection sceneId closeUpId transitToSceneActivator additiveMode lmType
-baseAlpha flickedAlpha time tickTime logic locked closeupNoBlockMouse frameType hoIsInContainer
-isIndoorScene playAlways playType looped changeDefaultPos minAlpha1 maxAlpha1 minAlpha2 maxAlpha2
-minTime maxTime isInstantMode textID fontID rotateAngle fontSize kerning ySpacing color textAlign
-scaling timeJump imageParamXml animation fps rotateCenter (keys 0 to 56 in this order, except textID
-and fontID, which are 43 and 44). Numbered keys, raw bytes, count and truncate work as in mire-btl,
-for damaged files.
-
-Scene folders (--folder): INPUT describes one or more scene folders; they are written below RES_DIR
-(the "Res" folder), and ART.txt receives the placeholder pictures in mire-datagen's form (run
-`mire-datagen ART.txt FONT_DIR RES_DIR` next). Statements, one a line; a '#' followed by a blank, or
-ending the line, starts a comment (a colour's '#' does not):
+INPUT describes one or more scene folders; they are written below RES_DIR (the "Res" folder), and
+ART.txt receives their placeholder pictures in mire-datagen's form (run `mire-datagen ART.txt FONT_DIR
+RES_DIR` next). Statements, one a line; a '#' followed by a blank, or ending the line, starts a
+comment (a colour's '#' does not):
 
   scene ID                 starts the folder Scenes/ID; what follows belongs to it
   picture NAME W H COLOUR LABEL...
@@ -42,7 +15,9 @@ ending the line, starts a comment (a colour's '#' does not):
                            with a light frame and LABEL written in its middle, stored as
                            images/NAME.png of the current folder and listed in the folder's
                            resources.xml as the image NAME (the id the records' "image" names)
-  node ... end             one object of the current folder's scene_base.btl, as above
+  node ... end             one object of the current folder's scene_base.btl: mire-btl's node, whose
+                           attribute lines may name the scene-object record's fields (see
+                           `mire-btl --help`, --scene); positions are the object's centre
   closeup NAME             the statements up to "endcloseup" make the close-up folder
                            Scenes/ID/closeups/NAME (its own scene_base.btl, pictures and resources.xml)
   endcloseup
@@ -50,13 +25,15 @@ ending the line, starts a comment (a colour's '#' does not):
     frame IMAGE X Y W H    the picture id of the frame and its offset and size (the frame's marker)
   end
 
-Example, a room with a door to the close-up of a box:
+Example, a room with the close-up of a box:
   scene Hall
   picture HALL_BACK 1024 768 #2b4a3a Hall
   node
     type "AnimSprite"
     id "Hall_back"
     image "HALL_BACK"
+    pos.x 512
+    pos.y 384
     size.x 1024
     size.y 768
   end
@@ -67,7 +44,7 @@ Example, a room with a door to the close-up of a box:
 
 #include "framework/BTLWriter.h"
 #include "host/HostFiles.h"
-#include "objects/SceneObjectRecord.h"
+#include "tools/SceneNames.h"
 
 #include <algorithm>
 #include <cstdio>
@@ -80,20 +57,6 @@ Example, a room with a door to the close-up of a box:
 #include <vector>
 
 namespace {
-
-// The line with a leading field name replaced by "KEY TYPE"; other lines as they are.
-std::string NameToKey(const std::string &line) {
-    const size_t start = line.find_first_not_of(" \t");
-    if (start == std::string::npos) return line;
-    const size_t end = line.find_first_of(" \t#", start);
-    const std::string word = line.substr(start, end == std::string::npos ? std::string::npos : end - start);
-    const int key = Mire::SceneObjectKeyByName(word);
-    int type = 0;
-    const char *name = nullptr;
-    if (key < 0 || !Mire::SceneObjectKeyInfo(key, type, name)) return line;
-    return line.substr(0, start) + std::to_string(key) + " " + std::to_string(type) +
-           (end == std::string::npos ? std::string() : line.substr(end));
-}
 
 std::vector<std::string> SplitLines(const std::string &source) {
     std::vector<std::string> lines;
@@ -137,15 +100,9 @@ bool WriteText(const std::string &path, const std::string &text) {
     return Host::WriteWholeFileAtomic(path, text.data(), text.size());
 }
 
-// Compiles the named text form; false with the reason in error.
+// Compiles the scene form of mire-btl; false with the reason in error.
 bool CompileNamed(const std::string &source, std::vector<uint8_t> &out, std::string &error) {
-    std::string translated;
-    const std::vector<std::string> lines = SplitLines(source);
-    for (size_t i = 0; i < lines.size(); ++i) {
-        translated += NameToKey(lines[i]);
-        if (i + 1 < lines.size()) translated += '\n';
-    }
-    return CompileBTLText(translated, out, error);
+    return CompileBTLText(SceneNamesToKeys(source), out, error);
 }
 
 // One folder being collected: its scene file's text, its pictures' manifest lines.
@@ -299,34 +256,19 @@ int main(int argc, char **argv) {
         std::fputs(kHelp, stdout);
         return 0;
     }
-    const bool folderMode = argc == 5 && std::strcmp(argv[1], "--folder") == 0;
-    if (argc != 3 && !folderMode) {
+    if (argc != 4) {
         std::fputs(kHelp, stderr);
         return 2;
     }
-    const char *input = argv[folderMode ? 2 : 1];
     std::string source;
-    if (!ReadSource(input, source)) {
-        std::fprintf(stderr, "mire-scene: can't read %s\n", input);
+    if (!ReadSource(argv[1], source)) {
+        std::fprintf(stderr, "mire-scene: can't read %s\n", argv[1]);
         return 1;
     }
-    if (folderMode) {
-        FolderWriter writer(input, argv[3]);
-        if (!writer.Run(source)) return 1;
-        if (!WriteText(argv[4], writer.art)) {
-            std::fprintf(stderr, "mire-scene: can't write %s\n", argv[4]);
-            return 1;
-        }
-        return 0;
-    }
-    std::vector<uint8_t> out;
-    std::string error;
-    if (!CompileNamed(source, out, error)) {
-        std::fprintf(stderr, "mire-scene: %s: %s\n", input, error.c_str());
-        return 1;
-    }
-    if (!Host::WriteWholeFileAtomic(argv[2], out.data(), out.size())) {
-        std::fprintf(stderr, "mire-scene: can't write %s\n", argv[2]);
+    FolderWriter writer(argv[1], argv[2]);
+    if (!writer.Run(source)) return 1;
+    if (!WriteText(argv[3], writer.art)) {
+        std::fprintf(stderr, "mire-scene: can't write %s\n", argv[3]);
         return 1;
     }
     return 0;

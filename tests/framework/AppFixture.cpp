@@ -10,6 +10,7 @@
 #include "platform/MireAppData.h"
 #include "platform/MireRandom.h"
 #include "tests/framework/ResourceTestSupport.h"
+#include "tests/support/FrameReference.h"
 #include "tests/support/TestSupport.h"
 
 #include <cstdlib>
@@ -80,6 +81,18 @@ void TestApp::MakeSoundManagers() {
     Mire::SetSoundAppHooks(this);
     musicManager = std::make_unique<Mire::MusicManager>();
     soundManager = std::make_unique<Mire::SoundManager>();
+}
+
+void TestApp::DrawDebugOverlay() {
+    Mire::QuibApp::DrawDebugOverlay();
+    if (captureFrames) frame = MireTest::ReadBackBuffer(GetWindow());
+}
+
+uint32_t TestApp::FramePixel(int x, int y) const {
+    const size_t index = size_t(y) * size_t(width) + size_t(x);
+    if (index >= frame.size()) return 0xFFFFFFFF;
+    const uint32_t p = frame[index];
+    return (p & 0xFF) << 16 | (p & 0xFF00) | (p >> 16 & 0xFF);
 }
 
 void RecordingWidget::MouseMove(int x, int y) {

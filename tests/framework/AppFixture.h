@@ -40,6 +40,13 @@ public:
 
     // The sample and music managers alone, for tests that run without a window.
     void MakeSoundManagers();
+    // Keeps the back buffer of every frame as Present is about to show it (after the target copy, the
+    // overlay and the cursor), in frame: width x height pixels 0xAABBGGRR.
+    void DrawDebugOverlay() override;
+    bool captureFrames = false;
+    std::vector<uint32_t> frame;
+    // The frame's pixel at (x, y) as 0xRRGGBB.
+    uint32_t FramePixel(int x, int y) const;
 
     int updateSteps = 0;
     std::vector<float> smoothSteps;

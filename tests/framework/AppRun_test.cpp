@@ -3,6 +3,7 @@
 // a broken resource list, start-up without any renderer, and copies into the user's folders.
 #include "tests/framework/AppFixture.h"
 
+#include "framework/MireDebug.h"
 #include "framework/MireProfile.h"
 #include "framework/MireProperties.h"
 #include "framework/MireResourceManager.h"
@@ -52,6 +53,7 @@ TEST_F(AppRun, StartsWithItsLogRendererSettingsAndResources) {
     EXPECT_EQ(KFactory::getRendererType(), K_DIRECT3D9);
     ASSERT_NE(app->GetWindow(), nullptr);
     EXPECT_EQ(app->GetWindow()->getWidth(), 320);
+    EXPECT_TRUE(app->GetWindow()->getHostWindow()->hasIcon());
 
     // The shipped settings and defaults are read, the resource list and its first group loaded.
     EXPECT_EQ(app->GetMusicVolume(), 60);
@@ -137,6 +139,32 @@ TEST_F(AppRun, InputReachesTheWidgetsInOrder) {
         "key " + std::to_string(kKeyD),
     };
     EXPECT_EQ(widget->seen, keys);
+}
+
+// The developer layer's keys come after the framework's, with Control held, in debug mode or not:
+// 4 switches the text objects' debug frames, 1 to 3 are taken and change nothing.
+TEST_F(AppRun, ControlWithADigitReachesTheDeveloperKeys) {
+    ASSERT_TRUE(app->Init());
+    Mire::QuibApp &developer = *app; // the test class itself passes no key on
+    const bool before = Mire::gTextDebugFrames;
+    EXPECT_FALSE(developer.Mire::QuibApp::HandleDebugKey(Mire::kKeyDigit4)); // no Control
+    EXPECT_EQ(Mire::gTextDebugFrames, before);
+
+    constexpr int kHidCtrl = 224;
+    app->GetWindow()->getHostWindow()->injectKey(kHidCtrl, true, Host::ModCtrl);
+    Frame();
+    EXPECT_TRUE(developer.Mire::QuibApp::HandleDebugKey(Mire::kKeyDigit4));
+    EXPECT_EQ(Mire::gTextDebugFrames, !before);
+    EXPECT_TRUE(developer.Mire::QuibApp::HandleDebugKey(Mire::kKeyDigit1));
+    EXPECT_EQ(Mire::gTextDebugFrames, !before);
+    EXPECT_FALSE(developer.Mire::QuibApp::HandleDebugKey(Mire::kKeyD));
+    // In debug mode the framework's keys come first.
+    app->SetDebugToggle(true);
+    EXPECT_TRUE(developer.Mire::QuibApp::HandleDebugKey(Mire::kKeyF1));
+    EXPECT_EQ(app->debugOverlayMode, 1);
+    EXPECT_TRUE(developer.Mire::QuibApp::HandleDebugKey(Mire::kKeyDigit4));
+    EXPECT_EQ(Mire::gTextDebugFrames, before);
+    Mire::ReleaseDebugTools();
 }
 
 TEST_F(AppRun, AFadeInShowsBlackFirstAndEndsAfterItsTimePlusATenth) {

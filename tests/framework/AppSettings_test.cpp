@@ -14,11 +14,7 @@ namespace {
 
 class AppSettings : public AppTest::AppTreeTest {
 protected:
-    // Every test starts without a user file: an earlier test of the same process may have written one.
-    AppSettings() {
-        std::filesystem::current_path(dataDir);
-        std::filesystem::remove_all(UserSettings());
-    }
+    AppSettings() { std::filesystem::current_path(dataDir); }
     std::string UserSettings() const { return AppDataFolder() + "settings.xml"; }
     AppTest::TestApp app{clock};
 };
@@ -100,9 +96,10 @@ TEST_F(AppSettings, OnlyThePlayersOwnMuteIsSavedAndUnmutingRestoresTheVolumes) {
 // A game started with the player's mute saved applies level 0 but keeps the volumes: they are
 // written back as they were and come back when the player unmutes.
 TEST_F(AppSettings, StartingMutedKeepsTheVolumes) {
-    ASSERT_TRUE(MireTest::WriteFileBytes(UserSettings(), "<Properties>\n<Integer id=\"SfxVolume\">40</Integer>\n"
-                                                         "<Integer id=\"MusicVolume\">30</Integer>\n"
-                                                         "<Boolean id=\"Muted\">true</Boolean>\n</Properties>\n"));
+    ASSERT_TRUE(MireTest::WriteFileBytes(UserSettings(),
+                                         "<Properties>\n<Integer id=\"SfxVolume\">40</Integer>\n"
+                                         "<Integer id=\"MusicVolume\">30</Integer>\n"
+                                         "<Boolean id=\"Muted\">true</Boolean>\n</Properties>\n"));
     app.SetDataFolder(std::wstring(dataDir.begin(), dataDir.end()));
     ASSERT_TRUE(app.Init());
     EXPECT_TRUE(app.IsMuted());

@@ -17,8 +17,8 @@ TEST(MireCursorTest, CustomPictureAppliesOnlyWhenOnSetAndShown) {
         int number;
         bool picture, enabled, applies;
     } cases[] = {
-        {0, true, true, true},   {3, true, false, false}, // disabled: the text beam shows
-        {3, false, true, false}, {11, true, true, false}, // 11 never shows a picture
+        {0, true, true, true},   {3, true, false, false},  // disabled: the text beam shows
+        {3, false, true, false}, {11, true, true, false},  // 11 never shows a picture
         {12, true, true, true},  {12, false, true, false}, // 12 shows its picture, else nothing
         {10, true, true, true},
     };

@@ -38,17 +38,19 @@ public:
     void BuildTaskTable() override { calls += "tasks;"; }
     void BuildTransitionPoints() override { calls += "points;"; }
     void OpenInitialPaths() override { calls += "paths;"; }
-    bool FindHint(Mire::Vec2 &out, const std::wstring &sceneId, const std::wstring &closeUpId, bool &elsewhere,
-                  Mire::InventoryPanelBase *) override {
+    bool FindHint(Mire::Vec2 &out, const std::wstring &sceneId, const std::wstring &closeUpId,
+                  bool &elsewhere, Mire::InventoryPanelBase *) override {
         out = {12.0f, 34.0f};
         elsewhere = !closeUpId.empty();
         return sceneId == L"CH1-Compartment";
     }
     void OpenPath(const std::wstring &from, const std::wstring &to) override {
-        calls += "open " + std::string(from.begin(), from.end()) + ">" + std::string(to.begin(), to.end()) + ";";
+        calls +=
+            "open " + std::string(from.begin(), from.end()) + ">" + std::string(to.begin(), to.end()) + ";";
     }
     void ClosePath(const std::wstring &from, const std::wstring &to) override {
-        calls += "close " + std::string(from.begin(), from.end()) + ">" + std::string(to.begin(), to.end()) + ";";
+        calls +=
+            "close " + std::string(from.begin(), from.end()) + ">" + std::string(to.begin(), to.end()) + ";";
     }
     std::string calls;
 };

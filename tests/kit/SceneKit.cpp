@@ -116,7 +116,7 @@ bool Kit::MakeTree(const std::string &sceneText, const std::string &dir, std::st
 bool Kit::MakeScenes(const std::string &sceneText, const std::string &resDir, std::string &error) {
     const std::string bin = std::string(MIRE_BINARY_DIR) + "/tools/";
     const std::string art = resDir + "/.scenes.art.txt";
-    const std::string scene = bin + "mire-scene --folder " + Quote(sceneText) + " " + Quote(resDir) + " " + Quote(art);
+    const std::string scene = bin + "mire-scene " + Quote(sceneText) + " " + Quote(resDir) + " " + Quote(art);
     const std::string draw = bin + "mire-datagen " + Quote(art) + " /usr/share/fonts/truetype/dejavu " + Quote(resDir);
     for (const std::string &command : {scene, draw}) {
         const int status = std::system(command.c_str());

@@ -159,7 +159,7 @@ TEST(SceneKit, ToolRefusesBadSceneTexts) {
     };
     for (const auto &c : cases) {
         ASSERT_TRUE(MireTest::WriteFileBytes(file, c.text));
-        const std::string command = std::string(MIRE_BINARY_DIR) + "/tools/mire-scene --folder " + file + " " + dir +
+        const std::string command = std::string(MIRE_BINARY_DIR) + "/tools/mire-scene " + file + " " + dir +
                                     "/Res " + dir + "/art.txt 2>" + dir + "/err.txt";
         EXPECT_NE(std::system(command.c_str()), 0) << c.text;
         EXPECT_EQ(MireTest::ReadFileBytes(dir + "/err.txt"), "mire-scene: " + file + c.message + "\n") << c.text;

@@ -22,14 +22,17 @@ class RecordingListener : public Mire::EditListener {
 public:
     void OnTextEntered(int id, const std::wstring &text) override { entered.push_back({id, text}); }
     bool FilterChar(int, wchar_t c) override { return c != L'#'; }
-    bool FilterText(int, const std::wstring &text) override { return text.find(L"forbidden") == std::wstring::npos; }
+    bool FilterText(int, const std::wstring &text) override {
+        return text.find(L"forbidden") == std::wstring::npos;
+    }
     std::vector<std::pair<int, std::wstring>> entered;
 };
 
-// A field of 300 x 30 with DejaVu Sans 20 in the widget manager, with the focus.
+// A field of 300 x 30 with DejaVu Sans 20 in the widget manager, with the focus. The application has a
+// window: the font's glyphs become pictures of its renderer.
 class EditFieldTest : public ::testing::Test {
 protected:
-    EditFieldTest() : font(std::make_unique<Mire::MireFont>(MediaTest::TreeFontPath())) {
+    EditFieldTest() : app(640, 480, true), font(std::make_unique<Mire::MireFont>(MediaTest::TreeFontPath())) {
         font->SetPixelHeight(20);
         field = new EditWidget(&listener);
         field->SetFont(font.get());

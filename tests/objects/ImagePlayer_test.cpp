@@ -45,10 +45,10 @@ TEST(ImagePlayerDataTest, IndexListsRangesRepeatsAndWhatTheyIgnore) {
         {L"3-3", {3}},
         {L"1-4-2", {1, 2, 3, 4, 3, 2}},
         {L" 0 ,\t1 ,, 2", {0, 1, 2}},
-        {L"4,5,9-3", {4, 4, 3}},    // indices beyond the records are skipped
-        {L"2^0,1^,^3,1^x", {}},     // a repeat of 0, and malformed repeats
+        {L"4,5,9-3", {4, 4, 3}},             // indices beyond the records are skipped
+        {L"2^0,1^,^3,1^x", {}},              // a repeat of 0, and malformed repeats
         {L"1^2^1", std::vector<int>(21, 1)}, // further carets are dropped: "1" 21 times
-        {L"-1,1--2", {}},           // a leading minus belongs to its part
+        {L"-1,1--2", {}},                    // a leading minus belongs to its part
         {L"99999999999,0", {0}},
     };
     for (const Case &c : cases) {
@@ -63,9 +63,9 @@ TEST(ImagePlayerDataTest, IndexListsRangesRepeatsAndWhatTheyIgnore) {
 }
 
 TEST(ImagePlayerDataTest, IdListsWithNumberedRangesAndEscapedMinus) {
-    ImagePlayerData data = Frames({L"flame_01", L"flame_02", L"flame_03", L"flame_08", L"flame_09",
-                                   L"flame_10", L"door-left", L"myframe", L"a3", L"flame_8", L"x2y",
-                                   L"x3y", L"x4y"});
+    ImagePlayerData data =
+        Frames({L"flame_01", L"flame_02", L"flame_03", L"flame_08", L"flame_09", L"flame_10", L"door-left",
+                L"myframe", L"a3", L"flame_8", L"x2y", L"x3y", L"x4y"});
     struct Case {
         std::wstring list;
         std::vector<std::wstring> played;

@@ -143,7 +143,8 @@ TEST_F(MovieObjTest, PlayMovieRewindsTheSameFileAndReplacesAnother) {
 // A file that can't be opened must not leave a scene waiting for its end.
 TEST_F(MovieObjTest, AMovieThatCannotBeOpenedEndsAtTheNextUpdate) {
     movie->PlayMovie(L"Res/video/missing.ogv");
-    EXPECT_TRUE(MediaTest::Logged("Mire::MireMovie::OpenFile: Error opening Movie File: Res/video/missing.ogv"));
+    EXPECT_TRUE(
+        MediaTest::Logged("Mire::MireMovie::OpenFile: Error opening Movie File: Res/video/missing.ogv"));
     EXPECT_EQ(listener.ends, 0);
     scene->Update();
     EXPECT_EQ(listener.ends, 1);

@@ -149,6 +149,8 @@ void SceneAppTest::StartApp() {
     unsetenv("MIRE_SOFTWARE_DEVICE");
     ASSERT_TRUE(started);
     app->RunFrame(); // starts the application clock
+    // Lines logged before the log opened (by earlier tests of the process) are written at its start.
+    logLinesAtStart = LogLines().size();
 }
 
 void SceneAppTest::Frame(uint32_t ms) {
@@ -163,7 +165,9 @@ Mire::ResourceManager *SceneAppTest::Resources() {
 std::vector<std::string> SceneAppTest::Boxes() {
     const std::string prefix = "System: message box '";
     std::vector<std::string> boxes;
-    for (const std::string &line : LogLines()) {
+    const std::vector<std::string> lines = LogLines();
+    for (size_t i = logLinesAtStart; i < lines.size(); ++i) {
+        const std::string &line = lines[i];
         if (line.rfind(prefix, 0) != 0) continue;
         const size_t end = line.find("': ", prefix.size());
         if (end == std::string::npos) continue;

@@ -100,6 +100,7 @@ protected:
     std::vector<std::string> Boxes();
 
     std::unique_ptr<AppTest::TestApp> app;
+    size_t logLinesAtStart = 0;
 };
 
 } // namespace ObjTest

@@ -22,7 +22,7 @@ TEST(QuibMovieWidgetLayoutTest, VideoIsFittedLetterboxedOrPillarboxed) {
         VideoRect rect;
     };
     const Case cases[] = {
-        {1000, 600, 640, 480, {100, 900, 0, 600}},  // 4:3 in a wider window: pillarboxed
+        {1000, 600, 640, 480, {100, 900, 0, 600}},   // 4:3 in a wider window: pillarboxed
         {1000, 600, 2520, 1080, {0, 1000, 86, 514}}, // 21:9: a letterbox centred vertically
         {1024, 768, 1024, 768, {0, 1024, 0, 768}},
         {1000, 600, 0, 480, {0, 0, 0, 0}},
@@ -40,10 +40,14 @@ TEST(QuibMovieWidgetLayoutTest, FontsByLanguageAndWindowWidth) {
         const wchar_t *skipFont;
     };
     const Case cases[] = {
-        {L"en", 1024, L"FONT_VANI24", 1, L"FONT_VANI20"},   {L"en", 800, L"FONT_VANI20", 1, L"FONT_VANI20"},
-        {L"jap", 1024, L"FONT_VANI24", 3, L"FONT_VANI24"},  {L"jap", 800, L"FONT_VANI24", 3, L"FONT_VANI24"},
-        {L"ko-kr", 1024, L"FONT_VANI24", 3, L"FONT_VANI24"}, {L"ko-kr", 800, L"WREN_FONT14_2", 2, L"WREN_FONT14_2"},
-        {L"zh-chs", 1024, L"FONT_VANI24", 3, L"FONT_VANI24"}, {L"zh-chs", 800, L"WREN_FONT14_2", 4, L"FONT_VANI24"},
+        {L"en", 1024, L"FONT_VANI24", 1, L"FONT_VANI20"},
+        {L"en", 800, L"FONT_VANI20", 1, L"FONT_VANI20"},
+        {L"jap", 1024, L"FONT_VANI24", 3, L"FONT_VANI24"},
+        {L"jap", 800, L"FONT_VANI24", 3, L"FONT_VANI24"},
+        {L"ko-kr", 1024, L"FONT_VANI24", 3, L"FONT_VANI24"},
+        {L"ko-kr", 800, L"WREN_FONT14_2", 2, L"WREN_FONT14_2"},
+        {L"zh-chs", 1024, L"FONT_VANI24", 3, L"FONT_VANI24"},
+        {L"zh-chs", 800, L"WREN_FONT14_2", 4, L"FONT_VANI24"},
     };
     for (const Case &c : cases) {
         const auto [font, spacing] = QuibMovieWidget::SubtitleFont(c.language, c.width);
@@ -59,9 +63,8 @@ TEST(QuibMovieWidgetLayoutTest, SubtitleFadesInAndOutOverTwoHundredMilliseconds)
     Mire::MovieSubtitle subtitle;
     subtitle.start = 1000;
     subtitle.end = 3000;
-    const std::pair<float, float> cases[] = {{999, 0},     {1000, 0},     {1100, 0.5f}, {1200, 1},
-                                             {2000, 1},    {2800, 1},     {2900, 0.5f}, {3000, 0},
-                                             {3001, 0}};
+    const std::pair<float, float> cases[] = {{999, 0},  {1000, 0},    {1100, 0.5f}, {1200, 1}, {2000, 1},
+                                             {2800, 1}, {2900, 0.5f}, {3000, 0},    {3001, 0}};
     for (const auto &[time, ramp] : cases)
         EXPECT_FLOAT_EQ(QuibMovieWidget::SubtitleRamp(subtitle, time), ramp) << time;
 }
@@ -71,8 +74,8 @@ TEST(QuibMovieWidgetLayoutTest, LongSubtitlesBreakAtSpacesOrBetweenCharacters) {
     EXPECT_EQ(QuibMovieWidget::BreakSubtitle(L"one two three", false, 75, tenPerCharacter),
               (std::vector<std::wstring>{L"one two", L"three"}));
     // An ideographic full stop never starts a line: it stays with the character before it.
-    const std::vector<std::wstring> lines =
-        QuibMovieWidget::BreakSubtitle(L"\u3042\u3044\u3046\u3048\u3002\u304b\u304d", true, 30, tenPerCharacter);
+    const std::vector<std::wstring> lines = QuibMovieWidget::BreakSubtitle(
+        L"\u3042\u3044\u3046\u3048\u3002\u304b\u304d", true, 30, tenPerCharacter);
     ASSERT_GE(lines.size(), 2u);
     for (const std::wstring &line : lines)
         EXPECT_NE(line.front(), L'\u3002');
@@ -94,7 +97,8 @@ protected:
 
     // A widget on a video that can't be opened (it counts as played), with a clock that the test moves.
     QuibMovieWidget *Make(const std::vector<Mire::MovieSubtitle> &subtitles, float endWait = 1) {
-        auto *widget = new QuibMovieWidget(&app, L"Res/video/missing.ogv", subtitles, &callbacks, 600, 600, endWait);
+        auto *widget =
+            new QuibMovieWidget(&app, L"Res/video/missing.ogv", subtitles, &callbacks, 600, 600, endWait);
         widget->mPacingClock = [this] { return now; };
         widget->mPacingSleep = [this](uint32_t ms) { sleeps.push_back(ms), now += ms; };
         widget->mLastFrameTime = now;
@@ -172,8 +176,10 @@ TEST_F(QuibMovieWidgetTest, SkipCornersAndEscape) {
         int x, y;
         bool skips;
     };
-    const Case cases[] = {{true, 1000 - 150, 100, true},  {false, 1000 - 150, 100, false},
-                          {false, 1000 - 150, 500, true}, {true, 1000 - 150, 500, false},
+    const Case cases[] = {{true, 1000 - 150, 100, true},
+                          {false, 1000 - 150, 100, false},
+                          {false, 1000 - 150, 500, true},
+                          {true, 1000 - 150, 500, false},
                           {false, 700, 550, false}};
     for (const Case &c : cases) {
         callbacks.calls.clear();
@@ -222,6 +228,20 @@ TEST_F(QuibMovieWidgetTest, CoverFadesInAndOut) {
     widget->KeyDown(24);
     Frames(widget, 30);
     EXPECT_NEAR(widget->CoverLevel(), 0.5f, 0.02f);
+}
+
+} // namespace
+
+namespace {
+
+// The game's video widget shows the arrow on its own cursor.
+TEST(MovieWidgetTest, ShowsTheArrowCursor) {
+    MediaTest::MediaTestApp app(640, 480, true);
+    ASSERT_TRUE(app.started);
+    auto *widget = new Mire::MovieWidget(L"Res/video/missing.ogv", {}, nullptr, 600, 600, 1);
+    EXPECT_TRUE(widget->mCursorVisible);
+    EXPECT_EQ(widget->GetCursorId(), L"ANIM_CURSOR_ARROW");
+    EXPECT_EQ(widget->mAppPtr, &app);
 }
 
 } // namespace

@@ -6,6 +6,7 @@
 #include "objects/Sprite.h"
 #include "objects/Text.h"
 #include "platform/gl/KWindowGL.h"
+#include "tests/framework/ResourceTestSupport.h"
 
 #include <gtest/gtest.h>
 
@@ -107,6 +108,40 @@ TEST_F(SceneDrawTest, TextsStandInTheirBoxAsAligned) {
         EXPECT_LT(right - left, 60);
         text->Destroy();
     }
+}
+
+TEST_F(SceneDrawTest, TextsStillDrawInTheWindowOfANewStart) {
+    auto draw = [this] {
+        auto *text = new Mire::Text(scene.get());
+        text->Setup(0, 512, 384, 600, 200);
+        scene->AddToRender(0, text);
+        text->SetFont(L"FONT_DEFAULT", 80);
+        text->SetText(L"HIH");
+        DrawFrame();
+        return InkColumns(100, 140).second >= 0;
+    };
+    EXPECT_TRUE(draw());
+    // The window closes with its game; the next game's window draws texts as well.
+    TearDown();
+    app.reset();
+    SetUp();
+    EXPECT_TRUE(draw());
+}
+
+class SceneWithoutFontTest : public ObjTest::SceneAppTest {};
+
+TEST_F(SceneWithoutFontTest, ASceneWithoutTheDefaultFontSaysSoAndEndsTheGame) {
+    Write("Res/resdb/resources.xml", ResourceTest::Manifest("<Resources id=\"map\">\n</Resources>\n"));
+    StartApp();
+    auto scene = std::make_unique<ProbeScene>(app.get());
+    EXPECT_EQ(Boxes(), (std::vector<std::string>{"Error|<FONT_DEFAULT> not loaded"}));
+    EXPECT_TRUE(app->IsQuitting());
+    EXPECT_EQ(scene->GetDefaultFont(), nullptr);
+    auto *text = new Mire::Text(scene.get()); // a text of such a scene draws nothing and fails nothing
+    scene->AddToRender(0, text);
+    text->SetText(L"quiet");
+    scene->Step();
+    scene->Draw(app->GetGraphics());
 }
 
 } // namespace

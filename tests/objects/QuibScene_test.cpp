@@ -83,6 +83,25 @@ TEST_F(SceneTest, AnAddFollowedByARemovalInOneStepLeavesTheObjectInTheScene) {
     delete obj; // taken out, so no longer the scene's
 }
 
+TEST_F(SceneTest, AddingASceneObjectToADialogLayerMovesItThere) {
+    ProbeObj *obj = Add("lifted");
+    obj->SetMouseListener(ObjTest::ProbeListener::GetNullListener());
+    scene.Step();
+    ASSERT_EQ(scene.GetMouseEventSceneList().size(), 1u);
+    scene.AddToRender(1, obj);
+    scene.Step();
+    EXPECT_TRUE(scene.GetObjectList().empty());
+    EXPECT_TRUE(scene.GetObjectLayer(0).empty());
+    EXPECT_TRUE(scene.GetMouseEventSceneList().empty());
+    EXPECT_EQ(Names(scene.GetGuiLayerList(1)), (std::vector<std::string>{"lifted"}));
+    // The usual pair, removal and addition, lifts it to the top of another layer as well.
+    scene.RemoveFromRender(obj);
+    scene.AddToRender(2, obj);
+    scene.Step();
+    EXPECT_TRUE(scene.GetGuiLayerList(1).empty());
+    EXPECT_EQ(Names(scene.GetGuiLayerList(2)), (std::vector<std::string>{"lifted"}));
+}
+
 TEST_F(SceneTest, ObjectsAddedBeforeAttachmentAreInTheirLayersBeforeTheFirstStep) {
     Add("early", 0, 3);
     Mire::WidgetContainer root;
@@ -300,6 +319,88 @@ TEST_F(SceneTest, ObjectsLeftInTheSceneAreDeletedWithIt) {
     other->Step();
     other->AddToRender(0, new ProbeObj(other, "waiting", nullptr));
     delete other; // the leak checker sees what would be left behind
+}
+
+TEST_F(SceneTest, SortedLayersOrderByBottomEdgeOrByDepthBeforeEachDraw) {
+    ProbeObj *low = Add("low", 0, 1);
+    ProbeObj *high = Add("high", 0, 1);
+    ProbeObj *tall = Add("tall", 0, 1);
+    low->SetPos(0, 300);
+    high->SetPos(0, 100);
+    tall->SetPos(0, 250);
+    tall->SetSize(50, 200); // bottom edge 350
+    ProbeObj *front = Add("front", 0, 2);
+    ProbeObj *back = Add("back", 0, 2);
+    ProbeObj *twin = Add("twin", 0, 2);
+    front->mDepth = 5;
+    back->mDepth = 20;
+    twin->mDepth = 20;
+    scene.mLayerSortMode[1] = 1;
+    scene.mLayerSortMode[2] = 5;
+    scene.Step();
+    Mire::Graphics g;
+    scene.Draw(&g);
+    EXPECT_EQ(Names(scene.GetObjectLayer(1)), (std::vector<std::string>{"high", "low", "tall"}));
+    EXPECT_EQ(Names(scene.GetObjectLayer(2)), (std::vector<std::string>{"back", "twin", "front"}));
+
+    // Equal bottom edges: the first of the pair moves down a little and the order settles.
+    high->SetPos(0, 300);
+    scene.Draw(&g);
+    scene.Draw(&g);
+    const auto settled = Names(scene.GetObjectLayer(1));
+    scene.Draw(&g);
+    EXPECT_EQ(Names(scene.GetObjectLayer(1)), settled);
+    EXPECT_NE(high->mY, low->mY);
+}
+
+TEST_F(SceneTest, FocusChangesAndViewChangesReachTheObjectsThatAskForThem) {
+    struct Listening : ProbeObj {
+        using ProbeObj::ProbeObj;
+        void Pause() override { journal->push_back("pause"); }
+        void Resume() override { journal->push_back("resume"); }
+        void OnViewResized() override { journal->push_back("view"); }
+    };
+    auto *obj = new Listening(&scene, "l", &journal);
+    scene.AddToRender(0, obj);
+    obj->RegisterFocusListener();
+    scene.Step();
+    scene.AppLostFocus();
+    scene.AppGotFocus();
+    scene.SetGuiViewSize(1280, 768);
+    scene.RemoveFocusListener(obj);
+    scene.AppLostFocus();
+    EXPECT_EQ(journal, (Journal{"pause", "resume", "view"}));
+}
+
+class CursorScene : public ProbeScene {
+public:
+    void PointAt(int x, int y) {
+        mPointerX = x;
+        mPointerY = y;
+        mPointerFrozen = true;
+    }
+};
+
+TEST(SceneCursor, TheCursorIsA64PixelPictureAtThePointerPlusItsOffset) {
+    CursorScene scene;
+    scene.mCursorVisible = true;
+    scene.SetCursor(L"IMAGE_CURSOR", 28, 29);
+    EXPECT_EQ(scene.GetCursorSprite(), nullptr) << "made at the first step";
+    scene.Step();
+    ASSERT_NE(scene.GetCursorSprite(), nullptr);
+    EXPECT_EQ(scene.GetCursorId(), L"IMAGE_CURSOR");
+    scene.PointAt(100, 200);
+    Mire::Graphics g;
+    scene.Draw(&g);
+    const Mire::AnimSprite *cursor = scene.GetCursorSprite();
+    // The picture's top-left corner lies 4 pixels left of and 3 above the pointer.
+    EXPECT_FLOAT_EQ(cursor->mScreenX - cursor->mScreenHalfWidth, 96);
+    EXPECT_FLOAT_EQ(cursor->mScreenY - cursor->mScreenHalfHeight, 197);
+    EXPECT_FLOAT_EQ(cursor->mScreenWidth, 64);
+    scene.SetCursor(L"ANIM_CURSOR_WORK", 0, 0, 32, 32); // the size is always 64
+    scene.Draw(&g);
+    EXPECT_FLOAT_EQ(cursor->mScreenWidth, 64);
+    EXPECT_FLOAT_EQ(cursor->mScreenX, 100) << "centred on the pointer";
 }
 
 // Timers.

@@ -33,8 +33,10 @@ TEST(ShadowSceneWidgetTest, LevelByKindDuringDelayHalfWayAndEnd) {
     struct Case {
         int kind, atDelay, halfWay;
     };
-    const Case cases[] = {{Mire::FadeFromBlack, 255, 128}, {Mire::FadeToBlack, 0, 127},
-                          {Mire::PauseOverlay, 200, 73}, {Mire::FadeToBlackAndBack, 0, 127}};
+    const Case cases[] = {{Mire::FadeFromBlack, 255, 128},
+                          {Mire::FadeToBlack, 0, 127},
+                          {Mire::PauseOverlay, 200, 73},
+                          {Mire::FadeToBlackAndBack, 0, 127}};
     for (const Case &c : cases) {
         auto *widget = new ShadowSceneWidget(c.kind, nullptr, nullptr, 400, 100);
         EXPECT_TRUE(app.GetWidgetManager()->HasWidget(widget));

@@ -33,7 +33,8 @@ protected:
                "\" showedTime=\"" + hold + "\"/>\n";
     }
     void WriteList(const std::string &splashes) {
-        ASSERT_TRUE(MireTest::WriteFileBytes(folder + "/splashes.xml", "<Splashes>\n" + splashes + "</Splashes>\n"));
+        ASSERT_TRUE(
+            MireTest::WriteFileBytes(folder + "/splashes.xml", "<Splashes>\n" + splashes + "</Splashes>\n"));
     }
     // Smooth updates of 10 ms until the hand-over; the number of updates it took (-1: none in 2000).
     static int StepsToHandOver(MediaTest::MediaTestApp &app, SplashShowerWidget *splash) {

@@ -2,9 +2,9 @@
 // device's Direct3D 9 and Direct3D 8 windows, compared with one committed reference frame: a plain
 // object on frame 0; a mirrored, turned, half-transparent one asked for frame 7.9 of 10 (frame 7 is
 // drawn, its shrinking edge on the left); a reddened one whose clip rectangle cuts off its right part;
-// two small ones asked for frames -3 and 25 (frames 0 and 9 are drawn); and one with alpha 0, which
-// draws nothing. Edges lie three quarters into a pixel and the texture is
-// made of smooth ramps, where the rasterisers' half-pixel and half-texel conventions agree.
+// two small ones asked for frames -3 and 25 (frames 0 and 9 are drawn, the last frame with its own
+// alpha of one half); and one with alpha 0, which draws nothing. Edges lie three quarters into a pixel and
+// the texture is made of smooth ramps, where the rasterisers' half-pixel and half-texel conventions agree.
 //
 // The reference tests/data/objects/vertex_anim_scene.png was written by the OpenGL test with the
 // system's own PNG encoder (run it once with MIRE_WRITE_REFERENCE_FRAMES=1) and checked by eye.
@@ -39,6 +39,7 @@ std::vector<uint32_t> DrawScene(KWindow &window) {
     const std::string dir = MireTest::MakeTempDir("vaodraw");
     MireTest::VaoDesc desc;
     desc.shrinkPerFrame = 8;
+    desc.alphas = {1, 1, 1, 1, 1, 1, 1, 1, 1, 0.5f}; // the last frame is half transparent
     MireTest::WriteVao(dir + "/QUAD.vao", desc);
     MireTest::WriteTexture(dir + "/textures/tex.png");
 
@@ -80,10 +81,12 @@ std::vector<uint32_t> DrawScene(KWindow &window) {
     }
     const std::string path = MireTest::MakeTempDir("frame") + "/frame.png";
     KImage image;
-    const std::string bytes =
-        window.saveBackBuffer(path.c_str(), K_IMAGE_PNG, 0, 0) ? MireTest::ReadFileBytes(path) : std::string();
-    if (bytes.empty() || !KImage::decodeFromMemory(K_IMAGE_PNG, reinterpret_cast<const unsigned char *>(bytes.data()),
-                                                   bytes.size(), &image))
+    const std::string bytes = window.saveBackBuffer(path.c_str(), K_IMAGE_PNG, 0, 0)
+                                  ? MireTest::ReadFileBytes(path)
+                                  : std::string();
+    if (bytes.empty() ||
+        !KImage::decodeFromMemory(K_IMAGE_PNG, reinterpret_cast<const unsigned char *>(bytes.data()),
+                                  bytes.size(), &image))
         return {};
     return std::vector<uint32_t>(image.pixels, image.pixels + size_t(kWidth) * kHeight);
 }

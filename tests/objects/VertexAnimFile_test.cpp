@@ -77,7 +77,9 @@ protected:
     std::string dir = MireTest::MakeTempDir("vao");
     std::string base = dir + "/door";
 
-    void WriteSource(const Source &source) { ASSERT_TRUE(MireTest::WriteFileBytes(base + ".xml", source.Xml())); }
+    void WriteSource(const Source &source) {
+        ASSERT_TRUE(MireTest::WriteFileBytes(base + ".xml", source.Xml()));
+    }
     void Compile() { Mire::CompileVertexAnimation(Wide(base)); }
     std::string Vao() const { return MireTest::ReadFileBytes(base + ".vao"); }
     bool VaoExists() const { return MireTest::ReadFileBytes(base + ".vao").size() > 0; }
@@ -99,8 +101,8 @@ float F32At(const std::string &bytes, size_t at) {
 void ExpectByteExactRoundTrip(const std::string &file) {
     VaoFileData data;
     std::string error;
-    ASSERT_TRUE(Mire::DecodeVertexAnimationFile(reinterpret_cast<const uint8_t *>(file.data()), file.size(), data,
-                                                error))
+    ASSERT_TRUE(Mire::DecodeVertexAnimationFile(reinterpret_cast<const uint8_t *>(file.data()), file.size(),
+                                                data, error))
         << error;
     std::vector<uint8_t> again;
     ASSERT_TRUE(Mire::EncodeVertexAnimationFile(data, again, error)) << error;
@@ -158,11 +160,11 @@ TEST_F(VaoFiles, VersionOneOneSplitsMarkersOffAndKeepsAlphas) {
     s.frames.resize(2);
     for (int f = 0; f < 2; ++f) {
         std::vector<Corner> &fr = s.frames[size_t(f)];
-        Tri(fr, 100 + f, -200, 7);   // marker -200, y 7 and 8
-        Tri(fr, 0 + f, 3);           // drawn
-        Tri(fr, 200 + f, -200, 9);   // marker -200 again, y 9 and 10: its middle corner represents it
-        Tri(fr, 300 + f, -300, 1);   // marker -300
-        Tri(fr, 50 + f, 1);          // drawn
+        Tri(fr, 100 + f, -200, 7); // marker -200, y 7 and 8
+        Tri(fr, 0 + f, 3);         // drawn
+        Tri(fr, 200 + f, -200, 9); // marker -200 again, y 9 and 10: its middle corner represents it
+        Tri(fr, 300 + f, -300, 1); // marker -300
+        Tri(fr, 50 + f, 1);        // drawn
     }
     s.alphas = {0.75f, -1}; // the second frame's alpha is left out: 1.0
     WriteSource(s);
@@ -246,8 +248,7 @@ TEST_F(VaoFiles, RefusedSourcesLeaveTheOldFileAndNoNewOne) {
         {"a coordinate missing", [](Source &s) { s.missingCoords = 1; }, counts},
         {"a coordinate too many", [](Source &s) { s.extraCoords = 1; }, counts},
         {"negative count", [](Source &s) { s.announcedFaces = 0, s.announcedFrames = 0; }, counts},
-        {"texture name of 50 characters",
-         [](Source &s) { s.texture = std::string(46, 't') + ".png"; },
+        {"texture name of 50 characters", [](Source &s) { s.texture = std::string(46, 't') + ".png"; },
          "Error in file: " + xml + " at export VAO\n\rthe texture name doesn't fit in 49 characters"},
     };
     for (const Case &c : cases) {
@@ -320,8 +321,8 @@ TEST_F(VaoFiles, DamagedFilesAreRefusedWithTheBox) {
             EXPECT_FALSE(Read(data)) << cut;
             EXPECT_EQ(boxes.Any(), 1);
             if (cut == good.size()) {
-                EXPECT_EQ(boxes.Shown("Error",
-                                      "Vertex animation " + vao + " is damaged: the file is longer than its counts"),
+                EXPECT_EQ(boxes.Shown("Error", "Vertex animation " + vao +
+                                                   " is damaged: the file is longer than its counts"),
                           1);
             }
         }
@@ -334,7 +335,9 @@ TEST_F(VaoFiles, DamagedFilesAreRefusedWithTheBox) {
         BoxLog boxes;
         VaoFileData data;
         EXPECT_FALSE(Read(data));
-        EXPECT_EQ(boxes.Shown("Error", "Vertex animation " + vao + " is damaged: a face names a corner that doesn't exist"), 1);
+        EXPECT_EQ(boxes.Shown("Error", "Vertex animation " + vao +
+                                           " is damaged: a face names a corner that doesn't exist"),
+                  1);
     }
     BoxLog boxes;
     VaoFileData data;

@@ -115,8 +115,9 @@ TEST_F(VaoManager, MissingNamesAndFilesAreReportedAndDrawNothing) {
     ASSERT_TRUE(hero);
     EXPECT_FALSE(hero->loaded);
     EXPECT_FALSE(hero->model);
-    EXPECT_EQ(boxes.Shown("Error", "Vertex animation res/vertexanimation/CHARS/HERO.vao is damaged: the file ends "
-                                   "inside its header"),
+    EXPECT_EQ(boxes.Shown("Error",
+                          "Vertex animation res/vertexanimation/CHARS/HERO.vao is damaged: the file ends "
+                          "inside its header"),
               1);
 }
 
@@ -157,7 +158,8 @@ TEST_F(VaoManager, UnloadingKeepsTheRegistrationAndLoadsAgainOnUse) {
 TEST_F(VaoManager, StartUpCompilesOnlyStaleSourcesWhenTheSwitchIsOn) {
     // Sources: one with no compiled file, one newer than its file, one as old as its file.
     const std::string src = "Res/VertexAnimation/Hall/";
-    const std::string xml = R"(<animation version="1.1" frames_count="1" fps="10" numFaces="1" texture_name="t.png">
+    const std::string xml =
+        R"(<animation version="1.1" frames_count="1" fps="10" numFaces="1" texture_name="t.png">
 <texture_coords><coord u="0" v="0"/><coord u="0" v="1"/><coord u="1" v="1"/></texture_coords>
 <world_center_object xCenter="1" yCenter="2" sizeX="3" sizeY="4"/>
 <frame><vertex x="0" y="0"/><vertex x="0" y="1"/><vertex x="1" y="1"/></frame></animation>)";

@@ -35,7 +35,8 @@ Lines ByCharacters(const std::wstring &text, float width) {
 
 TEST(WrapTextTest, BlankWrapping) {
     EXPECT_EQ(AtBlanks(L"a bb ccc", 40), (Lines{L"a bb", L"ccc"}));
-    EXPECT_EQ(AtBlanks(L"averyveryverylongword and more", 40), (Lines{L"averyveryverylongword", L"and", L"more"}));
+    EXPECT_EQ(AtBlanks(L"averyveryverylongword and more", 40),
+              (Lines{L"averyveryverylongword", L"and", L"more"}));
     EXPECT_EQ(AtBlanks(L"line\nfeed stays", 200), (Lines{L"line\nfeed stays"}));
     EXPECT_EQ(AtBlanks(L"", 40), Lines{});
 }

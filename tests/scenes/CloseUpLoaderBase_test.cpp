@@ -4,6 +4,7 @@
 #include "scenes/CloseUpLoaderBase.h"
 
 #include "framework/MireProfile.h"
+#include "objects/MovieObj.h"
 #include "scenes/HoGameSceneGlints.h"
 #include "tests/scenes/HoGameSceneFixture.h"
 
@@ -24,7 +25,8 @@ protected:
             {{{"type", "Object"}, {"id", "paper"}, {"pos", "640,384"}, {"size", "640,480"}, {"layer", "7"}},
              {{"type", "Object"}, {"id", "pen"}, {"pos", "600,300"}, {"size", "640,100"}},
              {{"type", "CatcherClick"}, {"id", "drawer"}, {"pos", "640,384"}, {"size", "900,700"}},
-             {{"type", "Object"}, {"id", "stamp"}, {"closeupNoBlockMouse", "1"}}},
+             {{"type", "Object"}, {"id", "stamp"}, {"closeupNoBlockMouse", "1"}},
+             {{"type", "MovieObj"}, {"id", "film"}, {"image", "letter"}}},
             "Desk");
         WriteSceneFile("Place",
                        {{{"type", "Object"}, {"id", "box"}, {"pos", "500,400"}, {"size", "200,100"}}}, "Box");
@@ -56,6 +58,11 @@ TEST_F(CloseUpTest, BuildsItsObjectsAndASquareFrameAroundTheBiggest) {
     EXPECT_FALSE(desk->FindObject("stamp")->mMouseBlocking);
     EXPECT_TRUE(dynamic_cast<StubCatcher *>(desk->FindObject("drawer"))->closeUpCatcher);
     EXPECT_EQ(dynamic_cast<StubCatcher *>(desk->FindObject("drawer"))->setup.glintName, L"Desk");
+    // A close-up's video lies in its scene's folder.
+    EXPECT_EQ(desk->GetObjects().size(), 5u);
+    ASSERT_NE(desk->FindObject("film"), nullptr);
+    ASSERT_NE(desk->FindMovieObj("film"), nullptr);
+    EXPECT_EQ(desk->FindMovieObj("film")->GetFileName(), L"Res/Scenes/Place/video/letter.ogv");
 
     // The catcher is bigger but never frames; of the two widest the taller one does.
     EXPECT_FLOAT_EQ(desk->mFrameLeft, 320);
@@ -140,11 +147,11 @@ TEST_F(CloseUpTest, ScriptOperationsFindTheCloseUpsObjects) {
     Step(&scene, 2);
     EXPECT_EQ(desk->FindObject("paper")->mAlpha, 0);
     const int before = boxes.Any();
-    desk->PlayMovie("film", 0);
+    desk->PlayMovie("nofilm", 0);
     desk->PlayVertexAnim("vao", 0);
     desk->PlayParticleEffect("fx", 0);
     desk->PlayImagePlayer("player", 0);
-    EXPECT_EQ(boxes.Shown("CloseUpLoaderBase Error", "Movie: film not found!"), 1);
+    EXPECT_EQ(boxes.Shown("CloseUpLoaderBase Error", "Movie: nofilm not found!"), 1);
     EXPECT_EQ(boxes.Shown("CloseUpLoaderBase Error", "Vao: vao not found!"), 1);
     EXPECT_EQ(boxes.Shown("CloseUpLoaderBase Error", "MagicPartEff: fx not found!"), 1);
     EXPECT_EQ(boxes.Shown("CloseUpLoaderBase Error", "ImagePlayer: player not found!"), 1);

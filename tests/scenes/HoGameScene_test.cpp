@@ -13,6 +13,7 @@
 #include "objects/LightMap.h"
 #include "objects/MagicParticleEffect.h"
 #include "objects/MovieObj.h"
+#include "objects/PartEffect.h"
 #include "objects/Text.h"
 #include "objects/VertexAnimObj.h"
 #include "scenes/HoGameSceneGlints.h"
@@ -388,6 +389,30 @@ TEST_F(PlayableSceneTest, ReplaySlotHidesTheJournalAndMenuButtons) {
     EXPECT_EQ(replay.GetJournalButton()->mX, -5000);
     EXPECT_EQ(replay.GetMenuButton()->mX, -5000);
     EXPECT_NE(story.GetJournalButton()->mX, -5000);
+}
+
+} // namespace
+
+namespace {
+
+int gPresetCalls = 0;
+void CountingPreset(Mire::PartEffect *) {
+    ++gPresetCalls;
+}
+
+TEST_F(PlayableSceneTest, RoomParticlesArePlacedOnLayerSixAndSetUpByTheirPreset) {
+    StubLocation scene(nullptr, "SCENE_NONE");
+    gPresetCalls = 0;
+    Mire::PartEffect *dust =
+        Mire::HoGameScene::CreateRoomParticles(&scene, 509, 376, 1024, 755, CountingPreset);
+    ASSERT_NE(dust, nullptr);
+    EXPECT_EQ(gPresetCalls, 1);
+    EXPECT_EQ(dust->mLayer, 6);
+    EXPECT_EQ(dust->mX, 509);
+    EXPECT_EQ(dust->mHeight, 755);
+    EXPECT_NE(Mire::HoGameScene::CreatePresetParticles(&scene, 0, 0, 10, 10, nullptr), nullptr);
+    Step(&scene);
+    EXPECT_EQ(scene.GetObjectLayer(6).size(), 2u);
 }
 
 } // namespace

@@ -89,12 +89,12 @@ TEST(SceneFile, RepeatedKeyKeepsTheLaterValueAndUnknownKeysAreSkipped) {
     BoxLog boxes;
     BTLWriter w;
     w.Text(1, "first");
-    w.Int(57, 99);         // outside the table, skipped whole
-    w.Text(200, "junk");   // likewise
+    w.Int(57, 99);       // outside the table, skipped whole
+    w.Text(200, "junk"); // likewise
     w.Text(1, "second");
     w.Flag(14);
     w.EndNode();
-    w.Int(57, 1);          // the same unknown key again: one box for the file
+    w.Int(57, 1); // the same unknown key again: one box for the file
     w.Text(2, "pic");
     w.EndNode();
     const auto records = ReadBytes(w.Finish());
@@ -128,7 +128,8 @@ TEST(SceneFile, WrongTypeByteEndsTheReadingAndDropsThatNode) {
         const auto records = ReadBytes(w.Finish());
         ASSERT_EQ(records.size(), 1u);
         EXPECT_EQ(records[0].id, "kept");
-        EXPECT_EQ(boxes.Shown("BTLParser::ReadNextNode()", "Wrong atribute types, " + std::to_string(key)), 1);
+        EXPECT_EQ(boxes.Shown("BTLParser::ReadNextNode()", "Wrong atribute types, " + std::to_string(key)),
+                  1);
     }
 }
 
@@ -155,7 +156,8 @@ TEST(SceneFile, PathsAndMissingFiles) {
         BoxLog boxes;
         Mire::ReadSceneFile("CH1-Hall", "", records);
         EXPECT_TRUE(records.empty());
-        EXPECT_EQ(boxes.Shown("BTLParser::OpenFile()", "Can't open file, Res/Scenes/CH1-Hall/scene_base.btl"), 1);
+        EXPECT_EQ(boxes.Shown("BTLParser::OpenFile()", "Can't open file, Res/Scenes/CH1-Hall/scene_base.btl"),
+                  1);
         EXPECT_EQ(boxes.Shown("Error", "can't open \"CH1-Hall\" scene file"), 1);
     }
     // A file of the count alone holds no object.
@@ -180,7 +182,7 @@ TEST(SceneFile, ToolWritesNamedAttributes) {
                                                              "node\n"
                                                              "  1 text \"by key\"\n"
                                                              "end\n"));
-    const std::string tool = MireTest::BinaryDir() + "/tools/mire-scene";
+    const std::string tool = MireTest::BinaryDir() + "/tools/mire-btl --scene";
     ASSERT_EQ(std::system((tool + " " + dir + "/scene.txt " + dir + "/scene_base.btl").c_str()), 0);
     const std::string bytes = MireTest::ReadFileBytes(dir + "/scene_base.btl");
     const auto records = ReadBytes(std::vector<uint8_t>(bytes.begin(), bytes.end()));
@@ -189,7 +191,8 @@ TEST(SceneFile, ToolWritesNamedAttributes) {
     EXPECT_EQ(records[0].id, "door");
     EXPECT_EQ(records[0].pos.x, 512.0f);
     EXPECT_TRUE(records[0].looped);
-    EXPECT_EQ(std::vector<int32_t>(records[0].color, records[0].color + 4), (std::vector<int32_t>{255, 128, 0, 200}));
+    EXPECT_EQ(std::vector<int32_t>(records[0].color, records[0].color + 4),
+              (std::vector<int32_t>{255, 128, 0, 200}));
     EXPECT_EQ(records[0].rotateCenter.y, -0.25f);
     EXPECT_EQ(records[0].textID, "DOOR_TEXT");
     EXPECT_EQ(records[1].id, "by key");

@@ -103,11 +103,11 @@ TEST_F(SceneFromFile, ObjectsByIdWithTheirRecordsAndHooksInFileOrder) {
     scene.LoadScene("Hall");
     EXPECT_EQ(scene.GetSceneId(), "Hall");
     EXPECT_EQ(Mire::GetSceneVarScope(), L"Hall");
-    EXPECT_EQ(scene.journal,
-              (std::vector<std::string>{"create CH1-Hall-ho_pen_o", "created CH1-Hall-ho_pen_o as CH1-Hall-ho_pen_o",
-                                        "create CH1-Hall-ho_pen_s", "created CH1-Hall-ho_pen_s as CH1-Hall-ho_pen_s",
-                                        "create door", "created door as door", "create dup", "created dup as dup",
-                                        "create dup", "created dup as dup", "objects created", "init"}));
+    EXPECT_EQ(scene.journal, (std::vector<std::string>{
+                                 "create CH1-Hall-ho_pen_o", "created CH1-Hall-ho_pen_o as CH1-Hall-ho_pen_o",
+                                 "create CH1-Hall-ho_pen_s", "created CH1-Hall-ho_pen_s as CH1-Hall-ho_pen_s",
+                                 "create door", "created door as door", "create dup", "created dup as dup",
+                                 "create dup", "created dup as dup", "objects created", "init"}));
     const std::vector<BaseGameObj *> created = scene.GetCreatedObjects();
     ASSERT_EQ(created.size(), 5u);
     scene.ProcessPendingLists();
@@ -161,7 +161,8 @@ TEST_F(SceneFromFile, MissingOrEmptyFilesStillStartTheScene) {
     {
         BoxLog boxes;
         scene.LoadScene("Nowhere");
-        EXPECT_EQ(boxes.Shown("BTLParser::OpenFile()", "Can't open file, Res/Scenes/Nowhere/scene_base.btl"), 1);
+        EXPECT_EQ(boxes.Shown("BTLParser::OpenFile()", "Can't open file, Res/Scenes/Nowhere/scene_base.btl"),
+                  1);
         EXPECT_EQ(boxes.Shown("Error", "can't open \"Nowhere\" scene file"), 1);
     }
     EXPECT_EQ(scene.journal, (std::vector<std::string>{"objects created", "init"}));
@@ -187,8 +188,8 @@ TEST_F(SceneFromFile, MissingOrEmptyFilesStillStartTheScene) {
     WriteScene("Res/Scenes/Broken/scene_base.btl", broken);
     scene.journal.clear();
     scene.LoadScene("Broken");
-    EXPECT_EQ(scene.journal,
-              (std::vector<std::string>{"create first", "created first as first", "objects created", "init"}));
+    EXPECT_EQ(scene.journal, (std::vector<std::string>{"create first", "created first as first",
+                                                       "objects created", "init"}));
     EXPECT_EQ(boxes.Shown("BTLParser::ReadNextNode()", "Wrong atribute types, 7"), 1);
 }
 
@@ -225,7 +226,11 @@ protected:
         made->SetDataFolder(std::wstring(dataDir.begin(), dataDir.end()));
         cursorApp = made.get();
         app = std::move(made);
-        ASSERT_TRUE(app->Init());
+        // As the other games of the scene tests: OpenGL under the test command's video driver.
+        setenv("MIRE_SOFTWARE_DEVICE", "0", 1);
+        const bool started = app->Init();
+        unsetenv("MIRE_SOFTWARE_DEVICE");
+        ASSERT_TRUE(started);
         app->RunFrame();
     }
     CursorApp *cursorApp = nullptr;
@@ -258,10 +263,12 @@ TEST_F(SceneInApp, CursorsAreTheGamesOwnOrTheSystemsByTheSetting) {
     EXPECT_EQ(scene.GetSceneView().height, 768.0f);
 
     const std::vector<std::pair<const wchar_t *, std::string>> table = {
-        {L"ANIM_CURSOR_ARROW", "arrow"},  {L"IMAGE_CURSOR_NONE", "arrow"},  {L"ANIM_CURSOR_TAKE", "hand"},
-        {L"ANIM_CURSOR_WORK", "hand"},    {L"ANIM_CURSOR_WALK_1", "walk 1"}, {L"ANIM_CURSOR_WALK_4", "walk 4"},
-        {L"ANIM_CURSOR_WALK_9", "walk 9"}, {L"ANIM_CURSOR_WALK_5", "arrow"},  {L"ANIM_CURSOR_BACK", "walk 2"},
-        {L"ANIM_CURSOR_ZOOM", "zoom"},    {L"ANIM_CURSOR_OTHER", "arrow"},
+        {L"ANIM_CURSOR_ARROW", "arrow"},   {L"IMAGE_CURSOR_NONE", "arrow"},
+        {L"ANIM_CURSOR_TAKE", "hand"},     {L"ANIM_CURSOR_WORK", "hand"},
+        {L"ANIM_CURSOR_WALK_1", "walk 1"}, {L"ANIM_CURSOR_WALK_4", "walk 4"},
+        {L"ANIM_CURSOR_WALK_9", "walk 9"}, {L"ANIM_CURSOR_WALK_5", "arrow"},
+        {L"ANIM_CURSOR_BACK", "walk 2"},   {L"ANIM_CURSOR_ZOOM", "zoom"},
+        {L"ANIM_CURSOR_OTHER", "arrow"},
     };
     for (const auto &[id, expected] : table) {
         cursorApp->calls.clear();
@@ -336,4 +343,19 @@ TEST_F(SceneInApp, VertexAnimationsOfTheSceneFilePlayAndDrawInTheGame) {
     EXPECT_EQ(pixel(160, 20), pixel(5, 235)) << "outside the curtain the background shows";
     EXPECT_EQ(pixel(20, 20), 0x0000FFu) << "the grid's first cell";
     app->GetWidgetManager()->RemoveWidget(scene.get());
+}
+
+// (The sound files of these games are no Ogg streams, so nothing plays: the path is what is kept.)
+TEST_F(SceneInApp, AmbientMusicIsKeptUntilTheNextSceneIsMade) {
+    StartCursorApp();
+    auto first = std::make_unique<TestScene>(app.get());
+    first->PlayAmbientMusic(L"Res/Sounds/click.wav", true);
+    EXPECT_EQ(Mire::GetAmbientMusicPath(), L"Res/Sounds/click.wav");
+    first.reset();
+    EXPECT_EQ(Mire::GetAmbientMusicPath(), L"Res/Sounds/click.wav");
+    TestScene next(app.get());
+    EXPECT_EQ(Mire::GetAmbientMusicPath(), L"");
+    Mire::PlayVoice(L"Res/Sounds/click.wav");
+    EXPECT_FALSE(Mire::IsVoicePlaying());
+    Mire::StopVoice();
 }

@@ -4,6 +4,7 @@
 #pragma once
 
 #include "platform/KImage.h"
+#include "platform/KWindow.h"
 #include "tests/support/TestSupport.h"
 
 #include <gtest/gtest.h>
@@ -31,6 +32,19 @@ inline void WritePng(const std::string &path, int w, int h, bool alpha,
     const bool written = WriteFileBytes(path, std::string(reinterpret_cast<char *>(data), size));
     delete[] data;
     ASSERT_TRUE(written);
+}
+
+// The window's back buffer as it stands (any renderer), through its PNG screenshot; empty on failure.
+inline std::vector<uint32_t> ReadBackBuffer(KWindow *window) {
+    std::vector<uint32_t> pixels;
+    const std::string path = MakeTempDir("frame") + "/frame.png";
+    if (!window || !window->saveBackBuffer(path.c_str(), 3, 0, 0)) return pixels;
+    const std::string bytes = ReadFileBytes(path);
+    KImage image;
+    if (KImage::decodeFromMemory(K_IMAGE_PNG, reinterpret_cast<const unsigned char *>(bytes.data()),
+                                 bytes.size(), &image))
+        pixels.assign(image.pixels, image.pixels + size_t(image.width) * size_t(image.height));
+    return pixels;
 }
 
 // Channels may differ by channelTolerance (software rasterisers differ in the last bits of blending and
