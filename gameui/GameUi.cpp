@@ -1,0 +1,145 @@
+#include "gameui/GameUi.h"
+
+#include "gameui/GhostItem.h"
+#include "gameui/HidenCompleteWindow.h"
+#include "gameui/HintPanelBtn.h"
+#include "gameui/HoMsg.h"
+#include "gameui/MotionCatcher.h"
+#include "gameui/PickUpObject.h"
+#include "scenes/HoGameScene.h"
+#include "scenes/KeySceneBase.h"
+
+namespace Mire {
+
+GameUi *GameUi::Get() {
+    return dynamic_cast<GameUi *>(GetGameUiFactory());
+}
+
+void GameUi::CreateRemarkStrip(HoGameScene *scene) {
+    new HoMsg(scene);
+}
+
+BaseGameObj *GameUi::CreateJournalButton(HoGameScene *scene) {
+    return new JournalBtn(scene);
+}
+
+BaseGameObj *GameUi::CreateMenuButton(HoGameScene *scene) {
+    return new GameMenuBtn(scene);
+}
+
+// The inventory panel is built by the inventory's own classes.
+InventoryPanelBase *GameUi::CreateInventoryPanel(KeySceneBase *scene, InventoryPanelListener *listener) {
+    (void)scene, (void)listener;
+    return nullptr;
+}
+
+BaseGameObj *GameUi::GetPanelObject(InventoryPanelBase *panel) {
+    return (void)panel, nullptr;
+}
+
+BaseGameObj *GameUi::CreateHintButton(HoGameScene *scene, const std::wstring &keyPrefix, bool hintKind,
+                                      HintPanelBtn_listener *listener) {
+    return new HintPanelBtn(scene, keyPrefix, hintKind, listener);
+}
+
+void GameUi::RestoreCompletionWindow(KeySceneBase *scene) {
+    HidenCompleteWindow::RestoreIfOpen(scene);
+}
+
+void GameUi::ShowRemark(const std::wstring &textKey, float delay) {
+    HoMsg::ShowText(textKey, delay);
+}
+
+void GameUi::HideRemark() {
+    HoMsg::HideMessage();
+}
+
+BaseGameObj *GameUi::CreateCatcher(HoGameScene *scene, const CatcherSetup &setup,
+                                   const SceneObjectRecord *record) {
+    (void)record;
+    MotionCatcher *catcher = nullptr;
+    switch (setup.kind) {
+    case CatcherSetup::Teleport: {
+        const int direction = setup.walkDirection >= 0 ? setup.walkDirection : 2;
+        auto *teleport = new MotionCatcherTeleport(scene, setup.glintName, direction, setup.targetSceneId,
+                                                   setup.hoEntrance, setup.arrowRotation, setup.listener,
+                                                   setup.name, setup.motionKind, setup.sparkle);
+        teleport->mIndoor = setup.indoor;
+        teleport->mHintFrom = setup.hintFrom;
+        teleport->mHintTo = setup.hintTo;
+        catcher = teleport;
+        break;
+    }
+    case CatcherSetup::CloseUp:
+        catcher = new MotionCatcherCloseUpper(scene, setup.glintName, setup.closeUpId, setup.listener,
+                                              setup.arrowRotation, setup.noFrame, setup.frameType, setup.name,
+                                              setup.motionKind);
+        break;
+    default:
+        catcher = new MotionCatcher(scene, setup.glintName, setup.listener, setup.name, setup.motionKind,
+                                    setup.arrowRotation, setup.sparkle);
+        break;
+    }
+    if (setup.cursorKind >= 0) catcher->mCursorKind = setup.cursorKind;
+    if (setup.walkDirection >= 0) catcher->mWalkDirection = setup.walkDirection;
+    catcher->mGlintPoint = setup.glintPoint;
+    return catcher;
+}
+
+AnimSprite *GameUi::CreatePickUp(HoGameScene *scene, const std::wstring &glintName,
+                                 const SceneObjectRecord *record) {
+    (void)record;
+    return new PickUpObject(scene, glintName);
+}
+
+AnimSprite *GameUi::CreateFgBranch(HoGameScene *scene, float pivotX, float pivotY,
+                                   const SceneObjectRecord *record) {
+    (void)record;
+    return new FgBranch(scene, pivotX, pivotY);
+}
+
+MotionCatcher *GameUi::AsCatcher(BaseGameObj *obj) {
+    return dynamic_cast<MotionCatcher *>(obj);
+}
+
+bool GameUi::EnableCatcher(BaseGameObj *obj) {
+    MotionCatcher *catcher = AsCatcher(obj);
+    if (catcher) catcher->Enable();
+    return catcher != nullptr;
+}
+
+bool GameUi::DisableCatcher(BaseGameObj *obj, bool noMouse) {
+    MotionCatcher *catcher = AsCatcher(obj);
+    if (catcher) catcher->Disable(noMouse);
+    return catcher != nullptr;
+}
+
+bool GameUi::SetCatcherCursorKind(BaseGameObj *obj, int kind) {
+    MotionCatcher *catcher = AsCatcher(obj);
+    if (catcher) catcher->mCursorKind = kind;
+    return catcher != nullptr;
+}
+
+bool GameUi::MarkCloseUpCatcher(BaseGameObj *obj) {
+    MotionCatcher *catcher = AsCatcher(obj);
+    if (catcher) catcher->mCloseUpFlag = true;
+    return catcher != nullptr;
+}
+
+bool GameUi::SetPickUpGlint(BaseGameObj *obj, bool on) {
+    auto *pickUp = dynamic_cast<PickUpObject *>(obj);
+    if (!pickUp) return false;
+    if (on)
+        pickUp->AddGlint();
+    else
+        pickUp->RemoveGlint();
+    return true;
+}
+
+bool GameUi::SetPickUpCloseUp(BaseGameObj *obj, CloseUpLoaderBase *closeUp) {
+    auto *pickUp = dynamic_cast<PickUpObject *>(obj);
+    if (pickUp) pickUp->SetCloseUp(closeUp);
+    return pickUp != nullptr;
+}
+
+} // namespace Mire

@@ -1,0 +1,128 @@
+// The hidden-object completion window across a scene change: locked for its first second, one click
+// leading back to the location after 0.35 s, the window built again there handing the reward to the
+// inventory, and no window in a location without a pending reward.
+#include "gameui/HidenCompleteWindow.h"
+
+#include "framework/MireProfile.h"
+#include "scenes/SceneManager.h"
+#include "tests/gameui/GameUiFixture.h"
+
+#include <gtest/gtest.h>
+
+#include <memory>
+
+using namespace UiTest;
+using Mire::HidenCompleteWindow;
+
+namespace {
+
+class HoRoom : public Mire::HoGameScene {
+public:
+    HoRoom(Mire::QuibApp *app, const std::string &parent) : HoGameScene(app, parent) {}
+    int GetSceneKind() const override { return Mire::kSceneHiddenObject; }
+};
+
+class CompletionTest : public UiSceneTest {
+protected:
+    CompletionTest() {
+        SceneTest::MakeFolder("Res/Scenes/Loc");
+        SceneTest::MakeFolder("Res/Scenes/HoRoom");
+        // The manager lists the scene folders as it is built.
+        manager = std::make_unique<Mire::SceneManager>();
+        manager->RegisterScene(
+            "Loc", [this](Mire::QuibApp *a) { return Keep(new Location(a, "SCENE_NONE")); },
+            Mire::kSceneLocation);
+        manager->RegisterScene(
+            "HoRoom", [this](Mire::QuibApp *a) { return Keep(new HoRoom(a, "Loc")); },
+            Mire::kSceneHiddenObject);
+    }
+    ~CompletionTest() override {
+        for (Mire::HoGameScene *scene : made)
+            delete scene;
+    }
+    Mire::HoGameScene *Keep(Mire::HoGameScene *scene) {
+        made.push_back(scene);
+        return scene;
+    }
+    // The manager's current scene, sized to its view, after its first step.
+    Mire::HoGameScene *Current() {
+        Mire::HoGameScene *scene = manager->GetCurrentScene();
+        scene->Resize(0, 0, 1280, 768);
+        scene->OnFirstAdded();
+        Run(scene);
+        return scene;
+    }
+    static HidenCompleteWindow *WindowIn(Mire::QuibScene *scene) {
+        scene->ProcessPendingLists();
+        for (Mire::BaseGameObj *obj : scene->GetGuiLayerList(4))
+            if (auto *window = dynamic_cast<HidenCompleteWindow *>(obj); window && !window->IsDead())
+                return window;
+        return nullptr;
+    }
+    std::unique_ptr<Mire::SceneManager> manager;
+    std::vector<Mire::HoGameScene *> made;
+};
+
+TEST_F(CompletionTest, TheRewardCrossesTheSceneChangeIntoTheInventory) {
+    manager->ChangeScene("HoRoom", 0);
+    manager->Update();
+    Mire::HoGameScene *room = Current();
+    room->CreateBackCatcher();
+
+    HidenCompleteWindow::Show(room, L"POUCH");
+    EXPECT_EQ(Mire::GetGameVarInt(L"HIDEN_COMPLETE_WINDOW", 0), 1);
+    EXPECT_EQ(Mire::GetGameVarString(L"HIDEN_COMPLETE_WINDOW_ITEM", L""), L"POUCH");
+    EXPECT_EQ(room->GetInputLayer(), 2);
+    HidenCompleteWindow *window = WindowIn(room);
+    ASSERT_NE(window, nullptr);
+    EXPECT_EQ(window->GetItemPicture()->mParent, window);
+
+    // Locked for its first second.
+    Run(room, 98);
+    ClickGui(room, 300, 600);
+    EXPECT_EQ(manager->GetCountdown(), -1);
+    Run(room, 3);
+    ClickGui(room, 300, 600);
+    EXPECT_EQ(manager->GetRequestedId(), "Loc");
+    EXPECT_EQ(manager->GetCountdown(), 35);
+    manager->Update();
+    ClickGui(room, 300, 600); // a second click does nothing
+    EXPECT_EQ(manager->GetCountdown(), 34);
+
+    while (!room->mClosing)
+        manager->Update();
+    manager->ShowRequestedScene();
+    Mire::HoGameScene *location = Current();
+    ASSERT_NE(location, room);
+    HidenCompleteWindow *again = WindowIn(location);
+    ASSERT_NE(again, nullptr);
+    EXPECT_FALSE(again->mAnimated);
+    EXPECT_EQ(again->GetCover(), nullptr); // it cannot be clicked away
+    EXPECT_EQ(ui.panelHolds, 1);
+    EXPECT_EQ(again->mAlpha, 255);
+
+    Run(location, 19);
+    EXPECT_TRUE(ui.panel.items.empty());
+    Run(location, 2);
+    EXPECT_EQ(ui.panel.items, (std::vector<std::wstring>{L"POUCH"}));
+    EXPECT_EQ(Mire::GetGameVarInt(L"HIDEN_COMPLETE_WINDOW", 1), 0);
+    Run(location, 32);
+    EXPECT_EQ(WindowIn(location), nullptr);
+}
+
+TEST_F(CompletionTest, NoRewardNoWindowAndAMissingItemIsNothing) {
+    manager->ChangeScene("Loc", 0);
+    manager->Update();
+    Mire::HoGameScene *location = Current();
+    EXPECT_EQ(WindowIn(location), nullptr);
+    EXPECT_EQ(location->GetInputLayer(), 0);
+
+    // A pending reward without its item hands over "NOTHING".
+    Mire::SetGameVarInt(L"HIDEN_COMPLETE_WINDOW", 1);
+    HidenCompleteWindow *window = HidenCompleteWindow::RestoreIfOpen(location);
+    ASSERT_NE(window, nullptr);
+    Run(location, 21);
+    EXPECT_EQ(ui.panel.items, (std::vector<std::wstring>{L"NOTHING"}));
+}
+
+} // namespace
