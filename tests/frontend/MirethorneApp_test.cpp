@@ -1,4 +1,4 @@
-// The start-up application, the game class's stand-in, run on the placeholder tree the build makes:
+// The game's application class, run on the placeholder tree the build makes:
 // a bitmap font of the tree drawn in a running frame, the player's cursor choices, the replay of ended
 // music tracks and the volumes of the ambience and voice streams. It passes no debug key to the
 // framework: in debug mode too, none of the keys acts.
@@ -11,7 +11,7 @@
 #include "framework/MireResourceManager.h"
 #include "framework/MireWidget.h"
 #include "framework/MireWidgetManager.h"
-#include "frontend/MireStartupApp.h"
+#include "frontend/MirethorneApp.h"
 #include "host/HostWindow.h"
 #include "media/KSound.h"
 #include "media/MireFont.h"
@@ -30,8 +30,8 @@
 
 namespace {
 
-TEST(MireStartupAppTest, DebugKeysStayInactiveInDebugMode) {
-    Mire::StartupApp app;
+TEST(MirethorneAppTest, DebugKeysStayInactiveInDebugMode) {
+    Mire::MirethorneApp app;
     app.SetDebugToggle(true);
     for (int key : {Mire::kKeyF1, Mire::kKeyF2, Mire::kKeyF3, Mire::kKeyF8, Mire::kKeyF9, Mire::kKeyF11,
                     Mire::kKeyPageUp, Mire::kKeyPageDown})
@@ -43,18 +43,18 @@ TEST(MireStartupAppTest, DebugKeysStayInactiveInDebugMode) {
 
 constexpr int kWidth = 320, kHeight = 240;
 
-// The stand-in at a small size on the build's tree, with a clock the test moves and the frame kept as
+// The application at a small size on the build's tree, with a clock the test moves and the frame kept as
 // Present is about to show it.
-class SmallStartupApp : public Mire::StartupApp {
+class SmallGameApp : public Mire::MirethorneApp {
 public:
-    SmallStartupApp() {
+    SmallGameApp() {
         SetWindowSize(kWidth, kHeight);
         SetClock([this] { return now; });
         const std::string data = MireTest::BinaryDir();
         SetDataFolder(std::wstring(data.begin(), data.end()));
     }
     void DrawDebugOverlay() override {
-        StartupApp::DrawDebugOverlay();
+        MirethorneApp::DrawDebugOverlay();
         frame = MireTest::ReadBackBuffer(GetWindow());
     }
     // Frames of 10 ms; the clock's first reading is 0, so update steps begin with the fourth.
@@ -68,7 +68,7 @@ public:
     std::vector<uint32_t> frame;
 };
 
-// Black over the title screen, and a line of the tree's bitmap font on it.
+// Black over the splash, and a line of the tree's bitmap font on it.
 class FontLine : public Mire::Widget {
 public:
     explicit FontLine(Mire::MireFont *font) : font(font) {}
@@ -84,28 +84,28 @@ public:
     Mire::MireFont *font;
 };
 
-class StartupAppRun : public ::testing::Test {
+class GameAppRun : public ::testing::Test {
 protected:
-    StartupAppRun() : previous(std::filesystem::current_path()) {
+    GameAppRun() : previous(std::filesystem::current_path()) {
         // The software device presents into a window without OpenGL.
         setenv("SDL_VIDEODRIVER", "dummy", 1);
         // The shipped settings alone: a game run earlier in this process wrote the player's.
         const std::wstring settings = Mire::GetAppDataFolder() + L"settings.xml";
         std::filesystem::remove(std::filesystem::path(std::string(settings.begin(), settings.end())));
     }
-    ~StartupAppRun() override {
-        if (app->GetWindow()) app->Shutdown(); // the stand-in deletes its title screen
+    ~GameAppRun() override {
+        if (app->GetWindow()) app->Shutdown(); // the application deletes its widgets
         app.reset();
         std::error_code error;
         std::filesystem::current_path(previous, error);
     }
     std::filesystem::path previous;
-    std::unique_ptr<SmallStartupApp> app = std::make_unique<SmallStartupApp>();
+    std::unique_ptr<SmallGameApp> app = std::make_unique<SmallGameApp>();
 };
 
 // The font is the one the application's resource manager loads from the tree: its pages must come
 // from the application's image cache, or the text measures but draws nothing.
-TEST_F(StartupAppRun, BitmapFontOfTheTreeDrawsInARunningFrame) {
+TEST_F(GameAppRun, BitmapFontOfTheTreeDrawsInARunningFrame) {
     ASSERT_TRUE(app->Init());
     Mire::SharedItemRef<Mire::MireFont> font = app->GetResourceManager()->GetFont(L"FONT_MAIN");
     ASSERT_NE(font.Get(), nullptr);
@@ -125,7 +125,7 @@ TEST_F(StartupAppRun, BitmapFontOfTheTreeDrawsInARunningFrame) {
 }
 
 // The player's cursor choices over the tree's walk and zoom pictures.
-TEST_F(StartupAppRun, CursorChoicesOfThePlayer) {
+TEST_F(GameAppRun, CursorChoicesOfThePlayer) {
     ASSERT_TRUE(app->Init());
     EXPECT_FALSE(app->IsCustomCursorsEnabled()); // absent from the tree's settings
     app->SetSettingBoolean(L"custom_cursors", true, false);
@@ -178,7 +178,7 @@ TEST_F(StartupAppRun, CursorChoicesOfThePlayer) {
 
 // A music track that ended plays again; the ambience and voice streams don't, and a paused track is
 // not restarted. Streams 0 and 1 keep the effects and voice volumes when the music volume changes.
-TEST_F(StartupAppRun, EndedTracksReplayAndSpecialStreamsKeepTheirVolumes) {
+TEST_F(GameAppRun, EndedTracksReplayAndSpecialStreamsKeepTheirVolumes) {
     KSoundSetup setup;
     setup.mixer.nullOutput = true;
     setup.refillThread = false;
