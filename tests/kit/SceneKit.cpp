@@ -1,6 +1,9 @@
 #include "tests/kit/SceneKit.h"
 
 #include "framework/MireProfile.h"
+#include "gameui/GameUi.h"
+#include "gameui/InventoryPanel.h"
+#include "scenes/KeySceneBase.h"
 #include "framework/MireResourceManager.h"
 #include "framework/MireWidgetManager.h"
 #include "media/KSound.h"
@@ -156,6 +159,9 @@ bool Kit::Start() {
         for (const std::string &closeUp : Mire::ListSceneEntries("Res/Scenes/" + scene + "/closeups", true))
             resources->ParsePackage(Mire::WidenString(scene + "/closeups/" + closeUp));
     }
+    // The game's in-game interface builds the scenes' catchers, pick-ups, panel and buttons.
+    gameUi = std::make_unique<Mire::GameUi>();
+    Mire::SetGameUiFactory(gameUi.get());
     manager = new Mire::SceneManager;
     app->GetWidgetManager()->AddWidget(manager);
     app->RunFrame();
@@ -167,6 +173,8 @@ void Kit::Stop() {
     Mire::Profile::GetInstance()->Save();
     app->Shutdown();
     app.reset();
+    if (Mire::GetGameUiFactory() == gameUi.get()) Mire::SetGameUiFactory(nullptr);
+    gameUi.reset();
     manager = nullptr;
     lastScene.clear();
     std::error_code ignored;
@@ -225,22 +233,63 @@ Mire::BaseGameObj *Kit::Object(const std::string &id) const {
 }
 
 bool Kit::PointOf(const std::string &objectId, int &x, int &y) const {
-    Mire::BaseGameObj *obj = Object(objectId);
-    if (!obj || obj->IsDead()) return false;
-    // The centre, then a grid over the object's local square, until the object is hit there.
+    return PointOfObject(Object(objectId), x, y);
+}
+
+bool Kit::PointOfObject(Mire::BaseGameObj *obj, int &x, int &y) const {
+    Mire::HoGameScene *scene = Scene();
+    if (!scene || !obj || obj->IsDead()) return false;
+    // The centre, then a grid over the object's local square, until the object is hit there; objects of
+    // the GUI layers stand in the GUI view.
     for (int ring = 0; ring <= 4; ++ring) {
         for (int i = -ring; i <= ring; ++i) {
             for (int j = -ring; j <= ring; ++j) {
                 if (std::max(std::abs(i), std::abs(j)) != ring) continue;
                 const Mire::Vec2 at = obj->LocalToScene(i * 0.2f, j * 0.2f);
                 if (!obj->HitTest(at.x, at.y)) continue;
-                x = int(at.x + 0.5f);
-                y = int(at.y + 0.5f);
+                const Mire::Vec2 screen = scene->ViewToScreen(at.x, at.y, obj->mGuiLayer != 0);
+                x = int(screen.x + 0.5f);
+                y = int(screen.y + 0.5f);
                 return true;
             }
         }
     }
     return false;
+}
+
+Mire::InventoryPanelBase *Kit::Inventory() const {
+    auto *location = dynamic_cast<Mire::KeySceneBase *>(Scene());
+    return location ? location->GetInventoryPanel() : nullptr;
+}
+
+bool Kit::HasItem(const std::string &itemId) const {
+    Mire::InventoryPanelBase *panel = Inventory();
+    return panel && panel->HasItem(Mire::WidenString(itemId));
+}
+
+std::string Kit::HeldItem() const {
+    Mire::InventoryPanelBase *panel = Inventory();
+    return panel ? Mire::NarrowString(panel->GetHeldItemId()) : std::string("NOTHING");
+}
+
+bool Kit::HoldItem(const std::string &itemId) {
+    auto *panel = dynamic_cast<Mire::InventoryPanel *>(Inventory());
+    Mire::HoGameScene *scene = Scene();
+    if (!panel || !scene || !panel->HasItem(Mire::WidenString(itemId))) return false;
+    // The panel slides open under a pointer at the bottom of the view; the item is then picked from
+    // its slot like any object.
+    const Mire::Vec2 bottom = scene->ViewToScreen(Mire::InventoryPanel::kPanelX, Mire::InventoryPanel::kOpenY + 40, true);
+    MoveMouse(int(bottom.x), int(bottom.y) - 1);
+    MoveMouse(int(bottom.x), int(bottom.y));
+    if (!StepUntil([&] { return panel->IsOpen() && panel->IsIdle(); }, 300)) return false;
+    int x = 0, y = 0;
+    if (!PointOfObject(panel->GetSlotSprite(Mire::WidenString(itemId)), x, y)) return false;
+    MoveMouse(x + 1, y);
+    MoveMouse(x, y);
+    { auto *sp = panel->GetSlotSprite(Mire::WidenString(itemId)); fprintf(stderr, "DBG vis=%d active=%d gui=%d pos=%f,%f size=%f,%f win=%d,%d\n", sp->mVisible, sp->IsMouseActive(), sp->mGuiLayer, sp->mX, sp->mY, sp->mWidth, sp->mHeight, x, y); }
+    ClickAt(x, y);
+    Step(10);
+    return HeldItem() == itemId;
 }
 
 void Kit::MoveMouse(int x, int y) {

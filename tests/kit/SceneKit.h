@@ -17,6 +17,8 @@ struct TestClock;
 
 namespace Mire {
 class BaseGameObj;
+class GameUi;
+class InventoryPanelBase;
 class HoGameScene;
 class SceneManager;
 } // namespace Mire
@@ -70,6 +72,15 @@ public:
     void ClickAt(int x, int y);
     // The window point of an object, false when there is none.
     bool PointOf(const std::string &objectId, int &x, int &y) const;
+    bool PointOfObject(Mire::BaseGameObj *obj, int &x, int &y) const;
+
+    // The inventory of the current location (null without one). Item ids as the panel has them.
+    Mire::InventoryPanelBase *Inventory() const;
+    bool HasItem(const std::string &itemId) const;
+    // "NOTHING" for the empty hand.
+    std::string HeldItem() const;
+    // Opens the panel with the pointer and takes the item from its slot; true once it is held.
+    bool HoldItem(const std::string &itemId);
 
     // Ends of players, as each player reports it to its listener.
     bool EndMovie(const std::string &objectId);
@@ -96,6 +107,7 @@ private:
     std::string previousDir;
     std::unique_ptr<AppTest::TestClock> clock;
     std::unique_ptr<KitApp> app;
+    std::unique_ptr<Mire::GameUi> gameUi;
     Mire::SceneManager *manager = nullptr;
     std::string lastScene;
 };

@@ -6,7 +6,12 @@
 #include "objects/BaseGameObj.h"
 #include "objects/ObjMouseListener.h"
 #include "objects/SceneObjectRecord.h"
+#include "framework/MireProfile.h"
 #include "scenes/HoGameScene.h"
+#include "scenes/InventoryPanelBase.h"
+#include "scenes/KeySceneBase.h"
+#include "scenes/SceneKind.h"
+#include "scenes/SceneManager.h"
 #include "scenes/SceneDefault.h"
 #include "scenes/XmlScene.h"
 #include "tests/support/TestSupport.h"
@@ -39,8 +44,8 @@ TEST(SceneKit, PlaceholderWorldHasEveryObjectItsPlayNeeds) {
         const char *scene, *closeUp;
         std::vector<std::string> ids;
     } cases[] = {
-        {"PH_Yard", "", {"PH_Yard_back", "PH_Yard_toHall", "PH_Yard_chestZoom", "PH_Yard_chest_pic"}},
-        {"PH_Yard", "PH_Chest", {"PH_Chest_back", "PH_Chest_key"}},
+        {"PH_Yard", "", {"PH_Yard_back", "PH_Yard_toHall", "PH_Yard_chestZoom", "PH_Yard_chest_pic", "inv_KEY_o"}},
+        {"PH_Yard", "PH_Chest", {"PH_Chest_back"}},
         {"PH_Hall", "", {"PH_Hall_back", "PH_Hall_door", "PH_Hall_toYard"}},
     };
     for (const auto &c : cases)
@@ -164,6 +169,85 @@ TEST(SceneKit, ToolRefusesBadSceneTexts) {
         EXPECT_NE(std::system(command.c_str()), 0) << c.text;
         EXPECT_EQ(MireTest::ReadFileBytes(dir + "/err.txt"), "mire-scene: " + file + c.message + "\n") << c.text;
     }
+}
+
+} // namespace
+
+namespace {
+
+// The hall as its content class scripts it: the door takes the key.
+class HallScene : public Mire::KeySceneBase {
+public:
+    HallScene(Mire::QuibApp *app, const std::string &parent) : KeySceneBase(app, parent, true) {}
+    void OnCatcherClick(const std::string &name, bool success) override {
+        Mire::InventoryPanelBase *panel = GetInventoryPanel();
+        if (name == "PH_Hall_door" && panel && panel->GetHeldItemId() == L"KEY") {
+            panel->MarkClickHandled();
+            panel->RemoveHeldItem();
+            Mire::SetGameVarBool(L"PH_HALL_DOOR_OPEN", true);
+            return;
+        }
+        KeySceneBase::OnCatcherClick(name, success);
+    }
+};
+
+void RegisterHall(SceneKit::Kit &kit) {
+    kit.Manager()->RegisterScene(
+        "PH_Hall", [](Mire::QuibApp *app) { return new HallScene(app, "SCENE_NONE"); }, Mire::kSceneLocation);
+}
+
+// No box about the world's own objects and pictures (the in-game interface's placeholder art is not
+// the world's).
+std::vector<std::string> WorldBoxes(const SceneKit::Kit &kit) {
+    std::vector<std::string> found;
+    for (const std::string &box : kit.errorBoxes)
+        if (box.find("PH_") != std::string::npos || box.find("KEY") != std::string::npos) found.push_back(box);
+    return found;
+}
+
+// The placeholder world played through: the key goes into the inventory, the chest's close-up opens
+// and closes, the gate leads to the hall, the key held on the door opens it; a save and a new
+// start keep the door open, the key used up and the hall as the current scene.
+TEST(SceneKitWorld, PickUpTheKeyAndOpenTheHallDoor) {
+    SceneKit::Kit kit;
+    ASSERT_TRUE(kit.Start());
+    RegisterHall(kit);
+    ASSERT_TRUE(kit.EnterScene("PH_Yard"));
+
+    ASSERT_TRUE(kit.Click("inv_KEY_o"));
+    ASSERT_TRUE(kit.StepUntil([&] { return kit.HasItem("KEY"); }, 500));
+
+    ASSERT_TRUE(kit.Click("PH_Yard_chestZoom"));
+    ASSERT_TRUE(kit.StepUntil([&] { return kit.Object("PH_Chest_back") != nullptr; }, 200));
+    auto *yard = dynamic_cast<Mire::KeySceneBase *>(kit.Scene());
+    ASSERT_NE(yard, nullptr);
+    EXPECT_EQ(yard->GetOpenCloseUpId(), "PH_Chest");
+    kit.Step(50);
+    kit.ClickAt(20, 20); // beside the close-up
+    ASSERT_TRUE(kit.StepUntil([&] { return yard->mOpenCloseUps.empty(); }, 200));
+    EXPECT_EQ(yard->GetOpenCloseUpId(), "");
+
+    ASSERT_TRUE(kit.Click("PH_Yard_toHall"));
+    ASSERT_TRUE(kit.StepUntil([&] { return kit.SceneId() == "PH_Hall"; }, 500));
+    EXPECT_EQ(kit.sceneChanges, (std::vector<std::string>{"PH_Yard", "PH_Hall"}));
+    ASSERT_TRUE(kit.StepUntil([&] { return kit.HasItem("KEY"); }, 100));
+    ASSERT_TRUE(kit.HoldItem("KEY"));
+    ASSERT_TRUE(kit.Click("PH_Hall_door"));
+    kit.Step(50);
+    EXPECT_TRUE(Mire::GetGameVarBool(L"PH_HALL_DOOR_OPEN"));
+    EXPECT_EQ(kit.HeldItem(), "NOTHING");
+    EXPECT_FALSE(kit.HasItem("KEY"));
+    EXPECT_EQ(WorldBoxes(kit), std::vector<std::string>());
+
+    kit.Stop();
+    ASSERT_TRUE(kit.Start());
+    RegisterHall(kit);
+    EXPECT_TRUE(Mire::GetGameVarBool(L"PH_HALL_DOOR_OPEN"));
+    ASSERT_TRUE(kit.EnterScene(kit.GameVarString("CURENT_SCENE")));
+    EXPECT_EQ(kit.SceneId(), "PH_Hall");
+    kit.Step(50);
+    EXPECT_FALSE(kit.HasItem("KEY"));
+    EXPECT_EQ(WorldBoxes(kit), std::vector<std::string>());
 }
 
 } // namespace
