@@ -82,9 +82,17 @@ std::string InventoryPanel::SlotImageFor(const std::wstring &itemId, bool large)
     return large ? ItemLargeImageId(id) : ItemImageId(id);
 }
 
-Vec2 InventoryPanel::SmallItemSize() { return {float(gImages.smallSize), float(gImages.smallSize)}; }
+// A size of 0 (no folder, or a picture without a size in its name, such as an atlas sharing the folder)
+// would draw every item at nothing: the size the picture id names stands in.
+Vec2 InventoryPanel::SmallItemSize() {
+    const float size = float(gImages.smallSize ? gImages.smallSize : std::stoi(gImages.smallSuffix));
+    return {size, size};
+}
 
-Vec2 InventoryPanel::LargeItemSize() { return {float(gImages.largeSize), float(gImages.largeSize)}; }
+Vec2 InventoryPanel::LargeItemSize() {
+    const float size = float(gImages.largeSize ? gImages.largeSize : std::stoi(gImages.largeSuffix));
+    return {size, size};
+}
 
 bool InventoryPanel::HasItemHintText(const std::wstring &key) {
     return gImages.strings && gImages.strings->HasString(key);

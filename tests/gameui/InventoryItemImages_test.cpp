@@ -5,6 +5,7 @@
 #include "platform/MireString.h"
 #include "tests/gameui/InventoryFixture.h"
 #include "tests/scenes/HoGameSceneFixture.h"
+#include "tests/support/TestSupport.h"
 
 #include <gtest/gtest.h>
 
@@ -52,9 +53,12 @@ TEST_F(ItemImagesTest, EitherCaseOfTheExtensionAndNamesWithoutASize) {
     EXPECT_EQ(InventoryPanel::ItemImageId(L"ROPE"), "IMAGE_ROPE32");
     EXPECT_EQ(InventoryPanel::ItemLargeImageId(L"ROPE"), "IMAGE_ROPE48");
 
+    // A picture without a size in its name, like an atlas sharing the folder.
     ASSERT_TRUE(Register("c", {"MAP.png"}));
     EXPECT_TRUE(InventoryPanel::HasItemPicture(L"MAP"));
-    EXPECT_EQ(InventoryPanel::SmallItemSize().x, 0);
+    // Drawn at the sizes the picture ids name rather than at nothing.
+    EXPECT_EQ(InventoryPanel::SmallItemSize().x, 64);
+    EXPECT_EQ(InventoryPanel::LargeItemSize().x, 128);
     EXPECT_EQ(InventoryPanel::ItemImageId(L"MAP"), "IMAGE_MAP64");
     EXPECT_EQ(InventoryPanel::ItemLargeImageId(L"MAP"), "IMAGE_MAP128");
 }
@@ -67,12 +71,30 @@ TEST_F(ItemImagesTest, AMissingFolderKeepsTheUsualSuffixes) {
     EXPECT_EQ(InventoryPanel::SlotImageFor(L"POUCH", false), "IMAGE_EMPTY64");
     EXPECT_EQ(InventoryPanel::SlotImageFor(L"POUCH", true), "IMAGE_EMPTY128");
     EXPECT_FALSE(manager.HasGroup(L"InvItems"));
+    EXPECT_EQ(InventoryPanel::SmallItemSize().x, 64);
+    EXPECT_EQ(InventoryPanel::LargeItemSize().x, 128);
 
     // A missing folder after a good one changes nothing that was learnt.
     ASSERT_TRUE(Register("d", {"POUCH40.png", "POUCH80.png"}));
     EXPECT_FALSE(InventoryPanel::RegisterItemImages(&manager, L"/nowhere/at/all/", nullptr));
     EXPECT_EQ(InventoryPanel::ItemImageId(L"POUCH"), "IMAGE_POUCH40");
     EXPECT_TRUE(InventoryPanel::HasItemPicture(L"POUCH"));
+}
+
+} // namespace
+
+namespace {
+
+// The placeholder data tree: its atlas picture shares the folder with the item pictures.
+TEST_F(ItemImagesTest, ThePlaceholderTreeGivesSlotAndHandSizes) {
+    InventoryPanel::ResetItemImages();
+    const std::string tree = MireTest::BinaryDir() + "/Res/images/InvItems/";
+    ASSERT_TRUE(InventoryPanel::RegisterItemImages(&manager, Mire::WidenString(tree), nullptr));
+    for (const wchar_t *id : {L"POUCH", L"SNOWSHOE", L"EMPTY"}) EXPECT_TRUE(InventoryPanel::HasItemPicture(id)) << id;
+    EXPECT_EQ(InventoryPanel::ItemImageId(L"POUCH"), "IMAGE_POUCH64");
+    EXPECT_EQ(InventoryPanel::ItemLargeImageId(L"POUCH"), "IMAGE_POUCH128");
+    EXPECT_EQ(InventoryPanel::SmallItemSize().x, 64);
+    EXPECT_EQ(InventoryPanel::LargeItemSize().x, 128);
 }
 
 } // namespace
