@@ -151,6 +151,10 @@ bool Kit::Start() {
         app.reset();
         return false;
     }
+    // The item pictures, scanned once at start-up as the game does.
+    if (Mire::InventoryPanel::RegisterItemImages(app->GetResourceManager(), L"Res/images/InvItems/",
+                                                 app->GetStringTable()))
+        app->GetResourceManager()->LoadGroup(L"InvItems");
     // Every scene folder and close-up folder brings its resource group, read before any scene loads it.
     Mire::ResourceManager *resources = app->GetResourceManager();
     resources->SetPackageFolder(L"Res/Scenes/");
@@ -286,7 +290,6 @@ bool Kit::HoldItem(const std::string &itemId) {
     if (!PointOfObject(panel->GetSlotSprite(Mire::WidenString(itemId)), x, y)) return false;
     MoveMouse(x + 1, y);
     MoveMouse(x, y);
-    { auto *sp = panel->GetSlotSprite(Mire::WidenString(itemId)); fprintf(stderr, "DBG vis=%d active=%d gui=%d pos=%f,%f size=%f,%f win=%d,%d\n", sp->mVisible, sp->IsMouseActive(), sp->mGuiLayer, sp->mX, sp->mY, sp->mWidth, sp->mHeight, x, y); }
     ClickAt(x, y);
     Step(10);
     return HeldItem() == itemId;
