@@ -13,10 +13,12 @@ inline std::string SceneNamesToKeys(const std::string &source) {
     size_t start = 0;
     while (start <= source.size()) {
         const size_t newline = source.find('\n', start);
-        const std::string line = source.substr(start, newline == std::string::npos ? newline : newline - start);
+        const std::string line =
+            source.substr(start, newline == std::string::npos ? newline : newline - start);
         const size_t first = line.find_first_not_of(" \t");
         const size_t end = first == std::string::npos ? first : line.find_first_of(" \t#", first);
-        const int key = first == std::string::npos ? -1 : Mire::SceneObjectKeyByName(line.substr(first, end - first));
+        const int key =
+            first == std::string::npos ? -1 : Mire::SceneObjectKeyByName(line.substr(first, end - first));
         int type = 0;
         const char *name = nullptr;
         if (key >= 0 && Mire::SceneObjectKeyInfo(key, type, name))

@@ -1,7 +1,8 @@
 // mire-scene: writes whole scene folders for test data and the placeholder data tree from one readable
 // text: each folder's scene_base.btl (mire-btl's scene form), its close-ups, scene animations, the
 // folder's resource group and the description of its placeholder pictures, which mire-datagen draws.
-static const char kHelp[] = R"(usage: mire-scene INPUT.txt RES_DIR ART.txt     (INPUT "-" reads standard input)
+static const char kHelp[] =
+    R"(usage: mire-scene INPUT.txt RES_DIR ART.txt     (INPUT "-" reads standard input)
        mire-scene --help
 
 INPUT describes one or more scene folders; they are written below RES_DIR (the "Res" folder), and
@@ -107,7 +108,7 @@ bool CompileNamed(const std::string &source, std::vector<uint8_t> &out, std::str
 
 // One folder being collected: its scene file's text, its pictures' manifest lines.
 struct Folder {
-    std::string path; // below RES_DIR, e.g. "Scenes/Hall/closeups/Box"
+    std::string path;  // below RES_DIR, e.g. "Scenes/Hall/closeups/Box"
     std::string group; // the resource group's id
     std::string nodes;
     std::string images;
@@ -115,7 +116,8 @@ struct Folder {
 
 class FolderWriter {
 public:
-    FolderWriter(std::string inputName, std::string resDir) : input(std::move(inputName)), res(std::move(resDir)) {}
+    FolderWriter(std::string inputName, std::string resDir)
+        : input(std::move(inputName)), res(std::move(resDir)) {}
 
     bool Run(const std::string &source) {
         const std::vector<std::string> lines = SplitLines(source);
@@ -142,12 +144,14 @@ public:
                     inAnimation = false;
                     if (!Finish(animationPath, animationText)) return false;
                 } else if (!w.empty()) {
-                    if (w[0] != "frame" || w.size() != 6) return Fail("expected: frame IMAGE X Y W H, or end");
+                    if (w[0] != "frame" || w.size() != 6)
+                        return Fail("expected: frame IMAGE X Y W H, or end");
                     // The picture id may be quoted like the records' texts.
                     std::string image = w[1];
                     if (image.size() >= 2 && image.front() == '"' && image.back() == '"')
                         image = image.substr(1, image.size() - 2);
-                    if (image.find_first_of("\"\\") != std::string::npos) return Fail("bad picture id: " + w[1]);
+                    if (image.find_first_of("\"\\") != std::string::npos)
+                        return Fail("bad picture id: " + w[1]);
                     animationText += "node\n  0 text \"" + image + "\"\n  1 pair " + w[2] + " " + w[3] +
                                      "\n  2 pair " + w[4] + " " + w[5] + "\nend\n";
                 }
@@ -163,7 +167,8 @@ public:
             } else if (w[0] == "closeup" && w.size() == 2) {
                 if (closeUp >= 0) return Fail("close-ups do not nest");
                 closeUp = int(folders.size());
-                folders.push_back({"Scenes/" + sceneId + "/closeups/" + w[1], sceneId + "/closeups/" + w[1], "", ""});
+                folders.push_back(
+                    {"Scenes/" + sceneId + "/closeups/" + w[1], sceneId + "/closeups/" + w[1], "", ""});
             } else if (w[0] == "endcloseup" && w.size() == 1) {
                 if (closeUp < 0) return Fail("endcloseup without closeup");
                 closeUp = -1;
@@ -199,12 +204,14 @@ private:
     bool Picture(const std::vector<std::string> &w) {
         const int width = std::atoi(w[2].c_str()), height = std::atoi(w[3].c_str());
         if (width <= 0 || height <= 0) return Fail("picture sizes must be positive");
-        if (w[1].find_first_of("/\\.\"<>&") != std::string::npos) return Fail("picture names are plain words");
+        if (w[1].find_first_of("/\\.\"<>&") != std::string::npos)
+            return Fail("picture names are plain words");
         std::string label;
         for (size_t i = 5; i < w.size(); ++i)
             label += (i > 5 ? " " : "") + w[i];
         const std::string file = "images/" + w[1] + ".png";
-        const int size = std::max(10, std::min(28, std::min(width / std::max<int>(1, int(label.size())), height / 3)));
+        const int size =
+            std::max(10, std::min(28, std::min(width / std::max<int>(1, int(label.size())), height / 3)));
         art += "picture " + current().path + "/" + file + " " + w[2] + " " + w[3] + "\n  rect 0 0 " + w[2] +
                " " + w[3] + " " + w[4] + "\n  frame 0 0 " + w[2] + " " + w[3] + " 2 #f4ecd0c0\n  text " +
                std::to_string(width / 2) + " " + std::to_string(height / 2 + size / 3) + " " +
@@ -217,7 +224,8 @@ private:
         std::vector<uint8_t> out;
         std::string error;
         if (!CompileNamed(text, out, error)) return Fail(path + ": " + error);
-        if (!Host::WriteWholeFileAtomic(res + "/" + path, out.data(), out.size())) return Fail("can't write " + path);
+        if (!Host::WriteWholeFileAtomic(res + "/" + path, out.data(), out.size()))
+            return Fail("can't write " + path);
         return true;
     }
 
@@ -230,7 +238,8 @@ private:
                                          "  <Resources id=\"" +
                                          folder.group + "\">\n" +
                                          // Defaults carry over from the manifests read before.
-                                         "    <SetDefaults idprefix=\"\"/>\n" + folder.images + "  </Resources>\n</ResourceManifest>\n";
+                                         "    <SetDefaults idprefix=\"\"/>\n" + folder.images +
+                                         "  </Resources>\n</ResourceManifest>\n";
             if (!WriteText(res + "/" + folder.path + "/resources.xml", manifest))
                 return Fail("can't write " + folder.path + "/resources.xml");
         }

@@ -1,15 +1,14 @@
 #include "tests/kit/SceneKit.h"
 
 #include "framework/MireProfile.h"
-#include "gameui/GameUi.h"
-#include "gameui/InventoryPanel.h"
-#include "scenes/KeySceneBase.h"
 #include "framework/MireResourceManager.h"
 #include "framework/MireWidgetManager.h"
+#include "gameui/GameUi.h"
+#include "gameui/InventoryPanel.h"
+#include "host/HostWindow.h"
 #include "media/KSound.h"
 #include "media/MireSfxTable.h"
 #include "media/MireSoundManager.h"
-#include "host/HostWindow.h"
 #include "objects/AnimSprite.h"
 #include "objects/ImagePlayer.h"
 #include "objects/MovieObj.h"
@@ -19,6 +18,7 @@
 #include "platform/MireString.h"
 #include "scenes/CloseUpLoaderBase.h"
 #include "scenes/HoGameScene.h"
+#include "scenes/KeySceneBase.h"
 #include "scenes/SceneFolders.h"
 #include "scenes/SceneManager.h"
 #include "scenes/XmlScene.h"
@@ -77,7 +77,8 @@ public:
     }
     KitSounds *sounds = nullptr;
     void GoToStartScene(Mire::Widget *finished) override {
-        if (GetAppScreenState() == 0 && Mire::SceneManager::Get()) Mire::SceneManager::Get()->ShowRequestedScene();
+        if (GetAppScreenState() == 0 && Mire::SceneManager::Get())
+            Mire::SceneManager::Get()->ShowRequestedScene();
         GetWidgetManager()->RemoveWidget(finished);
         SafeDeleteWidget(finished);
     }
@@ -120,7 +121,8 @@ bool Kit::MakeScenes(const std::string &sceneText, const std::string &resDir, st
     const std::string bin = std::string(MIRE_BINARY_DIR) + "/tools/";
     const std::string art = resDir + "/.scenes.art.txt";
     const std::string scene = bin + "mire-scene " + Quote(sceneText) + " " + Quote(resDir) + " " + Quote(art);
-    const std::string draw = bin + "mire-datagen " + Quote(art) + " /usr/share/fonts/truetype/dejavu " + Quote(resDir);
+    const std::string draw =
+        bin + "mire-datagen " + Quote(art) + " /usr/share/fonts/truetype/dejavu " + Quote(resDir);
     for (const std::string &command : {scene, draw}) {
         const int status = std::system(command.c_str());
         if (status != 0) {
@@ -282,7 +284,8 @@ bool Kit::HoldItem(const std::string &itemId) {
     if (!panel || !scene || !panel->HasItem(Mire::WidenString(itemId))) return false;
     // The panel slides open under a pointer at the bottom of the view; the item is then picked from
     // its slot like any object.
-    const Mire::Vec2 bottom = scene->ViewToScreen(Mire::InventoryPanel::kPanelX, Mire::InventoryPanel::kOpenY + 40, true);
+    const Mire::Vec2 bottom =
+        scene->ViewToScreen(Mire::InventoryPanel::kPanelX, Mire::InventoryPanel::kOpenY + 40, true);
     MoveMouse(int(bottom.x), int(bottom.y) - 1);
     MoveMouse(int(bottom.x), int(bottom.y));
     if (!StepUntil([&] { return panel->IsOpen() && panel->IsIdle(); }, 300)) return false;
@@ -372,7 +375,8 @@ int Kit::GameVarInt(const std::string &name, int defaultValue) const {
 }
 
 std::string Kit::GameVarString(const std::string &name, const std::string &defaultValue) const {
-    return Mire::NarrowString(Mire::GetGameVarString(Mire::WidenString(name), Mire::WidenString(defaultValue)));
+    return Mire::NarrowString(
+        Mire::GetGameVarString(Mire::WidenString(name), Mire::WidenString(defaultValue)));
 }
 
 int Kit::SfxPlays(const std::string &name) const {

@@ -3,16 +3,16 @@
 // and what a save and a new start keep.
 #include "tests/kit/SceneKit.h"
 
+#include "framework/MireProfile.h"
 #include "objects/BaseGameObj.h"
 #include "objects/ObjMouseListener.h"
 #include "objects/SceneObjectRecord.h"
-#include "framework/MireProfile.h"
 #include "scenes/HoGameScene.h"
 #include "scenes/InventoryPanelBase.h"
 #include "scenes/KeySceneBase.h"
+#include "scenes/SceneDefault.h"
 #include "scenes/SceneKind.h"
 #include "scenes/SceneManager.h"
-#include "scenes/SceneDefault.h"
 #include "scenes/XmlScene.h"
 #include "tests/support/TestSupport.h"
 
@@ -48,7 +48,8 @@ std::vector<std::string> BoxesNaming(const SceneKit::Kit &kit, const std::vector
             }
     return found;
 }
-const std::vector<std::string> kWorldWords{"PH_", "KEY", "FG_BLACK", "CURSOR_NONE", "can't create scene", "animation file"};
+const std::vector<std::string> kWorldWords{
+    "PH_", "KEY", "FG_BLACK", "CURSOR_NONE", "can't create scene", "animation file"};
 
 // The ids the placeholder world's scenes are played by: typed here, not read from the files.
 TEST(SceneKit, PlaceholderWorldHasEveryObjectItsPlayNeeds) {
@@ -58,7 +59,9 @@ TEST(SceneKit, PlaceholderWorldHasEveryObjectItsPlayNeeds) {
         const char *scene, *closeUp;
         std::vector<std::string> ids;
     } cases[] = {
-        {"PH_Yard", "", {"PH_Yard_back", "PH_Yard_toHall", "PH_Yard_chestZoom", "PH_Yard_chest_pic", "inv_KEY_o"}},
+        {"PH_Yard",
+         "",
+         {"PH_Yard_back", "PH_Yard_toHall", "PH_Yard_chestZoom", "PH_Yard_chest_pic", "inv_KEY_o"}},
         {"PH_Yard", "PH_Chest", {"PH_Chest_back"}},
         {"PH_Hall", "", {"PH_Hall_back", "PH_Hall_door", "PH_Hall_toYard"}},
     };
@@ -123,24 +126,25 @@ TEST(SceneKit, ClicksAndHoversReachTheObjectThroughTheWindow) {
 TEST(SceneKit, ScenesFromATextOfTheirOwn) {
     const std::string dir = MireTest::MakeTempDir("kittree");
     const std::string text = dir + "/world.txt";
-    ASSERT_TRUE(MireTest::WriteFileBytes(text, "scene SCENE_DEFAULT\n"
-                                               "scene Room\n"
-                                               "picture ROOM_BACK 64 48 #336699 Room\n"
-                                               "node\n  type \"AnimSprite\"\n  id \"Room_back\"\n"
-                                               "  image \"ROOM_BACK\"\n  size.x 64\n  size.y 48\nend\n"
-                                               "animation Blink\n  frame \"ROOM_BACK\" 1 2 3 4\nend\n"
-                                               "closeup Drawer\n"
-                                               "picture DRAWER 32 32 #884422 Drawer\n"
-                                               "node\n  type \"PickUpObj\"\n  id \"Drawer_coin\"\n  take\nend\n"
-                                               "endcloseup\n"));
+    ASSERT_TRUE(MireTest::WriteFileBytes(text,
+                                         "scene SCENE_DEFAULT\n"
+                                         "scene Room\n"
+                                         "picture ROOM_BACK 64 48 #336699 Room\n"
+                                         "node\n  type \"AnimSprite\"\n  id \"Room_back\"\n"
+                                         "  image \"ROOM_BACK\"\n  size.x 64\n  size.y 48\nend\n"
+                                         "animation Blink\n  frame \"ROOM_BACK\" 1 2 3 4\nend\n"
+                                         "closeup Drawer\n"
+                                         "picture DRAWER 32 32 #884422 Drawer\n"
+                                         "node\n  type \"PickUpObj\"\n  id \"Drawer_coin\"\n  take\nend\n"
+                                         "endcloseup\n"));
     std::string error;
     ASSERT_TRUE(SceneKit::Kit::MakeTree(text, dir, error)) << error;
     EXPECT_FALSE(std::filesystem::exists(dir + "/Res/Scenes/PH_Yard"));
-    for (const char *file : {"Res/Scenes/Room/scene_base.btl", "Res/Scenes/Room/resources.xml",
-                             "Res/Scenes/Room/images/ROOM_BACK.png", "Res/Scenes/Room/Animations/Blink.btl",
-                             "Res/Scenes/Room/closeups/Drawer/scene_base.btl",
-                             "Res/Scenes/Room/closeups/Drawer/images/DRAWER.png",
-                             "Res/Scenes/SCENE_DEFAULT/scene_base.btl"})
+    for (const char *file :
+         {"Res/Scenes/Room/scene_base.btl", "Res/Scenes/Room/resources.xml",
+          "Res/Scenes/Room/images/ROOM_BACK.png", "Res/Scenes/Room/Animations/Blink.btl",
+          "Res/Scenes/Room/closeups/Drawer/scene_base.btl",
+          "Res/Scenes/Room/closeups/Drawer/images/DRAWER.png", "Res/Scenes/SCENE_DEFAULT/scene_base.btl"})
         EXPECT_TRUE(std::filesystem::exists(dir + "/" + file)) << file;
     EXPECT_EQ(MireTest::ReadFileBytes(dir + "/Res/Scenes/Room/closeups/Drawer/resources.xml"),
               "<?xml version=\"1.0\" encoding=\"utf-8\"?>\n<ResourceManifest>\n"
@@ -158,7 +162,8 @@ TEST(SceneKit, ScenesFromATextOfTheirOwn) {
     ASSERT_EQ(blink->size(), 1u);
     EXPECT_EQ((*blink)[0].imageId, "ROOM_BACK");
     EXPECT_EQ((*blink)[0].height, 4.0f);
-    EXPECT_EQ(BoxesNaming(kit, {"ROOM", "Room", "DRAWER", "Drawer", "Blink", "can't create scene"}), std::vector<std::string>());
+    EXPECT_EQ(BoxesNaming(kit, {"ROOM", "Room", "DRAWER", "Drawer", "Blink", "can't create scene"}),
+              std::vector<std::string>());
 }
 
 // Bad lines of a scene text are refused with the file and line.
@@ -181,7 +186,8 @@ TEST(SceneKit, ToolRefusesBadSceneTexts) {
         const std::string command = std::string(MIRE_BINARY_DIR) + "/tools/mire-scene " + file + " " + dir +
                                     "/Res " + dir + "/art.txt 2>" + dir + "/err.txt";
         EXPECT_NE(std::system(command.c_str()), 0) << c.text;
-        EXPECT_EQ(MireTest::ReadFileBytes(dir + "/err.txt"), "mire-scene: " + file + c.message + "\n") << c.text;
+        EXPECT_EQ(MireTest::ReadFileBytes(dir + "/err.txt"), "mire-scene: " + file + c.message + "\n")
+            << c.text;
     }
 }
 
