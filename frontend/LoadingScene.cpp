@@ -2,6 +2,7 @@
 
 #include "framework/MireResourceManager.h"
 #include "framework/QuibApp.h"
+#include "hints/StrategicGuide.h"
 #include "objects/LightMap.h"
 #include "objects/Sprite.h"
 #include "objects/Text.h"
@@ -10,8 +11,6 @@
 namespace Mire {
 
 namespace {
-
-StrategicGuideLoader gGuideLoader = nullptr;
 
 Sprite *AddSprite(LoadingScene *scene, const wchar_t *id, float x, float y, float width, float height,
                   int layer) {
@@ -34,14 +33,6 @@ Text *AddCaption(LoadingScene *scene, const wchar_t *textKey) {
 }
 
 } // namespace
-
-void SetStrategicGuideLoader(StrategicGuideLoader loader) {
-    gGuideLoader = loader;
-}
-
-StrategicGuideLoader GetStrategicGuideLoader() {
-    return gGuideLoader;
-}
 
 LoadingScene::Progress::Progress(LoadingScene *owner) : AnimSprite(owner), scene(owner) {
     Setup(24, 663, 736, 760, 24);
@@ -113,7 +104,7 @@ void LoadingScene::OnTimer(int timerId) {
     case kLoadEvent:
         if (ResourceManager *resources = GetApp()->GetResourceManager())
             resources->ParseResourcesFile(L"Res/resdb/resources2.xml");
-        if (gGuideLoader) gGuideLoader(L"Res/guide/guide.xml");
+        LoadStrategicGuide(L"Res/guide/guide.xml");
         break;
     case kReadyEvent:
         if (slider) slider->SetVisible(false);

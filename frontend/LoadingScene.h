@@ -8,18 +8,10 @@
 #include "objects/ObjMouseListener.h"
 #include "scenes/XmlScene.h"
 
-#include <string>
-
 namespace Mire {
 
 class Sprite;
 class Text;
-
-// Reads the strategy guide file into the hint system's guide. The hint layer installs its loader here;
-// without one the guide is left unread.
-using StrategicGuideLoader = void (*)(const std::wstring &path);
-void SetStrategicGuideLoader(StrategicGuideLoader loader);
-StrategicGuideLoader GetStrategicGuideLoader();
 
 class LoadingScene : public XmlScene {
 public:

@@ -8,6 +8,7 @@
 #include "frontend/LoadingScene.h"
 #include "frontend/MainMenuScene.h"
 #include "gameui/GameUi.h"
+#include "hints/HintSystem.h"
 #include "media/KSound.h"
 #include "media/MireMusicManager.h"
 #include "objects/ShadowSceneWidget.h"
@@ -78,7 +79,7 @@ void MirethorneApp::FirstQuibMovieListener::OnMovieFinishing() {
     new ShadowSceneWidget(FadeToBlack, nullptr, nullptr, 600, 100);
 }
 
-MirethorneApp::MirethorneApp() {
+MirethorneApp::MirethorneApp() : hintSystem(std::make_unique<HintSystem>()) {
     SetVersionKey(L"1.0");
     SetAppId(L"Veil of Quorn: Mirethorne Collector's Edition");
     SetAppFolderName(L"VeilOfQuorn_Mirethorne_ce");
@@ -101,6 +102,11 @@ MirethorneApp::MirethorneApp() {
 
 MirethorneApp::~MirethorneApp() {
     if (GetGameUiFactory() == gameUi.get()) SetGameUiFactory(nullptr);
+    hintSystem.reset();
+}
+
+HintSystemHooks *MirethorneApp::GetHintSystem() {
+    return hintSystem.get();
 }
 
 bool MirethorneApp::Init() {
@@ -290,7 +296,8 @@ void MirethorneApp::StepChannelFade(float ticks) {
     channelFade.elapsed += ticks * 0.01f;
     int value = channelFade.to;
     // A fade of no length (or a negative one) has nothing to interpolate: the target applies at once.
-    if (channelFade.elapsed >= channelFade.duration || channelFade.duration <= 0) {
+    // Steps summed in float fall a hair short of their total; half a millisecond counts as arrived.
+    if (channelFade.elapsed >= channelFade.duration - 0.0005f || channelFade.duration <= 0) {
         channelFade.elapsed = std::max(channelFade.duration, 0.0f);
         channelFade.active = false;
     } else {

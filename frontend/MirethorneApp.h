@@ -12,6 +12,7 @@
 namespace Mire {
 
 class GameUi;
+class HintSystem;
 class MainMenuScene;
 class SceneManager;
 class SplashShowerWidget;
@@ -59,6 +60,9 @@ public:
     int GetVoiceVolume() override;
 
     bool IsWideScreen() override { return wideScreen; }
+    // The one hint system, for the whole run.
+    HintSystemHooks *GetHintSystem() override;
+    HintSystem *GetHints() const { return hintSystem.get(); }
     void MuteSceneChannels() override;
     void RestoreSceneChannels() override;
 
@@ -93,6 +97,7 @@ private:
     bool IsStreamLive(int id);
 
     FirstQuibMovieListener firstMovieListener{this};
+    std::unique_ptr<HintSystem> hintSystem;
     std::unique_ptr<GameUi> gameUi;
     SceneManager *sceneManager = nullptr;
     std::unique_ptr<VertexAnimationManager> vertexAnimations;

@@ -120,6 +120,13 @@ ButtonWithText *CreateButtonWithText(BaseGameObj *parent, float u, float v, cons
     return button;
 }
 
+ButtonWithText *CreateDialogButton(BaseGameObj *parent, float x, float y, ObjMouseListener *listener, int tag,
+                                   int guiLayer, int kind, const std::wstring &captionKey) {
+    if (!parent) return nullptr;
+    const Vec2 local = parent->SceneToLocal(x, y);
+    return CreateButtonWithText(parent, local.x, local.y, captionKey, listener, tag, guiLayer, kind);
+}
+
 Text *CreateDialogCaption(QuibScene *scene, int guiLayer, BaseGameObj *parent, float u, float v,
                           const std::wstring &textKey) {
     Text *text = NewDialogText(scene, guiLayer, parent, u, v, true, textKey);

@@ -47,6 +47,9 @@ public:
 // parent.
 ButtonWithText *CreateButtonWithText(BaseGameObj *parent, float u, float v, const std::wstring &textKey,
                                      ObjMouseListener *listener, int id, int guiLayer, int kind);
+// The same button placed at the scene point (x, y) of the parent; the tag becomes its id.
+ButtonWithText *CreateDialogButton(BaseGameObj *parent, float x, float y, ObjMouseListener *listener, int tag,
+                                   int guiLayer, int kind, const std::wstring &captionKey);
 // A dialog title, taking only its parent's alpha.
 Text *CreateDialogCaption(QuibScene *scene, int guiLayer, BaseGameObj *parent, float u, float v,
                           const std::wstring &textKey);

@@ -128,8 +128,11 @@ void HidenCompleteWindow::Leave() {
     mLocked = 1;
     auto *scene = dynamic_cast<HoGameScene *>(mScene);
     if (!scene || scene->GetSceneKind() != kSceneHiddenObject) return;
+    // Without its back catcher the scene would keep the player behind the window: the way back is then
+    // the scene it was entered from.
     auto *back = dynamic_cast<MotionCatcherTeleport *>(scene->GetBackCatcher());
-    if (back) SceneManager::GoToScene(NarrowString(back->GetTargetSceneId()), 0.35f);
+    const std::string target = back ? NarrowString(back->GetTargetSceneId()) : scene->GetParentSceneId();
+    if (!target.empty() && target != "SCENE_NONE") SceneManager::GoToScene(target, 0.35f);
 }
 
 } // namespace Mire

@@ -49,6 +49,9 @@ public:
     virtual void Activate() {}
     virtual void Deactivate() {}
     // Listeners are not owned.
+    // The item is in the inventory with all its parts collected: what the hint system asks of a task's
+    // required item. A panel whose items have no parts answers as HasItem.
+    virtual bool IsItemComplete(const std::wstring &itemId) { return HasItem(itemId); }
     virtual void AddListener(InventoryPanelListener *listener) { (void)listener; }
     virtual void RemoveListener(InventoryPanelListener *listener) { (void)listener; }
 };

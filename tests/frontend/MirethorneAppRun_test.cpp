@@ -7,6 +7,8 @@
 #include "frontend/LoadingScene.h"
 #include "frontend/MainMenuScene.h"
 #include "frontend/MirethorneApp.h"
+#include "hints/HintSystem.h"
+#include "hints/StrategicGuide.h"
 #include "host/HostWindow.h"
 #include "media/KSound.h"
 #include "media/MireMusicManager.h"
@@ -16,6 +18,7 @@
 #include "objects/Text.h"
 #include "platform/KWindow.h"
 #include "platform/MireAppData.h"
+#include "scenes/GameUiFactory.h"
 #include "scenes/SceneManager.h"
 #include "tests/support/TestSupport.h"
 
@@ -29,14 +32,6 @@
 
 namespace {
 
-// When the guide loader ran, on the loading scene's clock, and with which path.
-std::vector<std::pair<double, std::wstring>> gGuideCalls;
-Mire::LoadingScene *gLoading = nullptr;
-
-void RecordGuideLoad(const std::wstring &path) {
-    gGuideCalls.emplace_back(gLoading ? gLoading->GetSceneClock() : -1.0, path);
-}
-
 // The application on a data folder of its own that shares the built tree's Res/.
 class MirethorneAppRunTest : public ::testing::Test {
 protected:
@@ -49,12 +44,10 @@ protected:
         setup.mixer.clock = [](void *) -> uint64_t { return 0; };
         setup.refillThread = false;
         KSound::configure(setup);
-        gGuideCalls.clear();
-        gLoading = nullptr;
-        Mire::SetStrategicGuideLoader(&RecordGuideLoad);
+        // The guide of an earlier run in this process.
+        Mire::GetGuideChapters().clear();
     }
     ~MirethorneAppRunTest() override {
-        Mire::SetStrategicGuideLoader(nullptr);
         if (app) app->Shutdown();
         app.reset();
         std::filesystem::current_path(previous);
@@ -119,7 +112,6 @@ TEST_F(MirethorneAppRunTest, SplashLoadingSceneAndClickToTheMainMenu) {
     EXPECT_EQ(Find<Mire::SceneManager>(), app->GetSceneManager());
     Mire::LoadingScene *loading = Find<Mire::LoadingScene>();
     ASSERT_NE(loading, nullptr);
-    gLoading = loading;
     EXPECT_EQ(app->GetWidgetManager()->GetFocusWidget(), loading);
     EXPECT_TRUE(app->GetMusicManager()->IsStreamPlaying(4)); // the main theme
     EXPECT_EQ(loading->GetInputLayer(), 1);
@@ -128,11 +120,16 @@ TEST_F(MirethorneAppRunTest, SplashLoadingSceneAndClickToTheMainMenu) {
     EXPECT_FALSE(app->GetResourceManager()->HasGroup(L"mainmenu"));
 
     // 0.8 s: the second resource list and the guide.
-    Frames(18);
-    ASSERT_EQ(gGuideCalls.size(), 1u);
-    EXPECT_NEAR(gGuideCalls[0].first, 0.8, 0.06);
-    EXPECT_EQ(gGuideCalls[0].second, L"Res/guide/guide.xml");
+    while (loading->GetSceneClock() < 0.785) {
+        now += 10;
+        app->RunFrame();
+    }
+    EXPECT_LT(loading->GetSceneClock(), 0.8);
+    EXPECT_FALSE(app->GetResourceManager()->HasGroup(L"mainmenu"));
+    EXPECT_TRUE(Mire::GetGuideChapters().empty());
+    Frames(1);
     EXPECT_TRUE(app->GetResourceManager()->HasGroup(L"mainmenu"));
+    EXPECT_FALSE(Mire::GetGuideChapters().empty());
 
     // Before 3 s a left click does nothing.
     Frames(20);
@@ -156,7 +153,6 @@ TEST_F(MirethorneAppRunTest, SplashLoadingSceneAndClickToTheMainMenu) {
     Click(1);
     Frames(2);
     EXPECT_EQ(Find<Mire::LoadingScene>(), nullptr);
-    gLoading = nullptr;
     Mire::MainMenuScene *menu = Find<Mire::MainMenuScene>();
     ASSERT_NE(menu, nullptr);
     EXPECT_EQ(app->mainMenu, menu);
@@ -166,12 +162,16 @@ TEST_F(MirethorneAppRunTest, SplashLoadingSceneAndClickToTheMainMenu) {
     auto *fade = Find<Mire::ShadowSceneWidget>();
     ASSERT_NE(fade, nullptr);
     EXPECT_EQ(fade->GetKind(), Mire::FadeFromBlack);
-    EXPECT_EQ(gGuideCalls.size(), 1u);
 }
 
-// Every track of the music table is a stream of the music manager after Init.
-TEST_F(MirethorneAppRunTest, MusicTableStreamsLoad) {
+// Every track of the music table is a stream of the music manager after Init; the hint system is the
+// application's, and the scenes build their interface through the game's factory.
+TEST_F(MirethorneAppRunTest, MusicTableStreamsLoadAndTheHintSystemIsTheApplications) {
     Start();
+    ASSERT_NE(app->GetHints(), nullptr);
+    EXPECT_EQ(app->GetHintSystem(), app->GetHints());
+    EXPECT_EQ(Mire::TheApp()->GetHintSystem(), app->GetHints());
+    EXPECT_NE(Mire::GetGameUiFactory(), nullptr);
     Mire::MusicManager *music = app->GetMusicManager();
     for (int id : {2, 4, 5, 6, 7, 8, 9, 10})
         EXPECT_NE(music->GetSoundInstance(id), nullptr) << id;

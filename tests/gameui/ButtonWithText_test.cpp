@@ -123,6 +123,11 @@ TEST_F(DialogButtonTest, LooksCreatorsAndTheGameMode) {
     Mire::Text *label = Mire::CreateDialogLabel(scene.get(), 1, panel, 0, 0, 2, L"TT_LABEL");
     EXPECT_EQ(label->mAlignment, 2);
     EXPECT_FALSE(label->mInheritRotation);
+    panel->Setup(0, 640, 384, 400, 300);
+    ButtonWithText *ok = Mire::CreateDialogButton(panel, 700, 500, &dialog, 3, 1, 2, L"TT_OK");
+    EXPECT_FLOAT_EQ(ok->mX, 700);
+    EXPECT_FLOAT_EQ(ok->mY, 500);
+    EXPECT_EQ(ok->mId, 3);
     Mire::SetObjRect(panel, 100, 50, 300, 250);
     EXPECT_FLOAT_EQ(panel->mX, 200);
     EXPECT_FLOAT_EQ(panel->mY, 150);

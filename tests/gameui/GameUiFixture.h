@@ -25,6 +25,7 @@ public:
     // The panel is the current one from its scene's construction on, as the inventory's own panel is.
     Mire::InventoryPanelBase *CreateInventoryPanel(Mire::KeySceneBase *,
                                                    Mire::InventoryPanelListener *) override {
+        if (noPanel) return nullptr;
         Mire::SetCurrentInventoryPanel(&panel);
         return &panel;
     }
@@ -38,6 +39,7 @@ public:
     void ClearTutorialSteps() override { ++tutorialClears; }
 
     SceneTest::StubPanel panel;
+    bool noPanel = false; // scenes built without an inventory panel
     std::vector<Mire::HoGameScene *> pauseMenus, journals, guides;
     int journalLayer = -1;
     int panelHolds = 0;

@@ -110,6 +110,18 @@ TEST_F(CompletionTest, TheRewardCrossesTheSceneChangeIntoTheInventory) {
     EXPECT_EQ(WindowIn(location), nullptr);
 }
 
+TEST_F(CompletionTest, WithoutItsBackCatcherTheWindowLeadsToTheSceneItWasEnteredFrom) {
+    manager->ChangeScene("HoRoom", 0);
+    manager->Update();
+    Mire::HoGameScene *room = Current();
+    ASSERT_EQ(room->GetBackCatcher(), nullptr);
+    HidenCompleteWindow::Show(room, L"POUCH");
+    Run(room, 101);
+    ClickGui(room, 640, 300);
+    EXPECT_EQ(manager->GetRequestedId(), "Loc");
+    EXPECT_EQ(manager->GetCountdown(), 35);
+}
+
 TEST_F(CompletionTest, NoRewardNoWindowAndAMissingItemIsNothing) {
     manager->ChangeScene("Loc", 0);
     manager->Update();
@@ -123,6 +135,16 @@ TEST_F(CompletionTest, NoRewardNoWindowAndAMissingItemIsNothing) {
     ASSERT_NE(window, nullptr);
     Run(location, 21);
     EXPECT_EQ(ui.panel.items, (std::vector<std::wstring>{L"NOTHING"}));
+}
+
+TEST_F(CompletionTest, ALocationWithoutAPanelGetsItsInputBack) {
+    ui.noPanel = true;
+    Mire::SetGameVarInt(L"HIDEN_COMPLETE_WINDOW", 1);
+    auto location = Enter<Location>("Loc");
+    EXPECT_EQ(location->GetInputLayer(), 2);
+    Run(location.get(), 21);
+    EXPECT_EQ(location->GetInputLayer(), 0);
+    EXPECT_EQ(Mire::GetGameVarInt(L"HIDEN_COMPLETE_WINDOW", 1), 0);
 }
 
 } // namespace

@@ -4,9 +4,11 @@
 #include "gameui/GhostItem.h"
 #include "gameui/HintPanelBtn.h"
 #include "gameui/Journal.h"
+#include "gameui/JournalAndMapBtn.h"
 
 #include "framework/MireProfile.h"
 #include "objects/MagicParticleEffect.h"
+#include "objects/Text.h"
 #include "tests/gameui/GameUiFixture.h"
 
 #include <gtest/gtest.h>
@@ -151,6 +153,35 @@ TEST_F(HudTest, TheMenuButtonGlowsWhileHoveredAndOpensThePauseMenu) {
     menu->SlideIn();
     Run(scene.get(), 41);
     EXPECT_FLOAT_EQ(menu->mY, 739);
+}
+
+class Tabs : public Mire::JournalAndMapBtnListener {
+public:
+    void OnTabClicked(Mire::JournalAndMapBtn *button) override { clicked.push_back(button); }
+    std::vector<Mire::JournalAndMapBtn *> clicked;
+};
+
+TEST_F(HudTest, TabButtonsReportLeftSingleClicksAndTheCurrentTabIsDeaf) {
+    auto scene = Enter<Location>("Empty");
+    scene->SetInputLayer(1);
+    Tabs tabs;
+    auto *journal = new Mire::JournalAndMapBtn(scene.get(), 1, &tabs, 400, 100, 120, 40, "IMAGE_TAB",
+                                               "IMAGE_TAB_HOVER", L"TAB_JOURNAL");
+    auto *exit = new Mire::JournalAndMapBtn(scene.get(), 1, &tabs, 800, 100, 120, 40, "IMAGE_TAB",
+                                            "IMAGE_TAB_HOVER", L"");
+    Run(scene.get());
+    EXPECT_EQ(journal->GetCaption()->mTextKey, L"TAB_JOURNAL");
+    EXPECT_TRUE(exit->GetCaption()->GetText().empty());
+    ClickGui(scene.get(), 400, 100);
+    ClickGui(scene.get(), 400, 100, 2);
+    ClickGui(scene.get(), 400, 100, 1, 1);
+    EXPECT_EQ(tabs.clicked, (std::vector<Mire::JournalAndMapBtn *>{journal}));
+    journal->SetCurrentTab();
+    EXPECT_EQ(journal->mRed, 100);
+    EXPECT_EQ(journal->GetCaption()->mRed, 127);
+    ClickGui(scene.get(), 400, 100);
+    ClickGui(scene.get(), 800, 100);
+    EXPECT_EQ(tabs.clicked, (std::vector<Mire::JournalAndMapBtn *>{journal, exit}));
 }
 
 } // namespace

@@ -6,7 +6,6 @@
 #include "gameui/GameUi.h"
 #include "gameui/InventoryPanel.h"
 #include "host/HostWindow.h"
-#include "media/KSound.h"
 #include "media/MireSfxTable.h"
 #include "media/MireSoundManager.h"
 #include "objects/AnimSprite.h"
@@ -137,14 +136,8 @@ bool Kit::MakeScenes(const std::string &sceneText, const std::string &resDir, st
 
 bool Kit::Start() {
     if (app) return true;
-    // The software device into a window without OpenGL, and sound mixed into nothing on the test clock:
-    // what the application tests run on, so that no driver of the system is loaded and unloaded.
-    setenv("SDL_VIDEODRIVER", "dummy", 1);
-    KSoundSetup setup;
-    setup.mixer.nullOutput = true;
-    setup.mixer.clock = [](void *) -> uint64_t { return 0; };
-    setup.refillThread = false;
-    KSound::configure(setup);
+    // The devices of the application tests: no driver of the system is loaded and unloaded.
+    AppTest::UseHeadlessDevices();
     previousDir = std::filesystem::current_path().string();
     clock = std::make_unique<AppTest::TestClock>();
     app = std::make_unique<KitApp>(*clock);
@@ -153,6 +146,8 @@ bool Kit::Start() {
         app.reset();
         return false;
     }
+    // The scenes' black cover is the dialogs' black picture.
+    app->GetResourceManager()->LoadGroup(L"dialogs");
     // The item pictures, scanned once at start-up as the game does.
     if (Mire::InventoryPanel::RegisterItemImages(app->GetResourceManager(), L"Res/images/InvItems/",
                                                  app->GetStringTable()))
