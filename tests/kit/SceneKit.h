@@ -2,7 +2,8 @@
 // placeholder tree by default, or one made from scene texts by mire-scene and mire-datagen), hosts the
 // scene manager as the game does, and drives the scenes as a player would: enter a scene by id, click,
 // hover and drag objects by id through the window's events, step time in 10 ms updates, fire the ends
-// of players. Observers record what the player would see: scene changes, error boxes, game variables.
+// of players. Observers record what the player would see: scene changes, error boxes, game variables,
+// the inventory and the sound effects played.
 // One kit at a time; main thread only.
 #pragma once
 
