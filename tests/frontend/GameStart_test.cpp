@@ -21,9 +21,15 @@ extern char **environ;
 
 namespace {
 
+// The games started here keep their per-user folder apart from the test process's: an application
+// started in this process holds the one-instance lock there until the process ends.
+const std::string &GameDataHome() {
+    static const std::string home = MireTest::MakeTempDir("gamehome");
+    return home;
+}
+
 const std::string &AppFolder() {
-    static const std::string folder =
-        std::string(std::getenv("XDG_DATA_HOME")) + "/Quibworks/VeilOfQuorn_Mirethorne_ce/1.0/";
+    static const std::string folder = GameDataHome() + "/Quibworks/VeilOfQuorn_Mirethorne_ce/1.0/";
     return folder;
 }
 
@@ -45,7 +51,8 @@ GameRun RunGame(const std::vector<std::string> &settings, int closeSignal = SIGT
     const std::string outPath = MireTest::MakeTempDir("run") + "/stdout.txt";
     std::vector<std::string> env;
     for (char **e = environ; *e; ++e)
-        env.push_back(*e);
+        if (std::string(*e).rfind("XDG_DATA_HOME=", 0) != 0) env.push_back(*e);
+    env.push_back("XDG_DATA_HOME=" + GameDataHome());
     // The undefined-behaviour runtime keeps two blocks of its own to the end of a process with threads,
     // at times with no module to suppress them by; the game's own leaks are the in-process tests' job.
     env.push_back("ASAN_OPTIONS=detect_leaks=0");
@@ -133,6 +140,14 @@ TEST(GameStartTest, RunsOnThePlaceholderTreeUntilAskedToClose) {
               0u)
         << run.log;
     EXPECT_TRUE(Contains(run.log, ": System: data path is " + MireTest::BinaryDir() + "\n")) << run.log;
+    // The game's start-up steps after the framework's window, in their order.
+    size_t step = run.log.find("game window successfully created");
+    for (const char *name : {"line-breaking characters", "player profiles", "music table", "resources and strings",
+                             "resource group map", "vertex animations", "logo splash"}) {
+        const size_t next = run.log.find(std::string(": MirethorneApp::Init: ") + name + "\n", step);
+        EXPECT_NE(next, std::string::npos) << name << "\n" << run.log;
+        step = next;
+    }
     const std::string end = ": End log\n";
     ASSERT_GE(run.log.size(), end.size());
     EXPECT_EQ(run.log.compare(run.log.size() - end.size(), end.size(), end), 0) << run.log;

@@ -1,4 +1,4 @@
-// A manual check, not run by the suite: opens the start-up application's window on the placeholder tree,
+// A manual check, not run by the suite: opens the game application's window on the placeholder tree,
 // draws a few frames and saves the back buffer as a PNG, so a person can look at what the game shows.
 //   SDL_VIDEODRIVER=x11 MIRE_HEADLESS=0 MIRE_SHOT=/tmp/mirethorne.png xvfb-run -s "-screen 0 1280x1024x24"
 //     build/test/tests/mire_frontend_tests --gtest_also_run_disabled_tests
@@ -6,7 +6,7 @@
 // (one command line).
 #include "framework/MireResourceManager.h"
 #include "framework/MireWidgetManager.h"
-#include "frontend/MireStartupApp.h"
+#include "frontend/MirethorneApp.h"
 #include "media/MireImage.h"
 #include "platform/KWindow.h"
 #include "tests/support/TestSupport.h"
@@ -23,14 +23,13 @@ TEST(GameWindowShotTest, DISABLED_SaveWindowPicture) {
     const char *shot = std::getenv("MIRE_SHOT");
     const std::string path = shot ? shot : MireTest::MakeTempDir("shot") + "/window.png";
     const std::filesystem::path previous = std::filesystem::current_path();
-    Mire::StartupApp app;
+    Mire::MirethorneApp app;
     const std::string data = MireTest::BinaryDir();
     app.SetDataFolder(std::wstring(data.begin(), data.end()));
     ASSERT_TRUE(app.Init());
     app.PreLoop();
     for (int frame = 0; frame < 30; ++frame)
         app.RunFrame();
-    EXPECT_NE(app.GetResourceManager()->GetImageIfLoaded(L"IMAGE_MENU_BACKGROUND").Get(), nullptr);
     const std::wstring failure = app.GetResourceManager()->GetFailureText();
     std::printf("failure: %s\n", std::string(failure.begin(), failure.end()).c_str());
     // The picture of a frame drawn but not yet presented.

@@ -1,4 +1,4 @@
-// The start-up application, the game class's stand-in, run on the placeholder tree the build makes:
+// The game's application class, run on the placeholder tree the build makes:
 // a bitmap font of the tree drawn in a running frame, the player's cursor choices, the replay of ended
 // music tracks and the volumes of the ambience and voice streams. It passes no debug key to the
 // framework: in debug mode too, none of the keys acts.
@@ -11,7 +11,11 @@
 #include "framework/MireResourceManager.h"
 #include "framework/MireWidget.h"
 #include "framework/MireWidgetManager.h"
-#include "frontend/MireStartupApp.h"
+#include "frontend/LoadingScene.h"
+#include "frontend/MirethorneApp.h"
+#include "framework/MireProfile.h"
+#include "objects/ShadowSceneWidget.h"
+#include "scenes/SceneManager.h"
 #include "host/HostWindow.h"
 #include "media/KSound.h"
 #include "media/MireFont.h"
@@ -30,8 +34,8 @@
 
 namespace {
 
-TEST(MireStartupAppTest, DebugKeysStayInactiveInDebugMode) {
-    Mire::StartupApp app;
+TEST(MirethorneAppTest, DebugKeysStayInactiveInDebugMode) {
+    Mire::MirethorneApp app;
     app.SetDebugToggle(true);
     for (int key : {Mire::kKeyF1, Mire::kKeyF2, Mire::kKeyF3, Mire::kKeyF8, Mire::kKeyF9, Mire::kKeyF11,
                     Mire::kKeyPageUp, Mire::kKeyPageDown})
@@ -43,18 +47,18 @@ TEST(MireStartupAppTest, DebugKeysStayInactiveInDebugMode) {
 
 constexpr int kWidth = 320, kHeight = 240;
 
-// The stand-in at a small size on the build's tree, with a clock the test moves and the frame kept as
+// The application at a small size on the build's tree, with a clock the test moves and the frame kept as
 // Present is about to show it.
-class SmallStartupApp : public Mire::StartupApp {
+class SmallGameApp : public Mire::MirethorneApp {
 public:
-    SmallStartupApp() {
+    SmallGameApp() {
         SetWindowSize(kWidth, kHeight);
         SetClock([this] { return now; });
         const std::string data = MireTest::BinaryDir();
         SetDataFolder(std::wstring(data.begin(), data.end()));
     }
     void DrawDebugOverlay() override {
-        StartupApp::DrawDebugOverlay();
+        MirethorneApp::DrawDebugOverlay();
         frame = MireTest::ReadBackBuffer(GetWindow());
     }
     // Frames of 10 ms; the clock's first reading is 0, so update steps begin with the fourth.
@@ -68,7 +72,7 @@ public:
     std::vector<uint32_t> frame;
 };
 
-// Black over the title screen, and a line of the tree's bitmap font on it.
+// Black over the splash, and a line of the tree's bitmap font on it.
 class FontLine : public Mire::Widget {
 public:
     explicit FontLine(Mire::MireFont *font) : font(font) {}
@@ -84,28 +88,28 @@ public:
     Mire::MireFont *font;
 };
 
-class StartupAppRun : public ::testing::Test {
+class GameAppRun : public ::testing::Test {
 protected:
-    StartupAppRun() : previous(std::filesystem::current_path()) {
+    GameAppRun() : previous(std::filesystem::current_path()) {
         // The software device presents into a window without OpenGL.
         setenv("SDL_VIDEODRIVER", "dummy", 1);
         // The shipped settings alone: a game run earlier in this process wrote the player's.
         const std::wstring settings = Mire::GetAppDataFolder() + L"settings.xml";
         std::filesystem::remove(std::filesystem::path(std::string(settings.begin(), settings.end())));
     }
-    ~StartupAppRun() override {
-        if (app->GetWindow()) app->Shutdown(); // the stand-in deletes its title screen
+    ~GameAppRun() override {
+        if (app->GetWindow()) app->Shutdown(); // the application deletes its widgets
         app.reset();
         std::error_code error;
         std::filesystem::current_path(previous, error);
     }
     std::filesystem::path previous;
-    std::unique_ptr<SmallStartupApp> app = std::make_unique<SmallStartupApp>();
+    std::unique_ptr<SmallGameApp> app = std::make_unique<SmallGameApp>();
 };
 
 // The font is the one the application's resource manager loads from the tree: its pages must come
 // from the application's image cache, or the text measures but draws nothing.
-TEST_F(StartupAppRun, BitmapFontOfTheTreeDrawsInARunningFrame) {
+TEST_F(GameAppRun, BitmapFontOfTheTreeDrawsInARunningFrame) {
     ASSERT_TRUE(app->Init());
     Mire::SharedItemRef<Mire::MireFont> font = app->GetResourceManager()->GetFont(L"FONT_MAIN");
     ASSERT_NE(font.Get(), nullptr);
@@ -125,7 +129,7 @@ TEST_F(StartupAppRun, BitmapFontOfTheTreeDrawsInARunningFrame) {
 }
 
 // The player's cursor choices over the tree's walk and zoom pictures.
-TEST_F(StartupAppRun, CursorChoicesOfThePlayer) {
+TEST_F(GameAppRun, CursorChoicesOfThePlayer) {
     ASSERT_TRUE(app->Init());
     EXPECT_FALSE(app->IsCustomCursorsEnabled()); // absent from the tree's settings
     app->SetSettingBoolean(L"custom_cursors", true, false);
@@ -178,7 +182,7 @@ TEST_F(StartupAppRun, CursorChoicesOfThePlayer) {
 
 // A music track that ended plays again; the ambience and voice streams don't, and a paused track is
 // not restarted. Streams 0 and 1 keep the effects and voice volumes when the music volume changes.
-TEST_F(StartupAppRun, EndedTracksReplayAndSpecialStreamsKeepTheirVolumes) {
+TEST_F(GameAppRun, EndedTracksReplayAndSpecialStreamsKeepTheirVolumes) {
     KSoundSetup setup;
     setup.mixer.nullOutput = true;
     setup.refillThread = false;
@@ -221,6 +225,155 @@ TEST_F(StartupAppRun, EndedTracksReplayAndSpecialStreamsKeepTheirVolumes) {
     EXPECT_FALSE(music->GetSoundInstance(7)->isPlaying());
     music->PauseStream(7, false);
     EXPECT_TRUE(music->GetSoundInstance(7)->isPlaying());
+}
+
+// The window size for every kind of desktop, with the 1600 and 1360 pixel boundaries at 16:9 and the
+// 1280 boundary at 16:10.
+TEST(MirethorneAppTest, WindowSizeFollowsTheDesktop) {
+    struct Case {
+        int desktopWidth, desktopHeight, width, height;
+        bool wide;
+    };
+    const Case cases[] = {
+        {1920, 1080, 1360, 768, true}, {1366, 768, 1280, 720, true},  {1280, 720, 1024, 600, true},
+        {1680, 1050, 1280, 768, true}, {1280, 800, 1024, 640, true},  {1280, 1024, 1024, 768, false},
+        {1024, 768, 1024, 768, false}, {1600, 900, 1360, 768, true},  {1599, 899, 1280, 720, true},
+        {1360, 768, 1024, 600, true},  {1361, 768, 1280, 720, true},  {1440, 900, 1280, 768, true},
+        {1400, 1000, 1024, 768, false}, {0, 0, 1024, 768, false},
+    };
+    for (const Case &c : cases) {
+        const Mire::GameWindowSize size = Mire::ChooseGameWindowSize(c.desktopWidth, c.desktopHeight);
+        EXPECT_EQ(size.width, c.width) << c.desktopWidth << "x" << c.desktopHeight;
+        EXPECT_EQ(size.height, c.height) << c.desktopWidth << "x" << c.desktopHeight;
+        EXPECT_EQ(size.wideScreen, c.wide) << c.desktopWidth << "x" << c.desktopHeight;
+    }
+}
+
+// The music channels fade around a voiced monologue in 0.3 s of update steps; a fade of no length
+// applies its target at once (it divided by zero), and a fade with no track playing starts nothing.
+TEST_F(GameAppRun, MusicChannelsFadeAroundAMonologue) {
+    KSoundSetup setup;
+    setup.mixer.nullOutput = true;
+    setup.refillThread = false;
+    KSound::configure(setup);
+    ASSERT_TRUE(app->Init());
+    Mire::MusicManager *music = app->GetMusicManager();
+    app->SetMusicVolume(80, false);
+    app->MuteSceneChannels();
+    EXPECT_FALSE(app->IsChannelFadeActive()); // nothing plays
+
+    app->PlayMusicTrack(4, 0, true, false);
+    app->PlayMusicTrack(10, 0, true, false);
+    music->SetStreamVolume(10, 60);
+    app->MuteSceneChannels();
+    EXPECT_TRUE(app->IsChannelFadeActive());
+    app->StepChannelFade(15); // half way from the loudest, 80
+    EXPECT_EQ(music->GetCurrentStreamVolume(4), 40);
+    EXPECT_EQ(music->GetCurrentStreamVolume(10), 40);
+    for (int step = 0; step < 15; ++step) // 0.3 s in all
+        app->StepChannelFade(1);
+    EXPECT_FALSE(app->IsChannelFadeActive());
+    EXPECT_EQ(music->GetCurrentStreamVolume(4), 0);
+    EXPECT_EQ(music->GetCurrentStreamVolume(10), 0);
+
+    // Back to the music volume through the running application's frames.
+    app->RestoreSceneChannels();
+    app->Frame(40);
+    EXPECT_FALSE(app->IsChannelFadeActive());
+    EXPECT_EQ(music->GetCurrentStreamVolume(4), 80);
+    EXPECT_EQ(music->GetCurrentStreamVolume(10), 80);
+
+    app->StartChannelFade(25, 0);
+    app->StepChannelFade(1);
+    EXPECT_FALSE(app->IsChannelFadeActive());
+    EXPECT_EQ(music->GetCurrentStreamVolume(4), 25);
+    EXPECT_EQ(music->GetCurrentStreamVolume(10), 25);
+}
+
+// A track that ends while the intro video plays stays silent; once the video is over, one that ends
+// starts again. The voice volume is the "VoiceVolume" setting and follows stream 1 when it plays.
+TEST_F(GameAppRun, EndedTrackWaitsForTheMovieAndVoiceVolumeIsASetting) {
+    KSoundSetup setup;
+    setup.mixer.nullOutput = true;
+    setup.refillThread = false;
+    KSound::configure(setup);
+    ASSERT_TRUE(app->Init());
+    Mire::MusicManager *music = app->GetMusicManager();
+    app->moviePlaying = true;
+    app->PlayMusicTrack(7, 0, true, false);
+    music->GetSoundInstance(7)->stopStream();
+    app->Frame(5);
+    EXPECT_FALSE(music->IsStreamPlaying(7));
+
+    app->moviePlaying = false;
+    app->PlayMusicTrack(7, 0, true, false);
+    music->GetSoundInstance(7)->stopStream();
+    app->Frame(5);
+    EXPECT_TRUE(music->IsStreamPlaying(7));
+
+    EXPECT_EQ(app->GetVoiceVolume(), 50);
+    ASSERT_TRUE(music->LoadStream(1, L"Res/music/theme.ogg"));
+    app->PlayMusicTrack(1, 0, true, false);
+    app->SetVoiceVolume(35);
+    EXPECT_EQ(app->GetVoiceVolume(), 35);
+    int stored = 0;
+    EXPECT_TRUE(app->GetSettingInteger(L"VoiceVolume", &stored));
+    EXPECT_EQ(stored, 35);
+    EXPECT_EQ(music->GetCurrentStreamVolume(1), 35);
+}
+
+// Losing the focus lays the pause overlay over the screen at once.
+TEST_F(GameAppRun, LosingTheFocusShowsThePauseOverlay) {
+    ASSERT_TRUE(app->Init());
+    app->AppLostFocus();
+    Mire::ShadowSceneWidget *overlay = nullptr;
+    for (Mire::Widget *widget : app->GetWidgetManager()->mWidgets)
+        if (auto *shadow = dynamic_cast<Mire::ShadowSceneWidget *>(widget)) overlay = shadow;
+    ASSERT_NE(overlay, nullptr);
+    EXPECT_EQ(overlay->GetKind(), Mire::PauseOverlay);
+    EXPECT_EQ(overlay->GetDelay(), 90.0f); // one 10 ms step of its 100 ms delay has run
+}
+
+// The game screen opens the scene stored as "CURENT_SCENE", "CH1-Compartment" for a new player; the
+// closing screen goes and the state returns to 0.
+TEST(MirethorneAppScreens, GameStateOpensTheStoredScene) {
+    const std::filesystem::path previous = std::filesystem::current_path();
+    setenv("SDL_VIDEODRIVER", "dummy", 1);
+    const std::string data = MireTest::MakeTempDir("scenes");
+    std::filesystem::create_directories(data + "/Res/Scenes");
+    for (const auto &entry : std::filesystem::directory_iterator(MireTest::BinaryDir() + "/Res"))
+        if (entry.path().filename() != "Scenes")
+            std::filesystem::create_directory_symlink(entry.path(), data + "/Res/" + entry.path().filename().string());
+    for (const char *id : {"CH1-Compartment", "CH2-Pharmacy"})
+        std::filesystem::create_directory(data + "/Res/Scenes/" + id);
+    {
+        auto app = std::make_unique<SmallGameApp>();
+        app->SetDataFolder(std::wstring(data.begin(), data.end()));
+        ASSERT_TRUE(app->Init());
+        Mire::EndOfSplash();
+        Mire::SceneManager *manager = app->GetSceneManager();
+        ASSERT_NE(manager, nullptr);
+        for (const wchar_t *stored : {L"", L"CH2-Pharmacy"}) {
+            if (*stored) Mire::SetGameVarString(L"CURENT_SCENE", stored);
+            Mire::LoadingScene *screen = nullptr;
+            for (Mire::Widget *widget : app->GetWidgetManager()->mWidgets)
+                if (auto *loading = dynamic_cast<Mire::LoadingScene *>(widget)) screen = loading;
+            if (!screen) {
+                screen = new Mire::LoadingScene(app.get());
+                app->GetWidgetManager()->AddWidget(screen);
+            }
+            app->SetAppScreenState(2);
+            app->GoToStartScene(screen);
+            EXPECT_EQ(manager->GetRequestedId(), *stored ? "CH2-Pharmacy" : "CH1-Compartment");
+            EXPECT_EQ(app->GetAppScreenState(), 0);
+            EXPECT_TRUE(app->IsQueuedForDelete(screen));
+            for (Mire::Widget *widget : app->GetWidgetManager()->mWidgets)
+                EXPECT_NE(widget, screen);
+            app->ProcessDeferredDeletes();
+        }
+        app->Shutdown();
+    }
+    std::filesystem::current_path(previous);
 }
 
 } // namespace

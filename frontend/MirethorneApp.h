@@ -1,0 +1,112 @@
+// Mire::MirethorneApp: the game's one application object. It gives the game its identity and window
+// size, loads what the game needs at start-up, runs the top-level screens (logo splash, loading scene,
+// main menu, the game through the scene manager, credits), plays the music table and fades the music
+// channels around voiced monologues. The entry point owns the object; gApp and TheApp() point at it.
+#pragma once
+
+#include "framework/QuibApp.h"
+#include "objects/QuibMovieWidget.h"
+
+#include <memory>
+
+namespace Mire {
+
+class GameUi;
+class HintSystem;
+class MainMenuScene;
+class SceneManager;
+class SplashShowerWidget;
+class VertexAnimationManager;
+
+// The window size and wide-screen flag chosen for a desktop of width x height pixels.
+struct GameWindowSize {
+    int width = 1024, height = 768;
+    bool wideScreen = false;
+};
+GameWindowSize ChooseGameWindowSize(int desktopWidth, int desktopHeight);
+
+class MirethorneApp : public QuibApp {
+public:
+    // Streams of the music manager with a meaning of their own: the scene's ambience (effects volume),
+    // voices (voice volume), and the music table's first and last track.
+    static constexpr int kAmbienceStream = 0, kVoiceStream = 1, kFirstTrack = 4, kLastTrack = 10;
+
+    // Ends the main menu's intro video: the menu closes to its next screen and the music fades out.
+    class FirstQuibMovieListener : public QuibMovieWidget_Callbacks {
+    public:
+        explicit FirstQuibMovieListener(MirethorneApp *owner) : app(owner) {}
+        void OnMovieClosed() override;
+        void OnMovieFinishing() override;
+        MirethorneApp *app;
+    };
+
+    MirethorneApp();
+    ~MirethorneApp() override;
+
+    bool Init() override;
+    void PreShutdown() override;
+    // The music manager's report of a stream that stopped by itself: a music track plays again.
+    void StartMusicTrack(int streamId) override;
+    void AppLostFocus() override;
+    void UpdateSmooth(float ticks) override;
+    // The game has no debug keys.
+    bool HandleDebugKey(int) override { return false; }
+    void SetMusicVolume(int volume, bool flag) override;
+    void SetSfxVolume(int volume, bool keep) override;
+    void GoToStartScene(Widget *closingScene) override;
+    // The splash's last logo was shown: a fade to black, then the loading scene.
+    void ShowShadowOverlay() override;
+    virtual void SetVoiceVolume(int volume);
+    int GetVoiceVolume() override;
+
+    bool IsWideScreen() override { return wideScreen; }
+    // The one hint system, for the whole run.
+    HintSystemHooks *GetHintSystem() override;
+    HintSystem *GetHints() const { return hintSystem.get(); }
+    void MuteSceneChannels() override;
+    void RestoreSceneChannels() override;
+
+    // The music-channel fade: streams 4..10 that play move from the loudest one's volume to the target.
+    void StartChannelFade(int targetVolume, float seconds);
+    void StepChannelFade(float ticks);
+    bool IsChannelFadeActive() const { return channelFade.active; }
+
+    // Loads streams 4..10 and 2 from the music table (nothing without sound output).
+    void LoadMusicTable();
+
+    SceneManager *GetSceneManager() const { return sceneManager; }
+    VertexAnimationManager *GetVertexAnimationManager() const { return vertexAnimations.get(); }
+    SplashShowerWidget *GetSplash() const { return splash; }
+    FirstQuibMovieListener *GetFirstMovieListener() { return &firstMovieListener; }
+
+    bool profileDamaged = false;
+    bool noPlayerSelected = false;
+    bool moviePlaying = false;
+    MainMenuScene *mainMenu = nullptr;
+
+private:
+    friend void EndOfSplash();
+
+    struct ChannelFade {
+        int from = 0, to = 0;
+        float elapsed = 0, duration = 0;
+        bool active = false;
+    };
+
+    void ApplySpecialStreamVolumes();
+    bool IsStreamLive(int id);
+
+    FirstQuibMovieListener firstMovieListener{this};
+    std::unique_ptr<HintSystem> hintSystem;
+    std::unique_ptr<GameUi> gameUi;
+    SceneManager *sceneManager = nullptr;
+    std::unique_ptr<VertexAnimationManager> vertexAnimations;
+    SplashShowerWidget *splash = nullptr;
+    bool wideScreen = false;
+    ChannelFade channelFade;
+};
+
+// The splash-end step: the splash goes, the scene manager and the loading scene come, the theme plays.
+void EndOfSplash();
+
+} // namespace Mire

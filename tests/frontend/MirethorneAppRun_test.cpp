@@ -1,0 +1,193 @@
+// The game's application class run in-process on the placeholder tree, stepped frame by frame on a
+// test clock, with clicks through the window's event path: the logo splash, the loading scene with
+// its second resource list and guide read at 0.8 s, a click before 3 s ignored and one after it opening
+// the main menu; the start-up steps in the log in their order; the music table's streams loaded.
+#include "framework/MireResourceManager.h"
+#include "framework/MireWidgetManager.h"
+#include "frontend/LoadingScene.h"
+#include "frontend/MainMenuScene.h"
+#include "frontend/MirethorneApp.h"
+#include "hints/HintSystem.h"
+#include "hints/StrategicGuide.h"
+#include "host/HostWindow.h"
+#include "media/KSound.h"
+#include "media/MireMusicManager.h"
+#include "objects/ShadowSceneWidget.h"
+#include "objects/SplashShowerWidget.h"
+#include "objects/Sprite.h"
+#include "objects/Text.h"
+#include "platform/KWindow.h"
+#include "platform/MireAppData.h"
+#include "scenes/GameUiFactory.h"
+#include "scenes/SceneManager.h"
+#include "tests/support/TestSupport.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace {
+
+// The application on a data folder of its own that shares the built tree's Res/.
+class MirethorneAppRunTest : public ::testing::Test {
+protected:
+    MirethorneAppRunTest() : previous(std::filesystem::current_path()), data(MireTest::MakeTempDir("data")) {
+        std::filesystem::create_directory_symlink(MireTest::BinaryDir() + "/Res", data + "/Res");
+        std::filesystem::copy_file(MireTest::BinaryDir() + "/splashes.xml", data + "/splashes.xml");
+        setenv("SDL_VIDEODRIVER", "dummy", 1);
+        KSoundSetup setup;
+        setup.mixer.nullOutput = true;
+        setup.mixer.clock = [](void *) -> uint64_t { return 0; };
+        setup.refillThread = false;
+        KSound::configure(setup);
+        // The guide of an earlier run in this process.
+        Mire::GetGuideChapters().clear();
+    }
+    ~MirethorneAppRunTest() override {
+        if (app) app->Shutdown();
+        app.reset();
+        std::filesystem::current_path(previous);
+    }
+
+    void Start() {
+        app = std::make_unique<Mire::MirethorneApp>();
+        app->SetDataFolder(std::wstring(data.begin(), data.end()));
+        app->SetClock([this] { return now; });
+        ASSERT_TRUE(app->Init());
+        app->PreLoop();
+    }
+    // Frames 50 ms apart.
+    void Frames(int count) {
+        for (int i = 0; i < count; ++i) {
+            now += 50;
+            app->RunFrame();
+        }
+    }
+    template <class T> T *Find() const {
+        for (Mire::Widget *widget : app->GetWidgetManager()->mWidgets)
+            if (auto *found = dynamic_cast<T *>(widget)) return found;
+        return nullptr;
+    }
+    void Click(int button) {
+        Host::Window *host = app->GetWindow()->getHostWindow();
+        host->injectMouseButton(button, true, 1, app->GetWidth() / 2, app->GetHeight() / 2);
+        host->injectMouseButton(button, false, 1, app->GetWidth() / 2, app->GetHeight() / 2);
+    }
+
+    std::filesystem::path previous;
+    std::string data;
+    uint32_t now = 1000;
+    std::unique_ptr<Mire::MirethorneApp> app;
+};
+
+TEST_F(MirethorneAppRunTest, SplashLoadingSceneAndClickToTheMainMenu) {
+    Start();
+    ASSERT_NE(app->GetSplash(), nullptr);
+    EXPECT_EQ(app->GetSplash()->GetRecords().size(), 2u);
+    EXPECT_EQ(app->GetSceneManager(), nullptr);
+    // Start-up steps, in their order, after the framework's window.
+    const std::string log = MireTest::ReadFileBytes(
+        std::filesystem::path(Mire::GetAppDataFolder() + L"log.txt").string());
+    size_t at = log.find("game window successfully created");
+    ASSERT_NE(at, std::string::npos) << log;
+    for (const char *step : {"line-breaking characters", "player profiles", "music table", "resources and strings",
+                             "resource group map", "vertex animations", "logo splash"}) {
+        const size_t next = log.find(std::string("MirethorneApp::Init: ") + step + "\n", at);
+        ASSERT_NE(next, std::string::npos) << step << "\n" << log;
+        at = next;
+    }
+
+    // Two logos of 1 s + 2 s each, the fade to black: then the loading scene.
+    int frames = 0;
+    while (!Find<Mire::LoadingScene>() && frames < 200)
+        Frames(1), ++frames;
+    EXPECT_GE(frames, 130);
+    EXPECT_EQ(app->GetSplash(), nullptr);
+    EXPECT_EQ(Find<Mire::SplashShowerWidget>(), nullptr);
+    ASSERT_NE(app->GetSceneManager(), nullptr);
+    EXPECT_EQ(Find<Mire::SceneManager>(), app->GetSceneManager());
+    Mire::LoadingScene *loading = Find<Mire::LoadingScene>();
+    ASSERT_NE(loading, nullptr);
+    EXPECT_EQ(app->GetWidgetManager()->GetFocusWidget(), loading);
+    EXPECT_TRUE(app->GetMusicManager()->IsStreamPlaying(4)); // the main theme
+    EXPECT_EQ(loading->GetInputLayer(), 1);
+    EXPECT_TRUE(loading->loadingText->mVisible);
+    EXPECT_FALSE(loading->pressText->mVisible);
+    EXPECT_FALSE(app->GetResourceManager()->HasGroup(L"mainmenu"));
+
+    // 0.8 s: the second resource list and the guide.
+    while (loading->GetSceneClock() < 0.785) {
+        now += 10;
+        app->RunFrame();
+    }
+    EXPECT_LT(loading->GetSceneClock(), 0.8);
+    EXPECT_FALSE(app->GetResourceManager()->HasGroup(L"mainmenu"));
+    EXPECT_TRUE(Mire::GetGuideChapters().empty());
+    Frames(1);
+    EXPECT_TRUE(app->GetResourceManager()->HasGroup(L"mainmenu"));
+    EXPECT_FALSE(Mire::GetGuideChapters().empty());
+
+    // Before 3 s a left click does nothing.
+    Frames(20);
+    Click(1);
+    Frames(2);
+    EXPECT_EQ(Find<Mire::LoadingScene>(), loading);
+    EXPECT_FALSE(loading->mClosing);
+    EXPECT_TRUE(loading->slider->mVisible);
+
+    // At 3 s the slider goes, the press text pulses; a right click still does nothing.
+    Frames(25);
+    EXPECT_FALSE(loading->slider->mVisible);
+    EXPECT_EQ(loading->GetInputLayer(), 0);
+    EXPECT_TRUE(loading->pressText->mVisible);
+    EXPECT_FALSE(loading->loadingText->mVisible);
+    Click(3);
+    Frames(2);
+    EXPECT_EQ(Find<Mire::LoadingScene>(), loading);
+
+    // The first left click after 3 s opens the main menu under a fade from black.
+    Click(1);
+    Frames(2);
+    EXPECT_EQ(Find<Mire::LoadingScene>(), nullptr);
+    Mire::MainMenuScene *menu = Find<Mire::MainMenuScene>();
+    ASSERT_NE(menu, nullptr);
+    EXPECT_EQ(app->mainMenu, menu);
+    EXPECT_EQ(app->GetWidgetManager()->GetFocusWidget(), menu);
+    EXPECT_EQ(app->GetAppScreenState(), 1);
+    EXPECT_FALSE(app->GetScreenFadeFlag());
+    auto *fade = Find<Mire::ShadowSceneWidget>();
+    ASSERT_NE(fade, nullptr);
+    EXPECT_EQ(fade->GetKind(), Mire::FadeFromBlack);
+}
+
+// Every track of the music table is a stream of the music manager after Init; the hint system is the
+// application's, and the scenes build their interface through the game's factory.
+TEST_F(MirethorneAppRunTest, MusicTableStreamsLoadAndTheHintSystemIsTheApplications) {
+    Start();
+    ASSERT_NE(app->GetHints(), nullptr);
+    EXPECT_EQ(app->GetHintSystem(), app->GetHints());
+    EXPECT_EQ(Mire::TheApp()->GetHintSystem(), app->GetHints());
+    EXPECT_NE(Mire::GetGameUiFactory(), nullptr);
+    Mire::MusicManager *music = app->GetMusicManager();
+    for (int id : {2, 4, 5, 6, 7, 8, 9, 10})
+        EXPECT_NE(music->GetSoundInstance(id), nullptr) << id;
+    EXPECT_EQ(music->GetSoundInstance(3), nullptr);
+}
+
+TEST_F(MirethorneAppRunTest, NoLogosHandsOverAtTheFirstUpdate) {
+    ASSERT_TRUE(MireTest::WriteFileBytes(data + "/noLogos", ""));
+    Start();
+    ASSERT_NE(app->GetSplash(), nullptr);
+    EXPECT_EQ(app->GetSplash()->GetState(), Mire::SplashShowerWidget::kDone);
+    Frames(1);
+    EXPECT_NE(Find<Mire::ShadowSceneWidget>(), nullptr);
+    Frames(16); // the fade to black: 100 ms delay and 600 ms
+    EXPECT_EQ(app->GetSplash(), nullptr);
+    EXPECT_NE(Find<Mire::LoadingScene>(), nullptr);
+}
+
+} // namespace
