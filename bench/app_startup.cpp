@@ -2,6 +2,7 @@
 // the window with the software Direct3D 9 device, the managers and the widget tree, the resource
 // list, string table and sound table of a small tree, then one frame drawn and presented; shut-down
 // is not measured. Runs in a temporary home and data folder of its own.
+#include "bench/HeadlessMain.h"
 #include "framework/MireResourceManager.h"
 #include "framework/QuibApp.h"
 #include "media/KSound.h"
@@ -70,13 +71,4 @@ BENCHMARK(BM_StartupToFirstFrame)->Unit(benchmark::kMillisecond);
 
 } // namespace
 
-int main(int argc, char **argv) {
-    // No display and no sound card needed: the software device presents into a window without OpenGL.
-    setenv("SDL_VIDEODRIVER", "dummy", 1);
-    setenv("SDL_AUDIODRIVER", "dummy", 0);
-    setenv("MIRE_HEADLESS", "1", 1);
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
-}
+int main(int argc, char **argv) { return RunHeadlessBenchmarks(argc, argv); }

@@ -3,6 +3,7 @@
 // a 1024 x 768 scene. Each iteration is one frame of the main loop at 100 frames a second: one update
 // step, one smooth update, drawing the scene and presenting it. "objects/s" counts objects updated and
 // drawn.
+#include "bench/HeadlessMain.h"
 #include "framework/MireResourceManager.h"
 #include "framework/MireWidgetManager.h"
 #include "framework/QuibApp.h"
@@ -134,13 +135,4 @@ BENCHMARK(BM_SceneFrame)->Unit(benchmark::kMillisecond);
 
 } // namespace
 
-int main(int argc, char **argv) {
-    // No display and no sound card needed: the software device presents into a window without OpenGL.
-    setenv("SDL_VIDEODRIVER", "dummy", 1);
-    setenv("SDL_AUDIODRIVER", "dummy", 0);
-    setenv("MIRE_HEADLESS", "1", 1);
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
-}
+int main(int argc, char **argv) { return RunHeadlessBenchmarks(argc, argv); }

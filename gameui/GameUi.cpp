@@ -4,8 +4,11 @@
 #include "gameui/HidenCompleteWindow.h"
 #include "gameui/HintPanelBtn.h"
 #include "gameui/HoMsg.h"
+#include "gameui/InventoryPanel.h"
 #include "gameui/MotionCatcher.h"
 #include "gameui/PickUpObject.h"
+#include "gameui/Tutorial.h"
+#include "platform/MireString.h"
 #include "scenes/HoGameScene.h"
 #include "scenes/KeySceneBase.h"
 
@@ -27,14 +30,43 @@ BaseGameObj *GameUi::CreateMenuButton(HoGameScene *scene) {
     return new GameMenuBtn(scene);
 }
 
-// The inventory panel is built by the inventory's own classes.
 InventoryPanelBase *GameUi::CreateInventoryPanel(KeySceneBase *scene, InventoryPanelListener *listener) {
-    (void)scene, (void)listener;
-    return nullptr;
+    auto *panel = new InventoryPanel(scene);
+    panel->AddListener(listener);
+    return panel;
 }
 
 BaseGameObj *GameUi::GetPanelObject(InventoryPanelBase *panel) {
-    return (void)panel, nullptr;
+    return dynamic_cast<InventoryPanel *>(panel);
+}
+
+void GameUi::ClearTutorialSteps() {
+    Tutorial::ClearActiveSteps();
+}
+
+bool GameUi::IsTutorialRunning() {
+    return Tutorial::IsRunning();
+}
+
+bool GameUi::IsTutorialStepActive(int step) {
+    return Tutorial::IsStepActive(step);
+}
+
+void GameUi::FinishTutorialStep(int step) {
+    Tutorial::HideStep(step);
+    Tutorial::DisableStep(step);
+}
+
+void GameUi::OpenAndHoldPanel(InventoryPanelBase *panel) {
+    if (auto *inventory = dynamic_cast<InventoryPanel *>(panel)) inventory->OpenAndHold();
+}
+
+std::wstring GameUi::ItemLargeImageId(const std::wstring &itemId) {
+    return WidenString(InventoryPanel::SlotImageFor(itemId, true));
+}
+
+Vec2 GameUi::LargeItemSize() {
+    return InventoryPanel::LargeItemSize();
 }
 
 BaseGameObj *GameUi::CreateHintButton(HoGameScene *scene, const std::wstring &keyPrefix, bool hintKind,

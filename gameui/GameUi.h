@@ -20,7 +20,7 @@ public:
     void CreateRemarkStrip(HoGameScene *scene) override;
     BaseGameObj *CreateJournalButton(HoGameScene *scene) override;
     BaseGameObj *CreateMenuButton(HoGameScene *scene) override;
-    void ClearTutorialSteps() override {}
+    void ClearTutorialSteps() override;
     InventoryPanelBase *CreateInventoryPanel(KeySceneBase *scene, InventoryPanelListener *listener) override;
     BaseGameObj *GetPanelObject(InventoryPanelBase *panel) override;
     BaseGameObj *CreateHintButton(HoGameScene *scene, const std::wstring &keyPrefix, bool hintKind,
@@ -49,15 +49,15 @@ public:
         (void)scene, (void)guiLayer, (void)fadeSeconds;
     }
     virtual void OpenStrategicGuide(HoGameScene *scene) { (void)scene; }
-    virtual bool IsTutorialRunning() { return false; }
-    virtual bool IsTutorialStepActive(int step) { return (void)step, false; }
+    virtual bool IsTutorialRunning();
+    virtual bool IsTutorialStepActive(int step);
     // Hides the step and disables it for good.
-    virtual void FinishTutorialStep(int step) { (void)step; }
+    virtual void FinishTutorialStep(int step);
     // The panel opens and stays open (the completion window's hand-over).
-    virtual void OpenAndHoldPanel(InventoryPanelBase *panel) { (void)panel; }
+    virtual void OpenAndHoldPanel(InventoryPanelBase *panel);
     // The large picture of an item and the size it is drawn at; an empty id shows none.
-    virtual std::wstring ItemLargeImageId(const std::wstring &itemId) { return (void)itemId, std::wstring(); }
-    virtual Vec2 LargeItemSize() { return {100, 100}; }
+    virtual std::wstring ItemLargeImageId(const std::wstring &itemId);
+    virtual Vec2 LargeItemSize();
 };
 
 } // namespace Mire

@@ -147,6 +147,10 @@ AppTreeTest::AppTreeTest()
     for (const auto &entry : std::filesystem::directory_iterator(AppDataFolder(), error))
         if (entry.path().extension() != ".lock") std::filesystem::remove_all(entry.path(), error);
 
+    UseHeadlessDevices();
+}
+
+void UseHeadlessDevices() {
     // The software device presents into a window without OpenGL (the OpenGL test asks for offscreen).
     setenv("SDL_VIDEODRIVER", "dummy", 1);
     KSoundSetup setup;

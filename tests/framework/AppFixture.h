@@ -68,6 +68,10 @@ public:
     std::vector<std::string> seen;
 };
 
+// The software device into a window without OpenGL, and sound mixed into nothing on the test clock's
+// terms (no thread, no device): what the application tests start with.
+void UseHeadlessDevices();
+
 // A fresh data folder with the tree of a small game; the working directory is restored afterwards.
 class AppTreeTest : public ::testing::Test {
 protected:

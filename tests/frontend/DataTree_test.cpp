@@ -232,7 +232,7 @@ TEST_F(DataTreeTest, GeneratorIsDeterministic) {
             << relative;
         ++compared;
     }
-    EXPECT_EQ(compared, 51);
+    EXPECT_EQ(compared, 59);
 }
 
 } // namespace

@@ -170,4 +170,19 @@ TEST_F(GuideMenuTest, AGuideOfOnlyTheContentsHidesOnlyTheLeftArrow) {
     EXPECT_EQ(menu->GetCurrentPage(), 0);
 }
 
+TEST_F(GuideMenuTest, AChapterWithoutPagesLeadsToTheNextChaptersFirstPage) {
+    auto &chapters = Mire::GetGuideChapters();
+    chapters.insert(chapters.begin() + 1, Mire::GuideChapter{L"Empty", {}});
+    chapters.push_back(Mire::GuideChapter{L"Also empty", {}});
+    Mire::GetGuideContents().pages[0].steps = {L"One", L"Empty", L"Two", L"Also empty"};
+    auto scene = Enter<Location>("Empty");
+    StrategicGuideMenu *menu = Open(scene.get());
+    ASSERT_NE(menu, nullptr);
+    std::vector<int> targets;
+    for (auto *link : PageObjectsOf<StrategicGuideMenu::TextHyperLink>(menu))
+        targets.push_back(link->GetTargetPage());
+    // The last chapter has no page to lead to: its entry is no link.
+    EXPECT_EQ(targets, (std::vector<int>{1, 3, 3, -1}));
+}
+
 } // namespace

@@ -222,15 +222,20 @@ protected:
                                        "</Stringlist>\n");
     }
     void StartCursorApp() {
-        auto made = std::make_unique<CursorApp>(clock);
-        made->SetDataFolder(std::wstring(dataDir.begin(), dataDir.end()));
-        cursorApp = made.get();
-        app = std::move(made);
-        // As the other games of the scene tests: OpenGL under the test command's video driver.
-        setenv("MIRE_SOFTWARE_DEVICE", "0", 1);
-        const bool started = app->Init();
-        unsetenv("MIRE_SOFTWARE_DEVICE");
-        ASSERT_TRUE(started);
+        // OpenGL under the test command's video driver, as the other games of the scene tests; an
+        // earlier application test of the same process may have left SDL on its dummy driver, which
+        // has no OpenGL: then the first renderer that works.
+        for (const char *softwareDevice : {"0", "1"}) {
+            auto made = std::make_unique<CursorApp>(clock);
+            made->SetDataFolder(std::wstring(dataDir.begin(), dataDir.end()));
+            cursorApp = made.get();
+            app = std::move(made);
+            setenv("MIRE_SOFTWARE_DEVICE", softwareDevice, 1);
+            const bool started = app->Init();
+            unsetenv("MIRE_SOFTWARE_DEVICE");
+            if (started) break;
+            ASSERT_STREQ(softwareDevice, "0") << "no renderer started";
+        }
         app->RunFrame();
     }
     CursorApp *cursorApp = nullptr;

@@ -1,0 +1,401 @@
+#include "tests/kit/SceneKit.h"
+
+#include "framework/MireProfile.h"
+#include "framework/MireResourceManager.h"
+#include "framework/MireWidgetManager.h"
+#include "gameui/GameUi.h"
+#include "gameui/InventoryPanel.h"
+#include "host/HostWindow.h"
+#include "media/MireSfxTable.h"
+#include "media/MireSoundManager.h"
+#include "objects/AnimSprite.h"
+#include "objects/ImagePlayer.h"
+#include "objects/MovieObj.h"
+#include "objects/SceneObjectRecord.h"
+#include "platform/KMiscTools.h"
+#include "platform/KWindow.h"
+#include "platform/MireString.h"
+#include "scenes/CloseUpLoaderBase.h"
+#include "scenes/HoGameScene.h"
+#include "scenes/KeySceneBase.h"
+#include "scenes/SceneFolders.h"
+#include "scenes/SceneManager.h"
+#include "scenes/XmlScene.h"
+#include "tests/framework/AppFixture.h"
+
+#include <algorithm>
+#include <cstdlib>
+#include <filesystem>
+
+namespace SceneKit {
+
+namespace {
+
+Kit *gKit = nullptr;
+
+bool RecordBox(const char *caption, const char *text) {
+    if (gKit) gKit->errorBoxes.push_back(std::string(caption) + ": " + text);
+    return true;
+}
+
+std::string Quote(const std::string &text) {
+    std::string quoted = "'";
+    for (char c : text)
+        quoted += c == '\'' ? std::string("'\\''") : std::string(1, c);
+    return quoted + "'";
+}
+
+} // namespace
+
+// The sample manager of the game, recording the effects it is asked to play (delayed ones when asked).
+class KitSounds : public Mire::SoundManager {
+public:
+    void PlaySample(int id) override {
+        played.push_back(id);
+        SoundManager::PlaySample(id);
+    }
+    using SoundManager::PlaySample;
+    void LoopSample(int id, float fadeInSpeed) override {
+        played.push_back(id);
+        SoundManager::LoopSample(id, fadeInSpeed);
+    }
+    std::vector<int> played;
+};
+
+// The game's application as far as the scenes need it: a window of the scenes' size, and the hand-over
+// of the application's scene-state handler, which has the manager build the requested scene.
+class KitApp : public AppTest::TestApp {
+public:
+    explicit KitApp(AppTest::TestClock &clock) : TestApp(clock) { SetWindowSize(1024, 768); }
+    // The recording sample manager takes the place of the framework's before any sound is loaded.
+    bool LoadResourcesAndStrings(const std::string &path) override {
+        auto recording = std::make_unique<KitSounds>();
+        sounds = recording.get();
+        soundManager = std::move(recording);
+        return TestApp::LoadResourcesAndStrings(path);
+    }
+    KitSounds *sounds = nullptr;
+    void GoToStartScene(Mire::Widget *finished) override {
+        if (GetAppScreenState() == 0 && Mire::SceneManager::Get())
+            Mire::SceneManager::Get()->ShowRequestedScene();
+        GetWidgetManager()->RemoveWidget(finished);
+        SafeDeleteWidget(finished);
+    }
+};
+
+Kit::Kit(std::string dir) : dataDir(dir.empty() ? PlaceholderTree() : std::move(dir)) {
+    gKit = this;
+    KMiscTools::setMessageBoxPresenter(RecordBox);
+}
+
+Kit::~Kit() {
+    Stop();
+    KMiscTools::setMessageBoxPresenter(nullptr);
+    gKit = nullptr;
+}
+
+std::string Kit::PlaceholderTree() {
+    return MIRE_BINARY_DIR;
+}
+
+bool Kit::MakeTree(const std::string &sceneText, const std::string &dir, std::string &error) {
+    namespace fs = std::filesystem;
+    const fs::path from = fs::path(PlaceholderTree()) / "Res", to = fs::path(dir) / "Res";
+    std::error_code failure;
+    fs::create_directories(to, failure);
+    for (const fs::directory_entry &entry : fs::directory_iterator(from, failure)) {
+        if (entry.path().filename() == "Scenes") continue;
+        fs::copy(entry.path(), to / entry.path().filename(),
+                 fs::copy_options::recursive | fs::copy_options::overwrite_existing, failure);
+        if (failure) break;
+    }
+    if (failure) {
+        error = "can't copy the placeholder tree: " + failure.message();
+        return false;
+    }
+    return MakeScenes(sceneText, to.string(), error);
+}
+
+bool Kit::MakeScenes(const std::string &sceneText, const std::string &resDir, std::string &error) {
+    const std::string bin = std::string(MIRE_BINARY_DIR) + "/tools/";
+    const std::string art = resDir + "/.scenes.art.txt";
+    const std::string scene = bin + "mire-scene " + Quote(sceneText) + " " + Quote(resDir) + " " + Quote(art);
+    const std::string draw =
+        bin + "mire-datagen " + Quote(art) + " /usr/share/fonts/truetype/dejavu " + Quote(resDir);
+    for (const std::string &command : {scene, draw}) {
+        const int status = std::system(command.c_str());
+        if (status != 0) {
+            error = command + " exited with " + std::to_string(status);
+            return false;
+        }
+    }
+    std::error_code ignored;
+    std::filesystem::remove(art, ignored);
+    return true;
+}
+
+bool Kit::Start() {
+    if (app) return true;
+    // The devices of the application tests: no driver of the system is loaded and unloaded.
+    AppTest::UseHeadlessDevices();
+    previousDir = std::filesystem::current_path().string();
+    clock = std::make_unique<AppTest::TestClock>();
+    app = std::make_unique<KitApp>(*clock);
+    app->SetDataFolder(Mire::WidenString(dataDir));
+    if (!app->Init()) {
+        app.reset();
+        return false;
+    }
+    // The scenes' black cover is the dialogs' black picture.
+    app->GetResourceManager()->LoadGroup(L"dialogs");
+    // The item pictures, scanned once at start-up as the game does.
+    if (Mire::InventoryPanel::RegisterItemImages(app->GetResourceManager(), L"Res/images/InvItems/",
+                                                 app->GetStringTable()))
+        app->GetResourceManager()->LoadGroup(L"InvItems");
+    // Every scene folder and close-up folder brings its resource group, read before any scene loads it.
+    Mire::ResourceManager *resources = app->GetResourceManager();
+    resources->SetPackageFolder(L"Res/Scenes/");
+    for (const std::string &scene : Mire::ListSceneEntries("Res/Scenes", true)) {
+        resources->ParsePackage(Mire::WidenString(scene));
+        for (const std::string &closeUp : Mire::ListSceneEntries("Res/Scenes/" + scene + "/closeups", true))
+            resources->ParsePackage(Mire::WidenString(scene + "/closeups/" + closeUp));
+    }
+    // The game's in-game interface builds the scenes' catchers, pick-ups, panel and buttons.
+    gameUi = std::make_unique<Mire::GameUi>();
+    Mire::SetGameUiFactory(gameUi.get());
+    manager = new Mire::SceneManager;
+    app->GetWidgetManager()->AddWidget(manager);
+    app->RunFrame();
+    return true;
+}
+
+void Kit::Stop() {
+    if (!app) return;
+    Mire::Profile::GetInstance()->Save();
+    app->Shutdown();
+    app.reset();
+    if (Mire::GetGameUiFactory() == gameUi.get()) Mire::SetGameUiFactory(nullptr);
+    gameUi.reset();
+    manager = nullptr;
+    lastScene.clear();
+    std::error_code ignored;
+    std::filesystem::current_path(previousDir, ignored);
+}
+
+void Kit::Step(int steps) {
+    for (int i = 0; i < steps && app; ++i) {
+        const int before = app->updateSteps;
+        for (int frame = 0; frame < 5 && app->updateSteps == before; ++frame) {
+            clock->now += 10;
+            app->RunFrame();
+        }
+        RecordScene();
+    }
+}
+
+bool Kit::StepUntil(const std::function<bool()> &condition, int maxSteps) {
+    for (int i = 0; i < maxSteps; ++i) {
+        if (condition()) return true;
+        Step();
+    }
+    return condition();
+}
+
+void Kit::RecordScene() {
+    const std::string id = SceneId();
+    if (id != lastScene && !id.empty()) sceneChanges.push_back(id);
+    lastScene = id;
+}
+
+bool Kit::EnterScene(const std::string &id) {
+    if (!manager) return false;
+    Mire::HoGameScene *before = Scene();
+    Mire::SceneManager::GoToScene(id, 0);
+    // The leaving scene fades out first; a second is more than any fade.
+    return StepUntil([&] { return Scene() && Scene() != before && SceneId() == id; }, 300);
+}
+
+Mire::HoGameScene *Kit::Scene() const {
+    return manager ? manager->GetCurrentScene() : nullptr;
+}
+
+std::string Kit::SceneId() const {
+    Mire::HoGameScene *scene = Scene();
+    return scene ? scene->GetSceneId() : std::string();
+}
+
+Mire::BaseGameObj *Kit::Object(const std::string &id) const {
+    Mire::HoGameScene *scene = Scene();
+    if (!scene) return nullptr;
+    // The close-ups on top first: they lie over the scene.
+    for (auto it = scene->mOpenCloseUps.rbegin(); it != scene->mOpenCloseUps.rend(); ++it)
+        if (Mire::BaseGameObj *obj = (*it)->FindObject(id)) return obj;
+    return scene->FindObject(id);
+}
+
+bool Kit::PointOf(const std::string &objectId, int &x, int &y) const {
+    return PointOfObject(Object(objectId), x, y);
+}
+
+bool Kit::PointOfObject(Mire::BaseGameObj *obj, int &x, int &y) const {
+    Mire::HoGameScene *scene = Scene();
+    if (!scene || !obj || obj->IsDead()) return false;
+    // The centre, then a grid over the object's local square, until the object is hit there; objects of
+    // the GUI layers stand in the GUI view.
+    for (int ring = 0; ring <= 4; ++ring) {
+        for (int i = -ring; i <= ring; ++i) {
+            for (int j = -ring; j <= ring; ++j) {
+                if (std::max(std::abs(i), std::abs(j)) != ring) continue;
+                const Mire::Vec2 at = obj->LocalToScene(i * 0.2f, j * 0.2f);
+                if (!obj->HitTest(at.x, at.y)) continue;
+                const Mire::Vec2 screen = scene->ViewToScreen(at.x, at.y, obj->mGuiLayer != 0);
+                x = int(screen.x + 0.5f);
+                y = int(screen.y + 0.5f);
+                return true;
+            }
+        }
+    }
+    return false;
+}
+
+Mire::InventoryPanelBase *Kit::Inventory() const {
+    auto *location = dynamic_cast<Mire::KeySceneBase *>(Scene());
+    return location ? location->GetInventoryPanel() : nullptr;
+}
+
+bool Kit::HasItem(const std::string &itemId) const {
+    Mire::InventoryPanelBase *panel = Inventory();
+    return panel && panel->HasItem(Mire::WidenString(itemId));
+}
+
+std::string Kit::HeldItem() const {
+    Mire::InventoryPanelBase *panel = Inventory();
+    return panel ? Mire::NarrowString(panel->GetHeldItemId()) : std::string("NOTHING");
+}
+
+bool Kit::HoldItem(const std::string &itemId) {
+    auto *panel = dynamic_cast<Mire::InventoryPanel *>(Inventory());
+    Mire::HoGameScene *scene = Scene();
+    if (!panel || !scene || !panel->HasItem(Mire::WidenString(itemId))) return false;
+    // The panel slides open under a pointer at the bottom of the view; the item is then picked from
+    // its slot like any object.
+    const Mire::Vec2 bottom =
+        scene->ViewToScreen(Mire::InventoryPanel::kPanelX, Mire::InventoryPanel::kOpenY + 40, true);
+    MoveMouse(int(bottom.x), int(bottom.y) - 1);
+    MoveMouse(int(bottom.x), int(bottom.y));
+    if (!StepUntil([&] { return panel->IsOpen() && panel->IsIdle(); }, 300)) return false;
+    int x = 0, y = 0;
+    if (!PointOfObject(panel->GetSlotSprite(Mire::WidenString(itemId)), x, y)) return false;
+    MoveMouse(x + 1, y);
+    MoveMouse(x, y);
+    ClickAt(x, y);
+    Step(10);
+    return HeldItem() == itemId;
+}
+
+void Kit::MoveMouse(int x, int y) {
+    app->GetWindow()->getHostWindow()->injectMouseMove(x, y);
+    Step();
+}
+
+void Kit::ClickAt(int x, int y) {
+    Host::Window *window = app->GetWindow()->getHostWindow();
+    window->injectMouseMove(x, y);
+    window->injectMouseButton(1, true, 1, x, y);
+    Step();
+    window->injectMouseButton(1, false, 1, x, y);
+    Step();
+}
+
+bool Kit::Click(const std::string &objectId) {
+    int x = 0, y = 0;
+    if (!app || !PointOf(objectId, x, y)) return false;
+    ClickAt(x, y);
+    return true;
+}
+
+bool Kit::Hover(const std::string &objectId) {
+    int x = 0, y = 0;
+    if (!app || !PointOf(objectId, x, y)) return false;
+    // The scene passes on every second move and refreshes what lies under a resting pointer after
+    // 0.15 s: the pointer arrives in two moves and rests there for 0.2 s.
+    MoveMouse(x + 1, y);
+    MoveMouse(x, y);
+    Step(20);
+    return true;
+}
+
+bool Kit::Drag(const std::string &fromId, const std::string &toId) {
+    int x0 = 0, y0 = 0, x1 = 0, y1 = 0;
+    if (!app || !PointOf(fromId, x0, y0) || !PointOf(toId, x1, y1)) return false;
+    Host::Window *window = app->GetWindow()->getHostWindow();
+    window->injectMouseMove(x0, y0);
+    window->injectMouseButton(1, true, 1, x0, y0);
+    Step();
+    // Ten moves on the way, one update step each, as a hand drags.
+    for (int i = 1; i <= 10; ++i) {
+        window->injectMouseMove(x0 + (x1 - x0) * i / 10, y0 + (y1 - y0) * i / 10);
+        Step();
+    }
+    window->injectMouseButton(1, false, 1, x1, y1);
+    Step();
+    return true;
+}
+
+bool Kit::EndMovie(const std::string &objectId) {
+    Mire::HoGameScene *scene = Scene();
+    Mire::MovieObj *movie = scene ? dynamic_cast<Mire::MovieObj *>(Object(objectId)) : nullptr;
+    if (!movie) return false;
+    scene->OnMovieEnd(movie);
+    return true;
+}
+
+bool Kit::EndAnimation(const std::string &objectId) {
+    auto *sprite = dynamic_cast<Mire::AnimSprite *>(Object(objectId));
+    if (!sprite) return false;
+    sprite->OnAnimationEnd();
+    return true;
+}
+
+bool Kit::EndImagePlayer(const std::string &objectId) {
+    Mire::HoGameScene *scene = Scene();
+    auto *player = scene ? dynamic_cast<Mire::ImagePlayer *>(Object(objectId)) : nullptr;
+    if (!player) return false;
+    scene->OnImagePlayerEnd(player);
+    return true;
+}
+
+int Kit::GameVarInt(const std::string &name, int defaultValue) const {
+    return Mire::GetGameVarInt(Mire::WidenString(name), defaultValue);
+}
+
+std::string Kit::GameVarString(const std::string &name, const std::string &defaultValue) const {
+    return Mire::NarrowString(
+        Mire::GetGameVarString(Mire::WidenString(name), Mire::WidenString(defaultValue)));
+}
+
+int Kit::SfxPlays(const std::string &name) const {
+    const Mire::SfxEntry *entry = Mire::FindSfx(name);
+    if (!app || !app->sounds || !entry) return 0;
+    return int(std::count(app->sounds->played.begin(), app->sounds->played.end(), entry->sampleId));
+}
+
+void Kit::SetGameVarInt(const std::string &name, int value) {
+    Mire::SetGameVarInt(Mire::WidenString(name), value);
+}
+
+std::vector<std::string> Kit::MissingObjectIds(const std::string &sceneId, const std::string &closeUpId,
+                                               const std::vector<std::string> &ids) {
+    std::vector<Mire::SceneObjectRecord> records;
+    Mire::XmlScene::ReadSceneFile(sceneId, closeUpId, records);
+    std::vector<std::string> missing;
+    for (const std::string &id : ids) {
+        bool found = false;
+        for (const Mire::SceneObjectRecord &record : records)
+            found = found || record.id == id;
+        if (!found) missing.push_back(id);
+    }
+    return missing;
+}
+
+} // namespace SceneKit

@@ -1,0 +1,240 @@
+// The scene test kit on the placeholder world and on scene folders made from a scene text: folders
+// written by the tools, scenes entered through the scene manager, input through the window's events,
+// and what a save and a new start keep.
+#include "tests/kit/SceneKit.h"
+
+#include "framework/MireProfile.h"
+#include "objects/BaseGameObj.h"
+#include "objects/ObjMouseListener.h"
+#include "objects/SceneObjectRecord.h"
+#include "scenes/HoGameScene.h"
+#include "scenes/InventoryPanelBase.h"
+#include "scenes/KeySceneBase.h"
+#include "scenes/SceneDefault.h"
+#include "scenes/SceneKind.h"
+#include "scenes/SceneManager.h"
+#include "scenes/XmlScene.h"
+#include "tests/support/TestSupport.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <filesystem>
+
+namespace {
+
+class RecordingListener : public Mire::ObjMouseListener {
+public:
+    void OnMouseDown(Mire::BaseGameObj *obj, float, float, int button, int) override {
+        seen.push_back("down " + std::to_string(button) + " " + std::to_string(obj == target));
+    }
+    void OnMouseUp(Mire::BaseGameObj *, float, float, int button, int) override {
+        seen.push_back("up " + std::to_string(button));
+    }
+    void OnMouseEnter(Mire::BaseGameObj *) override { seen.push_back("enter"); }
+    Mire::BaseGameObj *target = nullptr;
+    std::vector<std::string> seen;
+};
+
+// The boxes that name any of the words: the world's own objects and pictures must raise none (the
+// in-game interface's placeholder art is not the world's, and not all of it is drawn yet).
+std::vector<std::string> BoxesNaming(const SceneKit::Kit &kit, const std::vector<std::string> &words) {
+    std::vector<std::string> found;
+    for (const std::string &box : kit.errorBoxes)
+        for (const std::string &word : words)
+            if (box.find(word) != std::string::npos) {
+                found.push_back(box);
+                break;
+            }
+    return found;
+}
+const std::vector<std::string> kWorldWords{
+    "PH_", "KEY", "FG_BLACK", "CURSOR_NONE", "can't create scene", "animation file"};
+
+// The ids the placeholder world's scenes are played by: typed here, not read from the files.
+TEST(SceneKit, PlaceholderWorldHasEveryObjectItsPlayNeeds) {
+    SceneKit::Kit kit;
+    ASSERT_TRUE(kit.Start());
+    const struct {
+        const char *scene, *closeUp;
+        std::vector<std::string> ids;
+    } cases[] = {
+        {"PH_Yard",
+         "",
+         {"PH_Yard_back", "PH_Yard_toHall", "PH_Yard_chestZoom", "PH_Yard_chest_pic", "inv_KEY_o"}},
+        {"PH_Yard", "PH_Chest", {"PH_Chest_back"}},
+        {"PH_Hall", "", {"PH_Hall_back", "PH_Hall_door", "PH_Hall_toYard"}},
+    };
+    for (const auto &c : cases)
+        EXPECT_EQ(SceneKit::Kit::MissingObjectIds(c.scene, c.closeUp, c.ids), std::vector<std::string>())
+            << c.scene << " " << c.closeUp;
+    // The check names what is missing.
+    EXPECT_EQ(SceneKit::Kit::MissingObjectIds("PH_Hall", "", {"PH_Hall_door", "PH_Hall_window"}),
+              std::vector<std::string>{"PH_Hall_window"});
+}
+
+// Walking the placeholder world through the scene manager: each scene is the generic location built
+// from its folder with its pictures, the scene change is recorded and a save and a new start keep the
+// scene and the game variables.
+TEST(SceneKit, WalksThePlaceholderWorldAndKeepsItAcrossARestart) {
+    SceneKit::Kit kit;
+    ASSERT_TRUE(kit.Start());
+    ASSERT_TRUE(kit.EnterScene("PH_Yard"));
+    EXPECT_NE(dynamic_cast<Mire::SCENE_DEFAULT *>(kit.Scene()), nullptr);
+    ASSERT_NE(kit.Object("PH_Yard_back"), nullptr);
+    EXPECT_EQ(kit.Object("PH_Yard_back")->mWidth, 1024.0f);
+    EXPECT_EQ(kit.Object("PH_Hall_back"), nullptr);
+    ASSERT_TRUE(kit.EnterScene("PH_Hall"));
+    EXPECT_EQ(kit.sceneChanges, (std::vector<std::string>{"PH_Yard", "PH_Hall"}));
+    EXPECT_EQ(kit.GameVarString("CURENT_SCENE"), "PH_Hall");
+    kit.SetGameVarInt("KIT_DOOR_TRIES", 3);
+    EXPECT_EQ(BoxesNaming(kit, kWorldWords), std::vector<std::string>());
+
+    kit.Stop();
+    ASSERT_TRUE(kit.Start());
+    EXPECT_EQ(kit.GameVarString("CURENT_SCENE"), "PH_Hall");
+    EXPECT_EQ(kit.GameVarInt("KIT_DOOR_TRIES"), 3);
+    ASSERT_TRUE(kit.EnterScene(kit.GameVarString("CURENT_SCENE")));
+    EXPECT_NE(kit.Object("PH_Hall_door"), nullptr);
+    EXPECT_EQ(BoxesNaming(kit, kWorldWords), std::vector<std::string>());
+}
+
+// A click and a hover by object id go through the window's events, the widget manager and the scene
+// to the object's listener, at a point where the object lies.
+TEST(SceneKit, ClicksAndHoversReachTheObjectThroughTheWindow) {
+    SceneKit::Kit kit;
+    ASSERT_TRUE(kit.Start());
+    ASSERT_TRUE(kit.EnterScene("PH_Hall"));
+    Mire::BaseGameObj *door = kit.Object("PH_Hall_door");
+    ASSERT_NE(door, nullptr);
+    RecordingListener listener;
+    listener.target = door;
+    door->SetMouseListener(&listener);
+    int x = 0, y = 0;
+    ASSERT_TRUE(kit.PointOf("PH_Hall_door", x, y));
+    EXPECT_EQ(x, 512);
+    EXPECT_EQ(y, 360);
+    ASSERT_TRUE(kit.Hover("PH_Hall_door"));
+    ASSERT_TRUE(kit.Click("PH_Hall_door"));
+    EXPECT_EQ(listener.seen, (std::vector<std::string>{"enter", "down 0 1", "up 0"}));
+    EXPECT_FALSE(kit.Click("PH_Hall_nothing"));
+    door->SetMouseListener(Mire::ObjMouseListener::GetNullListener());
+}
+
+// A scene text made into a tree of its own: folders, close-up, animation, resource groups and
+// pictures, in a tree of the placeholder tree's start-up files.
+TEST(SceneKit, ScenesFromATextOfTheirOwn) {
+    const std::string dir = MireTest::MakeTempDir("kittree");
+    const std::string text = dir + "/world.txt";
+    ASSERT_TRUE(MireTest::WriteFileBytes(text,
+                                         "scene SCENE_DEFAULT\n"
+                                         "scene Room\n"
+                                         "picture ROOM_BACK 64 48 #336699 Room\n"
+                                         "node\n  type \"AnimSprite\"\n  id \"Room_back\"\n"
+                                         "  image \"ROOM_BACK\"\n  size.x 64\n  size.y 48\nend\n"
+                                         "animation Blink\n  frame \"ROOM_BACK\" 1 2 3 4\nend\n"
+                                         "closeup Drawer\n"
+                                         "picture DRAWER 32 32 #884422 Drawer\n"
+                                         "node\n  type \"PickUpObj\"\n  id \"Drawer_coin\"\n  take\nend\n"
+                                         "endcloseup\n"));
+    std::string error;
+    ASSERT_TRUE(SceneKit::Kit::MakeTree(text, dir, error)) << error;
+    EXPECT_FALSE(std::filesystem::exists(dir + "/Res/Scenes/PH_Yard"));
+    for (const char *file :
+         {"Res/Scenes/Room/scene_base.btl", "Res/Scenes/Room/resources.xml",
+          "Res/Scenes/Room/images/ROOM_BACK.png", "Res/Scenes/Room/Animations/Blink.btl",
+          "Res/Scenes/Room/closeups/Drawer/scene_base.btl",
+          "Res/Scenes/Room/closeups/Drawer/images/DRAWER.png", "Res/Scenes/SCENE_DEFAULT/scene_base.btl"})
+        EXPECT_TRUE(std::filesystem::exists(dir + "/" + file)) << file;
+    EXPECT_EQ(MireTest::ReadFileBytes(dir + "/Res/Scenes/Room/closeups/Drawer/resources.xml"),
+              "<?xml version=\"1.0\" encoding=\"utf-8\"?>\n<ResourceManifest>\n"
+              "  <Resources id=\"Room/closeups/Drawer\">\n"
+              "    <SetDefaults idprefix=\"\"/>\n"
+              "    <Image id=\"DRAWER\" path=\"images/DRAWER.png\"/>\n"
+              "  </Resources>\n</ResourceManifest>\n");
+
+    SceneKit::Kit kit(dir);
+    ASSERT_TRUE(kit.Start());
+    EXPECT_EQ(SceneKit::Kit::MissingObjectIds("Room", "Drawer", {"Drawer_coin"}), std::vector<std::string>());
+    ASSERT_TRUE(kit.EnterScene("Room"));
+    const std::vector<Mire::SceneAnimationFrame> *blink = Mire::HoGameScene::GetSceneAnimation("Blink");
+    ASSERT_NE(blink, nullptr);
+    ASSERT_EQ(blink->size(), 1u);
+    EXPECT_EQ((*blink)[0].imageId, "ROOM_BACK");
+    EXPECT_EQ((*blink)[0].height, 4.0f);
+    EXPECT_EQ(BoxesNaming(kit, {"ROOM", "Room", "DRAWER", "Drawer", "Blink", "can't create scene"}),
+              std::vector<std::string>());
+}
+
+// Bad lines of a scene text are refused with the file and line.
+TEST(SceneKit, ToolRefusesBadSceneTexts) {
+    const std::string dir = MireTest::MakeTempDir("kitbad");
+    const std::string file = dir + "/bad.txt";
+    const struct {
+        const char *text, *message;
+    } cases[] = {
+        {"picture A 1 1 #000000 A\n", ":1: a scene folder starts with: scene ID"},
+        {"scene A\nclosetup B\n", ":2: unknown statement: closetup"},
+        {"scene A\n\nnode\n  layer \"x\"\nend\n", ":3: in this node: line 2: not a 32-bit integer: x"},
+        {"scene A\nanimation W\n  frame A 1 2\nend\n", ":3: expected: frame IMAGE X Y W H, or end"},
+        {"scene A\npicture ../x 4 4 #000000 A\n", ":2: picture names are plain words"},
+        {"scene A\npicture B 0 4 #000000 A\n", ":2: picture sizes must be positive"},
+        {"scene A\ncloseup B\ncloseup C\n", ":3: close-ups do not nest"},
+    };
+    for (const auto &c : cases) {
+        ASSERT_TRUE(MireTest::WriteFileBytes(file, c.text));
+        const std::string command = std::string(MIRE_BINARY_DIR) + "/tools/mire-scene " + file + " " + dir +
+                                    "/Res " + dir + "/art.txt 2>" + dir + "/err.txt";
+        EXPECT_NE(std::system(command.c_str()), 0) << c.text;
+        EXPECT_EQ(MireTest::ReadFileBytes(dir + "/err.txt"), "mire-scene: " + file + c.message + "\n")
+            << c.text;
+    }
+}
+
+} // namespace
+
+namespace {
+
+// The placeholder world played through: the key goes into the inventory, the chest's close-up opens
+// and closes, the gate leads to the hall; a save and a new start keep the hall as the current scene,
+// the key in the inventory and taken from the yard.
+TEST(SceneKitWorld, PickUpTheKeyLookIntoTheChestAndWalkToTheHall) {
+    SceneKit::Kit kit;
+    ASSERT_TRUE(kit.Start());
+    ASSERT_TRUE(kit.EnterScene("PH_Yard"));
+
+    ASSERT_TRUE(kit.Click("inv_KEY_o"));
+    ASSERT_TRUE(kit.StepUntil([&] { return kit.HasItem("KEY"); }, 500));
+
+    ASSERT_TRUE(kit.Click("PH_Yard_chestZoom"));
+    ASSERT_TRUE(kit.StepUntil([&] { return kit.Object("PH_Chest_back") != nullptr; }, 200));
+    auto *yard = dynamic_cast<Mire::KeySceneBase *>(kit.Scene());
+    ASSERT_NE(yard, nullptr);
+    EXPECT_EQ(yard->GetOpenCloseUpId(), "PH_Chest");
+    kit.Step(50);
+    kit.ClickAt(20, 20); // beside the close-up
+    ASSERT_TRUE(kit.StepUntil([&] { return yard->mOpenCloseUps.empty(); }, 200));
+    EXPECT_EQ(yard->GetOpenCloseUpId(), "");
+
+    ASSERT_TRUE(kit.Click("PH_Yard_toHall"));
+    ASSERT_TRUE(kit.StepUntil([&] { return kit.SceneId() == "PH_Hall"; }, 500));
+    EXPECT_EQ(kit.sceneChanges, (std::vector<std::string>{"PH_Yard", "PH_Hall"}));
+    // The inventory goes along into the hall.
+    ASSERT_TRUE(kit.StepUntil([&] { return kit.HasItem("KEY"); }, 100));
+    EXPECT_EQ(kit.HeldItem(), "NOTHING");
+    EXPECT_EQ(BoxesNaming(kit, kWorldWords), std::vector<std::string>());
+
+    kit.Stop();
+    ASSERT_TRUE(kit.Start());
+    EXPECT_EQ(kit.GameVarString("CURENT_SCENE"), "PH_Hall");
+    ASSERT_TRUE(kit.EnterScene(kit.GameVarString("CURENT_SCENE")));
+    ASSERT_TRUE(kit.StepUntil([&] { return kit.HasItem("KEY"); }, 100));
+    // The key, once taken, stays taken: the yard no longer shows it.
+    ASSERT_TRUE(kit.EnterScene("PH_Yard"));
+    Mire::BaseGameObj *key = kit.Object("inv_KEY_o");
+    ASSERT_NE(key, nullptr);
+    EXPECT_FALSE(key->mVisible);
+    EXPECT_EQ(BoxesNaming(kit, kWorldWords), std::vector<std::string>());
+}
+
+} // namespace

@@ -1,0 +1,284 @@
+// mire-scene: writes whole scene folders for test data and the placeholder data tree from one readable
+// text: each folder's scene_base.btl (mire-btl's scene form), its close-ups, scene animations, the
+// folder's resource group and the description of its placeholder pictures, which mire-datagen draws.
+static const char kHelp[] =
+    R"(usage: mire-scene INPUT.txt RES_DIR ART.txt     (INPUT "-" reads standard input)
+       mire-scene --help
+
+INPUT describes one or more scene folders; they are written below RES_DIR (the "Res" folder), and
+ART.txt receives their placeholder pictures in mire-datagen's form (run `mire-datagen ART.txt FONT_DIR
+RES_DIR` next). Statements, one a line; a '#' followed by a blank, or ending the line, starts a
+comment (a colour's '#' does not):
+
+  scene ID                 starts the folder Scenes/ID; what follows belongs to it
+  picture NAME W H COLOUR LABEL...
+                           a placeholder picture: a W x H rectangle of COLOUR (#rrggbb or #rrggbbaa)
+                           with a light frame and LABEL written in its middle, stored as
+                           images/NAME.png of the current folder and listed in the folder's
+                           resources.xml as the image NAME (the id the records' "image" names)
+  node ... end             one object of the current folder's scene_base.btl: mire-btl's node, whose
+                           attribute lines may name the scene-object record's fields (see
+                           `mire-btl --help`, --scene); positions are the object's centre
+  closeup NAME             the statements up to "endcloseup" make the close-up folder
+                           Scenes/ID/closeups/NAME (its own scene_base.btl, pictures and resources.xml)
+  endcloseup
+  animation NAME           Scenes/ID/Animations/NAME.btl, a scene animation; up to "end" its frames:
+    frame IMAGE X Y W H    the picture id of the frame and its offset and size (the frame's marker)
+  end
+
+Example, a room with the close-up of a box:
+  scene Hall
+  picture HALL_BACK 1024 768 #2b4a3a Hall
+  node
+    type "AnimSprite"
+    id "Hall_back"
+    image "HALL_BACK"
+    pos.x 512
+    pos.y 384
+    size.x 1024
+    size.y 768
+  end
+  closeup Box
+  picture BOX_BACK 400 300 #5a4030 Box
+  endcloseup
+)";
+
+#include "framework/BTLWriter.h"
+#include "host/HostFiles.h"
+#include "tools/SceneNames.h"
+
+#include <algorithm>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <iostream>
+#include <iterator>
+#include <sstream>
+#include <string>
+#include <vector>
+
+namespace {
+
+std::vector<std::string> SplitLines(const std::string &source) {
+    std::vector<std::string> lines;
+    size_t start = 0;
+    while (start <= source.size()) {
+        const size_t newline = source.find('\n', start);
+        lines.push_back(
+            source.substr(start, newline == std::string::npos ? std::string::npos : newline - start));
+        if (newline == std::string::npos) break;
+        start = newline + 1;
+    }
+    return lines;
+}
+
+// The words of a statement, without its comment: a '#' that ends the line or stands before a blank
+// (a colour's '#' is followed by its digits).
+std::vector<std::string> Words(const std::string &line) {
+    size_t comment = line.find('#');
+    while (comment != std::string::npos && comment + 1 < line.size() && line[comment + 1] != ' ' &&
+           line[comment + 1] != '\t')
+        comment = line.find('#', comment + 1);
+    std::istringstream in(line.substr(0, comment));
+    std::vector<std::string> words;
+    for (std::string word; in >> word;)
+        words.push_back(word);
+    return words;
+}
+
+bool ReadSource(const char *path, std::string &source) {
+    if (std::strcmp(path, "-") == 0) {
+        source.assign(std::istreambuf_iterator<char>(std::cin), std::istreambuf_iterator<char>());
+        return true;
+    }
+    std::vector<uint8_t> bytes;
+    if (!Host::ReadWholeFile(path, bytes)) return false;
+    source.assign(bytes.begin(), bytes.end());
+    return true;
+}
+
+bool WriteText(const std::string &path, const std::string &text) {
+    return Host::WriteWholeFileAtomic(path, text.data(), text.size());
+}
+
+// Compiles the scene form of mire-btl; false with the reason in error.
+bool CompileNamed(const std::string &source, std::vector<uint8_t> &out, std::string &error) {
+    return CompileBTLText(SceneNamesToKeys(source), out, error);
+}
+
+// One folder being collected: its scene file's text, its pictures' manifest lines.
+struct Folder {
+    std::string path;  // below RES_DIR, e.g. "Scenes/Hall/closeups/Box"
+    std::string group; // the resource group's id
+    std::string nodes;
+    std::string images;
+};
+
+class FolderWriter {
+public:
+    FolderWriter(std::string inputName, std::string resDir)
+        : input(std::move(inputName)), res(std::move(resDir)) {}
+
+    bool Run(const std::string &source) {
+        const std::vector<std::string> lines = SplitLines(source);
+        for (size_t i = 0; i < lines.size(); ++i) {
+            lineNo = int(i) + 1;
+            const std::vector<std::string> w = Words(lines[i]);
+            if (inNode) {
+                nodeText += lines[i] + "\n";
+                if (!w.empty() && w[0] == "end") {
+                    inNode = false;
+                    // Each node is checked alone, so that an error names the line of the scene text.
+                    std::vector<uint8_t> ignored;
+                    std::string error;
+                    if (!CompileNamed(nodeText, ignored, error)) {
+                        lineNo = nodeLine;
+                        return Fail("in this node: " + error);
+                    }
+                    current().nodes += nodeText;
+                }
+                continue;
+            }
+            if (inAnimation) {
+                if (!w.empty() && w[0] == "end") {
+                    inAnimation = false;
+                    if (!Finish(animationPath, animationText)) return false;
+                } else if (!w.empty()) {
+                    if (w[0] != "frame" || w.size() != 6)
+                        return Fail("expected: frame IMAGE X Y W H, or end");
+                    // The picture id may be quoted like the records' texts.
+                    std::string image = w[1];
+                    if (image.size() >= 2 && image.front() == '"' && image.back() == '"')
+                        image = image.substr(1, image.size() - 2);
+                    if (image.find_first_of("\"\\") != std::string::npos)
+                        return Fail("bad picture id: " + w[1]);
+                    animationText += "node\n  0 text \"" + image + "\"\n  1 pair " + w[2] + " " + w[3] +
+                                     "\n  2 pair " + w[4] + " " + w[5] + "\nend\n";
+                }
+                continue;
+            }
+            if (w.empty()) continue;
+            if (w[0] == "scene" && w.size() == 2) {
+                if (!FlushAll()) return false;
+                sceneId = w[1];
+                folders.push_back({"Scenes/" + sceneId, sceneId, "", ""});
+            } else if (folders.empty()) {
+                return Fail("a scene folder starts with: scene ID");
+            } else if (w[0] == "closeup" && w.size() == 2) {
+                if (closeUp >= 0) return Fail("close-ups do not nest");
+                closeUp = int(folders.size());
+                folders.push_back(
+                    {"Scenes/" + sceneId + "/closeups/" + w[1], sceneId + "/closeups/" + w[1], "", ""});
+            } else if (w[0] == "endcloseup" && w.size() == 1) {
+                if (closeUp < 0) return Fail("endcloseup without closeup");
+                closeUp = -1;
+            } else if (w[0] == "picture" && w.size() >= 6) {
+                if (!Picture(w)) return false;
+            } else if (w[0] == "node" && w.size() == 1) {
+                inNode = true;
+                nodeLine = lineNo;
+                nodeText = lines[i] + "\n";
+            } else if (w[0] == "animation" && w.size() == 2) {
+                inAnimation = true;
+                animationPath = "Scenes/" + sceneId + "/Animations/" + w[1] + ".btl";
+                animationText.clear();
+            } else {
+                return Fail("unknown statement: " + w[0]);
+            }
+        }
+        if (inNode || inAnimation) return Fail("missing end");
+        if (closeUp >= 0) return Fail("missing endcloseup");
+        return FlushAll();
+    }
+
+    std::string art;
+
+private:
+    Folder &current() { return folders[closeUp >= 0 ? size_t(closeUp) : sceneFolder]; }
+
+    bool Fail(const std::string &what) {
+        std::fprintf(stderr, "mire-scene: %s:%d: %s\n", input.c_str(), lineNo, what.c_str());
+        return false;
+    }
+
+    bool Picture(const std::vector<std::string> &w) {
+        const int width = std::atoi(w[2].c_str()), height = std::atoi(w[3].c_str());
+        if (width <= 0 || height <= 0) return Fail("picture sizes must be positive");
+        if (w[1].find_first_of("/\\.\"<>&") != std::string::npos)
+            return Fail("picture names are plain words");
+        std::string label;
+        for (size_t i = 5; i < w.size(); ++i)
+            label += (i > 5 ? " " : "") + w[i];
+        const std::string file = "images/" + w[1] + ".png";
+        const int size =
+            std::max(10, std::min(28, std::min(width / std::max<int>(1, int(label.size())), height / 3)));
+        art += "picture " + current().path + "/" + file + " " + w[2] + " " + w[3] + "\n  rect 0 0 " + w[2] +
+               " " + w[3] + " " + w[4] + "\n  frame 0 0 " + w[2] + " " + w[3] + " 2 #f4ecd0c0\n  text " +
+               std::to_string(width / 2) + " " + std::to_string(height / 2 + size / 3) + " " +
+               std::to_string(size) + " centre DejaVuSans.ttf #f4ecd0 " + label + "\nend\n";
+        current().images += "    <Image id=\"" + w[1] + "\" path=\"" + file + "\"/>\n";
+        return true;
+    }
+
+    bool Finish(const std::string &path, const std::string &text) {
+        std::vector<uint8_t> out;
+        std::string error;
+        if (!CompileNamed(text, out, error)) return Fail(path + ": " + error);
+        if (!Host::WriteWholeFileAtomic(res + "/" + path, out.data(), out.size()))
+            return Fail("can't write " + path);
+        return true;
+    }
+
+    // Writes the folders of the scene read so far.
+    bool FlushAll() {
+        for (size_t i = sceneFolder; i < folders.size(); ++i) {
+            const Folder &folder = folders[i];
+            if (!Finish(folder.path + "/scene_base.btl", folder.nodes)) return false;
+            const std::string manifest = "<?xml version=\"1.0\" encoding=\"utf-8\"?>\n<ResourceManifest>\n"
+                                         "  <Resources id=\"" +
+                                         folder.group + "\">\n" +
+                                         // Defaults carry over from the manifests read before.
+                                         "    <SetDefaults idprefix=\"\"/>\n" + folder.images +
+                                         "  </Resources>\n</ResourceManifest>\n";
+            if (!WriteText(res + "/" + folder.path + "/resources.xml", manifest))
+                return Fail("can't write " + folder.path + "/resources.xml");
+        }
+        sceneFolder = folders.size();
+        return true;
+    }
+
+    std::string input, res, sceneId;
+    std::vector<Folder> folders;
+    size_t sceneFolder = 0; // the first folder of the scene being read
+    int closeUp = -1;
+    int lineNo = 0;
+    int nodeLine = 0;
+    std::string nodeText;
+    bool inNode = false, inAnimation = false;
+    std::string animationPath, animationText;
+};
+
+} // namespace
+
+int main(int argc, char **argv) {
+    if (argc == 2 && (std::strcmp(argv[1], "--help") == 0 || std::strcmp(argv[1], "-h") == 0)) {
+        std::fputs(kHelp, stdout);
+        return 0;
+    }
+    if (argc != 4) {
+        std::fputs(kHelp, stderr);
+        return 2;
+    }
+    std::string source;
+    if (!ReadSource(argv[1], source)) {
+        std::fprintf(stderr, "mire-scene: can't read %s\n", argv[1]);
+        return 1;
+    }
+    FolderWriter writer(argv[1], argv[2]);
+    if (!writer.Run(source)) return 1;
+    if (!WriteText(argv[3], writer.art)) {
+        std::fprintf(stderr, "mire-scene: can't write %s\n", argv[3]);
+        return 1;
+    }
+    return 0;
+}
