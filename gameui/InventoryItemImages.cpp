@@ -41,10 +41,11 @@ bool RegisterItemPicture(const wchar_t *name, bool isFolder, void *) {
     // A run of digits too long for an int counts as no size at all.
     const std::wstring number = base.substr(digits);
     const int size = number.empty() || number.size() > 9 ? 0 : std::stoi(number);
-    if (gImages.smallSize == 0) gImages.smallSize = size;
-    if (gImages.largeSize == 0) gImages.largeSize = size;
-    if (size < gImages.smallSize) gImages.smallSize = size;
-    if (size > gImages.largeSize) gImages.largeSize = size;
+    // A picture without a size in its name (an atlas sharing the folder) tells nothing of the sizes:
+    // letting it in would make them depend on the order the folder lists its files in.
+    if (size <= 0) return true;
+    if (gImages.smallSize == 0 || size < gImages.smallSize) gImages.smallSize = size;
+    if (gImages.largeSize == 0 || size > gImages.largeSize) gImages.largeSize = size;
     return true;
 }
 
