@@ -31,8 +31,8 @@ void ShowPart(BaseGameObj *part, float fadeSeconds) {
 BookTextImg::BookTextImg(QuibScene *scene, const std::string &name, BookPageListener *pageListener)
     : Sprite(scene), mBookName(name), mPageListener(pageListener) {}
 
-void BookTextImg::AddTextPart(int page, const std::wstring &textKey, const std::wstring &fontId, float fontSize,
-                              float x, float y, float width, float rotation, int depth) {
+void BookTextImg::AddTextPart(int page, const std::wstring &textKey, const std::wstring &fontId,
+                              float fontSize, float x, float y, float width, float rotation, int depth) {
     auto *text = new TextML(mScene);
     mScene->AddToRender(0, text);
     text->SetFont(fontId, fontSize);
@@ -76,7 +76,8 @@ void BookTextImg::SetPageTurnButton(Sprite *sprite, bool next) {
 
 int BookTextImg::LastPage() const {
     int last = -1;
-    for (const auto &part : mParts) last = std::max(last, part.first);
+    for (const auto &part : mParts)
+        last = std::max(last, part.first);
     return last;
 }
 
@@ -113,7 +114,8 @@ void BookTextImg::Open() {
         part->SetMouseBlocking(false);
         part->SetMouseEnabled(false);
     }
-    for (BaseGameObj *part : ShownParts(mCurrentPage)) ShowPart(part, 0);
+    for (BaseGameObj *part : ShownParts(mCurrentPage))
+        ShowPart(part, 0);
 }
 
 void BookTextImg::NextPage() {
@@ -135,7 +137,8 @@ void BookTextImg::TurnTo(int page) {
     }
     mCurrentPage = page;
     SetSceneVarInt(kPageVariable, mCurrentPage);
-    for (BaseGameObj *part : ShownParts(mCurrentPage)) ShowPart(part, 0.4f);
+    for (BaseGameObj *part : ShownParts(mCurrentPage))
+        ShowPart(part, 0.4f);
 }
 
 bool BookTextImg::ThumbListener::CanTurn() const {

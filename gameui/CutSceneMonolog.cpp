@@ -30,8 +30,8 @@ AnimSprite *MakeBand(QuibScene *scene, int guiLayer, float y, float height) {
 
 } // namespace
 
-void MakeMonologPart(MonologPart &out, const std::wstring &textKey, float duration, float cueTime, bool clickable,
-                     float textDelay) {
+void MakeMonologPart(MonologPart &out, const std::wstring &textKey, float duration, float cueTime,
+                     bool clickable, float textDelay) {
     out = MonologPart{textKey, duration, cueTime, clickable, textDelay};
 }
 
@@ -39,7 +39,8 @@ CutSceneMonolog::CutSceneMonolog(QuibScene *scene, int guiLayer, int id, const M
                                  CutSceneMonologListener *listener, bool timed, bool hideHud)
     : AnimSpriteExt(scene), mParts(parts), mId(id), mListener(listener), mTimed(timed), mHideHud(hideHud) {
     if (!mTimed)
-        for (MonologPart &part : mParts) part.duration = kUntimedDuration;
+        for (MonologPart &part : mParts)
+            part.duration = kUntimedDuration;
     if (QuibApp *app = scene->GetApp()) app->MuteSceneChannels();
 
     mPreviousInputLayer = scene->GetInputLayer();
@@ -167,9 +168,9 @@ void CutSceneMonolog::OnTimer(int timerId) {
         break;
     case kClosed: {
         mScene->SetInputLayer(mPreviousInputLayer);
-        for (BaseGameObj *obj : {static_cast<BaseGameObj *>(mTopBand.Get()),
-                                 static_cast<BaseGameObj *>(mBottomBand.Get()),
-                                 static_cast<BaseGameObj *>(mSkipText.Get())})
+        for (BaseGameObj *obj :
+             {static_cast<BaseGameObj *>(mTopBand.Get()), static_cast<BaseGameObj *>(mBottomBand.Get()),
+              static_cast<BaseGameObj *>(mSkipText.Get())})
             if (obj) obj->Destroy();
         if (QuibApp *app = mScene->GetApp()) app->RestoreSceneChannels();
         CutSceneMonologListener *listener = mListener;
@@ -238,7 +239,8 @@ void CutSceneMonolog::LayoutPhrase(const MonologPart &part) {
     std::vector<std::wstring> lines;
     // Monologues break at blanks whatever the language.
     WrapTextForLanguage(lines, mMeasure.Get(), L"en", text, 950, true, kLetterGap);
-    for (size_t k = 0; k < lines.size(); ++k) LayoutLetters(lines[k], 650 + 30 * float(k));
+    for (size_t k = 0; k < lines.size(); ++k)
+        LayoutLetters(lines[k], 650 + 30 * float(k));
     for (size_t n = 0; n < mLetters.size(); ++n)
         if (Letter *letter = mLetters[n].Get()) letter->ScheduleAppear(0.01f * float(n), 0.2f);
 }

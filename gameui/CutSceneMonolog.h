@@ -29,8 +29,8 @@ struct MonologPart {
 };
 using MonologParts = std::vector<MonologPart>;
 
-void MakeMonologPart(MonologPart &out, const std::wstring &textKey, float duration, float cueTime, bool clickable,
-                     float textDelay);
+void MakeMonologPart(MonologPart &out, const std::wstring &textKey, float duration, float cueTime,
+                     bool clickable, float textDelay);
 
 // The factories through which overlays make their scene elements, in this order.
 class CreateObjectToVectorCallBack {

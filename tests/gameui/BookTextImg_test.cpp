@@ -114,9 +114,7 @@ TEST_F(BookTest, TheButtonsTurnPagesAndTheBookReopensOnTheStoredPage) {
 }
 
 TEST_F(BookTest, AStoredPageOutsideTheBookIsClampedAndBooksShareIt) {
-    const struct {
-        int stored, opened;
-    } cases[] = {{7, 2}, {-3, 0}, {2, 2}};
+    const struct { int stored, opened; } cases[] = {{7, 2}, {-3, 0}, {2, 2}};
     for (const auto &c : cases) {
         SCOPED_TRACE(c.stored);
         auto scene = EnterLibrary(c.stored);

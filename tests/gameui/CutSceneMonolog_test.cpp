@@ -7,9 +7,9 @@
 #include "framework/MireWidgetManager.h"
 #include "framework/QuibApp.h"
 #include "host/HostWindow.h"
-#include "platform/KWindow.h"
 #include "objects/AnimSprite.h"
 #include "objects/QuibScene.h"
+#include "platform/KWindow.h"
 #include "scenes/CutSceneMonologListener.h"
 #include "tests/gameui/GameUiFixture.h"
 #include "tests/objects/ObjectsFixture.h"
@@ -81,13 +81,14 @@ TEST_F(MonologTest, ATimedMonologueReportsEveryPhraseOnTimeAndIsGoneAfterClosing
     auto scene = EnterWithStrings();
     const int inputLayer = scene->GetInputLayer();
     Mire::ObjHandle<CutSceneMonolog> monolog = new CutSceneMonolog(
-        scene.get(), 2, 7, Parts({Part(L"", 0.5f, 0.2f, false, -1), Part(L" ", 1.0f, -1, false, 0.1f)}), &heard,
-        true, true);
+        scene.get(), 2, 7, Parts({Part(L"", 0.5f, 0.2f, false, -1), Part(L" ", 1.0f, -1, false, 0.1f)}),
+        &heard, true, true);
     EXPECT_EQ(scene->GetInputLayer(), 2);
     Step(scene.get(), 300);
-    EXPECT_EQ(heard.events, (std::vector<std::string>{"0 opened 7", "40 started 7", "40 voice 7.0", "60 cue 7.0",
-                                                      "90 ended 7.0", "120 voice 7.1", "219 cue 7.1",
-                                                      "220 ended 7.1", "250 closing 7", "290 closed 7"}));
+    EXPECT_EQ(heard.events,
+              (std::vector<std::string>{"0 opened 7", "40 started 7", "40 voice 7.0", "60 cue 7.0",
+                                        "90 ended 7.0", "120 voice 7.1", "219 cue 7.1", "220 ended 7.1",
+                                        "250 closing 7", "290 closed 7"}));
     EXPECT_EQ(scene->GetInputLayer(), inputLayer);
     // The bands and the skip text went with it; the scene's handle knows.
     EXPECT_EQ(monolog.Get(), nullptr);
@@ -95,8 +96,8 @@ TEST_F(MonologTest, ATimedMonologueReportsEveryPhraseOnTimeAndIsGoneAfterClosing
 
 TEST_F(MonologTest, TheFirstClickCompletesTheLettersAndTheSecondEndsThePhrase) {
     auto scene = EnterWithStrings();
-    Mire::ObjHandle<CutSceneMonolog> monolog =
-        new CutSceneMonolog(scene.get(), 2, 0, Parts({Part(L"TT_HELLO", 5.0f, -1, true, -1)}), &heard, false, true);
+    Mire::ObjHandle<CutSceneMonolog> monolog = new CutSceneMonolog(
+        scene.get(), 2, 0, Parts({Part(L"TT_HELLO", 5.0f, -1, true, -1)}), &heard, false, true);
     // Clicks before the first phrase starts do nothing.
     ClickGui(scene.get(), 640, 384);
     Step(scene.get(), 41);
@@ -121,7 +122,8 @@ TEST_F(MonologTest, AnUntimedPhraseThatCannotBeClickedEndsOnlyByASkip) {
     Mire::ObjHandle<CutSceneMonolog> monolog =
         new CutSceneMonolog(scene.get(), 2, 3, Parts({Part(L"", 1.0f, -1, false, -1)}), &heard, false, false);
     Step(scene.get(), 41);
-    for (int i = 0; i < 3; ++i) ClickGui(scene.get(), 640, 384);
+    for (int i = 0; i < 3; ++i)
+        ClickGui(scene.get(), 640, 384);
     Step(scene.get(), 5000);
     EXPECT_EQ(heard.events.back(), "40 voice 3.0");
 
@@ -156,13 +158,13 @@ TEST_F(MonologTest, SkipToEndClosesAfterTheCurrentPhraseAndAnEmptyMonologueJustO
     auto scene = EnterWithStrings();
     Mire::ObjHandle<CutSceneMonolog> monolog = new CutSceneMonolog(
         scene.get(), 2, 0,
-        Parts({Part(L"TT_HELLO", 1000.0f, -1, false, -1), Part(L"TT_HELLO", 5.0f, -1, false, -1)}), &heard, true,
-        true);
+        Parts({Part(L"TT_HELLO", 1000.0f, -1, false, -1), Part(L"TT_HELLO", 5.0f, -1, false, -1)}), &heard,
+        true, true);
     Step(scene.get(), 50);
     monolog->SkipToEnd();
     Step(scene.get());
-    EXPECT_EQ(heard.events, (std::vector<std::string>{"0 opened 0", "40 started 0", "40 voice 0.0", "51 cue 0.0",
-                                                      "51 ended 0.0"}));
+    EXPECT_EQ(heard.events, (std::vector<std::string>{"0 opened 0", "40 started 0", "40 voice 0.0",
+                                                      "51 cue 0.0", "51 ended 0.0"}));
     Step(scene.get(), 70);
     EXPECT_EQ(heard.events.back(), "121 closed 0");
     EXPECT_EQ(monolog.Get(), nullptr);
@@ -177,8 +179,8 @@ TEST_F(MonologTest, SkipToEndClosesAfterTheCurrentPhraseAndAnEmptyMonologueJustO
 
 TEST_F(MonologTest, LettersLieSideBySideCentredAndAppearOneAfterAnother) {
     auto scene = EnterWithStrings();
-    auto *monolog =
-        new CutSceneMonolog(scene.get(), 2, 0, Parts({Part(L"TT_HELLO", 10.0f, -1, true, -1)}), &heard, true, true);
+    auto *monolog = new CutSceneMonolog(scene.get(), 2, 0, Parts({Part(L"TT_HELLO", 10.0f, -1, true, -1)}),
+                                        &heard, true, true);
     Step(scene.get(), 41);
     const auto &letters = monolog->GetLetters();
     ASSERT_EQ(letters.size(), 6u);
