@@ -4,12 +4,18 @@
 #include "gameui/BookTextImg.h"
 
 #include "framework/MireProfile.h"
+#include "framework/MireWidgetManager.h"
 #include "gameui/PickUpObject.h"
+#include "host/HostWindow.h"
 #include "objects/QuibScene.h"
 #include "objects/Text.h"
+#include "platform/KWindow.h"
 #include "tests/gameui/GameUiFixture.h"
+#include "tests/objects/ObjectsFixture.h"
 
 #include <gtest/gtest.h>
+
+#include <filesystem>
 
 using namespace UiTest;
 using Mire::BookTextImg;
@@ -175,6 +181,67 @@ TEST_F(BookTest, ATakenPickUpStaysHiddenAndTextsBelongToTheirPage) {
     EXPECT_FALSE(feather->mVisible);
     EXPECT_EQ(feather->mAlpha, 0);
     EXPECT_TRUE(pictures[1]->mVisible);
+}
+
+// In the running game: the player turns the page with the corner button through the window.
+class BookInApp : public ObjTest::SceneAppTest {
+protected:
+    UiTest::TestUi ui;
+};
+
+TEST_F(BookInApp, AClickOnTheCornerButtonInTheWindowTurnsThePage) {
+    StartApp();
+    const std::filesystem::path previous = std::filesystem::current_path();
+    std::filesystem::current_path(dataDir);
+    SceneTest::WriteSceneFile("Loc", {});
+    Mire::Profile::GetInstance()->Clear();
+    auto scene = std::make_unique<UiTest::Location>(app.get(), "SCENE_NONE");
+    scene->Resize(0, 0, app->GetWidth(), app->GetHeight());
+    scene->SetSceneId("Loc");
+    scene->LoadScene("Loc");
+    app->GetWidgetManager()->AddWidget(scene.get());
+    Frame();
+
+    PageLog log;
+    auto *book = new BookTextImg(scene.get(), "Cyclopedia", &log);
+    scene->AddToRender(0, book);
+    book->Setup(0, 512, 384, 800, 500);
+    std::vector<Mire::Sprite *> pages;
+    for (int page = 0; page < 2; ++page) {
+        auto *picture = new Mire::Sprite(scene.get());
+        scene->AddToRender(0, picture);
+        picture->SetImage(L"IMAGE_SMALL");
+        picture->Setup(0, 400, 300, 60, 60);
+        book->AddImagePart(picture, page, 10);
+        pages.push_back(picture);
+    }
+    auto *next = new Mire::Sprite(scene.get());
+    scene->AddToRender(0, next);
+    next->SetImage(L"IMAGE_SMALL");
+    next->Setup(0, 800, 576, 96, 96);
+    book->SetPageTurnButton(next, true);
+    book->Open();
+    Frame();
+    Frame();
+
+    // The 1024 x 768 view is shown at 320 x 240: the button lies under (250, 180).
+    Host::Window *host = app->GetWindow()->getHostWindow();
+    host->injectMouseMove(249, 180);
+    Frame();
+    host->injectMouseMove(250, 180);
+    Frame();
+    EXPECT_TRUE(next->mVisible);
+    host->injectMouseButton(1, true, 1, 250, 180);
+    host->injectMouseButton(1, false, 1, 250, 180);
+    for (int i = 0; i < 45; ++i)
+        Frame();
+    EXPECT_EQ(book->GetCurrentPage(), 1);
+    EXPECT_EQ(log.pages, (std::vector<int>{1}));
+    EXPECT_EQ(pages[0]->mAlpha, 0);
+    EXPECT_EQ(pages[1]->mAlpha, 255);
+    EXPECT_EQ(Mire::GetSceneVarInt(L"BTI_BOOK_PAGE_NUMBER", -1), 1);
+    app->GetWidgetManager()->RemoveWidget(scene.get());
+    std::filesystem::current_path(previous);
 }
 
 } // namespace
