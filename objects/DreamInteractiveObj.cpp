@@ -24,7 +24,7 @@ DreamInteractiveObj::ReCover::ReCover(QuibScene *scene, ObjMouseListener *owner)
 
 DreamInteractiveObj::DreamInteractiveObj(Sprite *source, QuibScene *scene, BaseGameObj *target,
                                          DreamInteractiveObjListener *listener)
-    : AnimSprite(scene), mSource(source) {
+    : AnimSprite(scene), mSource(source), mSourceRef(source) {
     source->SetVisible(false);
     source->SetMouseEnabled(false);
     scene->RemoveFromRender(source);
@@ -48,6 +48,13 @@ DreamInteractiveObj::DreamInteractiveObj(Sprite *source, QuibScene *scene, BaseG
     scene->AddToRender(0, placeholder);
     mShadow = placeholder;
     scene->mLayerSortMode[0] = 5;
+}
+
+DreamInteractiveObj::~DreamInteractiveObj() {
+    // Taken out of the scene's lists, the source would outlive the scene; it ends with its stand-in
+    // unless the scene holds it again (added back or destroyed), in which case the scene deletes it.
+    Sprite *source = mSourceRef.Get();
+    if (source && !source->mInScene && !source->mAddedToRender && !source->IsDead()) delete source;
 }
 
 void DreamInteractiveObj::SetShadow(BaseGameObj *shadow) {

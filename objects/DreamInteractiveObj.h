@@ -39,6 +39,7 @@ public:
 
     DreamInteractiveObj(Sprite *source, QuibScene *scene, BaseGameObj *target,
                         DreamInteractiveObjListener *listener);
+    ~DreamInteractiveObj() override;
 
     // Scenes pass the object named like the source with "_s" instead of "_a".
     void SetShadow(BaseGameObj *shadow);
@@ -77,6 +78,7 @@ private:
 
     ObjHandle<ReCover> mCatcher;
     Sprite *mSource;
+    ObjHandle<Sprite> mSourceRef; // tells whether the scene deleted the source already
     ObjHandle<BaseGameObj> mShadow;
     ObjHandle<BaseGameObj> mTarget;
     float mHomeX = 0, mHomeY = 0;

@@ -47,7 +47,6 @@ protected:
         obj = new Mire::DreamInteractiveObj(source, &scene, target, &recorder);
         Run();
     }
-    ~CarryTest() override { delete source; } // out of the scene's lists, still the scene's picture
     void Run(int steps = 1) {
         for (int i = 0; i < steps; ++i) {
             scene.Step();
@@ -158,6 +157,24 @@ TEST_F(CarryTest, HoverAndShadow) {
     Run(51);
     EXPECT_EQ(shadow->mAlpha, 255);
     EXPECT_TRUE(obj->mMouseEnabled);
+}
+
+} // namespace
+
+namespace {
+
+// The hidden source ends exactly once: with its stand-in once out of the scene's lists, with the scene
+// while its removal still waits (LeakSanitizer and AddressSanitizer watch both).
+TEST(CarrySourceLifetime, EndsOnceWhetherOrNotTheRemovalRan) {
+    for (bool removalRan : {true, false}) {
+        ProbeScene scene;
+        auto *source = new Mire::Sprite(&scene);
+        scene.AddToRender(0, source);
+        scene.Step();
+        new Mire::DreamInteractiveObj(source, &scene, nullptr, nullptr);
+        if (removalRan) scene.Step();
+        EXPECT_EQ(source->mInScene, !removalRan);
+    }
 }
 
 } // namespace

@@ -58,8 +58,6 @@ TEST_F(CarriedInLocationTest, HeldItemBlocksAndCarryingSwitchesTheInventory) {
     EXPECT_FALSE(ui.panel.active);
     obj->OnMouseDown(obj->GetCatcher(), 700, 500, 0, 1); // on the target
     EXPECT_TRUE(ui.panel.active);
-    Step(&scene);
-    delete source; // out of the scene's lists; the location's picture
 }
 
 } // namespace
