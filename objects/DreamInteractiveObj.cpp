@@ -118,7 +118,7 @@ void DreamInteractiveObj::OnTimer(int timerId) {
     }
 }
 
-void DreamInteractiveObj::OnMouseDown(BaseGameObj *obj, float x, float y, int button, int clickCount) {
+void DreamInteractiveObj::MouseDown(BaseGameObj *obj, float x, float y, int button, int clickCount) {
     (void)obj;
     if (clickCount != 1 || IsPickBlocked()) return;
     if (mListener) mListener->OnClicked(this);

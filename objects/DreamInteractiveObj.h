@@ -61,7 +61,11 @@ public:
     virtual void ReturnHome();
 
     void OnTimer(int timerId) override;
-    void OnMouseDown(BaseGameObj *obj, float x, float y, int button, int clickCount) override;
+    // A click on the object or its catcher; scenes also hand clicks of their own catchers to it.
+    void MouseDown(BaseGameObj *obj, float x, float y, int button, int clickCount);
+    void OnMouseDown(BaseGameObj *obj, float x, float y, int button, int clickCount) override {
+        MouseDown(obj, x, y, button, clickCount);
+    }
     void OnMouseMove(BaseGameObj *obj, float x, float y) override;
     void OnMouseDrag(BaseGameObj *obj, float x, float y) override { OnMouseMove(obj, x, y); }
     void OnMouseEnter(BaseGameObj *obj) override;

@@ -37,26 +37,26 @@ TEST_F(CarriedInLocationTest, HeldItemBlocksAndCarryingSwitchesTheInventory) {
     Step(&scene);
 
     ui.panel.held = L"KEY";
-    obj->OnMouseDown(obj, 200, 200, 0, 1);
+    obj->MouseDown(obj, 200, 200, 0, 1);
     EXPECT_EQ(listener.clicks, 0);
     EXPECT_EQ(obj->GetState(), Mire::DreamInteractiveObj::kIdle);
     EXPECT_TRUE(ui.panel.active);
 
     ui.panel.held = L"NOTHING";
-    obj->OnMouseDown(obj, 200, 200, 0, 1);
+    obj->MouseDown(obj, 200, 200, 0, 1);
     EXPECT_EQ(listener.clicks, 1);
     EXPECT_EQ(obj->GetState(), Mire::DreamInteractiveObj::kCarried);
     EXPECT_FALSE(ui.panel.active);
 
-    obj->OnMouseDown(obj->GetCatcher(), 900, 100, 0, 1); // a miss: home again
+    obj->MouseDown(obj->GetCatcher(), 900, 100, 0, 1); // a miss: home again
     EXPECT_FALSE(ui.panel.active);
     Step(&scene, 400);
     EXPECT_EQ(obj->GetState(), Mire::DreamInteractiveObj::kIdle);
     EXPECT_TRUE(ui.panel.active);
 
-    obj->OnMouseDown(obj, 200, 200, 0, 1);
+    obj->MouseDown(obj, 200, 200, 0, 1);
     EXPECT_FALSE(ui.panel.active);
-    obj->OnMouseDown(obj->GetCatcher(), 700, 500, 0, 1); // on the target
+    obj->MouseDown(obj->GetCatcher(), 700, 500, 0, 1); // on the target
     EXPECT_TRUE(ui.panel.active);
 }
 
