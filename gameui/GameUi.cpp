@@ -74,6 +74,13 @@ BaseGameObj *GameUi::CreateHintButton(HoGameScene *scene, const std::wstring &ke
     return new HintPanelBtn(scene, keyPrefix, hintKind, listener);
 }
 
+bool GameUi::SetHintButtonCharging(BaseGameObj *button, bool on) {
+    auto *hint = dynamic_cast<HintPanelBtn *>(button);
+    if (!hint) return false;
+    hint->SetChargingEnabled(on);
+    return true;
+}
+
 void GameUi::RestoreCompletionWindow(KeySceneBase *scene) {
     HidenCompleteWindow::RestoreIfOpen(scene);
 }

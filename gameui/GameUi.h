@@ -25,6 +25,7 @@ public:
     BaseGameObj *GetPanelObject(InventoryPanelBase *panel) override;
     BaseGameObj *CreateHintButton(HoGameScene *scene, const std::wstring &keyPrefix, bool hintKind,
                                   HintPanelBtn_listener *listener) override;
+    bool SetHintButtonCharging(BaseGameObj *button, bool on) override;
     void RestoreCompletionWindow(KeySceneBase *scene) override;
     void ShowRemark(const std::wstring &textKey, float delay) override;
     void HideRemark() override;

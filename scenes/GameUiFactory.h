@@ -71,6 +71,8 @@ public:
                                           HintPanelBtn_listener *listener) {
         return (void)scene, (void)keyPrefix, (void)hintKind, (void)listener, nullptr;
     }
+    // A hint or skip button's charging on or off; false for an object that is none.
+    virtual bool SetHintButtonCharging(BaseGameObj *button, bool on) { return (void)button, (void)on, false; }
     // An open hidden-object completion window of an earlier scene laid over this location again.
     virtual void RestoreCompletionWindow(KeySceneBase *scene) { (void)scene; }
 
