@@ -59,7 +59,8 @@ JournalMovie::JournalMovie(QuibScene *scene, int guiLayer, const std::string &pr
     movie->SetListener(this);
     movie->SetAlpha(0);
     movie->SetVisible(false);
-    movie->AttachToParent(this, false, false, false, true, 0, 0);
+    const Vec2 moviePlace = SceneToLocal(content.x, content.y);
+    movie->AttachToParent(this, false, false, false, true, moviePlace.x, moviePlace.y);
     mMovie = movie;
 
     scene->AddToRender(guiLayer, this);
@@ -214,7 +215,7 @@ JournalWindow::JournalWindow(QuibScene *scene, int guiLayer, float fadeSeconds)
     mExitButton = new JournalAndMapBtn(scene, guiLayer, this, 640, 736, 70, 64, "IMAGE_journal_exit1_f",
                                        "IMAGE_journal_exit2_f", L"");
     for (JournalAndMapBtn *button : {mMapTab, mJournalTab, mExitButton})
-        button->AttachToParentAt(this, button->mX - mX, button->mY - mY, false, true, true);
+        AttachInPlace(button);
 
     mLeftCurl = AddCorner("IMAGE_journal_left_f", 238, 626, 184, 242);
     mRightCurl = AddCorner("IMAGE_journal_right_f", 1043, 618, 184, 242);
@@ -232,12 +233,17 @@ JournalWindow::JournalWindow(QuibScene *scene, int guiLayer, float fadeSeconds)
 
 JournalWindow::~JournalWindow() = default;
 
+void JournalWindow::AttachInPlace(BaseGameObj *child) {
+    const Vec2 place = SceneToLocal(child->mX, child->mY);
+    child->AttachToParentAt(this, place.x, place.y, false, true, true);
+}
+
 AnimSprite *JournalWindow::AddCorner(const char *imageId, float x, float y, float width, float height) {
     auto *sprite = new AnimSprite(mScene);
     mScene->AddToRender(mGuiLayer, sprite);
     sprite->SetStaticImageNarrow(imageId);
     sprite->Setup(0, x, y, width, height);
-    sprite->AttachToParentAt(this, x - mX, y - mY, false, true, true);
+    AttachInPlace(sprite);
     return sprite;
 }
 

@@ -113,6 +113,8 @@ private:
     };
 
     void Place(BaseGameObj *obj, float x, float y, bool pageRelative) const;
+    // Attached as a child where it stands, so it fades with the book.
+    void AttachInPlace(BaseGameObj *child);
     AnimSprite *AddCorner(const char *imageId, float x, float y, float width, float height);
     void UpdateArrows();
 

@@ -165,4 +165,31 @@ TEST_F(JournalWindowTest, MovieReplayHoldsEffectsUntilItEndsAnyWay) {
     EXPECT_FALSE(Mire::gVideoPlaying);
 }
 
+// The product's own path: the journal button opens the window through the interface's hook, the exit
+// button closes it and gives the scene its input back.
+TEST_F(JournalWindowTest, JournalButtonOpensAndExitCloses) {
+    ClickGui(scene.get(), 164, 687);
+    ASSERT_EQ(ui.journals.size(), 1u);
+    ui.GameUi::OpenJournal(scene.get(), ui.journalLayer, 0.3f);
+    scene->ProcessPendingLists();
+    JournalWindow *journal = nullptr;
+    for (Mire::BaseGameObj *obj : scene->GetGuiLayerList(1))
+        if (auto *window = dynamic_cast<JournalWindow *>(obj)) journal = window;
+    ASSERT_NE(journal, nullptr);
+    const Mire::ObjHandle<JournalWindow> open(journal);
+    Run(scene.get(), 40);
+    EXPECT_TRUE(scene->HideSceneLayer);
+    EXPECT_EQ(Texts(journal).back(), L"2/10");
+    EXPECT_FLOAT_EQ(journal->GetExitButton()->mX, 640);
+    EXPECT_FLOAT_EQ(journal->GetExitButton()->mY, 736);
+    EXPECT_FLOAT_EQ(journal->GetRightCurl()->mX, 1043);
+
+    ClickGui(scene.get(), 640, 736);
+    Run(scene.get(), 50);
+    EXPECT_FALSE(open);
+    EXPECT_FALSE(scene->HideSceneLayer);
+    EXPECT_EQ(scene->GetInputLayer(), 0);
+    EXPECT_FALSE(scene->IsPaused());
+}
+
 } // namespace
