@@ -5,6 +5,7 @@
 #include "gameui/HintPanelBtn.h"
 #include "gameui/HoMsg.h"
 #include "gameui/InventoryPanel.h"
+#include "gameui/JournalWindow.h"
 #include "gameui/MotionCatcher.h"
 #include "gameui/PickUpObject.h"
 #include "gameui/Tutorial.h"
@@ -16,6 +17,10 @@ namespace Mire {
 
 GameUi *GameUi::Get() {
     return dynamic_cast<GameUi *>(GetGameUiFactory());
+}
+
+void GameUi::OpenJournal(HoGameScene *scene, int guiLayer, float fadeSeconds) {
+    if (scene) new JournalWindow(scene, guiLayer, fadeSeconds);
 }
 
 void GameUi::CreateRemarkStrip(HoGameScene *scene) {

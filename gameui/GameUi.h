@@ -46,9 +46,7 @@ public:
     // Hooks of the layers above and of the inventory panel.
     virtual void OpenPauseMenu(HoGameScene *scene) { (void)scene; }
     // The journal window over the scene in the GUI layer, fading in over the seconds.
-    virtual void OpenJournal(HoGameScene *scene, int guiLayer, float fadeSeconds) {
-        (void)scene, (void)guiLayer, (void)fadeSeconds;
-    }
+    virtual void OpenJournal(HoGameScene *scene, int guiLayer, float fadeSeconds);
     virtual void OpenStrategicGuide(HoGameScene *scene) { (void)scene; }
     virtual bool IsTutorialRunning();
     virtual bool IsTutorialStepActive(int step);
