@@ -15,9 +15,13 @@ namespace {
 
 constexpr float kClickSeconds = 0.25f;
 
-bool IsShown(const BaseGameObj *obj) { return obj->mVisible && obj->mAlpha > 0; }
+bool IsShown(const BaseGameObj *obj) {
+    return obj->mVisible && obj->mAlpha > 0;
+}
 
-std::wstring Widen(const std::string &text) { return std::wstring(text.begin(), text.end()); }
+std::wstring Widen(const std::string &text) {
+    return std::wstring(text.begin(), text.end());
+}
 
 } // namespace
 
@@ -98,9 +102,13 @@ HiddenObjConteiner2::HiddenObjConteiner2(HoGameScene *scene, const std::wstring 
     SetCatchers(IsOpenNow());
 }
 
-bool HiddenObjConteiner2::IsOpenNow() const { return GetSceneVarBool(mStateKey, false) != mStartsOpen; }
+bool HiddenObjConteiner2::IsOpenNow() const {
+    return GetSceneVarBool(mStateKey, false) != mStartsOpen;
+}
 
-void HiddenObjConteiner2::SetOpenState(bool open) { SetSceneVarBool(mStateKey, open != mStartsOpen); }
+void HiddenObjConteiner2::SetOpenState(bool open) {
+    SetSceneVarBool(mStateKey, open != mStartsOpen);
+}
 
 void HiddenObjConteiner2::AddObject(BaseGameObj *obj, bool hideWhenClosed) {
     if (!obj || !IsShown(obj)) return;
@@ -153,7 +161,8 @@ void HiddenObjConteiner2::Open(float seconds) {
     CompactObjects(false);
     SetOpenState(true);
     SetCatchers(true);
-    for (const Entry &entry : mEntries) ApplyObjectState(entry, true, seconds, false);
+    for (const Entry &entry : mEntries)
+        ApplyObjectState(entry, true, seconds, false);
 }
 
 void HiddenObjConteiner2::Close(float seconds) {
@@ -161,7 +170,8 @@ void HiddenObjConteiner2::Close(float seconds) {
     CompactObjects(true);
     SetOpenState(false);
     SetCatchers(false);
-    for (const Entry &entry : mEntries) ApplyObjectState(entry, false, seconds, false);
+    for (const Entry &entry : mEntries)
+        ApplyObjectState(entry, false, seconds, false);
 }
 
 void HiddenObjConteiner2::OnCatcherClick(const std::string &name, bool success) {
@@ -195,8 +205,10 @@ HiddenObjectContainer::HiddenObjectContainer(HoGameScene *scene, const std::wstr
     mUsesGuiClock = true;
     scene->AddToRender(0, this);
     Install(openCatcher, closeCatcher, true);
-    for (BaseGameObj *obj : openDecorations) mOpenDecorations.emplace_back(obj);
-    for (BaseGameObj *obj : closedDecorations) mClosedDecorations.emplace_back(obj);
+    for (BaseGameObj *obj : openDecorations)
+        mOpenDecorations.emplace_back(obj);
+    for (BaseGameObj *obj : closedDecorations)
+        mClosedDecorations.emplace_back(obj);
     const auto sort = [this](const std::vector<BaseGameObj *> &given, List &items, List &decorations) {
         for (BaseGameObj *obj : given) {
             if (!obj) {
@@ -216,13 +228,21 @@ HiddenObjectContainer::HiddenObjectContainer(HoGameScene *scene, const std::wstr
     Apply(IsOpen(), 0);
 }
 
-bool HiddenObjectContainer::IsOpen() const { return GetSceneVarBool(mStateKey, false); }
+bool HiddenObjectContainer::IsOpen() const {
+    return GetSceneVarBool(mStateKey, false);
+}
 
-void HiddenObjectContainer::SetOpen(bool open) { SetSceneVarBool(mStateKey, open); }
+void HiddenObjectContainer::SetOpen(bool open) {
+    SetSceneVarBool(mStateKey, open);
+}
 
-void HiddenObjectContainer::Open(float seconds) { Apply(true, seconds); }
+void HiddenObjectContainer::Open(float seconds) {
+    Apply(true, seconds);
+}
 
-void HiddenObjectContainer::Close(float seconds) { Apply(false, seconds); }
+void HiddenObjectContainer::Close(float seconds) {
+    Apply(false, seconds);
+}
 
 void HiddenObjectContainer::RemoveShadow(const std::string &objectName) {
     if (objectName.empty()) return;

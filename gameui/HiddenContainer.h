@@ -94,7 +94,8 @@ class HiddenObjectContainer : public BaseGameObj, public ContainerCatchers {
 public:
     HiddenObjectContainer(HoGameScene *scene, const std::wstring &stateKey, MotionCatcher *openCatcher,
                           MotionCatcher *closeCatcher, BaseGameObj *closedCover, BaseGameObj *openCover,
-                          const std::vector<BaseGameObj *> &openSet, const std::vector<BaseGameObj *> &closedSet,
+                          const std::vector<BaseGameObj *> &openSet,
+                          const std::vector<BaseGameObj *> &closedSet,
                           const std::vector<BaseGameObj *> &openDecorations,
                           const std::vector<BaseGameObj *> &closedDecorations);
 

@@ -32,11 +32,12 @@ public:
 class ContainerTest : public UiSceneTest {
 protected:
     ContainerTest() {
-        WriteSceneFile("Ho", {{{"type", "CatcherClick"}, {"id", "drawer"}, {"pos", "200,200"}, {"size", "100,100"}},
-                              {{"type", "CatcherClick"}, {"id", "shut"}, {"pos", "600,200"}, {"size", "100,100"}},
-                              {{"type", "Object"}, {"id", "Ho_key_o"}, {"pos", "400,500"}, {"size", "60,60"}},
-                              {{"type", "Object"}, {"id", "Ho_key_s"}, {"pos", "405,505"}, {"size", "60,60"}},
-                              {{"type", "Object"}, {"id", "Ho_door_f"}, {"pos", "400,500"}, {"size", "200,200"}}});
+        WriteSceneFile("Ho",
+                       {{{"type", "CatcherClick"}, {"id", "drawer"}, {"pos", "200,200"}, {"size", "100,100"}},
+                        {{"type", "CatcherClick"}, {"id", "shut"}, {"pos", "600,200"}, {"size", "100,100"}},
+                        {{"type", "Object"}, {"id", "Ho_key_o"}, {"pos", "400,500"}, {"size", "60,60"}},
+                        {{"type", "Object"}, {"id", "Ho_key_s"}, {"pos", "405,505"}, {"size", "60,60"}},
+                        {{"type", "Object"}, {"id", "Ho_door_f"}, {"pos", "400,500"}, {"size", "200,200"}}});
     }
     std::unique_ptr<HoScene> EnterHo() {
         auto scene = Enter<HoScene>("Ho");
@@ -46,7 +47,8 @@ protected:
             scene->FindObject(id)->SetMouseEnabled(true);
         }
         // Pictures take no clicks.
-        for (const char *id : {"Ho_key_s", "Ho_door_f"}) scene->FindObject(id)->SetMouseEnabled(false);
+        for (const char *id : {"Ho_key_s", "Ho_door_f"})
+            scene->FindObject(id)->SetMouseEnabled(false);
         return scene;
     }
     Mire::ObjMouseListener finder;
@@ -149,9 +151,9 @@ TEST_F(ContainerTest, OlderContainerSwapsCoversAndKeepsFoundObjectsAndShadowsHid
     auto scene = EnterHo();
     BaseGameObj *key = scene->FindObject("Ho_key_o"), *shadow = scene->FindObject("Ho_key_s");
     BaseGameObj *door = scene->FindObject("Ho_door_f");
-    auto *box = new Mire::HiddenObjectContainer(scene.get(), L"CHEST", scene->FindCatcher("drawer"),
-                                                scene->FindCatcher("shut"), door, nullptr, {key, shadow}, {},
-                                                {}, {});
+    auto *box =
+        new Mire::HiddenObjectContainer(scene.get(), L"CHEST", scene->FindCatcher("drawer"),
+                                        scene->FindCatcher("shut"), door, nullptr, {key, shadow}, {}, {}, {});
     // Closed (nothing stored): the cover shows and blocks, the key and its shadow are hidden.
     EXPECT_EQ(door->mAlpha, 255);
     EXPECT_TRUE(door->mMouseBlocking);
