@@ -92,10 +92,7 @@ std::vector<uint32_t> DrawLightScene(MediaTest::MediaTestApp &app) {
     return frame;
 }
 
-// Each test needs the first window of its process: texts draw through one batch that the media layer
-// makes for the process's first window and keeps (ctest runs every test in a process of its own).
 TEST(LightSceneRenderingTest, SoftwareDeviceMatchesTheReferenceFrame) {
-    if (KFactory::getRendererType() >= 0) GTEST_SKIP() << "a window was made earlier in this process";
     MediaTest::MediaTestApp app(kWidth, kHeight, true, false);
     ASSERT_TRUE(app.started);
     ASSERT_NE(app.GetRendererType(), K_OPENGL);
@@ -107,9 +104,8 @@ TEST(LightSceneRenderingTest, SoftwareDeviceMatchesTheReferenceFrame) {
 TEST(LightSceneRenderingTest, OpenGLMatchesTheSameReferenceFrame) {
     if (std::getenv("MIRE_WRITE_REFERENCE_FRAMES"))
         GTEST_SKIP() << "the software device writes the reference";
-    // SDL also keeps the video driver it first started with.
-    if (KFactory::getRendererType() >= 0) GTEST_SKIP() << "a window was made earlier in this process";
     MediaTest::MediaTestApp app(kWidth, kHeight, true, true);
+    // SDL keeps the video driver it first started with: after a test on its dummy driver, no OpenGL.
     if (!app.started || app.GetRendererType() != K_OPENGL) GTEST_SKIP() << "no OpenGL with this video driver";
     const std::vector<uint32_t> frame = DrawLightScene(app);
     ASSERT_FALSE(frame.empty());
