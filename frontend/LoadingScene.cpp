@@ -23,12 +23,13 @@ Sprite *AddSprite(LoadingScene *scene, const wchar_t *id, float x, float y, floa
 
 Text *AddCaption(LoadingScene *scene, const wchar_t *textKey) {
     auto *text = new Text(scene);
+    // A text takes its font once it is in the scene (before, the scene warns with a box).
+    scene->AddToRender(0, text);
     text->Setup(10, 640, 702, 146, 2);
     text->SetColor(237, 224, 149, 255);
     text->SetFont(L"FONT_VANI24", 24);
     text->mAlignment = 1;
     text->SetTextKey(textKey);
-    scene->AddToRender(0, text);
     return text;
 }
 
