@@ -1,5 +1,7 @@
 #include "framework/MireGraphics.h"
 
+#include "platform/MireString.h"
+
 #include "framework/MireTransform.h"
 #include "media/KText.h"
 #include "media/MireFont.h"
@@ -602,15 +604,6 @@ void Graphics::DrawImageMatrixF(MireImage *image, const Matrix3 &matrix, const F
 
 namespace {
 
-std::u16string ToUtf16(const std::wstring &text) {
-    std::u16string out(text.size() * 2 + 1, u'\0');
-    long count = 0;
-    for (wchar_t c : text)
-        KTextCodec::encodeChar(count, uint32_t(c), K_TEXT_UTF16, out.data());
-    out.resize(size_t(count));
-    return out;
-}
-
 int HexDigit(wchar_t c) {
     if (c >= L'0' && c <= L'9') return c - L'0';
     if (c >= L'a' && c <= L'f') return c - L'a' + 10;
@@ -646,7 +639,7 @@ void Graphics::DrawString(const std::wstring &text, int x, int y) {
     KTextFace *face = BeginText(text);
     if (!face) return;
     if (mFont->StringWidth(text) < 1 || mFont->GetHeight() < 1) return;
-    const std::u16string units = ToUtf16(text);
+    const std::u16string units = WideToUtf16(text);
     face->drawStringScaled(units.c_str(), float(x) + mTransX, float(y) + mTransY, 0, 1, K_TEXT_UTF16);
 }
 
@@ -665,7 +658,7 @@ void Graphics::DrawStringBoxed(const std::wstring &text, int x, int y) {
     if (!face) return;
     const int width = mFont->StringWidth(text), ascent = mFont->GetAscent();
     const int tx = int(mTransX), ty = int(mTransY);
-    const std::u16string units = ToUtf16(text);
+    const std::u16string units = WideToUtf16(text);
     face->drawStringClippedF(units.c_str(), float(x) + mTransX, float(y) + mTransY, float(x + width + tx),
                              float(y + ascent + ty + 10), 0, 0, 0, -1, nullptr, nullptr, K_TEXT_UTF16);
 }
@@ -731,7 +724,7 @@ int Graphics::WriteWordWrappedBlock(const std::wstring &text, int x, int y, int 
     face->setLineSpacing(float(lineSpacing == -1 ? mFont->GetAscent() : lineSpacing));
     PrepareFace(face);
     const long alignment = justification == 0 ? 2 : justification == 1 ? 1 : 0;
-    const std::u16string units = ToUtf16(text);
+    const std::u16string units = WideToUtf16(text);
     const long height = face->getMultilineHeight(units.c_str(), x, x + width, y, alignment, 0, -1);
     if (draw) {
         const int tx = int(mTransX), ty = int(mTransY);
