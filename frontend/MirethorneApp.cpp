@@ -279,6 +279,10 @@ void MirethorneApp::SetSfxVolume(int volume, bool keep) {
     ApplySpecialStreamVolumes();
 }
 
+void MirethorneApp::EnableCustomCursors(bool on) {
+    SetSettingBoolean(L"custom_cursors", on, false);
+}
+
 void MirethorneApp::SetVoiceVolume(int volume) {
     SetSettingInteger(L"VoiceVolume", volume, false);
     if (IsStreamLive(kVoiceStream)) GetMusicManager()->SetStreamVolume(kVoiceStream, volume);
