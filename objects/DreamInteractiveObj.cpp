@@ -13,6 +13,35 @@ constexpr int kCarriedDepth = -1000;
 
 } // namespace
 
+void DreamCarry::TakeOver(AnimSprite *obj, Sprite *source) {
+    source->SetVisible(false);
+    source->SetMouseEnabled(false);
+    source->mScene->RemoveFromRender(source);
+    obj->SetStaticImage(source->GetImageId());
+    obj->Setup(source->mLayer, source->mX, source->mY, source->mWidth, source->mHeight);
+    obj->mDepth = source->mDepth;
+    obj->mName = source->mName;
+}
+
+void DreamCarry::ReleaseSource(const ObjHandle<Sprite> &sourceRef) {
+    Sprite *source = sourceRef.Get();
+    if (source && !source->mInScene && !source->mAddedToRender && !source->IsDead()) delete source;
+}
+
+float DreamCarry::StartReturn(BaseGameObj *obj) {
+    obj->RotateTo(-15, kWobbleSeconds, kEaseSineInOut);
+    return kWobbleStep;
+}
+
+float DreamCarry::ReturnStep(BaseGameObj *obj, int event, float homeX, float homeY) {
+    if (event == 1) {
+        obj->RotateTo(15, kWobbleSeconds, kEaseSineInOut);
+        return kWobbleStep;
+    }
+    obj->RotateTo(0, kWobbleSeconds, kEaseSineInOut);
+    return obj->MoveTo(kReturnSpeed, true, homeX, homeY);
+}
+
 DreamInteractiveObj::ReCover::ReCover(QuibScene *scene, ObjMouseListener *owner) : BaseGameObj(scene) {
     Setup(0, 640, 384, 12800, 7680);
     mDepth = -10000;
@@ -25,14 +54,7 @@ DreamInteractiveObj::ReCover::ReCover(QuibScene *scene, ObjMouseListener *owner)
 DreamInteractiveObj::DreamInteractiveObj(Sprite *source, QuibScene *scene, BaseGameObj *target,
                                          DreamInteractiveObjListener *listener)
     : AnimSprite(scene), mSource(source), mSourceRef(source) {
-    source->SetVisible(false);
-    source->SetMouseEnabled(false);
-    scene->RemoveFromRender(source);
-
-    SetStaticImage(source->GetImageId());
-    Setup(source->mLayer, source->mX, source->mY, source->mWidth, source->mHeight);
-    mDepth = source->mDepth;
-    mName = source->mName;
+    DreamCarry::TakeOver(this, source);
 
     SetMouseListener(this);
     SetMouseBlocking(true);
@@ -51,10 +73,7 @@ DreamInteractiveObj::DreamInteractiveObj(Sprite *source, QuibScene *scene, BaseG
 }
 
 DreamInteractiveObj::~DreamInteractiveObj() {
-    // Taken out of the scene's lists, the source would outlive the scene; it ends with its stand-in
-    // unless the scene holds it again (added back or destroyed), in which case the scene deletes it.
-    Sprite *source = mSourceRef.Get();
-    if (source && !source->mInScene && !source->mAddedToRender && !source->IsDead()) delete source;
+    DreamCarry::ReleaseSource(mSourceRef);
 }
 
 void DreamInteractiveObj::SetShadow(BaseGameObj *shadow) {
@@ -92,17 +111,12 @@ void DreamInteractiveObj::OnTimer(int timerId) {
     switch (timerId) {
     case 0:
         SetStaticImage(mSource->GetImageId());
-        RotateTo(-15, kWobbleSeconds, kEaseSineInOut);
-        SetTimer(kWobbleStep, 1);
+        SetTimer(DreamCarry::StartReturn(this), 1);
         if (mListener) mListener->OnReturnStart(this);
         break;
     case 1:
-        RotateTo(15, kWobbleSeconds, kEaseSineInOut);
-        SetTimer(kWobbleStep, 2);
-        break;
     case 2:
-        RotateTo(0, kWobbleSeconds, kEaseSineInOut);
-        SetTimer(MoveTo(kReturnSpeed, true, mHomeX, mHomeY), 3);
+        SetTimer(DreamCarry::ReturnStep(this, timerId, mHomeX, mHomeY), timerId + 1);
         break;
     case 3:
         SetLayer(mSource->mLayer);

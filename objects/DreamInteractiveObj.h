@@ -13,6 +13,21 @@ namespace Mire {
 
 class DreamInteractiveObj;
 
+// What the location and mini-game forms of a carried object share.
+namespace DreamCarry {
+// Hides the source (invisible, deaf, out of the scene's lists without being deleted) and makes obj its
+// still stand-in: picture, place, size, layer, order and name.
+void TakeOver(AnimSprite *obj, Sprite *source);
+// Taken out of the scene's lists, the source would outlive the scene; it ends with its stand-in unless
+// the scene holds it again (added back or destroyed), in which case the scene deletes it.
+void ReleaseSource(const ObjHandle<Sprite> &source);
+// The wobble home, events 1 and 2 (event 0 starts it): -15 then +15 degrees, then back to 0 and a path
+// home. Returns the seconds until the next event.
+float ReturnStep(BaseGameObj *obj, int event, float homeX, float homeY);
+// The first turn of the wobble (event 0); returns the seconds until event 1.
+float StartReturn(BaseGameObj *obj);
+} // namespace DreamCarry
+
 // Every operation is optional for the scene.
 class DreamInteractiveObjListener {
 public:
