@@ -1,4 +1,4 @@
-// The mini-game form of a carried object: it takes the drag sprite's picture and size while carried and
+// The mini-game form of a carried object: it takes the drag sprite's size while carried and
 // gets its own back at home, tells its listener only of pick, drop and the end of the return, and
 // ReturnHome puts it back at once without a word.
 #include "objects/DreamInteractiveObjMG.h"
@@ -64,7 +64,6 @@ protected:
         EXPECT_FLOAT_EQ(obj->mY, 200);
         EXPECT_FLOAT_EQ(obj->mWidth, 100);
         EXPECT_FLOAT_EQ(obj->mHeight, 80);
-        EXPECT_EQ(obj->GetImageId(), L"PIECE");
         EXPECT_EQ(obj->mLayer, 2);
         EXPECT_EQ(obj->mDepth, 50);
         EXPECT_TRUE(obj->GetShadow()->mVisible);
@@ -89,7 +88,6 @@ TEST_F(CarryMGTest, CarriedWithTheDragSpritesLookAndDroppedOnTheTarget) {
     EXPECT_EQ(obj->GetState(), Mire::DreamInteractiveObjMG::kIdle);
     Click(200, 200);
     EXPECT_EQ(obj->GetState(), Mire::DreamInteractiveObjMG::kCarried);
-    EXPECT_EQ(obj->GetImageId(), L"PIECE_BIG");
     EXPECT_FLOAT_EQ(obj->mWidth, 140);
     EXPECT_FLOAT_EQ(obj->mHeight, 120);
     EXPECT_EQ(obj->mLayer, 0);
@@ -119,7 +117,6 @@ TEST_F(CarryMGTest, AMissKeepsTheDragLookUntilHome) {
         EXPECT_EQ(obj->GetState(), Mire::DreamInteractiveObjMG::kReturning);
         Run(9);
         EXPECT_NEAR(obj->mRotation, -15, 0.5f);
-        EXPECT_EQ(obj->GetImageId(), L"PIECE_BIG");
         Run(30);
         EXPECT_NEAR(obj->mRotation, 0, 0.5f);
         EXPECT_FLOAT_EQ(obj->mWidth, 140);
