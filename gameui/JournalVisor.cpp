@@ -91,9 +91,9 @@ void JournalVisor::OnVertexAnimEnd(VertexAnimObj *) {
 void JournalVisor::UpdateTweens(float ticks) {
     VertexAnimObj::UpdateTweens(ticks);
     // The screen and what it shows stay above the page elements built after them.
-    for (BaseGameObj *obj : {static_cast<BaseGameObj *>(this), static_cast<BaseGameObj *>(mElement.Get()),
-                             static_cast<BaseGameObj *>(mPlayButton.Get()),
-                             static_cast<BaseGameObj *>(mNoise.Get())})
+    for (BaseGameObj *obj :
+         {static_cast<BaseGameObj *>(this), static_cast<BaseGameObj *>(mElement.Get()),
+          static_cast<BaseGameObj *>(mPlayButton.Get()), static_cast<BaseGameObj *>(mNoise.Get())})
         if (obj) mScene->BringToFront(obj);
     if (VertexAnimObj *noise = mNoise.Get())
         if (SceneLightMap *flicker = mFlicker.Get()) noise->SetAlpha(flicker->mAlpha);

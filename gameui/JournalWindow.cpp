@@ -147,7 +147,8 @@ void JournalMovie::OnMonologClosed(int id) {
 
 void JournalMovie::OnMonologVoice(int id, int phrase) {
     if (CutSceneMonolog *monolog = mMonolog.GetLive())
-        if (const char *voice = JournalContent::GetMovieVoice(NarrowString(monolog->GetCurrentPhraseKey()).c_str()))
+        if (const char *voice =
+                JournalContent::GetMovieVoice(NarrowString(monolog->GetCurrentPhraseKey()).c_str()))
             PlayVoice(WidenString(voice));
     if (mOuterListener) mOuterListener->OnMonologVoice(id, phrase);
 }

@@ -27,7 +27,8 @@ struct SavedInt;
 
 // The six pulsing lamps of the journal and the map, pictures "<prefix>_lm2", "<prefix>2_lm2" to
 // "<prefix>6_lm2", attached to the backdrop keeping their own alpha.
-void AddBookLamps(BaseGameObj *backdrop, int guiLayer, const std::string &prefix, ObjHandle<SceneLightMap> *lamps);
+void AddBookLamps(BaseGameObj *backdrop, int guiLayer, const std::string &prefix,
+                  ObjHandle<SceneLightMap> *lamps);
 // Each lamp paused and faded out.
 void FadeOutBookLamps(ObjHandle<SceneLightMap> *lamps, int count, float seconds);
 

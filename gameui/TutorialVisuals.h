@@ -17,8 +17,8 @@ class TextML;
 
 class Tutorial::TutorialArrow : public VertexAnimObj {
 public:
-    TutorialArrow(QuibScene *scene, float fromX, float fromY, float toX, float toY, float distance, int guiLayer,
-                  int objectLayer);
+    TutorialArrow(QuibScene *scene, float fromX, float fromY, float toX, float toY, float distance,
+                  int guiLayer, int objectLayer);
 
     // The arrow points at the object from the next update on; the from point stays.
     void SetTargetObject(BaseGameObj *target) { mTarget = target; }

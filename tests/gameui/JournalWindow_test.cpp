@@ -7,8 +7,8 @@
 #include "framework/MireProfile.h"
 #include "gameui/Journal.h"
 #include "gameui/MapWindow.h"
-#include "objects/LightMap.h"
 #include "media/MireSfxTable.h"
+#include "objects/LightMap.h"
 #include "objects/Text.h"
 #include "tests/gameui/GameUiFixture.h"
 

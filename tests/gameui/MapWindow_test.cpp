@@ -1,5 +1,6 @@
-// The map window: roads only between two open locations, the museum and cave groups closed and restored (twice in a row the second close overwrites
-// the memory), and travel to a location through the scene manager after 0.35 s.
+// The map window: roads only between two open locations, the museum and cave groups closed and
+// restored (twice in a row the second close overwrites the memory), and travel to a location through the
+// scene manager after 0.35 s.
 #include "gameui/MapWindow.h"
 
 #include "framework/MireProfile.h"
@@ -29,13 +30,13 @@ protected:
             return scene;
         };
     }
-    Location *Start(const std::vector<std::string> &ids = {"Loc", "Next"}) {
-        for (const std::string &id : ids)
-            WriteSceneFile(id, {});
+    Location *Start() {
+        WriteSceneFile("Loc", {});
+        WriteSceneFile("Next", {});
         managerOwner = std::make_unique<Mire::SceneManager>(); // scans the folders written above
-        for (const std::string &id : ids)
-            manager().RegisterScene(id, Factory(), Mire::kSceneLocation);
-        manager().ChangeScene(ids[0], 0);
+        manager().RegisterScene("Loc", Factory(), Mire::kSceneLocation);
+        manager().RegisterScene("Next", Factory(), Mire::kSceneLocation);
+        manager().ChangeScene("Loc", 0);
         manager().Update();
         auto *scene = static_cast<Location *>(manager().GetCurrentScene());
         scene->Resize(0, 0, 1280, 768);

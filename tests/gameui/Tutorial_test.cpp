@@ -114,12 +114,14 @@ TEST_F(TutorialTest, ArrowAimsAtItsPointAndFollowsItsTarget) {
         {100, 100, 500, 100, 0, 500 - 69.75f - 10, 100},
         {500, 500, 500, 100, -90, 500, 100 + 69.75f + 10},
         {500, 100, 500, 500, 90, 500, 500 - 69.75f - 10},
-        {400, 400, 100, 100, -135, 100 + (69.75f + 10) / std::sqrt(2.0f), 100 + (69.75f + 10) / std::sqrt(2.0f)},
+        {400, 400, 100, 100, -135, 100 + (69.75f + 10) / std::sqrt(2.0f),
+         100 + (69.75f + 10) / std::sqrt(2.0f)},
         {300, 300, 300, 300, 0, 300 - 69.75f - 10, 300}, // no direction: pointing right, not NaN
     };
     for (const auto &r : rows) {
         SCOPED_TRACE(r.rotation);
-        auto *arrow = new Mire::Tutorial::TutorialArrow(scene.get(), r.fromX, r.fromY, r.toX, r.toY, 10, 4, 1);
+        auto *arrow =
+            new Mire::Tutorial::TutorialArrow(scene.get(), r.fromX, r.fromY, r.toX, r.toY, 10, 4, 1);
         EXPECT_FLOAT_EQ(arrow->mWidth, 139.5f);
         EXPECT_NEAR(arrow->mRotation, r.rotation, 0.01f);
         EXPECT_NEAR(arrow->mX, r.x, 0.01f);

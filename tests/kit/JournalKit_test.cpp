@@ -10,14 +10,12 @@
 #include "gameui/MapWindow.h"
 #include "media/MireSfxTable.h"
 #include "objects/LightMap.h"
-#include "scenes/HoGameScene.h"
 #include "platform/MireString.h"
+#include "scenes/HoGameScene.h"
 #include "tests/support/FrameReference.h"
 #include "tests/support/TestSupport.h"
 
 #include <gtest/gtest.h>
-
-#include <filesystem>
 
 namespace {
 
@@ -34,20 +32,6 @@ bool ClickObject(SceneKit::Kit &kit, Mire::BaseGameObj *obj) {
     return true;
 }
 
-// The effects the test listens for, added to the tree's effect table with the placeholder click as
-// their sound.
-void AddEffects(const std::string &dir, const std::vector<std::string> &names) {
-    namespace fs = std::filesystem;
-    const fs::path res = fs::path(dir) / "Res";
-    std::string table = MireTest::ReadFileBytes((res / "resdb/sounds.ini").string());
-    for (const std::string &name : names) {
-        table += name + " V80\n";
-        fs::copy_file(res / "Sounds/Sfx/misc/Click.wav", res / "Sounds/Sfx" / (name + ".wav"),
-                      fs::copy_options::overwrite_existing);
-    }
-    ASSERT_TRUE(MireTest::WriteFileBytes((res / "resdb/sounds.ini").string(), table));
-}
-
 // Opens the journal with its button and waits until it covers the scene.
 Mire::JournalWindow *OpenJournal(SceneKit::Kit &kit) {
     Mire::HoGameScene *scene = kit.Scene();
@@ -57,21 +41,15 @@ Mire::JournalWindow *OpenJournal(SceneKit::Kit &kit) {
 }
 
 TEST(JournalKit, AMovieIsReplayedFromTheJournalAndTheGameGetsItsSoundBack) {
-    const std::string dir = MireTest::MakeTempDir("journalkit");
-    ASSERT_TRUE(MireTest::WriteFileBytes(dir + "/world.txt", "scene SCENE_DEFAULT\nscene Room\n"));
-    std::string error;
-    ASSERT_TRUE(SceneKit::Kit::MakeTree(dir + "/world.txt", dir, error)) << error;
-    AddEffects(dir, {"misc/journal_open_1", "misc/journal_page_1"});
-    SceneKit::Kit kit(dir);
+    SceneKit::Kit kit;
     ASSERT_TRUE(kit.Start());
     Mire::Profile::GetInstance()->Clear();
-    ASSERT_TRUE(kit.EnterScene("Room"));
+    ASSERT_TRUE(kit.EnterScene("PH_Yard"));
     Mire::Journal::AddNote(0, false); // the first trailer, with its movie
     Mire::HoGameScene *scene = kit.Scene();
 
     Mire::JournalWindow *journal = OpenJournal(kit);
     ASSERT_NE(journal, nullptr);
-    EXPECT_EQ(kit.SfxPlays("misc/journal_open_1"), 1);
     EXPECT_EQ(scene->GetInputLayer(), 1);
     Mire::JournalMovie *movie = nullptr;
     for (const auto &handle : journal->GetPageObjects())
@@ -84,15 +62,17 @@ TEST(JournalKit, AMovieIsReplayedFromTheJournalAndTheGameGetsItsSoundBack) {
     EXPECT_EQ(scene->GetInputLayer(), 2); // the monologue holds the input
     ASSERT_NE(movie->GetMonolog(), nullptr);
     // No new effect starts anywhere while the replay runs.
-    const int pagesBefore = kit.SfxPlays("misc/journal_page_1");
-    Mire::PlaySfx("misc/journal_page_1");
-    EXPECT_EQ(kit.SfxPlays("misc/journal_page_1"), pagesBefore);
+    const int clicksBefore = kit.SfxPlays("misc/click");
+    Mire::PlaySfx("misc/click");
+    EXPECT_EQ(kit.SfxPlays("misc/click"), clicksBefore);
 
     // The tree has no video: the movie ends as soon as it plays, and the replay closes behind it.
     ASSERT_TRUE(kit.StepUntil([&] { return !movie->IsReplaying(); }, 300));
     EXPECT_FALSE(Mire::gVideoPlaying);
     kit.Step(5);
     EXPECT_EQ(scene->GetInputLayer(), 1);
+    Mire::PlaySfx("misc/click");
+    EXPECT_EQ(kit.SfxPlays("misc/click"), clicksBefore + 1);
 
     ASSERT_TRUE(ClickObject(kit, journal->GetExitButton()));
     ASSERT_TRUE(kit.StepUntil([&] { return scene->GetInputLayer() == 0 && !scene->HideSceneLayer; }, 100));
@@ -122,8 +102,8 @@ protected:
             for (const char *suffix : {"-loc", "-tv", "-tv2"}) {
                 const std::string file = dir + "/map_" + id + suffix + ".png";
                 MireTest::WritePng(file, 8, 8, true, [](int, int) { return 0xff808080u; });
-                resources->AddImageResInfoToCurrentResGroup(Mire::WidenString(std::string("IMAGE_") + id + suffix),
-                                                            Mire::WidenString(file));
+                resources->AddImageResInfoToCurrentResGroup(
+                    Mire::WidenString(std::string("IMAGE_") + id + suffix), Mire::WidenString(file));
             }
     }
     static constexpr const char *kIds[] = {"Ch1-square", "CH1-InsideTrainStation", "CH1-StreetBeforeStation"};

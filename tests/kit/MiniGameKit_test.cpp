@@ -23,7 +23,8 @@ const char kLeaving[] = "CH1-InsideTrainStation-Minigame-boxes";
 // Play starts on the first visit; the lever solves it.
 class LeverPuzzle : public Mire::MiniGameSceneBase {
 public:
-    LeverPuzzle(Mire::QuibApp *app, const std::string &parent, bool stay) : MiniGameSceneBase(app, parent, stay) {}
+    LeverPuzzle(Mire::QuibApp *app, const std::string &parent, bool stay)
+        : MiniGameSceneBase(app, parent, stay) {}
     void Init() override {
         MiniGameSceneBase::Init();
         if (GetGameState() == 2) SetGameState(0);
