@@ -190,6 +190,16 @@ TEST_F(JournalWindowTest, MovieReplayHoldsEffectsUntilItEndsAnyWay) {
     Run(scene.get(), 60);
     EXPECT_FALSE(running);
     EXPECT_EQ(scene->GetInputLayer(), 1);
+
+    // Or the scene goes with the replay running.
+    journal->ShowSpread(0, false);
+    Run(scene.get(), 2);
+    ASSERT_NE(MovieOf(journal), nullptr);
+    MovieOf(journal)->OnMouseDown(MovieOf(journal), 0, 0, 0, 1);
+    Run(scene.get(), 5);
+    ASSERT_TRUE(Mire::gVideoPlaying);
+    scene.reset();
+    EXPECT_FALSE(Mire::gVideoPlaying);
 }
 
 // Page turns close the screens and rebuild the pages; the lamps are raised above the new pages; the
