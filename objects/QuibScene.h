@@ -122,6 +122,10 @@ public:
         mSceneView.centreX = x;
         mSceneView.centreY = y;
     }
+    void SetGuiCentre(float x, float y) {
+        mGuiView.centreX = x;
+        mGuiView.centreY = y;
+    }
     void SetCameraZoomRect(float left, float top, float right, float bottom);
     void StartCameraZoom(float seconds, int easing);
     bool IsCameraZooming() const { return mZoom.active; }

@@ -49,6 +49,10 @@ XmlScene::XmlScene(QuibApp *app) : QuibScene(app) {
     const bool wide = app && app->IsWideScreen();
     SetSceneViewSize(wide ? 1280.0f : 1024.0f, 768.0f);
     SetGuiViewSize(wide ? 1280.0f : 1024.0f, 768.0f);
+    // Scenes are laid out in a 1280 x 768 space centred at (640, 384): a wide window shows all of it,
+    // a 4:3 window its middle 1024 units.
+    SetCameraCentre(640.0f, 384.0f);
+    SetGuiCentre(640.0f, 384.0f);
     StopAmbientMusic();
 }
 

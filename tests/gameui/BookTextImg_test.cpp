@@ -205,26 +205,26 @@ TEST_F(BookInApp, AClickOnTheCornerButtonInTheWindowTurnsThePage) {
     PageLog log;
     auto *book = new BookTextImg(scene.get(), "Cyclopedia", &log);
     scene->AddToRender(0, book);
-    book->Setup(0, 512, 384, 800, 500);
+    book->Setup(0, 640, 384, 800, 500);
     std::vector<Mire::Sprite *> pages;
     for (int page = 0; page < 2; ++page) {
         auto *picture = new Mire::Sprite(scene.get());
         scene->AddToRender(0, picture);
         picture->SetImage(L"IMAGE_SMALL");
-        picture->Setup(0, 400, 300, 60, 60);
+        picture->Setup(0, 528, 300, 60, 60);
         book->AddImagePart(picture, page, 10);
         pages.push_back(picture);
     }
     auto *next = new Mire::Sprite(scene.get());
     scene->AddToRender(0, next);
     next->SetImage(L"IMAGE_SMALL");
-    next->Setup(0, 800, 576, 96, 96);
+    next->Setup(0, 928, 576, 96, 96);
     book->SetPageTurnButton(next, true);
     book->Open();
     Frame();
     Frame();
 
-    // The 1024 x 768 view is shown at 320 x 240: the button lies under (250, 180).
+    // The middle 1024 x 768 of the scene (x 128..1152) is shown at 320 x 240: the button lies under (250, 180).
     Host::Window *host = app->GetWindow()->getHostWindow();
     host->injectMouseMove(249, 180);
     Frame();

@@ -27,10 +27,10 @@ TEST_F(GameUiInApp, ClicksInTheWindowReachACatcherAndTakeAPickUp) {
     const std::filesystem::path previous = std::filesystem::current_path();
     std::filesystem::current_path(dataDir);
     SceneTest::WriteSceneFile(
-        "Loc", {{{"type", "CatcherClick"}, {"id", "lever"}, {"pos", "512,384"}, {"size", "200,200"}},
+        "Loc", {{{"type", "CatcherClick"}, {"id", "lever"}, {"pos", "640,384"}, {"size", "200,200"}},
                 {{"type", "PickUpObj"},
                  {"id", "inv_COIN_o"},
-                 {"pos", "100,100"},
+                 {"pos", "228,100"},
                  {"size", "100,100"},
                  {"image", "IMAGE_SMALL"}}});
     Mire::Profile::GetInstance()->Clear();
@@ -42,7 +42,7 @@ TEST_F(GameUiInApp, ClicksInTheWindowReachACatcherAndTakeAPickUp) {
     Frame();
     Frame();
 
-    // The window shows the 1024 x 768 view at 320 x 240: the lever is under the middle, the coin under
+    // The window shows the middle 1024 x 768 of the scene (x 128..1152) at 320 x 240: the lever is under the middle, the coin under
     // (31, 31).
     Host::Window *host = app->GetWindow()->getHostWindow();
     host->injectMouseMove(160, 120);

@@ -85,7 +85,7 @@ TEST(SceneKit, WalksThePlaceholderWorldAndKeepsItAcrossARestart) {
     ASSERT_TRUE(kit.EnterScene("PH_Yard"));
     EXPECT_NE(dynamic_cast<Mire::SCENE_DEFAULT *>(kit.Scene()), nullptr);
     ASSERT_NE(kit.Object("PH_Yard_back"), nullptr);
-    EXPECT_EQ(kit.Object("PH_Yard_back")->mWidth, 1024.0f);
+    EXPECT_EQ(kit.Object("PH_Yard_back")->mWidth, 1280.0f);
     EXPECT_EQ(kit.Object("PH_Hall_back"), nullptr);
     ASSERT_TRUE(kit.EnterScene("PH_Hall"));
     EXPECT_EQ(kit.sceneChanges, (std::vector<std::string>{"PH_Yard", "PH_Hall"}));
@@ -115,7 +115,7 @@ TEST(SceneKit, ClicksAndHoversReachTheObjectThroughTheWindow) {
     door->SetMouseListener(&listener);
     int x = 0, y = 0;
     ASSERT_TRUE(kit.PointOf("PH_Hall_door", x, y));
-    EXPECT_EQ(x, 512);
+    EXPECT_EQ(x, 512); // the middle of the 4:3 window, which shows x 128..1152 of the scene
     EXPECT_EQ(y, 360);
     ASSERT_TRUE(kit.Hover("PH_Hall_door"));
     ASSERT_TRUE(kit.Click("PH_Hall_door"));

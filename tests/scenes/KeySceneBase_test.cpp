@@ -24,16 +24,17 @@ TEST_F(LocationTest, BuildsPanelAndHintButtonAndRoutesTheMouse) {
     StubMiniGame game(&app, "SCENE_NONE");
     EXPECT_EQ(game.GetHintButton(), nullptr);
 
-    scene.Resize(0, 0, 512, 384); // half the view in each direction
+    // Half the view in each direction; the 1024 units wide view shows x 128..1152 of the scene.
+    scene.Resize(0, 0, 512, 384);
     scene.MouseDownButton(100, 50, 0, 1);
     scene.MouseDownButton(100, 50, 0, 2);
     EXPECT_EQ(ui.remarkHides, 1); // a double click leaves the remark
     ASSERT_EQ(ui.panel.downs.size(), 2u);
-    EXPECT_FLOAT_EQ(ui.panel.downs[0].x, 200);
+    EXPECT_FLOAT_EQ(ui.panel.downs[0].x, 328);
     EXPECT_FLOAT_EQ(ui.panel.downs[0].y, 100);
     scene.MouseMove(10, 20);
     ASSERT_EQ(ui.panel.moves.size(), 1u);
-    EXPECT_FLOAT_EQ(ui.panel.moves[0].x, 20);
+    EXPECT_FLOAT_EQ(ui.panel.moves[0].x, 148);
     EXPECT_TRUE(Mire::KeySceneBase::IsHandEmpty(&scene));
     ui.panel.held = L"KEY";
     EXPECT_FALSE(Mire::KeySceneBase::IsHandEmpty(&scene));

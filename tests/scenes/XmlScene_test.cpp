@@ -297,7 +297,7 @@ TEST_F(SceneInApp, CursorsAreTheGamesOwnOrTheSystemsByTheSetting) {
 TEST_F(SceneInApp, VertexAnimationsOfTheSceneFilePlayAndDrawInTheGame) {
     // The scene's folder holds its file and its vertex animations, registered as the playable scenes do.
     MireTest::VaoDesc desc;
-    desc.xCenter = 512, desc.yCenter = 384, desc.sizeX = 320, desc.sizeY = 192;
+    desc.xCenter = 640, desc.yCenter = 384, desc.sizeX = 320, desc.sizeY = 192;
     desc.fps = 10;
     Write("Res/Scenes/Hall/VAO/README", "");
     MireTest::WriteVao(dataDir + "/Res/Scenes/Hall/VAO/CURTAIN.vao", desc);
@@ -308,7 +308,7 @@ TEST_F(SceneInApp, VertexAnimationsOfTheSceneFilePlayAndDrawInTheGame) {
     w.EndNode();
     Node(w, "Picture", "grid"); // built by no factory: a still picture
     w.Text(2, "IMAGE_GRID");
-    w.Float(3, 100);
+    w.Float(3, 228);
     w.Float(4, 100);
     w.Float(5, 128);
     w.Float(6, 128);
@@ -332,7 +332,7 @@ TEST_F(SceneInApp, VertexAnimationsOfTheSceneFilePlayAndDrawInTheGame) {
     EXPECT_GT(curtain->mFrame, 0.0f);
     EXPECT_TRUE(Boxes().empty()) << Boxes().front();
 
-    // The window shows the 1024 x 768 view at 320 x 240: the curtain covers the middle, the grid's
+    // The window shows the middle 1024 x 768 of the scene (x 128..1152) at 320 x 240: the curtain covers the middle, the grid's
     // red cell the top left.
     const std::string path = MireTest::MakeTempDir("shot") + "/frame.png";
     ASSERT_TRUE(app->GetWindow()->saveBackBuffer(path.c_str(), K_IMAGE_PNG, 0, 0));
