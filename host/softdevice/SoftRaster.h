@@ -1,6 +1,8 @@
 // The software device's rasteriser: screen-space triangles, screen-aligned rectangles, lines and
 // points, shaded by the fixed-function texture stages and written with alpha test, depth test and
-// blending. Used only by SoftDevice, which transforms, lights and clips before calling it. Main thread.
+// blending. Used only by SoftDevice (and its bands), which transforms, lights and clips before calling
+// it. Any thread; every row's pixels depend only on the primitive and that row, never on where the clip
+// rectangle starts, so drawing a target band by band gives the same pixels as drawing it whole.
 #pragma once
 
 #include "host/softdevice/SoftTypes.h"
@@ -44,6 +46,9 @@ void DrawTriangle(const Context &ctx, const Vertex &a, const Vertex &b, const Ve
 // Draws the two triangles when together they make a screen-aligned rectangle that the rectangle path
 // can draw exactly as the triangles would be; returns false (drawing nothing) otherwise.
 bool DrawQuadPair(const Context &ctx, const Vertex *const first[3], const Vertex *const second[3]);
+// What DrawQuadPair would answer, drawing nothing. The answer does not depend on the clip rectangle
+// unless the rectangle lies wholly outside it.
+bool IsQuadPair(const Context &ctx, const Vertex *const first[3], const Vertex *const second[3]);
 void DrawLine(const Context &ctx, const Vertex &a, const Vertex &b);
 void DrawPoint(const Context &ctx, const Vertex &a);
 
