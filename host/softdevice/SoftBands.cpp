@@ -6,6 +6,7 @@
 #include "host/softdevice/SoftResource.h"
 
 #include <algorithm>
+#include <atomic>
 #include <cmath>
 #include <condition_variable>
 #include <mutex>
@@ -17,12 +18,12 @@ using SoftRaster::Vertex;
 
 namespace {
 
-enum class Kind : uint8_t { Triangle, QuadPair, Line, Point, FillColor, FillDepth };
+enum class Kind : uint8_t { Triangle, Rect, Line, Point, FillColor, FillDepth };
 
 struct Job {
     Kind kind;
     uint32_t context; // index into contexts (fills: into fills)
-    uint32_t first;   // first of its vertices in the pool (3, 6, 2 or 1 of them)
+    uint32_t first;   // first of its vertices in the pool (3, 2 or 1 of them), or its rectangle
     int top, bottom;  // rows it may touch, bottom exclusive
 };
 
@@ -52,16 +53,19 @@ void RowsOf(const Vertex *v, int count, int &top, int &bottom) {
 struct SoftBands::State {
     int threads = 2;
     std::vector<SoftRaster::Context> contexts;
-    std::vector<std::vector<std::shared_ptr<const SoftResource>>> keeps;
+    std::vector<std::shared_ptr<const SoftResource>> keeps;
     std::vector<Vertex> vertices;
+    std::vector<SoftRaster::Rect> rects;
     std::vector<Job> jobs;
     std::vector<Fill> fills;
 
+    // A run starts by raising the generation and ends when no band is still running. Both sides spin a
+    // little before they sleep: waking a sleeping thread costs more than a band of a small frame.
     std::mutex mutex;
     std::condition_variable start, finished;
-    uint64_t generation = 0;
-    int running = 0;
-    bool quit = false;
+    std::atomic<uint64_t> generation{0};
+    std::atomic<int> running{0};
+    std::atomic<bool> quit{false};
     std::vector<std::thread> workers;
 
     void Band(int band) {
@@ -90,16 +94,14 @@ struct SoftBands::State {
                 ctx.clipBottom = std::min(ctx.clipBottom, bottom);
             }
             if (ctx.clipTop >= ctx.clipBottom || job.bottom <= top || job.top >= bottom) continue;
-            const Vertex *v = vertices.data() + job.first;
+            const Vertex *v = vertices.data() + (job.kind == Kind::Rect ? 0 : job.first);
             switch (job.kind) {
             case Kind::Triangle:
                 SoftRaster::DrawTriangle(ctx, v[0], v[1], v[2]);
                 break;
-            case Kind::QuadPair: {
-                const Vertex *a[3] = {&v[0], &v[1], &v[2]}, *b[3] = {&v[3], &v[4], &v[5]};
-                SoftRaster::DrawQuadPair(ctx, a, b);
+            case Kind::Rect:
+                SoftRaster::DrawRect(ctx, rects[job.first], top, bottom);
                 break;
-            }
             case Kind::Line:
                 SoftRaster::DrawLine(ctx, v[0], v[1]);
                 break;
@@ -115,16 +117,29 @@ struct SoftBands::State {
     void Work(int band) {
         uint64_t seen = 0;
         for (;;) {
-            {
+            auto ready = [&] { return quit.load() || generation.load(std::memory_order_acquire) != seen; };
+            if (!Spin(ready)) {
                 std::unique_lock<std::mutex> lock(mutex);
-                start.wait(lock, [&] { return quit || generation != seen; });
-                if (quit) return;
-                seen = generation;
+                start.wait(lock, ready);
             }
+            if (quit) return;
+            seen = generation.load(std::memory_order_acquire);
             Band(band);
-            std::lock_guard<std::mutex> lock(mutex);
-            if (--running == 0) finished.notify_one();
+            if (running.fetch_sub(1, std::memory_order_acq_rel) == 1) {
+                std::lock_guard<std::mutex> lock(mutex);
+                finished.notify_one();
+            }
         }
+    }
+
+    template <class Ready> static bool Spin(const Ready &ready) {
+        for (int i = 0; i < 4000; ++i) {
+            if (ready()) return true;
+#if defined(__x86_64__) || defined(__i386__)
+            __builtin_ia32_pause();
+#endif
+        }
+        return ready();
     }
 
     void Add(Kind kind, uint32_t context, const Vertex *v, int count) {
@@ -156,9 +171,10 @@ int SoftBands::threads() const {
     return state_->threads;
 }
 
-void SoftBands::context(const SoftRaster::Context &ctx, std::vector<std::shared_ptr<const SoftResource>> keep) {
+void SoftBands::context(const SoftRaster::Context &ctx, std::initializer_list<std::shared_ptr<const SoftResource>> keep) {
     state_->contexts.push_back(ctx);
-    state_->keeps.push_back(std::move(keep));
+    for (const auto &k : keep)
+        if (k) state_->keeps.push_back(k);
 }
 
 void SoftBands::triangle(const Vertex &a, const Vertex &b, const Vertex &c) {
@@ -167,9 +183,13 @@ void SoftBands::triangle(const Vertex &a, const Vertex &b, const Vertex &c) {
 }
 
 bool SoftBands::quadPair(const Vertex *const first[3], const Vertex *const second[3]) {
-    if (!SoftRaster::IsQuadPair(state_->contexts.back(), first, second)) return false;
-    const Vertex v[6] = {*first[0], *first[1], *first[2], *second[0], *second[1], *second[2]};
-    state_->Add(Kind::QuadPair, state_->Current(), v, 6);
+    SoftRaster::Rect r;
+    bool visible = false;
+    if (!SoftRaster::MakeQuadPair(state_->contexts.back(), first, second, r, visible)) return false;
+    if (visible) {
+        state_->jobs.push_back({Kind::Rect, state_->Current(), static_cast<uint32_t>(state_->rects.size()), r.y0, r.y1});
+        state_->rects.push_back(r);
+    }
     return true;
 }
 
@@ -186,14 +206,14 @@ void SoftBands::fillColor(uint32_t *pixels, int width, int height, const SoftRec
                           std::shared_ptr<const SoftResource> keep) {
     state_->fills.push_back({pixels, nullptr, width, height, r, color, 0});
     state_->jobs.push_back({Kind::FillColor, static_cast<uint32_t>(state_->fills.size() - 1), 0, r.top, r.bottom});
-    state_->keeps.push_back({std::move(keep)});
+    state_->keeps.push_back(std::move(keep));
 }
 
 void SoftBands::fillDepth(float *depth, int width, int height, const SoftRect &r, float z,
                           std::shared_ptr<const SoftResource> keep) {
     state_->fills.push_back({nullptr, depth, width, height, r, 0, z});
     state_->jobs.push_back({Kind::FillDepth, static_cast<uint32_t>(state_->fills.size() - 1), 0, r.top, r.bottom});
-    state_->keeps.push_back({std::move(keep)});
+    state_->keeps.push_back(std::move(keep));
 }
 
 bool SoftBands::pending() const {
@@ -203,20 +223,22 @@ bool SoftBands::pending() const {
 void SoftBands::run() {
     State &s = *state_;
     if (s.jobs.empty()) return;
+    s.running.store(s.threads - 1, std::memory_order_release);
     {
         std::lock_guard<std::mutex> lock(s.mutex);
-        s.running = s.threads - 1;
-        ++s.generation;
+        s.generation.fetch_add(1, std::memory_order_acq_rel);
     }
     s.start.notify_all();
     s.Band(0);
-    {
+    auto done = [&] { return s.running.load(std::memory_order_acquire) == 0; };
+    if (!State::Spin(done)) {
         std::unique_lock<std::mutex> lock(s.mutex);
-        s.finished.wait(lock, [&] { return s.running == 0; });
+        s.finished.wait(lock, done);
     }
     s.contexts.clear();
     s.keeps.clear();
     s.vertices.clear();
+    s.rects.clear();
     s.jobs.clear();
     s.fills.clear();
 }

@@ -7,6 +7,7 @@
 
 #include "host/softdevice/SoftRaster.h"
 
+#include <initializer_list>
 #include <memory>
 #include <vector>
 
@@ -25,8 +26,8 @@ public:
     int threads() const;
 
     // Starts the primitives of one draw. `keep` holds the surfaces and textures the context points
-    // into until the work has run.
-    void context(const SoftRaster::Context &ctx, std::vector<std::shared_ptr<const SoftResource>> keep);
+    // into (null entries are skipped) until the work has run.
+    void context(const SoftRaster::Context &ctx, std::initializer_list<std::shared_ptr<const SoftResource>> keep);
     void triangle(const SoftRaster::Vertex &a, const SoftRaster::Vertex &b, const SoftRaster::Vertex &c);
     // Records the pair as DrawQuadPair takes it; false (nothing recorded) where it would answer false.
     bool quadPair(const SoftRaster::Vertex *const first[3], const SoftRaster::Vertex *const second[3]);

@@ -223,11 +223,11 @@ float PlaneDistance(const ClipVertex &v, int plane, float guard) {
     }
 }
 
+// The planes a vertex lies outside of, one bit each in PlaneDistance's order, computed the same way.
 uint8_t Outcode(const ClipVertex &v, float guard) {
-    uint8_t code = 0;
-    for (int p = 0; p < kClipPlanes; ++p)
-        if (PlaneDistance(v, p, guard) < 0) code |= static_cast<uint8_t>(1u << p);
-    return code;
+    const float x = v.p[0], y = v.p[1], z = v.p[2], w = v.p[3], gw = guard * w;
+    return static_cast<uint8_t>((z < 0) | (w - z < 0) << 1 | (x + gw < 0) << 2 | (gw - x < 0) << 3 |
+                                (y + gw < 0) << 4 | (gw - y < 0) << 5 | (w - 1e-6f < 0) << 6);
 }
 
 ClipVertex Mix(const ClipVertex &a, const ClipVertex &b, float t) {
@@ -612,11 +612,8 @@ SoftResult SoftDevice::drawVertices(SoftPrimitive primitive, uint32_t count, con
             bands->run();
             bands = nullptr;
         } else {
-            std::vector<std::shared_ptr<const SoftResource>> keep{target_};
-            if (ctx.depth) keep.push_back(depth_);
-            for (int st = 0; st < 2; ++st)
-                if (ctx.tex[st].levels > 0) keep.push_back(textures_[st]);
-            bands->context(ctx, std::move(keep));
+            bands->context(ctx, {target_, ctx.depth ? depth_ : nullptr, ctx.tex[0].levels ? textures_[0] : nullptr,
+                                 ctx.tex[1].levels ? textures_[1] : nullptr});
         }
     }
     auto triangle = [&](const Vertex &a, const Vertex &b, const Vertex &c) {

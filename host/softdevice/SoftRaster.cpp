@@ -880,15 +880,7 @@ void DrawTriangle(const Context &ctx, const Vertex &va, const Vertex &vb, const 
 
 namespace {
 
-struct RectJob {
-    int x0, x1, y0, y1;             // pixels, exclusive ends, already clipped
-    float left, top, width, height; // snapped edges
-    float u0, u1, v0, v1;           // texture coordinates at the left/right and top/bottom edges
-    uint32_t color, specularColor;
-    float z;
-};
-
-float RectLod(const Context &ctx, const RectJob &r) {
+float RectLod(const Context &ctx, const Rect &r) {
     const TextureView &tv = ctx.tex[0];
     if (!NeedsLod(tv, ctx.stage[0])) return 0;
     const float du = std::fabs(r.u1 - r.u0) / r.width * static_cast<float>(tv.w[0]);
@@ -975,7 +967,7 @@ RowPlan PlanRows(const Context &ctx, uint32_t diffuse, bool specular) {
     return plan;
 }
 
-void DrawRect(const Context &ctx, const RectJob &r) {
+void DrawRectRows(const Context &ctx, const Rect &r, int top, int bottom) {
     const int n = r.x1 - r.x0;
     const bool textured = StageSamples(ctx, 0);
     static thread_local Columns cols;
@@ -996,7 +988,7 @@ void DrawRect(const Context &ctx, const RectJob &r) {
     const RowPlan plan = textured ? PlanRows(ctx, r.color, specular) : RowPlan{};
     const float dv = (r.v1 - r.v0) / r.height;
     uint32_t texels[kChunk], speculars[kChunk];
-    for (int y = r.y0; y < r.y1; ++y) {
+    for (int y = std::max(r.y0, top); y < std::min(r.y1, bottom); ++y) {
         const uint32_t *row0 = nullptr, *row1 = nullptr;
         int wy = 0;
         if (textured) {
@@ -1070,11 +1062,9 @@ void DrawRect(const Context &ctx, const RectJob &r) {
 
 } // namespace
 
-namespace {
-
-// Whether the pair is a rectangle the rectangle path takes (true also when it is culled or empty), and
-// draws it when `draw` is set.
-bool QuadPair(const Context &ctx, const Vertex *const first[3], const Vertex *const second[3], bool draw) {
+bool MakeQuadPair(const Context &ctx, const Vertex *const first[3], const Vertex *const second[3], Rect &r,
+                  bool &visible) {
+    visible = false;
     if (!ctx.fastPaths || ctx.stage1) return false;
     const Vertex *all[6] = {first[0], first[1], first[2], second[0], second[1], second[2]};
     const Vertex *corner[4];
@@ -1145,7 +1135,6 @@ bool QuadPair(const Context &ctx, const Vertex *const first[3], const Vertex *co
 
     const int64_t XA = Snap(xa), XB = Snap(xb), YA = Snap(ya), YB = Snap(yb);
     if (XA == XB || YA == YB) return true;
-    RectJob r;
     r.x0 = static_cast<int>(std::max<int64_t>(ctx.clipLeft, CeilDiv(XA, kSub)));
     r.x1 = static_cast<int>(std::min<int64_t>(ctx.clipRight, CeilDiv(XB, kSub)));
     r.y0 = static_cast<int>(std::max<int64_t>(ctx.clipTop, CeilDiv(YA, kSub)));
@@ -1165,18 +1154,20 @@ bool QuadPair(const Context &ctx, const Vertex *const first[3], const Vertex *co
     r.z = tl->z;
     // Blending two mip levels is left to the triangle path.
     if (textured && ChooseLevel(ctx.tex[0], ctx.stage[0], RectLod(ctx, r)).weight1 > 0) return false;
-    if (draw) DrawRect(ctx, r);
+    visible = true;
     return true;
 }
 
-} // namespace
-
 bool DrawQuadPair(const Context &ctx, const Vertex *const first[3], const Vertex *const second[3]) {
-    return QuadPair(ctx, first, second, true);
+    Rect r;
+    bool visible = false;
+    if (!MakeQuadPair(ctx, first, second, r, visible)) return false;
+    if (visible) DrawRectRows(ctx, r, r.y0, r.y1);
+    return true;
 }
 
-bool IsQuadPair(const Context &ctx, const Vertex *const first[3], const Vertex *const second[3]) {
-    return QuadPair(ctx, first, second, false);
+void DrawRect(const Context &ctx, const Rect &r, int top, int bottom) {
+    DrawRectRows(ctx, r, top, bottom);
 }
 
 // ---- Lines and points -------------------------------------------------------------------------------
