@@ -296,52 +296,90 @@ MIRE_AVX2 inline __m256i Pairs(const uint32_t *row, const int32_t *k) {
 
 // Four pixels: the 2x2 blocks are gathered as pairs of texels from the two rows, then blended down the
 // columns and across, a (256 - w) + b w computed as a 256 + (b - a) w, exact in 16 bits.
+// What a run of the bilinear kernel keeps from step to step.
+struct BilinearRun {
+    const uint32_t *bits;
+    __m128i maxX, maxY, wv, byte, full;
+    bool clampU, clampV;
+};
+
+// Samples four pixels whose tap positions are u, v (16.16); false (nothing written) when one of them
+// leaves the level in a direction that is not clamped.
+MIRE_AVX2 __attribute__((always_inline)) inline bool BilinearFour(const BilinearRun &r, __m128i u, __m128i v,
+                                                                   uint32_t *out) {
+    __m128i x0 = _mm_srai_epi32(u, 16), y0 = _mm_srai_epi32(v, 16);
+    __m128i wx = _mm_and_si128(_mm_srli_epi32(u, 8), r.byte), wy = _mm_and_si128(_mm_srli_epi32(v, 8), r.byte);
+    // Outside: below 0 or beyond size - 2. A clamped direction takes its edge texel twice there, which
+    // is the first texel of the edge pair at weight 0, or the second at weight 256.
+    const __m128i zero4 = _mm_setzero_si128();
+    const __m128i belowX = _mm_cmplt_epi32(x0, zero4), aboveX = _mm_cmpgt_epi32(x0, r.maxX);
+    const __m128i belowY = _mm_cmplt_epi32(y0, zero4), aboveY = _mm_cmpgt_epi32(y0, r.maxY);
+    __m128i outside = zero4;
+    if (r.clampU) {
+        x0 = _mm_min_epi32(_mm_max_epi32(x0, zero4), r.maxX);
+        wx = _mm_or_si128(_mm_andnot_si128(_mm_or_si128(belowX, aboveX), wx), _mm_and_si128(aboveX, r.full));
+    } else {
+        outside = _mm_or_si128(belowX, aboveX);
+    }
+    if (r.clampV) {
+        y0 = _mm_min_epi32(_mm_max_epi32(y0, zero4), r.maxY);
+        wy = _mm_or_si128(_mm_andnot_si128(_mm_or_si128(belowY, aboveY), wy), _mm_and_si128(aboveY, r.full));
+    } else {
+        outside = _mm_or_si128(outside, _mm_or_si128(belowY, aboveY));
+    }
+    if (_mm_movemask_epi8(outside) != 0) return false;
+    const __m128i index = _mm_add_epi32(_mm_mullo_epi32(y0, r.wv), x0);
+    alignas(16) int32_t at[4];
+    _mm_store_si128(reinterpret_cast<__m128i *>(at), index);
+    const __m256i top = Pairs(r.bits, at), bottom = Pairs(r.bits + _mm_cvtsi128_si32(r.wv), at);
+    const __m256i wx16 = _mm256_castsi128_si256(_mm_or_si128(wx, _mm_slli_epi32(wx, 16)));
+    const __m256i wy16 = _mm256_castsi128_si256(_mm_or_si128(wy, _mm_slli_epi32(wy, 16)));
+    const __m256i zero = _mm256_setzero_si256();
+    __m256i result[2];
+    for (int half = 0; half < 2; ++half) {
+        // half 0: pixels 0 and 2 (low bytes of each lane), half 1: pixels 1 and 3.
+        const __m256i t = half ? _mm256_unpackhi_epi8(top, zero) : _mm256_unpacklo_epi8(top, zero);
+        const __m256i b = half ? _mm256_unpackhi_epi8(bottom, zero) : _mm256_unpacklo_epi8(bottom, zero);
+        const __m256i idx = half ? _mm256_setr_epi32(1, 1, 1, 1, 3, 3, 3, 3) : _mm256_setr_epi32(0, 0, 0, 0, 2, 2, 2, 2);
+        const __m256i wyv = _mm256_permutevar8x32_epi32(wy16, idx), wxv = _mm256_permutevar8x32_epi32(wx16, idx);
+        const __m256i col = _mm256_srli_epi16(
+            _mm256_add_epi16(_mm256_slli_epi16(t, 8), _mm256_mullo_epi16(_mm256_sub_epi16(b, t), wyv)), 8);
+        const __m256i next = _mm256_srli_si256(col, 8);
+        result[half] = _mm256_srli_epi16(
+            _mm256_add_epi16(_mm256_slli_epi16(col, 8), _mm256_mullo_epi16(_mm256_sub_epi16(next, col), wxv)), 8);
+    }
+    // Bytes 0-3 of each lane: pixel 0 | 2 from half 0 and, at bytes 8-11, pixel 1 | 3 from half 1.
+    const __m256i packed = _mm256_packus_epi16(result[0], result[1]);
+    const __m256i ordered = _mm256_permutevar8x32_epi32(packed, _mm256_setr_epi32(0, 2, 4, 6, 1, 3, 5, 7));
+    _mm_storeu_si128(reinterpret_cast<__m128i *>(out), _mm256_castsi256_si128(ordered));
+    return true;
+}
+
 MIRE_AVX2 int BilinearInsideAvx(const uint32_t *bits, int w, int h, int32_t U, int32_t V, int32_t dU, int32_t dV,
-                                int n, uint32_t *out) {
+                                int n, uint32_t *out, bool clampU, bool clampV) {
+    if (w < 2 || h < 2) return 0;
+    const BilinearRun r{bits,
+                        _mm_set1_epi32(w - 2),
+                        _mm_set1_epi32(h - 2),
+                        _mm_set1_epi32(w),
+                        _mm_set1_epi32(255),
+                        _mm_set1_epi32(256),
+                        clampU,
+                        clampV};
     const __m128i step = _mm_setr_epi32(0, 1, 2, 3);
     __m128i u = _mm_add_epi32(_mm_set1_epi32(U), _mm_mullo_epi32(step, _mm_set1_epi32(dU)));
     __m128i v = _mm_add_epi32(_mm_set1_epi32(V), _mm_mullo_epi32(step, _mm_set1_epi32(dV)));
     const __m128i du4 = _mm_set1_epi32(dU * 4), dv4 = _mm_set1_epi32(dV * 4);
-    const __m128i maxX = _mm_set1_epi32(w - 2), maxY = _mm_set1_epi32(h - 2), wv = _mm_set1_epi32(w);
-    const __m128i byte = _mm_set1_epi32(255);
-    const __m256i zero = _mm256_setzero_si256();
-    const __m256i lowIdx = _mm256_setr_epi32(0, 0, 0, 0, 2, 2, 2, 2), highIdx = _mm256_setr_epi32(1, 1, 1, 1, 3, 3, 3, 3);
-    const __m256i gatherIdx = _mm256_setr_epi32(0, 2, 4, 6, 1, 3, 5, 7);
     int i = 0;
-    for (; i + 4 <= n; i += 4) {
-        const __m128i x0 = _mm_srai_epi32(u, 16), y0 = _mm_srai_epi32(v, 16);
-        // Outside: below 0 or beyond size - 2 in either direction.
-        const __m128i out4 = _mm_or_si128(_mm_or_si128(_mm_cmpgt_epi32(x0, maxX), _mm_cmplt_epi32(x0, _mm_setzero_si128())),
-                                          _mm_or_si128(_mm_cmpgt_epi32(y0, maxY), _mm_cmplt_epi32(y0, _mm_setzero_si128())));
-        if (_mm_movemask_epi8(out4) != 0) break;
-        const __m128i index = _mm_add_epi32(_mm_mullo_epi32(y0, wv), x0);
-        alignas(16) int32_t at[4];
-        _mm_store_si128(reinterpret_cast<__m128i *>(at), index);
-        const __m256i top = Pairs(bits, at), bottom = Pairs(bits + w, at);
-        const __m128i wx = _mm_and_si128(_mm_srli_epi32(u, 8), byte), wy = _mm_and_si128(_mm_srli_epi32(v, 8), byte);
-        const __m256i wx16 = _mm256_castsi128_si256(_mm_or_si128(wx, _mm_slli_epi32(wx, 16)));
-        const __m256i wy16 = _mm256_castsi128_si256(_mm_or_si128(wy, _mm_slli_epi32(wy, 16)));
-        __m256i result[2];
-        for (int half = 0; half < 2; ++half) {
-            // half 0: pixels 0 and 2 (low bytes of each lane), half 1: pixels 1 and 3.
-            const __m256i t = half ? _mm256_unpackhi_epi8(top, zero) : _mm256_unpacklo_epi8(top, zero);
-            const __m256i b = half ? _mm256_unpackhi_epi8(bottom, zero) : _mm256_unpacklo_epi8(bottom, zero);
-            const __m256i idx = half ? highIdx : lowIdx;
-            const __m256i wyv = _mm256_permutevar8x32_epi32(wy16, idx), wxv = _mm256_permutevar8x32_epi32(wx16, idx);
-            const __m256i col = _mm256_srli_epi16(
-                _mm256_add_epi16(_mm256_slli_epi16(t, 8), _mm256_mullo_epi16(_mm256_sub_epi16(b, t), wyv)), 8);
-            const __m256i next = _mm256_srli_si256(col, 8);
-            result[half] = _mm256_srli_epi16(
-                _mm256_add_epi16(_mm256_slli_epi16(col, 8), _mm256_mullo_epi16(_mm256_sub_epi16(next, col), wxv)),
-                8);
-        }
-        // Bytes 0-3 of each lane: pixel 0 | 2 from half 0 and, at bytes 8-11, pixel 1 | 3 from half 1.
-        const __m256i packed = _mm256_packus_epi16(result[0], result[1]);
-        const __m256i ordered = _mm256_permutevar8x32_epi32(packed, gatherIdx);
-        _mm_storeu_si128(reinterpret_cast<__m128i *>(out + i), _mm256_castsi256_si128(ordered));
-        u = _mm_add_epi32(u, du4);
-        v = _mm_add_epi32(v, dv4);
+    // Two independent steps a turn, so that one's loads overlap the other's arithmetic.
+    for (; i + 8 <= n; i += 8) {
+        const __m128i u1 = _mm_add_epi32(u, du4), v1 = _mm_add_epi32(v, dv4);
+        if (!BilinearFour(r, u, v, out + i)) return i;
+        if (!BilinearFour(r, u1, v1, out + i + 4)) return i + 4;
+        u = _mm_add_epi32(u1, du4);
+        v = _mm_add_epi32(v1, dv4);
     }
+    if (i + 4 <= n && BilinearFour(r, u, v, out + i)) i += 4;
     return i;
 }
 
@@ -434,11 +472,11 @@ void Modulate(const uint32_t *src, uint32_t *dst, int n, uint32_t color) {
 }
 
 int BilinearInside(const uint32_t *bits, int w, int h, int32_t U, int32_t V, int32_t dU, int32_t dV, int n,
-                   uint32_t *out) {
+                   uint32_t *out, bool clampU, bool clampV) {
 #if defined(MIRE_SOFT_X86)
-    if (Current().wide) return BilinearInsideAvx(bits, w, h, U, V, dU, dV, n, out);
+    if (Current().wide) return BilinearInsideAvx(bits, w, h, U, V, dU, dV, n, out, clampU, clampV);
 #endif
-    (void)bits, (void)w, (void)h, (void)U, (void)V, (void)dU, (void)dV, (void)n, (void)out;
+    (void)bits, (void)w, (void)h, (void)U, (void)V, (void)dU, (void)dV, (void)n, (void)out, (void)clampU, (void)clampV;
     return 0;
 }
 

@@ -25,10 +25,11 @@ void FillFloat(float *dst, int n, float value);
 
 // Bilinear samples of a run stepping through a level in 16.16 fixed point (U, V: the tap position less
 // half a texel, plus 1/512 texel for rounding; dU, dV: the step a pixel). Samples from the start of the
-// run, four pixels at a time, while all four pixels' 2x2 blocks lie inside the level; returns how many
-// pixels it sampled (0 where there is no wide form). Weights as the per-pixel sampler gives them.
+// run, four pixels at a time, while all four pixels' 2x2 blocks lie inside the level in each direction
+// that is not clamped; returns how many pixels it sampled (0 where there is no wide form). Weights and
+// clamping as the per-pixel sampler gives them.
 int BilinearInside(const uint32_t *bits, int w, int h, int32_t U, int32_t V, int32_t dU, int32_t dV, int n,
-                   uint32_t *out);
+                   uint32_t *out, bool clampU, bool clampV);
 
 // Whether the AVX2 forms are in use. Tests switch them off to compare both forms; they cannot be
 // switched on where the processor lacks AVX2. Returns the setting now in force. Set before drawing.

@@ -31,6 +31,12 @@ bool SoftPresenter::show(SDL_Window *window, const uint32_t *argb, int width, in
         // twice more on the way to the window surface that the frame can be written into at once.
         renderer_ = SDL_CreateRenderer(window, -1,
                                        SDL_RENDERER_ACCELERATED | (vsync ? SDL_RENDERER_PRESENTVSYNC : 0));
+        // A renderer named by SDL_RENDER_DRIVER comes whatever the flags ask.
+        SDL_RendererInfo info;
+        if (renderer_ && (SDL_GetRendererInfo(renderer_, &info) != 0 || (info.flags & SDL_RENDERER_SOFTWARE))) {
+            SDL_DestroyRenderer(renderer_);
+            renderer_ = nullptr;
+        }
         vsync_ = vsync;
         useSurface_ = renderer_ == nullptr;
     }

@@ -235,7 +235,8 @@ bool SampleLevelAffine(const Level &lv, SoftFilter filter, SoftAddress au, SoftA
         V += 128;
         for (int i = 0; i < n; ++i, U += dU, V += dV) {
             if ((i & 3) == 0) {
-                const int done = SoftKernels::BilinearInside(lv.bits, w, h, U, V, dU, dV, n - i, out + i);
+                const int done = SoftKernels::BilinearInside(lv.bits, w, h, U, V, dU, dV, n - i, out + i,
+                                                             au == SoftAddress::Clamp, av == SoftAddress::Clamp);
                 if (done > 0) {
                     i += done;
                     U += dU * done;

@@ -705,7 +705,11 @@ std::vector<uint32_t> BusyFrame(SoftLibrary &lib, int threads, bool wide) {
     rs.srcBlend = SoftBlend::SrcAlpha;
     rs.destBlend = SoftBlend::InvSrcAlpha;
     draw(SoftPrimitive::TriangleList, 2, quad(20.3f, 5.6f, 90.1f, 77.9f, 0xC0FFE0A0, 0.1f, 0.05f, 0.9f, 0.95f));
-    // Rotated and perspective triangles.
+    // Rotated triangles, clamped and reaching past the texture's edges, and a perspective one.
+    st.addressU = st.addressV = SoftAddress::Clamp;
+    draw(SoftPrimitive::TriangleList, 1,
+         {{30, 3, 0, 1, 0xFFFFFFFF, -0.2f, -0.1f}, {80, 30, 0, 1, 0xFFFFFFFF, 1.3f, 0}, {20, 70, 0, 1, 0xFFFFFFFF, 0, 1.2f}});
+    st.addressU = st.addressV = SoftAddress::Wrap;
     draw(SoftPrimitive::TriangleList, 2,
          {{48, 2, 0, 1, 0xFFFFFFFF, 0, 0}, {95, 40, 0, 1, 0xFFFFFFFF, 1, 0}, {10, 60, 0, 1, 0xFFFFFFFF, 0, 1},
           {95, 40, 0, 1, 0xFF80FF80, 1, 0}, {60, 82, 0, 1, 0xFF8080FF, 1, 1}, {10, 60, 0, 1, 0xFFFF8080, 0, 1}});
