@@ -303,6 +303,32 @@ struct BilinearRun {
     bool clampU, clampV;
 };
 
+// Four bilinear samples: `top` and `bottom` hold each pixel's texel pair of the upper and lower row
+// (one 64-bit lane a pixel), wx and wy its weights (0..256, one 32-bit lane a pixel).
+MIRE_AVX2 __attribute__((always_inline)) inline __m128i BilinearMath(__m256i top, __m256i bottom, __m128i wx,
+                                                                      __m128i wy) {
+    const __m256i wx16 = _mm256_castsi128_si256(_mm_or_si128(wx, _mm_slli_epi32(wx, 16)));
+    const __m256i wy16 = _mm256_castsi128_si256(_mm_or_si128(wy, _mm_slli_epi32(wy, 16)));
+    const __m256i zero = _mm256_setzero_si256();
+    __m256i result[2];
+    for (int half = 0; half < 2; ++half) {
+        // half 0: pixels 0 and 2 (low bytes of each lane), half 1: pixels 1 and 3.
+        const __m256i t = half ? _mm256_unpackhi_epi8(top, zero) : _mm256_unpacklo_epi8(top, zero);
+        const __m256i b = half ? _mm256_unpackhi_epi8(bottom, zero) : _mm256_unpacklo_epi8(bottom, zero);
+        const __m256i idx = half ? _mm256_setr_epi32(1, 1, 1, 1, 3, 3, 3, 3) : _mm256_setr_epi32(0, 0, 0, 0, 2, 2, 2, 2);
+        const __m256i wyv = _mm256_permutevar8x32_epi32(wy16, idx), wxv = _mm256_permutevar8x32_epi32(wx16, idx);
+        const __m256i col = _mm256_srli_epi16(
+            _mm256_add_epi16(_mm256_slli_epi16(t, 8), _mm256_mullo_epi16(_mm256_sub_epi16(b, t), wyv)), 8);
+        const __m256i next = _mm256_srli_si256(col, 8);
+        result[half] = _mm256_srli_epi16(
+            _mm256_add_epi16(_mm256_slli_epi16(col, 8), _mm256_mullo_epi16(_mm256_sub_epi16(next, col), wxv)), 8);
+    }
+    // Bytes 0-3 of each lane: pixel 0 | 2 from half 0 and, at bytes 8-11, pixel 1 | 3 from half 1.
+    const __m256i packed = _mm256_packus_epi16(result[0], result[1]);
+    const __m256i ordered = _mm256_permutevar8x32_epi32(packed, _mm256_setr_epi32(0, 2, 4, 6, 1, 3, 5, 7));
+    return _mm256_castsi256_si128(ordered);
+}
+
 // Samples four pixels whose tap positions are u, v (16.16); false (nothing written) when one of them
 // leaves the level in a direction that is not clamped.
 MIRE_AVX2 __attribute__((always_inline)) inline bool BilinearFour(const BilinearRun &r, __m128i u, __m128i v,
@@ -332,26 +358,7 @@ MIRE_AVX2 __attribute__((always_inline)) inline bool BilinearFour(const Bilinear
     alignas(16) int32_t at[4];
     _mm_store_si128(reinterpret_cast<__m128i *>(at), index);
     const __m256i top = Pairs(r.bits, at), bottom = Pairs(r.bits + _mm_cvtsi128_si32(r.wv), at);
-    const __m256i wx16 = _mm256_castsi128_si256(_mm_or_si128(wx, _mm_slli_epi32(wx, 16)));
-    const __m256i wy16 = _mm256_castsi128_si256(_mm_or_si128(wy, _mm_slli_epi32(wy, 16)));
-    const __m256i zero = _mm256_setzero_si256();
-    __m256i result[2];
-    for (int half = 0; half < 2; ++half) {
-        // half 0: pixels 0 and 2 (low bytes of each lane), half 1: pixels 1 and 3.
-        const __m256i t = half ? _mm256_unpackhi_epi8(top, zero) : _mm256_unpacklo_epi8(top, zero);
-        const __m256i b = half ? _mm256_unpackhi_epi8(bottom, zero) : _mm256_unpacklo_epi8(bottom, zero);
-        const __m256i idx = half ? _mm256_setr_epi32(1, 1, 1, 1, 3, 3, 3, 3) : _mm256_setr_epi32(0, 0, 0, 0, 2, 2, 2, 2);
-        const __m256i wyv = _mm256_permutevar8x32_epi32(wy16, idx), wxv = _mm256_permutevar8x32_epi32(wx16, idx);
-        const __m256i col = _mm256_srli_epi16(
-            _mm256_add_epi16(_mm256_slli_epi16(t, 8), _mm256_mullo_epi16(_mm256_sub_epi16(b, t), wyv)), 8);
-        const __m256i next = _mm256_srli_si256(col, 8);
-        result[half] = _mm256_srli_epi16(
-            _mm256_add_epi16(_mm256_slli_epi16(col, 8), _mm256_mullo_epi16(_mm256_sub_epi16(next, col), wxv)), 8);
-    }
-    // Bytes 0-3 of each lane: pixel 0 | 2 from half 0 and, at bytes 8-11, pixel 1 | 3 from half 1.
-    const __m256i packed = _mm256_packus_epi16(result[0], result[1]);
-    const __m256i ordered = _mm256_permutevar8x32_epi32(packed, _mm256_setr_epi32(0, 2, 4, 6, 1, 3, 5, 7));
-    _mm_storeu_si128(reinterpret_cast<__m128i *>(out), _mm256_castsi256_si128(ordered));
+    _mm_storeu_si128(reinterpret_cast<__m128i *>(out), BilinearMath(top, bottom, wx, wy));
     return true;
 }
 
@@ -380,6 +387,27 @@ MIRE_AVX2 int BilinearInsideAvx(const uint32_t *bits, int w, int h, int32_t U, i
         v = _mm_add_epi32(v1, dv4);
     }
     if (i + 4 <= n && BilinearFour(r, u, v, out + i)) i += 4;
+    return i;
+}
+
+// The texel pairs of columns c0[i + k], c1[i + k] of a row, one 64-bit lane each.
+MIRE_AVX2 inline __m256i ColumnPairs(const uint32_t *row, const int *c0, const int *c1, int i) {
+    return _mm256_setr_epi32(static_cast<int>(row[c0[i]]), static_cast<int>(row[c1[i]]), static_cast<int>(row[c0[i + 1]]),
+                             static_cast<int>(row[c1[i + 1]]), static_cast<int>(row[c0[i + 2]]),
+                             static_cast<int>(row[c1[i + 2]]), static_cast<int>(row[c0[i + 3]]),
+                             static_cast<int>(row[c1[i + 3]]));
+}
+
+// Four pixels at a time from texel columns: pixel k blends columns c0[k] and c1[k] of the two rows at
+// weight cw[k] across and wy down.
+MIRE_AVX2 int BilinearColumnsAvx(const uint32_t *row0, const uint32_t *row1, const int *c0, const int *c1,
+                                 const int *cw, uint32_t wy, int n, uint32_t *out) {
+    const __m128i wyv = _mm_set1_epi32(static_cast<int>(wy));
+    int i = 0;
+    for (; i + 4 <= n; i += 4) {
+        const __m128i wx = _mm_loadu_si128(reinterpret_cast<const __m128i *>(cw + i));
+        _mm_storeu_si128(reinterpret_cast<__m128i *>(out + i), BilinearMath(ColumnPairs(row0, c0, c1, i), ColumnPairs(row1, c0, c1, i), wx, wyv));
+    }
     return i;
 }
 
@@ -477,6 +505,15 @@ int BilinearInside(const uint32_t *bits, int w, int h, int32_t U, int32_t V, int
     if (Current().wide) return BilinearInsideAvx(bits, w, h, U, V, dU, dV, n, out, clampU, clampV);
 #endif
     (void)bits, (void)w, (void)h, (void)U, (void)V, (void)dU, (void)dV, (void)n, (void)out, (void)clampU, (void)clampV;
+    return 0;
+}
+
+int BilinearColumns(const uint32_t *row0, const uint32_t *row1, const int *c0, const int *c1, const int *cw,
+                    uint32_t wy, int n, uint32_t *out) {
+#if defined(MIRE_SOFT_X86)
+    if (Current().wide) return BilinearColumnsAvx(row0, row1, c0, c1, cw, wy, n, out);
+#endif
+    (void)row0, (void)row1, (void)c0, (void)c1, (void)cw, (void)wy, (void)n, (void)out;
     return 0;
 }
 

@@ -31,6 +31,12 @@ void FillFloat(float *dst, int n, float value);
 int BilinearInside(const uint32_t *bits, int w, int h, int32_t U, int32_t V, int32_t dU, int32_t dV, int n,
                    uint32_t *out, bool clampU, bool clampV);
 
+// Bilinear samples of a row of a rectangle: pixel k blends texels c0[k] and c1[k] of the rows row0 and
+// row1 at weight cw[k] (0..255) across and wy down. Samples four pixels at a time from the start and
+// returns how many it sampled (0 where there is no wide form).
+int BilinearColumns(const uint32_t *row0, const uint32_t *row1, const int *c0, const int *c1, const int *cw,
+                    uint32_t wy, int n, uint32_t *out);
+
 // Whether the AVX2 forms are in use. Tests switch them off to compare both forms; they cannot be
 // switched on where the processor lacks AVX2. Returns the setting now in force. Set before drawing.
 bool UseWide(bool on);

@@ -1030,12 +1030,13 @@ void DrawRectRows(const Context &ctx, const Rect &r, int top, int bottom) {
             }
             if (textured) {
                 if (cols.blends || wy != 0) {
-                    const int *c0 = cols.first.data(), *c1 = linear ? cols.second.data() : c0;
-                    const int *cw = cols.weight.data();
-                    for (int i = 0; i < m; ++i) {
-                        const int k = off + i;
-                        texels[i] = Bilinear4(row0[c0[k]], row0[c1[k]], row1[c0[k]], row1[c1[k]],
-                                              static_cast<uint32_t>(linear ? cw[k] : 0), static_cast<uint32_t>(wy));
+                    // Only a linear filter blends texels, so the columns carry second texels and weights.
+                    const int *c0 = cols.first.data() + off, *c1 = cols.second.data() + off;
+                    const int *cw = cols.weight.data() + off;
+                    for (int i = SoftKernels::BilinearColumns(row0, row1, c0, c1, cw, static_cast<uint32_t>(wy), m, texels);
+                         i < m; ++i) {
+                        texels[i] = Bilinear4(row0[c0[i]], row0[c1[i]], row1[c0[i]], row1[c1[i]],
+                                              static_cast<uint32_t>(cw[i]), static_cast<uint32_t>(wy));
                     }
                     sp.tex[0] = texels;
                 } else if (cols.contiguous) {
