@@ -364,7 +364,7 @@ MIRE_AVX2 __attribute__((always_inline)) inline bool BilinearFour(const Bilinear
 
 MIRE_AVX2 int BilinearInsideAvx(const uint32_t *bits, int w, int h, int32_t U, int32_t V, int32_t dU, int32_t dV,
                                 int n, uint32_t *out, bool clampU, bool clampV) {
-    if (w < 2 || h < 2) return 0;
+    if (w < 2 || h < 2 || n < 4) return 0;
     const BilinearRun r{bits,
                         _mm_set1_epi32(w - 2),
                         _mm_set1_epi32(h - 2),
@@ -376,7 +376,8 @@ MIRE_AVX2 int BilinearInsideAvx(const uint32_t *bits, int w, int h, int32_t U, i
     const __m128i step = _mm_setr_epi32(0, 1, 2, 3);
     __m128i u = _mm_add_epi32(_mm_set1_epi32(U), _mm_mullo_epi32(step, _mm_set1_epi32(dU)));
     __m128i v = _mm_add_epi32(_mm_set1_epi32(V), _mm_mullo_epi32(step, _mm_set1_epi32(dV)));
-    const __m128i du4 = _mm_set1_epi32(dU * 4), dv4 = _mm_set1_epi32(dV * 4);
+    // Four steps, wrapping as the lanes do (a run that long stays in range).
+    const __m128i du4 = _mm_slli_epi32(_mm_set1_epi32(dU), 2), dv4 = _mm_slli_epi32(_mm_set1_epi32(dV), 2);
     int i = 0;
     // Two independent steps a turn, so that one's loads overlap the other's arithmetic.
     for (; i + 8 <= n; i += 8) {
