@@ -1,9 +1,10 @@
 // The standard scene through the Direct3D 9 renderer on the software device against SDL2's own software
-// renderer (SDL_CreateSoftwareRenderer on a surface) drawing the same work, one thread each: a 1360x768
-// backdrop (tiled into two textures on our side), 200 alpha-blended 64x64 sprites, 50 rotated and scaled
-// sprites and 1,000 small quads in one batch (SDL_RenderGeometry on SDL's side). Our frame includes the
-// flip (present to the window); SDL's ends with its renderer flushed. Prints frames per second of both
-// and the ratio at the end. SDL is used directly here only for the peer.
+// renderer drawing the same work into a window, one thread each, at 1360x768 and 1920x1080: a backdrop
+// the size of the window (tiled into textures on our side), 200 alpha-blended 64x64 sprites, 50 rotated
+// and scaled sprites and 1,000 small quads in one batch (SDL_RenderGeometry on SDL's side). Both frames
+// end presented to their window; SDL's textures are in its own native format (ARGB8888), so it converts
+// nothing. Prints frames per second of both and the ratio for each size. SDL is used directly here only
+// for the peer.
 #include "platform/KBatch.h"
 #include "platform/KFactory.h"
 #include "platform/KGraphic.h"
@@ -16,14 +17,18 @@
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
+#include <map>
 #include <memory>
 #include <string>
 #include <vector>
 
 namespace {
 
-constexpr int kWidth = 1360, kHeight = 768, kSprite = 64;
+constexpr int kSprite = 64;
 constexpr int kBlended = 200, kRotated = 50, kQuads = 1000;
+
+// The size of the frame being measured; set by each run from its arguments.
+int kWidth = 1360, kHeight = 768;
 
 std::vector<uint32_t> Backdrop() {
     std::vector<uint32_t> px(size_t(kWidth) * kHeight);
@@ -33,6 +38,7 @@ std::vector<uint32_t> Backdrop() {
                 0xFF000000u | uint32_t((x ^ y) & 0xFF) | uint32_t(y & 0xFF) << 8;
     return px;
 }
+
 
 std::vector<uint32_t> Sprite() {
     std::vector<uint32_t> px(kSprite * kSprite);
@@ -53,9 +59,12 @@ float SpriteY(int i) {
     return float((i * 53) % (kHeight - kSprite));
 }
 
-double gMireFps = 0, gSdlFps = 0;
+// Frames per second of each side, by frame size.
+std::map<std::string, double> gMireFps, gSdlFps;
 
 void BM_MireD3D9Scene(benchmark::State &state) {
+    kWidth = int(state.range(0));
+    kHeight = int(state.range(1));
     std::unique_ptr<KWindow> window(KFactory::createKWindow(K_DIRECT3D9));
     if (!window || !window->createWindowAndDevice(kWidth, kHeight, 32, true, "bench")) {
         state.SkipWithError("no Direct3D 9 window");
@@ -90,19 +99,23 @@ void BM_MireD3D9Scene(benchmark::State &state) {
 }
 
 void BM_SdlSoftwareRendererScene(benchmark::State &state) {
-    SDL_Surface *surface = SDL_CreateRGBSurfaceWithFormat(0, kWidth, kHeight, 32, SDL_PIXELFORMAT_ARGB8888);
-    SDL_Renderer *renderer = surface ? SDL_CreateSoftwareRenderer(surface) : nullptr;
+    kWidth = int(state.range(0));
+    kHeight = int(state.range(1));
+    SDL_Window *window = SDL_CreateWindow("peer", SDL_WINDOWPOS_UNDEFINED, SDL_WINDOWPOS_UNDEFINED, kWidth,
+                                          kHeight, SDL_WINDOW_HIDDEN);
+    SDL_Renderer *renderer = window ? SDL_CreateRenderer(window, -1, SDL_RENDERER_SOFTWARE) : nullptr;
     if (!renderer) {
         state.SkipWithError("no SDL software renderer");
-        if (surface) SDL_FreeSurface(surface);
+        if (window) SDL_DestroyWindow(window);
         return;
     }
     const auto backdropPixels = Backdrop(), spritePixels = Sprite();
     SDL_Texture *backdrop =
-        SDL_CreateTexture(renderer, SDL_PIXELFORMAT_ABGR8888, SDL_TEXTUREACCESS_STATIC, kWidth, kHeight);
+        SDL_CreateTexture(renderer, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STATIC, kWidth, kHeight);
     SDL_UpdateTexture(backdrop, nullptr, backdropPixels.data(), kWidth * 4);
+    SDL_SetTextureBlendMode(backdrop, SDL_BLENDMODE_NONE);
     SDL_Texture *sprite =
-        SDL_CreateTexture(renderer, SDL_PIXELFORMAT_ABGR8888, SDL_TEXTUREACCESS_STATIC, kSprite, kSprite);
+        SDL_CreateTexture(renderer, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STATIC, kSprite, kSprite);
     SDL_UpdateTexture(sprite, nullptr, spritePixels.data(), kSprite * 4);
     SDL_SetTextureBlendMode(sprite, SDL_BLENDMODE_BLEND);
     SDL_SetTextureScaleMode(sprite, SDL_ScaleModeLinear);
@@ -139,18 +152,21 @@ void BM_SdlSoftwareRendererScene(benchmark::State &state) {
         }
         SDL_RenderGeometry(renderer, sprite, vertices.data(), int(vertices.size()), indices.data(),
                            int(indices.size()));
-        SDL_RenderFlush(renderer);
-        benchmark::DoNotOptimize(static_cast<uint32_t *>(surface->pixels)[kWidth * 300 + 700]);
+        SDL_RenderPresent(renderer);
     }
     state.counters["fps"] = benchmark::Counter(double(state.iterations()), benchmark::Counter::kIsRate);
     SDL_DestroyTexture(sprite);
     SDL_DestroyTexture(backdrop);
     SDL_DestroyRenderer(renderer);
-    SDL_FreeSurface(surface);
+    SDL_DestroyWindow(window);
 }
 
-BENCHMARK(BM_MireD3D9Scene)->Unit(benchmark::kMillisecond)->UseRealTime();
-BENCHMARK(BM_SdlSoftwareRendererScene)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_MireD3D9Scene)->Args({1360, 768})->Args({1920, 1080})->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_SdlSoftwareRendererScene)
+    ->Args({1360, 768})
+    ->Args({1920, 1080})
+    ->Unit(benchmark::kMillisecond)
+    ->UseRealTime();
 
 // Notes the frames per second of both runs for the ratio printed at the end.
 class RatioReporter : public benchmark::ConsoleReporter {
@@ -159,10 +175,14 @@ public:
         for (const Run &run : runs) {
             if (run.error_occurred || run.iterations == 0) continue;
             const double fps = double(run.iterations) / std::max(1e-9, run.real_accumulated_time);
-            if (run.benchmark_name().find("Mire") != std::string::npos)
-                gMireFps = fps;
-            else
-                gSdlFps = fps;
+            const std::string name = run.benchmark_name();
+            // The arguments end the name: ".../1360/768".
+            const size_t cut = name.find('/');
+            std::string size = cut == std::string::npos ? "" : name.substr(cut + 1);
+            const size_t slash = size.find('/');
+            if (slash != std::string::npos) size = size.substr(0, slash) + "x" + size.substr(slash + 1);
+            size = size.substr(0, size.find('/'));
+            (name.find("Mire") != std::string::npos ? gMireFps : gSdlFps)[size] = fps;
         }
         ConsoleReporter::ReportRuns(runs);
     }
@@ -184,9 +204,10 @@ int main(int argc, char **argv) {
     RatioReporter reporter;
     benchmark::RunSpecifiedBenchmarks(&reporter);
     benchmark::Shutdown();
-    if (gMireFps > 0 && gSdlFps > 0)
-        std::printf("Scene frames per second: ours %.1f, SDL2 software renderer %.1f; ours / SDL2 = %.2f\n",
-                    gMireFps, gSdlFps, gMireFps / gSdlFps);
+    for (const auto &[size, ours] : gMireFps)
+        if (gSdlFps.count(size) && gSdlFps[size] > 0)
+            std::printf("Scene %s frames per second: ours %.1f, SDL2 software renderer %.1f; ours / SDL2 = %.2f\n",
+                        size.c_str(), ours, gSdlFps[size], ours / gSdlFps[size]);
     SDL_QuitSubSystem(SDL_INIT_VIDEO);
     return 0;
 }

@@ -1,8 +1,10 @@
-// The standard scene at 1360x768 drawn by the software device and by SDL2's own software renderer
-// (SDL_CreateSoftwareRenderer on an SDL_Surface), one thread each, on the same work: a tiled opaque
-// backdrop (a 1024x768 piece of a 1024x1024 texture and a 336x768 piece of a 512x1024 one), 200
-// alpha-blended 64x64 sprites, 50 rotated and scaled bilinear sprites, and 1,000 additive 16x16
-// particles tinted by colour. Reports frames per second of each and the ratio.
+// The standard scene at 1360x768 and 1920x1080 drawn by the software device and by SDL2's own software
+// renderer (SDL_CreateSoftwareRenderer on an SDL_Surface), one thread each, on the same work: an opaque
+// backdrop tiled from a 1024x1024 and a 512x1024 texture (at 1360x768 a 1024x768 and a 336x768 piece),
+// 200 alpha-blended 64x64 sprites, 50 rotated and scaled bilinear sprites, and 1,000 additive 16x16
+// particles tinted by colour. Reports frames per second of each and the ratio. The software device
+// also draws the scene in bands over every core; that run is set against the memory-bound floor: the
+// bytes the scene reads and writes in the frame buffer over the copy bandwidth all cores reach.
 #include "host/softdevice/SoftDevice.h"
 #include "host/softdevice/SoftLibrary.h"
 #include "host/softdevice/SoftSurface.h"
@@ -10,18 +12,23 @@
 #include <SDL.h>
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
+#include <chrono>
 #include <cmath>
 #include <cstdio>
 #include <cstring>
 #include <map>
 #include <string>
+#include <thread>
+#include <utility>
 #include <vector>
 
 using namespace Host;
 
 namespace {
 
-constexpr int kWidth = 1360, kHeight = 768;
+// The frame size of the run being measured.
+int kWidth = 1360, kHeight = 768;
 constexpr float kPi = 3.1415927f;
 
 struct Sprite {
@@ -84,8 +91,23 @@ struct Scene {
 };
 
 const Scene &TheScene() {
-    static const Scene scene;
-    return scene;
+    static std::map<std::pair<int, int>, Scene> scenes;
+    return scenes[{kWidth, kHeight}];
+}
+
+// Pieces of the backdrop textures that tile the frame: texture 0 (1024 wide) and 1 (512) in turn.
+struct Piece {
+    int texture, width, height, x, y;
+};
+std::vector<Piece> BackdropPieces() {
+    std::vector<Piece> pieces;
+    for (int y = 0; y < kHeight; y += 1024)
+        for (int x = 0, k = 0; x < kWidth; ++k) {
+            const int texture = k % 2, w = std::min(texture == 0 ? 1024 : 512, kWidth - x);
+            pieces.push_back({texture, w, std::min(1024, kHeight - y), x, y});
+            x += w;
+        }
+    return pieces;
 }
 
 // ---- The software device, driven the way the Direct3D pictures and batches drive it ----------------
@@ -98,12 +120,13 @@ struct Vtx {
 
 class DeviceRenderer {
 public:
-    DeviceRenderer() {
+    explicit DeviceRenderer(int threads = 1) {
         auto lib = SoftLibrary::Open(SoftFlavour::Nine);
         SoftPresentParams p;
         p.width = kWidth;
         p.height = kHeight;
         if (!lib || lib->createDevice(p, dev_) != SoftResult::Ok) return;
+        dev_->setDrawThreads(threads);
         const Scene &s = TheScene();
         backdrop0_ = Upload(1024, 1024, s.backdrop0);
         backdrop1_ = Upload(512, 1024, s.backdrop1);
@@ -128,8 +151,9 @@ public:
         dev_->clear(nullptr, 0, true, false, 0xFF000000, 1);
         SetBlend(false, SoftBlend::One, SoftBlend::Zero);
         Filter(false);
-        Picture(backdrop0_, 0, 0, 1024, 768, 0, 0, 0xFFFFFFFF);
-        Picture(backdrop1_, 0, 0, 336, 768, 1024, 0, 0xFFFFFFFF);
+        for (const Piece &p : BackdropPieces())
+            Picture(p.texture == 0 ? backdrop0_ : backdrop1_, 0, 0, static_cast<float>(p.width),
+                    static_cast<float>(p.height), static_cast<float>(p.x), static_cast<float>(p.y), 0xFFFFFFFF);
         SetBlend(true, SoftBlend::SrcAlpha, SoftBlend::InvSrcAlpha);
         for (const Sprite &sp : s.sprites)
             Picture(sprite_, 0, 0, 64, 64, sp.x, sp.y, 0xFFFFFFFF);
@@ -242,8 +266,8 @@ public:
         const Scene &s = TheScene();
         SDL_SetRenderDrawColor(renderer_, 0, 0, 0, 255);
         SDL_RenderClear(renderer_);
-        Copy(backdrop0_, {0, 0, 1024, 768}, {0, 0, 1024, 768});
-        Copy(backdrop1_, {0, 0, 336, 768}, {1024, 0, 336, 768});
+        for (const Piece &p : BackdropPieces())
+            Copy(p.texture == 0 ? backdrop0_ : backdrop1_, {0, 0, p.width, p.height}, {p.x, p.y, p.width, p.height});
         for (const Sprite &sp : s.sprites)
             Copy(sprite_, {0, 0, 64, 64}, {static_cast<int>(sp.x), static_cast<int>(sp.y), 64, 64});
         for (const Rotated &r : s.rotated) {
@@ -279,8 +303,14 @@ private:
                 *particle_ = nullptr;
 };
 
-void BM_SoftDevice_StandardScene(benchmark::State &state) {
-    DeviceRenderer r;
+void SetSize(const benchmark::State &state) {
+    kWidth = static_cast<int>(state.range(0));
+    kHeight = static_cast<int>(state.range(1));
+}
+
+void RunDevice(benchmark::State &state, int threads) {
+    SetSize(state);
+    DeviceRenderer r(threads);
     if (!r.ok()) {
         state.SkipWithError("software device unavailable");
         return;
@@ -292,9 +322,18 @@ void BM_SoftDevice_StandardScene(benchmark::State &state) {
     state.counters["fps"] =
         benchmark::Counter(static_cast<double>(state.iterations()), benchmark::Counter::kIsRate);
 }
-BENCHMARK(BM_SoftDevice_StandardScene)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+int Cores() {
+    return std::max(2, static_cast<int>(std::thread::hardware_concurrency()));
+}
+
+void BM_SoftDevice_StandardScene(benchmark::State &state) {
+    RunDevice(state, 1);
+}
+BENCHMARK(BM_SoftDevice_StandardScene)->Args({1360, 768})->Args({1920, 1080})->Unit(benchmark::kMillisecond)->UseRealTime();
 
 void BM_SdlSoftwareRenderer_StandardScene(benchmark::State &state) {
+    SetSize(state);
     SdlRenderer r;
     if (!r.ok()) {
         state.SkipWithError("SDL software renderer unavailable");
@@ -305,7 +344,70 @@ void BM_SdlSoftwareRenderer_StandardScene(benchmark::State &state) {
     state.counters["fps"] =
         benchmark::Counter(static_cast<double>(state.iterations()), benchmark::Counter::kIsRate);
 }
-BENCHMARK(BM_SdlSoftwareRenderer_StandardScene)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_SdlSoftwareRenderer_StandardScene)
+    ->Args({1360, 768})
+    ->Args({1920, 1080})
+    ->Unit(benchmark::kMillisecond)
+    ->UseRealTime();
+
+void BM_SoftDevice_Banded(benchmark::State &state) {
+    RunDevice(state, Cores());
+}
+BENCHMARK(BM_SoftDevice_Banded)->Args({1360, 768})->Args({1920, 1080})->Unit(benchmark::kMillisecond)->UseRealTime();
+
+// Bytes the scene reads and writes in the frame buffer: the clear and the opaque backdrop write every
+// pixel; blended pictures read and write theirs (the part of each inside the frame).
+double FrameBufferBytes(int width, int height) {
+    const int saved[2] = {kWidth, kHeight};
+    kWidth = width;
+    kHeight = height;
+    const Scene &s = TheScene();
+    auto inside = [&](float x, float y, float size) {
+        const float w = std::min<float>(x + size, static_cast<float>(width)) - std::max(0.0f, x);
+        const float h = std::min<float>(y + size, static_cast<float>(height)) - std::max(0.0f, y);
+        return w > 0 && h > 0 ? static_cast<double>(w) * h : 0.0;
+    };
+    double bytes = 2.0 * width * height * 4;
+    for (const Sprite &sp : s.sprites)
+        bytes += inside(sp.x, sp.y, 64) * 8;
+    for (const Rotated &r : s.rotated) {
+        // The rotated square's own area, cut by the frame as its bounding square is.
+        const float size = 64 * r.scale, reach = size * 0.7071f * 2;
+        const double box = inside(r.x - reach / 2, r.y - reach / 2, reach);
+        bytes += (reach > 0 ? box / (static_cast<double>(reach) * reach) : 0) * size * size * 8;
+    }
+    for (const Particle &p : s.particles)
+        bytes += inside(p.x, p.y, 16) * 8;
+    kWidth = saved[0];
+    kHeight = saved[1];
+    return bytes;
+}
+
+// Bytes a second that `threads` threads copy (read plus write) between buffers far larger than the
+// caches; the best of several rounds.
+double CopyBandwidth(int threads) {
+    constexpr size_t kBytes = 32u << 20;
+    std::vector<std::vector<uint8_t>> from(static_cast<size_t>(threads)), to(static_cast<size_t>(threads));
+    for (int t = 0; t < threads; ++t) {
+        from[t].assign(kBytes, static_cast<uint8_t>(t));
+        to[t].assign(kBytes, 0);
+    }
+    double best = 0;
+    for (int round = 0; round < 5; ++round) {
+        const auto start = std::chrono::steady_clock::now();
+        std::vector<std::thread> workers;
+        for (int t = 0; t < threads; ++t)
+            workers.emplace_back([&, t] {
+                for (int k = 0; k < 2; ++k)
+                    std::memcpy(to[t].data(), from[t].data(), kBytes);
+            });
+        for (std::thread &w : workers)
+            w.join();
+        const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+        best = std::max(best, 2.0 * 2 * kBytes * threads / seconds);
+    }
+    return best;
+}
 
 // Console output plus the seconds per frame of each run, for the ratio.
 class RatioReporter : public benchmark::ConsoleReporter {
@@ -318,15 +420,32 @@ public:
         ConsoleReporter::ReportRuns(runs);
     }
     void PrintRatio() const {
-        double device = 0, sdl = 0;
-        for (const auto &[name, s] : seconds_) {
-            if (name.find("BM_SoftDevice") == 0) device = s;
-            if (name.find("BM_SdlSoftwareRenderer") == 0) sdl = s;
+        double bandwidth = 0;
+        for (const char *size : {"1360/768", "1920/1080"}) {
+            const double device = Seconds("BM_SoftDevice_StandardScene", size),
+                         sdl = Seconds("BM_SdlSoftwareRenderer_StandardScene", size),
+                         banded = Seconds("BM_SoftDevice_Banded", size);
+            int w = 0, h = 0;
+            std::sscanf(size, "%d/%d", &w, &h);
+            if (device > 0 && sdl > 0)
+                std::printf("standard scene %dx%d, one thread: software device %.1f fps, SDL2 software renderer "
+                            "%.1f fps, ratio %.2f\n",
+                            w, h, 1 / device, 1 / sdl, sdl / device);
+            if (banded > 0) {
+                if (bandwidth == 0) bandwidth = CopyBandwidth(Cores());
+                const double bytes = FrameBufferBytes(w, h);
+                const double floor = bytes / bandwidth;
+                std::printf("standard scene %dx%d, %d bands: %.1f fps (%.3f ms); frame-buffer traffic %.1f MB, copy "
+                            "bandwidth %.1f GB/s, memory-bound floor %.3f ms; floor / frame = %.0f %%\n",
+                            w, h, Cores(), 1 / banded, banded * 1e3, bytes / 1e6, bandwidth / 1e9, floor * 1e3,
+                            100 * floor / banded);
+            }
         }
-        if (device > 0 && sdl > 0)
-            std::printf("standard scene 1360x768: software device %.1f fps, SDL2 software renderer %.1f fps, "
-                        "ratio %.2f\n",
-                        1 / device, 1 / sdl, sdl / device);
+    }
+
+    double Seconds(const std::string &name, const std::string &size) const {
+        const auto it = seconds_.find(name + "/" + size + "/real_time");
+        return it == seconds_.end() ? 0 : it->second;
     }
 
 private:

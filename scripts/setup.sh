@@ -34,7 +34,7 @@ jobs=$(nproc)
 case "$mode" in
   game)
     build="$root/build/release"
-    cmake -S "$root" -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DMIRE_TESTS=OFF -DMIRE_BENCH=OFF >/dev/null
+    cmake -S "$root" -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=Release -DMIRE_TESTS=OFF -DMIRE_BENCH=OFF >/dev/null
     cmake --build "$build" -j "$jobs" --target mirethorne
     exec "$build/mirethorne" "$@"
     ;;

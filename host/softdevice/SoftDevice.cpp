@@ -2,6 +2,7 @@
 // reset, presentation. Pixels are the rasteriser's business (SoftRaster).
 #include "host/softdevice/SoftDevice.h"
 
+#include "host/softdevice/SoftBands.h"
 #include "host/softdevice/SoftDeviceShared.h"
 #include "host/softdevice/SoftPixelShader.h"
 #include "host/softdevice/SoftPresenter.h"
@@ -222,11 +223,11 @@ float PlaneDistance(const ClipVertex &v, int plane, float guard) {
     }
 }
 
+// The planes a vertex lies outside of, one bit each in PlaneDistance's order, computed the same way.
 uint8_t Outcode(const ClipVertex &v, float guard) {
-    uint8_t code = 0;
-    for (int p = 0; p < kClipPlanes; ++p)
-        if (PlaneDistance(v, p, guard) < 0) code |= static_cast<uint8_t>(1u << p);
-    return code;
+    const float x = v.p[0], y = v.p[1], z = v.p[2], w = v.p[3], gw = guard * w;
+    return static_cast<uint8_t>((z < 0) | (w - z < 0) << 1 | (x + gw < 0) << 2 | (gw - x < 0) << 3 |
+                                (y + gw < 0) << 4 | (gw - y < 0) << 5 | (w - 1e-6f < 0) << 6);
 }
 
 ClipVertex Mix(const ClipVertex &a, const ClipVertex &b, float t) {
@@ -322,8 +323,28 @@ SoftDevice::SoftDevice(SoftFlavour flavour, const SoftCapabilities &caps, const 
 }
 
 SoftDevice::~SoftDevice() {
+    runBands();
+    shared_->bands = nullptr;
     // Resources that outlive the device report themselves lost.
     ++shared_->lossCount;
+}
+
+void SoftDevice::setDrawThreads(int n) {
+    runBands();
+    shared_->bands = nullptr;
+    bands_.reset();
+    if (n > 1) {
+        bands_ = std::make_unique<SoftBands>(n);
+        shared_->bands = bands_.get();
+    }
+}
+
+int SoftDevice::drawThreads() const {
+    return bands_ ? bands_->threads() : 1;
+}
+
+void SoftDevice::runBands() {
+    if (bands_) bands_->run();
 }
 
 SoftResult SoftDevice::makeBuffers(const SoftPresentParams &params) {
@@ -429,6 +450,8 @@ SoftResult SoftDevice::createPixelShader(const uint32_t *tokens, size_t count,
 SoftResult SoftDevice::setRenderTarget(std::shared_ptr<SoftSurface> surface) {
     if (!surface || !surface->isRenderTarget() || surface->isDepth() || surface->isLost())
         return SoftResult::InvalidCall;
+    // What was drawn into the old target may be sampled from now on.
+    runBands();
     target_ = std::move(surface);
     viewport_ = SoftViewport{0, 0, target_->width(), target_->height(), 0, 1};
     return SoftResult::Ok;
@@ -486,6 +509,7 @@ SoftResult SoftDevice::beginScene() {
 
 SoftResult SoftDevice::endScene() {
     if (!inScene_) return SoftResult::InvalidCall;
+    runBands();
     inScene_ = false;
     return SoftResult::Ok;
 }
@@ -501,12 +525,22 @@ SoftResult SoftDevice::clear(const SoftRect *rects, int count, bool target, bool
     for (int i = 0; i < n; ++i) {
         const SoftRect r = (rects && count > 0) ? Intersect(rects[i], area) : area;
         if (r.left >= r.right || r.top >= r.bottom) continue;
-        if (target)
-            SoftRaster::FillColor(target_->argb(), target_->width(), r, color | target_->forcedAlpha());
+        if (target) {
+            const uint32_t c = color | target_->forcedAlpha();
+            if (bands_)
+                bands_->fillColor(target_->argb(), target_->width(), target_->height(), r, c, target_);
+            else
+                SoftRaster::FillColor(target_->argb(), target_->width(), r, c);
+        }
         if (depth && !depth_->isLost()) {
             const SoftRect d = Intersect(r, {0, 0, depth_->width(), depth_->height()});
-            if (d.left < d.right && d.top < d.bottom)
-                SoftRaster::FillDepth(depth_->depth(), depth_->width(), d, std::clamp(z, 0.0f, 1.0f));
+            const float value = std::clamp(z, 0.0f, 1.0f);
+            if (d.left < d.right && d.top < d.bottom) {
+                if (bands_)
+                    bands_->fillDepth(depth_->depth(), depth_->width(), depth_->height(), d, value, depth_);
+                else
+                    SoftRaster::FillDepth(depth_->depth(), depth_->width(), d, value);
+            }
         }
     }
     return SoftResult::Ok;
@@ -567,6 +601,33 @@ SoftResult SoftDevice::drawVertices(SoftPrimitive primitive, uint32_t count, con
     }
     ctx.specular = state_.lighting && state_.specularEnable;
     ctx.fastPaths = fastPaths_;
+    // Banded, the primitives are recorded and drawn later. A draw that samples a render target is drawn
+    // at once, after what came before it, since it may read what the bands are still to draw.
+    SoftBands *bands = bands_.get();
+    if (bands) {
+        bool samplesTarget = false;
+        for (int st = 0; st < 2; ++st)
+            samplesTarget = samplesTarget || (ctx.tex[st].levels > 0 && textures_[st]->isRenderTarget());
+        if (samplesTarget) {
+            bands->run();
+            bands = nullptr;
+        } else {
+            bands->context(ctx, {target_, ctx.depth ? depth_ : nullptr, ctx.tex[0].levels ? textures_[0] : nullptr,
+                                 ctx.tex[1].levels ? textures_[1] : nullptr});
+        }
+    }
+    auto triangle = [&](const Vertex &a, const Vertex &b, const Vertex &c) {
+        if (bands)
+            bands->triangle(a, b, c);
+        else
+            SoftRaster::DrawTriangle(ctx, a, b, c);
+    };
+    auto line = [&](const Vertex &a, const Vertex &b) {
+        if (bands)
+            bands->line(a, b);
+        else
+            SoftRaster::DrawLine(ctx, a, b);
+    };
 
     const Layout layout = MakeLayout(layout_);
     const uint32_t n = VertexCount(primitive, count);
@@ -656,15 +717,20 @@ SoftResult SoftDevice::drawVertices(SoftPrimitive primitive, uint32_t count, con
 
     switch (primitive) {
     case SoftPrimitive::PointList:
-        for (uint32_t i = 0; i < n; ++i)
-            if (accepted(i)) SoftRaster::DrawPoint(ctx, screen[i]);
+        for (uint32_t i = 0; i < n; ++i) {
+            if (!accepted(i)) continue;
+            if (bands)
+                bands->point(screen[i]);
+            else
+                SoftRaster::DrawPoint(ctx, screen[i]);
+        }
         break;
     case SoftPrimitive::LineList:
     case SoftPrimitive::LineStrip:
         for (uint32_t k = 0; k < count; ++k) {
             const uint32_t a = primitive == SoftPrimitive::LineList ? 2 * k : k, b = a + 1;
             if (accepted(a) && accepted(b)) {
-                SoftRaster::DrawLine(ctx, screen[a], screen[b]);
+                line(screen[a], screen[b]);
                 continue;
             }
             if (codes[a] & codes[b]) continue;
@@ -679,7 +745,7 @@ SoftResult SoftDevice::drawVertices(SoftPrimitive primitive, uint32_t count, con
                 else if (db < 0)
                     cb = Mix(ca, cb, da / (da - db));
             }
-            if (visible) SoftRaster::DrawLine(ctx, Project(ca, viewport_), Project(cb, viewport_));
+            if (visible) line(Project(ca, viewport_), Project(cb, viewport_));
         }
         break;
     default:
@@ -693,7 +759,7 @@ SoftResult SoftDevice::drawVertices(SoftPrimitive primitive, uint32_t count, con
                 if (accepted(i1[0]) && accepted(i1[1]) && accepted(i1[2])) {
                     const Vertex *t0[3] = {&screen[i0[0]], &screen[i0[1]], &screen[i0[2]]};
                     const Vertex *t1[3] = {&screen[i1[0]], &screen[i1[1]], &screen[i1[2]]};
-                    if (SoftRaster::DrawQuadPair(ctx, t0, t1)) {
+                    if (bands ? bands->quadPair(t0, t1) : SoftRaster::DrawQuadPair(ctx, t0, t1)) {
                         k += 2;
                         continue;
                     }
@@ -701,7 +767,7 @@ SoftResult SoftDevice::drawVertices(SoftPrimitive primitive, uint32_t count, con
             }
             ++k;
             if (in0) {
-                SoftRaster::DrawTriangle(ctx, screen[i0[0]], screen[i0[1]], screen[i0[2]]);
+                triangle(screen[i0[0]], screen[i0[1]], screen[i0[2]]);
                 continue;
             }
             if (codes[i0[0]] & codes[i0[1]] & codes[i0[2]]) continue;
@@ -712,7 +778,7 @@ SoftResult SoftDevice::drawVertices(SoftPrimitive primitive, uint32_t count, con
             for (int j = 0; j < m; ++j)
                 fan[j] = Project(poly[j], viewport_);
             for (int j = 1; j + 1 < m; ++j)
-                SoftRaster::DrawTriangle(ctx, fan[0], fan[j], fan[j + 1]);
+                triangle(fan[0], fan[j], fan[j + 1]);
         }
         break;
     }
@@ -723,12 +789,14 @@ SoftResult SoftDevice::copyRenderTarget(const SoftSurface &source, SoftSurface &
     if (!source.isRenderTarget() || destination.pool() != SoftPool::SystemMemory)
         return SoftResult::InvalidCall;
     if (loss_ != Loss::None || source.isLost()) return SoftResult::DeviceLost;
+    runBands();
     return destination.copyPixelsFrom(source);
 }
 
 SoftResult SoftDevice::present() {
     if (inScene_) return SoftResult::InvalidCall;
     if (loss_ != Loss::None) return SoftResult::DeviceLost;
+    runBands();
     if (!params_.window) return SoftResult::Ok;
     if (!presenter_) presenter_ = std::make_unique<SoftPresenter>();
     presenter_->show(params_.window, backBuffer_->argb(), backBuffer_->width(), backBuffer_->height(),
@@ -754,12 +822,14 @@ SoftResult SoftDevice::status() {
 }
 
 void SoftDevice::provokeLoss(int lostChecks) {
+    runBands();
     ++shared_->lossCount;
     lostChecks_ = std::max(0, lostChecks);
     loss_ = lostChecks_ > 0 ? Loss::Lost : Loss::NotReset;
 }
 
 SoftResult SoftDevice::reset(const SoftPresentParams &params) {
+    runBands();
     if (loss_ == Loss::Lost) return SoftResult::DeviceLost;
     SoftPresentParams p = params;
     if ((p.width <= 0 || p.height <= 0) && p.window) {

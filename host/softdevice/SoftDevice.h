@@ -17,6 +17,7 @@ class SoftTexture;
 class SoftVertexBuffer;
 class SoftPixelShader;
 class SoftPresenter;
+class SoftBands;
 
 class SoftDevice {
 public:
@@ -131,12 +132,20 @@ public:
     // Test switch: with fast paths off every rectangle is drawn as two triangles.
     void setFastPaths(bool on) { fastPaths_ = on; }
 
+    // Banded drawing: with n > 1 the rasteriser's work of a scene is split into n horizontal bands drawn
+    // by n threads at once, and run when the scene ends, before present, read-back, locks, a change of
+    // render target and a reset. The pixels are the same as with one thread. 1 (the default) draws
+    // every primitive at once on the calling thread.
+    void setDrawThreads(int n);
+    int drawThreads() const;
+
 private:
     enum class Loss { None, Lost, NotReset };
     SoftResult makeBuffers(const SoftPresentParams &params);
     void resetState();
     SoftResult drawVertices(SoftPrimitive primitive, uint32_t primitiveCount, const uint8_t *vertices,
                             uint32_t stride);
+    void runBands(); // draws what the bands recorded
 
     SoftFlavour flavour_;
     SoftCapabilities caps_;
@@ -160,6 +169,7 @@ private:
     int resets_ = 0;
     bool fastPaths_ = true;
     std::unique_ptr<SoftPresenter> presenter_;
+    std::unique_ptr<SoftBands> bands_;
 };
 
 } // namespace Host

@@ -3,6 +3,8 @@
 
 #include <SDL.h>
 
+#include <cstring>
+
 namespace Host {
 
 SoftPresenter::~SoftPresenter() {
@@ -25,7 +27,16 @@ bool SoftPresenter::show(SDL_Window *window, const uint32_t *argb, int width, in
         window_ = window;
     }
     if (!renderer_ && !useSurface_) {
-        renderer_ = SDL_CreateRenderer(window, -1, vsync ? SDL_RENDERER_PRESENTVSYNC : 0);
+        // Only an accelerated renderer is worth its texture upload: a software one would copy the frame
+        // twice more on the way to the window surface that the frame can be written into at once.
+        renderer_ = SDL_CreateRenderer(window, -1,
+                                       SDL_RENDERER_ACCELERATED | (vsync ? SDL_RENDERER_PRESENTVSYNC : 0));
+        // A renderer named by SDL_RENDER_DRIVER comes whatever the flags ask.
+        SDL_RendererInfo info;
+        if (renderer_ && (SDL_GetRendererInfo(renderer_, &info) != 0 || (info.flags & SDL_RENDERER_SOFTWARE))) {
+            SDL_DestroyRenderer(renderer_);
+            renderer_ = nullptr;
+        }
         vsync_ = vsync;
         useSurface_ = renderer_ == nullptr;
     }
@@ -49,6 +60,21 @@ bool SoftPresenter::show(SDL_Window *window, const uint32_t *argb, int width, in
     }
     SDL_Surface *screen = SDL_GetWindowSurface(window);
     if (!screen) return false;
+    const bool sameLayout = screen->format->format == SDL_PIXELFORMAT_ARGB8888 ||
+                            screen->format->format == SDL_PIXELFORMAT_RGB888; // 32 bits, x r g b
+    if (sameLayout && screen->w == width && screen->h == height) {
+        if (SDL_MUSTLOCK(screen) && SDL_LockSurface(screen) != 0) return false;
+        auto *to = static_cast<uint8_t *>(screen->pixels);
+        if (screen->pitch == width * 4) {
+            std::memcpy(to, argb, static_cast<size_t>(width) * height * 4);
+        } else {
+            for (int y = 0; y < height; ++y)
+                std::memcpy(to + static_cast<size_t>(y) * screen->pitch, argb + static_cast<size_t>(y) * width,
+                            static_cast<size_t>(width) * 4);
+        }
+        if (SDL_MUSTLOCK(screen)) SDL_UnlockSurface(screen);
+        return SDL_UpdateWindowSurface(window) == 0;
+    }
     SDL_Surface *frame = SDL_CreateRGBSurfaceWithFormatFrom(const_cast<uint32_t *>(argb), width, height, 32,
                                                             width * 4, SDL_PIXELFORMAT_ARGB8888);
     if (!frame) return false;

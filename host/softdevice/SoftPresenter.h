@@ -1,5 +1,5 @@
-// Shows a software device's back buffer in an SDL window: through an SDL renderer and a streaming
-// texture (with or without vertical sync), or the window surface when no renderer can be made.
+// Shows a software device's back buffer in an SDL window: through an accelerated SDL renderer and a
+// streaming texture (with or without vertical sync), or the window surface when there is none.
 // Owned by SoftDevice. Main thread only.
 #pragma once
 

@@ -4,6 +4,8 @@
 // shares, so the two paths write the same pixels.
 #include "host/softdevice/SoftRaster.h"
 
+#include "host/softdevice/SoftKernels.h"
+
 #include <algorithm>
 #include <cmath>
 #include <cstring>
@@ -120,16 +122,17 @@ inline uint32_t Lerp(uint32_t a, uint32_t b, uint32_t w) {
 // each pair 0..255: first down the columns, then across, every path alike so that they agree.
 #if defined(__SSE2__)
 inline uint32_t Bilinear(__m128i top, __m128i bottom, uint32_t wx, uint32_t wy) {
+    // a (256 - w) + b w taken as a 256 + (b - a) w: the same value, exact in 16 bits, one product less.
     const __m128i zero = _mm_setzero_si128();
-    top = _mm_unpacklo_epi8(top, zero);
-    bottom = _mm_unpacklo_epi8(bottom, zero);
-    const short iwy = static_cast<short>(256 - wy), swy = static_cast<short>(wy);
-    const __m128i col = _mm_srli_epi16(_mm_add_epi16(_mm_mullo_epi16(top, _mm_set1_epi16(iwy)),
-                                                     _mm_mullo_epi16(bottom, _mm_set1_epi16(swy))),
-                                       8);
-    const short iwx = static_cast<short>(256 - wx), swx = static_cast<short>(wx);
-    const __m128i m = _mm_mullo_epi16(col, _mm_set_epi16(swx, swx, swx, swx, iwx, iwx, iwx, iwx));
-    const __m128i sum = _mm_srli_epi16(_mm_add_epi16(m, _mm_srli_si128(m, 8)), 8);
+    const __m128i t = _mm_unpacklo_epi8(top, zero), b = _mm_unpacklo_epi8(bottom, zero);
+    const __m128i col = _mm_srli_epi16(
+        _mm_add_epi16(_mm_slli_epi16(t, 8), _mm_mullo_epi16(_mm_sub_epi16(b, t), _mm_set1_epi16(static_cast<short>(wy)))),
+        8);
+    const __m128i next = _mm_srli_si128(col, 8);
+    const __m128i sum = _mm_srli_epi16(
+        _mm_add_epi16(_mm_slli_epi16(col, 8),
+                      _mm_mullo_epi16(_mm_sub_epi16(next, col), _mm_set1_epi16(static_cast<short>(wx)))),
+        8);
     return static_cast<uint32_t>(_mm_cvtsi128_si32(_mm_packus_epi16(sum, zero)));
 }
 inline uint32_t Bilinear4(uint32_t a0, uint32_t a1, uint32_t b0, uint32_t b1, uint32_t wx, uint32_t wy) {
@@ -231,6 +234,16 @@ bool SampleLevelAffine(const Level &lv, SoftFilter filter, SoftAddress au, SoftA
         U += 128; // to the nearest 1/256 texel, as the per-pixel taps round
         V += 128;
         for (int i = 0; i < n; ++i, U += dU, V += dV) {
+            if ((i & 3) == 0) {
+                const int done = SoftKernels::BilinearInside(lv.bits, w, h, U, V, dU, dV, n - i, out + i,
+                                                             au == SoftAddress::Clamp, av == SoftAddress::Clamp);
+                if (done > 0) {
+                    i += done;
+                    U += dU * done;
+                    V += dV * done;
+                    if (i >= n) break;
+                }
+            }
             const int x0 = U >> 16, y0 = V >> 16;
             const uint32_t wx = static_cast<uint32_t>(U >> 8) & 255, wy = static_cast<uint32_t>(V >> 8) & 255;
             out[i] = BilinearTap(lv, x0, y0, wx, wy, au, av);
@@ -409,34 +422,6 @@ bool IsModulate(const SoftStageState &st, uint32_t diffuse, uint32_t &by) {
     return false;
 }
 
-// ---- SIMD helpers -----------------------------------------------------------------------------------
-
-#if defined(__SSE2__)
-inline __m128i Mul255x(__m128i a, __m128i b) {
-    const __m128i t = _mm_add_epi16(_mm_mullo_epi16(a, b), _mm_set1_epi16(128));
-    return _mm_srli_epi16(_mm_add_epi16(t, _mm_srli_epi16(t, 8)), 8);
-}
-inline __m128i AlphaOf(__m128i p16) {
-    return _mm_shufflehi_epi16(_mm_shufflelo_epi16(p16, 0xFF), 0xFF);
-}
-#endif
-
-void ModulateConst(const uint32_t *src, uint32_t *dst, int n, uint32_t c) {
-    int i = 0;
-#if defined(__SSE2__)
-    const __m128i zero = _mm_setzero_si128();
-    const __m128i cc = _mm_unpacklo_epi8(_mm_set1_epi32(static_cast<int>(c)), zero);
-    for (; i + 4 <= n; i += 4) {
-        const __m128i p = _mm_loadu_si128(reinterpret_cast<const __m128i *>(src + i));
-        const __m128i lo = Mul255x(_mm_unpacklo_epi8(p, zero), cc);
-        const __m128i hi = Mul255x(_mm_unpackhi_epi8(p, zero), cc);
-        _mm_storeu_si128(reinterpret_cast<__m128i *>(dst + i), _mm_packus_epi16(lo, hi));
-    }
-#endif
-    for (; i < n; ++i)
-        dst[i] = ModulatePixel(src[i], c);
-}
-
 // ---- Blending ---------------------------------------------------------------------------------------
 
 uint32_t BlendFactor(SoftBlend f, uint32_t s, uint32_t d, int shift) {
@@ -484,83 +469,21 @@ void BlendScalar(const Context &ctx, uint32_t *dst, const uint32_t *src, const u
         if (!mask || mask[i]) dst[i] = BlendPixel(sf, df, src[i], dst[i]) | ctx.forcedAlpha;
 }
 
-// Factors the vector blend handles: 0, 1, source alpha and its inverse.
-enum VecFactor { kVZero, kVOne, kVSrcAlpha, kVInvSrcAlpha, kVNone };
-
-VecFactor ToVec(SoftBlend b) {
+// The factors the row kernels handle: 0, 1, source alpha and its inverse; -1 for the others.
+int KernelFactor(SoftBlend b) {
     switch (b) {
     case SoftBlend::Zero:
-        return kVZero;
+        return SoftKernels::kZero;
     case SoftBlend::One:
-        return kVOne;
+        return SoftKernels::kOne;
     case SoftBlend::SrcAlpha:
-        return kVSrcAlpha;
+        return SoftKernels::kSrcAlpha;
     case SoftBlend::InvSrcAlpha:
-        return kVInvSrcAlpha;
+        return SoftKernels::kInvSrcAlpha;
     default:
-        return kVNone;
+        return -1;
     }
 }
-
-#if defined(__SSE2__)
-template <int F> inline __m128i Term(__m128i value, __m128i srcAlpha) {
-    if constexpr (F == kVZero)
-        return _mm_setzero_si128();
-    else if constexpr (F == kVOne)
-        return value;
-    else if constexpr (F == kVSrcAlpha)
-        return Mul255x(value, srcAlpha);
-    else
-        return Mul255x(value, _mm_sub_epi16(_mm_set1_epi16(255), srcAlpha));
-}
-
-template <int S, int D> inline __m128i BlendHalf(__m128i s, __m128i d) {
-    const __m128i a = AlphaOf(s);
-    return _mm_add_epi16(Term<S>(s, a), Term<D>(d, a));
-}
-
-template <int S, int D>
-void BlendVec(uint32_t *dst, const uint32_t *src, const uint32_t *mask, int n, uint32_t forced) {
-    const __m128i zero = _mm_setzero_si128();
-    const __m128i forcedV = _mm_set1_epi32(static_cast<int>(forced));
-    int i = 0;
-    for (; i + 4 <= n; i += 4) {
-        const __m128i s = _mm_loadu_si128(reinterpret_cast<const __m128i *>(src + i));
-        const __m128i d = _mm_loadu_si128(reinterpret_cast<const __m128i *>(dst + i));
-        if constexpr (S == kVSrcAlpha && (D == kVInvSrcAlpha || D == kVOne)) {
-            // Four transparent source pixels leave the destination as it is.
-            if (_mm_movemask_epi8(_mm_cmpeq_epi32(_mm_srli_epi32(s, 24), zero)) == 0xFFFF) continue;
-        }
-        __m128i r;
-        if constexpr (S == kVOne && D == kVZero) {
-            r = s;
-        } else {
-            const __m128i lo = BlendHalf<S, D>(_mm_unpacklo_epi8(s, zero), _mm_unpacklo_epi8(d, zero));
-            const __m128i hi = BlendHalf<S, D>(_mm_unpackhi_epi8(s, zero), _mm_unpackhi_epi8(d, zero));
-            r = _mm_packus_epi16(lo, hi);
-        }
-        r = _mm_or_si128(r, forcedV);
-        if (mask) {
-            const __m128i m = _mm_loadu_si128(reinterpret_cast<const __m128i *>(mask + i));
-            r = _mm_or_si128(_mm_and_si128(m, r), _mm_andnot_si128(m, d));
-        }
-        _mm_storeu_si128(reinterpret_cast<__m128i *>(dst + i), r);
-    }
-    for (; i < n; ++i) {
-        if (mask && !mask[i]) continue;
-        const __m128i s = _mm_unpacklo_epi8(_mm_cvtsi32_si128(static_cast<int>(src[i])), zero);
-        const __m128i d = _mm_unpacklo_epi8(_mm_cvtsi32_si128(static_cast<int>(dst[i])), zero);
-        dst[i] =
-            static_cast<uint32_t>(_mm_cvtsi128_si32(_mm_packus_epi16(BlendHalf<S, D>(s, d), zero))) | forced;
-    }
-}
-
-using BlendFn = void (*)(uint32_t *, const uint32_t *, const uint32_t *, int, uint32_t);
-template <int S>
-constexpr BlendFn kRow[4] = {BlendVec<S, kVZero>, BlendVec<S, kVOne>, BlendVec<S, kVSrcAlpha>,
-                             BlendVec<S, kVInvSrcAlpha>};
-constexpr const BlendFn *kBlendTable[4] = {kRow<kVZero>, kRow<kVOne>, kRow<kVSrcAlpha>, kRow<kVInvSrcAlpha>};
-#endif
 
 void WriteSpan(const Context &ctx, uint32_t *dst, const uint32_t *src, const uint32_t *mask, int n) {
     SoftBlend sf = SoftBlend::One, df = SoftBlend::Zero;
@@ -572,13 +495,12 @@ void WriteSpan(const Context &ctx, uint32_t *dst, const uint32_t *src, const uin
         std::memcpy(dst, src, static_cast<size_t>(n) * 4);
         return;
     }
-#if defined(__SSE2__)
-    const VecFactor vs = ToVec(sf), vd = ToVec(df);
-    if (vs != kVNone && vd != kVNone) {
-        kBlendTable[vs][vd](dst, src, mask, n, ctx.forcedAlpha);
+    const int ks = KernelFactor(sf), kd = KernelFactor(df);
+    if (ks >= 0 && kd >= 0) {
+        SoftKernels::Blend(SoftKernels::Factor(ks), SoftKernels::Factor(kd), mask != nullptr)(dst, src, mask, n,
+                                                                                              ctx.forcedAlpha);
         return;
     }
-#endif
     Context opaque = ctx;
     opaque.rs.srcBlend = sf;
     opaque.rs.destBlend = df;
@@ -609,6 +531,20 @@ void ShadeWrite(const Context &ctx, const Span &sp) {
     const bool s0on = s0.colorOp != SoftStageOp::Disable;
     const uint32_t factor = ctx.rs.textureFactor;
     uint32_t by = 0;
+    const bool alphaTest = ctx.rs.alphaTestEnable && ctx.rs.alphaFunc != SoftCompare::Always;
+    const bool depthTest = ctx.rs.depthEnable && ctx.depth;
+    if (s0on && sp.tex[0] && !sp.diffuseArr && !ctx.stage1 && !sp.specular && !alphaTest && !depthTest &&
+        IsModulate(s0, sp.diffuse, by) && by != 0xFFFFFFFFu) {
+        // Tinted texels straight into the blend, one pass over the row.
+        const bool blend = ctx.rs.blendEnable;
+        const int ks = KernelFactor(blend ? ctx.rs.srcBlend : SoftBlend::One);
+        const int kd = KernelFactor(blend ? ctx.rs.destBlend : SoftBlend::Zero);
+        if (ks >= 0 && kd >= 0) {
+            SoftKernels::TintBlend(SoftKernels::Factor(ks), SoftKernels::Factor(kd))(
+                ctx.color + static_cast<size_t>(sp.y) * ctx.width + sp.x, sp.tex[0], n, by, ctx.forcedAlpha);
+            return;
+        }
+    }
     if (!s0on) {
         if (sp.diffuseArr)
             src = sp.diffuseArr;
@@ -620,7 +556,7 @@ void ShadeWrite(const Context &ctx, const Span &sp) {
         else if (by == 0xFFFFFFFFu)
             src = sp.tex[0];
         else
-            ModulateConst(sp.tex[0], buf, n, by);
+            SoftKernels::Modulate(sp.tex[0], buf, n, by);
     } else {
         for (int i = 0; i < n; ++i) {
             const uint32_t d = sp.diffuseArr ? sp.diffuseArr[i] : sp.diffuse;
@@ -643,7 +579,7 @@ void ShadeWrite(const Context &ctx, const Span &sp) {
     uint32_t maskBuf[kChunk];
     const uint32_t *mask = nullptr;
     int passed = n;
-    if (ctx.rs.alphaTestEnable && ctx.rs.alphaFunc != SoftCompare::Always) {
+    if (alphaTest) {
         passed = 0;
         const float ref = ctx.rs.alphaRef;
         for (int i = 0; i < n; ++i) {
@@ -653,7 +589,7 @@ void ShadeWrite(const Context &ctx, const Span &sp) {
         }
         mask = maskBuf;
     }
-    if (ctx.rs.depthEnable && ctx.depth) {
+    if (depthTest) {
         float *zrow = ctx.depth + static_cast<size_t>(sp.y) * ctx.depthPitch + sp.x;
         const bool write = ctx.rs.depthWrite;
         passed = 0;
@@ -895,18 +831,46 @@ void DrawTriangle(const Context &ctx, const Vertex &va, const Vertex &vb, const 
                                         ts.t[set * 2].dy * tw, ts.t[set * 2 + 1].dy * th);
     }
 
+    // Each edge bounds the row by floor((c - bias) / (|dy| kSub)), c = dx (py - y0) + dy x0 growing by
+    // dx kSub a row: the quotient and remainder are stepped, so rows need no division and give exactly
+    // what dividing would.
+    struct Walk {
+        int64_t q, r, dq, dr, d, c, dc;
+        int kind; // -1 left bound, 1 right bound, 0 horizontal edge
+    };
+    Walk walk[3];
+    const int64_t py0 = static_cast<int64_t>(yStart) * kSub;
+    for (int i = 0; i < 3; ++i) {
+        const Edge &ed = e[i];
+        Walk &w = walk[i];
+        w.c = ed.dx * (py0 - ed.y0) + ed.dy * ed.x0;
+        w.dc = ed.dx * kSub;
+        w.kind = ed.dy < 0 ? -1 : (ed.dy > 0 ? 1 : 0);
+        if (w.kind == 0) continue;
+        w.d = (ed.dy < 0 ? -ed.dy : ed.dy) * kSub;
+        w.q = FloorDiv(w.c - ed.bias, w.d);
+        w.r = w.c - ed.bias - w.q * w.d;
+        w.dq = FloorDiv(w.dc, w.d);
+        w.dr = w.dc - w.dq * w.d;
+    }
     for (int y = yStart; y <= yEnd; ++y) {
-        const int64_t py = static_cast<int64_t>(y) * kSub;
         int64_t lo = xMin, hi = xMax;
-        for (const Edge &ed : e) {
-            // Inside when dx * (py - y0) - dy * (px - x0) >= bias, px = x * kSub.
-            const int64_t c = ed.dx * (py - ed.y0) + ed.dy * ed.x0;
-            if (ed.dy < 0) {
-                lo = std::max(lo, CeilDiv(ed.bias - c, -ed.dy * kSub));
-            } else if (ed.dy > 0) {
-                hi = std::min(hi, FloorDiv(c - ed.bias, ed.dy * kSub));
-            } else if (c < ed.bias) {
+        for (int i = 0; i < 3; ++i) {
+            Walk &w = walk[i];
+            if (w.kind < 0)
+                lo = std::max(lo, -w.q);
+            else if (w.kind > 0)
+                hi = std::min(hi, w.q);
+            else if (w.c < e[i].bias)
                 lo = hi + 1;
+            w.c += w.dc;
+            if (w.kind != 0) {
+                w.q += w.dq;
+                w.r += w.dr;
+                if (w.r >= w.d) {
+                    w.r -= w.d;
+                    ++w.q;
+                }
             }
         }
         if (lo <= hi) ShadeTriangleRow(ctx, ts, y, static_cast<int>(lo), static_cast<int>(hi));
@@ -917,15 +881,7 @@ void DrawTriangle(const Context &ctx, const Vertex &va, const Vertex &vb, const 
 
 namespace {
 
-struct RectJob {
-    int x0, x1, y0, y1;             // pixels, exclusive ends, already clipped
-    float left, top, width, height; // snapped edges
-    float u0, u1, v0, v1;           // texture coordinates at the left/right and top/bottom edges
-    uint32_t color, specularColor;
-    float z;
-};
-
-float RectLod(const Context &ctx, const RectJob &r) {
+float RectLod(const Context &ctx, const Rect &r) {
     const TextureView &tv = ctx.tex[0];
     if (!NeedsLod(tv, ctx.stage[0])) return 0;
     const float du = std::fabs(r.u1 - r.u0) / r.width * static_cast<float>(tv.w[0]);
@@ -938,15 +894,87 @@ Tap Settle(Tap t) {
     return t.w == 0 ? Tap{t.i0, t.i0, 0} : t;
 }
 
-void DrawRect(const Context &ctx, const RectJob &r) {
+// The texel columns a rectangle's pixels sample. Rectangles of one batch usually share them (same size,
+// same texture coordinates, same sub-pixel offset), so the last set is kept and reused.
+struct Columns {
+    // What the columns depend on.
+    float u0 = 0, du = 0, offset = 0;
+    int n = -1, size = 0;
+    bool linear = false;
+    SoftAddress mode = SoftAddress::Wrap;
+    // The columns.
+    std::vector<int> first, second, weight;
+    bool blends = false;    // some column blends two texels
+    bool contiguous = false; // consecutive texels: rows are read in place
+
+    void Make(float u0_, float du_, float offset_, int n_, int size_, bool linear_, SoftAddress mode_) {
+        if (n_ == n && u0_ == u0 && du_ == du && offset_ == offset && size_ == size && linear_ == linear &&
+            mode_ == mode)
+            return;
+        u0 = u0_, du = du_, offset = offset_, n = n_, size = size_, linear = linear_, mode = mode_;
+        first.resize(static_cast<size_t>(n));
+        second.resize(static_cast<size_t>(n));
+        weight.resize(static_cast<size_t>(n));
+        blends = false;
+        for (int i = 0; i < n; ++i) {
+            const float u = u0 + du * (static_cast<float>(i) + offset);
+            if (linear) {
+                const Tap t = Settle(LinearTap(u, size, mode));
+                first[i] = t.i0;
+                second[i] = t.i1;
+                weight[i] = t.w;
+                blends = blends || t.w != 0;
+            } else {
+                first[i] = NearestTap(u, size, mode);
+            }
+        }
+        contiguous = !blends;
+        for (int i = 1; i < n && contiguous; ++i)
+            contiguous = first[i] == first[0] + i;
+    }
+};
+
+// How the rows of a rectangle reach the target when nothing but the blend acts per pixel: the texels,
+// tinted or not, go straight through one kernel. `kind` 0: through ShadeWrite.
+struct RowPlan {
+    int kind = 0; // 1 copy, 2 blend, 3 tinted blend
+    uint32_t tint = 0;
+    SoftKernels::BlendFn blend = nullptr;
+    SoftKernels::TintBlendFn tinted = nullptr;
+};
+
+RowPlan PlanRows(const Context &ctx, uint32_t diffuse, bool specular) {
+    RowPlan plan;
+    const SoftStageState &s0 = ctx.stage[0];
+    if (s0.colorOp == SoftStageOp::Disable || ctx.stage1 || specular) return plan;
+    if (ctx.rs.alphaTestEnable && ctx.rs.alphaFunc != SoftCompare::Always) return plan;
+    if (ctx.rs.depthEnable && ctx.depth) return plan;
+    uint32_t by = 0;
+    if (!IsModulate(s0, diffuse, by)) return plan;
+    const bool blend = ctx.rs.blendEnable;
+    const SoftBlend sf = blend ? ctx.rs.srcBlend : SoftBlend::One, df = blend ? ctx.rs.destBlend : SoftBlend::Zero;
+    const int ks = KernelFactor(sf), kd = KernelFactor(df);
+    if (ks < 0 || kd < 0) return plan;
+    plan.tint = by;
+    if (by != 0xFFFFFFFFu) {
+        plan.kind = 3;
+        plan.tinted = SoftKernels::TintBlend(SoftKernels::Factor(ks), SoftKernels::Factor(kd));
+    } else if (sf == SoftBlend::One && df == SoftBlend::Zero && !ctx.forcedAlpha) {
+        plan.kind = 1;
+    } else {
+        plan.kind = 2;
+        plan.blend = SoftKernels::Blend(SoftKernels::Factor(ks), SoftKernels::Factor(kd), false);
+    }
+    return plan;
+}
+
+void DrawRectRows(const Context &ctx, const Rect &r, int top, int bottom) {
     const int n = r.x1 - r.x0;
     const bool textured = StageSamples(ctx, 0);
-    static thread_local std::vector<int> cols0, cols1, colW;
+    static thread_local Columns cols;
     const uint32_t *bits = nullptr;
     int tw = 0, th = 0;
-    bool linear = false;     // the chosen level is filtered linearly
-    bool hLinear = false;    // some column blends two texels
-    bool contiguous = false; // columns sample consecutive texels: rows are read in place
+    bool linear = false; // the chosen level is filtered linearly
     const SoftStageState &st = ctx.stage[0];
     if (textured) {
         const TextureView &tv = ctx.tex[0];
@@ -955,29 +983,13 @@ void DrawRect(const Context &ctx, const RectJob &r) {
         tw = tv.w[c.level0];
         th = tv.h[c.level0];
         linear = c.filter == SoftFilter::Linear;
-        cols0.resize(static_cast<size_t>(n));
-        cols1.resize(static_cast<size_t>(n));
-        colW.resize(static_cast<size_t>(n));
-        const float du = (r.u1 - r.u0) / r.width;
-        for (int i = 0; i < n; ++i) {
-            const float u = r.u0 + du * (static_cast<float>(r.x0 + i) - r.left);
-            if (linear) {
-                const Tap t = Settle(LinearTap(u, tw, st.addressU));
-                cols0[i] = t.i0;
-                cols1[i] = t.i1;
-                colW[i] = t.w;
-                hLinear = hLinear || t.w != 0;
-            } else {
-                cols0[i] = NearestTap(u, tw, st.addressU);
-            }
-        }
-        contiguous = !hLinear;
-        for (int i = 1; i < n && contiguous; ++i)
-            contiguous = cols0[i] == cols0[0] + i;
+        cols.Make(r.u0, (r.u1 - r.u0) / r.width, static_cast<float>(r.x0) - r.left, n, tw, linear, st.addressU);
     }
+    const bool specular = ctx.specular && r.specularColor;
+    const RowPlan plan = textured ? PlanRows(ctx, r.color, specular) : RowPlan{};
     const float dv = (r.v1 - r.v0) / r.height;
     uint32_t texels[kChunk], speculars[kChunk];
-    for (int y = r.y0; y < r.y1; ++y) {
+    for (int y = std::max(r.y0, top); y < std::min(r.y1, bottom); ++y) {
         const uint32_t *row0 = nullptr, *row1 = nullptr;
         int wy = 0;
         if (textured) {
@@ -991,6 +1003,18 @@ void DrawRect(const Context &ctx, const RectJob &r) {
                 row0 = bits + static_cast<size_t>(NearestTap(v, th, st.addressV)) * tw;
             }
         }
+        uint32_t *target = ctx.color + static_cast<size_t>(y) * ctx.width;
+        if (plan.kind != 0 && cols.contiguous && wy == 0) {
+            const uint32_t *src = row0 + cols.first[0];
+            uint32_t *dst = target + r.x0;
+            if (plan.kind == 1)
+                std::memcpy(dst, src, static_cast<size_t>(n) * 4);
+            else if (plan.kind == 2)
+                plan.blend(dst, src, nullptr, n, ctx.forcedAlpha);
+            else
+                plan.tinted(dst, src, n, plan.tint, ctx.forcedAlpha);
+            continue;
+        }
         for (int x = r.x0; x < r.x1; x += kChunk) {
             const int m = std::min(kChunk, r.x1 - x);
             const int off = x - r.x0;
@@ -1000,25 +1024,38 @@ void DrawRect(const Context &ctx, const RectJob &r) {
             sp.n = m;
             sp.diffuse = r.color;
             sp.z = r.z;
-            if (ctx.specular && r.specularColor) {
+            if (specular) {
                 Fill(speculars, m, r.specularColor);
                 sp.specular = speculars;
             }
             if (textured) {
-                if (hLinear || wy != 0) {
-                    for (int i = 0; i < m; ++i) {
-                        const int k = off + i;
-                        texels[i] = Bilinear4(row0[cols0[k]], row0[cols1[k]], row1[cols0[k]], row1[cols1[k]],
-                                              static_cast<uint32_t>(colW[k]), static_cast<uint32_t>(wy));
+                if (cols.blends || wy != 0) {
+                    // Only a linear filter blends texels, so the columns carry second texels and weights.
+                    const int *c0 = cols.first.data() + off, *c1 = cols.second.data() + off;
+                    const int *cw = cols.weight.data() + off;
+                    for (int i = SoftKernels::BilinearColumns(row0, row1, c0, c1, cw, static_cast<uint32_t>(wy), m, texels);
+                         i < m; ++i) {
+                        texels[i] = Bilinear4(row0[c0[i]], row0[c1[i]], row1[c0[i]], row1[c1[i]],
+                                              static_cast<uint32_t>(cw[i]), static_cast<uint32_t>(wy));
                     }
                     sp.tex[0] = texels;
-                } else if (contiguous) {
-                    sp.tex[0] = row0 + cols0[0] + off;
+                } else if (cols.contiguous) {
+                    sp.tex[0] = row0 + cols.first[0] + off;
                 } else {
                     for (int i = 0; i < m; ++i)
-                        texels[i] = row0[cols0[off + i]];
+                        texels[i] = row0[cols.first[off + i]];
                     sp.tex[0] = texels;
                 }
+            }
+            if (plan.kind != 0 && sp.tex[0] != nullptr) {
+                uint32_t *dst = target + x;
+                if (plan.kind == 1)
+                    std::memcpy(dst, sp.tex[0], static_cast<size_t>(m) * 4);
+                else if (plan.kind == 2)
+                    plan.blend(dst, sp.tex[0], nullptr, m, ctx.forcedAlpha);
+                else
+                    plan.tinted(dst, sp.tex[0], m, plan.tint, ctx.forcedAlpha);
+                continue;
             }
             ShadeWrite(ctx, sp);
         }
@@ -1027,7 +1064,9 @@ void DrawRect(const Context &ctx, const RectJob &r) {
 
 } // namespace
 
-bool DrawQuadPair(const Context &ctx, const Vertex *const first[3], const Vertex *const second[3]) {
+bool MakeQuadPair(const Context &ctx, const Vertex *const first[3], const Vertex *const second[3], Rect &r,
+                  bool &visible) {
+    visible = false;
     if (!ctx.fastPaths || ctx.stage1) return false;
     const Vertex *all[6] = {first[0], first[1], first[2], second[0], second[1], second[2]};
     const Vertex *corner[4];
@@ -1098,7 +1137,6 @@ bool DrawQuadPair(const Context &ctx, const Vertex *const first[3], const Vertex
 
     const int64_t XA = Snap(xa), XB = Snap(xb), YA = Snap(ya), YB = Snap(yb);
     if (XA == XB || YA == YB) return true;
-    RectJob r;
     r.x0 = static_cast<int>(std::max<int64_t>(ctx.clipLeft, CeilDiv(XA, kSub)));
     r.x1 = static_cast<int>(std::min<int64_t>(ctx.clipRight, CeilDiv(XB, kSub)));
     r.y0 = static_cast<int>(std::max<int64_t>(ctx.clipTop, CeilDiv(YA, kSub)));
@@ -1118,8 +1156,20 @@ bool DrawQuadPair(const Context &ctx, const Vertex *const first[3], const Vertex
     r.z = tl->z;
     // Blending two mip levels is left to the triangle path.
     if (textured && ChooseLevel(ctx.tex[0], ctx.stage[0], RectLod(ctx, r)).weight1 > 0) return false;
-    DrawRect(ctx, r);
+    visible = true;
     return true;
+}
+
+bool DrawQuadPair(const Context &ctx, const Vertex *const first[3], const Vertex *const second[3]) {
+    Rect r;
+    bool visible = false;
+    if (!MakeQuadPair(ctx, first, second, r, visible)) return false;
+    if (visible) DrawRectRows(ctx, r, r.y0, r.y1);
+    return true;
+}
+
+void DrawRect(const Context &ctx, const Rect &r, int top, int bottom) {
+    DrawRectRows(ctx, r, top, bottom);
 }
 
 // ---- Lines and points -------------------------------------------------------------------------------
@@ -1187,17 +1237,13 @@ void DrawPoint(const Context &ctx, const Vertex &a) {
 }
 
 void FillColor(uint32_t *pixels, int width, const SoftRect &r, uint32_t color) {
-    for (int y = r.top; y < r.bottom; ++y) {
-        uint32_t *row = pixels + static_cast<size_t>(y) * width;
-        std::fill(row + r.left, row + r.right, color);
-    }
+    for (int y = r.top; y < r.bottom; ++y)
+        SoftKernels::Fill(pixels + static_cast<size_t>(y) * width + r.left, r.right - r.left, color);
 }
 
 void FillDepth(float *depth, int width, const SoftRect &r, float z) {
-    for (int y = r.top; y < r.bottom; ++y) {
-        float *row = depth + static_cast<size_t>(y) * width;
-        std::fill(row + r.left, row + r.right, z);
-    }
+    for (int y = r.top; y < r.bottom; ++y)
+        SoftKernels::FillFloat(depth + static_cast<size_t>(y) * width + r.left, r.right - r.left, z);
 }
 
 } // namespace Host::SoftRaster

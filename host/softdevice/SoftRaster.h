@@ -1,6 +1,8 @@
 // The software device's rasteriser: screen-space triangles, screen-aligned rectangles, lines and
 // points, shaded by the fixed-function texture stages and written with alpha test, depth test and
-// blending. Used only by SoftDevice, which transforms, lights and clips before calling it. Main thread.
+// blending. Used only by SoftDevice (and its bands), which transforms, lights and clips before calling
+// it. Any thread; every row's pixels depend only on the primitive and that row, never on where the clip
+// rectangle starts, so drawing a target band by band gives the same pixels as drawing it whole.
 #pragma once
 
 #include "host/softdevice/SoftTypes.h"
@@ -44,6 +46,21 @@ void DrawTriangle(const Context &ctx, const Vertex &a, const Vertex &b, const Ve
 // Draws the two triangles when together they make a screen-aligned rectangle that the rectangle path
 // can draw exactly as the triangles would be; returns false (drawing nothing) otherwise.
 bool DrawQuadPair(const Context &ctx, const Vertex *const first[3], const Vertex *const second[3]);
+
+// A screen-aligned rectangle as the rectangle path draws it.
+struct Rect {
+    int x0, x1, y0, y1;             // pixels, exclusive ends, clipped
+    float left, top, width, height; // snapped edges
+    float u0, u1, v0, v1;           // texture coordinates at the left/right and top/bottom edges
+    uint32_t color, specularColor;
+    float z;
+};
+// What DrawQuadPair answers, drawing nothing: where it answers true, `visible` says whether there is
+// anything to draw and `r` is the rectangle to give DrawRect with the same context.
+bool MakeQuadPair(const Context &ctx, const Vertex *const first[3], const Vertex *const second[3], Rect &r,
+                  bool &visible);
+// Draws the rows top..bottom-1 of the rectangle (cut to its own rows).
+void DrawRect(const Context &ctx, const Rect &r, int top, int bottom);
 void DrawLine(const Context &ctx, const Vertex &a, const Vertex &b);
 void DrawPoint(const Context &ctx, const Vertex &a);
 

@@ -1,6 +1,7 @@
 // Budget and loss bookkeeping shared by every resource of the software device.
 #include "host/softdevice/SoftResource.h"
 
+#include "host/softdevice/SoftBands.h"
 #include "host/softdevice/SoftDeviceShared.h"
 
 namespace Host {
@@ -23,6 +24,10 @@ SoftResource::~SoftResource() {
 
 bool SoftResource::isLost() const {
     return pool_ == SoftPool::Default && shared_->lossCount != epoch_;
+}
+
+void SoftResource::settle() const {
+    if (shared_->bands) shared_->bands->run();
 }
 
 } // namespace Host

@@ -25,6 +25,8 @@ public:
 
 protected:
     SoftResource(std::shared_ptr<SoftDeviceShared> shared, SoftPool pool, size_t bytes);
+    // Finishes the device's recorded drawing, so that pixels read or written on the CPU are current.
+    void settle() const;
 
 private:
     std::shared_ptr<SoftDeviceShared> shared_;

@@ -88,6 +88,7 @@ void SoftSurface::unpackToArgb() {
 
 SoftResult SoftSurface::lock(SoftLockedRect &out, const SoftRect *rect, bool readOnly) {
     out = {};
+    settle();
     if (depth_ || locked_) return SoftResult::InvalidCall;
     SoftRect r{0, 0, width_, height_};
     if (rect) {
@@ -111,6 +112,7 @@ SoftResult SoftSurface::lock(SoftLockedRect &out, const SoftRect *rect, bool rea
 
 SoftResult SoftSurface::unlock() {
     if (!locked_) return SoftResult::InvalidCall;
+    settle();
     locked_ = false;
     if (lockReadOnly_) return SoftResult::Ok;
     if (FormatBytes(format_) == 2) {
@@ -123,6 +125,7 @@ SoftResult SoftSurface::unlock() {
 }
 
 SoftResult SoftSurface::copyPixelsFrom(const SoftSurface &source) {
+    settle();
     if (&source == this || depth_ || source.depth_ || locked_ || source.locked_ || source.width_ != width_ ||
         source.height_ != height_ || source.format_ != format_)
         return SoftResult::InvalidCall;

@@ -42,7 +42,8 @@ public:
     SoftResult copyPixelsFrom(const SoftSurface &source);
 
     // The device's working copy: width x height ARGB pixels, rows packed, for colour surfaces; for
-    // X8R8G8B8 and the formats without alpha, alpha reads as 0xFF once drawn or unlocked.
+    // X8R8G8B8 and the formats without alpha, alpha reads as 0xFF once drawn or unlocked. With banded
+    // drawing on, what a scene drew is here once the scene has ended (or a lock was taken).
     uint32_t *argb() { return argb_.data(); }
     const uint32_t *argb() const { return argb_.data(); }
     // The depth values (0 near .. 1 far), width x height, for depth surfaces.

@@ -1,11 +1,14 @@
 // Drawing tests of the software device: clears, exact 1:1 texturing, blending, alpha and depth tests,
-// culling, texture addressing and filtering, formats, render targets, lighting, lines and points.
+// culling, texture addressing and filtering, formats, render targets, lighting, lines and points, and
+// the same frame from banded drawing and from either form of the pixel kernels.
 #include "host/softdevice/SoftDevice.h"
+#include "host/softdevice/SoftKernels.h"
 #include "host/softdevice/SoftLibrary.h"
 #include "host/softdevice/SoftSurface.h"
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstring>
 #include <vector>
 
@@ -633,6 +636,154 @@ TEST_F(SoftDeviceTest, DrawsNeedAnOpenSceneAndAValidLayout) {
     EXPECT_EQ(VertexStride(kVertexPosition | kVertexDiffuse | kVertexTex1), 24u);
     EXPECT_EQ(VertexStride(kVertexPosition | kVertexNormal | kVertexTex1), 32u);
     EXPECT_EQ(VertexStride(kVertexPosition | kVertexDiffuse | kVertexTex2), 32u);
+}
+
+// A frame that exercises every path a band can cut through: clears of colour and depth, nearest and
+// bilinear rectangles, tinted additive quads, rotated and perspective triangles, alpha and depth tests,
+// lines and points, a texture rewritten in the middle of the scene and a render target drawn into and
+// then sampled. Odd sizes put band edges inside every primitive.
+std::vector<uint32_t> BusyFrame(SoftLibrary &lib, int threads, bool wide) {
+    constexpr int kW = 97, kH = 83;
+    SoftKernels::UseWide(wide);
+    SoftPresentParams p;
+    p.width = kW;
+    p.height = kH;
+    p.autoDepth = true;
+    p.depthFormat = SoftDepthFormat::D24X8;
+    std::unique_ptr<SoftDevice> dev;
+    EXPECT_EQ(lib.createDevice(p, dev), SoftResult::Ok);
+    if (!dev) return {};
+    dev->setDrawThreads(threads);
+    auto texture = [&](int w, int h, uint32_t seed, bool renderTarget = false) {
+        std::shared_ptr<SoftTexture> t;
+        EXPECT_EQ(dev->createTexture(w, h, 1, SoftFormat::A8R8G8B8,
+                                     renderTarget ? SoftPool::Default : SoftPool::Managed, renderTarget, t),
+                  SoftResult::Ok);
+        if (!renderTarget) {
+            SoftLockedRect lr;
+            EXPECT_EQ(t->lock(0, lr), SoftResult::Ok);
+            const std::vector<uint32_t> px = Noise(w * h, seed);
+            for (int y = 0; y < h; ++y)
+                std::memcpy(lr.bits + y * lr.pitch, &px[static_cast<size_t>(y) * w], w * 4u);
+            EXPECT_EQ(t->unlock(0), SoftResult::Ok);
+        }
+        return t;
+    };
+    auto noise = texture(32, 32, 5), small = texture(8, 8, 9), target = texture(40, 40, 0, true);
+    auto draw = [&](SoftPrimitive prim, uint32_t count, const std::vector<TLVertex> &v) {
+        EXPECT_EQ(dev->draw(prim, count, v.data(), sizeof(TLVertex)), SoftResult::Ok);
+    };
+    auto quad = [](float x0, float y0, float x1, float y1, uint32_t c, float u0 = 0, float v0 = 0,
+                   float u1 = 1, float v1 = 1, float z = 0) {
+        const TLVertex tl{x0, y0, z, 1, c, u0, v0}, tr{x1, y0, z, 1, c, u1, v0};
+        const TLVertex bl{x0, y1, z, 1, c, u0, v1}, br{x1, y1, z, 1, c, u1, v1};
+        return std::vector<TLVertex>{tl, tr, bl, tr, br, bl};
+    };
+    SoftRenderState &rs = dev->renderState();
+    SoftStageState &st = dev->stage(0);
+    dev->setVertexLayout(kTL);
+    rs.cull = SoftCull::None;
+
+    // Into the render target first, then back to the back buffer.
+    EXPECT_EQ(dev->setRenderTarget(target->level(0)), SoftResult::Ok);
+    EXPECT_EQ(dev->beginScene(), SoftResult::Ok);
+    dev->clear(nullptr, 0, true, false, 0xFF203040, 1);
+    dev->setTexture(0, noise);
+    draw(SoftPrimitive::TriangleList, 2, quad(3.5f, 2.5f, 37.5f, 31.5f, 0xFFFFFFFF));
+    EXPECT_EQ(dev->endScene(), SoftResult::Ok);
+    EXPECT_EQ(dev->setRenderTarget(dev->backBuffer()), SoftResult::Ok);
+    EXPECT_EQ(dev->beginScene(), SoftResult::Ok);
+    dev->clear(nullptr, 0, true, true, 0xFF102030, 1);
+    const SoftRect part{10, 20, 70, 61};
+    dev->clear(&part, 1, true, true, 0xFF605040, 0.5f);
+
+    // Nearest, unscaled, opaque; then scaled, bilinear, blended.
+    dev->setTexture(0, noise);
+    draw(SoftPrimitive::TriangleList, 2, quad(-0.5f, -0.5f, 31.5f, 31.5f, 0xFFFFFFFF));
+    st.magFilter = st.minFilter = SoftFilter::Linear;
+    rs.blendEnable = true;
+    rs.srcBlend = SoftBlend::SrcAlpha;
+    rs.destBlend = SoftBlend::InvSrcAlpha;
+    draw(SoftPrimitive::TriangleList, 2, quad(20.3f, 5.6f, 90.1f, 77.9f, 0xC0FFE0A0, 0.1f, 0.05f, 0.9f, 0.95f));
+    // Rotated triangles, clamped and reaching past the texture's edges, and a perspective one.
+    st.addressU = st.addressV = SoftAddress::Clamp;
+    draw(SoftPrimitive::TriangleList, 1,
+         {{30, 3, 0, 1, 0xFFFFFFFF, -0.2f, -0.1f}, {80, 30, 0, 1, 0xFFFFFFFF, 1.3f, 0}, {20, 70, 0, 1, 0xFFFFFFFF, 0, 1.2f}});
+    st.addressU = st.addressV = SoftAddress::Wrap;
+    draw(SoftPrimitive::TriangleList, 2,
+         {{48, 2, 0, 1, 0xFFFFFFFF, 0, 0}, {95, 40, 0, 1, 0xFFFFFFFF, 1, 0}, {10, 60, 0, 1, 0xFFFFFFFF, 0, 1},
+          {95, 40, 0, 1, 0xFF80FF80, 1, 0}, {60, 82, 0, 1, 0xFF8080FF, 1, 1}, {10, 60, 0, 1, 0xFFFF8080, 0, 1}});
+    draw(SoftPrimitive::TriangleList, 1,
+         {{5, 70, 0.2f, 1, 0xFFFFFFFF, 0, 0}, {90, 75, 0.2f, 0.25f, 0xFFFFFFFF, 2, 0},
+          {40, 10, 0.2f, 0.5f, 0xFFFFFFFF, 0, 2}});
+    // The render target, sampled.
+    dev->setTexture(0, target);
+    draw(SoftPrimitive::TriangleList, 2, quad(50.5f, 30.5f, 90.5f, 70.5f, 0xA0FFFFFF));
+    // Alpha test and depth test.
+    dev->setTexture(0, small);
+    st.magFilter = st.minFilter = SoftFilter::Point;
+    rs.alphaTestEnable = true;
+    rs.alphaFunc = SoftCompare::Greater;
+    rs.alphaRef = 100;
+    rs.depthEnable = true;
+    draw(SoftPrimitive::TriangleList, 2, quad(0, 30, 60, 82, 0xFFFFFFFF, 0, 0, 3, 3, 0.3f));
+    draw(SoftPrimitive::TriangleList, 2, quad(30, 0, 96, 50, 0xFF00FFFF, 0, 0, 2, 2, 0.7f));
+    rs.alphaTestEnable = false;
+    rs.depthEnable = false;
+    // The small texture rewritten between two draws that use it.
+    {
+        SoftLockedRect lr;
+        EXPECT_EQ(small->lock(0, lr), SoftResult::Ok);
+        for (int y = 0; y < 8; ++y)
+            for (int x = 0; x < 8; ++x)
+                reinterpret_cast<uint32_t *>(lr.bits + y * lr.pitch)[x] = 0x80FF0000u | uint32_t(x * 30) << 8;
+        EXPECT_EQ(small->unlock(0), SoftResult::Ok);
+    }
+    // Tinted additive particles in one batch.
+    rs.srcBlend = SoftBlend::SrcAlpha;
+    rs.destBlend = SoftBlend::One;
+    std::vector<TLVertex> batch;
+    for (int i = 0; i < 40; ++i) {
+        const float x = float((i * 37) % 90) - 3.5f, y = float((i * 23) % 80) - 3.5f;
+        const std::vector<TLVertex> q = quad(x, y, x + 8, y + 8, 0xC0000000u | (0x9E3779B1u * i >> 8));
+        batch.insert(batch.end(), q.begin(), q.end());
+    }
+    draw(SoftPrimitive::TriangleList, 80, batch);
+    // Lines and points.
+    dev->setTexture(0, nullptr);
+    draw(SoftPrimitive::LineStrip, 3, {{1, 1, 0, 1, 0xFFFFFFFF, 0, 0}, {95, 80, 0, 1, 0xFF00FF00, 0, 0},
+                                       {2, 81, 0, 1, 0xFFFF00FF, 0, 0}, {90, 3, 0, 1, 0xFF0000FF, 0, 0}});
+    draw(SoftPrimitive::PointList, 3,
+         {{7, 41, 0, 1, 0xFFFFFF00, 0, 0}, {50, 42, 0, 1, 0xFFFFFF00, 0, 0}, {80, 20.6f, 0, 1, 0xFF00FFFF, 0, 0}});
+    EXPECT_EQ(dev->endScene(), SoftResult::Ok);
+    const uint32_t *px = dev->backBuffer()->argb();
+    std::vector<uint32_t> frame(px, px + kW * kH);
+    SoftKernels::UseWide(true);
+    return frame;
+}
+
+TEST(SoftDeviceBands, BandedDrawingAndBothKernelFormsGiveTheSingleThreadFramePixelForPixel) {
+    auto lib = SoftLibrary::Open(SoftFlavour::Nine);
+    ASSERT_TRUE(lib);
+    const std::vector<uint32_t> reference = BusyFrame(*lib, 1, false);
+    ASSERT_FALSE(reference.empty());
+    // The frame is busy: a frame that drew nothing would agree with anything.
+    std::vector<uint32_t> colours(reference);
+    std::sort(colours.begin(), colours.end());
+    EXPECT_GT(std::unique(colours.begin(), colours.end()) - colours.begin(), 2000);
+    struct Case {
+        int threads;
+        bool wide;
+    };
+    for (const Case c : {Case{1, true}, Case{2, false}, Case{3, true}, Case{7, true}, Case{16, false}}) {
+        const std::vector<uint32_t> frame = BusyFrame(*lib, c.threads, c.wide);
+        ASSERT_EQ(frame.size(), reference.size());
+        size_t differ = 0, first = 0;
+        for (size_t i = 0; i < frame.size(); ++i)
+            if (frame[i] != reference[i] && differ++ == 0) first = i;
+        EXPECT_EQ(differ, 0u) << c.threads << " threads, wide " << c.wide << ": first at x " << first % 97 << " y "
+                              << first / 97;
+    }
 }
 
 } // namespace

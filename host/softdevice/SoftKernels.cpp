@@ -1,0 +1,544 @@
+// Row kernels of the software device. The AVX2 forms are compiled for that instruction set function by
+// function (target attributes), so the rest of the program runs on any x86-64; which form runs is
+// decided once from what the processor reports. Every form rounds a * b / 255 the same way,
+// ((a b + 128) + ((a b + 128) >> 8)) >> 8, computed as the high half of (a b + 128) * 257, so the
+// forms agree pixel for pixel with each other and with the scalar tails.
+#include "host/softdevice/SoftKernels.h"
+
+#include <algorithm>
+
+#if defined(__x86_64__) || defined(__i386__)
+#include <immintrin.h>
+#define MIRE_SOFT_X86 1
+#define MIRE_AVX2 __attribute__((target("avx2")))
+#endif
+
+namespace Host::SoftKernels {
+namespace {
+
+// ---- Scalar: tails and the reference the vector forms follow ------------------------------------------
+
+inline uint32_t Mul255(uint32_t a, uint32_t b) {
+    const uint32_t t = a * b + 128;
+    return (t + (t >> 8)) >> 8;
+}
+
+template <int F> inline uint32_t TermScalar(uint32_t v, uint32_t a) {
+    if constexpr (F == kZero)
+        return 0;
+    else if constexpr (F == kOne)
+        return v;
+    else if constexpr (F == kSrcAlpha)
+        return Mul255(v, a);
+    else
+        return Mul255(v, 255 - a);
+}
+
+inline uint32_t ModulatePixel(uint32_t x, uint32_t y) {
+    uint32_t out = 0;
+    for (int s = 0; s < 32; s += 8)
+        out |= Mul255((x >> s) & 255, (y >> s) & 255) << s;
+    return out;
+}
+
+template <int S, int D> inline uint32_t BlendPixel(uint32_t s, uint32_t d) {
+    if constexpr (S == kOne && D == kZero) return s;
+    const uint32_t a = s >> 24;
+    uint32_t out = 0;
+    for (int sh = 0; sh < 32; sh += 8)
+        out |= std::min(255u, TermScalar<S>((s >> sh) & 255, a) + TermScalar<D>((d >> sh) & 255, a)) << sh;
+    return out;
+}
+
+// Source factors whose fully transparent source leaves the destination as it is.
+template <int S, int D> constexpr bool kSkipsTransparent = S == kSrcAlpha && (D == kInvSrcAlpha || D == kOne);
+// ... and whose fully opaque source replaces it.
+template <int S, int D> constexpr bool kOpaqueReplaces = S == kSrcAlpha && D == kInvSrcAlpha;
+
+template <int S, int D, bool M>
+void BlendScalar(uint32_t *dst, const uint32_t *src, const uint32_t *mask, int n, uint32_t forced) {
+    for (int i = 0; i < n; ++i) {
+        if (M && !mask[i]) continue;
+        if (kSkipsTransparent<S, D> && (src[i] >> 24) == 0) continue;
+        dst[i] = BlendPixel<S, D>(src[i], dst[i]) | forced;
+    }
+}
+
+#if defined(MIRE_SOFT_X86)
+
+// ---- SSE2: four pixels a step -------------------------------------------------------------------------
+
+inline __m128i Mul255x4(__m128i a, __m128i b) {
+    return _mm_mulhi_epu16(_mm_add_epi16(_mm_mullo_epi16(a, b), _mm_set1_epi16(128)), _mm_set1_epi16(257));
+}
+inline __m128i AlphaOf4(__m128i p16) {
+    return _mm_shufflehi_epi16(_mm_shufflelo_epi16(p16, 0xFF), 0xFF);
+}
+template <int F> inline __m128i Term4(__m128i v, __m128i a) {
+    if constexpr (F == kZero)
+        return _mm_setzero_si128();
+    else if constexpr (F == kOne)
+        return v;
+    else if constexpr (F == kSrcAlpha)
+        return Mul255x4(v, a);
+    else
+        return Mul255x4(v, _mm_sub_epi16(_mm_set1_epi16(255), a));
+}
+template <int S, int D> inline __m128i BlendHalf4(__m128i s, __m128i d) {
+    const __m128i a = AlphaOf4(s);
+    return _mm_add_epi16(Term4<S>(s, a), Term4<D>(d, a));
+}
+inline __m128i Tint4(__m128i s, __m128i tint16) {
+    const __m128i zero = _mm_setzero_si128();
+    return _mm_packus_epi16(Mul255x4(_mm_unpacklo_epi8(s, zero), tint16),
+                            Mul255x4(_mm_unpackhi_epi8(s, zero), tint16));
+}
+
+// One step of four pixels: false when the destination is to be left as it is.
+template <int S, int D> inline bool Blend4(__m128i s, __m128i d, __m128i &r) {
+    const __m128i zero = _mm_setzero_si128();
+    if constexpr (kSkipsTransparent<S, D>) {
+        const __m128i alpha = _mm_srli_epi32(s, 24);
+        if (_mm_movemask_epi8(_mm_cmpeq_epi32(alpha, zero)) == 0xFFFF) return false;
+        if constexpr (kOpaqueReplaces<S, D>) {
+            if (_mm_movemask_epi8(_mm_cmpeq_epi32(alpha, _mm_set1_epi32(255))) == 0xFFFF) {
+                r = s;
+                return true;
+            }
+        }
+    }
+    if constexpr (S == kOne && D == kZero) {
+        r = s;
+    } else {
+        r = _mm_packus_epi16(BlendHalf4<S, D>(_mm_unpacklo_epi8(s, zero), _mm_unpacklo_epi8(d, zero)),
+                             BlendHalf4<S, D>(_mm_unpackhi_epi8(s, zero), _mm_unpackhi_epi8(d, zero)));
+    }
+    return true;
+}
+
+template <int S, int D, bool M>
+void BlendSse(uint32_t *dst, const uint32_t *src, const uint32_t *mask, int n, uint32_t forced) {
+    const __m128i forcedV = _mm_set1_epi32(static_cast<int>(forced));
+    int i = 0;
+    for (; i + 4 <= n; i += 4) {
+        const __m128i s = _mm_loadu_si128(reinterpret_cast<const __m128i *>(src + i));
+        const __m128i d = _mm_loadu_si128(reinterpret_cast<const __m128i *>(dst + i));
+        __m128i r;
+        if (!Blend4<S, D>(s, d, r)) continue;
+        r = _mm_or_si128(r, forcedV);
+        if constexpr (M) {
+            const __m128i m = _mm_loadu_si128(reinterpret_cast<const __m128i *>(mask + i));
+            r = _mm_or_si128(_mm_and_si128(m, r), _mm_andnot_si128(m, d));
+        }
+        _mm_storeu_si128(reinterpret_cast<__m128i *>(dst + i), r);
+    }
+    BlendScalar<S, D, M>(dst + i, src + i, M ? mask + i : nullptr, n - i, forced);
+}
+
+template <int S, int D> void TintBlendSse(uint32_t *dst, const uint32_t *src, int n, uint32_t tint, uint32_t forced) {
+    const __m128i forcedV = _mm_set1_epi32(static_cast<int>(forced));
+    const __m128i tint16 = _mm_unpacklo_epi8(_mm_set1_epi32(static_cast<int>(tint)), _mm_setzero_si128());
+    int i = 0;
+    for (; i + 4 <= n; i += 4) {
+        const __m128i s = Tint4(_mm_loadu_si128(reinterpret_cast<const __m128i *>(src + i)), tint16);
+        const __m128i d = _mm_loadu_si128(reinterpret_cast<const __m128i *>(dst + i));
+        __m128i r;
+        if (!Blend4<S, D>(s, d, r)) continue;
+        _mm_storeu_si128(reinterpret_cast<__m128i *>(dst + i), _mm_or_si128(r, forcedV));
+    }
+    for (; i < n; ++i) {
+        const uint32_t s = ModulatePixel(src[i], tint);
+        if (kSkipsTransparent<S, D> && (s >> 24) == 0) continue;
+        dst[i] = BlendPixel<S, D>(s, dst[i]) | forced;
+    }
+}
+
+void ModulateSse(const uint32_t *src, uint32_t *dst, int n, uint32_t color) {
+    const __m128i tint16 = _mm_unpacklo_epi8(_mm_set1_epi32(static_cast<int>(color)), _mm_setzero_si128());
+    int i = 0;
+    for (; i + 4 <= n; i += 4)
+        _mm_storeu_si128(reinterpret_cast<__m128i *>(dst + i),
+                         Tint4(_mm_loadu_si128(reinterpret_cast<const __m128i *>(src + i)), tint16));
+    for (; i < n; ++i)
+        dst[i] = ModulatePixel(src[i], color);
+}
+
+void FillSse(uint32_t *dst, int n, uint32_t value) {
+    std::fill(dst, dst + n, value);
+}
+void FillFloatSse(float *dst, int n, float value) {
+    std::fill(dst, dst + n, value);
+}
+
+// ---- AVX2: eight pixels a step ------------------------------------------------------------------------
+
+MIRE_AVX2 inline __m256i Mul255x8(__m256i a, __m256i b) {
+    return _mm256_mulhi_epu16(_mm256_add_epi16(_mm256_mullo_epi16(a, b), _mm256_set1_epi16(128)),
+                              _mm256_set1_epi16(257));
+}
+MIRE_AVX2 inline __m256i AlphaOf8(__m256i p16) {
+    return _mm256_shufflehi_epi16(_mm256_shufflelo_epi16(p16, 0xFF), 0xFF);
+}
+template <int F> MIRE_AVX2 inline __m256i Term8(__m256i v, __m256i a) {
+    if constexpr (F == kZero)
+        return _mm256_setzero_si256();
+    else if constexpr (F == kOne)
+        return v;
+    else if constexpr (F == kSrcAlpha)
+        return Mul255x8(v, a);
+    else
+        return Mul255x8(v, _mm256_sub_epi16(_mm256_set1_epi16(255), a));
+}
+template <int S, int D> MIRE_AVX2 inline __m256i BlendHalf8(__m256i s, __m256i d) {
+    const __m256i a = AlphaOf8(s);
+    return _mm256_add_epi16(Term8<S>(s, a), Term8<D>(d, a));
+}
+MIRE_AVX2 inline __m256i Tint8(__m256i s, __m256i tint16) {
+    const __m256i zero = _mm256_setzero_si256();
+    return _mm256_packus_epi16(Mul255x8(_mm256_unpacklo_epi8(s, zero), tint16),
+                               Mul255x8(_mm256_unpackhi_epi8(s, zero), tint16));
+}
+template <int S, int D> MIRE_AVX2 inline bool Blend8(__m256i s, __m256i d, __m256i &r) {
+    const __m256i zero = _mm256_setzero_si256();
+    if constexpr (kSkipsTransparent<S, D>) {
+        const __m256i alpha = _mm256_srli_epi32(s, 24);
+        if (_mm256_movemask_epi8(_mm256_cmpeq_epi32(alpha, zero)) == -1) return false;
+        if constexpr (kOpaqueReplaces<S, D>) {
+            if (_mm256_movemask_epi8(_mm256_cmpeq_epi32(alpha, _mm256_set1_epi32(255))) == -1) {
+                r = s;
+                return true;
+            }
+        }
+    }
+    if constexpr (S == kOne && D == kZero) {
+        r = s;
+    } else {
+        r = _mm256_packus_epi16(
+            BlendHalf8<S, D>(_mm256_unpacklo_epi8(s, zero), _mm256_unpacklo_epi8(d, zero)),
+            BlendHalf8<S, D>(_mm256_unpackhi_epi8(s, zero), _mm256_unpackhi_epi8(d, zero)));
+    }
+    return true;
+}
+
+template <int S, int D, bool M>
+MIRE_AVX2 void BlendAvx(uint32_t *dst, const uint32_t *src, const uint32_t *mask, int n, uint32_t forced) {
+    const __m256i forcedV = _mm256_set1_epi32(static_cast<int>(forced));
+    int i = 0;
+    for (; i + 8 <= n; i += 8) {
+        const __m256i s = _mm256_loadu_si256(reinterpret_cast<const __m256i *>(src + i));
+        const __m256i d = _mm256_loadu_si256(reinterpret_cast<const __m256i *>(dst + i));
+        __m256i r;
+        if (!Blend8<S, D>(s, d, r)) continue;
+        r = _mm256_or_si256(r, forcedV);
+        if constexpr (M) {
+            const __m256i m = _mm256_loadu_si256(reinterpret_cast<const __m256i *>(mask + i));
+            r = _mm256_blendv_epi8(d, r, m);
+        }
+        _mm256_storeu_si256(reinterpret_cast<__m256i *>(dst + i), r);
+    }
+    _mm256_zeroupper(); // the tail runs legacy SSE code, which stalls on dirty upper halves
+    if (i < n) BlendSse<S, D, M>(dst + i, src + i, M ? mask + i : nullptr, n - i, forced);
+}
+
+template <int S, int D>
+MIRE_AVX2 void TintBlendAvx(uint32_t *dst, const uint32_t *src, int n, uint32_t tint, uint32_t forced) {
+    const __m256i forcedV = _mm256_set1_epi32(static_cast<int>(forced));
+    const __m256i tint16 =
+        _mm256_unpacklo_epi8(_mm256_set1_epi32(static_cast<int>(tint)), _mm256_setzero_si256());
+    int i = 0;
+    for (; i + 8 <= n; i += 8) {
+        const __m256i s = Tint8(_mm256_loadu_si256(reinterpret_cast<const __m256i *>(src + i)), tint16);
+        const __m256i d = _mm256_loadu_si256(reinterpret_cast<const __m256i *>(dst + i));
+        __m256i r;
+        if (!Blend8<S, D>(s, d, r)) continue;
+        _mm256_storeu_si256(reinterpret_cast<__m256i *>(dst + i), _mm256_or_si256(r, forcedV));
+    }
+    _mm256_zeroupper();
+    if (i < n) TintBlendSse<S, D>(dst + i, src + i, n - i, tint, forced);
+}
+
+MIRE_AVX2 void ModulateAvx(const uint32_t *src, uint32_t *dst, int n, uint32_t color) {
+    const __m256i tint16 =
+        _mm256_unpacklo_epi8(_mm256_set1_epi32(static_cast<int>(color)), _mm256_setzero_si256());
+    int i = 0;
+    for (; i + 8 <= n; i += 8)
+        _mm256_storeu_si256(reinterpret_cast<__m256i *>(dst + i),
+                            Tint8(_mm256_loadu_si256(reinterpret_cast<const __m256i *>(src + i)), tint16));
+    _mm256_zeroupper();
+    if (i < n) ModulateSse(src + i, dst + i, n - i, color);
+}
+
+MIRE_AVX2 void FillAvx(uint32_t *dst, int n, uint32_t value) {
+    const __m256i v = _mm256_set1_epi32(static_cast<int>(value));
+    int i = 0;
+    for (; i + 8 <= n; i += 8)
+        _mm256_storeu_si256(reinterpret_cast<__m256i *>(dst + i), v);
+    for (; i < n; ++i)
+        dst[i] = value;
+}
+MIRE_AVX2 void FillFloatAvx(float *dst, int n, float value) {
+    const __m256 v = _mm256_set1_ps(value);
+    int i = 0;
+    for (; i + 8 <= n; i += 8)
+        _mm256_storeu_ps(dst + i, v);
+    for (; i < n; ++i)
+        dst[i] = value;
+}
+
+// The texel pairs at row + k[0..3], one 64-bit lane each.
+MIRE_AVX2 inline __m256i Pairs(const uint32_t *row, const int32_t *k) {
+    const __m128i lo = _mm_unpacklo_epi64(_mm_loadl_epi64(reinterpret_cast<const __m128i *>(row + k[0])),
+                                          _mm_loadl_epi64(reinterpret_cast<const __m128i *>(row + k[1])));
+    const __m128i hi = _mm_unpacklo_epi64(_mm_loadl_epi64(reinterpret_cast<const __m128i *>(row + k[2])),
+                                          _mm_loadl_epi64(reinterpret_cast<const __m128i *>(row + k[3])));
+    return _mm256_inserti128_si256(_mm256_castsi128_si256(lo), hi, 1);
+}
+
+// Four pixels: the 2x2 blocks are gathered as pairs of texels from the two rows, then blended down the
+// columns and across, a (256 - w) + b w computed as a 256 + (b - a) w, exact in 16 bits.
+// What a run of the bilinear kernel keeps from step to step.
+struct BilinearRun {
+    const uint32_t *bits;
+    __m128i maxX, maxY, wv, byte, full;
+    bool clampU, clampV;
+};
+
+// Four bilinear samples: `top` and `bottom` hold each pixel's texel pair of the upper and lower row
+// (one 64-bit lane a pixel), wx and wy its weights (0..256, one 32-bit lane a pixel).
+MIRE_AVX2 __attribute__((always_inline)) inline __m128i BilinearMath(__m256i top, __m256i bottom, __m128i wx,
+                                                                      __m128i wy) {
+    const __m256i wx16 = _mm256_castsi128_si256(_mm_or_si128(wx, _mm_slli_epi32(wx, 16)));
+    const __m256i wy16 = _mm256_castsi128_si256(_mm_or_si128(wy, _mm_slli_epi32(wy, 16)));
+    const __m256i zero = _mm256_setzero_si256();
+    __m256i result[2];
+    for (int half = 0; half < 2; ++half) {
+        // half 0: pixels 0 and 2 (low bytes of each lane), half 1: pixels 1 and 3.
+        const __m256i t = half ? _mm256_unpackhi_epi8(top, zero) : _mm256_unpacklo_epi8(top, zero);
+        const __m256i b = half ? _mm256_unpackhi_epi8(bottom, zero) : _mm256_unpacklo_epi8(bottom, zero);
+        const __m256i idx = half ? _mm256_setr_epi32(1, 1, 1, 1, 3, 3, 3, 3) : _mm256_setr_epi32(0, 0, 0, 0, 2, 2, 2, 2);
+        const __m256i wyv = _mm256_permutevar8x32_epi32(wy16, idx), wxv = _mm256_permutevar8x32_epi32(wx16, idx);
+        const __m256i col = _mm256_srli_epi16(
+            _mm256_add_epi16(_mm256_slli_epi16(t, 8), _mm256_mullo_epi16(_mm256_sub_epi16(b, t), wyv)), 8);
+        const __m256i next = _mm256_srli_si256(col, 8);
+        result[half] = _mm256_srli_epi16(
+            _mm256_add_epi16(_mm256_slli_epi16(col, 8), _mm256_mullo_epi16(_mm256_sub_epi16(next, col), wxv)), 8);
+    }
+    // Bytes 0-3 of each lane: pixel 0 | 2 from half 0 and, at bytes 8-11, pixel 1 | 3 from half 1.
+    const __m256i packed = _mm256_packus_epi16(result[0], result[1]);
+    const __m256i ordered = _mm256_permutevar8x32_epi32(packed, _mm256_setr_epi32(0, 2, 4, 6, 1, 3, 5, 7));
+    return _mm256_castsi256_si128(ordered);
+}
+
+// Samples four pixels whose tap positions are u, v (16.16); false (nothing written) when one of them
+// leaves the level in a direction that is not clamped.
+MIRE_AVX2 __attribute__((always_inline)) inline bool BilinearFour(const BilinearRun &r, __m128i u, __m128i v,
+                                                                   uint32_t *out) {
+    __m128i x0 = _mm_srai_epi32(u, 16), y0 = _mm_srai_epi32(v, 16);
+    __m128i wx = _mm_and_si128(_mm_srli_epi32(u, 8), r.byte), wy = _mm_and_si128(_mm_srli_epi32(v, 8), r.byte);
+    // Outside: below 0 or beyond size - 2. A clamped direction takes its edge texel twice there, which
+    // is the first texel of the edge pair at weight 0, or the second at weight 256.
+    const __m128i zero4 = _mm_setzero_si128();
+    const __m128i belowX = _mm_cmplt_epi32(x0, zero4), aboveX = _mm_cmpgt_epi32(x0, r.maxX);
+    const __m128i belowY = _mm_cmplt_epi32(y0, zero4), aboveY = _mm_cmpgt_epi32(y0, r.maxY);
+    __m128i outside = zero4;
+    if (r.clampU) {
+        x0 = _mm_min_epi32(_mm_max_epi32(x0, zero4), r.maxX);
+        wx = _mm_or_si128(_mm_andnot_si128(_mm_or_si128(belowX, aboveX), wx), _mm_and_si128(aboveX, r.full));
+    } else {
+        outside = _mm_or_si128(belowX, aboveX);
+    }
+    if (r.clampV) {
+        y0 = _mm_min_epi32(_mm_max_epi32(y0, zero4), r.maxY);
+        wy = _mm_or_si128(_mm_andnot_si128(_mm_or_si128(belowY, aboveY), wy), _mm_and_si128(aboveY, r.full));
+    } else {
+        outside = _mm_or_si128(outside, _mm_or_si128(belowY, aboveY));
+    }
+    if (_mm_movemask_epi8(outside) != 0) return false;
+    const __m128i index = _mm_add_epi32(_mm_mullo_epi32(y0, r.wv), x0);
+    alignas(16) int32_t at[4];
+    _mm_store_si128(reinterpret_cast<__m128i *>(at), index);
+    const __m256i top = Pairs(r.bits, at), bottom = Pairs(r.bits + _mm_cvtsi128_si32(r.wv), at);
+    _mm_storeu_si128(reinterpret_cast<__m128i *>(out), BilinearMath(top, bottom, wx, wy));
+    return true;
+}
+
+MIRE_AVX2 int BilinearInsideAvx(const uint32_t *bits, int w, int h, int32_t U, int32_t V, int32_t dU, int32_t dV,
+                                int n, uint32_t *out, bool clampU, bool clampV) {
+    if (w < 2 || h < 2 || n < 4) return 0;
+    const BilinearRun r{bits,
+                        _mm_set1_epi32(w - 2),
+                        _mm_set1_epi32(h - 2),
+                        _mm_set1_epi32(w),
+                        _mm_set1_epi32(255),
+                        _mm_set1_epi32(256),
+                        clampU,
+                        clampV};
+    const __m128i step = _mm_setr_epi32(0, 1, 2, 3);
+    __m128i u = _mm_add_epi32(_mm_set1_epi32(U), _mm_mullo_epi32(step, _mm_set1_epi32(dU)));
+    __m128i v = _mm_add_epi32(_mm_set1_epi32(V), _mm_mullo_epi32(step, _mm_set1_epi32(dV)));
+    // Four steps, wrapping as the lanes do (a run that long stays in range).
+    const __m128i du4 = _mm_slli_epi32(_mm_set1_epi32(dU), 2), dv4 = _mm_slli_epi32(_mm_set1_epi32(dV), 2);
+    int i = 0;
+    // Two independent steps a turn, so that one's loads overlap the other's arithmetic.
+    for (; i + 8 <= n; i += 8) {
+        const __m128i u1 = _mm_add_epi32(u, du4), v1 = _mm_add_epi32(v, dv4);
+        if (!BilinearFour(r, u, v, out + i)) return i;
+        if (!BilinearFour(r, u1, v1, out + i + 4)) return i + 4;
+        u = _mm_add_epi32(u1, du4);
+        v = _mm_add_epi32(v1, dv4);
+    }
+    if (i + 4 <= n && BilinearFour(r, u, v, out + i)) i += 4;
+    return i;
+}
+
+// The texel pairs of columns c0[i + k], c1[i + k] of a row, one 64-bit lane each.
+MIRE_AVX2 inline __m256i ColumnPairs(const uint32_t *row, const int *c0, const int *c1, int i) {
+    return _mm256_setr_epi32(static_cast<int>(row[c0[i]]), static_cast<int>(row[c1[i]]), static_cast<int>(row[c0[i + 1]]),
+                             static_cast<int>(row[c1[i + 1]]), static_cast<int>(row[c0[i + 2]]),
+                             static_cast<int>(row[c1[i + 2]]), static_cast<int>(row[c0[i + 3]]),
+                             static_cast<int>(row[c1[i + 3]]));
+}
+
+// Four pixels at a time from texel columns: pixel k blends columns c0[k] and c1[k] of the two rows at
+// weight cw[k] across and wy down.
+MIRE_AVX2 int BilinearColumnsAvx(const uint32_t *row0, const uint32_t *row1, const int *c0, const int *c1,
+                                 const int *cw, uint32_t wy, int n, uint32_t *out) {
+    const __m128i wyv = _mm_set1_epi32(static_cast<int>(wy));
+    int i = 0;
+    for (; i + 4 <= n; i += 4) {
+        const __m128i wx = _mm_loadu_si128(reinterpret_cast<const __m128i *>(cw + i));
+        _mm_storeu_si128(reinterpret_cast<__m128i *>(out + i), BilinearMath(ColumnPairs(row0, c0, c1, i), ColumnPairs(row1, c0, c1, i), wx, wyv));
+    }
+    return i;
+}
+
+#define MIRE_BLEND_ROW(K, S, M) {K<S, kZero, M>, K<S, kOne, M>, K<S, kSrcAlpha, M>, K<S, kInvSrcAlpha, M>}
+#define MIRE_BLEND_TABLE(K, M)                                                                               \
+    {MIRE_BLEND_ROW(K, kZero, M), MIRE_BLEND_ROW(K, kOne, M), MIRE_BLEND_ROW(K, kSrcAlpha, M),               \
+     MIRE_BLEND_ROW(K, kInvSrcAlpha, M)}
+#define MIRE_TINT_ROW(K, S) {K<S, kZero>, K<S, kOne>, K<S, kSrcAlpha>, K<S, kInvSrcAlpha>}
+#define MIRE_TINT_TABLE(K)                                                                                   \
+    {MIRE_TINT_ROW(K, kZero), MIRE_TINT_ROW(K, kOne), MIRE_TINT_ROW(K, kSrcAlpha), MIRE_TINT_ROW(K, kInvSrcAlpha)}
+
+constexpr BlendFn kSseBlend[2][4][4] = {MIRE_BLEND_TABLE(BlendSse, false), MIRE_BLEND_TABLE(BlendSse, true)};
+constexpr BlendFn kAvxBlend[2][4][4] = {MIRE_BLEND_TABLE(BlendAvx, false), MIRE_BLEND_TABLE(BlendAvx, true)};
+constexpr TintBlendFn kSseTint[4][4] = MIRE_TINT_TABLE(TintBlendSse);
+constexpr TintBlendFn kAvxTint[4][4] = MIRE_TINT_TABLE(TintBlendAvx);
+
+bool CpuHasAvx2() {
+    __builtin_cpu_init();
+    return __builtin_cpu_supports("avx2");
+}
+
+#else // not x86: the scalar forms only
+
+template <int S, int D, bool M>
+void BlendPlain(uint32_t *dst, const uint32_t *src, const uint32_t *mask, int n, uint32_t forced) {
+    BlendScalar<S, D, M>(dst, src, mask, n, forced);
+}
+template <int S, int D> void TintBlendPlain(uint32_t *dst, const uint32_t *src, int n, uint32_t tint, uint32_t forced) {
+    for (int i = 0; i < n; ++i) {
+        const uint32_t s = ModulatePixel(src[i], tint);
+        if (kSkipsTransparent<S, D> && (s >> 24) == 0) continue;
+        dst[i] = BlendPixel<S, D>(s, dst[i]) | forced;
+    }
+}
+#define MIRE_BLEND_ROW(K, S, M) {K<S, kZero, M>, K<S, kOne, M>, K<S, kSrcAlpha, M>, K<S, kInvSrcAlpha, M>}
+#define MIRE_TINT_ROW(K, S) {K<S, kZero>, K<S, kOne>, K<S, kSrcAlpha>, K<S, kInvSrcAlpha>}
+constexpr BlendFn kSseBlend[2][4][4] = {
+    {MIRE_BLEND_ROW(BlendPlain, kZero, false), MIRE_BLEND_ROW(BlendPlain, kOne, false),
+     MIRE_BLEND_ROW(BlendPlain, kSrcAlpha, false), MIRE_BLEND_ROW(BlendPlain, kInvSrcAlpha, false)},
+    {MIRE_BLEND_ROW(BlendPlain, kZero, true), MIRE_BLEND_ROW(BlendPlain, kOne, true),
+     MIRE_BLEND_ROW(BlendPlain, kSrcAlpha, true), MIRE_BLEND_ROW(BlendPlain, kInvSrcAlpha, true)}};
+constexpr TintBlendFn kSseTint[4][4] = {MIRE_TINT_ROW(TintBlendPlain, kZero), MIRE_TINT_ROW(TintBlendPlain, kOne),
+                                        MIRE_TINT_ROW(TintBlendPlain, kSrcAlpha),
+                                        MIRE_TINT_ROW(TintBlendPlain, kInvSrcAlpha)};
+void ModulateSse(const uint32_t *src, uint32_t *dst, int n, uint32_t color) {
+    for (int i = 0; i < n; ++i)
+        dst[i] = ModulatePixel(src[i], color);
+}
+void FillSse(uint32_t *dst, int n, uint32_t value) {
+    std::fill(dst, dst + n, value);
+}
+void FillFloatSse(float *dst, int n, float value) {
+    std::fill(dst, dst + n, value);
+}
+bool CpuHasAvx2() {
+    return false;
+}
+
+#endif
+
+struct Forms {
+    bool wide = false;
+};
+Forms &Current() {
+    static Forms forms{CpuHasAvx2()};
+    return forms;
+}
+
+} // namespace
+
+BlendFn Blend(Factor s, Factor d, bool masked) {
+#if defined(MIRE_SOFT_X86)
+    if (Current().wide) return kAvxBlend[masked][s][d];
+#endif
+    return kSseBlend[masked][s][d];
+}
+
+TintBlendFn TintBlend(Factor s, Factor d) {
+#if defined(MIRE_SOFT_X86)
+    if (Current().wide) return kAvxTint[s][d];
+#endif
+    return kSseTint[s][d];
+}
+
+void Modulate(const uint32_t *src, uint32_t *dst, int n, uint32_t color) {
+#if defined(MIRE_SOFT_X86)
+    if (Current().wide) return ModulateAvx(src, dst, n, color);
+#endif
+    ModulateSse(src, dst, n, color);
+}
+
+int BilinearInside(const uint32_t *bits, int w, int h, int32_t U, int32_t V, int32_t dU, int32_t dV, int n,
+                   uint32_t *out, bool clampU, bool clampV) {
+#if defined(MIRE_SOFT_X86)
+    if (Current().wide) return BilinearInsideAvx(bits, w, h, U, V, dU, dV, n, out, clampU, clampV);
+#endif
+    (void)bits, (void)w, (void)h, (void)U, (void)V, (void)dU, (void)dV, (void)n, (void)out, (void)clampU, (void)clampV;
+    return 0;
+}
+
+int BilinearColumns(const uint32_t *row0, const uint32_t *row1, const int *c0, const int *c1, const int *cw,
+                    uint32_t wy, int n, uint32_t *out) {
+#if defined(MIRE_SOFT_X86)
+    if (Current().wide) return BilinearColumnsAvx(row0, row1, c0, c1, cw, wy, n, out);
+#endif
+    (void)row0, (void)row1, (void)c0, (void)c1, (void)cw, (void)wy, (void)n, (void)out;
+    return 0;
+}
+
+void Fill(uint32_t *dst, int n, uint32_t value) {
+#if defined(MIRE_SOFT_X86)
+    if (Current().wide) return FillAvx(dst, n, value);
+#endif
+    FillSse(dst, n, value);
+}
+
+void FillFloat(float *dst, int n, float value) {
+#if defined(MIRE_SOFT_X86)
+    if (Current().wide) return FillFloatAvx(dst, n, value);
+#endif
+    FillFloatSse(dst, n, value);
+}
+
+bool UseWide(bool on) {
+    Current().wide = on && CpuHasAvx2();
+    return Current().wide;
+}
+
+bool WideInUse() {
+    return Current().wide;
+}
+
+} // namespace Host::SoftKernels

@@ -1,0 +1,45 @@
+// Row kernels of the software device's rasteriser: blending, tinting, fills and copies of runs of ARGB
+// pixels. Each has an SSE2 form and, where the processor has it, an AVX2 form chosen at start-up; both
+// give the same pixels to the bit. Used by SoftRaster only; callable from any thread.
+#pragma once
+
+#include <cstdint>
+
+namespace Host::SoftKernels {
+
+// Blend factors the kernels handle: 0, 1, source alpha and one less source alpha.
+enum Factor { kZero, kOne, kSrcAlpha, kInvSrcAlpha, kFactorCount };
+
+// dst = src * S + dst * D | forced, per channel, rounded as a * b / 255 and saturated. A pixel whose
+// mask entry is 0 keeps its value; the masked form reads the mask, the other writes every pixel.
+using BlendFn = void (*)(uint32_t *dst, const uint32_t *src, const uint32_t *mask, int n, uint32_t forced);
+BlendFn Blend(Factor s, Factor d, bool masked);
+// As Blend with no mask, the source first modulated by `tint` channel by channel (a * b / 255).
+using TintBlendFn = void (*)(uint32_t *dst, const uint32_t *src, int n, uint32_t tint, uint32_t forced);
+TintBlendFn TintBlend(Factor s, Factor d);
+
+// dst = src modulated by colour, channel by channel.
+void Modulate(const uint32_t *src, uint32_t *dst, int n, uint32_t color);
+void Fill(uint32_t *dst, int n, uint32_t value);
+void FillFloat(float *dst, int n, float value);
+
+// Bilinear samples of a run stepping through a level in 16.16 fixed point (U, V: the tap position less
+// half a texel, plus 1/512 texel for rounding; dU, dV: the step a pixel). Samples from the start of the
+// run, four pixels at a time, while all four pixels' 2x2 blocks lie inside the level in each direction
+// that is not clamped; returns how many pixels it sampled (0 where there is no wide form). Weights and
+// clamping as the per-pixel sampler gives them.
+int BilinearInside(const uint32_t *bits, int w, int h, int32_t U, int32_t V, int32_t dU, int32_t dV, int n,
+                   uint32_t *out, bool clampU, bool clampV);
+
+// Bilinear samples of a row of a rectangle: pixel k blends texels c0[k] and c1[k] of the rows row0 and
+// row1 at weight cw[k] (0..255) across and wy down. Samples four pixels at a time from the start and
+// returns how many it sampled (0 where there is no wide form).
+int BilinearColumns(const uint32_t *row0, const uint32_t *row1, const int *c0, const int *c1, const int *cw,
+                    uint32_t wy, int n, uint32_t *out);
+
+// Whether the AVX2 forms are in use. Tests switch them off to compare both forms; they cannot be
+// switched on where the processor lacks AVX2. Returns the setting now in force. Set before drawing.
+bool UseWide(bool on);
+bool WideInUse();
+
+} // namespace Host::SoftKernels
