@@ -59,7 +59,7 @@ CeMain::CeMain(QuibScene *scene) : CeContentDlgBase(scene, kMenuLayer) {
     play = new Btn(this, mGuiLayer, L"BTN_CE_PLAY", true, 642, 84);
     wallpapers = new Btn(this, mGuiLayer, L"BTN_CE_WALLPAPERS", false, 641, 160);
     music = new Btn(this, mGuiLayer, L"BTN_CE_MUSIC", false, 642, 228);
-    concept = new Btn(this, mGuiLayer, L"BTN_CE_CONCEPT_ART", false, 643, 299);
+    conceptArt = new Btn(this, mGuiLayer, L"BTN_CE_CONCEPT_ART", false, 643, 299);
     miniGames = new Btn(this, mGuiLayer, L"BTN_CE_CONCEPT_MG", true, 643, 371);
     videos = new Btn(this, mGuiLayer, L"BTN_CE_CONCEPT_VIDEO", true, 639, 439);
     exit = new Btn(this, mGuiLayer, L"BTN_CE_EXIT", false, 643, 513);
@@ -92,7 +92,7 @@ void CeMain::OnButtonClicked(Btn *button) {
             xmlScene->PlayAmbientMusic(L"Res/Sounds/Music/Main-Menu_amb.ogg", true);
         // The main menu takes the mouse only once the menu has gone.
         scene->SetInputLayerDelayed(0, 0.6);
-    } else if (button == concept) {
+    } else if (button == conceptArt) {
         new CeConcept(scene, layer);
     } else if (button == wallpapers) {
         new CeWallpapers(scene, layer);

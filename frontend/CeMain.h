@@ -52,14 +52,14 @@ public:
     Btn *GetPlayButton() const { return play; }
     Btn *GetWallpapersButton() const { return wallpapers; }
     Btn *GetMusicButton() const { return music; }
-    Btn *GetConceptButton() const { return concept; }
+    Btn *GetConceptButton() const { return conceptArt; }
     Btn *GetMiniGamesButton() const { return miniGames; }
     Btn *GetVideosButton() const { return videos; }
     Btn *GetExitButton() const { return exit; }
     Text *GetCaption() const { return caption; }
 
 private:
-    Btn *play = nullptr, *wallpapers = nullptr, *music = nullptr, *concept = nullptr, *miniGames = nullptr,
+    Btn *play = nullptr, *wallpapers = nullptr, *music = nullptr, *conceptArt = nullptr, *miniGames = nullptr,
         *videos = nullptr, *exit = nullptr;
     SceneLightMap *redLamp = nullptr, *rightLamp = nullptr, *leftLamp = nullptr;
     ObjHandle<BaseGameObj> dust;

@@ -19,7 +19,7 @@ One statement per line; blank lines and lines starting with '#' are ignored. Col
     triangle X0 Y0 X1 Y1 X2 Y2 COLOUR
     arrow CX CY LENGTH DEGREES COLOUR      (0 degrees points right, 90 up)
     text X Y SIZE left|centre|right FACE COLOUR WORDS...   (Y is the baseline)
-  end                     encodes the picture as PNG
+  end                     encodes the picture as PNG (JPEG when PATH ends in .jpg)
   glyphfont XML PAGE PLANE FACE SIZE PAGE_W PAGE_H NAME...   bitmap font: the glyph table XML and its
                           page picture with the printable ASCII characters in white on transparent;
                           PLANE is the page's path as the table names it (as the game asks for it)
@@ -101,7 +101,8 @@ public:
         }
     }
 
-    std::vector<uint8_t> EncodePng() const {
+    // PNG, or JPEG for a path ending in ".jpg".
+    std::vector<uint8_t> Encode(const std::string &path) const {
         KImage image;
         uint32_t *buffer = KImage::allocPixels(width, height);
         for (size_t i = 0; i < pixels.size(); ++i) {
@@ -114,7 +115,9 @@ public:
         image.adopt(width, height, true, buffer);
         unsigned char *data = nullptr;
         size_t size = 0;
-        if (!KImage::encodeToMemory(K_IMAGE_PNG, &data, &size, &image)) return {};
+        const KImageFormat format =
+            KImage::getFormatFromName(path.c_str()) == K_IMAGE_JPG ? K_IMAGE_JPG : K_IMAGE_PNG;
+        if (!KImage::encodeToMemory(format, &data, &size, &image)) return {};
         std::vector<uint8_t> bytes(data, data + size);
         delete[] data;
         return bytes;
@@ -287,7 +290,7 @@ void MakeGlyphFont(Faces &faces, const std::string &outDir, const std::string &x
               << g->bitmap_left << "\" y_offset=\"0\"/>\n";
         penX += w + 2;
     }
-    const std::vector<uint8_t> png = page.EncodePng();
+    const std::vector<uint8_t> png = page.Encode(".png");
     if (png.empty() || !WriteFile(outDir + "/" + pagePath, png.data(), png.size()))
         Fail(pagePath, "cannot write");
 
@@ -492,7 +495,7 @@ private:
             picturePath = w.at(1);
             canvas = std::make_unique<Canvas>(Int(w, 2), Int(w, 3));
         } else if (op == "end") {
-            const std::vector<uint8_t> png = Pic().EncodePng();
+            const std::vector<uint8_t> png = Pic().Encode(picturePath);
             if (png.empty() || !WriteFile(out + "/" + picturePath, png.data(), png.size()))
                 Fail(picturePath, "cannot write");
             canvas.reset();
