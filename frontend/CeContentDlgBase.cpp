@@ -62,6 +62,17 @@ AnimSprite *CeContentDlgBase::AddAnimSprite(const std::wstring &animationId, flo
     return sprite;
 }
 
+void CeContentDlgBase::AddButton(AnimSprite *button, ObjMouseListener *listener, const std::wstring &pictureId,
+                                 float x, float y, float width, float height, bool followTurning) {
+    mScene->AddToRender(mGuiLayer, button);
+    button->SetStaticImage(pictureId);
+    button->Setup(0, x, y, width, height);
+    const Vec2 at = SceneToLocal(x, y);
+    button->AttachToParent(this, followTurning, followTurning, true, true, at.x, at.y);
+    button->SetMouseListener(listener);
+    button->SetMouseBlocking(true);
+}
+
 SceneLightMap *CeContentDlgBase::AddLightMap(const std::wstring &pictureId, float x, float y, float width,
                                              float height, int alphaA, int alphaB, float baseSeconds,
                                              float extraSeconds) {
@@ -98,12 +109,7 @@ bool CeContentDlgBase::SaveCopyWithNotice(QuibScene *scene, SaveFolder folder, c
 CeContentDlgBase::ExitBtn::ExitBtn(CeContentDlgBase *owner) : AnimSprite(owner->mScene), screen(owner) {
     QuibScene *scene = owner->mScene;
     const int layer = owner->mGuiLayer;
-    scene->AddToRender(layer, this);
-    SetStaticImage(L"IMAGE_MenuForConceptArt_big-red-button-not-push_f");
-    Setup(0, 178, 602, 60, 60);
-    owner->Adopt(this, true, true);
-    SetMouseListener(this);
-    SetMouseBlocking(true);
+    owner->AddButton(this, this, L"IMAGE_MenuForConceptArt_big-red-button-not-push_f", 178, 602, 60, 60, true);
 
     label = new AnimSprite(scene);
     scene->AddToRender(layer, label);

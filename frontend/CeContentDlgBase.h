@@ -29,6 +29,11 @@ public:
     // An owned child in the screen's layer at the scene point, taking the screen's colour and alpha.
     AnimSprite *AddImageSprite(const std::wstring &pictureId, float x, float y, float width, float height);
     AnimSprite *AddAnimSprite(const std::wstring &animationId, float x, float y, float width, float height);
+    // Places a button picture of the screen: in its layer at the scene point, owned by the screen and
+    // taking its colour (with followTurning also its rotation, mirroring and visibility), with the
+    // listener, blocking the mouse beneath it.
+    void AddButton(AnimSprite *button, ObjMouseListener *listener, const std::wstring &pictureId, float x, float y,
+                   float width, float height, bool followTurning);
     // An additive light map pulsing between the two alphas, owned by the screen without its colour, so
     // that the screen's clean-up fades it itself.
     SceneLightMap *AddLightMap(const std::wstring &pictureId, float x, float y, float width, float height,

@@ -126,14 +126,7 @@ void CeMG::StartMiniGameReplay(int index, CeMG *screen) {
 CeMG::MgBtn::MgBtn(CeMG *owner, QuibScene *scene, int tileIndex, const std::wstring &pictureId, float x, float y,
                    float width, float height)
     : AnimSprite(scene), screen(owner), index(tileIndex) {
-    scene->AddToRender(owner->mGuiLayer, this);
-    SetStaticImage(pictureId);
-    SetPos(x, y);
-    SetSize(width, height);
-    const Vec2 at = owner->SceneToLocal(x, y);
-    AttachToParent(owner, false, false, true, true, at.x, at.y);
-    SetMouseListener(this);
-    SetMouseBlocking(true);
+    owner->AddButton(this, this, pictureId, x, y, width, height, false);
 }
 
 void CeMG::MgBtn::OnMouseEnter(BaseGameObj *) {

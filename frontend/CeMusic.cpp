@@ -185,16 +185,11 @@ void CeMusic::MusicTrack::OnMouseDown(BaseGameObj *, float, float, int button, i
 
 // ---- MusicBtn ----
 
-CeMusic::MusicBtn::MusicBtn(const std::wstring &pictureId, QuibScene *scene, int guiLayer, AnimSprite *glow,
+// The button goes into its screen's layer.
+CeMusic::MusicBtn::MusicBtn(const std::wstring &pictureId, QuibScene *scene, int, AnimSprite *glow,
                             CeMusic *owner, float x, float y, float width, float height)
     : AnimSprite(scene), screen(owner), light(glow) {
-    scene->AddToRender(guiLayer, this);
-    SetStaticImage(pictureId);
-    Setup(0, x, y, width, height);
-    const Vec2 at = owner->SceneToLocal(x, y);
-    AttachToParent(owner, true, true, true, true, at.x, at.y);
-    SetMouseListener(this);
-    SetMouseBlocking(true);
+    owner->AddButton(this, this, pictureId, x, y, width, height, true);
     light->SetVisible(false);
 }
 
@@ -227,13 +222,7 @@ void CeMusic::MusicBtn::OnTimer(int timerId) {
 // ---- MusicExitBtn ----
 
 CeMusic::MusicExitBtn::MusicExitBtn(CeMusic *owner) : AnimSprite(owner->mScene), screen(owner) {
-    owner->mScene->AddToRender(owner->mGuiLayer, this);
-    SetStaticImage(L"IMAGE_MenuMusic_button-close-not-push_f");
-    Setup(0, 435, 627, 142, 54);
-    const Vec2 at = owner->SceneToLocal(mX, mY);
-    AttachToParent(owner, true, true, true, true, at.x, at.y);
-    SetMouseListener(this);
-    SetMouseBlocking(true);
+    owner->AddButton(this, this, L"IMAGE_MenuMusic_button-close-not-push_f", 435, 627, 142, 54, true);
 }
 
 void CeMusic::MusicExitBtn::OnMouseEnter(BaseGameObj *) {
@@ -255,13 +244,7 @@ void CeMusic::MusicExitBtn::OnMouseDown(BaseGameObj *, float, float, int button,
 // ---- SaveTrackBtn ----
 
 CeMusic::SaveTrackBtn::SaveTrackBtn(CeMusic *owner) : AnimSprite(owner->mScene), screen(owner) {
-    owner->mScene->AddToRender(owner->mGuiLayer, this);
-    SetStaticImage(L"IMAGE_MenuMusic_Savetrack_f");
-    Setup(0, 170, 355, 146, 342);
-    const Vec2 at = owner->SceneToLocal(mX, mY);
-    AttachToParent(owner, true, true, true, true, at.x, at.y);
-    SetMouseListener(this);
-    SetMouseBlocking(true);
+    owner->AddButton(this, this, L"IMAGE_MenuMusic_Savetrack_f", 170, 355, 146, 342, true);
     glow = owner->AddLightMap(L"IMAGE_MenuMusic_Savetrack_lm2", 182, 425, 130, 406, 255, 220, 1.0f, 0.3f);
     glow->SetVisible(false);
 }

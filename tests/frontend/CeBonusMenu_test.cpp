@@ -266,7 +266,21 @@ protected:
             fs::create_directories(file + "/kept");
         }
     }
-    static void Allow(const std::string &folder) { fs::permissions(folder, fs::perms::owner_all); }
+    // A copy that can't be written: the failure notice, the file there kept, the reason in the log.
+    void ExpectRefusedCopy(const std::string &folder, const std::string &saved, const Mire::BaseGameObj *button,
+                           const std::wstring &failedKey, const std::string &function) {
+        ASSERT_TRUE(MireTest::WriteFileBytes(saved, "older copy"));
+        Refuse(folder, saved);
+        const bool plainFile = fs::is_regular_file(saved);
+        Press(button);
+        EXPECT_EQ(NoticeKey(), failedKey);
+        if (plainFile)
+            EXPECT_EQ(MireTest::ReadFileBytes(saved), "older copy");
+        else
+            EXPECT_TRUE(fs::is_directory(saved + "/kept"));
+        EXPECT_NE(Log().find("Mire::" + function + " : ERROR : '" + saved + "' can't be written ("), std::string::npos);
+        fs::permissions(folder, fs::perms::owner_all);
+    }
     static std::string Data(const std::string &path) { return MireTest::ReadFileBytes(MireTest::BinaryDir() + "/" + path); }
 
     std::vector<const char *> variables;
@@ -309,18 +323,7 @@ TEST_F(BonusCopyTest, SoundtrackSavesTheMarkedTrackAndReportsARefusedCopy) {
     Press(Find<Mire::InfoDlg>(scene)->GetButton());
     Seconds(0.5);
 
-    ASSERT_TRUE(MireTest::WriteFileBytes(saved, "older copy"));
-    Refuse(folder, saved);
-    const bool plainFile = fs::is_regular_file(saved);
-    Press(screen->GetSaveButton());
-    EXPECT_EQ(NoticeKey(), L"music_save_failed");
-    if (plainFile)
-        EXPECT_EQ(MireTest::ReadFileBytes(saved), "older copy");
-    else
-        EXPECT_TRUE(fs::is_directory(saved + "/kept"));
-    EXPECT_NE(Log().find("Mire::CopyFileToMusicFolder : ERROR : '" + saved + "' can't be written ("),
-              std::string::npos);
-    Allow(folder);
+    ExpectRefusedCopy(folder, saved, screen->GetSaveButton(), L"music_save_failed", "CopyFileToMusicFolder");
 }
 
 TEST_F(BonusCopyTest, WallpaperSizeButtonSavesItsSizeAndReportsARefusedCopy) {
@@ -353,18 +356,8 @@ TEST_F(BonusCopyTest, WallpaperSizeButtonSavesItsSizeAndReportsARefusedCopy) {
     EXPECT_EQ(Find<Mire::InfoDlg>(scene), nullptr);
     EXPECT_FALSE(fs::exists(folder + "/VeilOfQuorn_Mirethorne_CH2-EditorialOffice-1024.jpg"));
 
-    ASSERT_TRUE(MireTest::WriteFileBytes(saved, "older copy"));
-    Refuse(folder, saved);
-    const bool plainFile = fs::is_regular_file(saved);
-    Press(pharmacy->GetSizeButton(1));
-    EXPECT_EQ(NoticeKey(), L"wallpaper_save_failed");
-    if (plainFile)
-        EXPECT_EQ(MireTest::ReadFileBytes(saved), "older copy");
-    else
-        EXPECT_TRUE(fs::is_directory(saved + "/kept"));
-    EXPECT_NE(Log().find("Mire::CopyFileToPicturesFolder : ERROR : '" + saved + "' can't be written ("),
-              std::string::npos);
-    Allow(folder);
+    ExpectRefusedCopy(folder, saved, pharmacy->GetSizeButton(1), L"wallpaper_save_failed",
+                      "CopyFileToPicturesFolder");
 }
 
 TEST_F(BonusTest, ConceptArtStepsAroundItsCircle) {
