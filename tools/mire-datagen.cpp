@@ -26,9 +26,12 @@ One statement per line; blank lines and lines starting with '#' are ignored. Col
   mask PATH COLS ROWS     collision mask of an ellipse filling COLS x ROWS points (1 inside, 0 outside)
   wav PATH MS HZ END_HZ VOLUME         16-bit mono 22050 Hz tone gliding from HZ to END_HZ, fading out
   ogg PATH MS HZ[+HZ...] VOLUME CHANNELS RATE   Ogg Vorbis chord with soft ends
+  ogv PATH W H FRAMES FPS HZ VOLUME    Ogg Theora clip of moving shapes with a mono Vorbis tone as long
+                          as the clip (the bonus videos)
 )";
 
 #include "host/HostFiles.h"
+#include "tests/media/TheoraClips.h"
 #include "platform/KImage.h"
 
 #include <ft2build.h>
@@ -354,12 +357,11 @@ void MakeWav(const std::string &path, int ms, double hz, double endHz, double vo
     if (!WriteFile(path, out.data(), out.size())) Fail(path, "cannot write");
 }
 
-void MakeOgg(const std::string &path, int ms, const std::vector<double> &tones, double volume, int channels,
-             int rate) {
+std::string EncodeOgg(int ms, const std::vector<double> &tones, double volume, int channels, int rate) {
     vorbis_info info;
     vorbis_info_init(&info);
     if (vorbis_encode_init_vbr(&info, channels, rate, 0.1f) != 0)
-        Fail(path, "the encoder refuses the format");
+        Fail("ogg", "the encoder refuses the format");
     vorbis_comment comment;
     vorbis_comment_init(&comment);
     vorbis_comment_add_tag(&comment, "TITLE", "Mirethorne placeholder");
@@ -422,7 +424,26 @@ void MakeOgg(const std::string &path, int ms, const std::vector<double> &tones, 
     vorbis_dsp_clear(&dsp);
     vorbis_comment_clear(&comment);
     vorbis_info_clear(&info);
-    if (!WriteFile(path, out.data(), out.size())) Fail(path, "cannot write");
+    return std::string(out.begin(), out.end());
+}
+
+void MakeOgg(const std::string &path, int ms, const std::vector<double> &tones, double volume, int channels,
+             int rate) {
+    const std::string bytes = EncodeOgg(ms, tones, volume, channels, rate);
+    if (!WriteFile(path, bytes.data(), bytes.size())) Fail(path, "cannot write");
+}
+
+// A Theora clip of moving shapes with a Vorbis tone as long as the clip, in one Ogg file.
+void MakeOgv(const std::string &path, int width, int height, int frames, int fps, double hz, double volume) {
+    VideoTest::ClipRecipe recipe;
+    recipe.width = width;
+    recipe.height = height;
+    recipe.frames = frames;
+    recipe.fpsNumerator = fps;
+    const std::string video = VideoTest::MakeClip(recipe);
+    const std::string sound = EncodeOgg(frames * 1000 / fps, {hz}, volume, 1, 22050);
+    const std::string clip = VideoTest::MuxOgg(video, sound);
+    if (!WriteFile(path, clip.data(), clip.size())) Fail(path, "cannot write");
 }
 
 // ---------------------------------------------------------------------------------------------------
@@ -568,6 +589,8 @@ private:
             for (std::string hz; std::getline(list, hz, '+');)
                 tones.push_back(std::strtod(hz.c_str(), nullptr));
             MakeOgg(out + "/" + w.at(1), Int(w, 2), tones, Num(w, 4), Int(w, 5), Int(w, 6));
+        } else if (op == "ogv") {
+            MakeOgv(out + "/" + w.at(1), Int(w, 2), Int(w, 3), Int(w, 4), Int(w, 5), Num(w, 6), Num(w, 7));
         } else {
             Fail(where, "unknown statement " + op);
         }

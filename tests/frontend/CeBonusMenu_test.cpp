@@ -3,6 +3,7 @@
 // sandbox of slot 3, copies into the user's music and pictures folders (and a refused one), the concept
 // art's circle and the video overlay's timing and its way out.
 #include "framework/MireProfile.h"
+#include "framework/MireResourceAtlas.h"
 #include "framework/MireResourceManager.h"
 #include "framework/MireWidgetManager.h"
 #include "frontend/CeConcept.h"
@@ -70,6 +71,8 @@ protected:
     }
     ~BonusTest() override {
         Mire::gMoviePlaying = false;
+        // The game's start-up switches the atlases to their binary form for the whole process.
+        Mire::gBinaryAtlases = binaryAtlases;
         app->Shutdown();
         app.reset();
         fs::current_path(previous);
@@ -114,6 +117,7 @@ protected:
     }
 
     static inline int players = 0;
+    const bool binaryAtlases = Mire::gBinaryAtlases;
     fs::path previous;
     uint32_t now = 1000;
     std::unique_ptr<Mire::MirethorneApp> app;
@@ -467,18 +471,23 @@ TEST_F(BonusTest, EveryWayOutOfAVideoGivesTheSoundBack) {
     auto *videos = new Mire::CeVideo(scene, 1);
     scene->SetInputLayer(1);
     Seconds(0.4);
-    // The tile's video ends (the placeholder tree has no video file, which ends it at once), and a click.
+    // The video's end (a clip of 3 s, timed by the decoder's own clock), then a click (the kidnapping,
+    // far longer).
     for (bool click : {false, true}) {
-        Mire::CeVideo::JournalMovie *tile = videos->GetTiles()[click ? 1 : 0];
+        Mire::CeVideo::JournalMovie *tile = videos->GetTiles()[click ? 7 : 0];
         Press(tile);
         EXPECT_TRUE(Mire::gMoviePlaying) << click;
         ASSERT_NE(tile->GetOverlay(), nullptr);
-        if (click) {
-            Seconds(0.45);
-            PressAt(640, 384);
-        }
-        Seconds(1.5);
+        Seconds(0.5);
+        ASSERT_NE(tile->GetMovie()->GetMovie(), nullptr) << click; // its video plays
+        if (click) PressAt(640, 384);
+        const double shown = scene->GetGuiClock();
+        while (Mire::gMoviePlaying && scene->GetGuiClock() - shown < 6)
+            Frames(10);
         EXPECT_FALSE(Mire::gMoviePlaying) << click;
+        if (click) {
+            EXPECT_NEAR(scene->GetGuiClock() - shown, 0.4, 0.15);
+        }
         EXPECT_FALSE(tile->IsShowing()) << click;
         EXPECT_EQ(tile->GetOverlay(), nullptr) << click;
         EXPECT_EQ(scene->GetInputLayer(), 1) << click;
