@@ -425,9 +425,11 @@ bool CopyIntoUserFolder(const char *function, Host::UserFolder which, const std:
     // file, and a file already there stays as it was.
     bool copied = Host::ReadWholeFile(from, bytes);
     if (!copied) {
-        KLog::write("Mire::%s : ERROR : '%s' can't be read (%s).", function, from.c_str(), std::strerror(errno));
+        KLog::write("Mire::%s : ERROR : '%s' can't be read (%s).", function, from.c_str(),
+                    std::strerror(errno));
     } else if (!(copied = Host::WriteWholeFileAtomic(to, bytes.data(), bytes.size(), false))) {
-        KLog::write("Mire::%s : ERROR : '%s' can't be written (%s).", function, to.c_str(), std::strerror(errno));
+        KLog::write("Mire::%s : ERROR : '%s' can't be written (%s).", function, to.c_str(),
+                    std::strerror(errno));
     }
     if (copied)
         KLog::write("Mire::%s : copied '%s' to '%s'.", function, from.c_str(), to.c_str());

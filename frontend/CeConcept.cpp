@@ -39,9 +39,10 @@ CeConcept::CeConcept(QuibScene *scene, int guiLayer) : CeContentDlgBase(scene, g
     pictures.assign(std::begin(kPictures), std::end(kPictures));
     currentIndex = 0;
     AddImageSprite(L"IMAGE_MenuForConceptArt_glass-screen_f", 646, 390, 698, 430);
-    leftLamp = AddLightMap(L"IMAGE_MenuForConceptArt_left-lamp-light_lm", 281, 559, 384, 364, 155, 20, 1.3f, 0.5f);
-    rightLamp =
-        AddLightMap(L"IMAGE_MenuForConceptArt_right-lamp-light_lm2", 1108, 601, 344, 334, 155, 20, 1.3f, 0.5f);
+    leftLamp =
+        AddLightMap(L"IMAGE_MenuForConceptArt_left-lamp-light_lm", 281, 559, 384, 364, 155, 20, 1.3f, 0.5f);
+    rightLamp = AddLightMap(L"IMAGE_MenuForConceptArt_right-lamp-light_lm2", 1108, 601, 344, 334, 155, 20,
+                            1.3f, 0.5f);
     new ExitBtn(this);
 }
 

@@ -62,8 +62,9 @@ AnimSprite *CeContentDlgBase::AddAnimSprite(const std::wstring &animationId, flo
     return sprite;
 }
 
-void CeContentDlgBase::AddButton(AnimSprite *button, ObjMouseListener *listener, const std::wstring &pictureId,
-                                 float x, float y, float width, float height, bool followTurning) {
+void CeContentDlgBase::AddButton(AnimSprite *button, ObjMouseListener *listener,
+                                 const std::wstring &pictureId, float x, float y, float width, float height,
+                                 bool followTurning) {
     mScene->AddToRender(mGuiLayer, button);
     button->SetStaticImage(pictureId);
     button->Setup(0, x, y, width, height);
@@ -109,7 +110,8 @@ bool CeContentDlgBase::SaveCopyWithNotice(QuibScene *scene, SaveFolder folder, c
 CeContentDlgBase::ExitBtn::ExitBtn(CeContentDlgBase *owner) : AnimSprite(owner->mScene), screen(owner) {
     QuibScene *scene = owner->mScene;
     const int layer = owner->mGuiLayer;
-    owner->AddButton(this, this, L"IMAGE_MenuForConceptArt_big-red-button-not-push_f", 178, 602, 60, 60, true);
+    owner->AddButton(this, this, L"IMAGE_MenuForConceptArt_big-red-button-not-push_f", 178, 602, 60, 60,
+                     true);
 
     label = new AnimSprite(scene);
     scene->AddToRender(layer, label);

@@ -32,8 +32,8 @@ public:
     // Places a button picture of the screen: in its layer at the scene point, owned by the screen and
     // taking its colour (with followTurning also its rotation, mirroring and visibility), with the
     // listener, blocking the mouse beneath it.
-    void AddButton(AnimSprite *button, ObjMouseListener *listener, const std::wstring &pictureId, float x, float y,
-                   float width, float height, bool followTurning);
+    void AddButton(AnimSprite *button, ObjMouseListener *listener, const std::wstring &pictureId, float x,
+                   float y, float width, float height, bool followTurning);
     // An additive light map pulsing between the two alphas, owned by the screen without its colour, so
     // that the screen's clean-up fades it itself.
     SceneLightMap *AddLightMap(const std::wstring &pictureId, float x, float y, float width, float height,

@@ -14,7 +14,8 @@ public:
     // Every listener call carries this number.
     static constexpr int kMonologNumber = 9;
 
-    CeCutSceneMonolog(QuibScene *scene, int guiLayer, const MonologParts &parts, CutSceneMonologListener *listener);
+    CeCutSceneMonolog(QuibScene *scene, int guiLayer, const MonologParts &parts,
+                      CutSceneMonologListener *listener);
 
     // From now on a left click ends the whole overlay, and the skip hint shows with every part.
     void SetOneClickMode();

@@ -34,9 +34,9 @@ const Tile kTiles[] = {
 
 // By index.
 const char *const kScenes[] = {
-    "CH1-Roadfork-MG-drugstore",    "CH1-sguare-Minigame-kassa",      "CH1-Square-MG-sydoky",
+    "CH1-Roadfork-MG-drugstore",      "CH1-sguare-Minigame-kassa",    "CH1-Square-MG-sydoky",
     "CH3-CaveEntrance-AdultSecretMG", "CH3-MorganaChildroom-albumMG", "CH3-MorganaDevice-MG",
-    "CH3-ParentsHouse-KeyMG",       "CH3-Seafront-ButterfliesMG",     "CH3-UndergroudLake-MG",
+    "CH3-ParentsHouse-KeyMG",         "CH3-Seafront-ButterfliesMG",   "CH3-UndergroudLake-MG",
 };
 
 void SetGameState(const std::string &scene) {
@@ -123,8 +123,8 @@ void CeMG::StartMiniGameReplay(int index, CeMG *screen) {
 
 // ---- MgBtn ----
 
-CeMG::MgBtn::MgBtn(CeMG *owner, QuibScene *scene, int tileIndex, const std::wstring &pictureId, float x, float y,
-                   float width, float height)
+CeMG::MgBtn::MgBtn(CeMG *owner, QuibScene *scene, int tileIndex, const std::wstring &pictureId, float x,
+                   float y, float width, float height)
     : AnimSprite(scene), screen(owner), index(tileIndex) {
     owner->AddButton(this, this, pictureId, x, y, width, height, false);
 }

@@ -23,8 +23,8 @@ class CeMusic : public CeContentDlgBase, public MusicTrackListener {
 public:
     class MusicTrack : public AnimSprite, public ObjMouseListener {
     public:
-        MusicTrack(QuibScene *scene, MusicTrackListener *listener, int guiLayer, const std::wstring &captionKey,
-                   int streamId, float x, float y);
+        MusicTrack(QuibScene *scene, MusicTrackListener *listener, int guiLayer,
+                   const std::wstring &captionKey, int streamId, float x, float y);
 
         void OnMouseDown(BaseGameObj *obj, float x, float y, int button, int clickCount) override;
         void OnMouseEnter(BaseGameObj *obj) override;
@@ -44,8 +44,8 @@ public:
 
     class MusicBtn : public AnimSprite, public ObjMouseListener {
     public:
-        MusicBtn(const std::wstring &pictureId, QuibScene *scene, int guiLayer, AnimSprite *light, CeMusic *screen,
-                 float x, float y, float width, float height);
+        MusicBtn(const std::wstring &pictureId, QuibScene *scene, int guiLayer, AnimSprite *light,
+                 CeMusic *screen, float x, float y, float width, float height);
 
         void OnMouseDown(BaseGameObj *obj, float x, float y, int button, int clickCount) override;
         void OnMouseEnter(BaseGameObj *obj) override;
@@ -106,7 +106,8 @@ public:
 
 private:
     MusicBtn *AddTransport(const wchar_t *lightPicture, float lightX, float lightY, float lightWidth,
-                           float lightHeight, const wchar_t *picture, float x, float y, float width, float height);
+                           float lightHeight, const wchar_t *picture, float x, float y, float width,
+                           float height);
 
     float nextTrackX = 0, nextTrackY = 0;
     std::vector<MusicTrack *> tracks;

@@ -44,10 +44,11 @@ const VideoEntry kVideos[] = {
      L"Res/Sounds/Music/CH1-museum-roof_SpiderLightning.ogg", 640, 384, 1280, 768, 0},
     {L"IMAGE_MenuVideo_peron-web-video_f", 858, 228, L"Res/Scenes/CH1-Platform/video/peron_web.ogv",
      L"Res/Sounds/Music/CH1-Platform_Santos.ogg", 640, 384, 1280, 768, 0},
-    {L"IMAGE_MenuVideo_spiders-kidnap-video_f", 647, 225, L"Res/Scenes/CH1-Compartment/video/spiders_kidnap.ogv",
+    {L"IMAGE_MenuVideo_spiders-kidnap-video_f", 647, 225,
+     L"Res/Scenes/CH1-Compartment/video/spiders_kidnap.ogv",
      L"Res/Sounds/Music/CH1-Compartment_Kidnapping.ogg", 640, 384, 1280, 768, 3},
-    {L"IMAGE_MenuVideo_start-video_f", 428, 229, L"Res/video/video2.ogv", L"Res/Sounds/Music/rolick_intro1_1.ogg",
-     640, 384, 1280, 768, 0},
+    {L"IMAGE_MenuVideo_start-video_f", 428, 229, L"Res/video/video2.ogv",
+     L"Res/Sounds/Music/rolick_intro1_1.ogg", 640, 384, 1280, 768, 0},
 };
 
 struct Voice {
@@ -127,9 +128,9 @@ void CeVideo::OnClose() {
 
 CeVideo::JournalMovie::JournalMovie(const MonologParts &script, QuibScene *scene, CeVideo *owner, int layer,
                                     const std::wstring &tilePicture, const std::wstring &videoPath,
-                                    CutSceneMonologListener *forward, const std::wstring &soundPath,
-                                    float x, float y, float movieWidth, float movieHeight, float tileX,
-                                    float tileY, float tileWidth, float tileHeight)
+                                    CutSceneMonologListener *forward, const std::wstring &soundPath, float x,
+                                    float y, float movieWidth, float movieHeight, float tileX, float tileY,
+                                    float tileWidth, float tileHeight)
     : AnimSprite(scene), forwardListener(forward), screen(owner), soundTrack(soundPath), parts(script),
       movieX(x), movieY(y), guiLayer(layer) {
     scene->AddToRender(layer, this);
@@ -235,7 +236,8 @@ void CeVideo::JournalMovie::RestoreSound() {
     if (!soundTrack.empty()) {
         StopAmbientMusic();
         if (!savedAmbientMusic.empty())
-            if (auto *scene = dynamic_cast<XmlScene *>(mScene)) scene->PlayAmbientMusic(savedAmbientMusic, true);
+            if (auto *scene = dynamic_cast<XmlScene *>(mScene))
+                scene->PlayAmbientMusic(savedAmbientMusic, true);
     }
     // Effects resume only once they may play again.
     gMoviePlaying = false;

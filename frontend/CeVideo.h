@@ -27,8 +27,8 @@ public:
         JournalMovie(const MonologParts &parts, QuibScene *scene, CeVideo *screen, int guiLayer,
                      const std::wstring &tilePicture, const std::wstring &videoPath,
                      CutSceneMonologListener *forwardListener, const std::wstring &soundPath, float movieX,
-                     float movieY, float movieWidth, float movieHeight, float tileX, float tileY, float tileWidth,
-                     float tileHeight);
+                     float movieY, float movieWidth, float movieHeight, float tileX, float tileY,
+                     float tileWidth, float tileHeight);
         // A show still running when the tile goes gives the game its sound back.
         ~JournalMovie() override;
 

@@ -16,8 +16,8 @@ class CeWallpapers : public CeContentDlgBase {
 public:
     class WallpaperObj : public AnimSprite, public ObjMouseListener, public InfoDlgListener {
     public:
-        WallpaperObj(QuibScene *scene, int guiLayer, const std::wstring &thumbnailId, const std::wstring &viewId,
-                     const std::wstring &sceneId, float x, float y);
+        WallpaperObj(QuibScene *scene, int guiLayer, const std::wstring &thumbnailId,
+                     const std::wstring &viewId, const std::wstring &sceneId, float x, float y);
 
         void OnTimer(int timerId) override;
         void OnMouseDown(BaseGameObj *obj, float x, float y, int button, int clickCount) override;

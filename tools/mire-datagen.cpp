@@ -31,8 +31,8 @@ One statement per line; blank lines and lines starting with '#' are ignored. Col
 )";
 
 #include "host/HostFiles.h"
-#include "tests/media/TheoraClips.h"
 #include "platform/KImage.h"
+#include "tests/media/TheoraClips.h"
 
 #include <ft2build.h>
 #include FT_FREETYPE_H

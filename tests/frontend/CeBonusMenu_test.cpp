@@ -130,7 +130,8 @@ TEST_F(BonusTest, LockedButtonsAnswerWithANoticeUntilTheStoryIsWon) {
     Mire::CeMain *menu = OpenMenu();
     EXPECT_EQ(Mire::Profile::GetInstance()->GetSaveSlot(), 0);
     EXPECT_EQ(menu->mAlpha, 255);
-    for (Mire::CeMain::Btn *locked : {menu->GetPlayButton(), menu->GetMiniGamesButton(), menu->GetVideosButton()}) {
+    for (Mire::CeMain::Btn *locked :
+         {menu->GetPlayButton(), menu->GetMiniGamesButton(), menu->GetVideosButton()}) {
         EXPECT_TRUE(locked->IsLocked());
         EXPECT_EQ(locked->mRed, 100);
     }
@@ -206,16 +207,20 @@ TEST_F(BonusTest, ReplaySeedsTheSandboxSlotOnlyAndLeavesTheStoryAlone) {
     struct Case {
         int index;
         std::wstring scene;
-        std::vector<std::wstring> games;   // game variables = 1 besides "<scene>_GAME_STATE" = 0
-        std::vector<std::wstring> flags;   // scene variables = true in the mini-game's scope
+        std::vector<std::wstring> games; // game variables = 1 besides "<scene>_GAME_STATE" = 0
+        std::vector<std::wstring> flags; // scene variables = true in the mini-game's scope
     } cases[] = {
         {0, L"CH1-Roadfork-MG-drugstore", {L"isDrugStoreDoorCrossInserted"}, {}},
         {1, L"CH1-sguare-Minigame-kassa", {L"CH1_SAPPER_TICKET_PLACED"}, {}},
-        {2, L"CH1-Square-MG-sydoky", {L"CH2_SUDOKU_BLANK_TICKET_PLACED", L"CH2_SUDOKU_LEVER_PLACED"},
+        {2,
+         L"CH1-Square-MG-sydoky",
+         {L"CH2_SUDOKU_BLANK_TICKET_PLACED", L"CH2_SUDOKU_LEVER_PLACED"},
          {L"CH2-BLANK-TICKET", L"CH2-LEVER-MG"}},
         {3, L"CH3-CaveEntrance-AdultSecretMG", {}, {}},
         {4, L"CH3-MorganaChildroom-albumMG", {}, {}},
-        {5, L"CH3-MorganaDevice-MG", {},
+        {5,
+         L"CH3-MorganaDevice-MG",
+         {},
          {L"IS_MORGANADEVICE_MINIGAME_SPIDER_INSERTED", L"IS_MORGANADEVICE_MINIGAME_INHIBITOR_INSERTED"}},
         {6, L"CH3-ParentsHouse-KeyMG", {}, {}},
         {7, L"CH3-Seafront-ButterfliesMG", {}, {L"IS_TAKE_PINK_BATERBLY", L"IS_TAKE_BLUE_BATERBLY"}},
@@ -271,8 +276,9 @@ protected:
         }
     }
     // A copy that can't be written: the failure notice, the file there kept, the reason in the log.
-    void ExpectRefusedCopy(const std::string &folder, const std::string &saved, const Mire::BaseGameObj *button,
-                           const std::wstring &failedKey, const std::string &function) {
+    void ExpectRefusedCopy(const std::string &folder, const std::string &saved,
+                           const Mire::BaseGameObj *button, const std::wstring &failedKey,
+                           const std::string &function) {
         ASSERT_TRUE(MireTest::WriteFileBytes(saved, "older copy"));
         Refuse(folder, saved);
         const bool plainFile = fs::is_regular_file(saved);
@@ -282,10 +288,13 @@ protected:
             EXPECT_EQ(MireTest::ReadFileBytes(saved), "older copy");
         else
             EXPECT_TRUE(fs::is_directory(saved + "/kept"));
-        EXPECT_NE(Log().find("Mire::" + function + " : ERROR : '" + saved + "' can't be written ("), std::string::npos);
+        EXPECT_NE(Log().find("Mire::" + function + " : ERROR : '" + saved + "' can't be written ("),
+                  std::string::npos);
         fs::permissions(folder, fs::perms::owner_all);
     }
-    static std::string Data(const std::string &path) { return MireTest::ReadFileBytes(MireTest::BinaryDir() + "/" + path); }
+    static std::string Data(const std::string &path) {
+        return MireTest::ReadFileBytes(MireTest::BinaryDir() + "/" + path);
+    }
 
     std::vector<const char *> variables;
 };
@@ -398,7 +407,9 @@ struct MonologLog : Mire::CutSceneMonologListener {
     void OnMonologPhraseEnded(int id, int phrase) override { Add("ended", id, phrase); }
     void OnMonologClosing(int id) override { Add("closing", id, -1); }
     void OnMonologClosed(int id) override { Add("closed", id, -1); }
-    void Add(const char *what, int id, int phrase) { events.push_back({what, id, phrase, scene->GetGuiClock()}); }
+    void Add(const char *what, int id, int phrase) {
+        events.push_back({what, id, phrase, scene->GetGuiClock()});
+    }
     struct Event {
         std::string what;
         int id, phrase;
