@@ -232,7 +232,7 @@ TEST_F(DataTreeTest, GeneratorIsDeterministic) {
             << relative;
         ++compared;
     }
-    EXPECT_EQ(compared, 107);
+    EXPECT_EQ(compared, 119);
 }
 
 } // namespace
