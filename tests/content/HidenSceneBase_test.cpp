@@ -70,6 +70,16 @@ node
   hoIsInContainer
 end
 node
+  type "VertexAnimObj"
+  id "TST_VAO"
+  pos.x 600
+  pos.y 300
+  image "TST_VAO"
+  layer 3
+  changeDefaultPos
+end
+vao TST_VAO 10 20 600 300 40 40
+node
   type "AnimSprite"
   id "TST_free_o"
   pos.x 300
@@ -147,7 +157,14 @@ public:
         HidenSceneBase::OnTimer(timerId);
         timers.push_back(timerId);
     }
-    std::vector<std::string> found;
+    void OnScriptedAnimEnd(const std::string &id) override {
+        animEvents.push_back("end " + id);
+        ReturnInputLayer(0);
+    }
+    void OnScriptedAnimMarker(const std::string &id, int markerId) override {
+        animEvents.push_back("marker " + id + " " + std::to_string(markerId));
+    }
+    std::vector<std::string> found, animEvents;
     std::vector<int> timers;
 };
 
@@ -427,6 +444,42 @@ TEST_F(HidenSceneBaseTest, ALineOfLockedObjectsIsGreenUntilOneIsReleased) {
     EXPECT_FALSE(Mire::GetSceneVarBool(L"TST_box_o_inContainer", true));
     Scene()->SetObjectInContainer("TST_box_o", true);
     EXPECT_EQ(ContentKit::PanelColor(kit, 1), green);
+}
+
+} // namespace
+
+namespace {
+
+TEST_F(HidenSceneBaseTest, ScriptedAnimationsThatCannotPlayNeverLockTheScene) {
+    Enter(kThirteen);
+    TestScene *scene = Scene();
+    // No such object: the end comes at once and the input is back on the scene.
+    scene->PlayScriptedAnim("NO_SUCH_VAO");
+    EXPECT_EQ(scene->animEvents, (std::vector<std::string>{"end NO_SUCH_VAO"}));
+    EXPECT_EQ(kit.Scene()->GetInputLayer(), 0);
+
+    // A real animation holds the input on GUI layer 1 until its end; a marker it lacks comes at the end.
+    scene->animEvents.clear();
+    scene->PlayScriptedAnim("TST_VAO", 0, 3);
+    EXPECT_EQ(kit.Scene()->GetInputLayer(), 1);
+    EXPECT_TRUE(scene->animEvents.empty());
+    ASSERT_TRUE(ContentKit::WaitForInput(kit));
+    EXPECT_EQ(scene->animEvents, (std::vector<std::string>{"marker TST_VAO 3", "end TST_VAO"}));
+}
+
+TEST_F(HidenSceneBaseTest, InputReturnsToTheSceneOnlyWithoutPenaltyOrCompletion) {
+    Enter(kThirteen, [] { Mire::SetGameVarInt(L"HARD_MODE", 1); });
+    TestScene *scene = Scene();
+    scene->SetInputLayer(2);
+    scene->ReturnInputLayer(0);
+    EXPECT_EQ(scene->GetInputLayer(), 0);
+    Miss(8);
+    ASSERT_EQ(scene->GetCursorState(), 1);
+    scene->ReturnInputLayer(0);
+    EXPECT_EQ(scene->GetInputLayer(), 1);
+    scene->ReturnInputLayer(0.2);
+    kit.Step(30);
+    EXPECT_EQ(scene->GetInputLayer(), 1);
 }
 
 } // namespace
