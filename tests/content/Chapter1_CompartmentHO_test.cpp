@@ -62,10 +62,7 @@ protected:
         kit.Step(5);
     }
     void CutSaddle() {
-        ASSERT_TRUE(kit.Click("CATCHER_RAZOR"));
-        ASSERT_EQ(Cover()->GetToolMode(), 1);
-        ASSERT_TRUE(kit.Click("CATCHER_SADDLE"));
-        ASSERT_TRUE(ContentKit::WaitForInput(kit));
+        ASSERT_TRUE(ContentKit::UseTool(kit, "CATCHER_RAZOR", "CATCHER_SADDLE"));
         kit.Step(60);
     }
 
@@ -111,14 +108,10 @@ TEST_F(Compartment, BothPassesPlayToTheirRewardsThroughTheWindow) {
     ASSERT_TRUE(kit.StepUntil([&] { return InPlay("CATCHER_CUP_PIECE"); }, 300));
     EXPECT_EQ(Cover()->GetCarriedTool(), nullptr);
 
-    ASSERT_TRUE(kit.Click("CATCHER_GLUE"));
-    ASSERT_TRUE(kit.Click("CATCHER_CUP"));
-    ASSERT_TRUE(ContentKit::WaitForInput(kit));
+    ASSERT_TRUE(ContentKit::UseTool(kit, "CATCHER_GLUE", "CATCHER_CUP"));
     EXPECT_TRUE(Flag("IS_GLUE_ON_THE_CUP"));
     kit.Step(30);
-    ASSERT_TRUE(kit.Click("CATCHER_CUP_PIECE"));
-    ASSERT_TRUE(kit.Click("CATCHER_CUP"));
-    ASSERT_TRUE(ContentKit::WaitForInput(kit));
+    ASSERT_TRUE(ContentKit::UseTool(kit, "CATCHER_CUP_PIECE", "CATCHER_CUP"));
     EXPECT_TRUE(Flag("IS_CUP_COMPLETED"));
     EXPECT_TRUE(ContentKit::Find(kit, "CH1-Compartment-ho_cup_o"));
 

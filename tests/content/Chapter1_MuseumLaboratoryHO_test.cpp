@@ -52,10 +52,7 @@ protected:
         ASSERT_TRUE(kit.Click("CATCHER_VENTIL"));
         ASSERT_TRUE(ContentKit::WaitForInput(kit));
         kit.Step(30);
-        ASSERT_TRUE(kit.Click("CATCHER_BANKA_TAKE"));
-        ASSERT_EQ(Scene()->GetJarCover()->GetToolMode(), 1);
-        ASSERT_TRUE(kit.Click("CATCHER_BANKA_USE"));
-        ASSERT_TRUE(ContentKit::WaitForInput(kit));
+        ASSERT_TRUE(ContentKit::UseTool(kit, "CATCHER_BANKA_TAKE", "CATCHER_BANKA_USE"));
         kit.Step(520);
     }
 
