@@ -1,0 +1,277 @@
+// The street before the station searched as a player does it: the spade clears the leaves, the letter block
+// completes the word, the screwdriver opens the door to the red wire, every name is found and the rope is
+// handed over; the hint follows the tools; a scene left half played comes back from its variables alone.
+#include "content/Chapter1_StreetBeforeStationHO.h"
+#include "framework/MireProfile.h"
+#include "gameui/HoMsg.h"
+#include "gameui/MotionCatcher.h"
+#include "host/HostUtf8.h"
+#include "objects/DreamInteractiveObj.h"
+#include "objects/Text.h"
+#include "objects/VertexAnimObj.h"
+#include "objects/VertexAnimationManager.h"
+#include "tests/content/ContentKit.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <filesystem>
+
+namespace {
+
+const char kScene[] = "CH1-StreetBeforeStation-HO";
+const char kWord[] = "CH1-StreetBeforeStation-HO_word-cat_o";
+const char kWire[] = "CH1-StreetBeforeStation-HO_red-wire_o";
+const char kRedLight[] = "CH1-StreetBeforeStation-HO_red-light_f";
+
+// Typed from the scene's description, not read from its code or folder.
+const std::vector<std::string> kScriptIds = {"inv_CH3-ROPE_o",
+                                             "CH1-StreetBeforeStation-HO_pearl_o",
+                                             "CH1-StreetBeforeStation-HO_giraffe_o",
+                                             "CH1-StreetBeforeStation-HO_number-6_o",
+                                             "CH1-StreetBeforeStation-HO_red-wire_o",
+                                             "CH1-StreetBeforeStation-HO_tobacco-pipe_o",
+                                             "CH1-StreetBeforeStation-HO_amanita_o",
+                                             "CH1-StreetBeforeStation-HO_word-cat_o",
+                                             "CH1-StreetBeforeStation-HO_dice_o",
+                                             "CH1-StreetBeforeStation-HO_train-near-semaphore_1",
+                                             "CH1-StreetBeforeStation-HO_caterpillar-top_2",
+                                             "CH1-StreetBeforeStation-HO_acorn_o",
+                                             "CH1-StreetBeforeStation-HO_blue-light_f",
+                                             "CH1-StreetBeforeStation-HO_red-light_f",
+                                             "CH1-StreetBeforeStation-HO_spade_a",
+                                             "CH1-StreetBeforeStation-HO_spade_s",
+                                             "CH1-StreetBeforeStation-HO_block-c_a",
+                                             "CH1-StreetBeforeStation-HO_block-c_s",
+                                             "CH1-StreetBeforeStation-HO_screwdriver_a",
+                                             "CH1-StreetBeforeStation-HO_screwdriver_s",
+                                             "CH1-StreetBeforeStation-HO_word-cat-without-letter-c-patch_f",
+                                             "CATHCER_CLICK_SPADE_APP",
+                                             "CATHCER_CLICK_BLOCK_APP",
+                                             "CATHCER_CLICK_SCREWDRIVER_APP",
+                                             "LISTYA_LOPATA_VAO",
+                                             "OTVERTKA_DVERCA_VAO"};
+
+// The objects found without tools.
+const std::vector<std::string> kPlainFinds = {"inv_CH3-ROPE_o",
+                                              "CH1-StreetBeforeStation-HO_pearl_o",
+                                              "CH1-StreetBeforeStation-HO_giraffe_o",
+                                              "CH1-StreetBeforeStation-HO_number-6_o",
+                                              "CH1-StreetBeforeStation-HO_tobacco-pipe_o",
+                                              "CH1-StreetBeforeStation-HO_amanita_o",
+                                              "CH1-StreetBeforeStation-HO_dice_o",
+                                              "CH1-StreetBeforeStation-HO_train-near-semaphore_1",
+                                              "CH1-StreetBeforeStation-HO_caterpillar-top_2",
+                                              "CH1-StreetBeforeStation-HO_acorn_o"};
+
+class StreetBeforeStation : public ::testing::Test {
+protected:
+    void SetUp() override {
+        // A new player for every test: nothing of an earlier test's play is kept.
+        // (The instance lock stays: the process holds it from its first start to its end.)
+        std::vector<std::filesystem::path> files;
+        std::error_code error;
+        for (const auto &entry :
+             std::filesystem::recursive_directory_iterator(std::getenv("XDG_DATA_HOME"), error))
+            if (entry.is_regular_file() && entry.path().extension() != ".lock") files.push_back(entry.path());
+        for (const std::filesystem::path &file : files)
+            std::filesystem::remove(file, error);
+        Mire::Profile::GetInstance()->Clear();
+        ContentKit::RegisterScenes();
+        ASSERT_TRUE(ContentKit::Start(kit));
+        Enter();
+    }
+    void Enter() {
+        ASSERT_TRUE(kit.EnterScene(kScene));
+        kit.Step(50);
+        ASSERT_NE(Scene(), nullptr);
+    }
+    Mire::Chapter1_StreetBeforeStationHO *Scene() {
+        return dynamic_cast<Mire::Chapter1_StreetBeforeStationHO *>(kit.Scene());
+    }
+    int ShovelState() { return kit.GameVarInt(std::string(kScene) + "_shovelState"); }
+    bool WireOpen() { return Mire::Profile::GetInstance()->GetBool(L"CH1-StreetBeforeStation-HO_isWireOpen", false); }
+    bool RedLampOff() { return Mire::GetGameVarBool(L"Is_StreatBeforeSttaion_Disable_red_lamp"); }
+    bool InPlay(const char *catcher) {
+        Mire::MotionCatcher *obj = Scene()->FindCatcher(catcher);
+        return obj && !obj->IsDisabled();
+    }
+    int Alpha(const std::string &id) {
+        Mire::BaseGameObj *obj = kit.Object(id);
+        return obj ? obj->mAlpha : -1;
+    }
+    // Picks the tool up with a click and clicks it onto the catcher, then waits for the input to come back.
+    void Carry(Mire::DreamInteractiveObj *tool, const char *catcher) {
+        ASSERT_NE(tool, nullptr);
+        int tx = 0, ty = 0, x = 0, y = 0;
+        ASSERT_TRUE(kit.PointOf(catcher, tx, ty)) << catcher;
+        ASSERT_TRUE(kit.PointOfObject(tool, x, y));
+        kit.ClickAt(x, y);
+        kit.Step(5);
+        ASSERT_EQ(tool->GetState(), Mire::DreamInteractiveObj::kCarried);
+        for (int i = 1; i <= 5; ++i) {
+            kit.MoveMouse(x + (tx - x) * i / 5, y + (ty - y) * i / 5);
+            kit.Step();
+        }
+        kit.ClickAt(tx, ty);
+        kit.Step();
+        ASSERT_TRUE(ContentKit::WaitForInput(kit));
+        kit.Step(60);
+    }
+    // Asks the hint until the base's own choice falls on the object; the point a press would show.
+    bool HintFor(const std::string &objectId, Mire::Vec2 &target) {
+        for (int i = 0; i < 500; ++i) {
+            bool flight = false;
+            target = Mire::Vec2{0, 0};
+            if (!Scene()->OnHintRequested(&flight, &target)) return false;
+            if (Scene()->GetCurrentObjectName() == objectId) return true;
+        }
+        return false;
+    }
+    void ExpectHint(const std::string &objectId, float x, float y) {
+        Mire::Vec2 target;
+        ASSERT_TRUE(HintFor(objectId, target)) << objectId;
+        EXPECT_FLOAT_EQ(target.x, x) << objectId;
+        EXPECT_FLOAT_EQ(target.y, y) << objectId;
+    }
+    // The hint points at the object itself.
+    void ExpectHintOnObject(const std::string &objectId) {
+        Mire::BaseGameObj *obj = kit.Object(objectId);
+        ASSERT_NE(obj, nullptr);
+        ExpectHint(objectId, obj->mX, obj->mY);
+    }
+    std::string Remark() {
+        Mire::HoMsg *msg = Mire::HoMsg::GetCurrent();
+        Mire::TextML *text = msg ? msg->GetTextObject() : nullptr;
+        return text ? Host::WideToUtf8(text->GetText()) : std::string();
+    }
+
+    SceneKit::Kit kit;
+};
+
+TEST_F(StreetBeforeStation, SceneFolderHoldsEveryIdTheScriptNames) {
+    EXPECT_EQ(SceneKit::Kit::MissingObjectIds(kScene, "", kScriptIds), std::vector<std::string>());
+}
+
+TEST_F(StreetBeforeStation, PlaysToTheRopeWithItsToolsThroughTheWindow) {
+    const std::vector<std::string> panel = {"Rope", "Pearl",    "Giraffe", "Number 6", "Red wire",    "Tobacco pipe",
+                                            "Amanita", "Word CAT", "Dice",  "Train",    "Caterpillar", "Acorn"};
+    for (int line = 0; line < 12; ++line)
+        EXPECT_EQ(ContentKit::PanelText(kit, line), panel[size_t(line)]) << line;
+    // The scene's own objects, pictures and animations raise no box.
+    for (const std::string &box : kit.errorBoxes)
+        for (const char *word : {"StreetBeforeStation", "VAO", "hiden", "Hidden qwer"})
+            EXPECT_EQ(box.find(word), std::string::npos) << box;
+
+    // Locked at the start: the word behind the leaves, the wire behind the door.
+    EXPECT_TRUE(Scene()->IsObjectInClosedContainer(kWord));
+    EXPECT_TRUE(Scene()->IsObjectInClosedContainer(kWire));
+    EXPECT_FALSE(ContentKit::Find(kit, kWord));
+    EXPECT_FALSE(ContentKit::Find(kit, kWire));
+    ExpectHint(kWord, 680, 324);
+    ExpectHint(kWire, 869, 178);
+    ExpectHint("CH1-StreetBeforeStation-HO_giraffe_o", 226, 124);
+    ExpectHintOnObject("CH1-StreetBeforeStation-HO_pearl_o");
+
+    // The spade clears the leaves; the hint for the word moves on to the letter block.
+    Carry(Scene()->GetSpade(), "CATHCER_CLICK_SPADE_APP");
+    EXPECT_EQ(ShovelState(), 1);
+    EXPECT_EQ(kit.SfxPlays("Chapter1_StreetBeforeStation/shovel_leaves"), 1);
+    EXPECT_EQ(Alpha("LISTYA_LOPATA_VAO"), 0);
+    EXPECT_EQ(Scene()->GetSpade()->mAlpha, 0);
+    EXPECT_FALSE(InPlay("CATHCER_CLICK_SPADE_APP"));
+    EXPECT_TRUE(InPlay("CATHCER_CLICK_BLOCK_APP"));
+    EXPECT_TRUE(Scene()->IsObjectInClosedContainer(kWord));
+    ExpectHint(kWord, 680, 324);
+
+    // The letter block completes the word, which becomes findable; the hint points at it.
+    Carry(Scene()->GetLetterBlock(), "CATHCER_CLICK_BLOCK_APP");
+    EXPECT_EQ(ShovelState(), 2);
+    EXPECT_EQ(kit.SfxPlays("Chapter1_StreetBeforeStation/put_cube"), 1);
+    EXPECT_EQ(Alpha("CH1-StreetBeforeStation-HO_word-cat-without-letter-c-patch_f"), 0);
+    EXPECT_FALSE(InPlay("CATHCER_CLICK_BLOCK_APP"));
+    EXPECT_FALSE(Scene()->IsObjectInClosedContainer(kWord));
+    ExpectHintOnObject(kWord);
+    EXPECT_TRUE(ContentKit::Find(kit, kWord));
+
+    // The screwdriver opens the door: the red light goes out and the wire can be found.
+    Carry(Scene()->GetScrewdriver(), "CATHCER_CLICK_SCREWDRIVER_APP");
+    EXPECT_TRUE(WireOpen());
+    EXPECT_EQ(kit.SfxPlays("Chapter1_StreetBeforeStation/screwdriver"), 1);
+    EXPECT_FALSE(kit.Object(kRedLight)->mAlphaPulse.active);
+    EXPECT_EQ(Alpha(kRedLight), 0);
+    EXPECT_TRUE(kit.Object("CH1-StreetBeforeStation-HO_blue-light_f")->mAlphaPulse.active);
+    ExpectHintOnObject(kWire);
+    EXPECT_FALSE(RedLampOff());
+    EXPECT_TRUE(ContentKit::Find(kit, kWire));
+    EXPECT_TRUE(RedLampOff());
+
+    for (const std::string &id : kPlainFinds)
+        EXPECT_TRUE(ContentKit::Find(kit, id)) << id;
+    ASSERT_TRUE(ContentKit::WaitForCompletion(kit));
+    EXPECT_EQ(kit.GameVarString("HIDEN_COMPLETE_WINDOW_ITEM"), "CH3-ROPE");
+    EXPECT_EQ(kit.GameVarInt(std::string(kScene) + "_complete_no_object_name"), 1);
+}
+
+TEST_F(StreetBeforeStation, ToolsOutOfOrderChangeNothing) {
+    // A drop target clicked with an empty hand gives the remark.
+    ASSERT_TRUE(kit.Click("CATHCER_CLICK_SPADE_APP"));
+    kit.Step(10);
+    EXPECT_EQ(Remark(), "That won't work here.");
+    EXPECT_EQ(ShovelState(), 0);
+
+    // The letter block before the leaves are cleared flies home.
+    Mire::DreamInteractiveObj *block = Scene()->GetLetterBlock();
+    ASSERT_NE(block, nullptr);
+    const float homeX = block->mX, homeY = block->mY;
+    Carry(block, "CATHCER_CLICK_SPADE_APP");
+    kit.Step(100);
+    EXPECT_EQ(ShovelState(), 0);
+    EXPECT_EQ(block->GetState(), Mire::DreamInteractiveObj::kIdle);
+    EXPECT_FLOAT_EQ(block->mX, homeX);
+    EXPECT_FLOAT_EQ(block->mY, homeY);
+    EXPECT_EQ(kit.SfxPlays("Chapter1_StreetBeforeStation/put_cube"), 0);
+    EXPECT_TRUE(Scene()->IsObjectInClosedContainer(kWord));
+}
+
+TEST_F(StreetBeforeStation, ReenteringRestoresToolsDoorAndLightFromVariables) {
+    ASSERT_TRUE(ContentKit::Find(kit, "CH1-StreetBeforeStation-HO_pearl_o"));
+    Carry(Scene()->GetSpade(), "CATHCER_CLICK_SPADE_APP");
+    Carry(Scene()->GetScrewdriver(), "CATHCER_CLICK_SCREWDRIVER_APP");
+    ASSERT_EQ(ShovelState(), 1);
+    ASSERT_TRUE(WireOpen());
+
+    kit.Stop();
+    ASSERT_TRUE(ContentKit::Start(kit));
+    Enter();
+    // Everything is in place at once, without a tool animation.
+    EXPECT_EQ(Scene()->GetInputLayer(), 0);
+    auto *door = dynamic_cast<Mire::VertexAnimObj *>(kit.Object("OTVERTKA_DVERCA_VAO"));
+    ASSERT_NE(door, nullptr);
+    ASSERT_NE(door->GetAnimation(), nullptr);
+    EXPECT_FALSE(door->IsPlaying());
+    EXPECT_FLOAT_EQ(door->mFrame, float(door->GetAnimation()->frameCount - 1));
+    EXPECT_EQ(Alpha("LISTYA_LOPATA_VAO"), 0);
+    EXPECT_EQ(Scene()->GetSpade()->mAlpha, 0);
+    EXPECT_EQ(Scene()->GetScrewdriver()->mAlpha, 0);
+    EXPECT_EQ(Scene()->GetLetterBlock()->mAlpha, 255);
+    EXPECT_TRUE(InPlay("CATHCER_CLICK_BLOCK_APP"));
+    EXPECT_FALSE(InPlay("CATHCER_CLICK_SPADE_APP"));
+    EXPECT_FALSE(InPlay("CATHCER_CLICK_SCREWDRIVER_APP"));
+    EXPECT_FALSE(kit.Object(kRedLight)->mAlphaPulse.active);
+    EXPECT_EQ(Alpha(kRedLight), 0);
+    EXPECT_FALSE(Scene()->IsObjectInClosedContainer(kWire));
+    EXPECT_TRUE(Scene()->IsObjectInClosedContainer(kWord));
+    EXPECT_EQ(ContentKit::PanelLineOf(kit, "CH1-StreetBeforeStation-HO_pearl_o"), -1);
+    EXPECT_FALSE(kit.Object("CH1-StreetBeforeStation-HO_pearl_o")->mVisible);
+    EXPECT_EQ(ContentKit::PanelText(kit, 1), "Pearl");
+    ExpectHint(kWord, 680, 324);
+
+    // The play goes on from there.
+    Carry(Scene()->GetLetterBlock(), "CATHCER_CLICK_BLOCK_APP");
+    EXPECT_EQ(ShovelState(), 2);
+    EXPECT_TRUE(ContentKit::Find(kit, kWord));
+    EXPECT_TRUE(ContentKit::Find(kit, kWire));
+}
+
+} // namespace
