@@ -4,6 +4,7 @@
 #include "content/Chapter1_CompartmentHO.h"
 #include "content/Chapter1_MuseumLaboratoryHO.h"
 #include "content/Chapter1_StreetBeforeStationHO.h"
+#include "content/Chapter2_FerryInsideHO.h"
 #include "scenes/SceneRegistry.h"
 
 namespace Mire {
@@ -20,6 +21,7 @@ void RegisterContentScenes() {
     RegisterSceneClass("CH1-Compartment-ho", Make<Chapter1_CompartmentHO>);
     RegisterSceneClass("CH1-Museum-Laboratory-HO", Make<Chapter1_MuseumLaboratoryHO>);
     RegisterSceneClass("CH1-StreetBeforeStation-HO", Make<Chapter1_StreetBeforeStationHO>);
+    RegisterSceneClass("CH2-FerryInside-HO", Make<Chapter2_FerryInsideHO>);
 }
 
 } // namespace Mire

@@ -3,19 +3,14 @@
 // handed over; the hint follows the tools; a scene left half played comes back from its variables alone.
 #include "content/Chapter1_StreetBeforeStationHO.h"
 #include "framework/MireProfile.h"
-#include "gameui/HoMsg.h"
 #include "gameui/MotionCatcher.h"
-#include "host/HostUtf8.h"
 #include "objects/DreamInteractiveObj.h"
-#include "objects/Text.h"
 #include "objects/VertexAnimObj.h"
 #include "objects/VertexAnimationManager.h"
 #include "tests/content/ContentKit.h"
+#include "tests/content/HoSharedTestKit.h"
 
 #include <gtest/gtest.h>
-
-#include <cstdlib>
-#include <filesystem>
 
 namespace {
 
@@ -67,16 +62,7 @@ const std::vector<std::string> kPlainFinds = {"inv_CH3-ROPE_o",
 class StreetBeforeStation : public ::testing::Test {
 protected:
     void SetUp() override {
-        // A new player for every test: nothing of an earlier test's play is kept.
-        // (The instance lock stays: the process holds it from its first start to its end.)
-        std::vector<std::filesystem::path> files;
-        std::error_code error;
-        for (const auto &entry :
-             std::filesystem::recursive_directory_iterator(std::getenv("XDG_DATA_HOME"), error))
-            if (entry.is_regular_file() && entry.path().extension() != ".lock") files.push_back(entry.path());
-        for (const std::filesystem::path &file : files)
-            std::filesystem::remove(file, error);
-        Mire::Profile::GetInstance()->Clear();
+        HoSharedTestKit::ForgetPlayers();
         ContentKit::RegisterScenes();
         ASSERT_TRUE(ContentKit::Start(kit));
         Enter();
@@ -90,7 +76,7 @@ protected:
         return dynamic_cast<Mire::Chapter1_StreetBeforeStationHO *>(kit.Scene());
     }
     int ShovelState() { return kit.GameVarInt(std::string(kScene) + "_shovelState"); }
-    bool WireOpen() { return Mire::Profile::GetInstance()->GetBool(L"CH1-StreetBeforeStation-HO_isWireOpen", false); }
+    bool WireOpen() { return Mire::GetGameVarBool(L"CH1-StreetBeforeStation-HO_isWireOpen"); }
     bool RedLampOff() { return Mire::GetGameVarBool(L"Is_StreatBeforeSttaion_Disable_red_lamp"); }
     bool InPlay(const char *catcher) {
         Mire::MotionCatcher *obj = Scene()->FindCatcher(catcher);
@@ -100,50 +86,27 @@ protected:
         Mire::BaseGameObj *obj = kit.Object(id);
         return obj ? obj->mAlpha : -1;
     }
-    // Picks the tool up with a click and clicks it onto the catcher, then waits for the input to come back.
     void Carry(Mire::DreamInteractiveObj *tool, const char *catcher) {
-        ASSERT_NE(tool, nullptr);
-        int tx = 0, ty = 0, x = 0, y = 0;
-        ASSERT_TRUE(kit.PointOf(catcher, tx, ty)) << catcher;
-        ASSERT_TRUE(kit.PointOfObject(tool, x, y));
-        kit.ClickAt(x, y);
-        kit.Step(5);
-        ASSERT_EQ(tool->GetState(), Mire::DreamInteractiveObj::kCarried);
-        for (int i = 1; i <= 5; ++i) {
-            kit.MoveMouse(x + (tx - x) * i / 5, y + (ty - y) * i / 5);
-            kit.Step();
-        }
-        kit.ClickAt(tx, ty);
-        kit.Step();
-        ASSERT_TRUE(ContentKit::WaitForInput(kit));
-        kit.Step(60);
+        ASSERT_TRUE(HoSharedTestKit::Carry(kit, tool, catcher)) << catcher;
     }
-    // Asks the hint until the base's own choice falls on the object; the point a press would show.
-    bool HintFor(const std::string &objectId, Mire::Vec2 &target) {
-        for (int i = 0; i < 500; ++i) {
-            bool flight = false;
-            target = Mire::Vec2{0, 0};
-            if (!Scene()->OnHintRequested(&flight, &target)) return false;
-            if (Scene()->GetCurrentObjectName() == objectId) return true;
-        }
-        return false;
-    }
-    void ExpectHint(const std::string &objectId, float x, float y) {
+    // The hint for the object shows (x, y) and sends its further effects to `second`.
+    void ExpectHint(const std::string &objectId, float x, float y, std::vector<Mire::Vec2> second = {}) {
         Mire::Vec2 target;
-        ASSERT_TRUE(HintFor(objectId, target)) << objectId;
+        std::vector<Mire::Vec2> flights;
+        ASSERT_TRUE(HoSharedTestKit::HintFor(kit, objectId, target, &flights)) << objectId;
         EXPECT_FLOAT_EQ(target.x, x) << objectId;
         EXPECT_FLOAT_EQ(target.y, y) << objectId;
+        ASSERT_EQ(flights.size(), second.size()) << objectId;
+        for (size_t i = 0; i < second.size(); ++i) {
+            EXPECT_FLOAT_EQ(flights[i].x, second[i].x) << objectId;
+            EXPECT_FLOAT_EQ(flights[i].y, second[i].y) << objectId;
+        }
     }
     // The hint points at the object itself.
     void ExpectHintOnObject(const std::string &objectId) {
         Mire::BaseGameObj *obj = kit.Object(objectId);
         ASSERT_NE(obj, nullptr);
         ExpectHint(objectId, obj->mX, obj->mY);
-    }
-    std::string Remark() {
-        Mire::HoMsg *msg = Mire::HoMsg::GetCurrent();
-        Mire::TextML *text = msg ? msg->GetTextObject() : nullptr;
-        return text ? Host::WideToUtf8(text->GetText()) : std::string();
     }
 
     SceneKit::Kit kit;
@@ -168,8 +131,8 @@ TEST_F(StreetBeforeStation, PlaysToTheRopeWithItsToolsThroughTheWindow) {
     EXPECT_TRUE(Scene()->IsObjectInClosedContainer(kWire));
     EXPECT_FALSE(ContentKit::Find(kit, kWord));
     EXPECT_FALSE(ContentKit::Find(kit, kWire));
-    ExpectHint(kWord, 680, 324);
-    ExpectHint(kWire, 869, 178);
+    ExpectHint(kWord, 680, 324, {{412, 513}});
+    ExpectHint(kWire, 869, 178, {{992, 255}});
     ExpectHint("CH1-StreetBeforeStation-HO_giraffe_o", 226, 124);
     ExpectHintOnObject("CH1-StreetBeforeStation-HO_pearl_o");
 
@@ -182,7 +145,7 @@ TEST_F(StreetBeforeStation, PlaysToTheRopeWithItsToolsThroughTheWindow) {
     EXPECT_FALSE(InPlay("CATHCER_CLICK_SPADE_APP"));
     EXPECT_TRUE(InPlay("CATHCER_CLICK_BLOCK_APP"));
     EXPECT_TRUE(Scene()->IsObjectInClosedContainer(kWord));
-    ExpectHint(kWord, 680, 324);
+    ExpectHint(kWord, 680, 324, {{1017, 533}});
 
     // The letter block completes the word, which becomes findable; the hint points at it.
     Carry(Scene()->GetLetterBlock(), "CATHCER_CLICK_BLOCK_APP");
@@ -217,7 +180,7 @@ TEST_F(StreetBeforeStation, ToolsOutOfOrderChangeNothing) {
     // A drop target clicked with an empty hand gives the remark.
     ASSERT_TRUE(kit.Click("CATHCER_CLICK_SPADE_APP"));
     kit.Step(10);
-    EXPECT_EQ(Remark(), "That won't work here.");
+    EXPECT_EQ(HoSharedTestKit::Remark(), "That won't work here.");
     EXPECT_EQ(ShovelState(), 0);
 
     // The letter block before the leaves are cleared flies home.
@@ -265,7 +228,7 @@ TEST_F(StreetBeforeStation, ReenteringRestoresToolsDoorAndLightFromVariables) {
     EXPECT_EQ(ContentKit::PanelLineOf(kit, "CH1-StreetBeforeStation-HO_pearl_o"), -1);
     EXPECT_FALSE(kit.Object("CH1-StreetBeforeStation-HO_pearl_o")->mVisible);
     EXPECT_EQ(ContentKit::PanelText(kit, 1), "Pearl");
-    ExpectHint(kWord, 680, 324);
+    ExpectHint(kWord, 680, 324, {{1017, 533}});
 
     // The play goes on from there.
     Carry(Scene()->GetLetterBlock(), "CATHCER_CLICK_BLOCK_APP");
