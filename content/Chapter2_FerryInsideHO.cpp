@@ -36,7 +36,7 @@ void MakeClear(BaseGameObj *obj) {
 
 void Chapter2_FerryInsideHO::Init() {
     HidenSceneBase::Init();
-    PlayAmbientMusic(L"Res/Sounds/Music/parom.ogg", true);
+    StartAmbience(L"Res/Sounds/Music/parom.ogg", false);
     hammer = MakeCarriedPiece("CH2-FerryInside-HO_hammer_a", kBottleCatcher, this);
     if (VertexAnimObj *anim = FindVertexAnimObj(kHammerAnim)) anim->AddMarker(kBottleBreaks);
     MakeClear(FindObject(kFishZone));
@@ -47,7 +47,6 @@ void Chapter2_FerryInsideHO::Init() {
             fish->Pause();
             fish->SetAlpha(0);
         }
-    CreateParticleEffect(L"dust_micro_cup", 5, 1, 0);
 }
 
 void Chapter2_FerryInsideHO::RefreshHammer(float seconds) {

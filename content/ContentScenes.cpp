@@ -5,6 +5,7 @@
 #include "content/Chapter1_MuseumLaboratoryHO.h"
 #include "content/Chapter1_StreetBeforeStationHO.h"
 #include "content/Chapter2_FerryInsideHO.h"
+#include "content/Chapter2_PharmacySecondFlorHO.h"
 #include "scenes/SceneRegistry.h"
 
 namespace Mire {
@@ -22,6 +23,7 @@ void RegisterContentScenes() {
     RegisterSceneClass("CH1-Museum-Laboratory-HO", Make<Chapter1_MuseumLaboratoryHO>);
     RegisterSceneClass("CH1-StreetBeforeStation-HO", Make<Chapter1_StreetBeforeStationHO>);
     RegisterSceneClass("CH2-FerryInside-HO", Make<Chapter2_FerryInsideHO>);
+    RegisterSceneClass("CH2-PharmacySecondFloor-ChairHO", Make<Chapter2_PharmacySecondFlorHO>);
 }
 
 } // namespace Mire

@@ -62,9 +62,8 @@ const std::vector<std::string> kPlainFinds = {"inv_CH3-ROPE_o",
 class StreetBeforeStation : public ::testing::Test {
 protected:
     void SetUp() override {
-        HoSharedTestKit::ForgetPlayers();
         ContentKit::RegisterScenes();
-        ASSERT_TRUE(ContentKit::Start(kit));
+        ASSERT_TRUE(kit.FreshStart());
         Enter();
     }
     void Enter() {
@@ -109,7 +108,7 @@ protected:
         ExpectHint(objectId, obj->mX, obj->mY);
     }
 
-    SceneKit::Kit kit;
+    ContentKit::Kit kit;
 };
 
 TEST_F(StreetBeforeStation, SceneFolderHoldsEveryIdTheScriptNames) {
@@ -180,7 +179,7 @@ TEST_F(StreetBeforeStation, ToolsOutOfOrderChangeNothing) {
     // A drop target clicked with an empty hand gives the remark.
     ASSERT_TRUE(kit.Click("CATHCER_CLICK_SPADE_APP"));
     kit.Step(10);
-    EXPECT_EQ(HoSharedTestKit::Remark(), "That won't work here.");
+    EXPECT_EQ(kit.remarks, std::vector<std::string>{"NO_CASUAL_WRONG_ITEM1"});
     EXPECT_EQ(ShovelState(), 0);
 
     // The letter block before the leaves are cleared flies home.
@@ -205,7 +204,7 @@ TEST_F(StreetBeforeStation, ReenteringRestoresToolsDoorAndLightFromVariables) {
     ASSERT_TRUE(WireOpen());
 
     kit.Stop();
-    ASSERT_TRUE(ContentKit::Start(kit));
+    ASSERT_TRUE(kit.Start());
     Enter();
     // Everything is in place at once, without a tool animation.
     EXPECT_EQ(Scene()->GetInputLayer(), 0);

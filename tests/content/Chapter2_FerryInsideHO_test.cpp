@@ -54,9 +54,8 @@ const std::vector<std::string> kPlainFinds = {
 class FerryInside : public ::testing::Test {
 protected:
     void SetUp() override {
-        HoSharedTestKit::ForgetPlayers();
         ContentKit::RegisterScenes();
-        ASSERT_TRUE(ContentKit::Start(kit));
+        ASSERT_TRUE(kit.FreshStart());
         Enter();
     }
     void Enter() {
@@ -104,7 +103,7 @@ protected:
         return flights;
     }
 
-    SceneKit::Kit kit;
+    ContentKit::Kit kit;
 };
 
 TEST_F(FerryInside, SceneFolderHoldsEveryIdTheScriptNames) {
@@ -122,12 +121,12 @@ TEST_F(FerryInside, PlaysToTheLeverThroughTheWindow) {
     EXPECT_EQ(Alpha(kButterflyZone), 0);
     EXPECT_EQ(Alpha(kFishZone), 0);
 
-    // The sheep stays in its bottle; the bottle wants the hammer.
+    // The sheep stays in its bottle; the bottle (also where the sheep shows through) wants the hammer.
     EXPECT_TRUE(Scene()->IsObjectInClosedContainer(kSheep));
     EXPECT_FALSE(ContentKit::Find(kit, kSheep));
     ASSERT_TRUE(kit.Click("CATCHER_BOTLE"));
     kit.Step(10);
-    EXPECT_EQ(HoSharedTestKit::Remark(), "That won't work here.");
+    EXPECT_EQ(kit.remarks, (std::vector<std::string>{"NO_CASUAL_WRONG_ITEM1", "NO_CASUAL_WRONG_ITEM1"}));
 
     // The bottle breaks at the marker, while the hammer still swings; input comes back at the end.
     SmashBottle();
@@ -180,7 +179,7 @@ TEST_F(FerryInside, ReenteringRestoresBottleButterflyAndFishFromVariables) {
     ASSERT_TRUE(ContentKit::Find(kit, kFishZone));
 
     kit.Stop();
-    ASSERT_TRUE(ContentKit::Start(kit));
+    ASSERT_TRUE(kit.Start());
     Enter();
     EXPECT_EQ(Scene()->GetInputLayer(), 0);
     EXPECT_FALSE(Anim("HUMMER_VAO")->IsPlaying());

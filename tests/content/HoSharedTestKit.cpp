@@ -1,31 +1,13 @@
 #include "tests/content/HoSharedTestKit.h"
 
 #include "content/HidenSceneBase.h"
-#include "framework/MireProfile.h"
 #include "gameui/HintPanelBtn.h"
-#include "gameui/HoMsg.h"
-#include "host/HostUtf8.h"
 #include "objects/DreamInteractiveObj.h"
-#include "objects/Text.h"
 
-#include <cstdlib>
-#include <filesystem>
 #include <set>
 #include <vector>
 
 namespace HoSharedTestKit {
-
-void ForgetPlayers() {
-    // The instance lock stays: the process holds it from its first start to its end.
-    std::vector<std::filesystem::path> files;
-    std::error_code error;
-    if (const char *dataHome = std::getenv("XDG_DATA_HOME"))
-        for (const auto &entry : std::filesystem::recursive_directory_iterator(dataHome, error))
-            if (entry.is_regular_file() && entry.path().extension() != ".lock") files.push_back(entry.path());
-    for (const std::filesystem::path &file : files)
-        std::filesystem::remove(file, error);
-    Mire::Profile::GetInstance()->Clear();
-}
 
 bool Carry(SceneKit::Kit &kit, Mire::DreamInteractiveObj *tool, const std::string &catcherId) {
     int tx = 0, ty = 0, x = 0, y = 0;
@@ -85,12 +67,6 @@ bool HintFor(SceneKit::Kit &kit, const std::string &objectId, Mire::Vec2 &target
         return true;
     }
     return false;
-}
-
-std::string Remark() {
-    Mire::HoMsg *msg = Mire::HoMsg::GetCurrent();
-    Mire::TextML *text = msg ? msg->GetTextObject() : nullptr;
-    return text ? Host::WideToUtf8(text->GetText()) : std::string();
 }
 
 } // namespace HoSharedTestKit

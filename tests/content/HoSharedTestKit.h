@@ -1,6 +1,6 @@
-// What the scene tests of the carried-tool searches share on top of ContentKit: a new player for every
-// test, a tool carried onto its drop target through the window, the hint's answer for one object and the
-// remark on screen. Main thread only.
+// What the scene tests of the carried-tool searches share on top of ContentKit: a tool carried onto its
+// drop target through the window, and the hint's answer for one object with the further effects it
+// launches. Main thread only.
 #pragma once
 
 #include "tests/content/ContentKit.h"
@@ -16,9 +16,6 @@ struct Vec2;
 
 namespace HoSharedTestKit {
 
-// Forgets every player and game variable an earlier test of the process left; call before the kit starts.
-void ForgetPlayers();
-
 // Picks the tool up with a click, moves it onto the catcher and clicks there, then steps until the scene
 // takes input again and 0.6 s more; false when the tool could not be picked up or the input stays locked.
 bool Carry(SceneKit::Kit &kit, Mire::DreamInteractiveObj *tool, const std::string &catcherId);
@@ -28,8 +25,5 @@ bool Carry(SceneKit::Kit &kit, Mire::DreamInteractiveObj *tool, const std::strin
 // effects that request launched (seen after one update step).
 bool HintFor(SceneKit::Kit &kit, const std::string &objectId, Mire::Vec2 &target,
              std::vector<Mire::Vec2> *secondFlights = nullptr);
-
-// The remark on screen (its text, as UTF-8), empty without one.
-std::string Remark();
 
 } // namespace HoSharedTestKit
