@@ -6,6 +6,7 @@
 #include "content/Chapter1_StreetBeforeStationHO.h"
 #include "content/Chapter2_FerryInsideHO.h"
 #include "content/Chapter2_PharmacySecondFlorHO.h"
+#include "content/Chapter2_Workshop_HO.h"
 #include "scenes/SceneRegistry.h"
 
 namespace Mire {
@@ -24,6 +25,7 @@ void RegisterContentScenes() {
     RegisterSceneClass("CH1-StreetBeforeStation-HO", Make<Chapter1_StreetBeforeStationHO>);
     RegisterSceneClass("CH2-FerryInside-HO", Make<Chapter2_FerryInsideHO>);
     RegisterSceneClass("CH2-PharmacySecondFloor-ChairHO", Make<Chapter2_PharmacySecondFlorHO>);
+    RegisterSceneClass("CH2-Workshop-HO", Make<Chapter2_Workshop_HO>);
 }
 
 } // namespace Mire
