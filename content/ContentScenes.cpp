@@ -7,6 +7,7 @@
 #include "content/Chapter2_FerryInsideHO.h"
 #include "content/Chapter2_PharmacySecondFlorHO.h"
 #include "content/Chapter2_Workshop_HO.h"
+#include "content/Chapter3_Garage_CarHO.h"
 #include "scenes/SceneRegistry.h"
 
 namespace Mire {
@@ -26,6 +27,7 @@ void RegisterContentScenes() {
     RegisterSceneClass("CH2-FerryInside-HO", Make<Chapter2_FerryInsideHO>);
     RegisterSceneClass("CH2-PharmacySecondFloor-ChairHO", Make<Chapter2_PharmacySecondFlorHO>);
     RegisterSceneClass("CH2-Workshop-HO", Make<Chapter2_Workshop_HO>);
+    RegisterSceneClass("CH3-Garage-CarHOdouble", Make<Chapter3_Garage_CarHO>);
 }
 
 } // namespace Mire
