@@ -281,7 +281,8 @@ TEST(SceneKitWorld, TakeTheKeyAndThePouchAndOpenTheHallDoor) {
     Mire::BaseGameObj *key = kit.Object("inv_KEY_o");
     ASSERT_NE(key, nullptr);
     EXPECT_FALSE(key->mVisible);
-    EXPECT_EQ(BoxesNaming(kit, kWorldWords), std::vector<std::string>());
+    // Nothing the world or the in-game interface shows is missing from the placeholder tree.
+    EXPECT_EQ(kit.errorBoxes, std::vector<std::string>());
 }
 
 // Each kit plays with a player of its own: what one test took and set, the next doesn't see.
