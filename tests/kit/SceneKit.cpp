@@ -357,7 +357,8 @@ template <class T> std::vector<T *> ObjectsOf(Mire::QuibScene *scene, int onlyGu
 
 bool Kit::AnswerDialog(DialogAnswer answer) {
     Mire::HoGameScene *scene = Scene();
-    if (!scene) return false;
+    // Dialogs take the input layer of the scene; the scene's own layer means none is up.
+    if (!scene || scene->GetInputLayer() == 0) return false;
     // Yes buttons wear the yes picture; no and OK buttons the other one.
     const std::wstring picture =
         answer == DialogAnswer::Yes ? L"IMAGE_options_yes_button" : L"IMAGE_options_no_button";
@@ -448,11 +449,14 @@ bool Kit::Drag(const std::string &fromId, const std::string &toId) {
     return true;
 }
 
+// A movie that ends tells its own hook and listener (which need not be the scene), once per run; a
+// looping one never ends.
 bool Kit::EndMovie(const std::string &objectId) {
-    Mire::HoGameScene *scene = Scene();
-    Mire::MovieObj *movie = scene ? dynamic_cast<Mire::MovieObj *>(Object(objectId)) : nullptr;
-    if (!movie) return false;
-    scene->OnMovieEnd(movie);
+    auto *movie = dynamic_cast<Mire::MovieObj *>(Object(objectId));
+    if (!movie || movie->mLooped || movie->IsEndReported()) return false;
+    movie->mEndReported = true;
+    movie->OnMovieEndHook();
+    if (movie->mListener) movie->mListener->OnMovieEnd(movie);
     return true;
 }
 
@@ -463,12 +467,13 @@ bool Kit::EndAnimation(const std::string &objectId) {
     return true;
 }
 
+// The player jumps to its last frame and reports its end at the next update, as a run that ends does.
 bool Kit::EndImagePlayer(const std::string &objectId) {
-    Mire::HoGameScene *scene = Scene();
-    auto *player = scene ? dynamic_cast<Mire::ImagePlayer *>(Object(objectId)) : nullptr;
-    if (!player) return false;
-    scene->OnImagePlayerEnd(player);
-    return true;
+    auto *player = dynamic_cast<Mire::ImagePlayer *>(Object(objectId));
+    if (!player || !player->IsPlaying() || player->mLooped || player->GetFrameCount() == 0) return false;
+    player->SetCurrentFrame(player->GetFrameCount() - 1);
+    Step();
+    return !player->IsPlaying();
 }
 
 int Kit::GameVarInt(const std::string &name, int defaultValue) const {

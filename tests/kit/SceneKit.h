@@ -103,7 +103,8 @@ public:
     // Writes the window's back buffer as it stands to a PNG file (to look at a scene); false on failure.
     bool SaveFrame(const std::string &pngPath);
 
-    // Ends of players, as each player reports it to its listener.
+    // Ends of players, as each player reports it to its listener; false for a missing, looping or
+    // (image players) stopped one.
     bool EndMovie(const std::string &objectId);
     bool EndAnimation(const std::string &objectId);
     bool EndImagePlayer(const std::string &objectId);

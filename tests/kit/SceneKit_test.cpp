@@ -7,6 +7,7 @@
 #include "gameui/HoMsg.h"
 #include "gameui/Journal.h"
 #include "objects/BaseGameObj.h"
+#include "objects/ImagePlayer.h"
 #include "objects/ObjMouseListener.h"
 #include "objects/SceneObjectRecord.h"
 #include "scenes/HoGameScene.h"
@@ -64,8 +65,8 @@ TEST(SceneKit, PlaceholderWorldHasEveryObjectItsPlayNeeds) {
         {"PH_Yard",
          "",
          {"PH_Yard_back", "PH_Yard_toHall", "PH_Yard_chestZoom", "PH_Yard_chest_pic", "inv_KEY_o"}},
-        {"PH_Yard", "PH_Chest", {"PH_Chest_back"}},
-        {"PH_Hall", "", {"PH_Hall_back", "PH_Hall_door", "PH_Hall_toYard"}},
+        {"PH_Yard", "PH_Chest", {"PH_Chest_back", "inv_POUCH_o"}},
+        {"PH_Hall", "", {"PH_Hall_back", "PH_Hall_door", "PH_Hall_doorOpening", "PH_Hall_toYard"}},
     };
     for (const auto &c : cases)
         EXPECT_EQ(SceneKit::Kit::MissingObjectIds(c.scene, c.closeUp, c.ids), std::vector<std::string>())
@@ -214,6 +215,11 @@ public:
         Mire::SetGameVarInt(L"PH_HALL_DOOR_OPEN", 1);
         Mire::Journal::AddNote(3, false);
         DisableCatcher("PH_Hall_door");
+        if (auto *opening = dynamic_cast<Mire::ImagePlayer *>(FindObject("PH_Hall_doorOpening")))
+            opening->Play(0);
+    }
+    void OnImagePlayerEnd(Mire::ImagePlayer *player) override {
+        if (player->GetName() == "PH_Hall_doorOpening") Mire::SetGameVarInt(L"PH_HALL_DOOR_OPEN", 2);
     }
 };
 
@@ -265,6 +271,12 @@ TEST(SceneKitWorld, TakeTheKeyAndThePouchAndOpenTheHallDoor) {
     EXPECT_EQ(kit.HeldItem(), "NOTHING");
     EXPECT_EQ(kit.GameVarInt("PH_HALL_DOOR_OPEN"), 1);
     EXPECT_EQ(kit.JournalNotes(), std::vector<int>{3});
+    // The door's six-second swing ends when the kit says so, through the player's own listener; a
+    // stopped player has no end to fire.
+    ASSERT_TRUE(kit.EndImagePlayer("PH_Hall_doorOpening"));
+    EXPECT_EQ(kit.GameVarInt("PH_HALL_DOOR_OPEN"), 2);
+    EXPECT_FALSE(kit.EndImagePlayer("PH_Hall_doorOpening"));
+    EXPECT_FALSE(kit.EndImagePlayer("PH_Hall_door"));
     EXPECT_EQ(BoxesNaming(kit, kWorldWords), std::vector<std::string>());
 
     kit.Stop();
@@ -274,7 +286,7 @@ TEST(SceneKitWorld, TakeTheKeyAndThePouchAndOpenTheHallDoor) {
     ASSERT_TRUE(kit.EnterScene(kit.GameVarString("CURENT_SCENE")));
     ASSERT_TRUE(kit.StepUntil([&] { return kit.HasItem("POUCH"); }, 100));
     EXPECT_FALSE(kit.HasItem("KEY"));
-    EXPECT_EQ(kit.GameVarInt("PH_HALL_DOOR_OPEN"), 1);
+    EXPECT_EQ(kit.GameVarInt("PH_HALL_DOOR_OPEN"), 2);
     EXPECT_EQ(kit.JournalNotes(), std::vector<int>{3});
     // Taken things stay taken: the yard shows the key no more.
     ASSERT_TRUE(kit.EnterScene("PH_Yard"));
