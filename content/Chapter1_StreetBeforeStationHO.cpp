@@ -95,7 +95,8 @@ void Chapter1_StreetBeforeStationHO::RefreshWire(float seconds) {
 
 void Chapter1_StreetBeforeStationHO::OnCatcherClick(const std::string &name, bool success) {
     HidenSceneBase::OnCatcherClick(name, success);
-    if (name == kSpadeCatcher || name == kBlockCatcher || name == kScrewdriverCatcher || name == kTemplateCatcher)
+    if (name == kSpadeCatcher || name == kBlockCatcher || name == kScrewdriverCatcher ||
+        name == kTemplateCatcher)
         SayNoPieceRemark();
 }
 

@@ -59,7 +59,8 @@ void HidePiece(const ObjHandle<DreamInteractiveObj> &piece, float seconds) {
 
 } // namespace
 
-BaseGameObj *Chapter2_PharmacySecondFlorHO::CreateObject(const std::string &id, const SceneObjectRecord &record) {
+BaseGameObj *Chapter2_PharmacySecondFlorHO::CreateObject(const std::string &id,
+                                                         const SceneObjectRecord &record) {
     if (id != kBranch) return HidenSceneBase::CreateObject(id, record);
     // Sways about the middle of its right edge.
     auto *branch = new FgBranch(this, 1.0f, 0.0f);

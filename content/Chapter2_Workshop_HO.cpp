@@ -125,11 +125,11 @@ bool Chapter2_Workshop_HO::OnHintRequested(bool *showFlight, Vec2 *target) {
     const BaseGameObj *wrench = FindObject(kWrenchCatcher), *gasjet = FindObject(kGasjetCatcher);
     const DreamInteractiveObj *spannerPiece = spanner.GetLive(), *blowtorchPiece = blowtorch.GetLive();
     if (wrench && spannerPiece)
-        RedirectHint(target, {{kHammer, !GetSceneFlag(kSpiderOpen), wrench->mX, wrench->mY, true, spannerPiece->mX,
-                               spannerPiece->mY}});
+        RedirectHint(target, {{kHammer, !GetSceneFlag(kSpiderOpen), wrench->mX, wrench->mY, true,
+                               spannerPiece->mX, spannerPiece->mY}});
     if (gasjet && blowtorchPiece)
-        RedirectHint(target, {{kOwl, !GetSceneFlag(kOwlFreed), gasjet->mX, gasjet->mY, true, blowtorchPiece->mX,
-                               blowtorchPiece->mY}});
+        RedirectHint(target, {{kOwl, !GetSceneFlag(kOwlFreed), gasjet->mX, gasjet->mY, true,
+                               blowtorchPiece->mX, blowtorchPiece->mY}});
     return found;
 }
 

@@ -73,7 +73,8 @@ void Chapter3_Garage_CarHO::Init() {
     if (VertexAnimObj *pump = FindVertexAnimObj(kPumpAnim))
         for (int marker : {kFirstPuff, kLipsUncovered, kLastPuff})
             pump->AddMarker(marker);
-    if (MagicParticleEffect_ext *puffs = FindMagicParticleEffect(kPuffs)) puffs->MoveEmitter(puffs->mX, puffs->mY + 15);
+    if (MagicParticleEffect_ext *puffs = FindMagicParticleEffect(kPuffs))
+        puffs->MoveEmitter(puffs->mX, puffs->mY + 15);
     RefreshCookies(0);
     RefreshCompartment(0);
     RefreshLips(0);
@@ -225,7 +226,8 @@ bool Chapter3_Garage_CarHO::OnHintRequested(bool *showFlight, Vec2 *target) {
     if (chosen == kLips && !GetSceneFlag(kLipsShown)) {
         if (DreamInteractiveObj *piece = furs.GetLive()) LaunchHint(piece->mX, piece->mY);
     } else if (chosen == kPaper && !GetSceneFlag(kHandleClicked)) {
-        if (BaseGameObj *handle = FindObject(kHandleCatcher); handle && target) *target = Vec2{handle->mX, handle->mY};
+        if (BaseGameObj *handle = FindObject(kHandleCatcher); handle && target)
+            *target = Vec2{handle->mX, handle->mY};
     } else if (chosen == kDice && !GetSceneFlag(kCupClicked)) {
         if (BaseGameObj *cup = FindObject(kCupCatcher); cup && target) *target = Vec2{cup->mX, cup->mY};
     }

@@ -37,8 +37,8 @@ public:
 
 private:
     // One of the click-opened covers of the first pass (cookies, glove compartment).
-    void RefreshCover(const char *catcher, const wchar_t *clicked, const char *cover, const char *lockedObject,
-                      float seconds);
+    void RefreshCover(const char *catcher, const wchar_t *clicked, const char *cover,
+                      const char *lockedObject, float seconds);
     // One of the animated puzzles of the second pass (lever, cup).
     void RefreshDrop(const char *object, const char *catcher, const wchar_t *clicked, const char *anim,
                      const wchar_t *taken);

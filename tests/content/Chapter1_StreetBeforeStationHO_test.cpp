@@ -3,11 +3,7 @@
 // handed over; the hint follows the tools; a scene left half played comes back from its variables alone.
 #include "content/Chapter1_StreetBeforeStationHO.h"
 #include "framework/MireProfile.h"
-#include "gameui/MotionCatcher.h"
 #include "objects/DreamInteractiveObj.h"
-#include "objects/VertexAnimObj.h"
-#include "objects/VertexAnimationManager.h"
-#include "tests/content/ContentKit.h"
 #include "tests/content/HoSharedTestKit.h"
 
 #include <gtest/gtest.h>
@@ -59,56 +55,12 @@ const std::vector<std::string> kPlainFinds = {"inv_CH3-ROPE_o",
                                               "CH1-StreetBeforeStation-HO_caterpillar-top_2",
                                               "CH1-StreetBeforeStation-HO_acorn_o"};
 
-class StreetBeforeStation : public ::testing::Test {
+class StreetBeforeStation : public HoSharedTestKit::SceneTest<Mire::Chapter1_StreetBeforeStationHO> {
 protected:
-    void SetUp() override {
-        ContentKit::RegisterScenes();
-        ASSERT_TRUE(kit.FreshStart());
-        Enter();
-    }
-    void Enter() {
-        ASSERT_TRUE(kit.EnterScene(kScene));
-        kit.Step(50);
-        ASSERT_NE(Scene(), nullptr);
-    }
-    Mire::Chapter1_StreetBeforeStationHO *Scene() {
-        return dynamic_cast<Mire::Chapter1_StreetBeforeStationHO *>(kit.Scene());
-    }
-    int ShovelState() { return kit.GameVarInt(std::string(kScene) + "_shovelState"); }
-    bool WireOpen() { return Mire::GetGameVarBool(L"CH1-StreetBeforeStation-HO_isWireOpen"); }
-    bool RedLampOff() { return Mire::GetGameVarBool(L"Is_StreatBeforeSttaion_Disable_red_lamp"); }
-    bool InPlay(const char *catcher) {
-        Mire::MotionCatcher *obj = Scene()->FindCatcher(catcher);
-        return obj && !obj->IsDisabled();
-    }
-    int Alpha(const std::string &id) {
-        Mire::BaseGameObj *obj = kit.Object(id);
-        return obj ? obj->mAlpha : -1;
-    }
-    void Carry(Mire::DreamInteractiveObj *tool, const char *catcher) {
-        ASSERT_TRUE(HoSharedTestKit::Carry(kit, tool, catcher)) << catcher;
-    }
-    // The hint for the object shows (x, y) and sends its further effects to `second`.
-    void ExpectHint(const std::string &objectId, float x, float y, std::vector<Mire::Vec2> second = {}) {
-        Mire::Vec2 target;
-        std::vector<Mire::Vec2> flights;
-        ASSERT_TRUE(HoSharedTestKit::HintFor(kit, objectId, target, &flights)) << objectId;
-        EXPECT_FLOAT_EQ(target.x, x) << objectId;
-        EXPECT_FLOAT_EQ(target.y, y) << objectId;
-        ASSERT_EQ(flights.size(), second.size()) << objectId;
-        for (size_t i = 0; i < second.size(); ++i) {
-            EXPECT_FLOAT_EQ(flights[i].x, second[i].x) << objectId;
-            EXPECT_FLOAT_EQ(flights[i].y, second[i].y) << objectId;
-        }
-    }
-    // The hint points at the object itself.
-    void ExpectHintOnObject(const std::string &objectId) {
-        Mire::BaseGameObj *obj = kit.Object(objectId);
-        ASSERT_NE(obj, nullptr);
-        ExpectHint(objectId, obj->mX, obj->mY);
-    }
-
-    ContentKit::Kit kit;
+    StreetBeforeStation() : SceneTest(kScene) {}
+    int ShovelState() { return SceneInt("shovelState"); }
+    bool WireOpen() { return Flag("isWireOpen"); }
+    static bool RedLampOff() { return Mire::GetGameVarBool(L"Is_StreatBeforeSttaion_Disable_red_lamp"); }
 };
 
 TEST_F(StreetBeforeStation, SceneFolderHoldsEveryIdTheScriptNames) {
@@ -116,24 +68,24 @@ TEST_F(StreetBeforeStation, SceneFolderHoldsEveryIdTheScriptNames) {
 }
 
 TEST_F(StreetBeforeStation, PlaysToTheRopeWithItsToolsThroughTheWindow) {
-    const std::vector<std::string> panel = {"Rope", "Pearl",    "Giraffe", "Number 6", "Red wire",    "Tobacco pipe",
-                                            "Amanita", "Word CAT", "Dice",  "Train",    "Caterpillar", "Acorn"};
+    const std::vector<std::string> panel = {"Rope",     "Pearl",        "Giraffe",     "Number 6",
+                                            "Red wire", "Tobacco pipe", "Amanita",     "Word CAT",
+                                            "Dice",     "Train",        "Caterpillar", "Acorn"};
     for (int line = 0; line < 12; ++line)
         EXPECT_EQ(ContentKit::PanelText(kit, line), panel[size_t(line)]) << line;
     // The scene's own objects, pictures and animations raise no box.
-    for (const std::string &box : kit.errorBoxes)
-        for (const char *word : {"StreetBeforeStation", "VAO", "hiden", "Hidden qwer"})
-            EXPECT_EQ(box.find(word), std::string::npos) << box;
+    EXPECT_EQ(HoSharedTestKit::BoxesNaming(kit, {"StreetBeforeStation", "VAO", "hiden", "Hidden qwer"}),
+              std::vector<std::string>());
 
     // Locked at the start: the word behind the leaves, the wire behind the door.
     EXPECT_TRUE(Scene()->IsObjectInClosedContainer(kWord));
     EXPECT_TRUE(Scene()->IsObjectInClosedContainer(kWire));
     EXPECT_FALSE(ContentKit::Find(kit, kWord));
     EXPECT_FALSE(ContentKit::Find(kit, kWire));
-    ExpectHint(kWord, 680, 324, {{412, 513}});
-    ExpectHint(kWire, 869, 178, {{992, 255}});
-    ExpectHint("CH1-StreetBeforeStation-HO_giraffe_o", 226, 124);
-    ExpectHintOnObject("CH1-StreetBeforeStation-HO_pearl_o");
+    EXPECT_TRUE(HoSharedTestKit::HintShows(kit, kWord, 680, 324, {{412, 513}}));
+    EXPECT_TRUE(HoSharedTestKit::HintShows(kit, kWire, 869, 178, {{992, 255}}));
+    EXPECT_TRUE(HoSharedTestKit::HintShows(kit, "CH1-StreetBeforeStation-HO_giraffe_o", 226, 124));
+    EXPECT_TRUE(HoSharedTestKit::HintShowsItself(kit, "CH1-StreetBeforeStation-HO_pearl_o"));
 
     // The spade clears the leaves; the hint for the word moves on to the letter block.
     Carry(Scene()->GetSpade(), "CATHCER_CLICK_SPADE_APP");
@@ -144,7 +96,7 @@ TEST_F(StreetBeforeStation, PlaysToTheRopeWithItsToolsThroughTheWindow) {
     EXPECT_FALSE(InPlay("CATHCER_CLICK_SPADE_APP"));
     EXPECT_TRUE(InPlay("CATHCER_CLICK_BLOCK_APP"));
     EXPECT_TRUE(Scene()->IsObjectInClosedContainer(kWord));
-    ExpectHint(kWord, 680, 324, {{1017, 533}});
+    EXPECT_TRUE(HoSharedTestKit::HintShows(kit, kWord, 680, 324, {{1017, 533}}));
 
     // The letter block completes the word, which becomes findable; the hint points at it.
     Carry(Scene()->GetLetterBlock(), "CATHCER_CLICK_BLOCK_APP");
@@ -153,7 +105,7 @@ TEST_F(StreetBeforeStation, PlaysToTheRopeWithItsToolsThroughTheWindow) {
     EXPECT_EQ(Alpha("CH1-StreetBeforeStation-HO_word-cat-without-letter-c-patch_f"), 0);
     EXPECT_FALSE(InPlay("CATHCER_CLICK_BLOCK_APP"));
     EXPECT_FALSE(Scene()->IsObjectInClosedContainer(kWord));
-    ExpectHintOnObject(kWord);
+    EXPECT_TRUE(HoSharedTestKit::HintShowsItself(kit, kWord));
     EXPECT_TRUE(ContentKit::Find(kit, kWord));
 
     // The screwdriver opens the door: the red light goes out and the wire can be found.
@@ -163,7 +115,7 @@ TEST_F(StreetBeforeStation, PlaysToTheRopeWithItsToolsThroughTheWindow) {
     EXPECT_FALSE(kit.Object(kRedLight)->mAlphaPulse.active);
     EXPECT_EQ(Alpha(kRedLight), 0);
     EXPECT_TRUE(kit.Object("CH1-StreetBeforeStation-HO_blue-light_f")->mAlphaPulse.active);
-    ExpectHintOnObject(kWire);
+    EXPECT_TRUE(HoSharedTestKit::HintShowsItself(kit, kWire));
     EXPECT_FALSE(RedLampOff());
     EXPECT_TRUE(ContentKit::Find(kit, kWire));
     EXPECT_TRUE(RedLampOff());
@@ -203,16 +155,10 @@ TEST_F(StreetBeforeStation, ReenteringRestoresToolsDoorAndLightFromVariables) {
     ASSERT_EQ(ShovelState(), 1);
     ASSERT_TRUE(WireOpen());
 
-    kit.Stop();
-    ASSERT_TRUE(kit.Start());
-    Enter();
+    Reenter();
     // Everything is in place at once, without a tool animation.
     EXPECT_EQ(Scene()->GetInputLayer(), 0);
-    auto *door = dynamic_cast<Mire::VertexAnimObj *>(kit.Object("OTVERTKA_DVERCA_VAO"));
-    ASSERT_NE(door, nullptr);
-    ASSERT_NE(door->GetAnimation(), nullptr);
-    EXPECT_FALSE(door->IsPlaying());
-    EXPECT_FLOAT_EQ(door->mFrame, float(door->GetAnimation()->frameCount - 1));
+    EXPECT_TRUE(HoSharedTestKit::AtLastFrame(kit, "OTVERTKA_DVERCA_VAO"));
     EXPECT_EQ(Alpha("LISTYA_LOPATA_VAO"), 0);
     EXPECT_EQ(Scene()->GetSpade()->mAlpha, 0);
     EXPECT_EQ(Scene()->GetScrewdriver()->mAlpha, 0);
@@ -227,7 +173,7 @@ TEST_F(StreetBeforeStation, ReenteringRestoresToolsDoorAndLightFromVariables) {
     EXPECT_EQ(ContentKit::PanelLineOf(kit, "CH1-StreetBeforeStation-HO_pearl_o"), -1);
     EXPECT_FALSE(kit.Object("CH1-StreetBeforeStation-HO_pearl_o")->mVisible);
     EXPECT_EQ(ContentKit::PanelText(kit, 1), "Pearl");
-    ExpectHint(kWord, 680, 324, {{1017, 533}});
+    EXPECT_TRUE(HoSharedTestKit::HintShows(kit, kWord, 680, 324, {{1017, 533}}));
 
     // The play goes on from there.
     Carry(Scene()->GetLetterBlock(), "CATHCER_CLICK_BLOCK_APP");

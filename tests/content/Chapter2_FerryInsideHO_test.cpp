@@ -3,13 +3,9 @@
 // and fade away, every name is found and the lever is handed over; a scene left half played comes back
 // from its variables alone.
 #include "content/Chapter2_FerryInsideHO.h"
-#include "framework/MireProfile.h"
-#include "platform/MireString.h"
-#include "gameui/MotionCatcher.h"
 #include "objects/DreamInteractiveObj.h"
 #include "objects/ImagePlayer.h"
 #include "objects/VertexAnimObj.h"
-#include "tests/content/ContentKit.h"
 #include "tests/content/HoSharedTestKit.h"
 
 #include <gtest/gtest.h>
@@ -45,65 +41,28 @@ const std::vector<std::string> kScriptIds = {"inv_CH2-LEVER-MG_o",
                                              "FISH_ImPl"};
 
 // The objects found without the hammer, the click zones apart.
-const std::vector<std::string> kPlainFinds = {
-    "inv_CH2-LEVER-MG_o",           "CH2-FerryInside-HO_harpoon_o",  "CH2-FerryInside-HO_feather_o",
-    "CH2-FerryInside-HO_horseshoe_o", "CH2-FerryInside-HO_number-4_o", "CH2-FerryInside-HO_letter-k_o",
-    "CH2-FerryInside-HO_flag_o",    "CH2-FerryInside-HO_crab_o",     "CH2-FerryInside-HO_fish-bowl_2",
-    "CH2-FerryInside-HO_anchor-in-the-box_1"};
+const std::vector<std::string> kPlainFinds = {"inv_CH2-LEVER-MG_o",
+                                              "CH2-FerryInside-HO_harpoon_o",
+                                              "CH2-FerryInside-HO_feather_o",
+                                              "CH2-FerryInside-HO_horseshoe_o",
+                                              "CH2-FerryInside-HO_number-4_o",
+                                              "CH2-FerryInside-HO_letter-k_o",
+                                              "CH2-FerryInside-HO_flag_o",
+                                              "CH2-FerryInside-HO_crab_o",
+                                              "CH2-FerryInside-HO_fish-bowl_2",
+                                              "CH2-FerryInside-HO_anchor-in-the-box_1"};
 
-class FerryInside : public ::testing::Test {
+class FerryInside : public HoSharedTestKit::SceneTest<Mire::Chapter2_FerryInsideHO> {
 protected:
-    void SetUp() override {
-        ContentKit::RegisterScenes();
-        ASSERT_TRUE(kit.FreshStart());
-        Enter();
-    }
-    void Enter() {
-        ASSERT_TRUE(kit.EnterScene(kScene));
-        kit.Step(50);
-        ASSERT_NE(Scene(), nullptr);
-    }
-    Mire::Chapter2_FerryInsideHO *Scene() { return dynamic_cast<Mire::Chapter2_FerryInsideHO *>(kit.Scene()); }
-    static bool Flag(const char *name) {
-        return Mire::GetGameVarBool(Mire::WidenString(std::string(kScene) + "_" + name));
-    }
-    bool InPlay(const char *catcher) {
-        Mire::MotionCatcher *obj = Scene()->FindCatcher(catcher);
-        return obj && !obj->IsDisabled();
-    }
-    int Alpha(const std::string &id) {
-        Mire::BaseGameObj *obj = kit.Object(id);
-        return obj ? obj->mAlpha : -1;
-    }
-    Mire::VertexAnimObj *Anim(const char *id) { return dynamic_cast<Mire::VertexAnimObj *>(kit.Object(id)); }
+    FerryInside() : SceneTest(kScene) {}
+    Mire::VertexAnimObj *Anim(const char *id) { return HoSharedTestKit::Anim(kit, id); }
     // Drops the hammer on the bottle and waits for the animation's marker (not its end).
     void SmashBottle() {
-        Mire::DreamInteractiveObj *hammer = Scene()->GetHammer();
-        ASSERT_NE(hammer, nullptr);
-        int tx = 0, ty = 0, x = 0, y = 0;
-        ASSERT_TRUE(kit.PointOf("CATCHER_BOTLE", tx, ty));
-        ASSERT_TRUE(kit.PointOfObject(hammer, x, y));
-        kit.ClickAt(x, y);
-        kit.Step(5);
-        kit.MoveMouse(tx, ty);
-        kit.Step();
-        kit.ClickAt(tx, ty);
+        ASSERT_TRUE(HoSharedTestKit::DropOn(kit, Scene()->GetHammer(), "CATCHER_BOTLE"));
         kit.Step();
         ASSERT_TRUE(Flag("isHummerUsed"));
         ASSERT_TRUE(kit.StepUntil([&] { return !Scene()->IsObjectInClosedContainer(kSheep); }, 200));
     }
-    // The targets of the further hint effects a hint for the sheep launches; the hint itself shows the sheep.
-    std::vector<Mire::Vec2> SheepHintFlights() {
-        Mire::Vec2 target;
-        std::vector<Mire::Vec2> flights;
-        EXPECT_TRUE(HoSharedTestKit::HintFor(kit, kSheep, target, &flights));
-        Mire::BaseGameObj *sheep = kit.Object(kSheep);
-        EXPECT_FLOAT_EQ(target.x, sheep->mX);
-        EXPECT_FLOAT_EQ(target.y, sheep->mY);
-        return flights;
-    }
-
-    ContentKit::Kit kit;
 };
 
 TEST_F(FerryInside, SceneFolderHoldsEveryIdTheScriptNames) {
@@ -111,13 +70,13 @@ TEST_F(FerryInside, SceneFolderHoldsEveryIdTheScriptNames) {
 }
 
 TEST_F(FerryInside, PlaysToTheLeverThroughTheWindow) {
-    const std::vector<std::string> panel = {"Lever",    "Harpoon",  "Sheep", "Feather", "Butterfly", "Horseshoe",
-                                            "Number 4", "Letter K", "Flag",  "Crab",    "Fish x2",   "Anchor"};
+    const std::vector<std::string> panel = {"Lever",     "Harpoon",   "Sheep",    "Feather",
+                                            "Butterfly", "Horseshoe", "Number 4", "Letter K",
+                                            "Flag",      "Crab",      "Fish x2",  "Anchor"};
     for (int line = 0; line < 12; ++line)
         EXPECT_EQ(ContentKit::PanelText(kit, line), panel[size_t(line)]) << line;
-    for (const std::string &box : kit.errorBoxes)
-        for (const char *word : {"FerryInside", "VAO", "FISH", "hiden", "Hidden qwer"})
-            EXPECT_EQ(box.find(word), std::string::npos) << box;
+    EXPECT_EQ(HoSharedTestKit::BoxesNaming(kit, {"FerryInside", "VAO", "FISH", "hiden", "Hidden qwer"}),
+              std::vector<std::string>());
     EXPECT_EQ(Alpha(kButterflyZone), 0);
     EXPECT_EQ(Alpha(kFishZone), 0);
 
@@ -163,13 +122,12 @@ TEST_F(FerryInside, PlaysToTheLeverThroughTheWindow) {
 
 TEST_F(FerryInside, SheepHintPointsAtTheHammerOnlyUntilItWorked) {
     Mire::DreamInteractiveObj *hammer = Scene()->GetHammer();
-    const std::vector<Mire::Vec2> flights = SheepHintFlights();
-    ASSERT_EQ(flights.size(), 1u);
-    EXPECT_FLOAT_EQ(flights[0].x, hammer->mX);
-    EXPECT_FLOAT_EQ(flights[0].y, hammer->mY);
+    Mire::BaseGameObj *sheep = kit.Object(kSheep);
+    ASSERT_NE(sheep, nullptr);
+    EXPECT_TRUE(HoSharedTestKit::HintShows(kit, kSheep, sheep->mX, sheep->mY, {{hammer->mX, hammer->mY}}));
     SmashBottle();
     ASSERT_TRUE(ContentKit::WaitForInput(kit));
-    EXPECT_TRUE(SheepHintFlights().empty());
+    EXPECT_TRUE(HoSharedTestKit::HintShowsItself(kit, kSheep));
 }
 
 TEST_F(FerryInside, ReenteringRestoresBottleButterflyAndFishFromVariables) {
@@ -178,9 +136,7 @@ TEST_F(FerryInside, ReenteringRestoresBottleButterflyAndFishFromVariables) {
     ASSERT_TRUE(ContentKit::Find(kit, kButterflyZone));
     ASSERT_TRUE(ContentKit::Find(kit, kFishZone));
 
-    kit.Stop();
-    ASSERT_TRUE(kit.Start());
-    Enter();
+    Reenter();
     EXPECT_EQ(Scene()->GetInputLayer(), 0);
     EXPECT_FALSE(Anim("HUMMER_VAO")->IsPlaying());
     EXPECT_EQ(Alpha(kBottle), 0);

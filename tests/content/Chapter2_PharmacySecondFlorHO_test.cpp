@@ -4,13 +4,8 @@
 // effect to the tool a locked object waits for; the toy car drives every minute; a scene left at each
 // step of the table comes back from its variables alone.
 #include "content/Chapter2_PharmacySecondFlorHO.h"
-#include "framework/MireProfile.h"
-#include "gameui/MotionCatcher.h"
 #include "objects/DreamInteractiveObj.h"
 #include "objects/VertexAnimObj.h"
-#include "objects/VertexAnimationManager.h"
-#include "platform/MireString.h"
-#include "tests/content/ContentKit.h"
 #include "tests/content/HoSharedTestKit.h"
 
 #include <gtest/gtest.h>
@@ -29,115 +24,69 @@ const char kDrawerClosed[] = "CH2-PharmacySecondFloor-ChairHO_drawer-table-close
 const char kDrawerOpen[] = "CH2-PharmacySecondFloor-ChairHO_drawer-table-open-CRISPER_f";
 
 // Typed from the scene's description, not read from its code or folder.
-const std::vector<std::string> kScriptIds = {"inv_CH2-PART-OF-SPIDER_o",
-                                             "CH2-PharmacySecondFloor-ChairHO_spoon-CRISPER_o",
-                                             "CH2-PharmacySecondFloor-ChairHO_enema-CRISPER_o",
-                                             "CH2-PharmacySecondFloor-ChairHO_bear_o",
-                                             "CH2-PharmacySecondFloor-ChairHO_cane_o",
-                                             "CH2-PharmacySecondFloor-ChairHO_key_o",
-                                             "CH2-PharmacySecondFloor-ChairHO_dead-rose_o",
-                                             "CH2-PharmacySecondFloor-ChairHO_magnifier_o",
-                                             "CH2-PharmacySecondFloor-ChairHO_women-shoes_o",
-                                             "CH2-PharmacySecondFloor-ChairHO_hanger_o",
-                                             "CH2-PharmacySecondFloor-ChairHO_dog_o",
-                                             "CH2-PharmacySecondFloor-ChairHO_rifle_o",
-                                             "CH2-PharmacySecondFloor-ChairHO_knife-drawer_a",
-                                             "CH2-PharmacySecondFloor-ChairHO_knife-drawer_s",
-                                             "CH2-PharmacySecondFloor-ChairHO_poison-for-rose_a",
-                                             "CH2-PharmacySecondFloor-ChairHO_poison-for-rose_s",
-                                             "CH2-PharmacySecondFloor-ChairHO_curtain-rope_a",
-                                             "CH2-PharmacySecondFloor-ChairHO_curtain-rope_s",
-                                             "CH2-PharmacySecondFloor-ChairHO_chest-close-CRISPER_f",
-                                             "CH2-PharmacySecondFloor-ChairHO_chest-open-CRISPER_f",
-                                             "CH2-PharmacySecondFloor-ChairHO_enema-patch-CRISPER_z",
-                                             "CH2-PharmacySecondFloor-ChairHO_drawer-table-open-CRISPER_f",
-                                             "CH2-PharmacySecondFloor-ChairHO_drawer-table-close-CRISPER_f",
-                                             "CH2-PharmacySecondFloor-ChairHO_still-alive-rose_z",
-                                             "CH2-PharmacySecondFloor-ChairHO_curtain_z",
-                                             "CH2-PharmacySecondFloor-ChairHO_curtain-shadow_f",
-                                             "CH2-PharmacySecondFloor-ChairHO_branch-tree-programmer-animation_f",
-                                             "CATCHER_BOX_CLOSE",
-                                             "CATCHER_TABLE",
-                                             "CATCHER_ROSE",
-                                             "CATCHER_CURTAIN",
-                                             "NOG_VAO",
-                                             "RYCHKA_VAO",
-                                             "YAD_VAO",
-                                             "SOBAKA_XVOST_VAO",
-                                             "CAR_VAO"};
-
-const std::vector<std::string> kPlainFinds = {
+const std::vector<std::string> kScriptIds = {
     "inv_CH2-PART-OF-SPIDER_o",
+    "CH2-PharmacySecondFloor-ChairHO_spoon-CRISPER_o",
+    "CH2-PharmacySecondFloor-ChairHO_enema-CRISPER_o",
     "CH2-PharmacySecondFloor-ChairHO_bear_o",
     "CH2-PharmacySecondFloor-ChairHO_cane_o",
     "CH2-PharmacySecondFloor-ChairHO_key_o",
+    "CH2-PharmacySecondFloor-ChairHO_dead-rose_o",
     "CH2-PharmacySecondFloor-ChairHO_magnifier_o",
     "CH2-PharmacySecondFloor-ChairHO_women-shoes_o",
-    "CH2-PharmacySecondFloor-ChairHO_hanger_o"};
+    "CH2-PharmacySecondFloor-ChairHO_hanger_o",
+    "CH2-PharmacySecondFloor-ChairHO_dog_o",
+    "CH2-PharmacySecondFloor-ChairHO_rifle_o",
+    "CH2-PharmacySecondFloor-ChairHO_knife-drawer_a",
+    "CH2-PharmacySecondFloor-ChairHO_knife-drawer_s",
+    "CH2-PharmacySecondFloor-ChairHO_poison-for-rose_a",
+    "CH2-PharmacySecondFloor-ChairHO_poison-for-rose_s",
+    "CH2-PharmacySecondFloor-ChairHO_curtain-rope_a",
+    "CH2-PharmacySecondFloor-ChairHO_curtain-rope_s",
+    "CH2-PharmacySecondFloor-ChairHO_chest-close-CRISPER_f",
+    "CH2-PharmacySecondFloor-ChairHO_chest-open-CRISPER_f",
+    "CH2-PharmacySecondFloor-ChairHO_enema-patch-CRISPER_z",
+    "CH2-PharmacySecondFloor-ChairHO_drawer-table-open-CRISPER_f",
+    "CH2-PharmacySecondFloor-ChairHO_drawer-table-close-CRISPER_f",
+    "CH2-PharmacySecondFloor-ChairHO_still-alive-rose_z",
+    "CH2-PharmacySecondFloor-ChairHO_curtain_z",
+    "CH2-PharmacySecondFloor-ChairHO_curtain-shadow_f",
+    "CH2-PharmacySecondFloor-ChairHO_branch-tree-programmer-animation_f",
+    "CATCHER_BOX_CLOSE",
+    "CATCHER_TABLE",
+    "CATCHER_ROSE",
+    "CATCHER_CURTAIN",
+    "NOG_VAO",
+    "RYCHKA_VAO",
+    "YAD_VAO",
+    "SOBAKA_XVOST_VAO",
+    "CAR_VAO"};
 
-class PharmacySecondFloor : public ::testing::Test {
+const std::vector<std::string> kPlainFinds = {"inv_CH2-PART-OF-SPIDER_o",
+                                              "CH2-PharmacySecondFloor-ChairHO_bear_o",
+                                              "CH2-PharmacySecondFloor-ChairHO_cane_o",
+                                              "CH2-PharmacySecondFloor-ChairHO_key_o",
+                                              "CH2-PharmacySecondFloor-ChairHO_magnifier_o",
+                                              "CH2-PharmacySecondFloor-ChairHO_women-shoes_o",
+                                              "CH2-PharmacySecondFloor-ChairHO_hanger_o"};
+
+class PharmacySecondFloor : public HoSharedTestKit::SceneTest<Mire::Chapter2_PharmacySecondFlorHO> {
 protected:
-    void SetUp() override {
-        ContentKit::RegisterScenes();
-        ASSERT_TRUE(kit.FreshStart());
-        Enter();
-    }
-    void Enter() {
-        ASSERT_TRUE(kit.EnterScene(kScene));
-        kit.Step(50);
-        ASSERT_NE(Scene(), nullptr);
-    }
-    Mire::Chapter2_PharmacySecondFlorHO *Scene() {
-        return dynamic_cast<Mire::Chapter2_PharmacySecondFlorHO *>(kit.Scene());
-    }
-    static bool Flag(const char *name) {
-        return Mire::GetGameVarBool(Mire::WidenString(std::string(kScene) + "_" + name));
-    }
-    int TableState() { return kit.GameVarInt(std::string(kScene) + "_TABLE_STATE"); }
-    bool InPlay(const char *catcher) {
-        Mire::MotionCatcher *obj = Scene()->FindCatcher(catcher);
-        return obj && !obj->IsDisabled();
-    }
-    int Alpha(const std::string &id) {
-        Mire::BaseGameObj *obj = kit.Object(id);
-        return obj ? obj->mAlpha : -1;
-    }
-    Mire::VertexAnimObj *Anim(const char *id) { return dynamic_cast<Mire::VertexAnimObj *>(kit.Object(id)); }
-    bool AtLastFrame(const char *id) {
-        Mire::VertexAnimObj *anim = Anim(id);
-        return anim && anim->GetAnimation() && !anim->IsPlaying() &&
-               anim->mFrame == float(anim->GetAnimation()->frameCount - 1);
-    }
-    void Carry(Mire::DreamInteractiveObj *tool, const char *catcher) {
-        ASSERT_TRUE(HoSharedTestKit::Carry(kit, tool, catcher)) << catcher;
-    }
+    PharmacySecondFloor() : SceneTest(kScene) {}
+    int TableState() { return SceneInt("TABLE_STATE"); }
     void ClickTable() {
         ASSERT_TRUE(kit.Click("CATCHER_TABLE"));
         ASSERT_TRUE(ContentKit::WaitForInput(kit));
         kit.Step(40);
     }
-    // Takes the table to the closed drawer with the spoon inside: handle off, knife worked.
-    void WorkTheTable() {
-        ClickTable();
-        ASSERT_EQ(TableState(), 1);
-        Carry(Scene()->GetKnife(), "CATCHER_TABLE");
-        ASSERT_EQ(TableState(), 2);
+    // The hint for the object shows it and also flies to the tool (or, without one, nowhere else).
+    void ExpectHint(const char *objectId, Mire::DreamInteractiveObj *tool = nullptr) {
+        Mire::BaseGameObj *obj = kit.Object(objectId);
+        ASSERT_NE(obj, nullptr);
+        std::vector<Mire::Vec2> second;
+        if (tool) second.push_back(Mire::Vec2{tool->mX, tool->mY});
+        EXPECT_TRUE(HoSharedTestKit::HintShows(kit, objectId, obj->mX, obj->mY, second));
     }
-    // The targets of the further effects a hint for the object launches.
-    std::vector<Mire::Vec2> ExtraHintFlights(const char *objectId) {
-        Mire::Vec2 target;
-        std::vector<Mire::Vec2> flights;
-        EXPECT_TRUE(HoSharedTestKit::HintFor(kit, objectId, target, &flights)) << objectId;
-        return flights;
-    }
-    void ExpectFlightTo(const char *objectId, Mire::DreamInteractiveObj *tool) {
-        const std::vector<Mire::Vec2> flights = ExtraHintFlights(objectId);
-        ASSERT_EQ(flights.size(), 1u) << objectId;
-        EXPECT_FLOAT_EQ(flights[0].x, tool->mX) << objectId;
-        EXPECT_FLOAT_EQ(flights[0].y, tool->mY) << objectId;
-    }
-
-    ContentKit::Kit kit;
 };
 
 TEST_F(PharmacySecondFloor, SceneFolderHoldsEveryIdTheScriptNames) {
@@ -145,17 +94,17 @@ TEST_F(PharmacySecondFloor, SceneFolderHoldsEveryIdTheScriptNames) {
 }
 
 TEST_F(PharmacySecondFloor, PlaysToTheSpiderPartThroughTheWindow) {
-    const std::vector<std::string> panel = {"Part of a spider", "Spoon", "Enema",         "Bear",   "Cane", "Key",
-                                            "Dead rose",        "Magnifier", "Women's shoes", "Hanger", "Dog",  "Rifle"};
+    const std::vector<std::string> panel = {
+        "Part of a spider", "Spoon",     "Enema",         "Bear",   "Cane", "Key",
+        "Dead rose",        "Magnifier", "Women's shoes", "Hanger", "Dog",  "Rifle"};
     for (int line = 0; line < 12; ++line)
         EXPECT_EQ(ContentKit::PanelText(kit, line), panel[size_t(line)]) << line;
-    for (const std::string &box : kit.errorBoxes)
-        for (const char *word : {"PharmacySecondFloor", "VAO", "hiden", "Hidden qwer"})
-            EXPECT_EQ(box.find(word), std::string::npos) << box;
+    EXPECT_EQ(HoSharedTestKit::BoxesNaming(kit, {"PharmacySecondFloor", "VAO", "hiden", "Hidden qwer"}),
+              std::vector<std::string>());
     for (const char *id : {kSpoon, kEnema, kDeadRose, kRifle})
         EXPECT_TRUE(Scene()->IsObjectInClosedContainer(id)) << id;
-    ExpectFlightTo(kDeadRose, Scene()->GetPoison());
-    ExpectFlightTo(kRifle, Scene()->GetCurtainRope());
+    ExpectHint(kDeadRose, Scene()->GetPoison());
+    ExpectHint(kRifle, Scene()->GetCurtainRope());
 
     // The chest opens with a click.
     EXPECT_FALSE(ContentKit::Find(kit, kEnema));
@@ -168,18 +117,18 @@ TEST_F(PharmacySecondFloor, PlaysToTheSpiderPartThroughTheWindow) {
     EXPECT_TRUE(ContentKit::Find(kit, kEnema));
 
     // The table: the handle first; the spoon's hint then also points at the knife.
-    EXPECT_TRUE(ExtraHintFlights(kSpoon).empty());
+    ExpectHint(kSpoon);
     ClickTable();
     EXPECT_EQ(TableState(), 1);
     EXPECT_EQ(kit.SfxPlays("CH2-PharmacySecondFloor/handle_drop_on_floor"), 1);
-    ExpectFlightTo(kSpoon, Scene()->GetKnife());
+    ExpectHint(kSpoon, Scene()->GetKnife());
     Carry(Scene()->GetKnife(), "CATCHER_TABLE");
     EXPECT_EQ(TableState(), 2);
     EXPECT_EQ(kit.SfxPlays("CH2-PharmacySecondFloor/knife_work"), 1);
     EXPECT_EQ(Alpha(kDrawerClosed), 255);
     EXPECT_EQ(Alpha(kSpoon), 255);
     EXPECT_TRUE(Scene()->IsObjectInClosedContainer(kSpoon));
-    EXPECT_TRUE(ExtraHintFlights(kSpoon).empty());
+    ExpectHint(kSpoon);
     ClickTable();
     EXPECT_EQ(TableState(), 3);
     EXPECT_EQ(Alpha(kDrawerOpen), 255);
@@ -193,7 +142,7 @@ TEST_F(PharmacySecondFloor, PlaysToTheSpiderPartThroughTheWindow) {
     EXPECT_TRUE(Flag("IS_ROSE_DEAD"));
     EXPECT_EQ(kit.SfxPlays("CH2-PharmacySecondFloor/toxic_rose"), 1);
     EXPECT_FALSE(InPlay("CATCHER_ROSE"));
-    EXPECT_TRUE(ExtraHintFlights(kDeadRose).empty());
+    ExpectHint(kDeadRose);
     EXPECT_TRUE(ContentKit::Find(kit, kDeadRose));
     Carry(Scene()->GetCurtainRope(), "CATCHER_CURTAIN");
     EXPECT_TRUE(Flag("IS_CURTAIN_OPEN"));
@@ -244,7 +193,7 @@ TEST_F(PharmacySecondFloor, TheTableTakesEachStepOnlyInItsTurn) {
 // A minute of play is 6000 update steps; the timer the car waits for is read instead, then its event
 // is delivered as the scene's clock would deliver it.
 TEST_F(PharmacySecondFloor, TheToyCarDrivesEveryMinute) {
-    Mire::VertexAnimObj *car = Anim("CAR_VAO");
+    Mire::VertexAnimObj *car = HoSharedTestKit::Anim(kit, "CAR_VAO");
     ASSERT_NE(car, nullptr);
     // Seconds until the last car event set; -1 without one.
     auto carDue = [&] {
@@ -264,11 +213,9 @@ TEST_F(PharmacySecondFloor, ReenteringRestoresEachTableStateFromVariables) {
     // State 1: the handle lies on the floor, no drawer, no spoon.
     ClickTable();
     ASSERT_TRUE(ContentKit::Find(kit, kDog));
-    kit.Stop();
-    ASSERT_TRUE(kit.Start());
-    Enter();
+    Reenter();
     EXPECT_EQ(Scene()->GetInputLayer(), 0);
-    EXPECT_TRUE(AtLastFrame("RYCHKA_VAO"));
+    EXPECT_TRUE(HoSharedTestKit::AtLastFrame(kit, "RYCHKA_VAO"));
     EXPECT_EQ(Alpha(kDrawerClosed), 0);
     EXPECT_EQ(Alpha(kDrawerOpen), 0);
     EXPECT_EQ(Alpha(kSpoon), 0);
@@ -277,10 +224,8 @@ TEST_F(PharmacySecondFloor, ReenteringRestoresEachTableStateFromVariables) {
     // State 2: the closed drawer with the locked spoon, no knife.
     Carry(Scene()->GetKnife(), "CATCHER_TABLE");
     ASSERT_EQ(TableState(), 2);
-    kit.Stop();
-    ASSERT_TRUE(kit.Start());
-    Enter();
-    EXPECT_TRUE(AtLastFrame("RYCHKA_VAO"));
+    Reenter();
+    EXPECT_TRUE(HoSharedTestKit::AtLastFrame(kit, "RYCHKA_VAO"));
     EXPECT_EQ(Alpha(kDrawerClosed), 255);
     EXPECT_EQ(Alpha(kDrawerOpen), 0);
     EXPECT_EQ(Alpha(kSpoon), 255);
@@ -291,9 +236,7 @@ TEST_F(PharmacySecondFloor, ReenteringRestoresEachTableStateFromVariables) {
     // State 3 after the spoon was found: the drawer open, the spoon stays gone.
     ClickTable();
     ASSERT_TRUE(ContentKit::Find(kit, kSpoon));
-    kit.Stop();
-    ASSERT_TRUE(kit.Start());
-    Enter();
+    Reenter();
     EXPECT_EQ(Alpha(kDrawerOpen), 255);
     EXPECT_FALSE(InPlay("CATCHER_TABLE"));
     EXPECT_FALSE(kit.Object(kSpoon)->mVisible);

@@ -4,14 +4,10 @@
 // spills the die; the tracing paper handed over. The hint follows the puzzles; a scene left half played
 // comes back from its variables alone.
 #include "content/Chapter3_Garage_CarHO.h"
-#include "framework/MireProfile.h"
-#include "gameui/MotionCatcher.h"
 #include "host/particles/ParticleLibrary.h"
 #include "objects/DreamInteractiveObj.h"
 #include "objects/MagicParticleEffect.h"
 #include "objects/VertexAnimObj.h"
-#include "platform/MireString.h"
-#include "tests/content/ContentKit.h"
 #include "tests/content/HoSharedTestKit.h"
 
 #include <gtest/gtest.h>
@@ -26,20 +22,30 @@ const char kPaper[] = "inv_CH3-TRACING-PAPER_o";
 const char kDice[] = "CH3-Garage-CarHOdouble_dice-ho2_o";
 
 // Typed from the scene's description, not read from its code or folder.
-const std::vector<std::string> kPass1 = {
-    "inv_CH3-FUEL-HOSE_o", "CH3-Garage-CarHOdouble_boomerang-ho1_o", "CH3-Garage-CarHOdouble_ring-ho1_o",
-    "CH3-Garage-CarHOdouble_star-ho1_o", "CH3-Garage-CarHOdouble_whistle-ho1_o",
-    "CH3-Garage-CarHOdouble_imprint-of-lips-ho1_o", "CH3-Garage-CarHOdouble_horse-ho1_o",
-    "CH3-Garage-CarHOdouble_black-cat-ho1_o", "CH3-Garage-CarHOdouble_hanger-ho1_o",
-    "CH3-Garage-CarHOdouble_billiard-ball-ho1_o", "CH3-Garage-CarHOdouble_thermometer-ho1_o",
-    "CH3-Garage-CarHOdouble_glasses-ho1_o"};
-const std::vector<std::string> kPass2 = {
-    "inv_CH3-TRACING-PAPER_o", "CH3-Garage-CarHOdouble_anchor-ho2_o", "CH3-Garage-CarHOdouble_airplane-ho2_o",
-    "CH3-Garage-CarHOdouble_dice-ho2_o", "CH3-Garage-CarHOdouble_wrench-ho2_o",
-    "CH3-Garage-CarHOdouble_spoon-ho2_o", "CH3-Garage-CarHOdouble_apple-ho2_o",
-    "CH3-Garage-CarHOdouble_thread-ho2_o", "CH3-Garage-CarHOdouble_dollar-ho2_o",
-    "CH3-Garage-CarHOdouble_corkscrew-ho2_o", "CH3-Garage-CarHOdouble_spring-ho2_o",
-    "CH3-Garage-CarHOdouble_lantern-ho2_o"};
+const std::vector<std::string> kPass1 = {"inv_CH3-FUEL-HOSE_o",
+                                         "CH3-Garage-CarHOdouble_boomerang-ho1_o",
+                                         "CH3-Garage-CarHOdouble_ring-ho1_o",
+                                         "CH3-Garage-CarHOdouble_star-ho1_o",
+                                         "CH3-Garage-CarHOdouble_whistle-ho1_o",
+                                         "CH3-Garage-CarHOdouble_imprint-of-lips-ho1_o",
+                                         "CH3-Garage-CarHOdouble_horse-ho1_o",
+                                         "CH3-Garage-CarHOdouble_black-cat-ho1_o",
+                                         "CH3-Garage-CarHOdouble_hanger-ho1_o",
+                                         "CH3-Garage-CarHOdouble_billiard-ball-ho1_o",
+                                         "CH3-Garage-CarHOdouble_thermometer-ho1_o",
+                                         "CH3-Garage-CarHOdouble_glasses-ho1_o"};
+const std::vector<std::string> kPass2 = {"inv_CH3-TRACING-PAPER_o",
+                                         "CH3-Garage-CarHOdouble_anchor-ho2_o",
+                                         "CH3-Garage-CarHOdouble_airplane-ho2_o",
+                                         "CH3-Garage-CarHOdouble_dice-ho2_o",
+                                         "CH3-Garage-CarHOdouble_wrench-ho2_o",
+                                         "CH3-Garage-CarHOdouble_spoon-ho2_o",
+                                         "CH3-Garage-CarHOdouble_apple-ho2_o",
+                                         "CH3-Garage-CarHOdouble_thread-ho2_o",
+                                         "CH3-Garage-CarHOdouble_dollar-ho2_o",
+                                         "CH3-Garage-CarHOdouble_corkscrew-ho2_o",
+                                         "CH3-Garage-CarHOdouble_spring-ho2_o",
+                                         "CH3-Garage-CarHOdouble_lantern-ho2_o"};
 const std::vector<std::string> kOtherIds = {"CH3-Garage-CarHOdouble_furs-ho1_a",
                                             "CH3-Garage-CarHOdouble_furs-ho1_s",
                                             "CH3-Garage-CarHOdouble_full-cookies-patch-ho1_z",
@@ -57,38 +63,14 @@ const std::vector<std::string> kOtherIds = {"CH3-Garage-CarHOdouble_furs-ho1_a",
                                             "SHSH_PARTICLE",
                                             "CRACKER_PARTICLE"};
 
-class GarageCar : public ::testing::Test {
+class GarageCar : public HoSharedTestKit::SceneTest<Mire::Chapter3_Garage_CarHO> {
 protected:
-    void SetUp() override {
-        ContentKit::RegisterScenes();
-        ASSERT_TRUE(kit.FreshStart());
-        Enter();
-    }
-    void Enter() {
-        ASSERT_TRUE(kit.EnterScene(kScene));
-        kit.Step(50);
-        ASSERT_NE(Scene(), nullptr);
-    }
+    GarageCar() : SceneTest(kScene) {}
     // What the garage does before the second visit, then a new start of the scene.
     void ReenterForSecondPass() {
         Mire::HidenSceneBase::RearmScene(kScene, L"Chapter3_Garage_CarHO_Iteration", 2);
-        kit.Stop();
-        ASSERT_TRUE(kit.Start());
-        Enter();
+        Reenter();
     }
-    Mire::Chapter3_Garage_CarHO *Scene() { return dynamic_cast<Mire::Chapter3_Garage_CarHO *>(kit.Scene()); }
-    static bool Flag(const char *name) {
-        return Mire::GetGameVarBool(Mire::WidenString(std::string(kScene) + "_" + name));
-    }
-    bool InPlay(const char *catcher) {
-        Mire::MotionCatcher *obj = Scene()->FindCatcher(catcher);
-        return obj && !obj->IsDisabled();
-    }
-    int Alpha(const std::string &id) {
-        Mire::BaseGameObj *obj = kit.Object(id);
-        return obj ? obj->mAlpha : -1;
-    }
-    Mire::VertexAnimObj *Anim(const char *id) { return dynamic_cast<Mire::VertexAnimObj *>(kit.Object(id)); }
     void ClickAndWait(const char *catcher) {
         ASSERT_TRUE(kit.Click(catcher)) << catcher;
         ASSERT_TRUE(ContentKit::WaitForInput(kit));
@@ -100,8 +82,6 @@ protected:
             EXPECT_TRUE(ContentKit::Find(kit, id)) << id;
         }
     }
-
-    ContentKit::Kit kit;
 };
 
 TEST_F(GarageCar, SceneFolderHoldsEveryIdTheScriptNames) {
@@ -112,9 +92,8 @@ TEST_F(GarageCar, SceneFolderHoldsEveryIdTheScriptNames) {
 TEST_F(GarageCar, PlaysBothPassesThroughTheWindow) {
     for (int line = 0; line < 12; ++line)
         EXPECT_EQ(ContentKit::PanelLineOf(kit, kPass1[size_t(line)]), line) << kPass1[size_t(line)];
-    for (const std::string &box : kit.errorBoxes)
-        for (const char *word : {"Garage", "VAO", "SHSH", "CRACKER", "hiden", "Hidden qwer"})
-            EXPECT_EQ(box.find(word), std::string::npos) << box;
+    EXPECT_EQ(HoSharedTestKit::BoxesNaming(kit, {"Garage", "VAO", "SHSH", "CRACKER", "hiden", "Hidden qwer"}),
+              std::vector<std::string>());
     // The first pass has no lever or cup puzzle.
     EXPECT_FALSE(InPlay("CATHCER_HANDLE"));
     EXPECT_FALSE(InPlay("CATHCER_CUP"));
@@ -146,25 +125,14 @@ TEST_F(GarageCar, PlaysBothPassesThroughTheWindow) {
     EXPECT_EQ(Alpha(kLips), 90);
     Mire::DreamInteractiveObj *furs = Scene()->GetFurs();
     ASSERT_NE(furs, nullptr);
-    Mire::Vec2 target;
-    std::vector<Mire::Vec2> flights;
-    ASSERT_TRUE(HoSharedTestKit::HintFor(kit, kLips, target, &flights));
-    ASSERT_EQ(flights.size(), 1u);
-    EXPECT_FLOAT_EQ(flights[0].x, furs->mX);
-    EXPECT_FLOAT_EQ(flights[0].y, furs->mY);
+    Mire::BaseGameObj *lips = kit.Object(kLips);
+    EXPECT_TRUE(HoSharedTestKit::HintShows(kit, kLips, lips->mX, lips->mY, {{furs->mX, furs->mY}}));
 
     // The imprint turns opaque at the pump's marker -185, while the pump still runs, not at the drop.
-    int x = 0, y = 0, tx = 0, ty = 0;
-    ASSERT_TRUE(kit.PointOf("CATHCER_LIPS", tx, ty));
-    ASSERT_TRUE(kit.PointOfObject(furs, x, y));
-    kit.ClickAt(x, y);
-    kit.Step(5);
-    kit.MoveMouse(tx, ty);
-    kit.Step();
-    kit.ClickAt(tx, ty);
+    ASSERT_TRUE(HoSharedTestKit::DropOn(kit, furs, "CATHCER_LIPS"));
     EXPECT_TRUE(Flag("IsLipsShown"));
     EXPECT_TRUE(Scene()->IsObjectInClosedContainer(kLips));
-    Mire::VertexAnimObj *pump = Anim("MEXA_VAO");
+    Mire::VertexAnimObj *pump = HoSharedTestKit::Anim(kit, "MEXA_VAO");
     ASSERT_NE(pump, nullptr);
     ASSERT_TRUE(kit.StepUntil([&] { return !Scene()->IsObjectInClosedContainer(kLips); }, 200));
     EXPECT_TRUE(pump->IsPlaying());
@@ -179,7 +147,7 @@ TEST_F(GarageCar, PlaysBothPassesThroughTheWindow) {
     // The head nods once per click.
     ASSERT_TRUE(kit.Click("CATHCER_HEAD"));
     kit.Step();
-    EXPECT_TRUE(Anim("HEAD_VAO")->IsPlaying());
+    EXPECT_TRUE(HoSharedTestKit::Anim(kit, "HEAD_VAO")->IsPlaying());
     EXPECT_FALSE(InPlay("CATHCER_HEAD"));
     ASSERT_TRUE(kit.StepUntil([&] { return InPlay("CATHCER_HEAD"); }, 200));
 
@@ -199,43 +167,35 @@ TEST_F(GarageCar, PlaysBothPassesThroughTheWindow) {
     EXPECT_TRUE(InPlay("CATHCER_HANDLE"));
     EXPECT_TRUE(InPlay("CATHCER_CUP"));
     Mire::BaseGameObj *handle = kit.Object("CATHCER_HANDLE"), *cup = kit.Object("CATHCER_CUP");
-    ASSERT_TRUE(HoSharedTestKit::HintFor(kit, kPaper, target));
-    EXPECT_FLOAT_EQ(target.x, handle->mX);
-    EXPECT_FLOAT_EQ(target.y, handle->mY);
-    ASSERT_TRUE(HoSharedTestKit::HintFor(kit, kDice, target));
-    EXPECT_FLOAT_EQ(target.x, cup->mX);
-    EXPECT_FLOAT_EQ(target.y, cup->mY);
+    EXPECT_TRUE(HoSharedTestKit::HintShows(kit, kPaper, handle->mX, handle->mY));
+    EXPECT_TRUE(HoSharedTestKit::HintShows(kit, kDice, cup->mX, cup->mY));
 
     ClickAndWait("CATHCER_HANDLE");
     EXPECT_EQ(kit.SfxPlays("CH3-Garage/lever_car"), 1);
     EXPECT_EQ(Alpha(kPaper), 255);
     EXPECT_FALSE(InPlay("CATHCER_HANDLE"));
-    ASSERT_TRUE(HoSharedTestKit::HintFor(kit, kPaper, target));
-    EXPECT_FLOAT_EQ(target.x, kit.Object(kPaper)->mX);
+    EXPECT_TRUE(HoSharedTestKit::HintShowsItself(kit, kPaper));
     EXPECT_TRUE(ContentKit::Find(kit, kPaper));
     ClickAndWait("CATHCER_CUP");
     EXPECT_EQ(kit.SfxPlays("CH3-Garage/dice"), 1);
     EXPECT_TRUE(ContentKit::Find(kit, kDice));
     FindAll(kPass2);
     // The first reward's window was never clicked away here, so the pass's own flag tells the end.
-    ASSERT_TRUE(kit.StepUntil([&] { return kit.GameVarInt(std::string(kScene) + "_complete_no_object_name") == 1; }, 300));
+    ASSERT_TRUE(kit.StepUntil(
+        [&] { return kit.GameVarInt(std::string(kScene) + "_complete_no_object_name") == 1; }, 300));
     EXPECT_EQ(kit.GameVarString("HIDEN_COMPLETE_WINDOW_ITEM"), "CH3-TRACING-PAPER");
 }
 
 TEST_F(GarageCar, ReenteringRestoresThePuzzlesFromVariables) {
     // Before the fur: the imprint is faint and locked.
-    kit.Stop();
-    ASSERT_TRUE(kit.Start());
-    Enter();
+    Reenter();
     EXPECT_EQ(Alpha(kLips), 90);
     EXPECT_TRUE(Scene()->IsObjectInClosedContainer(kLips));
 
     // The fur used, the imprint not found yet; the lever pulled in the second pass, the paper not found.
     ClickAndWait("CATHCER_COOKIES");
     ASSERT_TRUE(HoSharedTestKit::Carry(kit, Scene()->GetFurs(), "CATHCER_LIPS"));
-    kit.Stop();
-    ASSERT_TRUE(kit.Start());
-    Enter();
+    Reenter();
     EXPECT_EQ(Scene()->GetInputLayer(), 0);
     EXPECT_EQ(Alpha(kLips), 255);
     EXPECT_FALSE(Scene()->IsObjectInClosedContainer(kLips));
@@ -247,10 +207,8 @@ TEST_F(GarageCar, ReenteringRestoresThePuzzlesFromVariables) {
 
     ReenterForSecondPass();
     ClickAndWait("CATHCER_HANDLE");
-    kit.Stop();
-    ASSERT_TRUE(kit.Start());
-    Enter();
-    Mire::VertexAnimObj *lever = Anim("PAPER_VAO");
+    Reenter();
+    Mire::VertexAnimObj *lever = HoSharedTestKit::Anim(kit, "PAPER_VAO");
     ASSERT_NE(lever, nullptr);
     EXPECT_FALSE(lever->IsPlaying());
     EXPECT_EQ(Alpha(kPaper), 255);
