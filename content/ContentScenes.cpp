@@ -3,6 +3,11 @@
 
 #include "content/Chapter1_CompartmentHO.h"
 #include "content/Chapter1_MuseumLaboratoryHO.h"
+#include "content/Chapter1_StreetBeforeStationHO.h"
+#include "content/Chapter2_FerryInsideHO.h"
+#include "content/Chapter2_PharmacySecondFlorHO.h"
+#include "content/Chapter2_Workshop_HO.h"
+#include "content/Chapter3_Garage_CarHO.h"
 #include "scenes/SceneRegistry.h"
 
 namespace Mire {
@@ -18,6 +23,11 @@ template <class Scene> HoGameScene *Make(QuibApp *app, const std::string &parent
 void RegisterContentScenes() {
     RegisterSceneClass("CH1-Compartment-ho", Make<Chapter1_CompartmentHO>);
     RegisterSceneClass("CH1-Museum-Laboratory-HO", Make<Chapter1_MuseumLaboratoryHO>);
+    RegisterSceneClass("CH1-StreetBeforeStation-HO", Make<Chapter1_StreetBeforeStationHO>);
+    RegisterSceneClass("CH2-FerryInside-HO", Make<Chapter2_FerryInsideHO>);
+    RegisterSceneClass("CH2-PharmacySecondFloor-ChairHO", Make<Chapter2_PharmacySecondFlorHO>);
+    RegisterSceneClass("CH2-Workshop-HO", Make<Chapter2_Workshop_HO>);
+    RegisterSceneClass("CH3-Garage-CarHOdouble", Make<Chapter3_Garage_CarHO>);
 }
 
 } // namespace Mire

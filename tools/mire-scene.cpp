@@ -24,10 +24,12 @@ comment (a colour's '#' does not):
   closeup NAME             the statements up to "endcloseup" make the close-up folder
                            Scenes/ID/closeups/NAME (its own scene_base.btl, pictures and resources.xml)
   endcloseup
-  vao NAME FRAMES FPS X Y W H
+  vao NAME FRAMES FPS X Y W H [MARKER@FRAME...]
                            Scenes/ID/VAO/NAME.vao, a vertex animation of FRAMES frames at FPS: one
                            W x H picture (textures/NAME.png, labelled NAME) centred on X Y, nudged a
-                           little in every other frame; its source NAME.xml stays beside it
+                           little in every other frame; its source NAME.xml stays beside it. Each
+                           MARKER@FRAME (e.g. -200@5) adds a marker track that shows the marker id
+                           (-999 to -100) from that frame on
   animation NAME           Scenes/ID/Animations/NAME.btl, a scene animation; up to "end" its frames:
     frame IMAGE X Y W H    the picture id of the frame and its offset and size (the frame's marker)
   end
@@ -186,7 +188,7 @@ public:
                 inNode = true;
                 nodeLine = lineNo;
                 nodeText = lines[i] + "\n";
-            } else if (w[0] == "vao" && w.size() == 8) {
+            } else if (w[0] == "vao" && w.size() >= 8) {
                 if (!VertexAnimation(w)) return false;
             } else if (w[0] == "animation" && w.size() == 2) {
                 inAnimation = true;
@@ -236,14 +238,27 @@ private:
         const int frames = std::atoi(w[2].c_str()), fps = std::atoi(w[3].c_str());
         const float hw = float(std::atof(w[6].c_str())) / 2, hh = float(std::atof(w[7].c_str())) / 2;
         if (frames <= 0 || fps <= 0 || !(hw > 0) || !(hh > 0)) return Fail("vao: FRAMES, FPS, W and H must be positive");
+        // Marker tracks: a small triangle whose depth is the marker id on the frames that show it, and a
+        // depth below every id (distinct per track, so that tracks stay apart) before.
+        std::vector<std::pair<int, int>> markers;
+        for (size_t i = 8; i < w.size(); ++i) {
+            int id = 0, at = 0;
+            char rest = 0;
+            if (std::sscanf(w[i].c_str(), "%d@%d%c", &id, &at, &rest) != 2 || id < -999 || id > -100 || at < 0 ||
+                at >= frames)
+                return Fail("vao: a marker is ID@FRAME with ID -999 to -100 and FRAME within the animation");
+            markers.emplace_back(id, at);
+        }
         const std::string folder = "Scenes/" + sceneId + "/VAO/";
         std::string xml = "<?xml version=\"1.0\" encoding=\"utf-8\"?>\n<animation version=\"1.1\" frames_count=\"" +
-                          w[2] + "\" fps=\"" + w[3] + "\" numFaces=\"2\" texture_name=\"" + w[1] +
-                          ".png\">\n  <texture_coords>\n";
+                          w[2] + "\" fps=\"" + w[3] + "\" numFaces=\"" + std::to_string(2 + markers.size()) +
+                          "\" texture_name=\"" + w[1] + ".png\">\n  <texture_coords>\n";
         const float u[6] = {0, 0, 1, 0, 1, 1}, v[6] = {0, 1, 1, 0, 1, 0};
         const float cx[6] = {-1, -1, 1, -1, 1, 1}, cy[6] = {1, -1, -1, 1, -1, 1};
         for (int i = 0; i < 6; ++i)
             xml += "    <coord u=\"" + std::to_string(u[i]) + "\" v=\"" + std::to_string(v[i]) + "\"/>\n";
+        for (size_t m = 0; m < markers.size() * 3; ++m)
+            xml += "    <coord u=\"0\" v=\"0\"/>\n";
         xml += "  </texture_coords>\n  <world_center_object xCenter=\"" + w[4] + "\" yCenter=\"" + w[5] +
                "\" sizeX=\"" + w[6] + "\" sizeY=\"" + w[7] + "\"/>\n";
         for (int f = 0; f < frames; ++f) {
@@ -252,6 +267,12 @@ private:
             for (int i = 0; i < 6; ++i)
                 xml += "    <vertex x=\"" + std::to_string(cx[i] * hw + nudge) + "\" y=\"" +
                        std::to_string(cy[i] * hh) + "\" z=\"0\"/>\n";
+            for (size_t m = 0; m < markers.size(); ++m) {
+                const int z = f >= markers[m].second ? markers[m].first : -2000 - int(m);
+                for (int i = 0; i < 3; ++i)
+                    xml += "    <vertex x=\"" + std::to_string(i == 1 ? 2 : 0) + "\" y=\"" + std::to_string(i == 2 ? 2 : 0) +
+                           "\" z=\"" + std::to_string(z) + "\"/>\n";
+            }
             xml += "  </frame>\n";
         }
         xml += "</animation>\n";
