@@ -1,0 +1,59 @@
+// ContentKit: what the content tests share on top of the scene test kit (tests/kit/SceneKit.h): the
+// content scenes bound once, the hidden-object scene on screen, its panel lines, and a find played through
+// the window's events. Main thread only, one kit at a time.
+#pragma once
+
+#include "tests/kit/SceneKit.h"
+
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace Mire {
+class HidenSceneBase;
+class VertexAnimationManager;
+} // namespace Mire
+
+namespace ContentKit {
+
+// Binds the content classes to their scene ids; call before a kit starts (its scene manager looks them
+// up when it is built).
+void RegisterScenes();
+
+// The scene test kit with what the game's application adds for the content scenes: the vertex-animation
+// manager, made fresh for every start and gone with the kit.
+class Kit : public SceneKit::Kit {
+public:
+    explicit Kit(std::string dataDir = std::string());
+    ~Kit();
+    bool Start();
+    // Starts on a profile without the game variables earlier tests of the process left behind.
+    bool FreshStart();
+
+private:
+    std::unique_ptr<Mire::VertexAnimationManager> animations;
+};
+
+// The hidden-object scene the kit shows, or null.
+Mire::HidenSceneBase *HoScene(const SceneKit::Kit &kit);
+
+// The panel line (0..11) whose members hold the object, -1 when none does.
+int PanelLineOf(const SceneKit::Kit &kit, const std::string &objectId);
+// The text the panel line shows, as UTF-8.
+std::string PanelText(const SceneKit::Kit &kit, int line);
+
+// The colour of the panel line's text (red, green, blue, alpha); empty without the line.
+std::vector<int> PanelColor(const SceneKit::Kit &kit, int line);
+
+// Clicks a listed object through the window and steps until its line has dropped it (the find's
+// effect takes half a second); false when it could not be clicked or was not taken as a find.
+bool Find(SceneKit::Kit &kit, const std::string &objectId);
+
+// Steps until the completion window has been recorded ("HIDEN_COMPLETE_WINDOW" = 1).
+bool WaitForCompletion(SceneKit::Kit &kit);
+
+// Steps until the scene takes input on GUI layer 0 again (after a scripted animation or a tool's way
+// home); false when it stays locked for five seconds.
+bool WaitForInput(SceneKit::Kit &kit);
+
+} // namespace ContentKit
