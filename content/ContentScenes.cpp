@@ -4,6 +4,7 @@
 #include "content/Chapter1_CompartmentHO.h"
 #include "content/Chapter1_MuseumLaboratoryHO.h"
 #include "content/Chapter2_PharmacySecondFloorLockerHO.h"
+#include "content/Chapter2_SantosHouseHO.h"
 #include "scenes/SceneRegistry.h"
 
 namespace Mire {
@@ -20,6 +21,7 @@ void RegisterContentScenes() {
     RegisterSceneClass("CH1-Compartment-ho", Make<Chapter1_CompartmentHO>);
     RegisterSceneClass("CH1-Museum-Laboratory-HO", Make<Chapter1_MuseumLaboratoryHO>);
     RegisterSceneClass("CH2-PharmacySecondFloor-LockerHO", Make<Chapter2_PharmacySecondFloorLockerHO>);
+    RegisterSceneClass("CH2-SantosHouse-TableHOdouble", Make<Chapter2_SantosHouseHO>);
 }
 
 } // namespace Mire

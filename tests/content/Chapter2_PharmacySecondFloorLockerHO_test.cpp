@@ -3,20 +3,14 @@
 // lower doors are opened, every name is found and the spider key is handed over; the hint follows the
 // tools; a scene left half played comes back from its variables alone.
 #include "content/Chapter2_PharmacySecondFloorLockerHO.h"
-#include "framework/MireProfile.h"
-#include "gameui/HintPanelBtn.h"
 #include "gameui/HoMsg.h"
-#include "gameui/MotionCatcher.h"
-#include "host/HostUtf8.h"
 #include "objects/DreamInteractiveObj.h"
-#include "objects/Text.h"
 #include "objects/VertexAnimObj.h"
 #include "scenes/DreamInteractiveObjExt.h"
 #include "tests/content/ContentKit.h"
+#include "tests/content/HoSharedKit.h"
 
 #include <gtest/gtest.h>
-
-#include <set>
 
 namespace {
 
@@ -97,91 +91,20 @@ protected:
         return dynamic_cast<Mire::Chapter2_PharmacySecondFloorLockerHO *>(kit.Scene());
     }
     int Var(const char *name) { return kit.GameVarInt(std::string(kScene) + "_" + name); }
-    bool Flag(const char *name) {
-        return Mire::Profile::GetInstance()->GetBool(Host::Utf8ToWide(std::string(kScene) + "_" + name),
-                                                     false);
-    }
-    bool InPlay(const char *catcher) {
-        Mire::MotionCatcher *obj = Scene()->FindCatcher(catcher);
-        return obj && !obj->IsDisabled();
-    }
-    int Alpha(const std::string &id) {
-        Mire::BaseGameObj *obj = kit.Object(id);
-        return obj ? obj->mAlpha : -1;
-    }
-    bool Clickable(const std::string &id) {
-        Mire::BaseGameObj *obj = kit.Object(id);
-        return obj && obj->IsMouseActive();
-    }
-    std::string Remark() {
-        Mire::HoMsg *msg = Mire::HoMsg::GetCurrent();
-        Mire::TextML *text = msg ? msg->GetTextObject() : nullptr;
-        return text ? Host::WideToUtf8(text->GetText()) : std::string();
-    }
-    // Picks the piece up with a click, carries it over the catcher and drops it there with a click.
+    bool Flag(const char *name) { return HoSharedKit::SceneFlag(kScene, name); }
+    bool InPlay(const char *catcher) { return HoSharedKit::InPlay(kit, catcher); }
+    int Alpha(const std::string &id) { return HoSharedKit::Alpha(kit, id); }
+    bool Clickable(const std::string &id) { return HoSharedKit::Clickable(kit, id); }
     void Carry(Mire::DreamInteractiveObj *piece, const char *catcher) {
-        ASSERT_NE(piece, nullptr);
-        int tx = 0, ty = 0, x = 0, y = 0;
-        ASSERT_TRUE(kit.PointOf(catcher, tx, ty)) << catcher;
-        ASSERT_TRUE(kit.PointOfObject(piece, x, y));
-        kit.ClickAt(x, y);
-        kit.Step(5);
-        ASSERT_EQ(piece->GetState(), Mire::DreamInteractiveObj::kCarried);
-        for (int i = 1; i <= 5; ++i) {
-            kit.MoveMouse(x + (tx - x) * i / 5, y + (ty - y) * i / 5);
-            kit.Step();
-        }
-        kit.ClickAt(tx, ty);
-        kit.Step();
-        ASSERT_TRUE(ContentKit::WaitForInput(kit));
-        kit.Step(40);
+        HoSharedKit::Carry(kit, piece, catcher);
     }
     void Turn() {
         ASSERT_TRUE(kit.Click("CATHCER_ROTATE"));
         ASSERT_TRUE(ContentKit::WaitForInput(kit));
         kit.Step(5);
     }
-    // The flights of hint effects under way: their targets.
-    std::set<std::pair<float, float>> Flights() {
-        std::set<std::pair<float, float>> targets;
-        const auto collect = [&](Mire::BaseGameObj *obj) {
-            if (auto *effect = dynamic_cast<Mire::HintParticleEffect *>(obj); effect && !effect->IsDead())
-                targets.insert({effect->mTarget.x, effect->mTarget.y});
-        };
-        for (int layer = 0; layer < Mire::QuibScene::kObjectLayers; ++layer)
-            for (Mire::BaseGameObj *obj : Scene()->GetObjectLayer(layer))
-                collect(obj);
-        for (int gui = 1; gui <= Mire::QuibScene::kGuiLayers; ++gui)
-            for (Mire::BaseGameObj *obj : Scene()->GetGuiLayerList(gui))
-                collect(obj);
-        return targets;
-    }
-    // Asks the hint until the base's choice falls on the object; it must point at `to` and, with
-    // `second`, send one more flight there.
     void ExpectHint(const std::string &objectId, Mire::BaseGameObj *to, Mire::BaseGameObj *second = nullptr) {
-        ASSERT_NE(to, nullptr) << objectId;
-        bool chosen = false;
-        Mire::Vec2 target{0, 0};
-        std::set<std::pair<float, float>> added;
-        for (int i = 0; i < 500 && !chosen; ++i) {
-            const std::set<std::pair<float, float>> before = Flights();
-            bool flight = false;
-            target = Mire::Vec2{0, 0};
-            ASSERT_TRUE(Scene()->OnHintRequested(&flight, &target)) << objectId;
-            chosen = Scene()->GetCurrentObjectName() == objectId;
-            // A new flight joins the scene's lists at the next update.
-            kit.Step();
-            added.clear();
-            for (const auto &launched : Flights())
-                if (!before.count(launched)) added.insert(launched);
-        }
-        ASSERT_TRUE(chosen) << objectId;
-        EXPECT_FLOAT_EQ(target.x, to->mX) << objectId;
-        EXPECT_FLOAT_EQ(target.y, to->mY) << objectId;
-        if (second)
-            EXPECT_EQ(added, (std::set<std::pair<float, float>>{{second->mX, second->mY}})) << objectId;
-        else
-            EXPECT_TRUE(added.empty()) << objectId;
+        HoSharedKit::ExpectHint(kit, objectId, to, second);
     }
 
     ContentKit::Kit kit;
@@ -295,7 +218,7 @@ TEST_F(PharmacyLocker, EggAndKeyholeWithoutTheirToolGiveTheRemark) {
         Mire::HoMsg::HideMessage();
         ASSERT_TRUE(kit.Click(catcher)) << catcher;
         kit.Step(5);
-        EXPECT_EQ(Remark(), "I can use something here.") << catcher;
+        EXPECT_EQ(HoSharedKit::Remark(), "I can use something here.") << catcher;
         EXPECT_FALSE(Flag("isEggWorked")) << catcher;
         EXPECT_EQ(Var("casketState"), 0) << catcher;
         EXPECT_TRUE(InPlay(catcher)) << catcher;
