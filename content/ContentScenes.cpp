@@ -5,6 +5,7 @@
 #include "content/Chapter1_MuseumLaboratoryHO.h"
 #include "content/Chapter2_PharmacySecondFloorLockerHO.h"
 #include "content/Chapter2_SantosHouseHO.h"
+#include "content/Chapter3_PierHO.h"
 #include "scenes/SceneRegistry.h"
 
 namespace Mire {
@@ -22,6 +23,7 @@ void RegisterContentScenes() {
     RegisterSceneClass("CH1-Museum-Laboratory-HO", Make<Chapter1_MuseumLaboratoryHO>);
     RegisterSceneClass("CH2-PharmacySecondFloor-LockerHO", Make<Chapter2_PharmacySecondFloorLockerHO>);
     RegisterSceneClass("CH2-SantosHouse-TableHOdouble", Make<Chapter2_SantosHouseHO>);
+    RegisterSceneClass("CH3-Pier-HOdouble", Make<Chapter3_PierHO>);
 }
 
 } // namespace Mire

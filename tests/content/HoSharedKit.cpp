@@ -59,7 +59,7 @@ void Carry(SceneKit::Kit &kit, Mire::DreamInteractiveObj *piece, const std::stri
 }
 
 void ExpectHintAt(SceneKit::Kit &kit, const std::string &objectId, float x, float y,
-                  const Mire::BaseGameObj *second) {
+                  std::initializer_list<const Mire::BaseGameObj *> extra) {
     Mire::HidenSceneBase *scene = ContentKit::HoScene(kit);
     ASSERT_NE(scene, nullptr) << objectId;
     bool chosen = false;
@@ -81,10 +81,20 @@ void ExpectHintAt(SceneKit::Kit &kit, const std::string &objectId, float x, floa
     ASSERT_TRUE(chosen) << objectId;
     EXPECT_FLOAT_EQ(target.x, x) << objectId;
     EXPECT_FLOAT_EQ(target.y, y) << objectId;
+    Flights expected;
+    for (const Mire::BaseGameObj *obj : extra) {
+        ASSERT_NE(obj, nullptr) << objectId;
+        expected.insert({obj->mX, obj->mY});
+    }
+    EXPECT_EQ(added, expected) << objectId;
+}
+
+void ExpectHintAt(SceneKit::Kit &kit, const std::string &objectId, float x, float y,
+                  const Mire::BaseGameObj *second) {
     if (second)
-        EXPECT_EQ(added, (Flights{{second->mX, second->mY}})) << objectId;
+        ExpectHintAt(kit, objectId, x, y, {second});
     else
-        EXPECT_EQ(added, Flights()) << objectId;
+        ExpectHintAt(kit, objectId, x, y, std::initializer_list<const Mire::BaseGameObj *>{});
 }
 
 void ExpectHint(SceneKit::Kit &kit, const std::string &objectId, const Mire::BaseGameObj *to,

@@ -5,6 +5,7 @@
 
 #include "tests/content/ContentKit.h"
 
+#include <initializer_list>
 #include <string>
 
 namespace Mire {
@@ -18,8 +19,10 @@ namespace HoSharedKit {
 // waits until the scene takes input again.
 void Carry(SceneKit::Kit &kit, Mire::DreamInteractiveObj *piece, const std::string &catcher);
 
-// Asks the hint until the base's choice falls on the object; it must point at (x, y) and, with
-// `second`, send exactly one more flight to that object, else none.
+// Asks the hint until the base's choice falls on the object; it must point at (x, y) and send one more
+// flight to each of the `extra` objects, and no other.
+void ExpectHintAt(SceneKit::Kit &kit, const std::string &objectId, float x, float y,
+                  std::initializer_list<const Mire::BaseGameObj *> extra);
 void ExpectHintAt(SceneKit::Kit &kit, const std::string &objectId, float x, float y,
                   const Mire::BaseGameObj *second = nullptr);
 // The same, pointing at the present position of `to`.
