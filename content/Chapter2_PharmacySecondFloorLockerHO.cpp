@@ -1,5 +1,6 @@
 #include "content/Chapter2_PharmacySecondFloorLockerHO.h"
 
+#include "content/HoSharedPieces.h"
 #include "framework/MireProfile.h"
 #include "gameui/HiddenContainer.h"
 #include "gameui/HoMsg.h"
@@ -161,7 +162,7 @@ void Chapter2_PharmacySecondFloorLockerHO::RefreshEgg(float seconds) {
     }
     if (FindVertexAnimObj(kEggAnim)) ShowVertexAnimLastFrame(kEggAnim, 0);
     DisableCatcher(kEggCatcher);
-    if (DreamInteractiveObjExt *piece = GetSpoon()) piece->Hide(seconds);
+    ShowCarriedPiece(GetSpoon(), false, seconds);
     HideObject(kSpoonShadow, seconds);
     SetObjectInContainer(kSpiderKey, false);
 }
@@ -193,7 +194,7 @@ void Chapter2_PharmacySecondFloorLockerHO::RefreshCasket(float seconds) {
         HideObject(kKeyTurns[turn], seconds);
     // Once inserted the key stays in the lock: shown at home again it could be inserted anew and turn the
     // casket back to its first state.
-    if (DreamInteractiveObjExt *piece = GetKey(); piece && state >= 1) piece->Hide(seconds);
+    if (state >= 1) ShowCarriedPiece(GetKey(), false, seconds);
     if (state < kCasketOpen) return;
     HideObject(kBoxPatch, seconds);
     SetObjectInContainer(kStar, false);

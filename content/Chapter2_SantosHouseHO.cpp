@@ -1,5 +1,6 @@
 #include "content/Chapter2_SantosHouseHO.h"
 
+#include "content/HoSharedPieces.h"
 #include "framework/MireProfile.h"
 #include "gameui/HiddenContainer.h"
 #include "media/MireSfxTable.h"
@@ -33,12 +34,8 @@ const wchar_t kWingsUsed[] = L"isWingsUsed";
 const wchar_t kBrushUsed[] = L"isBrushUsed";
 const wchar_t kLeverUsed[] = L"isLeverUsed";
 
-bool IsSecondPass() {
-    return GetGameVarInt(L"Chapter2_SantosHouseHO_Iteration", 0) == 2;
-}
-
-void HidePiece(const ObjHandle<DreamInteractiveObjExt> &piece, float seconds) {
-    if (DreamInteractiveObjExt *obj = piece.GetLive()) obj->Hide(seconds);
+bool InSecondPass() {
+    return IsSecondPass(L"Chapter2_SantosHouseHO_Iteration");
 }
 
 } // namespace
@@ -116,8 +113,8 @@ void Chapter2_SantosHouseHO::Init() {
 }
 
 void Chapter2_SantosHouseHO::RefreshMagnet(float seconds) {
-    if (IsSecondPass()) {
-        HidePiece(magnet, seconds);
+    if (InSecondPass()) {
+        ShowCarriedPiece(magnet.GetLive(), false, seconds);
         HideObject(kMagnetShadow, 0);
         HideObject(kMagnetAnim, 0);
         DisableCatcher(kSpoonCatcher);
@@ -125,7 +122,7 @@ void Chapter2_SantosHouseHO::RefreshMagnet(float seconds) {
     }
     if (GetSceneFlag(kMagnetUsed)) {
         HideObject(kMagnetAnim, 0);
-        HidePiece(magnet, seconds);
+        ShowCarriedPiece(magnet.GetLive(), false, seconds);
         HideObject(kMagnetShadow, 0);
         DisableCatcher(kSpoonCatcher);
         SetObjectInContainer(kSpoon, false);
@@ -135,15 +132,15 @@ void Chapter2_SantosHouseHO::RefreshMagnet(float seconds) {
             ShowObject(kSpoon, seconds);
         return;
     }
-    if (DreamInteractiveObjExt *piece = GetMagnet()) piece->Show(seconds);
+    ShowCarriedPiece(GetMagnet(), true, seconds);
     ShowObject(kMagnetShadow, 0);
     HideObject(kSpoon, seconds);
 }
 
 void Chapter2_SantosHouseHO::RefreshButterfly(float seconds) {
-    const bool secondPass = IsSecondPass();
+    const bool secondPass = InSecondPass();
     if (!secondPass && !GetSceneFlag(kWingsUsed)) return;
-    HidePiece(wings, seconds);
+    ShowCarriedPiece(wings.GetLive(), false, seconds);
     HideObject(kWingsShadow, 0);
     DisableCatcher(kButterflyCatcher);
     HideObject("CH2-SantosHouse-TableHOdouble_butterfly-patch-ho1_z", seconds);
@@ -151,14 +148,14 @@ void Chapter2_SantosHouseHO::RefreshButterfly(float seconds) {
 }
 
 void Chapter2_SantosHouseHO::RefreshCross(float seconds) {
-    if (!IsSecondPass()) {
+    if (!InSecondPass()) {
         // The brush lies in sight in the first pass but can't be taken.
         if (DreamInteractiveObjExt *piece = GetBrush()) piece->SetMouseEnabled(false);
         DisableCatcher(kCrossCatcher);
         return;
     }
     if (!GetSceneFlag(kBrushUsed)) return;
-    HidePiece(brush, seconds);
+    ShowCarriedPiece(brush.GetLive(), false, seconds);
     HideObject("CH2-SantosHouse-TableHOdouble_cross-patch-ho2_z", 0);
     HideObject(kBrushShadow, 0);
     DisableCatcher(kCrossCatcher);
@@ -166,7 +163,7 @@ void Chapter2_SantosHouseHO::RefreshCross(float seconds) {
 }
 
 void Chapter2_SantosHouseHO::RefreshLever(float seconds) {
-    if (!IsSecondPass()) {
+    if (!InSecondPass()) {
         DisableCatcher(kLeverCatcher);
         return;
     }

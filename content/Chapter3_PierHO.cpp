@@ -1,5 +1,6 @@
 #include "content/Chapter3_PierHO.h"
 
+#include "content/HoSharedPieces.h"
 #include "framework/MireProfile.h"
 #include "gameui/HoMsg.h"
 #include "media/MireSfxTable.h"
@@ -32,17 +33,8 @@ const wchar_t kGrampusTaken[] = L"isKasatkaTaken";
 const wchar_t kFishPlaced[] = L"isFishPlaced";
 const wchar_t kGullTaken[] = L"isChaykaTaken";
 
-bool IsSecondPass() {
-    return GetGameVarInt(L"Chapter3_PierHO_Iteration", 0) == 2;
-}
-
-void ShowPiece(const ObjHandle<DreamInteractiveObjExt> &piece, bool shown, float seconds) {
-    DreamInteractiveObjExt *obj = piece.GetLive();
-    if (!obj) return;
-    if (shown)
-        obj->Show(seconds);
-    else
-        obj->Hide(seconds);
+bool InSecondPass() {
+    return IsSecondPass(L"Chapter3_PierHO_Iteration");
 }
 
 } // namespace
@@ -80,8 +72,8 @@ void Chapter3_PierHO::Init() {
 }
 
 void Chapter3_PierHO::RefreshCrab(float seconds) {
-    if (IsSecondPass()) {
-        ShowPiece(button, false, seconds);
+    if (InSecondPass()) {
+        ShowCarriedPiece(button.GetLive(), false, seconds);
         HideObject(kCrabPatch, 0);
         DisableCatcher(kButtonCatcher);
         return;
@@ -93,7 +85,7 @@ void Chapter3_PierHO::RefreshCrab(float seconds) {
     }
     if (placed) {
         HideObject("CH3-Pier-HOdouble_without-button-ho1_f", seconds);
-        ShowPiece(button, false, seconds);
+        ShowCarriedPiece(button.GetLive(), false, seconds);
         if (pressed) {
             HideObject("CH3-Pier-HOdouble_button-not-pressed-ho1_f", seconds);
             ShowObject(kCrabPatch, seconds);
@@ -105,27 +97,27 @@ void Chapter3_PierHO::RefreshCrab(float seconds) {
             return;
         }
     }
-    if (!placed) ShowPiece(button, true, seconds);
+    if (!placed) ShowCarriedPiece(button.GetLive(), true, seconds);
     EnableCatcher(kButtonCatcher);
     HideObject(kCrabPatch, 0);
     HideObject(kCrab, 0);
 }
 
 void Chapter3_PierHO::RefreshGrampus(float seconds) {
-    if (IsSecondPass()) {
-        ShowPiece(rightBoard, false, seconds);
-        ShowPiece(leftBoard, false, seconds);
+    if (InSecondPass()) {
+        ShowCarriedPiece(rightBoard.GetLive(), false, seconds);
+        ShowCarriedPiece(leftBoard.GetLive(), false, seconds);
         DisableCatcher(kGrampusCatcher);
         return;
     }
     const bool first = GetSceneFlag(kFirstPartPlaced), second = GetSceneFlag(kSecondPartPlaced);
     if (first) {
         if (second) SetObjectInContainer(kGrampus, false);
-        ShowPiece(rightBoard, false, seconds);
+        ShowCarriedPiece(rightBoard.GetLive(), false, seconds);
         HideObject("CH3-Pier-HOdouble_right-board-grampus-patch-ho1_f", 0);
     }
     if (second) {
-        ShowPiece(leftBoard, false, seconds);
+        ShowCarriedPiece(leftBoard.GetLive(), false, seconds);
         HideObject("CH3-Pier-HOdouble_left-board-grampus-patch-ho1_f", 0);
     }
     if (first && second) {
@@ -141,15 +133,15 @@ void Chapter3_PierHO::RefreshGrampus(float seconds) {
 }
 
 void Chapter3_PierHO::RefreshGull(float seconds) {
-    if (!IsSecondPass()) {
+    if (!InSecondPass()) {
         HideObject(kPlate, 0);
         HideObject(kGull, 0);
-        ShowPiece(fish, false, seconds);
+        ShowCarriedPiece(fish.GetLive(), false, seconds);
         DisableCatcher(kFishCatcher);
         return;
     }
     if (!GetSceneFlag(kFishPlaced)) {
-        ShowPiece(fish, true, seconds);
+        ShowCarriedPiece(fish.GetLive(), true, seconds);
         EnableCatcher(kFishCatcher);
         HideObject(kPlate, seconds);
         HideObject(kGull, seconds);
@@ -157,7 +149,7 @@ void Chapter3_PierHO::RefreshGull(float seconds) {
     }
     SetObjectInContainer(kGull, false);
     DisableCatcher(kFishCatcher);
-    ShowPiece(fish, false, seconds);
+    ShowCarriedPiece(fish.GetLive(), false, seconds);
     ShowObject(kPlate, seconds);
     const bool taken = GetSceneFlag(kGullTaken);
     if (taken)

@@ -3,7 +3,6 @@
 // lower doors are opened, every name is found and the spider key is handed over; the hint follows the
 // tools; a scene left half played comes back from its variables alone.
 #include "content/Chapter2_PharmacySecondFloorLockerHO.h"
-#include "gameui/HoMsg.h"
 #include "objects/DreamInteractiveObj.h"
 #include "objects/VertexAnimObj.h"
 #include "scenes/DreamInteractiveObjExt.h"
@@ -75,29 +74,9 @@ const std::vector<std::string> kOpenFinds = {
 const std::vector<int> kLockedColour = {83, 177, 102, 255};
 const std::vector<int> kOpenColour = {255, 226, 155, 255};
 
-class PharmacyLocker : public ::testing::Test {
+class PharmacyLocker : public HoSharedKit::HoSceneTest<Mire::Chapter2_PharmacySecondFloorLockerHO> {
 protected:
-    void SetUp() override {
-        ContentKit::RegisterScenes();
-        ASSERT_TRUE(kit.FreshStart());
-        Enter();
-    }
-    void Enter() {
-        ASSERT_TRUE(kit.EnterScene(kScene));
-        kit.Step(50);
-        ASSERT_NE(Scene(), nullptr);
-    }
-    Mire::Chapter2_PharmacySecondFloorLockerHO *Scene() {
-        return dynamic_cast<Mire::Chapter2_PharmacySecondFloorLockerHO *>(kit.Scene());
-    }
-    int Var(const char *name) { return kit.GameVarInt(std::string(kScene) + "_" + name); }
-    bool Flag(const char *name) { return HoSharedKit::SceneFlag(kScene, name); }
-    bool InPlay(const char *catcher) { return HoSharedKit::InPlay(kit, catcher); }
-    int Alpha(const std::string &id) { return HoSharedKit::Alpha(kit, id); }
-    bool Clickable(const std::string &id) { return HoSharedKit::Clickable(kit, id); }
-    void Carry(Mire::DreamInteractiveObj *piece, const char *catcher) {
-        HoSharedKit::Carry(kit, piece, catcher);
-    }
+    PharmacyLocker() : HoSceneTest(kScene) {}
     void Turn() {
         ASSERT_TRUE(kit.Click("CATHCER_ROTATE"));
         ASSERT_TRUE(ContentKit::WaitForInput(kit));
@@ -106,8 +85,6 @@ protected:
     void ExpectHint(const std::string &objectId, Mire::BaseGameObj *to, Mire::BaseGameObj *second = nullptr) {
         HoSharedKit::ExpectHint(kit, objectId, to, second);
     }
-
-    ContentKit::Kit kit;
 };
 
 TEST_F(PharmacyLocker, SceneFolderHoldsEveryIdTheScriptNames) {
@@ -215,10 +192,7 @@ TEST_F(PharmacyLocker, PlaysToTheSpiderKeyThroughTheWindow) {
 
 TEST_F(PharmacyLocker, EggAndKeyholeWithoutTheirToolGiveTheRemark) {
     for (const char *catcher : {"CATHCER_EGG", "CATHCER_KEY"}) {
-        Mire::HoMsg::HideMessage();
-        ASSERT_TRUE(kit.Click(catcher)) << catcher;
-        kit.Step(5);
-        EXPECT_EQ(HoSharedKit::Remark(), "I can use something here.") << catcher;
+        EXPECT_EQ(RemarkOn(catcher), "I can use something here.") << catcher;
         EXPECT_FALSE(Flag("isEggWorked")) << catcher;
         EXPECT_EQ(Var("casketState"), 0) << catcher;
         EXPECT_TRUE(InPlay(catcher)) << catcher;
@@ -251,9 +225,7 @@ TEST_F(PharmacyLocker, ReenteringRestoresEggCasketDoorsAndDrawerFromTheVariables
     kit.Step(40);
     ASSERT_EQ(Var("casketState"), 2);
 
-    kit.Stop();
-    ASSERT_TRUE(kit.Start());
-    Enter();
+    Reenter();
     auto *egg = dynamic_cast<Mire::VertexAnimObj *>(kit.Object("LogkaYayco"));
     ASSERT_NE(egg, nullptr);
     EXPECT_FALSE(egg->IsPlaying());

@@ -3,7 +3,6 @@
 // the second, the drawers open and close in both; the hint follows the tools; a scene left half played
 // comes back from its variables alone.
 #include "content/Chapter2_SantosHouseHO.h"
-#include "gameui/HoMsg.h"
 #include "objects/VertexAnimObj.h"
 #include "scenes/DreamInteractiveObjExt.h"
 #include "tests/content/ContentKit.h"
@@ -94,42 +93,14 @@ const std::vector<std::string> kOpenFinds2 = {"inv_CH2-PICK_o",
 
 const std::vector<int> kLockedColour = {83, 177, 102, 255};
 
-class SantosHouse : public ::testing::Test {
+class SantosHouse : public HoSharedKit::HoSceneTest<Mire::Chapter2_SantosHouseHO> {
 protected:
-    void SetUp() override {
-        ContentKit::RegisterScenes();
-        ASSERT_TRUE(kit.FreshStart());
-        Enter();
-    }
-    void Enter() {
-        ASSERT_TRUE(kit.EnterScene(kScene));
-        kit.Step(50);
-        ASSERT_NE(Scene(), nullptr);
-    }
-    void Reenter() {
-        kit.Stop();
-        ASSERT_TRUE(kit.Start());
-        Enter();
-    }
-    Mire::Chapter2_SantosHouseHO *Scene() {
-        return dynamic_cast<Mire::Chapter2_SantosHouseHO *>(kit.Scene());
-    }
-    bool Flag(const char *name) { return HoSharedKit::SceneFlag(kScene, name); }
-    bool InPlay(const char *catcher) { return HoSharedKit::InPlay(kit, catcher); }
-    int Alpha(const std::string &id) { return HoSharedKit::Alpha(kit, id); }
-    bool Shown(const std::string &id) { return HoSharedKit::Shown(kit, id); }
-    void Carry(Mire::DreamInteractiveObj *piece, const char *catcher) {
-        HoSharedKit::Carry(kit, piece, catcher);
-    }
+    SantosHouse() : HoSceneTest(kScene) {}
     void ExpectPanel(const std::vector<std::string> &names) {
-        for (int line = 0; line < 12; ++line)
-            EXPECT_EQ(ContentKit::PanelText(kit, line), names[size_t(line)]) << line;
+        EXPECT_EQ(HoSharedKit::PanelTexts(kit), names);
     }
     void ExpectRemarkOn(const char *catcher) {
-        Mire::HoMsg::HideMessage();
-        ASSERT_TRUE(kit.Click(catcher)) << catcher;
-        kit.Step(5);
-        EXPECT_EQ(HoSharedKit::Remark(), "That won't work here.") << catcher;
+        EXPECT_EQ(RemarkOn(catcher), "That won't work here.") << catcher;
     }
     // Opens the drawer through its catcher, finds its object of the pass and closes it again.
     void FindInDrawer(const char *openCatcher, const char *closeCatcher, const char *object) {
@@ -142,8 +113,6 @@ protected:
         kit.Step(40);
         EXPECT_TRUE(InPlay(openCatcher)) << openCatcher;
     }
-
-    ContentKit::Kit kit;
 };
 
 TEST_F(SantosHouse, SceneFolderHoldsEveryIdTheScriptNames) {

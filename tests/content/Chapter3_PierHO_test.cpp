@@ -2,7 +2,6 @@
 // the grampus in the first pass, the fish lures the gull in the second; the hint follows the tools; a
 // scene left half played comes back from its variables alone.
 #include "content/Chapter3_PierHO.h"
-#include "gameui/HoMsg.h"
 #include "objects/VertexAnimObj.h"
 #include "objects/VertexAnimationManager.h"
 #include "scenes/DreamInteractiveObjExt.h"
@@ -59,51 +58,15 @@ const std::vector<std::string> kScriptIds = {"CH3-Pier-HOdouble_button-ho1_a",
 const std::vector<int> kLockedColour = {83, 177, 102, 255};
 const char kNoPiece[] = "That won't work here.";
 
-class Pier : public ::testing::Test {
+class Pier : public HoSharedKit::HoSceneTest<Mire::Chapter3_PierHO> {
 protected:
-    void SetUp() override {
-        ContentKit::RegisterScenes();
-        ASSERT_TRUE(kit.FreshStart());
-        Enter();
-    }
-    void Enter() {
-        ASSERT_TRUE(kit.EnterScene(kScene));
-        kit.Step(50);
-        ASSERT_NE(Scene(), nullptr);
-    }
-    void Reenter() {
-        kit.Stop();
-        ASSERT_TRUE(kit.Start());
-        Enter();
-    }
-    Mire::Chapter3_PierHO *Scene() { return dynamic_cast<Mire::Chapter3_PierHO *>(kit.Scene()); }
-    bool Flag(const char *name) { return HoSharedKit::SceneFlag(kScene, name); }
-    bool InPlay(const char *catcher) { return HoSharedKit::InPlay(kit, catcher); }
-    bool Shown(const std::string &id) { return HoSharedKit::Shown(kit, id); }
-    bool Clickable(const std::string &id) { return HoSharedKit::Clickable(kit, id); }
-    void Carry(Mire::DreamInteractiveObj *piece, const char *catcher) {
-        HoSharedKit::Carry(kit, piece, catcher);
-    }
-    std::string RemarkOn(const char *catcher) {
-        Mire::HoMsg::HideMessage();
-        if (!kit.Click(catcher)) return "no click on " + std::string(catcher);
-        kit.Step(5);
-        return HoSharedKit::Remark();
-    }
+    Pier() : HoSceneTest(kScene) {}
     void FindAllBut(const std::vector<std::string> &pass, const std::vector<std::string> &puzzles) {
         for (const std::string &id : pass) {
             if (std::find(puzzles.begin(), puzzles.end(), id) != puzzles.end()) continue;
             EXPECT_TRUE(ContentKit::Find(kit, id)) << id;
         }
     }
-    std::vector<std::string> Panel() {
-        std::vector<std::string> lines;
-        for (int line = 0; line < 12; ++line)
-            lines.push_back(ContentKit::PanelText(kit, line));
-        return lines;
-    }
-
-    ContentKit::Kit kit;
 };
 
 TEST_F(Pier, SceneFolderHoldsEveryIdTheScriptNames) {
@@ -114,9 +77,10 @@ TEST_F(Pier, SceneFolderHoldsEveryIdTheScriptNames) {
 }
 
 TEST_F(Pier, BothPassesPlayToTheirRewardsThroughTheWindow) {
-    EXPECT_EQ(Panel(), (std::vector<std::string>{"Butterfly figure", "Grampus", "Watermelon", "Star",
-                                                 "Cherry", "Horse", "Trumpet", "Number 35", "Number 99",
-                                                 "Picture", "Frog", "Crab"}));
+    EXPECT_EQ(
+        HoSharedKit::PanelTexts(kit),
+        (std::vector<std::string>{"Butterfly figure", "Grampus", "Watermelon", "Star", "Cherry", "Horse",
+                                  "Trumpet", "Number 35", "Number 99", "Picture", "Frog", "Crab"}));
     EXPECT_FALSE(Shown(kCrab));
     EXPECT_EQ(ContentKit::PanelColor(kit, 11), kLockedColour);
     FindAllBut(kPass1, {kCrab, kGrampus});
@@ -169,7 +133,7 @@ TEST_F(Pier, BothPassesPlayToTheirRewardsThroughTheWindow) {
     kit.SetGameVarInt("HIDEN_COMPLETE_WINDOW", 0);
     Mire::HidenSceneBase::RearmScene(kScene, L"Chapter3_PierHO_Iteration", 2);
     Reenter();
-    EXPECT_EQ(Panel(),
+    EXPECT_EQ(HoSharedKit::PanelTexts(kit),
               (std::vector<std::string>{"Spider figure", "Gull", "Beetle", "Digit 2", "Cat", "Deer",
                                         "Dragonfly", "Shell", "Globe", "Feather", "Flower", "Origami"}));
     // None of the first pass's pieces is left, whatever its variables say.

@@ -134,4 +134,18 @@ bool SceneFlag(const std::string &sceneId, const std::string &name) {
     return Mire::Profile::GetInstance()->GetBool(Host::Utf8ToWide(sceneId + "_" + name), false);
 }
 
+std::vector<std::string> PanelTexts(const SceneKit::Kit &kit) {
+    std::vector<std::string> lines;
+    for (int line = 0; line < Mire::HidenSceneBase::kPanelLines; ++line)
+        lines.push_back(ContentKit::PanelText(kit, line));
+    return lines;
+}
+
+std::string RemarkOn(SceneKit::Kit &kit, const std::string &catcher) {
+    Mire::HoMsg::HideMessage();
+    if (!kit.Click(catcher)) return "no click";
+    kit.Step(5);
+    return Remark();
+}
+
 } // namespace HoSharedKit

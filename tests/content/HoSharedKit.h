@@ -5,8 +5,12 @@
 
 #include "tests/content/ContentKit.h"
 
+#include <gtest/gtest.h>
+
 #include <initializer_list>
 #include <string>
+#include <utility>
+#include <vector>
 
 namespace Mire {
 class BaseGameObj;
@@ -39,5 +43,46 @@ bool Shown(const SceneKit::Kit &kit, const std::string &id);
 bool Clickable(const SceneKit::Kit &kit, const std::string &id);
 // A boolean scene variable of the scene's scope.
 bool SceneFlag(const std::string &sceneId, const std::string &name);
+// The texts of the twelve panel lines.
+std::vector<std::string> PanelTexts(const SceneKit::Kit &kit);
+// Clicks the catcher through the window and gives the remark it brings up ("no click" when it can't be
+// clicked).
+std::string RemarkOn(SceneKit::Kit &kit, const std::string &catcher);
+
+// The fixture of a scene's tests: a fresh player in the scene, and the shared checks bound to it.
+template <class SceneClass> class HoSceneTest : public ::testing::Test {
+protected:
+    explicit HoSceneTest(std::string id) : sceneId(std::move(id)) {}
+    void SetUp() override {
+        ContentKit::RegisterScenes();
+        ASSERT_TRUE(kit.FreshStart());
+        Enter();
+    }
+    void Enter() {
+        ASSERT_TRUE(kit.EnterScene(sceneId));
+        kit.Step(50);
+        ASSERT_NE(Scene(), nullptr);
+    }
+    // Leaves the game and comes back into the scene: all it shows then comes from the saved variables.
+    void Reenter() {
+        kit.Stop();
+        ASSERT_TRUE(kit.Start());
+        Enter();
+    }
+    SceneClass *Scene() { return dynamic_cast<SceneClass *>(kit.Scene()); }
+    int Var(const char *name) { return kit.GameVarInt(sceneId + "_" + name); }
+    bool Flag(const char *name) { return SceneFlag(sceneId, name); }
+    bool InPlay(const char *catcher) { return HoSharedKit::InPlay(kit, catcher); }
+    int Alpha(const std::string &id) { return HoSharedKit::Alpha(kit, id); }
+    bool Shown(const std::string &id) { return HoSharedKit::Shown(kit, id); }
+    bool Clickable(const std::string &id) { return HoSharedKit::Clickable(kit, id); }
+    void Carry(Mire::DreamInteractiveObj *piece, const char *catcher) {
+        HoSharedKit::Carry(kit, piece, catcher);
+    }
+    std::string RemarkOn(const char *catcher) { return HoSharedKit::RemarkOn(kit, catcher); }
+
+    std::string sceneId;
+    ContentKit::Kit kit;
+};
 
 } // namespace HoSharedKit
