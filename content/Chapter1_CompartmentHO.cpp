@@ -7,6 +7,7 @@
 #include "gameui/HoMsg.h"
 #include "gameui/MotionCatcher.h"
 #include "gameui/Tutorial.h"
+#include "gameui/TutorialVisuals.h"
 #include "media/MireSfxTable.h"
 #include "objects/AnimSprite.h"
 #include "objects/VertexAnimObj.h"
@@ -41,27 +42,51 @@ bool SecondPass() {
 
 } // namespace
 
-// The tutorial's steps 4, 5 and 6 in this scene.
-class Chapter1_CompartmentHO::SceneTutorialListener : public Tutorial::TutorialListenerObj {
+// The tutorial's steps 4, 5 and 6 in this scene: a blocker over the scene with the step's target in
+// front of it, arrows to the target and the message box.
+class Chapter1_CompartmentHO::SceneTutorialListener : public Tutorial::TutorialListenerObj,
+                                                      public Tutorial::TutorialReCover::TutorialReCoverListener {
 public:
     explicit SceneTutorialListener(Chapter1_CompartmentHO *scene) : TutorialListenerObj(scene), mHoScene(scene) {}
 
     void OnStepShown(int step, std::string) override {
+        if (step < 4 || step > 6) return;
+        auto *blocker = new Tutorial::TutorialReCover(mHoScene);
+        blocker->mListener = this;
+        blocker->SetTimer(kFadeSeconds, 0);
+        cover = blocker;
         if (step == 4) {
-            if (BaseGameObj *apple = mHoScene->FindObject(kApple)) apple->SetLayer(0);
+            BaseGameObj *apple = mHoScene->FindObject(kApple);
+            firstArrow = Arrow(360, 250, apple, 50);
+            box = Box(360, 250, L"TT_TUTORIAL_HIDDEN_OBJ");
+            if (apple) apple->SetLayer(0);
         } else if (step == 5) {
-            if (BaseGameObj *razor = mHoScene->FindObject("CATCHER_RAZOR")) razor->SetLayer(0);
-        } else if (step == 6) {
-            if (HintPanelBtn *button = mHoScene->GetHintButton()) button->MakeReady();
+            BaseGameObj *razor = mHoScene->FindObject("CATCHER_RAZOR");
+            firstArrow = Arrow(350, 250, razor, 40);
+            secondArrow = Arrow(350, 250, mHoScene->FindObject("CATCHER_SADDLE_MSG"), 10);
+            box = Box(350, 250, L"TT_TUTORIAL_HIDDEN_INTERACTIVE");
+            if (razor) razor->SetLayer(0);
+        } else {
+            HintPanelBtn *button = mHoScene->GetHintButton();
+            firstArrow = Arrow(800, 250, button, 35);
+            box = Box(800, 250, L"TT_TUTORIAL_HINT_SHOW");
+            if (button) button->MakeReady();
         }
     }
 
     void OnStepHidden(int step) override {
+        if (step < 4 || step > 6) return;
+        for (ObjHandle<BaseGameObj> *part : {&firstArrow, &secondArrow, &box})
+            if (BaseGameObj *obj = part->GetLive()) obj->FadeTo(0, kFadeSeconds, 0);
+        for (ObjHandle<BaseGameObj> *part : {&cover, &firstArrow, &secondArrow, &box}) {
+            if (BaseGameObj *obj = part->GetLive()) obj->DestroyAfter(kFadeSeconds);
+            part->Reset();
+        }
         if (step == 5) mHoScene->pointerPending = true;
     }
 
-    // The tutorial cover's click closes step 6 once step 5 is finished.
-    void OnCoverClick() {
+    // The blocker's click closes step 6 once step 5 is finished.
+    void OnReCoverClicked(Tutorial::TutorialReCover *) override {
         if (!Tutorial::IsStepDisabled(6) && Tutorial::IsStepDisabled(5)) {
             Tutorial::HideStep(6);
             Tutorial::DisableStep(6);
@@ -69,7 +94,27 @@ public:
     }
 
 private:
+    static constexpr float kFadeSeconds = 0.25f;
+
+    static void FadeIn(BaseGameObj *obj) {
+        obj->SetAlpha(0);
+        obj->FadeTo(255, kFadeSeconds, 0);
+    }
+    BaseGameObj *Arrow(float x, float y, BaseGameObj *target, float distance) {
+        const float toX = target ? target->mX : x, toY = target ? target->mY : y;
+        auto *arrow = new Tutorial::TutorialArrow(mHoScene, x, y, toX, toY, distance, 4, 0);
+        arrow->SetTargetObject(target);
+        FadeIn(arrow);
+        return arrow;
+    }
+    BaseGameObj *Box(float x, float y, const wchar_t *textKey) {
+        auto *dialog = new Tutorial::TutorialInfoDlg(mHoScene, x, y, textKey, L"TT_TUTORIAL_DLG_CAPTION", 4, 0);
+        FadeIn(dialog);
+        return dialog;
+    }
+
     Chapter1_CompartmentHO *mHoScene;
+    ObjHandle<BaseGameObj> cover, firstArrow, secondArrow, box;
 };
 
 Chapter1_CompartmentHO::Chapter1_CompartmentHO(QuibApp *app, const std::string &parentSceneId)

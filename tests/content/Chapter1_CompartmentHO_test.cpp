@@ -77,6 +77,9 @@ TEST_F(Compartment, SceneFolderHoldsEveryIdTheScriptNames) {
 }
 
 TEST_F(Compartment, BothPassesPlayToTheirRewardsThroughTheWindow) {
+    // A player who has seen the tutorial: no step blocks the scene.
+    Mire::Tutorial::DisableAll();
+    kit.Step(40);
     const std::vector<std::string> pass1 = {"Pointer", "Pocket watch", "Ant",        "Brush", "Apple", "Tickets",
                                             "Hippo",   "Binoculars",   "Bow",        "Cup",   "Ball",  "Stick"};
     for (int line = 0; line < 12; ++line)
@@ -163,6 +166,8 @@ TEST_F(Compartment, BothPassesPlayToTheirRewardsThroughTheWindow) {
 }
 
 TEST_F(Compartment, ReenteringAfterTheCutRestoresItWithoutAnimations) {
+    Mire::Tutorial::DisableAll();
+    kit.Step(40);
     CutSaddle();
     Reenter();
     EXPECT_EQ(Alpha("CH1-Compartment-ho_zaplatka-tkan_f"), 0);
@@ -181,6 +186,8 @@ TEST_F(Compartment, ReenteringAfterTheCutRestoresItWithoutAnimations) {
 TEST_F(Compartment, TheTutorialTeachesTheFindThenTheTools) {
     EXPECT_TRUE(Mire::Tutorial::IsStepActive(4));
     EXPECT_TRUE(Mire::Tutorial::IsStepDisabled(3));
+    // Step 4's blocker lets only the apple be found.
+    EXPECT_FALSE(ContentKit::Find(kit, "CH1-Compartment-ho_ant_o"));
     ASSERT_TRUE(ContentKit::Find(kit, "CH1-Compartment-ho_apple_o"));
     EXPECT_TRUE(Mire::Tutorial::IsStepDisabled(4));
     EXPECT_FALSE(Mire::Tutorial::IsStepActive(5));

@@ -341,6 +341,7 @@ TEST_F(GameAppRun, IntroVideoEndClosesTheMenuAndFadesTheMusic) {
     Mire::MusicManager *music = app->GetMusicManager();
     app->PlayMusicTrack(4, 0, true, false);
     app->moviePlaying = true;
+    app->SetAppScreenState(1); // the screen the menu chose before its video: here the menu once more
 
     app->GetFirstMovieListener()->OnMovieFinishing();
     Mire::ShadowSceneWidget *fade = nullptr;
