@@ -44,10 +44,12 @@ bool SecondPass() {
 
 // The tutorial's steps 4, 5 and 6 in this scene: a blocker over the scene with the step's target in
 // front of it, arrows to the target and the message box.
-class Chapter1_CompartmentHO::SceneTutorialListener : public Tutorial::TutorialListenerObj,
-                                                      public Tutorial::TutorialReCover::TutorialReCoverListener {
+class Chapter1_CompartmentHO::SceneTutorialListener
+    : public Tutorial::TutorialListenerObj,
+      public Tutorial::TutorialReCover::TutorialReCoverListener {
 public:
-    explicit SceneTutorialListener(Chapter1_CompartmentHO *scene) : TutorialListenerObj(scene), mHoScene(scene) {}
+    explicit SceneTutorialListener(Chapter1_CompartmentHO *scene)
+        : TutorialListenerObj(scene), mHoScene(scene) {}
 
     void OnStepShown(int step, std::string) override {
         if (step < 4 || step > 6) return;
@@ -108,7 +110,8 @@ private:
         return arrow;
     }
     BaseGameObj *Box(float x, float y, const wchar_t *textKey) {
-        auto *dialog = new Tutorial::TutorialInfoDlg(mHoScene, x, y, textKey, L"TT_TUTORIAL_DLG_CAPTION", 4, 0);
+        auto *dialog =
+            new Tutorial::TutorialInfoDlg(mHoScene, x, y, textKey, L"TT_TUTORIAL_DLG_CAPTION", 4, 0);
         FadeIn(dialog);
         return dialog;
     }
@@ -187,7 +190,8 @@ void Chapter1_CompartmentHO::Init() {
 
 // ---- animations -----------------------------------------------------------------------------------------
 
-VertexAnimObj *Chapter1_CompartmentHO::StartAnim(ObjHandle<VertexAnimObj> &slot, const wchar_t *name, int layer) {
+VertexAnimObj *Chapter1_CompartmentHO::StartAnim(ObjHandle<VertexAnimObj> &slot, const wchar_t *name,
+                                                 int layer) {
     VertexAnimObj *obj = StartSceneAnimation(name, FindObject(kTrainBack), layer);
     slot = obj;
     return obj;
@@ -243,7 +247,8 @@ void Chapter1_CompartmentHO::OnCatcherClick(const std::string &name, bool) {
             const float clayLength = AnimationLength(StartAnim(clay, L"CLAY", -1));
             const float capLength = AnimationLength(StartAnim(clayColpachok, L"CLAYCOLPACHOK", -1));
             PlaySfx("Chapter1_Compartment/glue");
-            if (BaseGameObj *glued = FindObject("CH1-Compartment-ho_zap-glue_f")) glued->FadeTo(255, clayLength, 0);
+            if (BaseGameObj *glued = FindObject("CH1-Compartment-ho_zap-glue_f"))
+                glued->FadeTo(255, clayLength, 0);
             SetTimer(8, std::max(0.0f, capLength - 3.5f));
             SetTimer(7, clayLength + 0.3);
         } else if (mode == kCupPiece && GetSceneFlag(kGlueOn)) {
@@ -318,7 +323,8 @@ void Chapter1_CompartmentHO::OnTimer(int timerId) {
     case 6:
         FadeOutAnim(britva, 0.5f);
         FadeOutAnim(tkan, 0.5f);
-        if (BaseGameObj *cloth = FindObject("CH1-Compartment-ho_zaplatka-tkan2_f")) cloth->FadeTo(255, 0.5f, 0);
+        if (BaseGameObj *cloth = FindObject("CH1-Compartment-ho_zaplatka-tkan2_f"))
+            cloth->FadeTo(255, 0.5f, 0);
         SetTimer(13, 0.5);
         ReturnInputLayer(0.5);
         SetObjectInContainer(kPointer, false);

@@ -1,7 +1,7 @@
-// Mire::Chapter1_CompartmentHO: the first hidden-object search, in the train compartment ("CH1-Compartment-ho",
-// two passes). Pass 1: a razor cuts the saddle bag open (the pointer) and a broken cup is glued and fitted.
-// Pass 2: the hat is moved aside and the camera's red button develops the photograph. It also teaches the
-// search through tutorial steps 4, 5 and 6. Main thread only.
+// Mire::Chapter1_CompartmentHO: the first hidden-object search, in the train compartment
+// ("CH1-Compartment-ho", two passes). Pass 1: a razor cuts the saddle bag open (the pointer) and a broken cup
+// is glued and fitted. Pass 2: the hat is moved aside and the camera's red button develops the photograph. It
+// also teaches the search through tutorial steps 4, 5 and 6. Main thread only.
 #pragma once
 
 #include "content/HidenSceneBase.h"

@@ -45,7 +45,8 @@ HoToolCover *Chapter1_MuseumLaboratoryHO::GetJarCover() const {
     return dynamic_cast<HoToolCover *>(jarCover.GetLive());
 }
 
-BaseGameObj *Chapter1_MuseumLaboratoryHO::CreateObject(const std::string &id, const SceneObjectRecord &record) {
+BaseGameObj *Chapter1_MuseumLaboratoryHO::CreateObject(const std::string &id,
+                                                       const SceneObjectRecord &record) {
     if (id != kFullJar) return HidenSceneBase::CreateObject(id, record);
     auto *jar = new AnimSprite(this);
     jar->Setup(record.layer, record.pos.x, record.pos.y, record.size.x, record.size.y);

@@ -21,9 +21,11 @@ void HidenObj::DrawDebug(Graphics *g) {
     if (!g) return;
     g->PushState();
     g->SetColor(Color(0, 255, 0, 255));
-    const Vec2 corners[4] = {LocalToScene(-1, -1), LocalToScene(1, -1), LocalToScene(1, 1), LocalToScene(-1, 1)};
+    const Vec2 corners[4] = {LocalToScene(-1, -1), LocalToScene(1, -1), LocalToScene(1, 1),
+                             LocalToScene(-1, 1)};
     for (int i = 0; i < 4; ++i)
-        g->DrawLine(int(corners[i].x), int(corners[i].y), int(corners[(i + 1) % 4].x), int(corners[(i + 1) % 4].y));
+        g->DrawLine(int(corners[i].x), int(corners[i].y), int(corners[(i + 1) % 4].x),
+                    int(corners[(i + 1) % 4].y));
     g->PopState();
 }
 
@@ -52,7 +54,8 @@ void HidenObj::PlayFoundEffect(float tx, float ty) {
     if (!text) return;
     const float x = text->mX, y = text->mY, w = text->mWidth;
     new HidenSceneBase::FireLine(mScene, 1.0f, 3.0f, x - w / 2, y, x + w / 2, y);
-    if (MagicParticleEffect_ext *sweep = owner->CreateParticleEffectExtAt(L"hint_text", x - w / 2, y, 1, 0, 4)) {
+    if (MagicParticleEffect_ext *sweep =
+            owner->CreateParticleEffectExtAt(L"hint_text", x - w / 2, y, 1, 0, 4)) {
         sweep->SlideTo(0, 1.0f, x + w / 2, y);
         sweep->StopAfter(1.0f);
         sweep->DestroyAfter(3.0);
@@ -72,15 +75,16 @@ void HidenObj::OnTimer(int timerId) {
 
 namespace Mire {
 
-HidenSceneBase::SmokePaw::SmokePaw(QuibScene *scene, float x, float y) : MagicParticleEffect(scene, L"give_up") {
+HidenSceneBase::SmokePaw::SmokePaw(QuibScene *scene, float x, float y)
+    : MagicParticleEffect(scene, L"give_up") {
     scene->AddToRender(4, this);
     Play();
     SetPos(x + 30, y - 20);
     DestroyAfter(5.0);
 }
 
-HidenSceneBase::FireLine::FireLine(QuibScene *scene, float revealSeconds, float fadeSeconds, float x1, float y1,
-                                   float x2, float)
+HidenSceneBase::FireLine::FireLine(QuibScene *scene, float revealSeconds, float fadeSeconds, float x1,
+                                   float y1, float x2, float)
     : AnimSpriteExt(scene), mFadeSeconds(fadeSeconds) {
     scene->AddToRender(4, this);
     SetStaticImage(L"IMAGE_hidden_line");

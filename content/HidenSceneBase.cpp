@@ -106,8 +106,9 @@ void HidenSceneBase::SetHiddenObjectLists(const std::vector<std::string> &findab
 }
 
 BaseGameObj *HidenSceneBase::CreateObject(const std::string &id, const SceneObjectRecord &record) {
-    static const char *const kSceneTypes[] = {"CatcherClick", "VertexAnimObj", "VertexAnimObjLm",
-                                              "MagicParticleObj", "CrossFadeObj", "MovieObj", "ImageAnim"};
+    static const char *const kSceneTypes[] = {"CatcherClick",     "VertexAnimObj", "VertexAnimObjLm",
+                                              "MagicParticleObj", "CrossFadeObj",  "MovieObj",
+                                              "ImageAnim"};
     for (const char *type : kSceneTypes)
         if (record.type == type) return HoGameScene::CreateObject(id, record);
     std::string field;
@@ -551,8 +552,10 @@ void HidenSceneBase::StartAmbience(const std::wstring &musicPath, bool roomDust)
     PlayAmbientMusic(musicPath, true);
     CreateParticleEffect(L"dust_micro_cup", 5, 1, 0);
     if (!roomDust) return;
-    if (PartEffect *dust = CreateRoomParticles(this, 509, 376, 1024, 755, SetupRoomParticles1)) dust->Prewarm(5);
-    if (PartEffect *dust = CreateRoomParticles(this, 676, 78, 693, 152, SetupRoomParticles2)) dust->Prewarm(5);
+    if (PartEffect *dust = CreateRoomParticles(this, 509, 376, 1024, 755, SetupRoomParticles1))
+        dust->Prewarm(5);
+    if (PartEffect *dust = CreateRoomParticles(this, 676, 78, 693, 152, SetupRoomParticles2))
+        dust->Prewarm(5);
 }
 
 void HidenSceneBase::SayNoPieceRemark() {

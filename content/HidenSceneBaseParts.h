@@ -59,7 +59,8 @@ public:
 // The stroke drawn over a found name from left to right, then faded.
 class HidenSceneBase::FireLine : public AnimSpriteExt {
 public:
-    FireLine(QuibScene *scene, float revealSeconds, float fadeSeconds, float x1, float y1, float x2, float y2);
+    FireLine(QuibScene *scene, float revealSeconds, float fadeSeconds, float x1, float y1, float x2,
+             float y2);
     void OnTimer(int timerId) override;
 
 private:

@@ -95,7 +95,8 @@ void HidenSceneBase::Complete() {
 
 // ---- the miss-click catcher ------------------------------------------------------------------------------
 
-HidenSceneBase::MissClickReCover::MissClickReCover(HidenSceneBase *scene) : BaseGameObj(scene), mHoScene(scene) {
+HidenSceneBase::MissClickReCover::MissClickReCover(HidenSceneBase *scene)
+    : BaseGameObj(scene), mHoScene(scene) {
     scene->AddToRender(0, this);
     Setup(0, 640, 384, 1280, 768);
     SetMouseListener(this);

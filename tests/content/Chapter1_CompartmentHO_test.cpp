@@ -3,9 +3,9 @@
 // half played that comes back from its variables alone.
 #include "content/Chapter1_CompartmentHO.h"
 #include "content/HoToolCover.h"
+#include "framework/MireProfile.h"
 #include "gameui/MotionCatcher.h"
 #include "gameui/Tutorial.h"
-#include "framework/MireProfile.h"
 #include "objects/BaseGameObj.h"
 #include "objects/VertexAnimObj.h"
 #include "platform/MireString.h"
@@ -19,25 +19,56 @@ const char kScene[] = "CH1-Compartment-ho";
 const std::string kScope = std::string(kScene) + "_";
 
 // Typed from the scene's description, not read from its code or folder.
-const std::vector<std::string> kScriptIds = {
-    "inv_POINTER_o", "CH1-Compartment-ho_pocket-watch_o", "CH1-Compartment-ho_ant_o",
-    "CH1-Compartment-ho_brush_o", "CH1-Compartment-ho_apple_o", "CH1-Compartment-ho_tickets_o",
-    "CH1-Compartment-ho_begemot_o", "CH1-Compartment-ho_binokle_o", "CH1-Compartment-ho_bow_o",
-    "CH1-Compartment-ho_cup_o", "CH1-Compartment-ho_ball_o", "CH1-Compartment-ho_stick_o", "inv_LUMPSUGAR_o",
-    "CH1-Compartment-ho_lemon_o", "CH1-Compartment-ho_photo_o", "CH1-Compartment-ho_pen_o",
-    "CH1-Compartment-ho_half-moon_o", "CH1-Compartment-ho_thimble_o", "CH1-Compartment-ho_pensne_o",
-    "CH1-Compartment-ho_seeds_o", "CH1-Compartment-ho_leaf_o", "CH1-Compartment-ho_pin_o",
-    "CH1-Compartment-ho_gear_o", "CH1-Compartment-ho_domino_o", "CH1-Compartment-ho_razor_a",
-    "CH1-Compartment-ho_cup-kusok-1_a", "CH1-Compartment-ho_glue_a", "CH1-Compartment-ho_backhotrain_f",
-    "CH1-Compartment-ho_zaplatka-stick_z", "CH1-Compartment-ho_zaplatka-ukazki-gear_f",
-    "CH1-Compartment-ho_zaplatka-tkan_f", "CH1-Compartment-ho_zaplatka-tkan2_f", "CH1-Compartment-ho_zap-glue_f",
-    "CH1-Compartment-ho_zap-cup_f", "CH1-Compartment-ho_zaplatka-begemot_z", "CH1-Compartment-ho_zap-pensne_z",
-    "CH1-Compartment-ho_kotelok_f", "CH1-Compartment-ho_kotelok2_f", "CATCHER_CUP_PIECE", "CATCHER_GLUE",
-    "CATCHER_CUP", "CATCHER_CUP_MSG", "CATCHER_RAZOR", "CATCHER_SADDLE", "CATCHER_SADDLE_MSG", "CATCHER_HAT",
-    "CATCHER_RED_BUTTON"};
+const std::vector<std::string> kScriptIds = {"inv_POINTER_o",
+                                             "CH1-Compartment-ho_pocket-watch_o",
+                                             "CH1-Compartment-ho_ant_o",
+                                             "CH1-Compartment-ho_brush_o",
+                                             "CH1-Compartment-ho_apple_o",
+                                             "CH1-Compartment-ho_tickets_o",
+                                             "CH1-Compartment-ho_begemot_o",
+                                             "CH1-Compartment-ho_binokle_o",
+                                             "CH1-Compartment-ho_bow_o",
+                                             "CH1-Compartment-ho_cup_o",
+                                             "CH1-Compartment-ho_ball_o",
+                                             "CH1-Compartment-ho_stick_o",
+                                             "inv_LUMPSUGAR_o",
+                                             "CH1-Compartment-ho_lemon_o",
+                                             "CH1-Compartment-ho_photo_o",
+                                             "CH1-Compartment-ho_pen_o",
+                                             "CH1-Compartment-ho_half-moon_o",
+                                             "CH1-Compartment-ho_thimble_o",
+                                             "CH1-Compartment-ho_pensne_o",
+                                             "CH1-Compartment-ho_seeds_o",
+                                             "CH1-Compartment-ho_leaf_o",
+                                             "CH1-Compartment-ho_pin_o",
+                                             "CH1-Compartment-ho_gear_o",
+                                             "CH1-Compartment-ho_domino_o",
+                                             "CH1-Compartment-ho_razor_a",
+                                             "CH1-Compartment-ho_cup-kusok-1_a",
+                                             "CH1-Compartment-ho_glue_a",
+                                             "CH1-Compartment-ho_backhotrain_f",
+                                             "CH1-Compartment-ho_zaplatka-stick_z",
+                                             "CH1-Compartment-ho_zaplatka-ukazki-gear_f",
+                                             "CH1-Compartment-ho_zaplatka-tkan_f",
+                                             "CH1-Compartment-ho_zaplatka-tkan2_f",
+                                             "CH1-Compartment-ho_zap-glue_f",
+                                             "CH1-Compartment-ho_zap-cup_f",
+                                             "CH1-Compartment-ho_zaplatka-begemot_z",
+                                             "CH1-Compartment-ho_zap-pensne_z",
+                                             "CH1-Compartment-ho_kotelok_f",
+                                             "CH1-Compartment-ho_kotelok2_f",
+                                             "CATCHER_CUP_PIECE",
+                                             "CATCHER_GLUE",
+                                             "CATCHER_CUP",
+                                             "CATCHER_CUP_MSG",
+                                             "CATCHER_RAZOR",
+                                             "CATCHER_SADDLE",
+                                             "CATCHER_SADDLE_MSG",
+                                             "CATCHER_HAT",
+                                             "CATCHER_RED_BUTTON"};
 
 const std::vector<std::string> kFreeInPass1 = {
-    "CH1-Compartment-ho_pocket-watch_o", "CH1-Compartment-ho_ant_o",    "CH1-Compartment-ho_brush_o",
+    "CH1-Compartment-ho_pocket-watch_o", "CH1-Compartment-ho_ant_o",     "CH1-Compartment-ho_brush_o",
     "CH1-Compartment-ho_apple_o",        "CH1-Compartment-ho_tickets_o", "CH1-Compartment-ho_begemot_o",
     "CH1-Compartment-ho_binokle_o",      "CH1-Compartment-ho_bow_o",     "CH1-Compartment-ho_ball_o",
     "CH1-Compartment-ho_stick_o"};
@@ -50,7 +81,9 @@ protected:
         ASSERT_TRUE(kit.EnterScene(kScene));
         kit.Step(50);
     }
-    Mire::Chapter1_CompartmentHO *Scene() { return dynamic_cast<Mire::Chapter1_CompartmentHO *>(kit.Scene()); }
+    Mire::Chapter1_CompartmentHO *Scene() {
+        return dynamic_cast<Mire::Chapter1_CompartmentHO *>(kit.Scene());
+    }
     Mire::HoToolCover *Cover() { return Scene()->GetToolCover(); }
     bool InPlay(const char *catcher) { return ContentKit::InPlay(kit, catcher); }
     int Alpha(const std::string &id) { return ContentKit::Alpha(kit, id); }
@@ -62,10 +95,7 @@ protected:
         kit.Step(5);
     }
     void CutSaddle() {
-        ASSERT_TRUE(kit.Click("CATCHER_RAZOR"));
-        ASSERT_EQ(Cover()->GetToolMode(), 1);
-        ASSERT_TRUE(kit.Click("CATCHER_SADDLE"));
-        ASSERT_TRUE(ContentKit::WaitForInput(kit));
+        ASSERT_TRUE(ContentKit::UseTool(kit, "CATCHER_RAZOR", "CATCHER_SADDLE"));
         kit.Step(60);
     }
 
@@ -80,8 +110,8 @@ TEST_F(Compartment, BothPassesPlayToTheirRewardsThroughTheWindow) {
     // A player who has seen the tutorial: no step blocks the scene.
     Mire::Tutorial::DisableAll();
     kit.Step(40);
-    const std::vector<std::string> pass1 = {"Pointer", "Pocket watch", "Ant",        "Brush", "Apple", "Tickets",
-                                            "Hippo",   "Binoculars",   "Bow",        "Cup",   "Ball",  "Stick"};
+    const std::vector<std::string> pass1 = {"Pointer", "Pocket watch", "Ant", "Brush", "Apple", "Tickets",
+                                            "Hippo",   "Binoculars",   "Bow", "Cup",   "Ball",  "Stick"};
     for (int line = 0; line < 12; ++line)
         EXPECT_EQ(ContentKit::PanelText(kit, line), pass1[size_t(line)]) << line;
     EXPECT_FALSE(InPlay("CATCHER_HAT"));
@@ -111,14 +141,10 @@ TEST_F(Compartment, BothPassesPlayToTheirRewardsThroughTheWindow) {
     ASSERT_TRUE(kit.StepUntil([&] { return InPlay("CATCHER_CUP_PIECE"); }, 300));
     EXPECT_EQ(Cover()->GetCarriedTool(), nullptr);
 
-    ASSERT_TRUE(kit.Click("CATCHER_GLUE"));
-    ASSERT_TRUE(kit.Click("CATCHER_CUP"));
-    ASSERT_TRUE(ContentKit::WaitForInput(kit));
+    ASSERT_TRUE(ContentKit::UseTool(kit, "CATCHER_GLUE", "CATCHER_CUP"));
     EXPECT_TRUE(Flag("IS_GLUE_ON_THE_CUP"));
     kit.Step(30);
-    ASSERT_TRUE(kit.Click("CATCHER_CUP_PIECE"));
-    ASSERT_TRUE(kit.Click("CATCHER_CUP"));
-    ASSERT_TRUE(ContentKit::WaitForInput(kit));
+    ASSERT_TRUE(ContentKit::UseTool(kit, "CATCHER_CUP_PIECE", "CATCHER_CUP"));
     EXPECT_TRUE(Flag("IS_CUP_COMPLETED"));
     EXPECT_TRUE(ContentKit::Find(kit, "CH1-Compartment-ho_cup_o"));
 
@@ -130,9 +156,9 @@ TEST_F(Compartment, BothPassesPlayToTheirRewardsThroughTheWindow) {
     kit.SetGameVarInt("HIDEN_COMPLETE_WINDOW", 0);
     Mire::HidenSceneBase::RearmScene(kScene, L"IS_FIRST_ITERATION_OF_COMPARTMENT_HO_FINISHED", 1);
     Reenter();
-    const std::vector<std::string> pass2 = {"Lump of sugar", "Lemon",     "Photograph", "Pen",
-                                            "Half moon",     "Thimble",   "Pince-nez",  "Seeds",
-                                            "Leaf",          "Pin",       "Gear",       "Domino"};
+    const std::vector<std::string> pass2 = {"Lump of sugar", "Lemon",   "Photograph", "Pen",
+                                            "Half moon",     "Thimble", "Pince-nez",  "Seeds",
+                                            "Leaf",          "Pin",     "Gear",       "Domino"};
     for (int line = 0; line < 12; ++line)
         EXPECT_EQ(ContentKit::PanelText(kit, line), pass2[size_t(line)]) << line;
     EXPECT_EQ(kit.GameVarInt(kScope + "state_no_object_name"), 3);
@@ -142,9 +168,10 @@ TEST_F(Compartment, BothPassesPlayToTheirRewardsThroughTheWindow) {
     EXPECT_TRUE(Flag("IS_SADDLE_IS_CUTTED") && Flag("IS_GLUE_ON_THE_CUP") && Flag("IS_CUP_COMPLETED"));
     EXPECT_FALSE(kit.Object("CH1-Compartment-ho_apple_o")->mVisible);
 
-    for (const char *id : {"CH1-Compartment-ho_lemon_o", "CH1-Compartment-ho_pen_o", "CH1-Compartment-ho_half-moon_o",
-                           "CH1-Compartment-ho_thimble_o", "CH1-Compartment-ho_leaf_o", "CH1-Compartment-ho_pin_o",
-                           "CH1-Compartment-ho_gear_o", "CH1-Compartment-ho_domino_o"})
+    for (const char *id :
+         {"CH1-Compartment-ho_lemon_o", "CH1-Compartment-ho_pen_o", "CH1-Compartment-ho_half-moon_o",
+          "CH1-Compartment-ho_thimble_o", "CH1-Compartment-ho_leaf_o", "CH1-Compartment-ho_pin_o",
+          "CH1-Compartment-ho_gear_o", "CH1-Compartment-ho_domino_o"})
         EXPECT_TRUE(ContentKit::Find(kit, id)) << id;
 
     EXPECT_FALSE(InPlay("CATCHER_RED_BUTTON"));

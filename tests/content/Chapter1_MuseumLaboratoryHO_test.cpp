@@ -15,24 +15,50 @@ namespace {
 const char kScene[] = "CH1-Museum-Laboratory-HO";
 
 // Typed from the scene's description, not read from its code or folder.
-const std::vector<std::string> kScriptIds = {
-    "inv_MANTIS_o", "CH1-Museum-Laboratory-HO_korovka_o", "CH1-Museum-Laboratory-HO_oldknife_o",
-    "CH1-Museum-Laboratory-HO_eye_o", "CH1-Museum-Laboratory-HO_dragonfly1_1",
-    "CH1-Museum-Laboratory-HO_dragonfly2_1", "CH1-Museum-Laboratory-HO_dragonfly3_1",
-    "CH1-Museum-Laboratory-HO_dart_o", "CH1-Museum-Laboratory-HO_mole_o", "CH1-Museum-Laboratory-HO_spring_o",
-    "CH1-Museum-Laboratory-HO_postcard_o", "CH1-Museum-Laboratory-HO_salamander_o",
-    "CH1-Museum-Laboratory-HO_six_o", "CH1-Museum-Laboratory-HO_fly_o", "CH1-Museum-Laboratory-HO_jar-full_f",
-    "CH1-Museum-Laboratory-HO_jar_f", "CH1-Museum-Laboratory-HO_jar_s", "CH1-Museum-Laboratory-HO_dirkajar_f",
-    "CH1-Museum-Laboratory-HO_ventel1_f", "CH1-Museum-Laboratory-HO_ventel2_f",
-    "CH1-Museum-Laboratory-HO_zap6_z", "CH1-Museum-Laboratory-HO_top-right-open_f",
-    "CH1-Museum-Laboratory-HO_top-left-open_f", "CH1-Museum-Laboratory-HO_top-right-close_f",
-    "CH1-Museum-Laboratory-HO_top-left-close_f", "CH1-Museum-Laboratory-HO_right-low-open_f",
-    "CH1-Museum-Laboratory-HO_left-low-open_f", "CH1-Museum-Laboratory-HO_right-low-close_f",
-    "CH1-Museum-Laboratory-HO_left-low-close_f", "CH1-Museum-Laboratory-HO_dragonfly1_f",
-    "CH1-Museum-Laboratory-HO_dragonfly2_f", "CH1-Museum-Laboratory-HO_dragonfly3_f", "CATCHER_VENTIL",
-    "CATCHER_BANKA_TAKE", "CATCHER_BANKA_USE", "CATCHER_UPDOOR_OPEN", "CATCHER_DOWNDOOR_OPEN",
-    "CATCHER_MOIKA_OPEN", "BOTTLE1_VAO", "BOTTLE2_VAO", "MOIKA_VAO", "WATER_STRUI_CLOSUP", "KISLOTA",
-    "SHSHSHSH1_CLOSUP"};
+const std::vector<std::string> kScriptIds = {"inv_MANTIS_o",
+                                             "CH1-Museum-Laboratory-HO_korovka_o",
+                                             "CH1-Museum-Laboratory-HO_oldknife_o",
+                                             "CH1-Museum-Laboratory-HO_eye_o",
+                                             "CH1-Museum-Laboratory-HO_dragonfly1_1",
+                                             "CH1-Museum-Laboratory-HO_dragonfly2_1",
+                                             "CH1-Museum-Laboratory-HO_dragonfly3_1",
+                                             "CH1-Museum-Laboratory-HO_dart_o",
+                                             "CH1-Museum-Laboratory-HO_mole_o",
+                                             "CH1-Museum-Laboratory-HO_spring_o",
+                                             "CH1-Museum-Laboratory-HO_postcard_o",
+                                             "CH1-Museum-Laboratory-HO_salamander_o",
+                                             "CH1-Museum-Laboratory-HO_six_o",
+                                             "CH1-Museum-Laboratory-HO_fly_o",
+                                             "CH1-Museum-Laboratory-HO_jar-full_f",
+                                             "CH1-Museum-Laboratory-HO_jar_f",
+                                             "CH1-Museum-Laboratory-HO_jar_s",
+                                             "CH1-Museum-Laboratory-HO_dirkajar_f",
+                                             "CH1-Museum-Laboratory-HO_ventel1_f",
+                                             "CH1-Museum-Laboratory-HO_ventel2_f",
+                                             "CH1-Museum-Laboratory-HO_zap6_z",
+                                             "CH1-Museum-Laboratory-HO_top-right-open_f",
+                                             "CH1-Museum-Laboratory-HO_top-left-open_f",
+                                             "CH1-Museum-Laboratory-HO_top-right-close_f",
+                                             "CH1-Museum-Laboratory-HO_top-left-close_f",
+                                             "CH1-Museum-Laboratory-HO_right-low-open_f",
+                                             "CH1-Museum-Laboratory-HO_left-low-open_f",
+                                             "CH1-Museum-Laboratory-HO_right-low-close_f",
+                                             "CH1-Museum-Laboratory-HO_left-low-close_f",
+                                             "CH1-Museum-Laboratory-HO_dragonfly1_f",
+                                             "CH1-Museum-Laboratory-HO_dragonfly2_f",
+                                             "CH1-Museum-Laboratory-HO_dragonfly3_f",
+                                             "CATCHER_VENTIL",
+                                             "CATCHER_BANKA_TAKE",
+                                             "CATCHER_BANKA_USE",
+                                             "CATCHER_UPDOOR_OPEN",
+                                             "CATCHER_DOWNDOOR_OPEN",
+                                             "CATCHER_MOIKA_OPEN",
+                                             "BOTTLE1_VAO",
+                                             "BOTTLE2_VAO",
+                                             "MOIKA_VAO",
+                                             "WATER_STRUI_CLOSUP",
+                                             "KISLOTA",
+                                             "SHSHSHSH1_CLOSUP"};
 
 class MuseumLaboratory : public ::testing::Test {
 protected:
@@ -52,10 +78,7 @@ protected:
         ASSERT_TRUE(kit.Click("CATCHER_VENTIL"));
         ASSERT_TRUE(ContentKit::WaitForInput(kit));
         kit.Step(30);
-        ASSERT_TRUE(kit.Click("CATCHER_BANKA_TAKE"));
-        ASSERT_EQ(Scene()->GetJarCover()->GetToolMode(), 1);
-        ASSERT_TRUE(kit.Click("CATCHER_BANKA_USE"));
-        ASSERT_TRUE(ContentKit::WaitForInput(kit));
+        ASSERT_TRUE(ContentKit::UseTool(kit, "CATCHER_BANKA_TAKE", "CATCHER_BANKA_USE"));
         kit.Step(520);
     }
 
@@ -67,8 +90,9 @@ TEST_F(MuseumLaboratory, SceneFolderHoldsEveryIdTheScriptNames) {
 }
 
 TEST_F(MuseumLaboratory, PlaysToTheMantisThroughTheWindow) {
-    const std::vector<std::string> panel = {"Mantis", "Ladybird", "Old knife", "Eye",   "Dragonfly x3", "Dart",
-                                            "Mole",   "Spring",   "Postcard",  "Salamander", "Six",   "Fly"};
+    const std::vector<std::string> panel = {"Mantis",       "Ladybird",   "Old knife", "Eye",
+                                            "Dragonfly x3", "Dart",       "Mole",      "Spring",
+                                            "Postcard",     "Salamander", "Six",       "Fly"};
     for (int line = 0; line < 12; ++line)
         EXPECT_EQ(ContentKit::PanelText(kit, line), panel[size_t(line)]) << line;
 

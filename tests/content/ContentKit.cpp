@@ -81,6 +81,10 @@ bool Find(SceneKit::Kit &kit, const std::string &objectId) {
     return kit.StepUntil([&] { return PanelLineOf(kit, objectId) < 0; }, 100);
 }
 
+bool UseTool(SceneKit::Kit &kit, const std::string &toolCatcherId, const std::string &targetCatcherId) {
+    return kit.Click(toolCatcherId) && kit.Click(targetCatcherId) && WaitForInput(kit);
+}
+
 bool WaitForCompletion(SceneKit::Kit &kit) {
     return kit.StepUntil([&] { return kit.GameVarInt("HIDEN_COMPLETE_WINDOW") == 1; }, 300);
 }

@@ -53,6 +53,10 @@ int Alpha(const SceneKit::Kit &kit, const std::string &objectId);
 // effect takes half a second); false when it could not be clicked or was not taken as a find.
 bool Find(SceneKit::Kit &kit, const std::string &objectId);
 
+// Takes a tool through the catcher that picks it up, clicks the catcher it is used on and waits until
+// the scene takes input again; false when a click or the wait fails.
+bool UseTool(SceneKit::Kit &kit, const std::string &toolCatcherId, const std::string &targetCatcherId);
+
 // Steps until the completion window has been recorded ("HIDEN_COMPLETE_WINDOW" = 1).
 bool WaitForCompletion(SceneKit::Kit &kit);
 

@@ -103,8 +103,8 @@ end
 // Objects in two rows of the 1024-wide view: the reward, eleven fruits, three stars of group 7 and
 // two twins whose names are the same.
 const std::vector<std::string> kRowIds = {
-    "inv_TESTITEM_o", "TST_apple_o", "TST_pear_o",  "TST_plum_o",  "TST_fig_o",   "TST_kiwi_o",
-    "TST_lime_o",     "TST_date_o",  "TST_nut_o",   "TST_bean_o",  "TST_corn_o",  "TST_rice_o",
+    "inv_TESTITEM_o", "TST_apple_o", "TST_pear_o",  "TST_plum_o",  "TST_fig_o",  "TST_kiwi_o",
+    "TST_lime_o",     "TST_date_o",  "TST_nut_o",   "TST_bean_o",  "TST_corn_o", "TST_rice_o",
     "TST_star1_7",    "TST_star2_7", "TST_star3_7", "TST_twinA_o", "TST_twinB_o"};
 
 std::string SceneText() {
@@ -112,7 +112,8 @@ std::string SceneText() {
     for (size_t i = 0; i < kRowIds.size(); ++i) {
         const int x = 180 + int(i % 9) * 90, y = i < 9 ? 120 : 260;
         text += "node\n  type \"AnimSprite\"\n  id \"" + kRowIds[i] + "\"\n  pos.x " + std::to_string(x) +
-                "\n  pos.y " + std::to_string(y) + "\n  image \"T_OBJ\"\n  size.x 50\n  size.y 50\n  layer 8\nend\n";
+                "\n  pos.y " + std::to_string(y) +
+                "\n  image \"T_OBJ\"\n  size.x 50\n  size.y 50\n  layer 8\nend\n";
     }
     return text;
 }
@@ -224,8 +225,8 @@ const std::vector<std::string> kThirteen = {
 
 TEST_F(HidenSceneBaseTest, AFirstPassListsTheEntriesInOrderAndStoresThem) {
     Enter(kThirteen);
-    EXPECT_EQ(PanelTexts(), (std::vector<std::string>{"Test item", "Pear", "Star x3", "Plum", "Fig", "Kiwi", "Lime",
-                                                      "Date", "Nut", "Bean", "Corn", "Rice"}));
+    EXPECT_EQ(PanelTexts(), (std::vector<std::string>{"Test item", "Pear", "Star x3", "Plum", "Fig", "Kiwi",
+                                                      "Lime", "Date", "Nut", "Bean", "Corn", "Rice"}));
     EXPECT_EQ(kit.GameVarInt(kScope + "state_no_object_name"), 1);
     EXPECT_EQ(kit.GameVarInt(kScope + "complete_no_object_name", -1), 0);
     for (size_t k = 0; k < 12; ++k) {
@@ -274,15 +275,14 @@ TEST_F(HidenSceneBaseTest, ARunningPassIsRestoredWithoutANewDraw) {
 }
 
 TEST_F(HidenSceneBaseTest, IneligibleEntriesTakeNoLine) {
-    Enter({"inv_TESTITEM_o", "TST_missing_o", "TST_hook_o", "TST_back_f", "TST_lid_z", "TST_glow_o", "TST_pear_o",
-           "TST_plum_o",
-           "TST_fig_o", "TST_kiwi_o", "TST_lime_o", "TST_date_o", "TST_nut_o", "TST_bean_o", "TST_corn_o",
-           "TST_rice_o", "TST_apple_o"},
+    Enter({"inv_TESTITEM_o", "TST_missing_o", "TST_hook_o", "TST_back_f", "TST_lid_z", "TST_glow_o",
+           "TST_pear_o", "TST_plum_o", "TST_fig_o", "TST_kiwi_o", "TST_lime_o", "TST_date_o", "TST_nut_o",
+           "TST_bean_o", "TST_corn_o", "TST_rice_o", "TST_apple_o"},
           [] { Mire::SetProfileInt(L"TST_pear_o", 4); });
     const std::vector<std::string> texts = PanelTexts();
     EXPECT_EQ(std::vector<std::string>(texts.begin(), texts.begin() + 11),
-              (std::vector<std::string>{"Test item", "Plum", "Fig", "Kiwi", "Lime", "Date", "Nut", "Bean", "Corn",
-                                        "Rice", "Apple"}));
+              (std::vector<std::string>{"Test item", "Plum", "Fig", "Kiwi", "Lime", "Date", "Nut", "Bean",
+                                        "Corn", "Rice", "Apple"}));
     // The list ran out one line short: one random pick fills it, after one box.
     EXPECT_NE(texts[11], "");
     EXPECT_EQ(std::count(kit.errorBoxes.begin(), kit.errorBoxes.end(), "Error: Hidden qwer"), 1);
