@@ -5,9 +5,12 @@
 #include "content/Chapter1_MuseumLaboratoryHO.h"
 #include "content/Chapter1_StreetBeforeStationHO.h"
 #include "content/Chapter2_FerryInsideHO.h"
+#include "content/Chapter2_PharmacySecondFloorLockerHO.h"
 #include "content/Chapter2_PharmacySecondFlorHO.h"
+#include "content/Chapter2_SantosHouseHO.h"
 #include "content/Chapter2_Workshop_HO.h"
 #include "content/Chapter3_Garage_CarHO.h"
+#include "content/Chapter3_PierHO.h"
 #include "scenes/SceneRegistry.h"
 
 namespace Mire {
@@ -26,8 +29,11 @@ void RegisterContentScenes() {
     RegisterSceneClass("CH1-StreetBeforeStation-HO", Make<Chapter1_StreetBeforeStationHO>);
     RegisterSceneClass("CH2-FerryInside-HO", Make<Chapter2_FerryInsideHO>);
     RegisterSceneClass("CH2-PharmacySecondFloor-ChairHO", Make<Chapter2_PharmacySecondFlorHO>);
+    RegisterSceneClass("CH2-PharmacySecondFloor-LockerHO", Make<Chapter2_PharmacySecondFloorLockerHO>);
+    RegisterSceneClass("CH2-SantosHouse-TableHOdouble", Make<Chapter2_SantosHouseHO>);
     RegisterSceneClass("CH2-Workshop-HO", Make<Chapter2_Workshop_HO>);
     RegisterSceneClass("CH3-Garage-CarHOdouble", Make<Chapter3_Garage_CarHO>);
+    RegisterSceneClass("CH3-Pier-HOdouble", Make<Chapter3_PierHO>);
 }
 
 } // namespace Mire
