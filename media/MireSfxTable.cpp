@@ -167,6 +167,14 @@ void LoadSfxTable(const char *path) {
     table.next = table.entries.begin();
 }
 
+void ResetSfxTable() {
+    SfxTable &table = Table();
+    table.entries.clear();
+    table.next = table.entries.end();
+    table.lineCounter = 0;
+    table.paused.clear();
+}
+
 bool LoadNextSfx() {
     SfxTable &table = Table();
     SoundManager *samples = Samples();

@@ -23,6 +23,9 @@ extern bool gVideoPlaying;
 extern bool &gMoviePlaying;
 
 void LoadSfxTable(const char *path = "res/resdb/sounds.ini");
+// Forgets the table and hands out sample ids from the start again: only for a new, empty sample manager
+// (an application made anew in the same process), as reloading keeps the ids the loaded samples hold.
+void ResetSfxTable();
 bool LoadNextSfx();
 void PlaySfx(const std::string &name);
 void LoopSfx(const std::string &name, float fadeInSpeed);

@@ -164,6 +164,9 @@ bool Kit::Start() {
     if (!startedBefore) Mire::Profile::GetInstance()->Clear();
     startedBefore = true;
     clock = std::make_unique<AppTest::TestClock>();
+    // Every start is a new application with an empty sample manager: the effects' ids start again, so a
+    // long run of kits never runs out of the manager's 1024 slots.
+    Mire::ResetSfxTable();
     app = std::make_unique<KitApp>(*clock);
     app->SetDataFolder(Mire::WidenString(dataDir));
     if (!app->Init()) {
