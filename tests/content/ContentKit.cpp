@@ -1,0 +1,47 @@
+#include "tests/content/ContentKit.h"
+
+#include "content/ContentScenes.h"
+#include "content/HidenSceneBase.h"
+#include "host/HostUtf8.h"
+#include "objects/Text.h"
+
+namespace ContentKit {
+
+void RegisterScenes() {
+    Mire::RegisterContentScenes();
+}
+
+Mire::HidenSceneBase *HoScene(const SceneKit::Kit &kit) {
+    return dynamic_cast<Mire::HidenSceneBase *>(kit.Scene());
+}
+
+int PanelLineOf(const SceneKit::Kit &kit, const std::string &objectId) {
+    Mire::HidenSceneBase *scene = HoScene(kit);
+    if (!scene) return -1;
+    for (int line = 0; line < Mire::HidenSceneBase::kPanelLines; ++line)
+        if (scene->GetPanelSlot(line).members.count(objectId)) return line;
+    return -1;
+}
+
+std::string PanelText(const SceneKit::Kit &kit, int line) {
+    Mire::HidenSceneBase *scene = HoScene(kit);
+    if (!scene || line < 0 || line >= Mire::HidenSceneBase::kPanelLines) return std::string();
+    Mire::Text *text = scene->GetPanelSlot(line).text.GetLive();
+    return text ? Host::WideToUtf8(text->GetText()) : std::string();
+}
+
+bool Find(SceneKit::Kit &kit, const std::string &objectId) {
+    const int line = PanelLineOf(kit, objectId);
+    if (line < 0 || !kit.Click(objectId)) return false;
+    return kit.StepUntil([&] { return PanelLineOf(kit, objectId) < 0; }, 100);
+}
+
+bool WaitForCompletion(SceneKit::Kit &kit) {
+    return kit.StepUntil([&] { return kit.GameVarInt("HIDEN_COMPLETE_WINDOW") == 1; }, 300);
+}
+
+bool WaitForInput(SceneKit::Kit &kit) {
+    return kit.StepUntil([&] { return kit.Scene() && kit.Scene()->GetInputLayer() == 0; }, 500);
+}
+
+} // namespace ContentKit
