@@ -3,6 +3,7 @@
 
 #include "content/Chapter1_CompartmentHO.h"
 #include "content/Chapter1_MuseumLaboratoryHO.h"
+#include "content/Chapter1_MuseumstoreroomHO.h"
 #include "scenes/SceneRegistry.h"
 
 namespace Mire {
@@ -18,6 +19,7 @@ template <class Scene> HoGameScene *Make(QuibApp *app, const std::string &parent
 void RegisterContentScenes() {
     RegisterSceneClass("CH1-Compartment-ho", Make<Chapter1_CompartmentHO>);
     RegisterSceneClass("CH1-Museum-Laboratory-HO", Make<Chapter1_MuseumLaboratoryHO>);
+    RegisterSceneClass("CH1-Museumstoreroom-ho", Make<Chapter1_MuseumstoreroomHO>);
 }
 
 } // namespace Mire

@@ -1,0 +1,244 @@
+// The museum storeroom search played with the scene test kit on the placeholder tree: the drawer, the
+// curtain, the tweezers on the card slot and the handle on the net, through the window's events; what a
+// new visit restores from the scene variables; the wrong tool, the tool's way home and the hint.
+#include "content/Chapter1_MuseumstoreroomHO.h"
+#include "content/HoToolCover.h"
+#include "gameui/HoMsg.h"
+#include "framework/MireProfile.h"
+#include "gameui/MotionCatcher.h"
+#include "objects/AnimSprite.h"
+#include "objects/Text.h"
+#include "platform/MireString.h"
+#include "tests/content/ContentKit.h"
+#include "tests/kit/SceneKit.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+namespace {
+
+const char kScene[] = "CH1-Museumstoreroom-ho";
+const std::string P = "Chapter1-Museumstoreroom-HO_";
+
+// Typed from the scene's description, independently of the scene code and of its folder.
+const std::vector<std::string> kFolderIds{
+    "inv_LEJDENJAREMPTY_o", P + "playcard_o", P + "tassel_o", P + "bow1_1", P + "caterpillar_o",
+    P + "amber_o", P + "honeycomb_o", P + "scoopnet_o", P + "scorpio_o", P + "mask_o", P + "fan_o",
+    P + "olier_o", P + "tweezers_a", P + "handle_a", P + "chest_f", P + "scorpiozap_z", P + "zanaveska_f",
+    P + "setka_f", P + "caterpillar_f", "KARTA_VAO", "CATCHER_BOX", "CATCHER_ZANAVESKA", "CATCHER_TWEEZERS",
+    "CATCHER_HANDLE", "CATCHER_PLAYCARD_MSG", "CATCHER_SETKA_MSG", "CATCHER_PLAYCARD", "CATCHER_SETKA"};
+
+class StoreroomTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        ContentKit::RegisterScenes();
+        ASSERT_TRUE(kit.Start());
+        Enter();
+    }
+
+    void Enter() {
+        ASSERT_TRUE(kit.EnterScene(kScene));
+        scene = dynamic_cast<Mire::Chapter1_MuseumstoreroomHO *>(ContentKit::HoScene(kit));
+        ASSERT_NE(scene, nullptr);
+        kit.Step(5);
+    }
+
+    Mire::HoToolCover *Cover() const { return scene->GetToolCover(); }
+    static bool Flag(const std::string &name) {
+        return Mire::GetGameVarBool(Mire::WidenString(std::string(kScene) + "_" + name));
+    }
+    bool InPlay(const char *catcher) {
+        Mire::MotionCatcher *c = scene->FindCatcher(catcher);
+        return c && !c->IsDisabled();
+    }
+    bool Reachable(const std::string &id) {
+        Mire::BaseGameObj *obj = kit.Object(id);
+        return obj && obj->IsMouseActive() && obj->mAlpha > 0 && obj->mVisible;
+    }
+    // The alpha the object shows with, 0 when it is hidden.
+    int Alpha(const std::string &id) {
+        Mire::BaseGameObj *obj = kit.Object(id);
+        return !obj ? -1 : obj->mVisible ? obj->mAlpha : 0;
+    }
+    // A click through the window, then time enough that the next press is no double click.
+    void Press(const std::string &id) {
+        ASSERT_TRUE(kit.Click(id)) << id;
+        kit.Step(50);
+    }
+    std::string Remark() const {
+        Mire::HoMsg *strip = Mire::HoMsg::GetCurrent();
+        const Mire::Text *text = strip ? strip->GetTextObject() : nullptr;
+        return text ? std::string(text->mTextKey.begin(), text->mTextKey.end()) : std::string();
+    }
+    // Asks for hints until the base picks the object; the target point the button would fly to.
+    bool HintFor(const std::string &id, Mire::Vec2 &target) {
+        for (int i = 0; i < 500; ++i) {
+            bool flight = false;
+            target = Mire::Vec2{};
+            scene->OnHintRequested(&flight, &target);
+            if (scene->GetCurrentObjectName() == id) return true;
+        }
+        return false;
+    }
+    void ExpectHint(const std::string &id, float x, float y) {
+        Mire::Vec2 target;
+        ASSERT_TRUE(HintFor(id, target)) << id;
+        EXPECT_FLOAT_EQ(target.x, x) << id;
+        EXPECT_FLOAT_EQ(target.y, y) << id;
+    }
+    // A tool taken from its catcher and used on a target catcher.
+    void Use(const char *toolCatcher, const char *target) {
+        Press(toolCatcher);
+        ASSERT_NE(Cover()->GetCarriedTool(), nullptr) << toolCatcher;
+        Press(target);
+    }
+
+    SceneKit::Kit kit;
+    Mire::Chapter1_MuseumstoreroomHO *scene = nullptr;
+};
+
+TEST_F(StoreroomTest, FolderHasEveryObjectTheScriptNames) {
+    EXPECT_EQ(SceneKit::Kit::MissingObjectIds(kScene, "", kFolderIds), std::vector<std::string>());
+}
+
+TEST_F(StoreroomTest, PlaysToCompletionThroughTheWindow) {
+    // The locked objects are listed but out of reach.
+    for (const std::string &id : {P + "scorpio_o", P + "honeycomb_o", P + "olier_o", P + "scoopnet_o"}) {
+        EXPECT_GE(ContentKit::PanelLineOf(kit, id), 0) << id;
+        EXPECT_FALSE(Reachable(id)) << id;
+    }
+    EXPECT_FALSE(InPlay("CATCHER_SETKA_MSG"));
+    ExpectHint(P + "playcard_o", 612.71f, 510);
+    ExpectHint(P + "scoopnet_o", 1030.59f, 566);
+
+    for (const std::string &id : {std::string("inv_LEJDENJAREMPTY_o"), P + "tassel_o", P + "bow1_1", P + "amber_o",
+                                  P + "mask_o", P + "fan_o"})
+        ASSERT_TRUE(ContentKit::Find(kit, id)) << id;
+    ASSERT_TRUE(ContentKit::Find(kit, P + "caterpillar_o"));
+    EXPECT_EQ(Alpha(P + "caterpillar_f"), 0);
+
+    Press("CATCHER_BOX");
+    EXPECT_EQ(kit.SfxPlays("Chapter1_MuseumStoreRoom/open_drawer_archive"), 1);
+    EXPECT_FALSE(InPlay("CATCHER_BOX"));
+    EXPECT_EQ(Alpha(P + "chest_f"), 255);
+    ASSERT_TRUE(ContentKit::Find(kit, P + "scorpio_o"));
+    EXPECT_TRUE(Flag("IS_SCOORPIO_TAKEN"));
+
+    Press("CATCHER_ZANAVESKA");
+    EXPECT_EQ(kit.SfxPlays("Chapter1_MuseumStoreRoom/blind_open"), 1);
+    EXPECT_EQ(Alpha(P + "zanaveska_f"), 0);
+    EXPECT_TRUE(InPlay("CATCHER_SETKA_MSG"));
+    ASSERT_TRUE(ContentKit::Find(kit, P + "honeycomb_o"));
+    ASSERT_TRUE(ContentKit::Find(kit, P + "olier_o"));
+
+    // The tweezers pull the card out; it is found by itself once out.
+    Use("CATCHER_TWEEZERS", "CATCHER_PLAYCARD");
+    EXPECT_EQ(kit.SfxPlays("Chapter1_MuseumStoreRoom/card_eject"), 1);
+    EXPECT_TRUE(Flag("IS_PLAYCARD_TAKEN"));
+    ASSERT_TRUE(ContentKit::WaitForInput(kit));
+    ASSERT_TRUE(kit.StepUntil([&] { return ContentKit::PanelLineOf(kit, P + "playcard_o") < 0; }, 100));
+    for (const char *catcher : {"CATCHER_TWEEZERS", "CATCHER_PLAYCARD", "CATCHER_PLAYCARD_MSG"})
+        EXPECT_FALSE(InPlay(catcher)) << catcher;
+
+    // The handle makes the scoop net, which the hint then finds where it lies.
+    Use("CATCHER_HANDLE", "CATCHER_SETKA");
+    EXPECT_EQ(kit.SfxPlays("Chapter1_MuseumStoreRoom/make_catcher"), 1);
+    ASSERT_TRUE(ContentKit::WaitForInput(kit));
+    EXPECT_EQ(Alpha(P + "setka_f"), 0);
+    EXPECT_EQ(Alpha(P + "handle_a"), 0);
+    ExpectHint(P + "scoopnet_o", kit.Object(P + "scoopnet_o")->mX, kit.Object(P + "scoopnet_o")->mY);
+    ASSERT_TRUE(ContentKit::Find(kit, P + "scoopnet_o"));
+    EXPECT_TRUE(Flag("IS_SCOOPNET_TAKEN"));
+
+    ASSERT_TRUE(ContentKit::Find(kit, P + "bow2_1"));
+    ASSERT_TRUE(ContentKit::WaitForCompletion(kit));
+    EXPECT_EQ(kit.GameVarString("HIDEN_COMPLETE_WINDOW_ITEM"), "LEJDENJAREMPTY");
+    EXPECT_EQ(kit.GameVarInt(std::string(kScene) + "_complete_no_object_name"), 1);
+}
+
+TEST_F(StoreroomTest, NewVisitRestoresTheScriptFromItsVariables) {
+    Press("CATCHER_BOX");
+    ASSERT_TRUE(ContentKit::Find(kit, P + "scorpio_o"));
+    Press("CATCHER_ZANAVESKA");
+    Use("CATCHER_TWEEZERS", "CATCHER_PLAYCARD");
+    ASSERT_TRUE(ContentKit::WaitForInput(kit));
+    Use("CATCHER_HANDLE", "CATCHER_SETKA");
+    ASSERT_TRUE(ContentKit::WaitForInput(kit));
+    ASSERT_TRUE(ContentKit::Find(kit, P + "honeycomb_o"));
+
+    kit.Stop();
+    ASSERT_TRUE(kit.Start());
+    Enter();
+    for (const char *catcher : {"CATCHER_BOX", "CATCHER_ZANAVESKA", "CATCHER_TWEEZERS", "CATCHER_PLAYCARD",
+                                "CATCHER_PLAYCARD_MSG", "CATCHER_HANDLE", "CATCHER_SETKA", "CATCHER_SETKA_MSG"})
+        EXPECT_FALSE(InPlay(catcher)) << catcher;
+    for (const std::string &id : {P + "scorpio_o", P + "zanaveska_f", P + "setka_f", P + "handle_a",
+                                  P + "tweezers_a", P + "honeycomb_o"})
+        EXPECT_EQ(Alpha(id), 0) << id;
+    EXPECT_EQ(Alpha(P + "chest_f"), 255);
+    EXPECT_EQ(ContentKit::PanelLineOf(kit, P + "playcard_o"), -1);
+    // What is left is reachable without any further step.
+    ASSERT_TRUE(ContentKit::Find(kit, P + "olier_o"));
+    ASSERT_TRUE(ContentKit::Find(kit, P + "scoopnet_o"));
+}
+
+// A click with a tool anywhere but on its target: the remark (on the other tool's target), and the tool
+// shakes and flies home, where its catcher takes it again.
+TEST_F(StoreroomTest, WrongTargetsSendTheToolHome) {
+    Press("CATCHER_ZANAVESKA");
+    const struct {
+        const char *tool, *target, *remark;
+    } cases[] = {
+        {"CATCHER_HANDLE", "CATCHER_PLAYCARD", "bb_you_must_try_something_else"},
+        {"CATCHER_TWEEZERS", "CATCHER_SETKA", "bb_you_must_try_something_else"},
+        {"CATCHER_TWEEZERS", nullptr, nullptr}, // anywhere else
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(std::string(c.tool) + " on " + (c.target ? c.target : "nothing"));
+        Press(c.tool);
+        Mire::AnimSprite *tool = Cover()->GetCarriedTool();
+        ASSERT_NE(tool, nullptr);
+        EXPECT_EQ(kit.Scene()->GetInputLayer(), 1);
+        EXPECT_EQ(tool->mLayer, 0);
+        int x = 0, y = 0;
+        ASSERT_TRUE(c.target ? kit.PointOf(c.target, x, y) : kit.PointOf(P + "back_bg", x, y));
+        kit.ClickAt(x, y);
+        kit.Step(2);
+        if (c.remark) {
+            EXPECT_EQ(Remark(), c.remark);
+        }
+        ASSERT_TRUE(ContentKit::WaitForInput(kit));
+        ASSERT_TRUE(kit.StepUntil([&] { return InPlay(c.tool); }, 300));
+        EXPECT_EQ(Cover()->GetCarriedTool(), nullptr);
+        EXPECT_EQ(tool->mAlpha, 255);
+        const Mire::Vec2 home = Cover()->GetToolHome(Cover()->GetTool(1) == tool ? 1 : 2);
+        EXPECT_NEAR(tool->mX, home.x, 1);
+        EXPECT_NEAR(tool->mY, home.y, 1);
+        // The tweezers lie on their own layer again; the handle stays in front.
+        EXPECT_EQ(tool->mLayer, std::string(c.tool) == "CATCHER_TWEEZERS" ? 5 : 0);
+    }
+    EXPECT_FALSE(Flag("IS_PLAYCARD_TAKEN"));
+    EXPECT_FALSE(Flag("IS_SCOOPNET_COLLECTED"));
+    EXPECT_GE(ContentKit::PanelLineOf(kit, P + "playcard_o"), 0);
+}
+
+// Before the curtain is down the net takes no tool: the carried handle finds nothing there.
+TEST_F(StoreroomTest, NetTakesNoToolBehindTheCurtain) {
+    printf("layer %d inplay %d\n", kit.Scene()->GetInputLayer(), InPlay("CATCHER_HANDLE"));
+    ASSERT_TRUE(kit.Click("CATCHER_HANDLE"));
+    for (int i = 0; i < 60; ++i) if (i > 25) { printf("%d carried %p mode %d layer %d\n", i, (void*)Cover()->GetCarriedTool(), Cover()->GetToolMode(), kit.Scene()->GetInputLayer()); kit.Step(1); } else kit.Step(1);
+    ASSERT_NE(Cover()->GetCarriedTool(), nullptr);
+    int x = 0, y = 0;
+    ASSERT_TRUE(kit.PointOf(P + "setka_f", x, y));
+    kit.ClickAt(x, y);
+    ASSERT_TRUE(ContentKit::WaitForInput(kit));
+    EXPECT_FALSE(Flag("IS_SCOOPNET_COLLECTED"));
+    EXPECT_TRUE(kit.StepUntil([&] { return InPlay("CATCHER_HANDLE"); }, 300));
+    // The slot's message catcher speaks for the card while nothing is carried.
+    Press("CATCHER_PLAYCARD_MSG");
+    EXPECT_EQ(Remark(), "bb_here_i_can_use_something");
+}
+
+} // namespace
