@@ -22,6 +22,10 @@ comment (a colour's '#' does not):
   closeup NAME             the statements up to "endcloseup" make the close-up folder
                            Scenes/ID/closeups/NAME (its own scene_base.btl, pictures and resources.xml)
   endcloseup
+  vao NAME FRAMES FPS X Y W H
+                           Scenes/ID/VAO/NAME.vao, a vertex animation of FRAMES frames at FPS: one
+                           W x H picture (textures/NAME.png, labelled NAME) centred on X Y, nudged a
+                           little in every other frame; its source NAME.xml stays beside it
   animation NAME           Scenes/ID/Animations/NAME.btl, a scene animation; up to "end" its frames:
     frame IMAGE X Y W H    the picture id of the frame and its offset and size (the frame's marker)
   end
@@ -45,6 +49,7 @@ Example, a room with the close-up of a box:
 
 #include "framework/BTLWriter.h"
 #include "host/HostFiles.h"
+#include "objects/VertexAnimFile.h"
 #include "tools/SceneNames.h"
 
 #include <algorithm>
@@ -178,6 +183,8 @@ public:
                 inNode = true;
                 nodeLine = lineNo;
                 nodeText = lines[i] + "\n";
+            } else if (w[0] == "vao" && w.size() == 8) {
+                if (!VertexAnimation(w)) return false;
             } else if (w[0] == "animation" && w.size() == 2) {
                 inAnimation = true;
                 animationPath = "Scenes/" + sceneId + "/Animations/" + w[1] + ".btl";
@@ -217,6 +224,40 @@ private:
                std::to_string(width / 2) + " " + std::to_string(height / 2 + size / 3) + " " +
                std::to_string(size) + " centre DejaVuSans.ttf #f4ecd0 " + label + "\nend\n";
         current().images += "    <Image id=\"" + w[1] + "\" path=\"" + file + "\"/>\n";
+        return true;
+    }
+
+    bool VertexAnimation(const std::vector<std::string> &w) {
+        if (closeUp >= 0) return Fail("vertex animations belong to the scene, not to a close-up");
+        if (w[1].find_first_of("/\\.\"<>&") != std::string::npos) return Fail("animation names are plain words");
+        const int frames = std::atoi(w[2].c_str()), fps = std::atoi(w[3].c_str());
+        const float hw = float(std::atof(w[6].c_str())) / 2, hh = float(std::atof(w[7].c_str())) / 2;
+        if (frames <= 0 || fps <= 0 || !(hw > 0) || !(hh > 0)) return Fail("vao: FRAMES, FPS, W and H must be positive");
+        const std::string folder = "Scenes/" + sceneId + "/VAO/";
+        std::string xml = "<?xml version=\"1.0\" encoding=\"utf-8\"?>\n<animation version=\"1.1\" frames_count=\"" +
+                          w[2] + "\" fps=\"" + w[3] + "\" numFaces=\"2\" texture_name=\"" + w[1] +
+                          ".png\">\n  <texture_coords>\n";
+        const float u[6] = {0, 0, 1, 0, 1, 1}, v[6] = {0, 1, 1, 0, 1, 0};
+        const float cx[6] = {-1, -1, 1, -1, 1, 1}, cy[6] = {1, -1, -1, 1, -1, 1};
+        for (int i = 0; i < 6; ++i)
+            xml += "    <coord u=\"" + std::to_string(u[i]) + "\" v=\"" + std::to_string(v[i]) + "\"/>\n";
+        xml += "  </texture_coords>\n  <world_center_object xCenter=\"" + w[4] + "\" yCenter=\"" + w[5] +
+               "\" sizeX=\"" + w[6] + "\" sizeY=\"" + w[7] + "\"/>\n";
+        for (int f = 0; f < frames; ++f) {
+            const float nudge = f % 2 ? 4.0f : 0.0f;
+            xml += "  <frame alpha=\"1.0\">\n";
+            for (int i = 0; i < 6; ++i)
+                xml += "    <vertex x=\"" + std::to_string(cx[i] * hw + nudge) + "\" y=\"" +
+                       std::to_string(cy[i] * hh) + "\" z=\"0\"/>\n";
+            xml += "  </frame>\n";
+        }
+        xml += "</animation>\n";
+        const std::string base = res + "/" + folder + w[1];
+        if (!WriteText(base + ".xml", xml)) return Fail("can't write " + folder + w[1] + ".xml");
+        Mire::CompileVertexAnimation(std::wstring(base.begin(), base.end()));
+        if (!Host::FileExists(base + ".vao")) return Fail("can't compile " + folder + w[1] + ".xml");
+        art += "picture " + folder + "textures/" + w[1] + ".png 64 64\n  rect 0 0 64 64 #5a6a8a\n  text 32 38 10 "
+               "centre DejaVuSans.ttf #f4ecd0 " + w[1] + "\nend\n";
         return true;
     }
 

@@ -34,7 +34,9 @@ class StoreroomTest : public ::testing::Test {
 protected:
     void SetUp() override {
         ContentKit::RegisterScenes();
-        ASSERT_TRUE(kit.Start());
+        ASSERT_TRUE(ContentKit::Start(kit));
+        // Every case plays from a new player's state.
+        Mire::ResetCurrentProfile();
         Enter();
     }
 
@@ -169,7 +171,7 @@ TEST_F(StoreroomTest, NewVisitRestoresTheScriptFromItsVariables) {
     ASSERT_TRUE(ContentKit::Find(kit, P + "honeycomb_o"));
 
     kit.Stop();
-    ASSERT_TRUE(kit.Start());
+    ASSERT_TRUE(ContentKit::Start(kit));
     Enter();
     for (const char *catcher : {"CATCHER_BOX", "CATCHER_ZANAVESKA", "CATCHER_TWEEZERS", "CATCHER_PLAYCARD",
                                 "CATCHER_PLAYCARD_MSG", "CATCHER_HANDLE", "CATCHER_SETKA", "CATCHER_SETKA_MSG"})
@@ -226,9 +228,7 @@ TEST_F(StoreroomTest, WrongTargetsSendTheToolHome) {
 
 // Before the curtain is down the net takes no tool: the carried handle finds nothing there.
 TEST_F(StoreroomTest, NetTakesNoToolBehindTheCurtain) {
-    printf("layer %d inplay %d\n", kit.Scene()->GetInputLayer(), InPlay("CATCHER_HANDLE"));
-    ASSERT_TRUE(kit.Click("CATCHER_HANDLE"));
-    for (int i = 0; i < 60; ++i) if (i > 25) { printf("%d carried %p mode %d layer %d\n", i, (void*)Cover()->GetCarriedTool(), Cover()->GetToolMode(), kit.Scene()->GetInputLayer()); kit.Step(1); } else kit.Step(1);
+    Press("CATCHER_HANDLE");
     ASSERT_NE(Cover()->GetCarriedTool(), nullptr);
     int x = 0, y = 0;
     ASSERT_TRUE(kit.PointOf(P + "setka_f", x, y));

@@ -4,11 +4,21 @@
 #include "content/HidenSceneBase.h"
 #include "host/HostUtf8.h"
 #include "objects/Text.h"
+#include "objects/VertexAnimationManager.h"
+
+#include <memory>
 
 namespace ContentKit {
 
 void RegisterScenes() {
     Mire::RegisterContentScenes();
+}
+
+bool Start(SceneKit::Kit &kit) {
+    static std::unique_ptr<Mire::VertexAnimationManager> animations;
+    animations.reset();
+    animations = std::make_unique<Mire::VertexAnimationManager>();
+    return kit.Start();
 }
 
 Mire::HidenSceneBase *HoScene(const SceneKit::Kit &kit) {

@@ -17,6 +17,10 @@ namespace ContentKit {
 // up when it is built).
 void RegisterScenes();
 
+// Starts the kit with what the game's application adds for the content scenes (the vertex-animation
+// manager, made fresh for every start).
+bool Start(SceneKit::Kit &kit);
+
 // The hidden-object scene the kit shows, or null.
 Mire::HidenSceneBase *HoScene(const SceneKit::Kit &kit);
 
