@@ -4,6 +4,7 @@
 #include "content/Chapter1_CompartmentHO.h"
 #include "content/Chapter1_MuseumLaboratoryHO.h"
 #include "content/Chapter1_MuseumstoreroomHO.h"
+#include "content/Chapter2_PharmacyHO.h"
 #include "scenes/SceneRegistry.h"
 
 namespace Mire {
@@ -20,6 +21,7 @@ void RegisterContentScenes() {
     RegisterSceneClass("CH1-Compartment-ho", Make<Chapter1_CompartmentHO>);
     RegisterSceneClass("CH1-Museum-Laboratory-HO", Make<Chapter1_MuseumLaboratoryHO>);
     RegisterSceneClass("CH1-Museumstoreroom-ho", Make<Chapter1_MuseumstoreroomHO>);
+    RegisterSceneClass("CH2-Pharmacy-HOdouble", Make<Chapter2_PharmacyHO>);
 }
 
 } // namespace Mire

@@ -3,14 +3,8 @@
 // new visit restores from the scene variables; the wrong tool, the tool's way home and the hint.
 #include "content/Chapter1_MuseumstoreroomHO.h"
 #include "content/HoToolCover.h"
-#include "gameui/HoMsg.h"
-#include "framework/MireProfile.h"
-#include "gameui/MotionCatcher.h"
 #include "objects/AnimSprite.h"
-#include "objects/Text.h"
-#include "platform/MireString.h"
-#include "tests/content/ContentKit.h"
-#include "tests/kit/SceneKit.h"
+#include "tests/content/HoSharedFixture.h"
 
 #include <gtest/gtest.h>
 
@@ -30,75 +24,20 @@ const std::vector<std::string> kFolderIds{
     P + "setka_f", P + "caterpillar_f", "KARTA_VAO", "CATCHER_BOX", "CATCHER_ZANAVESKA", "CATCHER_TWEEZERS",
     "CATCHER_HANDLE", "CATCHER_PLAYCARD_MSG", "CATCHER_SETKA_MSG", "CATCHER_PLAYCARD", "CATCHER_SETKA"};
 
-class StoreroomTest : public ::testing::Test {
+class StoreroomTest : public ContentKit::HoSceneTest {
 protected:
-    void SetUp() override {
-        ContentKit::RegisterScenes();
-        ASSERT_TRUE(ContentKit::Start(kit));
-        // Every case plays from a new player's state.
-        Mire::ResetCurrentProfile();
-        Enter();
-    }
+    StoreroomTest() : HoSceneTest(kScene) {}
 
-    void Enter() {
-        ASSERT_TRUE(kit.EnterScene(kScene));
-        scene = dynamic_cast<Mire::Chapter1_MuseumstoreroomHO *>(ContentKit::HoScene(kit));
-        ASSERT_NE(scene, nullptr);
-        kit.Step(5);
+    Mire::Chapter1_MuseumstoreroomHO *Storeroom() const {
+        return dynamic_cast<Mire::Chapter1_MuseumstoreroomHO *>(Scene());
     }
-
-    Mire::HoToolCover *Cover() const { return scene->GetToolCover(); }
-    static bool Flag(const std::string &name) {
-        return Mire::GetGameVarBool(Mire::WidenString(std::string(kScene) + "_" + name));
-    }
-    bool InPlay(const char *catcher) {
-        Mire::MotionCatcher *c = scene->FindCatcher(catcher);
-        return c && !c->IsDisabled();
-    }
-    bool Reachable(const std::string &id) {
-        Mire::BaseGameObj *obj = kit.Object(id);
-        return obj && obj->IsMouseActive() && obj->mAlpha > 0 && obj->mVisible;
-    }
-    // The alpha the object shows with, 0 when it is hidden.
-    int Alpha(const std::string &id) {
-        Mire::BaseGameObj *obj = kit.Object(id);
-        return !obj ? -1 : obj->mVisible ? obj->mAlpha : 0;
-    }
-    // A click through the window, then time enough that the next press is no double click.
-    void Press(const std::string &id) {
-        ASSERT_TRUE(kit.Click(id)) << id;
-        kit.Step(50);
-    }
-    std::string Remark() const {
-        Mire::HoMsg *strip = Mire::HoMsg::GetCurrent();
-        const Mire::Text *text = strip ? strip->GetTextObject() : nullptr;
-        return text ? std::string(text->mTextKey.begin(), text->mTextKey.end()) : std::string();
-    }
-    // Asks for hints until the base picks the object; the target point the button would fly to.
-    bool HintFor(const std::string &id, Mire::Vec2 &target) {
-        for (int i = 0; i < 500; ++i) {
-            bool flight = false;
-            target = Mire::Vec2{};
-            scene->OnHintRequested(&flight, &target);
-            if (scene->GetCurrentObjectName() == id) return true;
-        }
-        return false;
-    }
-    void ExpectHint(const std::string &id, float x, float y) {
-        Mire::Vec2 target;
-        ASSERT_TRUE(HintFor(id, target)) << id;
-        EXPECT_FLOAT_EQ(target.x, x) << id;
-        EXPECT_FLOAT_EQ(target.y, y) << id;
-    }
+    Mire::HoToolCover *Cover() const { return Storeroom()->GetToolCover(); }
     // A tool taken from its catcher and used on a target catcher.
     void Use(const char *toolCatcher, const char *target) {
         Press(toolCatcher);
         ASSERT_NE(Cover()->GetCarriedTool(), nullptr) << toolCatcher;
         Press(target);
     }
-
-    SceneKit::Kit kit;
-    Mire::Chapter1_MuseumstoreroomHO *scene = nullptr;
 };
 
 TEST_F(StoreroomTest, FolderHasEveryObjectTheScriptNames) {
@@ -176,9 +115,7 @@ TEST_F(StoreroomTest, NewVisitRestoresTheScriptFromItsVariables) {
     ASSERT_TRUE(ContentKit::WaitForInput(kit));
     ASSERT_TRUE(ContentKit::Find(kit, P + "honeycomb_o"));
 
-    kit.Stop();
-    ASSERT_TRUE(ContentKit::Start(kit));
-    Enter();
+    Revisit();
     for (const char *catcher : {"CATCHER_BOX", "CATCHER_ZANAVESKA", "CATCHER_TWEEZERS", "CATCHER_PLAYCARD",
                                 "CATCHER_PLAYCARD_MSG", "CATCHER_HANDLE", "CATCHER_SETKA", "CATCHER_SETKA_MSG"})
         EXPECT_FALSE(InPlay(catcher)) << catcher;
@@ -208,7 +145,7 @@ TEST_F(StoreroomTest, WrongTargetsSendTheToolHome) {
         Press(c.tool);
         Mire::AnimSprite *tool = Cover()->GetCarriedTool();
         ASSERT_NE(tool, nullptr);
-        EXPECT_EQ(kit.Scene()->GetInputLayer(), 1);
+        EXPECT_EQ(Scene()->GetInputLayer(), 1);
         EXPECT_EQ(tool->mLayer, 0);
         int x = 0, y = 0;
         ASSERT_TRUE(c.target ? kit.PointOf(c.target, x, y) : kit.PointOf(P + "back_bg", x, y));
