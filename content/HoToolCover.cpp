@@ -81,8 +81,14 @@ bool HoToolCover::ReturnStep(int step, float speed, float *travelSeconds, int *m
     return true;
 }
 
-void HoToolCover::OnMouseDown(BaseGameObj *, float, float, int, int) {
-    if (toolMode != 0) scene->SetTimer(0, 0.1);
+void HoToolCover::OnMouseDown(BaseGameObj *, float x, float y, int, int) {
+    if (toolMode == 0) return;
+    // A catcher the scene raised to this layer takes the click instead: a wrong tool stays in the hand.
+    for (BaseGameObj *obj : scene->GetGuiLayerList(1)) {
+        auto *catcher = dynamic_cast<MotionCatcher *>(obj);
+        if (catcher && !catcher->IsDisabled() && catcher->IsMouseActive() && catcher->HitTest(x, y)) return;
+    }
+    scene->SetTimer(0, 0.1);
 }
 
 void HoToolCover::OnMouseMove(BaseGameObj *, float x, float y) {

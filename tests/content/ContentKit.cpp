@@ -2,6 +2,7 @@
 
 #include "content/ContentScenes.h"
 #include "content/HidenSceneBase.h"
+#include "framework/MireProfile.h"
 #include "host/HostUtf8.h"
 #include "objects/Text.h"
 #include "objects/VertexAnimationManager.h"
@@ -14,11 +15,25 @@ void RegisterScenes() {
     Mire::RegisterContentScenes();
 }
 
-bool Start(SceneKit::Kit &kit) {
-    static std::unique_ptr<Mire::VertexAnimationManager> animations;
+Kit::Kit(std::string dataDir) : SceneKit::Kit(std::move(dataDir)) {}
+
+Kit::~Kit() {
+    // The application first: its scene releases the animations it plays.
+    Stop();
+    animations.reset();
+}
+
+bool Kit::Start() {
+    if (Running()) return true;
     animations.reset();
     animations = std::make_unique<Mire::VertexAnimationManager>();
-    return kit.Start();
+    return SceneKit::Kit::Start();
+}
+
+bool Kit::FreshStart() {
+    if (!Start()) return false;
+    Mire::ResetCurrentProfile();
+    return true;
 }
 
 Mire::HidenSceneBase *HoScene(const SceneKit::Kit &kit) {
@@ -38,6 +53,14 @@ std::string PanelText(const SceneKit::Kit &kit, int line) {
     if (!scene || line < 0 || line >= Mire::HidenSceneBase::kPanelLines) return std::string();
     Mire::Text *text = scene->GetPanelSlot(line).text.GetLive();
     return text ? Host::WideToUtf8(text->GetText()) : std::string();
+}
+
+std::vector<int> PanelColor(const SceneKit::Kit &kit, int line) {
+    Mire::HidenSceneBase *scene = HoScene(kit);
+    if (!scene || line < 0 || line >= Mire::HidenSceneBase::kPanelLines) return {};
+    Mire::Text *text = scene->GetPanelSlot(line).text.GetLive();
+    if (!text) return {};
+    return {text->mRed, text->mGreen, text->mBlue, text->mAlpha};
 }
 
 bool Find(SceneKit::Kit &kit, const std::string &objectId) {

@@ -5,11 +5,14 @@
 
 #include "tests/kit/SceneKit.h"
 
+#include <memory>
 #include <string>
+#include <vector>
 
 namespace Mire {
 class HidenSceneBase;
-}
+class VertexAnimationManager;
+} // namespace Mire
 
 namespace ContentKit {
 
@@ -17,9 +20,19 @@ namespace ContentKit {
 // up when it is built).
 void RegisterScenes();
 
-// Starts the kit with what the game's application adds for the content scenes (the vertex-animation
-// manager, made fresh for every start).
-bool Start(SceneKit::Kit &kit);
+// The scene test kit with what the game's application adds for the content scenes: the vertex-animation
+// manager, made fresh for every start and gone with the kit.
+class Kit : public SceneKit::Kit {
+public:
+    explicit Kit(std::string dataDir = std::string());
+    ~Kit();
+    bool Start();
+    // Starts on a profile without the game variables earlier tests of the process left behind.
+    bool FreshStart();
+
+private:
+    std::unique_ptr<Mire::VertexAnimationManager> animations;
+};
 
 // The hidden-object scene the kit shows, or null.
 Mire::HidenSceneBase *HoScene(const SceneKit::Kit &kit);
@@ -28,6 +41,9 @@ Mire::HidenSceneBase *HoScene(const SceneKit::Kit &kit);
 int PanelLineOf(const SceneKit::Kit &kit, const std::string &objectId);
 // The text the panel line shows, as UTF-8.
 std::string PanelText(const SceneKit::Kit &kit, int line);
+
+// The colour of the panel line's text (red, green, blue, alpha); empty without the line.
+std::vector<int> PanelColor(const SceneKit::Kit &kit, int line);
 
 // Clicks a listed object through the window and steps until its line has dropped it (the find's
 // effect takes half a second); false when it could not be clicked or was not taken as a find.
