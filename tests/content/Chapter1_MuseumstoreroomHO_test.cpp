@@ -99,10 +99,7 @@ TEST_F(StoreroomTest, PlaysToCompletionThroughTheWindow) {
     EXPECT_EQ(kit.GameVarInt(std::string(kScene) + "_complete_no_object_name"), 1);
 
     // The scene's own pictures, animations, strings and effects were all there.
-    for (const std::string &box : kit.errorBoxes)
-        for (const char *word : {"MSR_", "Museumstoreroom", "LEJDENJAR", "CATCHER", "VertexAnim", "bb_",
-                                 "dust_micro_cup"})
-            EXPECT_EQ(box.find(word), std::string::npos) << box;
+    ExpectNoBoxNaming({"MSR_", "Museumstoreroom", "LEJDENJAR", "CATCHER", "VertexAnim", "bb_", "dust_micro_cup"});
 }
 
 TEST_F(StoreroomTest, NewVisitRestoresTheScriptFromItsVariables) {

@@ -41,33 +41,9 @@ class PharmacyTest : public ContentKit::HoSceneTest {
 protected:
     PharmacyTest() : HoSceneTest(kScene) {}
 
-    // What the location does once the first pass is complete: it hands over the reward and re-arms the
-    // scene for its second pass.
-    void RearmForSecondPass() {
-        kit.SetGameVarInt("HIDEN_COMPLETE_WINDOW", 0);
-        Mire::HidenSceneBase::RearmScene(kScene, L"PharmacyHoIteration", 2);
-        Revisit();
-    }
-    // A carried piece picked up with a click and dropped with a click on its target; the input comes back
-    // after the animation.
-    void Carry(const std::string &piece, const std::string &target) {
-        Press(piece);
-        Press(target);
-        ASSERT_TRUE(ContentKit::WaitForInput(kit)) << piece;
-        kit.Step(50);
-    }
+    void RearmForSecondPass() { RearmAndRevisit(L"PharmacyHoIteration", 2); }
     Mire::SceneLightMap *HeartLight() const {
         return dynamic_cast<Mire::SceneLightMap *>(kit.Object(P + "mechanical-heart-light-ho2_lm"));
-    }
-    void FindAll(const std::vector<std::string> &ids) {
-        for (const std::string &id : ids)
-            ASSERT_TRUE(ContentKit::Find(kit, id)) << id;
-    }
-    void ExpectNoBoxAboutTheScene() {
-        for (const std::string &box : kit.errorBoxes)
-            for (const char *word : {"PHA_", "Pharmacy", "CATHCER", "VAO", "VertexAnim", "PARTICLE_", "bb_",
-                                     "NO_CASUAL", "CH2-CLIP", "CH2-BUTTON"})
-                EXPECT_EQ(box.find(word), std::string::npos) << box;
     }
 };
 
@@ -147,7 +123,8 @@ TEST_F(PharmacyTest, PlaysBothPassesThroughTheWindow) {
     FindAll({P + "krystall-ho2_o"});
     ASSERT_TRUE(ContentKit::WaitForCompletion(kit));
     EXPECT_EQ(kit.GameVarString("HIDEN_COMPLETE_WINDOW_ITEM"), "CH2-BUTTON");
-    ExpectNoBoxAboutTheScene();
+    ExpectNoBoxNaming({"PHA_", "Pharmacy", "CATHCER", "VAO", "VertexAnim", "PARTICLE_", "bb_", "NO_CASUAL",
+                       "CH2-CLIP", "CH2-BUTTON"});
 }
 
 TEST_F(PharmacyTest, NewVisitRestoresEachPassFromItsVariables) {

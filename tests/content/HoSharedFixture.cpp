@@ -2,20 +2,15 @@
 
 #include "content/HidenSceneBase.h"
 #include "framework/MireProfile.h"
-#include "gameui/HoMsg.h"
 #include "gameui/MotionCatcher.h"
-#include "host/HostUtf8.h"
 #include "objects/DreamInteractiveObj.h"
-#include "objects/Text.h"
 #include "platform/MireString.h"
 
 namespace ContentKit {
 
 void HoSceneTest::SetUp() {
     RegisterScenes();
-    ASSERT_TRUE(Start(kit));
-    // Every case plays from a new player's state, whatever the cases before it left in the profile.
-    Mire::ResetCurrentProfile();
+    ASSERT_TRUE(kit.FreshStart());
     Enter();
 }
 
@@ -27,7 +22,7 @@ void HoSceneTest::Enter() {
 
 void HoSceneTest::Revisit() {
     kit.Stop();
-    ASSERT_TRUE(Start(kit));
+    ASSERT_TRUE(kit.Start());
     Enter();
 }
 
@@ -74,9 +69,7 @@ bool HoSceneTest::Reachable(const std::string &id) const {
 }
 
 std::string HoSceneTest::Remark() const {
-    Mire::HoMsg *strip = Mire::HoMsg::GetCurrent();
-    const Mire::Text *text = strip ? strip->GetTextObject() : nullptr;
-    return text ? Host::WideToUtf8(text->mTextKey) : std::string();
+    return kit.remarks.empty() ? std::string() : kit.remarks.back();
 }
 
 bool HoSceneTest::HintFor(const std::string &id, Mire::Vec2 &target) {
@@ -100,6 +93,30 @@ void HoSceneTest::ExpectHintAt(const std::string &id, const std::string &targetI
     Mire::BaseGameObj *obj = kit.Object(targetId);
     ASSERT_NE(obj, nullptr) << targetId;
     ExpectHint(id, obj->mX, obj->mY);
+}
+
+void HoSceneTest::Carry(const std::string &piece, const std::string &target) {
+    Press(piece);
+    Press(target);
+    ASSERT_TRUE(WaitForInput(kit)) << piece;
+    kit.Step(50);
+}
+
+void HoSceneTest::FindAll(const std::vector<std::string> &ids) {
+    for (const std::string &id : ids)
+        ASSERT_TRUE(Find(kit, id)) << id;
+}
+
+void HoSceneTest::RearmAndRevisit(const std::wstring &passVariable, int value) {
+    kit.SetGameVarInt("HIDEN_COMPLETE_WINDOW", 0);
+    Mire::HidenSceneBase::RearmScene(sceneId, passVariable, value);
+    Revisit();
+}
+
+void HoSceneTest::ExpectNoBoxNaming(const std::vector<std::string> &words) const {
+    for (const std::string &box : kit.errorBoxes)
+        for (const std::string &word : words)
+            EXPECT_EQ(box.find(word), std::string::npos) << box;
 }
 
 } // namespace ContentKit

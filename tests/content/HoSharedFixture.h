@@ -1,14 +1,14 @@
 // HoSharedFixture: a test fixture for one hidden-object scene played with the scene test kit on the
-// placeholder tree, from a new player's state: entering the scene, presses through the window, the scene
+// placeholder tree, each case with a player of its own: entering the scene, presses through the window, the scene
 // variables, catchers in play, what an object shows, the remark on screen and the hint's target.
 #pragma once
 
 #include "tests/content/ContentKit.h"
-#include "tests/kit/SceneKit.h"
 
 #include <gtest/gtest.h>
 
 #include <string>
+#include <vector>
 
 namespace Mire {
 class BaseGameObj;
@@ -43,7 +43,7 @@ protected:
     int Alpha(const std::string &id) const;
     // Visible and taking the mouse.
     bool Reachable(const std::string &id) const;
-    // The text key of the remark on screen.
+    // The text key of the last remark shown.
     std::string Remark() const;
     // Asks for hints until the base picks the object; false when it never does.
     bool HintFor(const std::string &id, Mire::Vec2 &target);
@@ -52,8 +52,18 @@ protected:
     // ... at the centre of the scene object.
     void ExpectHintAt(const std::string &id, const std::string &targetId);
 
+    // A carried piece picked up with a click and dropped with a click on its target; the input comes back
+    // after what the drop starts.
+    void Carry(const std::string &piece, const std::string &target);
+    void FindAll(const std::vector<std::string> &ids);
+    // What the location does once a pass of a scene played twice is complete: it hands over the reward
+    // and sets the pass variable, so that the next visit draws the next pass; then the visit.
+    void RearmAndRevisit(const std::wstring &passVariable, int value);
+    // No error box of the run names any of the words (the scene's own pictures, catchers, strings...).
+    void ExpectNoBoxNaming(const std::vector<std::string> &words) const;
+
     const std::string sceneId;
-    SceneKit::Kit kit;
+    Kit kit;
 };
 
 } // namespace ContentKit
