@@ -141,14 +141,7 @@ void Chapter1_MuseumstoreroomHO::OnScriptedAnimEnd(const std::string &id) {
     ReturnInputLayer();
     RefreshObjects();
     // The card out of its slot is collected as if the player had clicked it.
-    BaseGameObj *card = FindObject(kCard);
-    if (!card) return;
-    myListener.OnMouseDown(card, cardX, cardY, 0, 1);
-    if (GetFindableSet().count(card)) {
-        // Not taken (a penalty held the pointer): the card stays in sight to be clicked.
-        card->SetAlpha(255);
-        card->SetMouseEnabled(true);
-    }
+    if (BaseGameObj *card = FindObject(kCard)) myListener.OnMouseDown(card, cardX, cardY, 0, 1);
 }
 
 void Chapter1_MuseumstoreroomHO::OnHiddenObjectFound(BaseGameObj *obj) {

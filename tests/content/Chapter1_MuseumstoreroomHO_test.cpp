@@ -126,16 +126,16 @@ TEST_F(StoreroomTest, NewVisitRestoresTheScriptFromItsVariables) {
     ASSERT_TRUE(ContentKit::Find(kit, P + "scoopnet_o"));
 }
 
-// A click with a tool anywhere but on its target: the remark (on the other tool's target), and the tool
-// shakes and flies home, where its catcher takes it again.
+// A tool on the other tool's target gives the remark and stays in the hand; a click on nothing makes the
+// tool shake and fly home, where its catcher takes it again.
 TEST_F(StoreroomTest, WrongTargetsSendTheToolHome) {
     Press("CATCHER_ZANAVESKA");
     const struct {
-        const char *tool, *target, *remark;
+        const char *tool, *target;
     } cases[] = {
-        {"CATCHER_HANDLE", "CATCHER_PLAYCARD", "bb_you_must_try_something_else"},
-        {"CATCHER_TWEEZERS", "CATCHER_SETKA", "bb_you_must_try_something_else"},
-        {"CATCHER_TWEEZERS", nullptr, nullptr}, // anywhere else
+        {"CATCHER_HANDLE", "CATCHER_PLAYCARD"},
+        {"CATCHER_TWEEZERS", "CATCHER_SETKA"},
+        {"CATCHER_TWEEZERS", nullptr},
     };
     for (const auto &c : cases) {
         SCOPED_TRACE(std::string(c.tool) + " on " + (c.target ? c.target : "nothing"));
@@ -144,13 +144,14 @@ TEST_F(StoreroomTest, WrongTargetsSendTheToolHome) {
         ASSERT_NE(tool, nullptr);
         EXPECT_EQ(Scene()->GetInputLayer(), 1);
         EXPECT_EQ(tool->mLayer, 0);
-        int x = 0, y = 0;
-        ASSERT_TRUE(c.target ? kit.PointOf(c.target, x, y) : kit.PointOf(P + "back_bg", x, y));
-        kit.ClickAt(x, y);
-        kit.Step(2);
-        if (c.remark) {
-            EXPECT_EQ(Remark(), c.remark);
+        if (c.target) {
+            Press(c.target);
+            EXPECT_EQ(Remark(), "bb_you_must_try_something_else");
+            EXPECT_EQ(Cover()->GetCarriedTool(), tool);
         }
+        int x = 0, y = 0;
+        ASSERT_TRUE(kit.PointOf(P + "back_bg", x, y));
+        kit.ClickAt(x, y);
         ASSERT_TRUE(ContentKit::WaitForInput(kit));
         ASSERT_TRUE(kit.StepUntil([&] { return InPlay(c.tool); }, 300));
         EXPECT_EQ(Cover()->GetCarriedTool(), nullptr);
