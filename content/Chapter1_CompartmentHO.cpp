@@ -48,9 +48,9 @@ public:
 
     void OnStepShown(int step, std::string) override {
         if (step == 4) {
-            if (BaseGameObj *apple = mHoScene->FindObject(kApple)) mHoScene->SetObjectLayer(apple, 0);
+            if (BaseGameObj *apple = mHoScene->FindObject(kApple)) apple->SetLayer(0);
         } else if (step == 5) {
-            if (BaseGameObj *razor = mHoScene->FindObject("CATCHER_RAZOR")) mHoScene->SetObjectLayer(razor, 0);
+            if (BaseGameObj *razor = mHoScene->FindObject("CATCHER_RAZOR")) razor->SetLayer(0);
         } else if (step == 6) {
             if (HintPanelBtn *button = mHoScene->GetHintButton()) button->MakeReady();
         }

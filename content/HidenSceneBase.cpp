@@ -269,8 +269,10 @@ void HidenSceneBase::DrawNewPass(int pass) {
 
         std::string field;
         BaseGameObj *obj = FindObject(id);
+        // Only a findable object can play its find and complete the pass; another kind of object with a
+        // findable id would stay on the panel for ever.
         if (GetProfileInt(WidenString(id)) != 0 || !ThirdField(id, field) || !IsFindableKind(field) ||
-            IsCatcherObject(id) || findableSet.count(obj))
+            IsCatcherObject(id) || findableSet.count(obj) || !IsHiddenObject(obj))
             continue;
 
         if (field == "o") {
@@ -278,7 +280,8 @@ void HidenSceneBase::DrawNewPass(int pass) {
         } else {
             for (const auto &[other, member] : objects) {
                 std::string otherField;
-                if (ThirdField(other, otherField) && otherField == field && !IsCatcherObject(other))
+                if (ThirdField(other, otherField) && otherField == field && !IsCatcherObject(other) &&
+                    IsHiddenObject(member))
                     ListObject(other, filled, pass);
             }
         }

@@ -42,7 +42,7 @@ void HoToolCover::PickUpTool(int mode) {
     carriedMode = mode;
     if (MotionCatcher *catcher = scene->FindCatcher(it->second.catcherId)) catcher->Disable(true);
     carriedTool = it->second.sprite.GetLive();
-    if (AnimSprite *tool = carriedTool.GetLive()) scene->SetObjectLayer(tool, 0);
+    if (AnimSprite *tool = carriedTool.GetLive()) tool->SetLayer(0);
     scene->BringToFront(this);
     scene->SetInputLayer(1);
 }

@@ -52,14 +52,8 @@ protected:
     }
     Mire::Chapter1_CompartmentHO *Scene() { return dynamic_cast<Mire::Chapter1_CompartmentHO *>(kit.Scene()); }
     Mire::HoToolCover *Cover() { return Scene()->GetToolCover(); }
-    bool InPlay(const char *catcher) {
-        Mire::MotionCatcher *obj = Scene()->FindCatcher(catcher);
-        return obj && !obj->IsDisabled();
-    }
-    int Alpha(const std::string &id) {
-        Mire::BaseGameObj *obj = kit.Object(id);
-        return obj ? obj->mAlpha : -1;
-    }
+    bool InPlay(const char *catcher) { return ContentKit::InPlay(kit, catcher); }
+    int Alpha(const std::string &id) { return ContentKit::Alpha(kit, id); }
     bool Flag(const std::string &name) { return Mire::GetGameVarBool(Mire::WidenString(kScope + name)); }
     void Reenter() {
         kit.Stop();

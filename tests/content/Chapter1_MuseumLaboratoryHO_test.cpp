@@ -45,14 +45,8 @@ protected:
     Mire::Chapter1_MuseumLaboratoryHO *Scene() {
         return dynamic_cast<Mire::Chapter1_MuseumLaboratoryHO *>(kit.Scene());
     }
-    bool InPlay(const char *catcher) {
-        Mire::MotionCatcher *obj = Scene()->FindCatcher(catcher);
-        return obj && !obj->IsDisabled();
-    }
-    int Alpha(const std::string &id) {
-        Mire::BaseGameObj *obj = kit.Object(id);
-        return obj ? obj->mAlpha : -1;
-    }
+    bool InPlay(const char *catcher) { return ContentKit::InPlay(kit, catcher); }
+    int Alpha(const std::string &id) { return ContentKit::Alpha(kit, id); }
     // Turns the valve and carries the full jar over the mantis.
     void PourSolvent() {
         ASSERT_TRUE(kit.Click("CATCHER_VENTIL"));

@@ -3,6 +3,7 @@
 #include "content/ContentScenes.h"
 #include "content/HidenSceneBase.h"
 #include "framework/MireProfile.h"
+#include "gameui/MotionCatcher.h"
 #include "host/HostUtf8.h"
 #include "objects/Text.h"
 #include "objects/VertexAnimationManager.h"
@@ -61,6 +62,17 @@ std::vector<int> PanelColor(const SceneKit::Kit &kit, int line) {
     Mire::Text *text = scene->GetPanelSlot(line).text.GetLive();
     if (!text) return {};
     return {text->mRed, text->mGreen, text->mBlue, text->mAlpha};
+}
+
+bool InPlay(const SceneKit::Kit &kit, const std::string &catcherId) {
+    Mire::HoGameScene *scene = kit.Scene();
+    Mire::MotionCatcher *catcher = scene ? scene->FindCatcher(catcherId) : nullptr;
+    return catcher && !catcher->IsDisabled();
+}
+
+int Alpha(const SceneKit::Kit &kit, const std::string &objectId) {
+    Mire::BaseGameObj *obj = kit.Object(objectId);
+    return obj ? obj->mAlpha : -1;
 }
 
 bool Find(SceneKit::Kit &kit, const std::string &objectId) {

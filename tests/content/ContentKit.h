@@ -45,6 +45,10 @@ std::string PanelText(const SceneKit::Kit &kit, int line);
 // The colour of the panel line's text (red, green, blue, alpha); empty without the line.
 std::vector<int> PanelColor(const SceneKit::Kit &kit, int line);
 
+// Whether the scene's catcher of that name is in play; the alpha of an object (-1 without it).
+bool InPlay(const SceneKit::Kit &kit, const std::string &catcherId);
+int Alpha(const SceneKit::Kit &kit, const std::string &objectId);
+
 // Clicks a listed object through the window and steps until its line has dropped it (the find's
 // effect takes half a second); false when it could not be clicked or was not taken as a find.
 bool Find(SceneKit::Kit &kit, const std::string &objectId);

@@ -80,6 +80,15 @@ node
 end
 vao TST_VAO 10 20 600 300 40 40
 node
+  type "MagicParticleObj"
+  id "TST_glow_o"
+  pos.x 700
+  pos.y 300
+  image "TST_glow"
+  layer 3
+  changeDefaultPos
+end
+node
   type "AnimSprite"
   id "TST_free_o"
   pos.x 300
@@ -265,7 +274,8 @@ TEST_F(HidenSceneBaseTest, ARunningPassIsRestoredWithoutANewDraw) {
 }
 
 TEST_F(HidenSceneBaseTest, IneligibleEntriesTakeNoLine) {
-    Enter({"inv_TESTITEM_o", "TST_missing_o", "TST_hook_o", "TST_back_f", "TST_lid_z", "TST_pear_o", "TST_plum_o",
+    Enter({"inv_TESTITEM_o", "TST_missing_o", "TST_hook_o", "TST_back_f", "TST_lid_z", "TST_glow_o", "TST_pear_o",
+           "TST_plum_o",
            "TST_fig_o", "TST_kiwi_o", "TST_lime_o", "TST_date_o", "TST_nut_o", "TST_bean_o", "TST_corn_o",
            "TST_rice_o", "TST_apple_o"},
           [] { Mire::SetProfileInt(L"TST_pear_o", 4); });
@@ -281,6 +291,8 @@ TEST_F(HidenSceneBaseTest, IneligibleEntriesTakeNoLine) {
               1);
     EXPECT_EQ(Stored("TST_pear_o"), 4);
     EXPECT_EQ(Stored("TST_hook_o"), 0);
+    // A particle effect with a findable id could never be found.
+    EXPECT_EQ(Stored("TST_glow_o"), 0);
 }
 
 TEST_F(HidenSceneBaseTest, FewerThanTwelveEligibleLeavesEmptyLinesAndCompletes) {
