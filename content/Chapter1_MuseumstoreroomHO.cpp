@@ -100,12 +100,7 @@ void Chapter1_MuseumstoreroomHO::OnCatcherClick(const std::string &name, bool) {
         SetSceneFlag(kCurtainRemoved, true);
         RefreshObjects();
     } else if (name == "CATCHER_TWEEZERS" || name == "CATCHER_HANDLE") {
-        if (!handEmpty || !cover) return;
-        const int tool = name == "CATCHER_TWEEZERS" ? kTweezersTool : kHandleTool;
-        // The carried tool goes to the front layer through the object itself, so that the object and the
-        // scene's layer lists agree on where it lies.
-        if (AnimSprite *sprite = cover->GetTool(tool)) sprite->SetLayer(0);
-        cover->PickUpTool(tool);
+        if (handEmpty && cover) cover->PickUpTool(name == "CATCHER_TWEEZERS" ? kTweezersTool : kHandleTool);
     } else if (name == "CATCHER_PLAYCARD_MSG" || name == "CATCHER_SETKA_MSG") {
         HoMsg::ShowText(kUseSomething, 0);
     } else if (name == "CATCHER_PLAYCARD") {

@@ -2,7 +2,6 @@
 
 #include "content/HidenSceneBase.h"
 #include "framework/MireProfile.h"
-#include "gameui/MotionCatcher.h"
 #include "objects/DreamInteractiveObj.h"
 #include "platform/MireString.h"
 
@@ -40,8 +39,7 @@ bool HoSceneTest::Flag(const std::string &name) const {
 }
 
 bool HoSceneTest::InPlay(const std::string &catcher) const {
-    Mire::MotionCatcher *c = Scene() ? Scene()->FindCatcher(catcher) : nullptr;
-    return c && !c->IsDisabled();
+    return ContentKit::InPlay(kit, catcher);
 }
 
 Mire::DreamInteractiveObj *HoSceneTest::Piece(const std::string &id) const {
