@@ -3,12 +3,15 @@
 
 #include "content/Chapter1_CompartmentHO.h"
 #include "content/Chapter1_MuseumLaboratoryHO.h"
+#include "content/Chapter1_MuseumstoreroomHO.h"
 #include "content/Chapter1_StreetBeforeStationHO.h"
 #include "content/Chapter2_FerryInsideHO.h"
+#include "content/Chapter2_PharmacyHO.h"
 #include "content/Chapter2_PharmacySecondFloorLockerHO.h"
 #include "content/Chapter2_PharmacySecondFlorHO.h"
 #include "content/Chapter2_SantosHouseHO.h"
 #include "content/Chapter2_Workshop_HO.h"
+#include "content/Chapter3_EntomologistHouseHO.h"
 #include "content/Chapter3_Garage_CarHO.h"
 #include "content/Chapter3_PierHO.h"
 #include "scenes/SceneRegistry.h"
@@ -26,12 +29,15 @@ template <class Scene> HoGameScene *Make(QuibApp *app, const std::string &parent
 void RegisterContentScenes() {
     RegisterSceneClass("CH1-Compartment-ho", Make<Chapter1_CompartmentHO>);
     RegisterSceneClass("CH1-Museum-Laboratory-HO", Make<Chapter1_MuseumLaboratoryHO>);
+    RegisterSceneClass("CH1-Museumstoreroom-ho", Make<Chapter1_MuseumstoreroomHO>);
     RegisterSceneClass("CH1-StreetBeforeStation-HO", Make<Chapter1_StreetBeforeStationHO>);
     RegisterSceneClass("CH2-FerryInside-HO", Make<Chapter2_FerryInsideHO>);
+    RegisterSceneClass("CH2-Pharmacy-HOdouble", Make<Chapter2_PharmacyHO>);
     RegisterSceneClass("CH2-PharmacySecondFloor-ChairHO", Make<Chapter2_PharmacySecondFlorHO>);
     RegisterSceneClass("CH2-PharmacySecondFloor-LockerHO", Make<Chapter2_PharmacySecondFloorLockerHO>);
     RegisterSceneClass("CH2-SantosHouse-TableHOdouble", Make<Chapter2_SantosHouseHO>);
     RegisterSceneClass("CH2-Workshop-HO", Make<Chapter2_Workshop_HO>);
+    RegisterSceneClass("CH3-EntomologistHouse-HOdouble", Make<Chapter3_EntomologistHouseHO>);
     RegisterSceneClass("CH3-Garage-CarHOdouble", Make<Chapter3_Garage_CarHO>);
     RegisterSceneClass("CH3-Pier-HOdouble", Make<Chapter3_PierHO>);
 }
