@@ -12,6 +12,7 @@
 #include "host/HostWindow.h"
 #include "media/KSound.h"
 #include "media/MireMusicManager.h"
+#include "objects/EditField.h"
 #include "objects/ShadowSceneWidget.h"
 #include "objects/SplashShowerWidget.h"
 #include "objects/Sprite.h"
@@ -168,7 +169,8 @@ TEST_F(MirethorneAppRunTest, SplashLoadingSceneAndClickToTheMainMenu) {
     Mire::MainMenuScene *menu = Find<Mire::MainMenuScene>();
     ASSERT_NE(menu, nullptr);
     EXPECT_EQ(app->mainMenu, menu);
-    EXPECT_EQ(app->GetWidgetManager()->GetFocusWidget(), menu);
+    // There is no player yet: the new-player dialog opens at once with the keyboard in its name field.
+    EXPECT_NE(dynamic_cast<Mire::TransparentEdit *>(app->GetWidgetManager()->GetFocusWidget()), nullptr);
     EXPECT_EQ(app->GetAppScreenState(), 1);
     EXPECT_FALSE(app->GetScreenFadeFlag());
     auto *fade = Find<Mire::ShadowSceneWidget>();
