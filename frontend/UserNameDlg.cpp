@@ -10,6 +10,8 @@
 #include "objects/Text.h"
 #include "objects/VertexAnimObj.h"
 
+#include <algorithm>
+
 namespace Mire {
 
 UserNameDlg::UserNameDlg(QuibScene *scene, int layer, ProfilesWindow *parent, UserNameDlgListener *reportTo)
@@ -74,7 +76,7 @@ bool UserNameDlg::FilterText(int, const std::wstring &text) {
 }
 
 void UserNameDlg::OnTextEntered(int, const std::wstring &) {
-    if (!closing) Accept();
+    if (!closing && !mLocked) Accept();
 }
 
 void UserNameDlg::OnButtonClick(BaseGameObj *obj) {
@@ -93,7 +95,12 @@ void UserNameDlg::Accept() {
             edit->SetVisible(false);
             if (QuibApp *app = mScene->GetApp()) app->GetWidgetManager()->SetFocus(nullptr);
             FadeTo(0, 0.22f, 0);
-            new InfoDlg(mScene, guiLayer + 1, 1, this, L"TT_NEW_PLAYER", L"TT_NAME_EXISTS", L"TT_OK", false);
+            // Above the dialog, but no higher than the last layer that takes the mouse: from the
+            // profiles window the dialog is already there, and a notice out of reach would hold the
+            // game. The dialog's own buttons rest until the notice is answered.
+            mLocked = true;
+            new InfoDlg(mScene, std::min(guiLayer + 1, kTopInputLayer), 1, this, L"TT_NEW_PLAYER", L"TT_NAME_EXISTS",
+                        L"TT_OK", false);
             return;
         }
         parentWindow->AddUser(name);
@@ -104,6 +111,7 @@ void UserNameDlg::Accept() {
 }
 
 void UserNameDlg::OnInfoDlgButton(int) {
+    mLocked = false;
     edit->SetVisible(true);
     if (QuibApp *app = mScene->GetApp()) app->GetWidgetManager()->SetFocus(edit);
     FadeTo(255, 0.22f, 0);

@@ -28,6 +28,8 @@ class UserNameDlg : public AnimSprite, public EditListener, public ListenerBaseB
 public:
     static constexpr int kMaxNameLength = 8;
     enum { kOk = 100, kCancel = 101 };
+    // The highest GUI layer that can take the mouse.
+    static constexpr int kTopInputLayer = 3;
 
     UserNameDlg(QuibScene *scene, int guiLayer, ProfilesWindow *parentWindow, UserNameDlgListener *listener);
 
