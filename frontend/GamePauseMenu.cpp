@@ -53,9 +53,10 @@ void GamePauseMenu::OnButtonClick(BaseGameObj *obj) {
         mLocked = true;
         FadeTo(0, 0.25f, 0);
         dim->FadeTo(0, 0.25f, 0);
-        // A menu is made at every press of the menu button: a faded one goes with its parts.
-        DestroyAfter(0.26);
-        dim->DestroyAfter(0.26);
+        // A menu is made at every press of the menu button: a faded one goes with its parts. Its layer
+        // stops being updated once the input has gone below it, so it goes as the fade ends, just before.
+        DestroyAfter(0.25);
+        dim->DestroyAfter(0.25);
         gameScene->SetInputLayerDelayed(savedInputLayer, 0.26);
         SetGameSceneActive(gameScene, true);
     } else if (obj == optionsButton) {

@@ -36,6 +36,19 @@ float RowY(int slider) {
     return 0;
 }
 
+// The scene's hint button in whichever layer it lies; null when the scene has none.
+HintPanelBtn *FindHintButton(QuibScene *scene) {
+    auto find = [](const auto &objects) -> HintPanelBtn * {
+        for (BaseGameObj *obj : objects)
+            if (auto *hint = dynamic_cast<HintPanelBtn *>(obj); hint && !hint->IsDead()) return hint;
+        return nullptr;
+    };
+    HintPanelBtn *hint = find(scene->GetObjectList());
+    for (int layer = 1; !hint && layer < QuibScene::kGuiLayers; ++layer)
+        hint = find(scene->GetGuiLayerList(layer));
+    return hint;
+}
+
 void AttachHere(BaseGameObj *parent, BaseGameObj *child) {
     const Vec2 at = parent->SceneToLocal(child->mX, child->mY);
     child->AttachToParent(parent, true, true, true, true, at.x, at.y);
@@ -259,11 +272,7 @@ void SettingsScene::OnHardModeClosed() {
     if (HardMode::GetMode() == kGameModeHardcore) {
         // Only a game scene has a hint button (a location's, a mini-game's or a hidden-object scene's);
         // over the main menu there is nothing to empty.
-        for (BaseGameObj *obj : mScene->GetObjectList())
-            if (auto *hint = dynamic_cast<HintPanelBtn *>(obj); hint && !hint->IsDead()) {
-                hint->ResetCharge();
-                break;
-            }
+        if (HintPanelBtn *hint = FindHintButton(mScene)) hint->ResetCharge();
     }
     if (difficultyDialog) difficultyDialog->DestroyAfter(0.2);
     difficultyDialog = nullptr;
