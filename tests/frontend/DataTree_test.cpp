@@ -36,6 +36,9 @@ protected:
         std::filesystem::current_path(MireTest::BinaryDir());
         logPath = MireTest::MakeTempDir("log") + "/log.txt";
         KLog::open(std::wstring(logPath.begin(), logPath.end()).c_str(), "datatree", "test");
+        // A game run earlier in this process leaves the binary-atlas switch on; the start-up manifest
+        // is read with it off, as the game reads it.
+        Mire::gBinaryAtlases = false;
     }
     ~DataTreeTest() override {
         KLog::close();
@@ -105,7 +108,7 @@ TEST_F(DataTreeTest, ManifestsParseAndNameFilesThatExist) {
             }
         }
     }
-    EXPECT_EQ(files, 42);
+    EXPECT_EQ(files, 99);
 
     const auto *walk = manager.FindRes(Mire::ResourceManager::ResType_Image, L"IMAGE_NOT_CUSTOM_WALK_4");
     ASSERT_NE(walk, nullptr);

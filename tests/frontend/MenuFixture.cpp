@@ -51,6 +51,10 @@ MenuFixture::MenuFixture() : previous(std::filesystem::current_path()), data(Mak
 MenuFixture::~MenuFixture() {
     Stop();
     ForgetCurrentPlayer();
+    // Later tests in this process find no players of this one.
+    std::error_code ec;
+    std::filesystem::remove_all(folder + "users", ec);
+    std::filesystem::remove(folder + "settings.xml", ec);
     std::filesystem::current_path(previous);
 }
 
