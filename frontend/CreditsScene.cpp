@@ -3,6 +3,7 @@
 #include "framework/MireProfile.h"
 #include "framework/MireResourceManager.h"
 #include "framework/QuibApp.h"
+#include "gameui/ButtonWithText.h"
 #include "gameui/PickUpObject.h"
 #include "objects/ShadowSceneWidget.h"
 #include "objects/Sprite.h"
@@ -81,11 +82,6 @@ TextML *NewColumn(CreditsScene *scene, int alignment, float fontSize) {
     return text;
 }
 
-void AttachHere(BaseGameObj *parent, BaseGameObj *child) {
-    const Vec2 at = parent->SceneToLocal(child->mX, child->mY);
-    child->AttachToParent(parent, false, false, false, false, at.x, at.y);
-}
-
 } // namespace
 
 CreditText SplitCreditText(const std::wstring &text) {
@@ -155,7 +151,7 @@ void CreditsScene::TitleCloud::SetCreditText(const std::wstring &textKey) {
         column->SetPos(column == names ? 965 : 315, y + height / 2 + 28);
     }
     for (TextML *part : {names, roles, title})
-        AttachHere(this, part);
+        AttachKeepingPosition(this, part);
 }
 
 CreditsScene::ExitBtn::ExitBtn(CreditsScene *owner) : AnimSprite(owner), scene(owner) {
@@ -209,21 +205,10 @@ CreditsScene::CreditsScene(QuibApp *app) : XmlScene(app) {
         AddToRender(0, branch);
     }
     for (auto [name, layer] : {std::pair{L"Cred_BrunchTree01", 25}, {L"Cred_Fern01", 10}, {L"Cred_Web01", 18}}) {
-        auto *anim = new VertexAnimObj(this);
-        anim->SetLayer(layer);
-        anim->mLooped = true;
-        anim->PlayAnimation(name, 0);
-        anim->ApplyAnimationBounds();
-        AddToRender(0, anim);
+        CreateLoopedVertexAnim(this, 0, name, 0)->SetLayer(layer);
     }
-    for (auto [picture, layer] :
-         {std::pair{L"IMAGE_Credits_foreground_f", 22}, {L"IMAGE_Credits_background_f", 30}}) {
-        SpriteDesc desc;
-        desc.id = picture;
-        desc.x = 640, desc.y = 384, desc.width = 1280, desc.height = 769;
-        desc.layer = layer;
-        CreateSprite(desc);
-    }
+    CreateSprite({L"IMAGE_Credits_foreground_f", 640, 384, 1280, 769, 22});
+    CreateSprite({L"IMAGE_Credits_background_f", 640, 384, 1280, 769, 30});
 
     scrollRoot = new BaseGameObj(this);
     AddToRender(0, scrollRoot);
@@ -241,9 +226,9 @@ CreditsScene::CreditsScene(QuibApp *app) : XmlScene(app) {
         }
     }
     for (TitleCloud *entry : textEntries)
-        AttachHere(scrollRoot, entry);
+        AttachKeepingPosition(scrollRoot, entry);
     for (AnimSprite *entry : pictureEntries)
-        AttachHere(scrollRoot, entry);
+        AttachKeepingPosition(scrollRoot, entry);
 
     SetTimer(kScrollEvent, 0);
     SetTimer(kEndEvent, kRunSeconds);

@@ -24,12 +24,7 @@ GamePauseMenu::GamePauseMenu(HoGameScene *scene) : AnimSprite(scene), gameScene(
     dim->SetAlpha(0);
     dim->FadeTo(128, 0.25f, 0);
 
-    auto *gears = new VertexAnimObj(scene);
-    gears->mLooped = true;
-    gears->PlayAnimation(L"Menu_Gears_old", 0);
-    gears->ApplyAnimationBounds();
-    gears->mFramesPerSecond = 20;
-    scene->AddToRender(kLayer, gears);
+    VertexAnimObj *gears = CreateLoopedVertexAnim(scene, kLayer, L"Menu_Gears_old", 20);
 
     scene->AddToRender(kLayer, this);
     SetStaticImage(L"IMAGE_options_menuback");
@@ -44,8 +39,7 @@ GamePauseMenu::GamePauseMenu(HoGameScene *scene) : AnimSprite(scene), gameScene(
 
     SetAlpha(0);
     FadeTo(255, 0.25f, 0);
-    const Vec2 at = SceneToLocal(gears->mX, gears->mY);
-    gears->AttachToParent(this, true, true, true, true, at.x, at.y);
+    AttachAtScenePoint(this, gears);
 }
 
 void GamePauseMenu::OnButtonClick(BaseGameObj *obj) {

@@ -52,8 +52,8 @@ HelpDlg::HelpDlg(QuibScene *scene, int layer, const std::wstring &captionKey, co
         text->SetColor(167, 156, 141, 255);
         text->SetSize(topic.width, 6);
         text->SetTextKey(topic.textKey);
-        const Vec2 at = SceneToLocal(topic.x, topic.y);
-        text->AttachToParent(this, true, true, true, true, at.x, at.y);
+        text->SetPos(topic.x, topic.y);
+        AttachAtScenePoint(this, text);
         topics[i] = text;
     }
 
@@ -65,13 +65,7 @@ HelpDlg::HelpDlg(QuibScene *scene, int layer, const std::wstring &captionKey, co
     }
     if (Sprite *shade = GetDim()) shade->SetVisible(false);
 
-    auto *gears = new VertexAnimObj(scene);
-    gears->mLooped = true;
-    gears->PlayAnimation(L"HelpGears", 0);
-    gears->ApplyAnimationBounds();
-    scene->AddToRender(layer > 0 ? layer - 1 : 0, gears);
-    const Vec2 at = SceneToLocal(gears->mX, gears->mY);
-    gears->AttachToParent(this, true, true, true, true, at.x, at.y);
+    AttachAtScenePoint(this, CreateLoopedVertexAnim(scene, layer > 0 ? layer - 1 : 0, L"HelpGears", 0));
 }
 
 } // namespace Mire

@@ -5,6 +5,7 @@
 #include "framework/MireWidgetManager.h"
 #include "frontend/MirethorneApp.h"
 #include "frontend/SettingsScene.h"
+#include "gameui/ButtonWithText.h"
 #include "media/MireSfxTable.h"
 #include "objects/AnimSpriteExt.h"
 #include "objects/Easing.h"
@@ -89,22 +90,10 @@ MirethorneApp *Game(QuibScene *scene) {
     return dynamic_cast<MirethorneApp *>(scene->GetApp());
 }
 
-Sprite *AddSprite(XmlScene *scene, const wchar_t *picture, float x, float y, float width, float height,
-                  int layer) {
-    SpriteDesc desc;
-    desc.id = picture;
-    desc.x = x, desc.y = y, desc.width = width, desc.height = height;
-    desc.layer = layer;
-    return scene->CreateSprite(desc);
-}
-
+// A looped decor animation; layer -1 keeps a new object's own.
 VertexAnimObj *AddVertexAnim(QuibScene *scene, const wchar_t *name, int layer) {
-    auto *anim = new VertexAnimObj(scene);
+    VertexAnimObj *anim = CreateLoopedVertexAnim(scene, 0, name, 0);
     if (layer >= 0) anim->SetLayer(layer);
-    anim->mLooped = true;
-    anim->PlayAnimation(name, 0);
-    anim->ApplyAnimationBounds();
-    scene->AddToRender(0, anim);
     return anim;
 }
 
@@ -259,7 +248,7 @@ MainMenuScene::~MainMenuScene() {
 
 MainMenuScene::TextBtn *MainMenuScene::CreateTextButton(int index) {
     const TextButtonRow &row = kTextButtons[index];
-    Sprite *picture = AddSprite(this, row.picture, row.x, row.y, row.width, row.height, row.layer);
+    Sprite *picture = CreateSprite({row.picture, row.x, row.y, row.width, row.height, row.layer});
     if (*row.hitPolygon) picture->SetHitPolygon(row.hitPolygon);
     auto *button = new TextBtn(this, picture, row.textKey, row.rotation, row.fontSize);
     button->SetTextPos(row.textDx, row.textDy);
@@ -281,12 +270,12 @@ void MainMenuScene::CreateDecorBackground() {
         }
         previous = light;
     }
-    AddSprite(this, L"IMAGE_mainmenu_fon1_f", 640, 384, 1280, 768, 28);
+    CreateSprite({L"IMAGE_mainmenu_fon1_f", 640, 384, 1280, 768, 28});
     CreateParticleEffect(L"waterDim2", 24, 1, 0);
-    AddSprite(this, L"IMAGE_mainmenu_fon2_f", 640, 384, 1280, 768, 24);
+    CreateSprite({L"IMAGE_mainmenu_fon2_f", 640, 384, 1280, 768, 24});
     AddVertexAnim(this, L"Volni02", 20);
     AddVertexAnim(this, L"Volnitext01", 20);
-    AddSprite(this, L"IMAGE_mainmenu_ce_f", 893, 429, 250, 14, 0);
+    CreateSprite({L"IMAGE_mainmenu_ce_f", 893, 429, 250, 14, 0});
 }
 
 void MainMenuScene::CreateCreature() {
@@ -300,7 +289,7 @@ void MainMenuScene::CreateCreature() {
 
 void MainMenuScene::CreateLightning() {
     for (const SpriteRow &row : kLightning)
-        lightning.push_back(AddSprite(this, row.picture, row.x, row.y, row.width, row.height, 25));
+        lightning.push_back(CreateSprite({row.picture, row.x, row.y, row.width, row.height, 25}));
     for (Sprite *flash : lightning)
         flash->SetAlpha(0);
     ScheduleLightning();

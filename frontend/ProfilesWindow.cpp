@@ -51,15 +51,8 @@ ProfilesWindow::ProfilesWindow(QuibScene *scene, ProfileWindowListener *reportTo
     scene->AddToRender(kLayer, this);
     FadeTo(255, 0.3f, 0);
 
-    for (const wchar_t *name : {L"ChangePlayer_GearL", L"ChangePlayer_GearR"}) {
-        auto *gears = new VertexAnimObj(scene);
-        gears->mLooped = true;
-        gears->PlayAnimation(name, 0);
-        gears->ApplyAnimationBounds();
-        scene->AddToRender(kLayer, gears);
-        const Vec2 at = SceneToLocal(gears->mX, gears->mY);
-        gears->AttachToParent(this, true, true, true, true, at.x, at.y);
-    }
+    for (const wchar_t *name : {L"ChangePlayer_GearL", L"ChangePlayer_GearR"})
+        AttachAtScenePoint(this, CreateLoopedVertexAnim(scene, kLayer, name, 0));
 
     const Vec2 title = SceneToLocal(640, 260.643f);
     CreateDialogCaption(scene, kLayer, this, title.x, title.y, L"TT_CHANGE_PLAYER");
@@ -97,8 +90,8 @@ void ProfilesWindow::RefreshList() {
         button->SetMouseListener(this);
         button->mId = i;
         if (Text *caption = button->GetCaption()) caption->SetText(names[i]);
-        const Vec2 at = SceneToLocal(640, 310 + 30.0f * i);
-        button->AttachToParent(this, true, true, true, true, at.x, at.y);
+        button->SetPos(640, 310 + 30.0f * i);
+        AttachAtScenePoint(this, button);
         if (i == selection) SetNameLook(button, true);
         nameButtons.push_back(button);
     }

@@ -49,11 +49,6 @@ HintPanelBtn *FindHintButton(QuibScene *scene) {
     return hint;
 }
 
-void AttachHere(BaseGameObj *parent, BaseGameObj *child) {
-    const Vec2 at = parent->SceneToLocal(child->mX, child->mY);
-    child->AttachToParent(parent, true, true, true, true, at.x, at.y);
-}
-
 void RaiseCaption(ButtonWithText *button, float v) {
     if (Text *caption = button ? button->GetCaption() : nullptr) {
         caption->mLocalV = v;
@@ -79,12 +74,7 @@ SettingsScene::SettingsScene(QuibScene *scene, int layer, bool dimBackground, Se
         dim->SetAlpha(0);
     }
 
-    auto *gears = new VertexAnimObj(scene);
-    gears->mLooped = true;
-    gears->PlayAnimation(L"Options_Gears2", 0);
-    gears->ApplyAnimationBounds();
-    gears->mFramesPerSecond = 20;
-    scene->AddToRender(guiLayer, gears);
+    VertexAnimObj *gears = CreateLoopedVertexAnim(scene, guiLayer, L"Options_Gears2", 20);
 
     SetStaticImage(L"IMAGE_options_optionsback");
     SetPos(641, 377);
@@ -92,7 +82,7 @@ SettingsScene::SettingsScene(QuibScene *scene, int layer, bool dimBackground, Se
     SetAlpha(0);
     scene->AddToRender(guiLayer, this);
     FadeTo(255, 0.3f, 0);
-    AttachHere(this, gears);
+    AttachAtScenePoint(this, gears);
 
     for (const SliderRow &row : kSliders) {
         auto *back = new AnimSprite(scene);
@@ -100,13 +90,13 @@ SettingsScene::SettingsScene(QuibScene *scene, int layer, bool dimBackground, Se
         back->SetStaticImage(L"IMAGE_options_progressback");
         back->SetPos(641, row.y + 3);
         back->SetSize(260, 36);
-        AttachHere(this, back);
+        AttachAtScenePoint(this, back);
         auto *bar = new AnimSprite(scene);
         scene->AddToRender(guiLayer, bar);
         bar->SetStaticImage(L"IMAGE_options_progressbar");
         bar->SetPos(645, row.y);
         bar->SetSize(254, 60);
-        AttachHere(this, bar);
+        AttachAtScenePoint(this, bar);
         (row.slider == kSound ? soundBar : row.slider == kMusic ? musicBar : voiceBar) = bar;
     }
 
@@ -137,7 +127,7 @@ SettingsScene::SettingsScene(QuibScene *scene, int layer, bool dimBackground, Se
         box->mId = tag;
         box->SetMouseListener(&buttonListener);
         box->SetCell(ticked ? 0 : 1);
-        AttachHere(this, box);
+        AttachAtScenePoint(this, box);
         return box;
     };
     fullScreenBox = makeBox(712, 499, kFullScreenTag, app && !app->IsWindowed());

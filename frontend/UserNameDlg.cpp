@@ -33,15 +33,9 @@ UserNameDlg::UserNameDlg(QuibScene *scene, int layer, ProfilesWindow *parent, Us
     scene->AddToRender(guiLayer, this);
     FadeTo(255, 0.3f, 0);
 
-    auto *gears = new VertexAnimObj(scene);
-    gears->mLooped = true;
-    gears->PlayAnimation(L"Confirm-profile_Gears", 0);
-    gears->ApplyAnimationBounds();
-    scene->AddToRender(guiLayer, gears);
-    Vec2 at = SceneToLocal(gears->mX, gears->mY);
-    gears->AttachToParent(this, true, true, true, true, at.x, at.y);
+    AttachAtScenePoint(this, CreateLoopedVertexAnim(scene, guiLayer, L"Confirm-profile_Gears", 0));
 
-    at = SceneToLocal(641.291f, 311.622f);
+    const Vec2 at = SceneToLocal(641.291f, 311.622f);
     CreateDialogCaption(scene, guiLayer, this, at.x, at.y, L"TT_NEW_PLAYER");
     ok = CreateDialogButton(this, 574, 416, this, kOk, guiLayer, 2, L"TT_OK");
     cancel = CreateDialogButton(this, 707, 416, this, kCancel, guiLayer, 2, L"TT_CANCEL");

@@ -25,11 +25,6 @@ constexpr ModeRow kRows[3] = {
     {410, 400, 865, 470, 839, 430, L"GAME_MODE_HARDCORE_CAPTION", 403, L"GAME_MODE_HARDCORE_TEXT", 415},
 };
 
-void AttachAt(BaseGameObj *parent, BaseGameObj *child, float x, float y) {
-    const Vec2 at = parent->SceneToLocal(x, y);
-    child->AttachToParent(parent, true, true, true, true, at.x, at.y);
-}
-
 } // namespace
 
 HardMode::HardMode(QuibScene *scene, HardModeListener *reportTo) : AnimSprite(scene), listener(reportTo) {
@@ -48,7 +43,7 @@ HardMode::HardMode(QuibScene *scene, HardModeListener *reportTo) : AnimSprite(sc
         SetObjRect(area, row.left, row.top, row.right, row.bottom);
         area->SetMouseListener(&rowListener);
         area->SetMouseEnabled(true);
-        AttachAt(this, area, area->mX, area->mY);
+        AttachAtScenePoint(this, area);
         rows[mode] = area;
     }
     for (int mode = 0; mode < 3; ++mode) {
@@ -58,7 +53,7 @@ HardMode::HardMode(QuibScene *scene, HardModeListener *reportTo) : AnimSprite(sc
         box->SetSize(48, 50);
         box->SetPos(kRows[mode].boxX, kRows[mode].boxY);
         box->SetCell(0);
-        AttachAt(this, box, box->mX, box->mY);
+        AttachAtScenePoint(this, box);
         boxes[mode] = box;
     }
 
@@ -77,16 +72,10 @@ HardMode::HardMode(QuibScene *scene, HardModeListener *reportTo) : AnimSprite(sc
         text->SetPos(610, row.textY);
         text->mInheritAlphaOnly = true;
         text->SetTextKey(row.textKey);
-        AttachAt(this, text, text->mX, text->mY);
+        AttachAtScenePoint(this, text);
     }
 
-    auto *gears = new VertexAnimObj(scene);
-    gears->mLooped = true;
-    gears->PlayAnimation(L"HardMode_GEARS", 0);
-    gears->ApplyAnimationBounds();
-    gears->mFramesPerSecond = 20;
-    scene->AddToRender(kLayer, gears);
-    AttachAt(this, gears, gears->mX, gears->mY);
+    AttachAtScenePoint(this, CreateLoopedVertexAnim(scene, kLayer, L"HardMode_GEARS", 20));
 
     SetAlpha(0);
     FadeTo(255, 0.2f, 0);

@@ -37,7 +37,11 @@ TEST(CreditTextTest, SplitsTitleRolesAndNames) {
 
 class CreditsSceneTest : public MireTest::MenuFixture {
 protected:
-    Mire::CreditsScene *OpenCredits(Mire::MainMenuScene *menu) {
+    // A player, the main menu, then its credits button.
+    Mire::CreditsScene *StartToCredits() {
+        MakePlayers({L"Anna"});
+        Mire::MainMenuScene *menu = StartToMainMenu();
+        if (!menu) return nullptr;
         Press(menu->creditsButton->picture);
         Run(0.25);
         EXPECT_EQ(app->GetAppScreenState(), 4);
@@ -49,10 +53,7 @@ protected:
 };
 
 TEST_F(CreditsSceneTest, ScrollForTheirTimeThenBackToTheMainMenuThroughSlotFour) {
-    MakePlayers({L"Anna"});
-    Mire::MainMenuScene *menu = StartToMainMenu();
-    ASSERT_NE(menu, nullptr);
-    Mire::CreditsScene *credits = OpenCredits(menu);
+    Mire::CreditsScene *credits = StartToCredits();
     ASSERT_NE(credits, nullptr);
     EXPECT_EQ(app->mainMenu, nullptr);
     // The texts of the entries, placed by their ids; the first logo starts just inside the screen.
@@ -87,10 +88,7 @@ TEST_F(CreditsSceneTest, ScrollForTheirTimeThenBackToTheMainMenuThroughSlotFour)
 }
 
 TEST_F(CreditsSceneTest, TheCloseButtonEndsThemAFewTenthsAfterItsRelease) {
-    MakePlayers({L"Anna"});
-    Mire::MainMenuScene *menu = StartToMainMenu();
-    ASSERT_NE(menu, nullptr);
-    Mire::CreditsScene *credits = OpenCredits(menu);
+    Mire::CreditsScene *credits = StartToCredits();
     ASSERT_NE(credits, nullptr);
     Run(2);
     Press(credits->exitButton, 3); // the right button does nothing

@@ -131,6 +131,20 @@ TEST_F(MainMenuTest, LaterPlaysGoStraightToTheSavedScene) {
     MakePlayers({L"Anna"}, {{L"IS_FIRST_PLAY_CLICK", L"1"}, {L"CURENT_SCENE", L"$PH_Yard"}});
     Mire::MainMenuScene *menu = StartToMainMenu();
     ASSERT_NE(menu, nullptr);
+    // The decor's lightning: never the same sprite twice in a row, 2 to just under 3 s apart.
+    ASSERT_EQ(menu->lightning.size(), 5u);
+    for (int flash = 0; flash < 40; ++flash) {
+        const int before = menu->lightningIndex;
+        menu->KillAllTimers();
+        menu->ScheduleLightning();
+        EXPECT_NE(menu->lightningIndex, before);
+        EXPECT_GE(menu->lightningIndex, 0);
+        EXPECT_LT(menu->lightningIndex, 5);
+        ASSERT_EQ(menu->GetTimers().Count(), 1u);
+        const double pause = menu->GetTimers().Pending().front().dueTime - menu->GetGuiClock();
+        EXPECT_GE(pause, 2.0 - 1e-9);
+        EXPECT_LT(pause, 3.0);
+    }
     Press(menu->playButton->picture);
     Run(0.25);
     EXPECT_EQ(FindObject<Mire::HardMode>(menu), nullptr);
