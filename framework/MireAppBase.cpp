@@ -9,6 +9,7 @@
 #include "framework/MireWidget.h"
 #include "framework/MireWidgetManager.h"
 #include "host/HostFiles.h"
+#include "host/HostUserFolders.h"
 #include "host/HostUtf8.h"
 #include "host/HostWindow.h"
 #include "media/KSound.h"
@@ -29,6 +30,8 @@
 #include "platform/MireAppData.h"
 #include "platform/MireString.h"
 
+#include <cerrno>
+#include <cstring>
 #include <filesystem>
 #include <system_error>
 
@@ -403,22 +406,31 @@ bool IsPlainFileName(const std::wstring &name) {
            name.find(L"..") == std::wstring::npos;
 }
 
-bool CopyIntoUserFolder(const char *function, const std::wstring &folder, const std::wstring &source,
+bool CopyIntoUserFolder(const char *function, Host::UserFolder which, const std::wstring &source,
                         const std::wstring &name) {
     const std::string from = Host::WideToUtf8(source);
     if (!IsPlainFileName(name)) {
         KLog::write("Mire::%s : ERROR : Refused file name '%s'.", function, Host::WideToUtf8(name).c_str());
         return false;
     }
+    // A user without the folder yet gets it.
+    const std::string folder = Host::MakeUserFolder(which);
     if (folder.empty()) {
         KLog::write("Mire::%s : ERROR : The folder was not found.", function);
         return false;
     }
-    const std::string to = Host::WideToUtf8(folder + name);
+    const std::string to = folder + Host::WideToUtf8(name);
     std::vector<uint8_t> bytes;
-    // Written through a temporary file and renamed: an interrupted copy never leaves half a file.
-    const bool copied =
-        Host::ReadWholeFile(from, bytes) && Host::WriteWholeFileAtomic(to, bytes.data(), bytes.size(), false);
+    // Written through a temporary file and renamed: an interrupted or refused copy never leaves half a
+    // file, and a file already there stays as it was.
+    bool copied = Host::ReadWholeFile(from, bytes);
+    if (!copied) {
+        KLog::write("Mire::%s : ERROR : '%s' can't be read (%s).", function, from.c_str(),
+                    std::strerror(errno));
+    } else if (!(copied = Host::WriteWholeFileAtomic(to, bytes.data(), bytes.size(), false))) {
+        KLog::write("Mire::%s : ERROR : '%s' can't be written (%s).", function, to.c_str(),
+                    std::strerror(errno));
+    }
     if (copied)
         KLog::write("Mire::%s : copied '%s' to '%s'.", function, from.c_str(), to.c_str());
     else
@@ -429,11 +441,11 @@ bool CopyIntoUserFolder(const char *function, const std::wstring &folder, const 
 } // namespace
 
 bool CopyFileToPicturesFolder(const std::wstring &source, const std::wstring &name) {
-    return CopyIntoUserFolder("CopyFileToPicturesFolder", GetMyPicturesFolder(), source, name);
+    return CopyIntoUserFolder("CopyFileToPicturesFolder", Host::UserFolder::Pictures, source, name);
 }
 
 bool CopyFileToMusicFolder(const std::wstring &source, const std::wstring &name) {
-    return CopyIntoUserFolder("CopyFileToMusicFolder", GetMyMusicFolder(), source, name);
+    return CopyIntoUserFolder("CopyFileToMusicFolder", Host::UserFolder::Music, source, name);
 }
 
 } // namespace Mire

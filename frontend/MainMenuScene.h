@@ -7,6 +7,7 @@
 // application builds it for screen state 1 and keeps a pointer to it while it lives. Main thread only.
 #pragma once
 
+#include "frontend/CeMain.h"
 #include "frontend/InfoDlg.h"
 #include "frontend/ProfilesWindow.h"
 #include "frontend/UserNameDlg.h"
@@ -34,7 +35,8 @@ class MainMenuScene : public XmlScene,
                       public UserNameDlgListener,
                       public MovieObjListener,
                       public InfoDlgListener,
-                      public HardModeListener {
+                      public HardModeListener,
+                      public CeMain::PlayTarget {
 public:
     // A picture that takes the mouse, with its caption; the action runs 0.2 s after the press.
     class TextBtn : public BaseGameObj, public ObjMouseListener {
@@ -93,6 +95,8 @@ public:
     void OnUserNameEntered(const std::wstring &name) override;
     void OnInfoDlgClosed(int dialogId) override;
     void OnHardModeClosed() override;
+    // The bonus menu's play button: the bonus chapter starts or resumes from save slot 1.
+    void PlayFromBonusMenu() override;
 
     TextBtn *creditsButton = nullptr, *optionsButton = nullptr, *exitButton = nullptr;
     Text *playerName = nullptr;

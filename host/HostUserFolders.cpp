@@ -81,7 +81,10 @@ std::string DataHomeFolder() {
     return folder;
 }
 
-std::string UserFolderPath(UserFolder which) {
+namespace {
+
+// The folder the settings name, whether or not it exists; empty when none is named or it is not used.
+std::string NamedUserFolder(UserFolder which) {
     static const char *const kKeys[] = {"XDG_DESKTOP_DIR", "XDG_PICTURES_DIR", "XDG_MUSIC_DIR"};
     static const char *const kDefaults[] = {"Desktop", "Pictures", "Music"};
     const int index = static_cast<int>(which);
@@ -92,8 +95,23 @@ std::string UserFolderPath(UserFolder which) {
     while (folder.size() > 1 && folder.back() == '/')
         folder.pop_back();
     // A folder set to the home folder itself means "not used".
-    if (folder.empty() || folder[0] != '/' || folder == home || !IsFolderPath(folder)) return {};
+    if (folder.empty() || folder[0] != '/' || folder == home) return {};
+    return folder;
+}
+
+} // namespace
+
+std::string UserFolderPath(UserFolder which) {
+    const std::string folder = NamedUserFolder(which);
+    if (folder.empty() || !IsFolderPath(folder)) return {};
     return folder + "/";
+}
+
+std::string MakeUserFolder(UserFolder which) {
+    const std::string folder = NamedUserFolder(which);
+    if (folder.empty()) return {};
+    if (!IsFolderPath(folder) && !MakeFolders(folder, 0700)) return {};
+    return IsFolderPath(folder) ? folder + "/" : std::string();
 }
 
 std::string FontsFolder() {

@@ -16,6 +16,10 @@ enum class UserFolder { Desktop, Pictures, Music };
 // ~/Desktop, ~/Pictures, ~/Music. Ends with '/'; empty when the folder doesn't exist.
 std::string UserFolderPath(UserFolder folder);
 
+// The same folder, created (mode 0700, with its missing parents) when it does not exist yet; empty when
+// no folder can be named or it cannot be made.
+std::string MakeUserFolder(UserFolder folder);
+
 // A folder of TrueType fonts shipped by the distribution, ending with '/'; empty when none.
 std::string FontsFolder();
 

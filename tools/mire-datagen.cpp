@@ -19,17 +19,20 @@ One statement per line; blank lines and lines starting with '#' are ignored. Col
     triangle X0 Y0 X1 Y1 X2 Y2 COLOUR
     arrow CX CY LENGTH DEGREES COLOUR      (0 degrees points right, 90 up)
     text X Y SIZE left|centre|right FACE COLOUR WORDS...   (Y is the baseline)
-  end                     encodes the picture as PNG
+  end                     encodes the picture as PNG (JPEG when PATH ends in .jpg)
   glyphfont XML PAGE PLANE FACE SIZE PAGE_W PAGE_H NAME...   bitmap font: the glyph table XML and its
                           page picture with the printable ASCII characters in white on transparent;
                           PLANE is the page's path as the table names it (as the game asks for it)
   mask PATH COLS ROWS     collision mask of an ellipse filling COLS x ROWS points (1 inside, 0 outside)
   wav PATH MS HZ END_HZ VOLUME         16-bit mono 22050 Hz tone gliding from HZ to END_HZ, fading out
   ogg PATH MS HZ[+HZ...] VOLUME CHANNELS RATE   Ogg Vorbis chord with soft ends
+  ogv PATH W H FRAMES FPS HZ VOLUME    Ogg Theora clip of moving shapes with a mono Vorbis tone as long
+                          as the clip (the bonus videos)
 )";
 
 #include "host/HostFiles.h"
 #include "platform/KImage.h"
+#include "tests/media/TheoraClips.h"
 
 #include <ft2build.h>
 #include FT_FREETYPE_H
@@ -101,7 +104,8 @@ public:
         }
     }
 
-    std::vector<uint8_t> EncodePng() const {
+    // PNG, or JPEG for a path ending in ".jpg".
+    std::vector<uint8_t> Encode(const std::string &path) const {
         KImage image;
         uint32_t *buffer = KImage::allocPixels(width, height);
         for (size_t i = 0; i < pixels.size(); ++i) {
@@ -114,7 +118,9 @@ public:
         image.adopt(width, height, true, buffer);
         unsigned char *data = nullptr;
         size_t size = 0;
-        if (!KImage::encodeToMemory(K_IMAGE_PNG, &data, &size, &image)) return {};
+        const KImageFormat format =
+            KImage::getFormatFromName(path.c_str()) == K_IMAGE_JPG ? K_IMAGE_JPG : K_IMAGE_PNG;
+        if (!KImage::encodeToMemory(format, &data, &size, &image)) return {};
         std::vector<uint8_t> bytes(data, data + size);
         delete[] data;
         return bytes;
@@ -287,7 +293,7 @@ void MakeGlyphFont(Faces &faces, const std::string &outDir, const std::string &x
               << g->bitmap_left << "\" y_offset=\"0\"/>\n";
         penX += w + 2;
     }
-    const std::vector<uint8_t> png = page.EncodePng();
+    const std::vector<uint8_t> png = page.Encode(".png");
     if (png.empty() || !WriteFile(outDir + "/" + pagePath, png.data(), png.size()))
         Fail(pagePath, "cannot write");
 
@@ -351,12 +357,11 @@ void MakeWav(const std::string &path, int ms, double hz, double endHz, double vo
     if (!WriteFile(path, out.data(), out.size())) Fail(path, "cannot write");
 }
 
-void MakeOgg(const std::string &path, int ms, const std::vector<double> &tones, double volume, int channels,
-             int rate) {
+std::string EncodeOgg(int ms, const std::vector<double> &tones, double volume, int channels, int rate) {
     vorbis_info info;
     vorbis_info_init(&info);
     if (vorbis_encode_init_vbr(&info, channels, rate, 0.1f) != 0)
-        Fail(path, "the encoder refuses the format");
+        Fail("ogg", "the encoder refuses the format");
     vorbis_comment comment;
     vorbis_comment_init(&comment);
     vorbis_comment_add_tag(&comment, "TITLE", "Mirethorne placeholder");
@@ -419,7 +424,26 @@ void MakeOgg(const std::string &path, int ms, const std::vector<double> &tones, 
     vorbis_dsp_clear(&dsp);
     vorbis_comment_clear(&comment);
     vorbis_info_clear(&info);
-    if (!WriteFile(path, out.data(), out.size())) Fail(path, "cannot write");
+    return std::string(out.begin(), out.end());
+}
+
+void MakeOgg(const std::string &path, int ms, const std::vector<double> &tones, double volume, int channels,
+             int rate) {
+    const std::string bytes = EncodeOgg(ms, tones, volume, channels, rate);
+    if (!WriteFile(path, bytes.data(), bytes.size())) Fail(path, "cannot write");
+}
+
+// A Theora clip of moving shapes with a Vorbis tone as long as the clip, in one Ogg file.
+void MakeOgv(const std::string &path, int width, int height, int frames, int fps, double hz, double volume) {
+    VideoTest::ClipRecipe recipe;
+    recipe.width = width;
+    recipe.height = height;
+    recipe.frames = frames;
+    recipe.fpsNumerator = fps;
+    const std::string video = VideoTest::MakeClip(recipe);
+    const std::string sound = EncodeOgg(frames * 1000 / fps, {hz}, volume, 1, 22050);
+    const std::string clip = VideoTest::MuxOgg(video, sound);
+    if (!WriteFile(path, clip.data(), clip.size())) Fail(path, "cannot write");
 }
 
 // ---------------------------------------------------------------------------------------------------
@@ -492,7 +516,7 @@ private:
             picturePath = w.at(1);
             canvas = std::make_unique<Canvas>(Int(w, 2), Int(w, 3));
         } else if (op == "end") {
-            const std::vector<uint8_t> png = Pic().EncodePng();
+            const std::vector<uint8_t> png = Pic().Encode(picturePath);
             if (png.empty() || !WriteFile(out + "/" + picturePath, png.data(), png.size()))
                 Fail(picturePath, "cannot write");
             canvas.reset();
@@ -565,6 +589,8 @@ private:
             for (std::string hz; std::getline(list, hz, '+');)
                 tones.push_back(std::strtod(hz.c_str(), nullptr));
             MakeOgg(out + "/" + w.at(1), Int(w, 2), tones, Num(w, 4), Int(w, 5), Int(w, 6));
+        } else if (op == "ogv") {
+            MakeOgv(out + "/" + w.at(1), Int(w, 2), Int(w, 3), Int(w, 4), Int(w, 5), Num(w, 6), Num(w, 7));
         } else {
             Fail(where, "unknown statement " + op);
         }

@@ -3,6 +3,8 @@
 // under a double click, the saved scene on later plays, a replay after the win, and the bonus-content
 // notice once per player.
 #include "framework/MireProfile.h"
+#include "framework/MireResourceManager.h"
+#include "frontend/CeMain.h"
 #include "frontend/InfoDlg.h"
 #include "frontend/MainMenuScene.h"
 #include "frontend/UserNameDlg.h"
@@ -193,6 +195,20 @@ TEST_F(MainMenuTest, TheBonusNoticeShowsOnceAndAReplayAfterTheWinStartsAfresh) {
     Press(difficulty->GetOkButton());
     ASSERT_TRUE(RunUntil([&] { return FindWidget<Mire::MainMenuScene>() == nullptr; }, 10));
     EXPECT_EQ(app->GetSceneManager()->GetRequestedId(), "CH1-Compartment");
+}
+
+TEST_F(MainMenuTest, TheExtrasButtonOpensTheBonusMenuOverTheDecor) {
+    MakePlayers({L"Anna"});
+    Mire::MainMenuScene *menu = StartToMainMenu();
+    ASSERT_NE(menu, nullptr);
+    Press(menu->extrasButton);
+    EXPECT_EQ(menu->GetInputLayer(), 1);
+    EXPECT_EQ(FindObject<Mire::CeMain>(menu), nullptr); // after the fade to black
+    Run(0.4);
+    ASSERT_NE(FindObject<Mire::CeMain>(menu), nullptr);
+    EXPECT_TRUE(menu->HideSceneLayer);
+    EXPECT_EQ(menu->GetInputLayer(), 1);
+    EXPECT_TRUE(app->GetResourceManager()->HasGroup(L"ce-main"));
 }
 
 } // namespace
