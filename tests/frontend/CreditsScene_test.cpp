@@ -56,6 +56,7 @@ TEST_F(CreditsSceneTest, ScrollForTheirTimeThenBackToTheMainMenuThroughSlotFour)
     Mire::CreditsScene *credits = StartToCredits();
     ASSERT_NE(credits, nullptr);
     EXPECT_EQ(app->mainMenu, nullptr);
+    EXPECT_EQ(MessageBoxes(), std::vector<std::string>{}); // the tree holds all the credits show
     // The texts of the entries, placed by their ids; the first logo starts just inside the screen.
     ASSERT_EQ(credits->textEntries.size(), 28u);
     EXPECT_EQ(credits->pictureEntries.size(), 5u);

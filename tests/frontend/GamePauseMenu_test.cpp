@@ -35,6 +35,8 @@ TEST_F(GamePauseMenuTest, HelpOptionsContinueAndExit) {
     Run(0.2);
     ASSERT_GT(hint->GetCharge(), 0);
 
+    // The game scene's own furniture may lack pictures in the tree; the menu's parts may not.
+    const size_t boxesBefore = MessageBoxes().size();
     Press(scene->GetMenuButton());
     Run(0.1);
     Mire::GamePauseMenu *pause = FindObject<Mire::GamePauseMenu>(scene);
@@ -100,6 +102,11 @@ TEST_F(GamePauseMenuTest, HelpOptionsContinueAndExit) {
     EXPECT_FALSE(InScene(scene, pause));
     EXPECT_FALSE(InScene(scene, dim));
     EXPECT_EQ(FindObjects<Mire::ButtonWithText>(scene).size(), 0u);
+
+    // The menu, help, options and difficulty find all they show in the tree.
+    const std::vector<std::string> boxes = MessageBoxes();
+    EXPECT_EQ(std::vector<std::string>(boxes.begin() + std::min(boxesBefore, boxes.size()), boxes.end()),
+              std::vector<std::string>{});
 
     // A new menu at the next press; a confirmed exit leaves for the main menu.
     Press(scene->GetMenuButton());

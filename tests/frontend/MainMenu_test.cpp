@@ -133,6 +133,8 @@ TEST_F(MainMenuTest, LaterPlaysGoStraightToTheSavedScene) {
     MakePlayers({L"Anna"}, {{L"IS_FIRST_PLAY_CLICK", L"1"}, {L"CURENT_SCENE", L"$PH_Yard"}});
     Mire::MainMenuScene *menu = StartToMainMenu();
     ASSERT_NE(menu, nullptr);
+    // The placeholder tree holds everything the menu shows: no error box.
+    EXPECT_EQ(MessageBoxes(), std::vector<std::string>{});
     // The decor's lightning: never the same sprite twice in a row, 2 to just under 3 s apart.
     ASSERT_EQ(menu->lightning.size(), 5u);
     for (int flash = 0; flash < 40; ++flash) {
