@@ -26,6 +26,7 @@ namespace Mire {
 
 PreEndSymbolTable gPreEndSymbols;
 KBatch *gParticleBatch = nullptr;
+bool gMiniGameButtonSwitch = false;
 
 QuibApp::QuibApp() = default;
 

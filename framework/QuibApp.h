@@ -33,6 +33,10 @@ void LoadPreEndSymbols();
 // The batch every particle emitter draws through; made by LoadResourcesAndStrings.
 extern KBatch *gParticleBatch;
 
+// A switch that may be set before the application exists for the mini-games' hint-or-skip button; the
+// game's application clears it when it is made.
+extern bool gMiniGameButtonSwitch;
+
 class QuibApp : public MireAppBase {
 public:
     QuibApp();

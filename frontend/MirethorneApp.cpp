@@ -13,6 +13,9 @@
 #include "hints/HintSystem.h"
 #include "media/KSound.h"
 #include "media/MireMusicManager.h"
+#include "gameui/InventoryPanel.h"
+#include "objects/LightMap.h"
+#include "objects/MagicParticleBinding.h"
 #include "objects/ShadowSceneWidget.h"
 #include "objects/SplashShowerWidget.h"
 #include "objects/VertexAnimationManager.h"
@@ -22,6 +25,7 @@
 #include "platform/MireRandom.h"
 #include "platform/MireString.h"
 #include "scenes/HoGameScene.h"
+#include "scenes/SceneFolders.h"
 #include "scenes/SceneManager.h"
 
 #include <algorithm>
@@ -101,6 +105,10 @@ MirethorneApp::MirethorneApp() : hintSystem(std::make_unique<HintSystem>()) {
     alphaTestReference = 1;
     appScreenState = 0;
     screenFadeFlag = false;
+    // The particle library lives from here to the end of the run.
+    AcquireParticleLibrary(this);
+    gMiniGameButtonSwitch = false;
+    InitInvSqrtTable();
     // The scenes build their in-game interface through this factory while the game runs.
     gameUi = std::make_unique<MirethorneGameUi>();
     SetGameUiFactory(gameUi.get());
@@ -109,6 +117,7 @@ MirethorneApp::MirethorneApp() : hintSystem(std::make_unique<HintSystem>()) {
 MirethorneApp::~MirethorneApp() {
     if (GetGameUiFactory() == gameUi.get()) SetGameUiFactory(nullptr);
     hintSystem.reset();
+    ReleaseParticleLibrary();
 }
 
 HintSystemHooks *MirethorneApp::GetHintSystem() {
@@ -133,6 +142,10 @@ bool MirethorneApp::Init() {
     resources->SetImageManager(GetImageManager());
     KLog::write("MirethorneApp::Init: resource group map");
     resources->LoadGroup(L"map");
+    KLog::write("MirethorneApp::Init: inventory pictures");
+    InventoryPanel::RegisterItemImages(resources, L"Res/images/InvItems/", GetStringTable());
+    KLog::write("MirethorneApp::Init: scene resource lists");
+    ParseScenePackages(resources);
     KLog::write("MirethorneApp::Init: vertex animations");
     vertexAnimations = std::make_unique<VertexAnimationManager>();
     {
@@ -147,6 +160,8 @@ bool MirethorneApp::Init() {
     gBinaryAtlases = true;
     KLog::write("MirethorneApp::Init: logo splash");
     splash = new SplashShowerWidget(this);
+    KLog::write("MirethorneApp::Init: particle batch");
+    CreateParticleBatch();
     return true;
 }
 
@@ -267,6 +282,10 @@ void MirethorneApp::SetMusicVolume(int volume, bool flag) {
 void MirethorneApp::SetSfxVolume(int volume, bool keep) {
     QuibApp::SetSfxVolume(volume, keep);
     ApplySpecialStreamVolumes();
+}
+
+void MirethorneApp::EnableCustomCursors(bool on) {
+    SetSettingBoolean(L"custom_cursors", on, false);
 }
 
 void MirethorneApp::SetVoiceVolume(int volume) {

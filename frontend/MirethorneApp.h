@@ -56,6 +56,8 @@ public:
     void GoToStartScene(Widget *closingScene) override;
     // The splash's last logo was shown: a fade to black, then the loading scene.
     void ShowShadowOverlay() override;
+    // The player's cursor choice, kept as the setting "custom_cursors".
+    void EnableCustomCursors(bool on) override;
     virtual void SetVoiceVolume(int volume);
     int GetVoiceVolume() override;
 

@@ -186,6 +186,7 @@ void CutSceneMonolog::OnTimer(int timerId) {
 }
 
 void CutSceneMonolog::CloseBands() {
+    mBandsClosing = true;
     if (mListener) mListener->OnMonologClosing(mId);
     // A monologue that closes without a last phrase end (skipped before its first phrase) still gives
     // the HUD back.
@@ -199,6 +200,8 @@ void CutSceneMonolog::CloseBands() {
 }
 
 void CutSceneMonolog::Skip() {
+    // Once closing, a further skip (a click, the end of a movie) changes nothing.
+    if (mBandsClosing) return;
     SetMouseListener(ObjMouseListener::GetNullListener());
     KillAllTimers();
     mPhraseShowing = false;

@@ -51,6 +51,10 @@ public:
     void AllowSkip();
     void EnableSkip() { AllowSkip(); }
     void ForceSkipText() { AllowSkip(); }
+    // Closes the whole monologue now: the bands slide out and the listener hears the closing.
+    void Skip();
+    // The listener hears nothing more (it is going away); the monologue still closes as usual.
+    void DetachListener() { mListener = nullptr; }
     // Ends the current phrase at the next update.
     void SkipPhrase();
     // Drops the phrases after the current one, which ends at the next update.
@@ -92,7 +96,6 @@ private:
     enum Event : int { kNextPhrase = 1, kPhraseEnd = 2, kCue = 800, kClosed = 801 };
 
     void CloseBands();
-    void Skip();
     void EndPhraseNow();
     void LayoutPhrase(const MonologPart &part);
     // One row of letters centred on x = 640 at the scene height y; returns its width.
@@ -109,6 +112,7 @@ private:
     bool mStarted = false, mStartReported = false;
     bool mPhraseShowing = false, mPhraseClickable = false;
     bool mCueFired = false, mSkipPhraseRequest = false;
+    bool mBandsClosing = false;
     int mPreviousInputLayer = 0;
     std::vector<ObjHandle<Letter>> mLetters;
     ObjHandle<AnimSprite> mTopBand, mBottomBand;

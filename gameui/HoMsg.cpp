@@ -38,6 +38,7 @@ void HoMsg::Show(const std::wstring &textKey, float delay) {
         text->SetAlpha(0);
         text->SetTextKey(textKey);
     }
+    mPendingKey = textKey;
     if (delay > 0)
         SetTimer(delay, kStepShow);
     else
@@ -53,6 +54,8 @@ void HoMsg::OnTimer(int timerId) {
         if (text) text->FadeTo(255, 0.3f, 0);
         FadeTo(160, 0.3f, 0);
         FitBand();
+        mShownKey = mPendingKey;
+        ++mShownCount;
     }
 }
 

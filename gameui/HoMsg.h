@@ -30,6 +30,9 @@ public:
 
     static HoMsg *GetCurrent();
     TextML *GetTextObject() const { return mText.Get(); }
+    // The text key of the remark that appeared last, and how many remarks this strip has shown.
+    const std::wstring &GetShownKey() const { return mShownKey; }
+    int GetShownCount() const { return mShownCount; }
 
 private:
     enum Step { kStepHide = 0, kStepShow = 2 };
@@ -37,6 +40,8 @@ private:
     void FitBand();
 
     ObjHandle<TextML> mText;
+    std::wstring mPendingKey, mShownKey;
+    int mShownCount = 0;
 };
 
 } // namespace Mire

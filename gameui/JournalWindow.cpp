@@ -6,9 +6,11 @@
 #include "gameui/HintPanelBtn.h"
 #include "gameui/Journal.h"
 #include "gameui/JournalContent.h"
+#include "gameui/MapWindow.h"
 #include "gameui/SavedValue.h"
 #include "media/MireSfxTable.h"
 #include "media/MireSoundManager.h"
+#include "objects/LightMap.h"
 #include "objects/QuibScene.h"
 #include "objects/Text.h"
 #include "platform/MireString.h"
@@ -25,6 +27,8 @@ constexpr int kCloseEvent = 0;
 constexpr int kShownEvent = 1;
 constexpr float kLeftOriginX = 190, kRightOriginX = 680, kOriginY = 56;
 constexpr float kMovieFade = 0.5f;
+// The monologue id of a movie replay.
+constexpr int kReplayMonolog = 9;
 
 bool TakesSpreadOfItsOwn(int noteId) {
     return noteId == 1 || noteId == 6;
@@ -67,38 +71,52 @@ JournalMovie::JournalMovie(QuibScene *scene, int guiLayer, const std::string &pr
     SetStaticImageNarrow(previewImageId);
     SetMouseListener(this);
     SetMouseBlocking(true);
+    for (const JournalPhrase &phrase : content.phrases) {
+        MonologPart part;
+        MakeMonologPart(part, WidenString(phrase.key), phrase.duration, phrase.cueTime, false, -1);
+        mPhrases.push_back(part);
+    }
+    // A blank last phrase keeps the monologue open until the movie's end closes it.
+    MonologPart last;
+    MakeMonologPart(last, L" ", 100000, -1, true, -1);
+    mPhrases.push_back(last);
     mSavedAmbientMusic = GetAmbientMusicPath();
     mSoundTrack = WidenString(content.soundTrack);
 }
 
 JournalMovie::~JournalMovie() {
+    // The element can go while its replay runs (the scene changes under it): the monologue closes
+    // without it, and the game gets its sound back.
+    if (CutSceneMonolog *monolog = mMonolog.GetLive()) {
+        monolog->DetachListener();
+        monolog->Skip();
+    }
     RestoreSound();
 }
 
-void JournalMovie::OnMouseDown(BaseGameObj *obj, float, float, int button, int clickCount) {
-    if (button != 0 || clickCount != 1) return;
-    if (mReplaying) {
-        // A click on the replay skips it, as at the movie's natural end.
-        if (obj == mMovie.Get()) OnMovieEnd(mMovie.Get());
-        return;
-    }
+void JournalMovie::OnMouseDown(BaseGameObj *, float, float, int button, int clickCount) {
+    if (button != 0 || clickCount != 1 || mReplaying) return;
     if (!mSoundTrack.empty())
         if (auto *scene = dynamic_cast<XmlScene *>(mScene)) scene->PlayAmbientMusic(mSoundTrack, true);
     PauseSamples(true);
     PauseAllSfx(true);
     gVideoPlaying = true;
     mReplaying = true;
-    // The replay holds the input: the journal beneath takes no clicks until it ends.
-    mScene->SetInputLayer(mGuiLayer + 1);
-    OnMonologStarted(9);
+    // The monologue holds the input in the next layer: the journal beneath takes no clicks, and a click
+    // anywhere skips the replay.
+    auto *monolog = new CutSceneMonolog(mScene, mGuiLayer + 1, kReplayMonolog, mPhrases, this, true, false);
+    monolog->AllowSkip();
+    mMonolog = monolog;
 }
 
 void JournalMovie::OnMouseEnter(BaseGameObj *) {
     SetAdditive(true);
+    if (AnimSprite *play = mPlayButton.Get()) play->SetAdditive(true);
 }
 
 void JournalMovie::OnMouseLeave(BaseGameObj *) {
     SetAdditive(false);
+    if (AnimSprite *play = mPlayButton.Get()) play->SetAdditive(false);
 }
 
 void JournalMovie::OnMonologStarted(int id) {
@@ -106,8 +124,6 @@ void JournalMovie::OnMonologStarted(int id) {
         movie->SetPos(mMovieX, mMovieY);
         movie->SetVisible(true);
         movie->SetAlpha(0);
-        movie->SetMouseListener(this);
-        movie->SetMouseBlocking(true);
         movie->Play();
         movie->FadeTo(255, kMovieFade, 0);
     }
@@ -122,18 +138,32 @@ void JournalMovie::OnMonologClosing(int id) {
 void JournalMovie::OnMonologClosed(int id) {
     if (MovieObj *movie = mMovie.Get()) {
         movie->CloseMovie(0);
-        movie->SetMouseListener(nullptr);
         movie->SetVisible(false);
     }
+    mMonolog = nullptr;
     RestoreSound();
-    mScene->SetInputLayer(mGuiLayer);
     if (mOuterListener) mOuterListener->OnMonologClosed(id);
 }
 
+void JournalMovie::OnMonologVoice(int id, int phrase) {
+    if (CutSceneMonolog *monolog = mMonolog.GetLive())
+        if (const char *voice =
+                JournalContent::GetMovieVoice(NarrowString(monolog->GetCurrentPhraseKey()).c_str()))
+            PlayVoice(WidenString(voice));
+    if (mOuterListener) mOuterListener->OnMonologVoice(id, phrase);
+}
+
+void JournalMovie::OnMonologPhraseEnded(int id, int phrase) {
+    StopVoice();
+    if (mOuterListener) mOuterListener->OnMonologPhraseEnded(id, phrase);
+}
+
+void JournalMovie::OnMonologPhraseCue(int id, int phrase) {
+    if (mOuterListener) mOuterListener->OnMonologPhraseCue(id, phrase);
+}
+
 void JournalMovie::OnMovieEnd(MovieObj *) {
-    if (!mReplaying) return;
-    OnMonologClosing(9);
-    OnMonologClosed(9);
+    if (CutSceneMonolog *monolog = mMonolog.GetLive()) monolog->Skip();
 }
 
 void JournalMovie::RestoreSound() {
@@ -149,6 +179,34 @@ void JournalMovie::RestoreSound() {
     gVideoPlaying = false;
     PauseSamples(false);
     PauseAllSfx(false);
+}
+
+// ---- lamps ----
+
+void AddBookLamps(BaseGameObj *backdrop, int guiLayer, const std::string &prefix,
+                  ObjHandle<SceneLightMap> *lamps) {
+    static const float rects[6][4] = {{150, 378, 300, 356}, {1130, 378, 300, 356}, {881, 681, 356, 174},
+                                      {405, 680, 356, 176}, {881, 90, 356, 180},   {405, 91, 356, 182}};
+    QuibScene *scene = backdrop->mScene;
+    for (int i = 0; i < 6; ++i) {
+        auto *lamp = new SceneLightMap(scene);
+        lamp->SetStaticImageNarrow(prefix + (i == 0 ? "" : std::to_string(i + 1)) + "_lm2");
+        lamp->Setup(0, rects[i][0], rects[i][1], rects[i][2], rects[i][3]);
+        lamp->SetPulse(255, 20, 0.5f, 1.3f);
+        scene->AddToRender(guiLayer, lamp);
+        const Vec2 local = backdrop->SceneToLocal(rects[i][0], rects[i][1]);
+        lamp->AttachToParent(backdrop, false, true, false, true, local.x, local.y);
+        lamps[i] = lamp;
+    }
+}
+
+void FadeOutBookLamps(ObjHandle<SceneLightMap> *lamps, int count, float seconds) {
+    for (int i = 0; i < count; ++i) {
+        if (SceneLightMap *lamp = lamps[i].Get()) {
+            lamp->Pause();
+            lamp->FadeTo(0, seconds, 0);
+        }
+    }
 }
 
 // ---- JournalWindow: spreads ----
@@ -205,6 +263,12 @@ JournalWindow::JournalWindow(QuibScene *scene, int guiLayer, float fadeSeconds)
     SetAlpha(0);
     FadeTo(255, mFadeTime, 0);
 
+    for (bool left : {true, false}) {
+        auto *screen = new JournalVisor(scene, guiLayer, left);
+        AttachInPlace(screen);
+        (left ? mLeftScreen : mRightScreen) = screen;
+    }
+
     ShowSpread(mCurrentSpread->value, true);
 
     mMapTab = new JournalAndMapBtn(scene, guiLayer, this, 721, 735, 140, 32, "IMAGE_journal_map1_f",
@@ -221,6 +285,7 @@ JournalWindow::JournalWindow(QuibScene *scene, int guiLayer, float fadeSeconds)
     mRightCurl = AddCorner("IMAGE_journal_right_f", 1043, 618, 184, 242);
     mPrevArrow = AddCorner("IMAGE_journal_left2_f", 212, 679, 128, 126);
     mNextArrow = AddCorner("IMAGE_journal_right2_f", 1068, 665, 128, 138);
+    AddBookLamps(this, guiLayer, "IMAGE_journal_lamp", mLamps);
     for (AnimSprite *curl : {mLeftCurl, mRightCurl}) {
         curl->SetVisible(false);
         curl->SetMouseListener(&mPageListener);
@@ -281,6 +346,8 @@ void JournalWindow::ShowSpread(int index, bool initial) {
         if (mLeftHovered) mPageListener.OnMouseEnter(mLeftCurl);
         if (mRightHovered) mPageListener.OnMouseEnter(mRightCurl);
     }
+    for (const ObjHandle<JournalVisor> &screen : {mLeftScreen, mRightScreen})
+        if (JournalVisor *visor = screen.Get()) visor->Close();
     ClearPage();
 
     const Spread &spread = mSpreads[static_cast<size_t>(index)];
@@ -393,31 +460,57 @@ JournalMovie *JournalWindow::AddPageMovie(float x, const std::string &previewIma
     auto *movie = new JournalMovie(mScene, mGuiLayer, previewImageId, content, this, right ? 873.0f : 407.0f,
                                    270, 288, 220);
     if (right) movie->SetMirror(true, false);
-    movie->SetAlpha(0);
-    movie->FadeTo(255, mFadeTime, 0);
     mPageObjects.emplace_back(movie);
+    // The element stays transparent until its screen has opened.
+    if (JournalVisor *screen = GetScreen(!right))
+        screen->Open(movie);
+    else
+        movie->SetAlpha(0);
     return movie;
 }
 
 void JournalWindow::OnTabClicked(JournalAndMapBtn *button) {
-    if (button != mExitButton) return;
+    if (button != mExitButton && button != mMapTab) return;
+    for (const ObjHandle<JournalVisor> &screen : {mLeftScreen, mRightScreen})
+        if (JournalVisor *visor = screen.Get()) visor->Close();
     PlaySfx("misc/journal_close_1");
     for (BaseGameObj *obj : {static_cast<BaseGameObj *>(mLeftCurl), static_cast<BaseGameObj *>(mRightCurl),
                              static_cast<BaseGameObj *>(mExitButton), static_cast<BaseGameObj *>(mMapTab)})
         obj->SetMouseEnabled(false);
-    OnTimer(kCloseEvent);
-    mScene->SetInputLayerDelayed(0, mFadeTime + 0.1);
-    if (auto *scene = dynamic_cast<HoGameScene *>(mScene)) SetGameSceneActive(scene, true);
+    auto *scene = dynamic_cast<HoGameScene *>(mScene);
+    if (button == mExitButton) {
+        OnTimer(kCloseEvent);
+        mScene->SetInputLayerDelayed(0, mFadeTime + 0.1);
+        if (scene) SetGameSceneActive(scene, true);
+        return;
+    }
+    mFadeTime = 0;
+    if (scene) new Map(scene, mGuiLayer, 0);
+    SetTimer(0, kCloseEvent);
+    // The click that opened the map must not reach it.
+    mScene->SetInputLayer(mGuiLayer + 1);
+    mScene->SetInputLayerDelayed(mGuiLayer, 0.1);
 }
 
 void JournalWindow::OnTimer(int timerId) {
     if (timerId == kCloseEvent) {
+        FadeOutBookLamps(mLamps, 6, mFadeTime);
         ClearPage();
         FadeTo(0, mFadeTime, 0);
         DestroyAfter(mFadeTime);
         mScene->HideSceneLayer = false;
     } else if (timerId == kShownEvent) {
         mScene->HideSceneLayer = true;
+    }
+}
+
+void JournalWindow::RaiseLamps() {
+    // Out and in again: the pending pass adds them after the page elements just built.
+    for (const ObjHandle<SceneLightMap> &lamp : mLamps) {
+        if (SceneLightMap *light = lamp.GetLive()) {
+            mScene->RemoveFromRender(light);
+            mScene->AddToRender(mGuiLayer, light);
+        }
     }
 }
 
@@ -430,6 +523,7 @@ void JournalWindow::PageMouseListener::OnMouseDown(BaseGameObj *obj, float, floa
     if (obj == mJournal->mLeftCurl) mJournal->ShowSpread(before - 1, false);
     if (obj == mJournal->mRightCurl) mJournal->ShowSpread(before + 1, false);
     if (mJournal->GetCurrentSpread() != before) PlaySfx("misc/journal_page_1");
+    mJournal->RaiseLamps();
 }
 
 void JournalWindow::PageMouseListener::OnMouseEnter(BaseGameObj *obj) {

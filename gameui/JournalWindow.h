@@ -5,7 +5,9 @@
 // thread only.
 #pragma once
 
+#include "gameui/CutSceneMonolog.h"
 #include "gameui/JournalAndMapBtn.h"
+#include "gameui/JournalVisor.h"
 #include "objects/AnimSprite.h"
 #include "objects/MovieObj.h"
 #include "objects/ObjHandle.h"
@@ -19,8 +21,16 @@
 
 namespace Mire {
 
+class SceneLightMap;
 struct JournalMovieContent;
 struct SavedInt;
+
+// The six pulsing lamps of the journal and the map, pictures "<prefix>_lm2", "<prefix>2_lm2" to
+// "<prefix>6_lm2", attached to the backdrop keeping their own alpha.
+void AddBookLamps(BaseGameObj *backdrop, int guiLayer, const std::string &prefix,
+                  ObjHandle<SceneLightMap> *lamps);
+// Each lamp paused and faded out.
+void FadeOutBookLamps(ObjHandle<SceneLightMap> *lamps, int count, float seconds);
 
 class JournalMovie : public AnimSprite,
                      public ObjMouseListener,
@@ -34,16 +44,24 @@ public:
     // its sound back.
     ~JournalMovie() override;
 
+    // Set by the screen that shows the element; it glows with the element.
+    void SetPlayButton(AnimSprite *button) { mPlayButton = button; }
+
     void OnMouseDown(BaseGameObj *obj, float x, float y, int button, int clickCount) override;
     void OnMouseEnter(BaseGameObj *obj) override;
     void OnMouseLeave(BaseGameObj *obj) override;
     void OnMonologStarted(int id) override;
     void OnMonologClosing(int id) override;
     void OnMonologClosed(int id) override;
+    void OnMonologVoice(int id, int phrase) override;
+    void OnMonologPhraseEnded(int id, int phrase) override;
+    void OnMonologPhraseCue(int id, int phrase) override;
     void OnMovieEnd(MovieObj *movie) override;
 
     bool IsReplaying() const { return mReplaying; }
     MovieObj *GetMovieObj() const { return mMovie.Get(); }
+    CutSceneMonolog *GetMonolog() const { return mMonolog.Get(); }
+    const MonologParts &GetPhrases() const { return mPhrases; }
     const std::wstring &GetSoundTrack() const { return mSoundTrack; }
 
 private:
@@ -51,9 +69,12 @@ private:
     void RestoreSound();
 
     CutSceneMonologListener *mOuterListener = nullptr;
+    ObjHandle<AnimSprite> mPlayButton;
     ObjHandle<MovieObj> mMovie;
+    ObjHandle<CutSceneMonolog> mMonolog;
     std::wstring mSavedAmbientMusic;
     std::wstring mSoundTrack;
+    MonologParts mPhrases;
     float mMovieX = 0, mMovieY = 0;
     int mGuiLayer = 1;
     bool mReplaying = false;
@@ -78,6 +99,8 @@ public:
     void OnTimer(int timerId) override;
     void OnTabClicked(JournalAndMapBtn *button) override;
 
+    // The lamps drawn above the page elements again.
+    void RaiseLamps();
     void BuildSpreads();
     void ShowSpread(int index, bool initial);
     void ClearPage();
@@ -99,6 +122,9 @@ public:
     AnimSprite *GetPrevArrow() const { return mPrevArrow; }
     AnimSprite *GetNextArrow() const { return mNextArrow; }
     JournalAndMapBtn *GetExitButton() const { return mExitButton; }
+    JournalAndMapBtn *GetMapTab() const { return mMapTab; }
+    JournalVisor *GetScreen(bool left) const { return (left ? mLeftScreen : mRightScreen).Get(); }
+    SceneLightMap *GetLamp(int index) const { return mLamps[index].Get(); }
 
 private:
     class PageMouseListener : public ObjMouseListener {
@@ -119,6 +145,7 @@ private:
     void UpdateArrows();
 
     int mGuiLayer = 1;
+    ObjHandle<JournalVisor> mLeftScreen, mRightScreen;
     std::unique_ptr<SavedInt> mCurrentSpread;
     std::vector<Spread> mSpreads;
     std::vector<ObjHandle<BaseGameObj>> mPageObjects;
@@ -128,6 +155,7 @@ private:
     AnimSprite *mLeftCurl = nullptr, *mRightCurl = nullptr;
     AnimSprite *mPrevArrow = nullptr, *mNextArrow = nullptr;
     JournalAndMapBtn *mMapTab = nullptr, *mJournalTab = nullptr, *mExitButton = nullptr;
+    ObjHandle<SceneLightMap> mLamps[6];
     PageMouseListener mPageListener;
 };
 

@@ -4,6 +4,7 @@
 #include "framework/MireResourceManager.h"
 #include "gameui/GameUi.h"
 #include "gameui/HintPanelBtn.h"
+#include "gameui/JournalWindow.h"
 #include "media/MireSfxTable.h"
 #include "objects/LightMap.h"
 #include "objects/QuibScene.h"
@@ -100,9 +101,6 @@ const Road kRoads[] = {
     {L"CE-Museum", L"CE-Museum-street-scene", "IMAGE_way-to-CE-Museum_f", {622, 343, 44, 28}},
     {L"CE-MuseumRoof", L"CE-Museum-street-scene", "IMAGE_CE-WayMuseumRoofToStreet_f", {577, 410, 120, 46}},
 };
-
-const MapRect kLamps[] = {{150, 378, 300, 356}, {1130, 378, 300, 356}, {881, 681, 356, 174},
-                          {405, 680, 356, 176}, {881, 90, 356, 180},   {405, 91, 356, 182}};
 
 const wchar_t *const kTrainStation[] = {
     L"CH1-Compartment",     L"CH1-InsideTrainStation", L"CH1-Museum-Laboratory",
@@ -219,15 +217,7 @@ Map::Map(HoGameScene *scene, int guiLayer, float fadeSeconds)
     tv->SetAlpha(0);
     mTvPicture = tv;
 
-    for (int i = 0; i < 6; ++i) {
-        auto *lamp = new SceneLightMap(scene);
-        scene->AddToRender(guiLayer, lamp);
-        lamp->SetStaticImageNarrow(i == 0 ? "IMAGE_map_lamp_lm2"
-                                          : "IMAGE_map_lamp" + std::to_string(i + 1) + "_lm2");
-        lamp->SetPulse(255, 20, 0.5f, 1.3f);
-        PlaceChild(lamp, this, kLamps[i], false);
-        mLights[i] = lamp;
-    }
+    AddBookLamps(this, guiLayer, "IMAGE_map_lamp", mLights);
     auto *noise = new SceneLightMap(scene);
     scene->AddToRender(guiLayer, noise);
     noise->SetStaticImageNarrow("IMAGE_map_pomehi_lm");
@@ -334,12 +324,7 @@ void Map::OnTabClicked(JournalAndMapBtn *button) {
 
 void Map::OnTimer(int timerId) {
     if (timerId == 0) {
-        for (auto &light : mLights) {
-            if (SceneLightMap *lamp = light.Get()) {
-                lamp->Pause();
-                lamp->FadeTo(0, mFadeSeconds, 0);
-            }
-        }
+        FadeOutBookLamps(mLights, 7, mFadeSeconds);
         HideTvPicture();
         if (AnimSprite *tv = mTvPicture.Get()) tv->FadeTo(0, mFadeSeconds, 0);
         FadeTo(0, mFadeSeconds, 0);

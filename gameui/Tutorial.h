@@ -27,6 +27,12 @@ public:
         void OnRemoved() override;
     };
 
+    // The visuals the teaching scenes build for a step (gameui/TutorialVisuals.h): a pointing arrow, a
+    // message box with a skip button, and a blocker that keeps clicks from the scene beneath.
+    class TutorialArrow;
+    class TutorialInfoDlg;
+    class TutorialReCover;
+
     static constexpr int kStepCount = 10;
 
     // Plays "misc/tutorial_app"; a step neither finished nor active becomes active and is announced.

@@ -13,7 +13,9 @@ constexpr int kCarriedDepth = -1000;
 
 } // namespace
 
-DreamInteractiveObj::ReCover::ReCover(QuibScene *scene, ObjMouseListener *owner) : BaseGameObj(scene) {
+// ---- what both forms share ----
+
+DreamCarriedObj::ReCover::ReCover(QuibScene *scene, ObjMouseListener *owner) : BaseGameObj(scene) {
     Setup(0, 640, 384, 12800, 7680);
     mDepth = -10000;
     SetMouseBlocking(true);
@@ -22,8 +24,7 @@ DreamInteractiveObj::ReCover::ReCover(QuibScene *scene, ObjMouseListener *owner)
     SetMouseEnabled(false);
 }
 
-DreamInteractiveObj::DreamInteractiveObj(Sprite *source, QuibScene *scene, BaseGameObj *target,
-                                         DreamInteractiveObjListener *listener)
+DreamCarriedObj::DreamCarriedObj(Sprite *source, QuibScene *scene, BaseGameObj *target)
     : AnimSprite(scene), mSource(source), mSourceRef(source) {
     source->SetVisible(false);
     source->SetMouseEnabled(false);
@@ -40,7 +41,6 @@ DreamInteractiveObj::DreamInteractiveObj(Sprite *source, QuibScene *scene, BaseG
     mCatcher = new ReCover(scene, this);
     scene->AddToRender(0, this);
 
-    mListener = listener;
     mTarget = target;
     mHomeX = source->mX;
     mHomeY = source->mY;
@@ -50,51 +50,65 @@ DreamInteractiveObj::DreamInteractiveObj(Sprite *source, QuibScene *scene, BaseG
     scene->mLayerSortMode[0] = 5;
 }
 
-DreamInteractiveObj::~DreamInteractiveObj() {
+DreamCarriedObj::~DreamCarriedObj() {
     // Taken out of the scene's lists, the source would outlive the scene; it ends with its stand-in
     // unless the scene holds it again (added back or destroyed), in which case the scene deletes it.
     Sprite *source = mSourceRef.Get();
     if (source && !source->mInScene && !source->mAddedToRender && !source->IsDead()) delete source;
 }
 
-void DreamInteractiveObj::SetShadow(BaseGameObj *shadow) {
+void DreamCarriedObj::SetShadow(BaseGameObj *shadow) {
     if (BaseGameObj *old = GetShadow()) old->Destroy();
     mShadow = shadow;
 }
 
-void DreamInteractiveObj::SetCursorNamed(const wchar_t *cursorId) {
+void DreamCarriedObj::SetCursorNamed(const wchar_t *cursorId) {
     mScene->SetCursor(cursorId, 28, 29);
 }
 
-void DreamInteractiveObj::SetCatcherMouse(bool on) {
+void DreamCarriedObj::ArrowUnlessCarried() {
+    ReCover *catcher = GetCatcher();
+    if (!(catcher && catcher->IsMouseActive())) SetCursorNamed(L"ANIM_CURSOR_ARROW");
+}
+
+void DreamCarriedObj::SetCatcherMouse(bool on) {
     if (ReCover *catcher = GetCatcher()) catcher->SetMouseEnabled(on);
 }
 
-void DreamInteractiveObj::Show(float seconds) {
-    FadeTo(255, seconds, kEaseLinear);
-    if (BaseGameObj *shadow = GetShadow()) shadow->FadeTo(255, seconds, kEaseLinear);
-    SetMouseEnabled(true);
+void DreamCarriedObj::FadeWithShadow(int alpha, float seconds, bool mouse) {
+    FadeTo(alpha, seconds, kEaseLinear);
+    if (BaseGameObj *shadow = GetShadow()) shadow->FadeTo(alpha, seconds, kEaseLinear);
+    SetMouseEnabled(mouse);
 }
 
-void DreamInteractiveObj::Hide(float seconds) {
-    FadeTo(0, seconds, kEaseLinear);
-    if (BaseGameObj *shadow = GetShadow()) shadow->FadeTo(0, seconds, kEaseLinear);
-    SetMouseEnabled(false);
-}
-
-void DreamInteractiveObj::ReturnHome() {
+bool DreamCarriedObj::ClickWhileCarried(float x, float y, int button) {
+    if (button == 1) {
+        mState = kReturning;
+        SetTimer(0, 0);
+        return false;
+    }
     SetCursorNamed(L"ANIM_CURSOR_ARROW");
+    BaseGameObj *target = mTarget.GetLive();
+    if (target && target->HitTest(x, y)) return true;
     mState = kReturning;
     OnTimer(0);
+    return false;
 }
 
-void DreamInteractiveObj::OnTimer(int timerId) {
-    switch (timerId) {
+void DreamCarriedObj::Lift(float x, float y) {
+    SetLayer(0);
+    mDepth = kCarriedDepth;
+    if (BaseGameObj *shadow = GetShadow()) shadow->SetVisible(false);
+    mState = kCarried;
+    SetCatcherMouse(true);
+    SetPos(x + mDragX, y + mDragY);
+}
+
+void DreamCarriedObj::ReturnStep(int event) {
+    switch (event) {
     case 0:
-        SetStaticImage(mSource->GetImageId());
         RotateTo(-15, kWobbleSeconds, kEaseSineInOut);
         SetTimer(kWobbleStep, 1);
-        if (mListener) mListener->OnReturnStart(this);
         break;
     case 1:
         RotateTo(15, kWobbleSeconds, kEaseSineInOut);
@@ -104,17 +118,55 @@ void DreamInteractiveObj::OnTimer(int timerId) {
         RotateTo(0, kWobbleSeconds, kEaseSineInOut);
         SetTimer(MoveTo(kReturnSpeed, true, mHomeX, mHomeY), 3);
         break;
-    case 3:
-        SetLayer(mSource->mLayer);
-        mDepth = mSource->mDepth;
-        mState = kIdle;
-        if (BaseGameObj *shadow = GetShadow()) shadow->SetVisible(true);
-        SetCatcherMouse(false);
-        OnHomeHook();
-        if (mListener) mListener->OnReturnedHome(this);
-        break;
     default:
         break;
+    }
+}
+
+void DreamCarriedObj::Land() {
+    mState = kIdle;
+    if (BaseGameObj *shadow = GetShadow()) shadow->SetVisible(true);
+    SetCatcherMouse(false);
+}
+
+void DreamCarriedObj::OnMouseMove(BaseGameObj *obj, float x, float y) {
+    if (obj != GetCatcher() || mState != kCarried) return;
+    SetPos(x + mDragX, y + mDragY);
+}
+
+// ---- the location form ----
+
+DreamInteractiveObj::DreamInteractiveObj(Sprite *source, QuibScene *scene, BaseGameObj *target,
+                                         DreamInteractiveObjListener *listener)
+    : DreamCarriedObj(source, scene, target), mListener(listener) {}
+
+void DreamInteractiveObj::Show(float seconds) {
+    FadeWithShadow(255, seconds, true);
+}
+
+void DreamInteractiveObj::Hide(float seconds) {
+    FadeWithShadow(0, seconds, false);
+}
+
+void DreamInteractiveObj::ReturnHome() {
+    SetCursorNamed(L"ANIM_CURSOR_ARROW");
+    mState = kReturning;
+    OnTimer(0);
+}
+
+void DreamInteractiveObj::OnTimer(int timerId) {
+    if (timerId == 0) {
+        SetStaticImage(mSource->GetImageId());
+        ReturnStep(0);
+        if (mListener) mListener->OnReturnStart(this);
+    } else if (timerId == 1 || timerId == 2) {
+        ReturnStep(timerId);
+    } else if (timerId == 3) {
+        SetLayer(mSource->mLayer);
+        mDepth = mSource->mDepth;
+        Land();
+        OnHomeHook();
+        if (mListener) mListener->OnReturnedHome(this);
     }
 }
 
@@ -122,39 +174,18 @@ void DreamInteractiveObj::MouseDown(BaseGameObj *obj, float x, float y, int butt
     (void)obj;
     if (clickCount != 1 || IsPickBlocked()) return;
     if (mListener) mListener->OnClicked(this);
-    if (mState == kCarried && button == 1) {
-        mState = kReturning;
-        SetTimer(0, 0);
-        return;
-    }
-    if (button != 0) return;
-    if (mState == kCarried) {
-        SetCursorNamed(L"ANIM_CURSOR_ARROW");
-        BaseGameObj *target = mTarget.GetLive();
-        if (target && target->HitTest(x, y)) {
+    if (mState == kCarried && (button == 0 || button == 1)) {
+        if (ClickWhileCarried(x, y, button)) {
             OnDropHook();
             if (mListener) mListener->OnDropped(this);
             SetCatcherMouse(false);
-        } else {
-            mState = kReturning;
-            OnTimer(0);
         }
-    } else if (mState == kIdle) {
+    } else if (mState == kIdle && button == 0) {
         OnPickHook();
         if (mListener) mListener->OnPicked(this);
         if (mDragSprite) SetStaticImage(mDragSprite->GetImageId());
-        SetLayer(0);
-        mDepth = kCarriedDepth;
-        if (BaseGameObj *shadow = GetShadow()) shadow->SetVisible(false);
-        mState = kCarried;
-        SetCatcherMouse(true);
-        SetPos(x + mDragX, y + mDragY);
+        Lift(x, y);
     }
-}
-
-void DreamInteractiveObj::OnMouseMove(BaseGameObj *obj, float x, float y) {
-    if (obj != GetCatcher() || mState != kCarried) return;
-    SetPos(x + mDragX, y + mDragY);
 }
 
 void DreamInteractiveObj::OnMouseEnter(BaseGameObj *obj) {
@@ -165,8 +196,7 @@ void DreamInteractiveObj::OnMouseEnter(BaseGameObj *obj) {
 
 void DreamInteractiveObj::OnMouseLeave(BaseGameObj *obj) {
     (void)obj;
-    ReCover *catcher = GetCatcher();
-    if (!(catcher && catcher->IsMouseActive())) SetCursorNamed(L"ANIM_CURSOR_ARROW");
+    ArrowUnlessCarried();
     if (mListener) mListener->OnClicked(this);
 }
 

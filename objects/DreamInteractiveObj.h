@@ -13,6 +13,67 @@ namespace Mire {
 
 class DreamInteractiveObj;
 
+// What the location and mini-game forms of a carried object share: the stand-in for the source, its
+// shadow, the full-scene catcher, carrying, and the wobble home. Owned by the scene like its forms.
+class DreamCarriedObj : public AnimSprite, public ObjMouseListener {
+public:
+    enum State : int { kIdle = 0, kCarried = 1, kReturning = 2 };
+
+    // The full-scene catcher that takes every click while the object is carried; draws nothing.
+    class ReCover : public BaseGameObj {
+    public:
+        ReCover(QuibScene *scene, ObjMouseListener *owner);
+    };
+
+    // Scenes pass the object named like the source with "_s" instead of "_a".
+    void SetShadow(BaseGameObj *shadow);
+    void SetDragOffset(float dx, float dy) {
+        mDragX = dx;
+        mDragY = dy;
+    }
+
+    void OnMouseMove(BaseGameObj *obj, float x, float y) override;
+    void OnMouseDrag(BaseGameObj *obj, float x, float y) override { OnMouseMove(obj, x, y); }
+
+    int GetState() const { return mState; }
+    ReCover *GetCatcher() const { return mCatcher.GetLive(); }
+    BaseGameObj *GetShadow() const { return mShadow.GetLive(); }
+    Sprite *GetSource() const { return mSource; }
+
+protected:
+    // Hides the source (invisible, deaf, out of the scene's lists without being deleted) and stands in
+    // for it: picture, place, size, layer, order and name; then the catcher and a placeholder shadow.
+    DreamCarriedObj(Sprite *source, QuibScene *scene, BaseGameObj *target);
+    ~DreamCarriedObj() override;
+
+    // The object and its shadow fade; the object's mouse input follows.
+    void FadeWithShadow(int alpha, float seconds, bool mouse);
+    void SetCatcherMouse(bool on);
+    void SetCursorNamed(const wchar_t *cursorId);
+    // The plain cursor again when the pointer leaves, unless the catcher carries the object.
+    void ArrowUnlessCarried();
+    // Above everything of layer 0, shadow hidden, catcher on, at the pointer plus the drag offset.
+    void Lift(float x, float y);
+    // A left or right click while carried: a right click schedules the return; a left click puts the
+    // plain cursor back and either lands on the target (true: the form reports the drop and switches
+    // the catcher off) or sends the object home at once.
+    bool ClickWhileCarried(float x, float y, int button);
+    // Events 0 to 2 of the wobble home: -15, +15, then 0 degrees and a path home; event 3 follows.
+    void ReturnStep(int event);
+    // At home: idle, shadow shown, catcher off.
+    void Land();
+
+    ObjHandle<ReCover> mCatcher;
+    Sprite *mSource;
+    ObjHandle<Sprite> mSourceRef; // tells whether the scene deleted the source already
+    ObjHandle<BaseGameObj> mShadow;
+    ObjHandle<BaseGameObj> mTarget;
+    float mHomeX = 0, mHomeY = 0;
+    float mDragX = 0, mDragY = 0;
+    Sprite *mDragSprite = nullptr;
+    int mState = kIdle;
+};
+
 // Every operation is optional for the scene.
 class DreamInteractiveObjListener {
 public:
@@ -27,26 +88,11 @@ public:
     virtual void OnClicked(DreamInteractiveObj *obj) { (void)obj; }
 };
 
-class DreamInteractiveObj : public AnimSprite, public ObjMouseListener {
+class DreamInteractiveObj : public DreamCarriedObj {
 public:
-    enum State : int { kIdle = 0, kCarried = 1, kReturning = 2 };
-
-    // The full-scene catcher that takes every click while the object is carried; draws nothing.
-    class ReCover : public BaseGameObj {
-    public:
-        ReCover(QuibScene *scene, ObjMouseListener *owner);
-    };
-
     DreamInteractiveObj(Sprite *source, QuibScene *scene, BaseGameObj *target,
                         DreamInteractiveObjListener *listener);
-    ~DreamInteractiveObj() override;
 
-    // Scenes pass the object named like the source with "_s" instead of "_a".
-    void SetShadow(BaseGameObj *shadow);
-    void SetDragOffset(float dx, float dy) {
-        mDragX = dx;
-        mDragY = dy;
-    }
     // While carried the object shows this sprite's picture.
     void SetDragSprite(Sprite *sprite) { mDragSprite = sprite; }
 
@@ -66,29 +112,10 @@ public:
     void OnMouseDown(BaseGameObj *obj, float x, float y, int button, int clickCount) override {
         MouseDown(obj, x, y, button, clickCount);
     }
-    void OnMouseMove(BaseGameObj *obj, float x, float y) override;
-    void OnMouseDrag(BaseGameObj *obj, float x, float y) override { OnMouseMove(obj, x, y); }
     void OnMouseEnter(BaseGameObj *obj) override;
     void OnMouseLeave(BaseGameObj *obj) override;
 
-    int GetState() const { return mState; }
-    ReCover *GetCatcher() const { return mCatcher.GetLive(); }
-    BaseGameObj *GetShadow() const { return mShadow.GetLive(); }
-    Sprite *GetSource() const { return mSource; }
-
 private:
-    void SetCursorNamed(const wchar_t *cursorId);
-    void SetCatcherMouse(bool on);
-
-    ObjHandle<ReCover> mCatcher;
-    Sprite *mSource;
-    ObjHandle<Sprite> mSourceRef; // tells whether the scene deleted the source already
-    ObjHandle<BaseGameObj> mShadow;
-    ObjHandle<BaseGameObj> mTarget;
-    float mHomeX = 0, mHomeY = 0;
-    float mDragX = 0, mDragY = 0;
-    Sprite *mDragSprite = nullptr;
-    int mState = kIdle;
     DreamInteractiveObjListener *mListener = nullptr;
 };
 

@@ -205,6 +205,10 @@ void AcquireParticleLibrary(QuibApp *app) {
     MP_Manager::GetInstance().Initialization(new MP_Platform_QUIB, 1.0f, 0.1f);
 }
 
+void CreateParticleBatch() {
+    if (gDevice) gDevice->GetBatch();
+}
+
 void ReleaseParticleLibrary() {
     if (gHolders <= 0 || --gHolders > 0) return;
     MP_Manager::GetInstance().Destroy();

@@ -90,5 +90,8 @@ MP_Device_WRAP *GetParticleDevice();
 void AcquireParticleLibrary(QuibApp *app);
 // The last holder gone, the library's emitters, atlases, platform and device go too.
 void ReleaseParticleLibrary();
+// Makes the device's batch of 5000 quads for the renderer in use now, so that the first effect drawn
+// doesn't pay for it; nothing without the library.
+void CreateParticleBatch();
 
 } // namespace Mire

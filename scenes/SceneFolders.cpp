@@ -1,5 +1,6 @@
 #include "scenes/SceneFolders.h"
 
+#include "framework/MireResourceManager.h"
 #include "platform/KMiscTools.h"
 #include "platform/MireAppData.h"
 #include "platform/MireString.h"
@@ -37,6 +38,22 @@ std::vector<std::string> ListSceneEntries(const std::string &folder, bool folder
     KMiscTools::listFolder(OnEntry, path.c_str());
     gListing = outer;
     return listing.names;
+}
+
+int ParseScenePackages(ResourceManager *resources) {
+    if (!resources) return 0;
+    int parsed = 0;
+    resources->SetPackageFolder(L"Res/Scenes/");
+    for (const std::string &scene : ListSceneEntries("Res/Scenes", true)) {
+        const std::string folder = "Res/Scenes/" + scene;
+        if (FileExists((folder + "/resources.xml").c_str()) && resources->ParsePackage(WidenString(scene))) ++parsed;
+        for (const std::string &closeUp : ListSceneEntries(folder + "/closeups", true)) {
+            const std::string sub = scene + "/closeups/" + closeUp;
+            if (FileExists(("Res/Scenes/" + sub + "/resources.xml").c_str()) && resources->ParsePackage(WidenString(sub)))
+                ++parsed;
+        }
+    }
+    return parsed;
 }
 
 } // namespace Mire

@@ -11,4 +11,11 @@ namespace Mire {
 // folder does not exist.
 std::vector<std::string> ListSceneEntries(const std::string &folder, bool foldersOnly);
 
+class ResourceManager;
+// Reads the resource list of every scene folder and close-up folder below "Res/Scenes/" into the
+// manager as a group of its own ("Res/Scenes/<scene>", "Res/Scenes/<scene>/closeups/<close-up>"), so
+// that a scene loads its folders' groups by name when it is built. The package folder becomes
+// "Res/Scenes/". The number of folders whose list was read.
+int ParseScenePackages(ResourceManager *resources);
+
 } // namespace Mire

@@ -18,7 +18,9 @@ comment (a colour's '#' does not):
                            resources.xml as the image NAME (the id the records' "image" names)
   node ... end             one object of the current folder's scene_base.btl: mire-btl's node, whose
                            attribute lines may name the scene-object record's fields (see
-                           `mire-btl --help`, --scene); positions are the object's centre
+                           `mire-btl --help`, --scene); positions are the object's centre; object
+                           layer 0 is drawn on top, so a back takes a high layer (below what the player
+                           clicks: in a close-up every object blocks the mouse)
   closeup NAME             the statements up to "endcloseup" make the close-up folder
                            Scenes/ID/closeups/NAME (its own scene_base.btl, pictures and resources.xml)
   endcloseup
@@ -37,6 +39,7 @@ Example, a room with the close-up of a box:
     pos.y 384
     size.x 1024
     size.y 768
+    layer 30
   end
   closeup Box
   picture BOX_BACK 400 300 #5a4030 Box

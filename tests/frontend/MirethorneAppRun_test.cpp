@@ -4,6 +4,7 @@
 // the main menu; the start-up steps in the log in their order; the music table's streams loaded.
 #include "framework/MireResourceManager.h"
 #include "framework/MireWidgetManager.h"
+#include "framework/MireProfile.h"
 #include "frontend/LoadingScene.h"
 #include "frontend/MainMenuScene.h"
 #include "frontend/MirethorneApp.h"
@@ -13,14 +14,19 @@
 #include "media/KSound.h"
 #include "media/MireMusicManager.h"
 #include "objects/EditField.h"
+#include "objects/MagicParticleBinding.h"
 #include "objects/ShadowSceneWidget.h"
 #include "objects/SplashShowerWidget.h"
 #include "objects/Sprite.h"
 #include "objects/Text.h"
 #include "platform/KWindow.h"
 #include "platform/MireAppData.h"
+#include "platform/KMiscTools.h"
+#include "platform/MireString.h"
 #include "scenes/GameUiFactory.h"
+#include "scenes/HoGameScene.h"
 #include "scenes/SceneManager.h"
+#include "tests/support/FreshProcess.h"
 #include "tests/support/TestSupport.h"
 
 #include <gtest/gtest.h>
@@ -73,6 +79,34 @@ protected:
             if (auto *found = dynamic_cast<T *>(widget)) return found;
         return nullptr;
     }
+    // Splash and loading scene over, the main menu up.
+    void ToMainMenu() {
+        for (int frames = 0; !Find<Mire::LoadingScene>() && frames < 200; ++frames)
+            Frames(1);
+        Frames(70);
+        Click(1);
+        Frames(2);
+    }
+    // A left click on a scene object through the window, at its centre.
+    bool ClickObject(const std::string &id) {
+        Mire::HoGameScene *scene = app->GetSceneManager() ? app->GetSceneManager()->GetCurrentScene() : nullptr;
+        Mire::BaseGameObj *obj = scene ? scene->FindObject(id) : nullptr;
+        if (!obj) return false;
+        const Mire::Vec2 at = obj->LocalToScene(0, 0);
+        const Mire::Vec2 screen = scene->ViewToScreen(at.x, at.y, obj->mGuiLayer != 0);
+        Host::Window *host = app->GetWindow()->getHostWindow();
+        host->injectMouseMove(int(screen.x), int(screen.y));
+        Frames(1);
+        host->injectMouseButton(1, true, 1, int(screen.x), int(screen.y));
+        Frames(1);
+        host->injectMouseButton(1, false, 1, int(screen.x), int(screen.y));
+        Frames(1);
+        return true;
+    }
+    std::string SceneId() {
+        Mire::HoGameScene *scene = app->GetSceneManager() ? app->GetSceneManager()->GetCurrentScene() : nullptr;
+        return scene ? scene->GetSceneId() : std::string();
+    }
     void Click(int button) {
         Host::Window *host = app->GetWindow()->getHostWindow();
         host->injectMouseButton(button, true, 1, app->GetWidth() / 2, app->GetHeight() / 2);
@@ -97,7 +131,8 @@ TEST_F(MirethorneAppRunTest, SplashLoadingSceneAndClickToTheMainMenu) {
     ASSERT_NE(at, std::string::npos) << log;
     for (const char *step :
          {"line-breaking characters", "player profiles", "music table", "resources and strings",
-          "resource group map", "vertex animations", "logo splash"}) {
+          "resource group map", "inventory pictures", "scene resource lists", "vertex animations",
+          "logo splash", "particle batch"}) {
         const size_t next = log.find(std::string("MirethorneApp::Init: ") + step + "\n", at);
         ASSERT_NE(next, std::string::npos) << step << "\n" << log;
         at = next;
@@ -193,6 +228,51 @@ TEST_F(MirethorneAppRunTest, MusicTableStreamsLoadAndTheHintSystemIsTheApplicati
     for (int id : {2, 4, 5, 6, 7, 8, 9, 10})
         EXPECT_NE(music->GetSoundInstance(id), nullptr) << id;
     EXPECT_EQ(music->GetSoundInstance(3), nullptr);
+}
+
+// The game's start-up also makes the particle library, its batch, and the scenes' resource lists.
+TEST_F(MirethorneAppRunTest, StartUpMakesTheParticleLibraryAndReadsTheSceneLists) {
+    Start();
+    ASSERT_NE(Mire::GetParticleDevice(), nullptr);
+    EXPECT_NE(Mire::GetParticleDevice()->GetBatch(), nullptr);
+    EXPECT_TRUE(app->GetResourceManager()->HasGroup(L"Res/Scenes/PH_Yard"));
+    EXPECT_TRUE(app->GetResourceManager()->HasGroup(L"Res/Scenes/PH_Yard/closeups/PH_Chest"));
+}
+
+// From the main menu into the game: a new player's first scene has no folder on the placeholder tree,
+// ("CH1-Compartment"), so it shows the generic location, whose way leads into the placeholder world; the player walks it
+// with the mouse, with no error box on the way.
+TEST_F(MirethorneAppRunTest, APlayerWalksThePlaceholderWorldWithTheMouse) {
+    // The walk is a player's progress: it runs in a process (and profile) of its own.
+    MIRE_EXPECT_IN_FRESH_PROCESS({
+        static std::vector<std::string> boxes;
+        KMiscTools::setMessageBoxPresenter([](const char *caption, const char *text) {
+            boxes.push_back(std::string(caption) + ": " + text);
+            return true;
+        });
+        Start();
+        ToMainMenu();
+        ASSERT_NE(app->mainMenu, nullptr);
+        // What the main menu's play does.
+        app->SetAppScreenState(2);
+        app->SetScreenFadeFlag(true);
+        app->mainMenu->mClosing = true;
+        for (int frames = 0; SceneId().empty() && frames < 100; ++frames)
+            Frames(1);
+        ASSERT_EQ(SceneId(), "SCENE_DEFAULT");
+        Frames(40);
+        ASSERT_TRUE(ClickObject("PH_Default_toYard"));
+        for (int frames = 0; SceneId() != "PH_Yard" && frames < 200; ++frames)
+            Frames(1);
+        ASSERT_EQ(SceneId(), "PH_Yard");
+        EXPECT_EQ(Mire::NarrowString(Mire::GetGameVarString(L"CURENT_SCENE", L"")), "PH_Yard");
+        Frames(40);
+        ASSERT_TRUE(ClickObject("PH_Yard_toHall"));
+        for (int frames = 0; SceneId() != "PH_Hall" && frames < 200; ++frames)
+            Frames(1);
+        EXPECT_EQ(SceneId(), "PH_Hall");
+        KMiscTools::setMessageBoxPresenter(nullptr);
+    });
 }
 
 TEST_F(MirethorneAppRunTest, NoLogosHandsOverAtTheFirstUpdate) {

@@ -13,6 +13,7 @@
 #include "framework/MireWidget.h"
 #include "framework/MireWidgetManager.h"
 #include "frontend/LoadingScene.h"
+#include "frontend/MainMenuScene.h"
 #include "frontend/MirethorneApp.h"
 #include "host/HostWindow.h"
 #include "media/KSound.h"
@@ -134,8 +135,9 @@ TEST_F(GameAppRun, BitmapFontOfTheTreeDrawsInARunningFrame) {
 TEST_F(GameAppRun, CursorChoicesOfThePlayer) {
     ASSERT_TRUE(app->Init());
     EXPECT_FALSE(app->IsCustomCursorsEnabled()); // absent from the tree's settings
-    app->SetSettingBoolean(L"custom_cursors", true, false);
+    app->EnableCustomCursors(true); // the options window's switch: a setting, not yet a drawn cursor
     EXPECT_TRUE(app->IsCustomCursorsEnabled());
+    EXPECT_FALSE(app->GetCustomCursorsEnabled());
 
     app->UseWalkCursorImage(4);
     Mire::MireImage *walk = app->GetResourceManager()->GetImageIfLoaded(L"IMAGE_NOT_CUSTOM_WALK_4").Get();
@@ -322,6 +324,38 @@ TEST_F(GameAppRun, EndedTrackWaitsForTheMovieAndVoiceVolumeIsASetting) {
     EXPECT_TRUE(app->GetSettingInteger(L"VoiceVolume", &stored));
     EXPECT_EQ(stored, 35);
     EXPECT_EQ(music->GetCurrentStreamVolume(1), 35);
+}
+
+// The end of the main menu's intro video: the menu closes to the screen it chose, the music fades out
+// and ended tracks may play again; the video's last frames fade to black.
+TEST_F(GameAppRun, IntroVideoEndClosesTheMenuAndFadesTheMusic) {
+    KSoundSetup setup;
+    setup.mixer.nullOutput = true;
+    setup.refillThread = false;
+    KSound::configure(setup);
+    ASSERT_TRUE(app->Init());
+    Mire::EndOfSplash();
+    auto *menu = new Mire::MainMenuScene(app.get());
+    app->GetWidgetManager()->AddWidget(menu);
+    ASSERT_EQ(app->mainMenu, menu);
+    Mire::MusicManager *music = app->GetMusicManager();
+    app->PlayMusicTrack(4, 0, true, false);
+    app->moviePlaying = true;
+    app->SetAppScreenState(1); // the screen the menu chose before its video: here the menu once more
+
+    app->GetFirstMovieListener()->OnMovieFinishing();
+    Mire::ShadowSceneWidget *fade = nullptr;
+    for (Mire::Widget *widget : app->GetWidgetManager()->mWidgets)
+        if (auto *shadow = dynamic_cast<Mire::ShadowSceneWidget *>(widget)) fade = shadow;
+    ASSERT_NE(fade, nullptr);
+    EXPECT_EQ(fade->GetKind(), Mire::FadeToBlack);
+    EXPECT_FALSE(menu->mClosing);
+
+    app->GetFirstMovieListener()->OnMovieClosed();
+    EXPECT_TRUE(menu->mClosing);
+    EXPECT_FALSE(app->moviePlaying);
+    app->Frame(60);
+    EXPECT_FALSE(music->IsStreamPlaying(4)); // faded out, and not restarted as an ended track
 }
 
 // Losing the focus lays the pause overlay over the screen at once.

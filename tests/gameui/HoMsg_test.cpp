@@ -58,6 +58,9 @@ TEST_F(RemarkTest, ALaterRemarkReplacesADelayedOne) {
     Run(scene.get(), 150);
     EXPECT_EQ(HoMsg::GetCurrent()->GetTextObject()->mTextKey, L"BB_NOW");
     EXPECT_EQ(HoMsg::GetCurrent()->GetTextObject()->mAlpha, 255);
+    // The dropped remark never appeared: one remark shown, the later one.
+    EXPECT_EQ(HoMsg::GetCurrent()->GetShownCount(), 1);
+    EXPECT_EQ(HoMsg::GetCurrent()->GetShownKey(), L"BB_NOW");
 }
 
 TEST_F(RemarkTest, TheWrongItemRemarkIsTheScenesOwnOnlyInCasualMode) {

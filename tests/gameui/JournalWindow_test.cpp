@@ -1,12 +1,14 @@
 // The journal window: notes paired into spreads (notes 1 and 6 on spreads of their own) and numbered by
 // pages, the spread it opens on (the newest unread one, else the stored one kept within the journal),
-// page turns by the corners, closing, and a movie replay that holds the game's sound effects until it
-// ends, however it ends.
+// page turns by the corners with their screens and lamps, closing, the map tab, and a movie replay that
+// holds the game's sound effects until it ends, however it ends.
 #include "gameui/JournalWindow.h"
 
 #include "framework/MireProfile.h"
 #include "gameui/Journal.h"
+#include "gameui/MapWindow.h"
 #include "media/MireSfxTable.h"
+#include "objects/LightMap.h"
 #include "objects/Text.h"
 #include "tests/gameui/GameUiFixture.h"
 
@@ -128,6 +130,8 @@ TEST_F(JournalWindowTest, CornersTurnPagesWithinTheJournal) {
     EXPECT_EQ(Mire::GetGameVarInt(L"JOURNAL_LAST_OPENED_Razvorot", -1), 4);
 }
 
+// The replay runs as a monologue over the journal: it holds the input and the effects while it runs,
+// carries the movie's subtitles with a blank last phrase, and gives everything back however it ends.
 TEST_F(JournalWindowTest, MovieReplayHoldsEffectsUntilItEndsAnyWay) {
     Mire::SetGameVarInt(L"JOURNAL_LAST_OPENED_Razvorot", 0);
     JournalWindow *journal = Open();
@@ -135,34 +139,134 @@ TEST_F(JournalWindowTest, MovieReplayHoldsEffectsUntilItEndsAnyWay) {
     ASSERT_NE(movie, nullptr);
     EXPECT_EQ(movie->mX, 407);
     EXPECT_EQ(movie->GetSoundTrack(), L"Res/Sounds/Music/rolick_intro1_1.ogg");
+    // The screen has opened (its animation is missing here, so at once): the element shows and hears.
+    EXPECT_EQ(journal->GetScreen(true)->GetElement(), movie);
+    EXPECT_TRUE(movie->mMouseEnabled);
+    EXPECT_EQ(movie->mAlpha, 255);
+    EXPECT_EQ(journal->GetScreen(true)->GetPlayButton()->mAlpha, 255);
+    ASSERT_EQ(movie->GetPhrases().size(), 1u);
+    EXPECT_EQ(movie->GetPhrases()[0].textKey, L" ");
+    EXPECT_FLOAT_EQ(movie->GetPhrases()[0].duration, 100000);
+    EXPECT_TRUE(movie->GetPhrases()[0].clickable);
 
     // Through the scene's own mouse path: the preview starts the replay, which holds the input and
     // the effects.
     Move(scene.get(), 407, 270, true);
     ClickGui(scene.get(), 407, 270);
     EXPECT_TRUE(movie->IsReplaying());
+    ASSERT_NE(movie->GetMonolog(), nullptr);
+    EXPECT_EQ(movie->GetMonolog()->GetId(), 9);
     EXPECT_TRUE(Mire::gVideoPlaying);
     EXPECT_EQ(scene->GetInputLayer(), 2);
-    // The test tree has no video: the movie ends at its first update and gives everything back.
-    Run(scene.get());
+    // The test tree has no video: the movie ends as soon as it starts, the monologue closes and gives
+    // everything back.
+    Run(scene.get(), 100);
     EXPECT_FALSE(movie->IsReplaying());
+    EXPECT_EQ(movie->GetMonolog(), nullptr);
     EXPECT_FALSE(Mire::gVideoPlaying);
     EXPECT_EQ(scene->GetInputLayer(), 1);
 
-    // A click on the replay skips it.
+    // A click anywhere once the replay shows skips it.
     movie->OnMouseDown(movie, 0, 0, 0, 1);
     ASSERT_TRUE(Mire::gVideoPlaying);
-    movie->OnMouseDown(movie->GetMovieObj(), 0, 0, 0, 1);
+    Mire::CutSceneMonolog *monolog = movie->GetMonolog();
+    Run(scene.get(), 41); // the bands are in, the first phrase shows
+    ASSERT_NE(movie->GetMonolog(), nullptr);
+    monolog->OnMouseDown(monolog, 0, 0, 0, 1);
+    Run(scene.get(), 60);
     EXPECT_FALSE(Mire::gVideoPlaying);
+    EXPECT_EQ(scene->GetInputLayer(), 1);
 
-    // A replay whose element goes away mid-way (a page turn) gives the effects back too.
+    // A replay whose element goes away mid-way (the journal closes under it) gives the effects back
+    // too, and its monologue closes without it.
     movie->OnMouseDown(movie, 0, 0, 0, 1);
     ASSERT_TRUE(Mire::gVideoPlaying);
+    const Mire::ObjHandle<Mire::CutSceneMonolog> running(movie->GetMonolog());
     const Mire::ObjHandle<Mire::JournalMovie> element(movie);
-    journal->ShowSpread(1, false);
+    journal->ClearPage();
     scene->ProcessPendingLists();
     EXPECT_FALSE(element);
     EXPECT_FALSE(Mire::gVideoPlaying);
+    Run(scene.get(), 60);
+    EXPECT_FALSE(running);
+    EXPECT_EQ(scene->GetInputLayer(), 1);
+
+    // Or the scene goes with the replay running.
+    journal->ShowSpread(0, false);
+    Run(scene.get(), 2);
+    ASSERT_NE(MovieOf(journal), nullptr);
+    MovieOf(journal)->OnMouseDown(MovieOf(journal), 0, 0, 0, 1);
+    Run(scene.get(), 5);
+    ASSERT_TRUE(Mire::gVideoPlaying);
+    scene.reset();
+    EXPECT_FALSE(Mire::gVideoPlaying);
+}
+
+// Page turns close the screens and rebuild the pages; the lamps are raised above the new pages; the
+// closing fades the lamps with the book.
+TEST_F(JournalWindowTest, ScreensAndLampsFollowThePages) {
+    Mire::SetGameVarInt(L"JOURNAL_LAST_OPENED_Razvorot", 1);
+    JournalWindow *journal = Open();
+    Mire::JournalVisor *left = journal->GetScreen(true);
+    ASSERT_NE(left, nullptr);
+    EXPECT_EQ(left->GetElement(), nullptr); // note 1 has no movie
+    const struct {
+        int index;
+        float x, y, w, h;
+    } lamps[] = {{0, 150, 378, 300, 356}, {2, 881, 681, 356, 174}, {5, 405, 91, 356, 182}};
+    for (const auto &l : lamps) {
+        Mire::SceneLightMap *lamp = journal->GetLamp(l.index);
+        ASSERT_NE(lamp, nullptr);
+        EXPECT_FLOAT_EQ(lamp->mX, l.x);
+        EXPECT_FLOAT_EQ(lamp->mY, l.y);
+        EXPECT_FLOAT_EQ(lamp->mWidth, l.w);
+        EXPECT_FLOAT_EQ(lamp->mHeight, l.h);
+        EXPECT_TRUE(lamp->IsPulse());
+    }
+
+    Mire::ObjMouseListener *corners = journal->GetLeftCurl()->mMouseListener;
+    corners->OnMouseDown(journal->GetLeftCurl(), 0, 0, 0, 1);
+    EXPECT_EQ(journal->GetCurrentSpread(), 0);
+    EXPECT_NE(left->GetElement(), nullptr); // note 0's movie
+    Run(scene.get());
+    // Texts and pictures lie beneath the lamps; the movie element stays on its screen, above them.
+    for (const auto &handle : journal->GetPageObjects()) {
+        if (handle.Get() && handle.Get() != left->GetElement()) {
+            EXPECT_TRUE(scene->IsDrawnAbove(journal->GetLamp(0), handle.Get()));
+        }
+    }
+    EXPECT_TRUE(scene->IsDrawnAbove(left->GetElement(), journal->GetLamp(0)));
+    corners->OnMouseDown(journal->GetRightCurl(), 0, 0, 0, 1);
+    EXPECT_EQ(left->GetElement(), nullptr);
+    EXPECT_EQ(left->GetPlayButton()->mAlpha, 0);
+
+    journal->OnTabClicked(journal->GetExitButton());
+    EXPECT_TRUE(journal->GetLamp(0)->IsPaused());
+    Run(scene.get(), 15);
+    EXPECT_LT(journal->GetLamp(0)->mAlpha, 255);
+}
+
+// The map tab: the map opens in the journal's layer at once, the journal goes at the next update, and the
+// click that opened it does not reach the map.
+TEST_F(JournalWindowTest, MapTabOpensTheMapInTheJournalsPlace) {
+    JournalWindow *journal = Open();
+    const Mire::ObjHandle<JournalWindow> open(journal);
+    ClickGui(scene.get(), 721, 735);
+    EXPECT_EQ(scene->GetInputLayer(), 2);
+    scene->ProcessPendingLists();
+    Mire::Map *map = nullptr;
+    for (Mire::BaseGameObj *obj : scene->GetGuiLayerList(1))
+        if (auto *found = dynamic_cast<Mire::Map *>(obj)) map = found;
+    ASSERT_NE(map, nullptr);
+    Run(scene.get(), 2);
+    EXPECT_FALSE(open);
+    Run(scene.get(), 10);
+    EXPECT_EQ(scene->GetInputLayer(), 1);
+    EXPECT_TRUE(scene->HideSceneLayer);
+
+    // And the map's journal tab brings the journal back through the interface.
+    ClickGui(scene.get(), 557, 735);
+    EXPECT_EQ(ui.journals.size(), 1u);
 }
 
 // The product's own path: the journal button opens the window through the interface's hook, the exit

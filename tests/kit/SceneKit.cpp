@@ -3,8 +3,14 @@
 #include "framework/MireProfile.h"
 #include "framework/MireResourceManager.h"
 #include "framework/MireWidgetManager.h"
+#include "gameui/ButtonWithText.h"
+#include "gameui/CutSceneMonolog.h"
 #include "gameui/GameUi.h"
+#include "gameui/HoMsg.h"
 #include "gameui/InventoryPanel.h"
+#include "gameui/Journal.h"
+#include "hints/HintSystem.h"
+#include "hints/HintTask.h"
 #include "host/HostWindow.h"
 #include "media/MireSfxTable.h"
 #include "media/MireSoundManager.h"
@@ -22,6 +28,7 @@
 #include "scenes/SceneManager.h"
 #include "scenes/XmlScene.h"
 #include "tests/framework/AppFixture.h"
+#include "tests/support/TestSupport.h"
 
 #include <algorithm>
 #include <cstdlib>
@@ -75,6 +82,9 @@ public:
         return TestApp::LoadResourcesAndStrings(path);
     }
     KitSounds *sounds = nullptr;
+    // The application owns the one hint system and hands it to the scenes, as the game's does.
+    Mire::HintSystemHooks *GetHintSystem() override { return &hints; }
+    Mire::HintSystem hints;
     void GoToStartScene(Mire::Widget *finished) override {
         if (GetAppScreenState() == 0 && Mire::SceneManager::Get())
             Mire::SceneManager::Get()->ShowRequestedScene();
@@ -86,12 +96,23 @@ public:
 Kit::Kit(std::string dir) : dataDir(dir.empty() ? PlaceholderTree() : std::move(dir)) {
     gKit = this;
     KMiscTools::setMessageBoxPresenter(RecordBox);
+    // A player of its own: the per-user folder holds the profiles and saves.
+    if (const char *home = std::getenv("XDG_DATA_HOME")) {
+        hadDataHome = true;
+        previousDataHome = home;
+    }
+    playerDir = MireTest::MakeTempDir("kitplayer");
+    setenv("XDG_DATA_HOME", playerDir.c_str(), 1);
 }
 
 Kit::~Kit() {
     Stop();
     KMiscTools::setMessageBoxPresenter(nullptr);
     gKit = nullptr;
+    if (hadDataHome)
+        setenv("XDG_DATA_HOME", previousDataHome.c_str(), 1);
+    else
+        unsetenv("XDG_DATA_HOME");
 }
 
 std::string Kit::PlaceholderTree() {
@@ -139,6 +160,9 @@ bool Kit::Start() {
     // The devices of the application tests: no driver of the system is loaded and unloaded.
     AppTest::UseHeadlessDevices();
     previousDir = std::filesystem::current_path().string();
+    // The player of an earlier kit stays in memory when no player is selected: this kit's starts empty.
+    if (!startedBefore) Mire::Profile::GetInstance()->Clear();
+    startedBefore = true;
     clock = std::make_unique<AppTest::TestClock>();
     app = std::make_unique<KitApp>(*clock);
     app->SetDataFolder(Mire::WidenString(dataDir));
@@ -178,6 +202,8 @@ void Kit::Stop() {
     gameUi.reset();
     manager = nullptr;
     lastScene.clear();
+    lastRemarkStrip = nullptr;
+    lastRemarkCount = 0;
     std::error_code ignored;
     std::filesystem::current_path(previousDir, ignored);
 }
@@ -190,6 +216,7 @@ void Kit::Step(int steps) {
             app->RunFrame();
         }
         RecordScene();
+        RecordRemark();
     }
 }
 
@@ -199,6 +226,16 @@ bool Kit::StepUntil(const std::function<bool()> &condition, int maxSteps) {
         Step();
     }
     return condition();
+}
+
+void Kit::RecordRemark() {
+    const Mire::HoMsg *strip = Mire::HoMsg::GetCurrent();
+    if (!strip) return;
+    if (strip != lastRemarkStrip) lastRemarkCount = 0;
+    if (strip->GetShownCount() != lastRemarkCount)
+        remarks.push_back(Mire::NarrowString(strip->GetShownKey()));
+    lastRemarkStrip = strip;
+    lastRemarkCount = strip->GetShownCount();
 }
 
 void Kit::RecordScene() {
@@ -238,8 +275,8 @@ bool Kit::PointOf(const std::string &objectId, int &x, int &y) const {
 }
 
 bool Kit::PointOfObject(Mire::BaseGameObj *obj, int &x, int &y) const {
-    Mire::HoGameScene *scene = Scene();
-    if (!scene || !obj || obj->IsDead()) return false;
+    if (!obj || obj->IsDead() || !obj->mScene) return false;
+    Mire::QuibScene *scene = obj->mScene;
     // The centre, then a grid over the object's local square, until the object is hit there; objects of
     // the GUI layers stand in the GUI view.
     for (int ring = 0; ring <= 4; ++ring) {
@@ -293,6 +330,76 @@ bool Kit::HoldItem(const std::string &itemId) {
     return HeldItem() == itemId;
 }
 
+bool Kit::UseItemOn(const std::string &itemId, const std::string &objectId) {
+    if (HeldItem() != itemId && !HoldItem(itemId)) return false;
+    // The held item follows the pointer there; the panel closes once the pointer has left it.
+    return Hover(objectId) && Click(objectId);
+}
+
+namespace {
+
+// Every object of the scene's lists that is of class T, alive and shown: GUI layers 1..4, then the
+// scene's own objects.
+template <class T> std::vector<T *> ObjectsOf(Mire::QuibScene *scene, int onlyGuiLayer = 0) {
+    std::vector<T *> found;
+    if (!scene) return found;
+    auto collect = [&](const std::list<Mire::BaseGameObj *> &list) {
+        for (Mire::BaseGameObj *obj : list)
+            if (auto *t = dynamic_cast<T *>(obj); t && !obj->IsDead() && obj->mVisible) found.push_back(t);
+    };
+    for (int layer = 1; layer <= 4; ++layer)
+        if (onlyGuiLayer == 0 || layer == onlyGuiLayer) collect(scene->GetGuiLayerList(layer));
+    if (onlyGuiLayer == 0) collect(scene->GetObjectList());
+    return found;
+}
+
+} // namespace
+
+bool Kit::AnswerDialog(DialogAnswer answer) {
+    Mire::HoGameScene *scene = Scene();
+    // Dialogs take the input layer of the scene; the scene's own layer means none is up.
+    if (!scene || scene->GetInputLayer() == 0) return false;
+    // Yes buttons wear the yes picture; no and OK buttons the other one.
+    const std::wstring picture =
+        answer == DialogAnswer::Yes ? L"IMAGE_options_yes_button" : L"IMAGE_options_no_button";
+    // Only the active input layer takes the mouse: the dialog on top.
+    for (Mire::ButtonWithText *button : ObjectsOf<Mire::ButtonWithText>(scene, scene->GetInputLayer())) {
+        if (button->GetImageId() != picture || !button->mMouseEnabled || button->mButtonDisabled) continue;
+        int x = 0, y = 0;
+        if (!PointOfObject(button, x, y)) continue;
+        MoveMouse(x + 1, y);
+        MoveMouse(x, y);
+        ClickAt(x, y);
+        Step(5);
+        return true;
+    }
+    return false;
+}
+
+bool Kit::MonologueShown() const {
+    return !ObjectsOf<Mire::CutSceneMonolog>(Scene()).empty();
+}
+
+bool Kit::SkipMonologues(int maxClicks) {
+    for (int click = 0; click < maxClicks; ++click) {
+        const std::vector<Mire::CutSceneMonolog *> shown = ObjectsOf<Mire::CutSceneMonolog>(Scene());
+        if (shown.empty()) return true;
+        int x = 0, y = 0;
+        if (!PointOfObject(shown.back(), x, y)) {
+            x = app->GetWidth() / 2;
+            y = app->GetHeight() / 2;
+        }
+        ClickAt(x, y);
+        // A phrase takes its letters in before the next click counts.
+        Step(30);
+    }
+    return !MonologueShown();
+}
+
+bool Kit::SaveFrame(const std::string &pngPath) {
+    return app && app->GetWindow()->saveBackBuffer(pngPath.c_str(), 3, 0, 0);
+}
+
 void Kit::MoveMouse(int x, int y) {
     app->GetWindow()->getHostWindow()->injectMouseMove(x, y);
     Step();
@@ -342,11 +449,14 @@ bool Kit::Drag(const std::string &fromId, const std::string &toId) {
     return true;
 }
 
+// A movie that ends tells its own hook and listener (which need not be the scene), once per run; a
+// looping one never ends.
 bool Kit::EndMovie(const std::string &objectId) {
-    Mire::HoGameScene *scene = Scene();
-    Mire::MovieObj *movie = scene ? dynamic_cast<Mire::MovieObj *>(Object(objectId)) : nullptr;
-    if (!movie) return false;
-    scene->OnMovieEnd(movie);
+    auto *movie = dynamic_cast<Mire::MovieObj *>(Object(objectId));
+    if (!movie || movie->mLooped || movie->IsEndReported()) return false;
+    movie->mEndReported = true;
+    movie->OnMovieEndHook();
+    if (movie->mListener) movie->mListener->OnMovieEnd(movie);
     return true;
 }
 
@@ -357,12 +467,13 @@ bool Kit::EndAnimation(const std::string &objectId) {
     return true;
 }
 
+// The player jumps to its last frame and reports its end at the next update, as a run that ends does.
 bool Kit::EndImagePlayer(const std::string &objectId) {
-    Mire::HoGameScene *scene = Scene();
-    auto *player = scene ? dynamic_cast<Mire::ImagePlayer *>(Object(objectId)) : nullptr;
-    if (!player) return false;
-    scene->OnImagePlayerEnd(player);
-    return true;
+    auto *player = dynamic_cast<Mire::ImagePlayer *>(Object(objectId));
+    if (!player || !player->IsPlaying() || player->mLooped || player->GetFrameCount() == 0) return false;
+    player->SetCurrentFrame(player->GetFrameCount() - 1);
+    Step();
+    return !player->IsPlaying();
 }
 
 int Kit::GameVarInt(const std::string &name, int defaultValue) const {
@@ -382,6 +493,44 @@ int Kit::SfxPlays(const std::string &name) const {
 
 void Kit::SetGameVarInt(const std::string &name, int value) {
     Mire::SetGameVarInt(Mire::WidenString(name), value);
+}
+
+std::vector<int> Kit::JournalNotes() const {
+    std::vector<int> notes;
+    for (int i = 0; i < Mire::Journal::GetAddedNotesCount(); ++i)
+        notes.push_back(Mire::Journal::GetNoteByAddIndex(i));
+    return notes;
+}
+
+Mire::HintSystem *Kit::Hints() const {
+    return app ? &app->hints : nullptr;
+}
+
+bool Kit::HintTaskDone(int number) const {
+    const Mire::HintTask *task = app ? app->hints.FindTask(number) : nullptr;
+    return task && task->IsDone();
+}
+
+bool Kit::HintTaskActive(int number) const {
+    const Mire::HintTask *task = app ? app->hints.FindTask(number) : nullptr;
+    return task && app->hints.IsTaskActive(*task, Inventory());
+}
+
+bool Kit::HintPathOpen(const std::string &from, const std::string &to) const {
+    return app && app->hints.IsPathOpen(Mire::WidenString(from), Mire::WidenString(to));
+}
+
+bool Kit::HintTarget(float &x, float &y, bool &elsewhere) const {
+    auto *location = dynamic_cast<Mire::KeySceneBase *>(Scene());
+    // With an item in hand a press asks nothing.
+    if (!app || !location || !Mire::KeySceneBase::IsHandEmpty(location)) return false;
+    Mire::Vec2 at;
+    if (!app->hints.FindHint(at, Mire::WidenString(location->GetSceneId()),
+                             Mire::WidenString(location->GetOpenCloseUpId()), elsewhere, Inventory()))
+        return false;
+    x = at.x;
+    y = at.y;
+    return true;
 }
 
 std::vector<std::string> Kit::MissingObjectIds(const std::string &sceneId, const std::string &closeUpId,

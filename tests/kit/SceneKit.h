@@ -1,10 +1,14 @@
 // SceneKit: the scene test kit. It starts the game's application headless on a data tree (the
 // placeholder tree by default, or one made from scene texts by mire-scene and mire-datagen), hosts the
-// scene manager as the game does, and drives the scenes as a player would: enter a scene by id, click,
-// hover and drag objects by id through the window's events, step time in 10 ms updates, fire the ends
-// of players. Observers record what the player would see: scene changes, error boxes, game variables,
-// the inventory and the sound effects played.
-// One kit at a time; main thread only.
+// scene manager, the in-game interface and the hint system as the game does, and drives the scenes as a
+// player would: enter a scene by id, click, hover and drag objects by id through the window's events,
+// hold inventory items and use them on objects, answer dialogs, click through monologues, step time in
+// 10 ms updates, fire the ends of players. Observers record what the player would see: scene changes,
+// error boxes, remarks, game variables, the inventory, journal notes, hint tasks, paths and targets, and
+// the sound effects played.
+// Every kit plays with a player of its own (a fresh per-user folder, kept across Stop and Start), so tests
+// of one process don't see each other's saves. Content classes registered with RegisterSceneClass before
+// Start build their scenes. One kit at a time; main thread only.
 #pragma once
 
 #include <functional>
@@ -19,6 +23,7 @@ struct TestClock;
 namespace Mire {
 class BaseGameObj;
 class GameUi;
+class HintSystem;
 class InventoryPanelBase;
 class HoGameScene;
 class SceneManager;
@@ -82,8 +87,24 @@ public:
     std::string HeldItem() const;
     // Opens the panel with the pointer and takes the item from its slot; true once it is held.
     bool HoldItem(const std::string &itemId);
+    // Holds the item, brings it over the object and clicks there; true when the click was made (whether
+    // the object took the item is the scene's answer: HasItem, HeldItem, game variables).
+    bool UseItemOn(const std::string &itemId, const std::string &objectId);
 
-    // Ends of players, as each player reports it to its listener.
+    // The dialog on screen (the topmost input layer of the current scene): presses its yes, no or OK
+    // button through the window's events; false when no such button is shown.
+    enum class DialogAnswer { Yes, No, Ok };
+    bool AnswerDialog(DialogAnswer answer);
+    // Clicks through the monologues on screen until none is left; false when one still runs after
+    // maxClicks clicks.
+    bool SkipMonologues(int maxClicks = 100);
+    bool MonologueShown() const;
+
+    // Writes the window's back buffer as it stands to a PNG file (to look at a scene); false on failure.
+    bool SaveFrame(const std::string &pngPath);
+
+    // Ends of players, as each player reports it to its listener; false for a missing, looping or
+    // (image players) stopped one.
     bool EndMovie(const std::string &objectId);
     bool EndAnimation(const std::string &objectId);
     bool EndImagePlayer(const std::string &objectId);
@@ -96,6 +117,20 @@ public:
     void SetGameVarInt(const std::string &name, int value);
     // How often the sound effect of sounds.ini was played (or looped) since the start.
     int SfxPlays(const std::string &name) const;
+    // Text keys of the heroine's remarks in the order they appeared (recorded at each update step).
+    std::vector<std::string> remarks;
+    // The player's journal notes in the order they were added.
+    std::vector<int> JournalNotes() const;
+
+    // The game's hint system as the scenes use it (null before Start).
+    Mire::HintSystem *Hints() const;
+    bool HintTaskDone(int number) const;
+    // Not done, its items complete and its prerequisites done: the hint button may point at it.
+    bool HintTaskActive(int number) const;
+    bool HintPathOpen(const std::string &from, const std::string &to) const;
+    // Where a press of the hint button would point now, in the scene's view; elsewhere when the point is
+    // the exit towards another scene. False when a press would point nowhere (item in hand, no task).
+    bool HintTarget(float &x, float &y, bool &elsewhere) const;
 
     // The object ids among `ids` that the scene's (or its close-up's) placeholder file lacks.
     static std::vector<std::string> MissingObjectIds(const std::string &sceneId, const std::string &closeUpId,
@@ -103,8 +138,14 @@ public:
 
 private:
     void RecordScene();
+    void RecordRemark();
 
     std::string dataDir;
+    std::string playerDir, previousDataHome;
+    bool hadDataHome = false;
+    bool startedBefore = false;
+    const void *lastRemarkStrip = nullptr;
+    int lastRemarkCount = 0;
     std::string previousDir;
     std::unique_ptr<AppTest::TestClock> clock;
     std::unique_ptr<KitApp> app;

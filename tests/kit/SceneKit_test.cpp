@@ -4,7 +4,10 @@
 #include "tests/kit/SceneKit.h"
 
 #include "framework/MireProfile.h"
+#include "gameui/HoMsg.h"
+#include "gameui/Journal.h"
 #include "objects/BaseGameObj.h"
+#include "objects/ImagePlayer.h"
 #include "objects/ObjMouseListener.h"
 #include "objects/SceneObjectRecord.h"
 #include "scenes/HoGameScene.h"
@@ -62,8 +65,8 @@ TEST(SceneKit, PlaceholderWorldHasEveryObjectItsPlayNeeds) {
         {"PH_Yard",
          "",
          {"PH_Yard_back", "PH_Yard_toHall", "PH_Yard_chestZoom", "PH_Yard_chest_pic", "inv_KEY_o"}},
-        {"PH_Yard", "PH_Chest", {"PH_Chest_back"}},
-        {"PH_Hall", "", {"PH_Hall_back", "PH_Hall_door", "PH_Hall_toYard"}},
+        {"PH_Yard", "PH_Chest", {"PH_Chest_back", "inv_POUCH_o"}},
+        {"PH_Hall", "", {"PH_Hall_back", "PH_Hall_door", "PH_Hall_doorOpening", "PH_Hall_toYard"}},
     };
     for (const auto &c : cases)
         EXPECT_EQ(SceneKit::Kit::MissingObjectIds(c.scene, c.closeUp, c.ids), std::vector<std::string>())
@@ -195,12 +198,44 @@ TEST(SceneKit, ToolRefusesBadSceneTexts) {
 
 namespace {
 
-// The placeholder world played through: the key goes into the inventory, the chest's close-up opens
-// and closes, the gate leads to the hall; a save and a new start keep the hall as the current scene,
-// the key in the inventory and taken from the yard.
-TEST(SceneKitWorld, PickUpTheKeyLookIntoTheChestAndWalkToTheHall) {
+// The hall as a content class would script it: the door catcher takes the key (the door opens, a journal
+// note arrives), and without the key the heroine remarks that it is locked.
+class KitHall : public Mire::SCENE_DEFAULT {
+public:
+    using SCENE_DEFAULT::SCENE_DEFAULT;
+    void OnCatcherClick(const std::string &name, bool) override {
+        Mire::InventoryPanelBase *panel = GetInventoryPanel();
+        if (name != "PH_Hall_door" || !panel) return;
+        if (panel->GetHeldItemId() != L"KEY") {
+            Mire::HoMsg::ShowMessage(L"PH_DOOR_LOCKED", 0);
+            return;
+        }
+        panel->RemoveHeldItem();
+        panel->MarkClickHandled();
+        Mire::SetGameVarInt(L"PH_HALL_DOOR_OPEN", 1);
+        Mire::Journal::AddNote(3, false);
+        DisableCatcher("PH_Hall_door");
+        if (auto *opening = dynamic_cast<Mire::ImagePlayer *>(FindObject("PH_Hall_doorOpening")))
+            opening->Play(0);
+    }
+    void OnImagePlayerEnd(Mire::ImagePlayer *player) override {
+        if (player->GetName() == "PH_Hall_doorOpening") Mire::SetGameVarInt(L"PH_HALL_DOOR_OPEN", 2);
+    }
+};
+
+void RegisterKitHall(SceneKit::Kit &kit) {
+    kit.Manager()->RegisterScene(
+        "PH_Hall", [](Mire::QuibApp *app) -> Mire::HoGameScene * { return new KitHall(app, "SCENE_NONE"); },
+        Mire::kSceneLocation);
+}
+
+// The placeholder world played through: the key from the yard, the pouch from inside the chest's
+// close-up, the gate to the hall, the key used on the hall's door; a save and a new start keep the hall
+// as the current scene, the door open, the pouch in the inventory, the key used up and the note.
+TEST(SceneKitWorld, TakeTheKeyAndThePouchAndOpenTheHallDoor) {
     SceneKit::Kit kit;
     ASSERT_TRUE(kit.Start());
+    RegisterKitHall(kit);
     ASSERT_TRUE(kit.EnterScene("PH_Yard"));
 
     ASSERT_TRUE(kit.Click("inv_KEY_o"));
@@ -212,6 +247,9 @@ TEST(SceneKitWorld, PickUpTheKeyLookIntoTheChestAndWalkToTheHall) {
     ASSERT_NE(yard, nullptr);
     EXPECT_EQ(yard->GetOpenCloseUpId(), "PH_Chest");
     kit.Step(50);
+    // The pouch lies in the close-up over its back, which blocks the mouse like every close-up object.
+    ASSERT_TRUE(kit.Click("inv_POUCH_o"));
+    ASSERT_TRUE(kit.StepUntil([&] { return kit.HasItem("POUCH"); }, 500));
     kit.ClickAt(20, 20); // beside the close-up
     ASSERT_TRUE(kit.StepUntil([&] { return yard->mOpenCloseUps.empty(); }, 200));
     EXPECT_EQ(yard->GetOpenCloseUpId(), "");
@@ -219,22 +257,57 @@ TEST(SceneKitWorld, PickUpTheKeyLookIntoTheChestAndWalkToTheHall) {
     ASSERT_TRUE(kit.Click("PH_Yard_toHall"));
     ASSERT_TRUE(kit.StepUntil([&] { return kit.SceneId() == "PH_Hall"; }, 500));
     EXPECT_EQ(kit.sceneChanges, (std::vector<std::string>{"PH_Yard", "PH_Hall"}));
-    // The inventory goes along into the hall.
-    ASSERT_TRUE(kit.StepUntil([&] { return kit.HasItem("KEY"); }, 100));
+    ASSERT_TRUE(kit.StepUntil([&] { return kit.HasItem("KEY") && kit.HasItem("POUCH"); }, 100));
+
+    // The pouch does not open the door: it goes back to its slot, and the heroine says why.
+    ASSERT_TRUE(kit.UseItemOn("POUCH", "PH_Hall_door"));
+    ASSERT_TRUE(kit.StepUntil([&] { return kit.HeldItem() == "NOTHING" && kit.Inventory()->IsIdle(); }, 300));
+    EXPECT_TRUE(kit.HasItem("POUCH"));
+    EXPECT_EQ(kit.GameVarInt("PH_HALL_DOOR_OPEN"), 0);
+    EXPECT_EQ(kit.remarks, std::vector<std::string>{"PH_DOOR_LOCKED"});
+
+    ASSERT_TRUE(kit.UseItemOn("KEY", "PH_Hall_door"));
+    ASSERT_TRUE(kit.StepUntil([&] { return !kit.HasItem("KEY") && kit.Inventory()->IsIdle(); }, 300));
     EXPECT_EQ(kit.HeldItem(), "NOTHING");
+    EXPECT_EQ(kit.GameVarInt("PH_HALL_DOOR_OPEN"), 1);
+    EXPECT_EQ(kit.JournalNotes(), std::vector<int>{3});
+    // The door's six-second swing ends when the kit says so, through the player's own listener; a
+    // stopped player has no end to fire.
+    ASSERT_TRUE(kit.EndImagePlayer("PH_Hall_doorOpening"));
+    EXPECT_EQ(kit.GameVarInt("PH_HALL_DOOR_OPEN"), 2);
+    EXPECT_FALSE(kit.EndImagePlayer("PH_Hall_doorOpening"));
+    EXPECT_FALSE(kit.EndImagePlayer("PH_Hall_door"));
     EXPECT_EQ(BoxesNaming(kit, kWorldWords), std::vector<std::string>());
 
     kit.Stop();
     ASSERT_TRUE(kit.Start());
+    RegisterKitHall(kit);
     EXPECT_EQ(kit.GameVarString("CURENT_SCENE"), "PH_Hall");
     ASSERT_TRUE(kit.EnterScene(kit.GameVarString("CURENT_SCENE")));
-    ASSERT_TRUE(kit.StepUntil([&] { return kit.HasItem("KEY"); }, 100));
-    // The key, once taken, stays taken: the yard no longer shows it.
+    ASSERT_TRUE(kit.StepUntil([&] { return kit.HasItem("POUCH"); }, 100));
+    EXPECT_FALSE(kit.HasItem("KEY"));
+    EXPECT_EQ(kit.GameVarInt("PH_HALL_DOOR_OPEN"), 2);
+    EXPECT_EQ(kit.JournalNotes(), std::vector<int>{3});
+    // Taken things stay taken: the yard shows the key no more.
     ASSERT_TRUE(kit.EnterScene("PH_Yard"));
     Mire::BaseGameObj *key = kit.Object("inv_KEY_o");
     ASSERT_NE(key, nullptr);
     EXPECT_FALSE(key->mVisible);
-    EXPECT_EQ(BoxesNaming(kit, kWorldWords), std::vector<std::string>());
+    // Nothing the world or the in-game interface shows is missing from the placeholder tree.
+    EXPECT_EQ(kit.errorBoxes, std::vector<std::string>());
+}
+
+// Each kit plays with a player of its own: what one test took and set, the next doesn't see.
+TEST(SceneKitWorld, EveryKitStartsWithAFreshPlayer) {
+    for (int round = 0; round < 2; ++round) {
+        SceneKit::Kit kit;
+        ASSERT_TRUE(kit.Start());
+        ASSERT_TRUE(kit.EnterScene("PH_Yard"));
+        EXPECT_EQ(kit.GameVarInt("KIT_ROUND", -1), -1) << round;
+        kit.SetGameVarInt("KIT_ROUND", round);
+        ASSERT_TRUE(kit.Click("inv_KEY_o")) << round;
+        ASSERT_TRUE(kit.StepUntil([&] { return kit.HasItem("KEY"); }, 500)) << round;
+    }
 }
 
 } // namespace
