@@ -121,8 +121,20 @@ void UserNameDlg::Close() {
     dim->DestroyAfter(0.25);
     editHost->Activate();
     editHost = nullptr;
-    if (QuibApp *app = mScene->GetApp()) {
-        app->GetWidgetManager()->RemoveWidget(edit);
+    ReleaseEdit();
+}
+
+UserNameDlg::~UserNameDlg() {
+    ReleaseEdit();
+}
+
+void UserNameDlg::ReleaseEdit() {
+    QuibApp *app = mScene ? mScene->GetApp() : nullptr;
+    WidgetManager *manager = app ? app->GetWidgetManager() : nullptr;
+    // Only a field the manager still holds: at shut-down it may have gone first.
+    if (edit && manager &&
+        std::find(manager->mWidgets.begin(), manager->mWidgets.end(), edit) != manager->mWidgets.end()) {
+        manager->RemoveWidget(edit);
         app->QueueWidgetDelete(edit);
     }
     edit = nullptr;

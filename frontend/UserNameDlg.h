@@ -32,6 +32,8 @@ public:
     static constexpr int kTopInputLayer = 3;
 
     UserNameDlg(QuibScene *scene, int guiLayer, ProfilesWindow *parentWindow, UserNameDlgListener *listener);
+    // A dialog that goes with its scene, unanswered, takes its text field along.
+    ~UserNameDlg() override;
 
     // Return in the field acts as OK.
     void OnTextEntered(int id, const std::wstring &text) override;
@@ -48,6 +50,8 @@ public:
 private:
     void Accept();
     void Close();
+    // The text field leaves the widget manager and is deleted at the end of the frame.
+    void ReleaseEdit();
 
     int guiLayer;
     int savedInputLayer = 0;
