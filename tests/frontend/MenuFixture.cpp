@@ -1,6 +1,7 @@
 #include "tests/frontend/MenuFixture.h"
 
 #include "framework/MireProfile.h"
+#include "framework/MireResourceAtlas.h"
 #include "frontend/LoadingScene.h"
 #include "frontend/MainMenuScene.h"
 #include "hints/StrategicGuide.h"
@@ -39,6 +40,8 @@ MenuFixture::MenuFixture() : previous(std::filesystem::current_path()), data(Mak
     setup.refillThread = false;
     KSound::configure(setup);
     Mire::GetGuideChapters().clear();
+    // A game starts with text atlases; a game run earlier in this process left the switch on.
+    Mire::gBinaryAtlases = false;
     app = std::make_unique<Mire::MirethorneApp>();
     folder = Mire::NarrowString(Mire::GetAppDataFolder());
     std::error_code ec;
