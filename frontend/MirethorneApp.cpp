@@ -6,7 +6,9 @@
 #include "framework/MireResourceManager.h"
 #include "framework/MireWidgetManager.h"
 #include "frontend/LoadingScene.h"
+#include "frontend/CreditsScene.h"
 #include "frontend/MainMenuScene.h"
+#include "frontend/MirethorneGameUi.h"
 #include "gameui/GameUi.h"
 #include "hints/HintSystem.h"
 #include "media/KSound.h"
@@ -108,7 +110,7 @@ MirethorneApp::MirethorneApp() : hintSystem(std::make_unique<HintSystem>()) {
     gMiniGameButtonSwitch = false;
     InitInvSqrtTable();
     // The scenes build their in-game interface through this factory while the game runs.
-    gameUi = std::make_unique<GameUi>();
+    gameUi = std::make_unique<MirethorneGameUi>();
     SetGameUiFactory(gameUi.get());
 }
 
@@ -227,12 +229,15 @@ void MirethorneApp::GoToStartScene(Widget *closingScene) {
     case 1:
         next = new MainMenuScene(this);
         break;
+    case 4:
+        next = new CreditsScene(this);
+        break;
     case 2:
         if (sceneManager)
             sceneManager->ChangeScene(NarrowString(GetGameVarString(L"CURENT_SCENE", L"CH1-Compartment")), 0);
         appScreenState = 0;
         break;
-    default: // no credits yet, and nothing for an unknown state
+    default: // nothing for an unknown state
         break;
     }
     if (next) {

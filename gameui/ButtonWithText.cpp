@@ -3,6 +3,7 @@
 #include "media/MireSfxTable.h"
 #include "objects/QuibScene.h"
 #include "objects/Text.h"
+#include "objects/VertexAnimObj.h"
 
 namespace Mire {
 
@@ -152,6 +153,22 @@ void SetArial18Font(Text *text) {
 void SetObjRect(BaseGameObj *obj, float left, float top, float right, float bottom) {
     obj->SetPos((left + right) / 2, (top + bottom) / 2);
     obj->SetSize(right - left, bottom - top);
+}
+
+void AttachAtScenePoint(BaseGameObj *parent, BaseGameObj *child) {
+    if (!parent || !child) return;
+    const Vec2 at = parent->SceneToLocal(child->mX, child->mY);
+    child->AttachToParent(parent, true, true, true, true, at.x, at.y);
+}
+
+VertexAnimObj *CreateLoopedVertexAnim(QuibScene *scene, int guiLayer, const std::wstring &name, float fps) {
+    auto *gears = new VertexAnimObj(scene);
+    gears->mLooped = true;
+    gears->PlayAnimation(name, 0);
+    gears->ApplyAnimationBounds();
+    if (fps > 0) gears->mFramesPerSecond = fps;
+    scene->AddToRender(guiLayer, gears);
+    return gears;
 }
 
 } // namespace Mire

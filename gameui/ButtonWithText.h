@@ -13,6 +13,7 @@
 namespace Mire {
 
 class Text;
+class VertexAnimObj;
 
 class ButtonWithText : public AnimSprite {
 public:
@@ -59,5 +60,10 @@ Text *CreateDialogLabel(QuibScene *scene, int guiLayer, BaseGameObj *parent, flo
 void SetArial18Font(Text *text);
 // Centres the object in the rectangle and sizes it to it.
 void SetObjRect(BaseGameObj *obj, float left, float top, float right, float bottom);
+// Attaches the child (owned) where it stands, following the parent's rotation, visibility and colour.
+void AttachAtScenePoint(BaseGameObj *parent, BaseGameObj *child);
+// A vertex animation (a dialog's turning gears, a decor's waves) looped from frame 0, placed and sized by its own bounds,
+// in the GUI layer; fps 0 keeps the animation's own rate.
+VertexAnimObj *CreateLoopedVertexAnim(QuibScene *scene, int guiLayer, const std::wstring &name, float fps);
 
 } // namespace Mire

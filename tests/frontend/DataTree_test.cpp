@@ -36,6 +36,9 @@ protected:
         std::filesystem::current_path(MireTest::BinaryDir());
         logPath = MireTest::MakeTempDir("log") + "/log.txt";
         KLog::open(std::wstring(logPath.begin(), logPath.end()).c_str(), "datatree", "test");
+        // A game run earlier in this process leaves the binary-atlas switch on; the start-up manifest
+        // is read with it off, as the game reads it.
+        Mire::gBinaryAtlases = false;
     }
     ~DataTreeTest() override {
         KLog::close();

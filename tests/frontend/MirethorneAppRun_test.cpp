@@ -13,6 +13,7 @@
 #include "host/HostWindow.h"
 #include "media/KSound.h"
 #include "media/MireMusicManager.h"
+#include "objects/EditField.h"
 #include "objects/MagicParticleBinding.h"
 #include "objects/ShadowSceneWidget.h"
 #include "objects/SplashShowerWidget.h"
@@ -203,7 +204,11 @@ TEST_F(MirethorneAppRunTest, SplashLoadingSceneAndClickToTheMainMenu) {
     Mire::MainMenuScene *menu = Find<Mire::MainMenuScene>();
     ASSERT_NE(menu, nullptr);
     EXPECT_EQ(app->mainMenu, menu);
-    EXPECT_EQ(app->GetWidgetManager()->GetFocusWidget(), menu);
+    // Without a player the new-player dialog opens at once with the keyboard in its name field.
+    if (app->noPlayerSelected)
+        EXPECT_NE(dynamic_cast<Mire::TransparentEdit *>(app->GetWidgetManager()->GetFocusWidget()), nullptr);
+    else
+        EXPECT_EQ(app->GetWidgetManager()->GetFocusWidget(), menu);
     EXPECT_EQ(app->GetAppScreenState(), 1);
     EXPECT_FALSE(app->GetScreenFadeFlag());
     auto *fade = Find<Mire::ShadowSceneWidget>();

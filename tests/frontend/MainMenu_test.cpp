@@ -1,0 +1,216 @@
+// The main menu in the running game: the damaged-profile notice before the new-player dialog, a new
+// player whose file can't be written, the first play (difficulty, the intro video, the first location)
+// under a double click, the saved scene on later plays, a replay after the win, and the bonus-content
+// notice once per player.
+#include "framework/MireProfile.h"
+#include "framework/MireResourceManager.h"
+#include "frontend/CeMain.h"
+#include "frontend/InfoDlg.h"
+#include "frontend/MainMenuScene.h"
+#include "frontend/UserNameDlg.h"
+#include "frontend/YesNoDlg.h"
+#include "gameui/HardMode.h"
+#include "objects/QuibMovieWidget.h"
+#include "objects/Text.h"
+#include "scenes/SceneManager.h"
+#include "tests/frontend/MenuFixture.h"
+#include "tests/support/TestSupport.h"
+
+namespace {
+
+using MireTest::MenuFixture;
+using MainMenuTest = MenuFixture;
+
+std::wstring CaptionOf(Mire::InfoDlg *dialog) {
+    return dialog && dialog->GetCaption() ? dialog->GetCaption()->mTextKey : L"";
+}
+
+TEST_F(MainMenuTest, DamagedProfileNoticeComesBeforeTheNewPlayerDialog) {
+    // A player file that fails its check and has no backup leaves the list at start-up.
+    std::filesystem::create_directories(AppFolder() + "users");
+    ASSERT_TRUE(MireTest::WriteFileBytes(AppFolder() + "users/User_0.xml", "<Profile><Integer id=\"x\">1"));
+    Mire::MainMenuScene *menu = StartToMainMenu();
+    ASSERT_NE(menu, nullptr);
+    EXPECT_TRUE(app->profileDamaged);
+    EXPECT_TRUE(app->noPlayerSelected);
+    auto *notice = FindObject<Mire::InfoDlg>(menu);
+    ASSERT_NE(notice, nullptr);
+    EXPECT_EQ(CaptionOf(notice), L"CORRUPT_PROFILE_CAPTION");
+    EXPECT_EQ(notice->GetBody()->mTextKey, L"CORRUPT_PROFILE_TEXT");
+    EXPECT_EQ(FindObject<Mire::UserNameDlg>(menu), nullptr);
+
+    Run(0.5);
+    Press(notice->GetButton());
+    ASSERT_TRUE(RunUntil([&] { return FindObject<Mire::UserNameDlg>(menu) != nullptr; }, 1));
+    EXPECT_FALSE(app->profileDamaged);
+    Mire::UserNameDlg *dialog = FindObject<Mire::UserNameDlg>(menu);
+    Run(0.5);
+    // The first player cannot be cancelled away.
+    Press(dialog->GetCancelButton());
+    Run(0.5);
+    EXPECT_FALSE(dialog->IsClosing());
+    Type("Anna");
+    EXPECT_EQ(dialog->GetEdit()->GetText(), L"Anna");
+    Press(dialog->GetOkButton());
+    Run(0.5);
+    EXPECT_FALSE(InScene(menu, dialog));
+    EXPECT_FALSE(app->noPlayerSelected);
+    EXPECT_EQ(Mire::gCurrentUserId, 0);
+    EXPECT_EQ(Mire::GetCurrentUserName(), L"Anna");
+    EXPECT_EQ(menu->playerName->GetText(), L"Anna");
+    EXPECT_EQ(menu->GetInputLayer(), 0);
+}
+
+TEST_F(MainMenuTest, ANewPlayerWhoseFileCannotBeWrittenIsNotTakenAsCreated) {
+    // A plain file where the players' folder belongs: no profile can be written.
+    ASSERT_TRUE(MireTest::WriteFileBytes(AppFolder() + "users", "not a folder"));
+    Mire::MainMenuScene *menu = StartToMainMenu();
+    ASSERT_NE(menu, nullptr);
+    Mire::UserNameDlg *dialog = FindObject<Mire::UserNameDlg>(menu);
+    ASSERT_NE(dialog, nullptr);
+    Run(0.5);
+    Type("Anna");
+    PressReturn();
+    Run(0.6);
+    const std::vector<std::string> boxes = MessageBoxes();
+    EXPECT_NE(std::find(boxes.begin(), boxes.end(), "error: while add new user profile file"), boxes.end());
+    EXPECT_TRUE(app->noPlayerSelected);
+    EXPECT_EQ(Mire::gCurrentUserId, -1);
+    EXPECT_FALSE(InScene(menu, dialog));
+    Mire::UserNameDlg *again = FindObject<Mire::UserNameDlg>(menu);
+    ASSERT_NE(again, nullptr);
+    EXPECT_EQ(menu->GetInputLayer(), 1);
+
+    std::filesystem::remove(AppFolder() + "users");
+    Type("Anna");
+    Press(again->GetOkButton());
+    Run(0.5);
+    EXPECT_FALSE(app->noPlayerSelected);
+    EXPECT_EQ(Mire::GetCurrentUserName(), L"Anna");
+    EXPECT_EQ(FindObject<Mire::UserNameDlg>(menu), nullptr);
+}
+
+TEST_F(MainMenuTest, FirstPlayAsksTheDifficultyOnceUnderADoubleClickThenPlaysTheIntro) {
+    MakePlayers({L"Anna"});
+    Mire::MainMenuScene *menu = StartToMainMenu();
+    ASSERT_NE(menu, nullptr);
+    EXPECT_EQ(FindObject<Mire::InfoDlg>(menu), nullptr); // nothing to announce
+    Press(menu->playButton->picture, 3); // a right click on a menu button does nothing
+    Run(0.3);
+    EXPECT_EQ(FindObject<Mire::HardMode>(menu), nullptr);
+    Press(menu->playButton->picture);
+    EXPECT_EQ(FindObject<Mire::HardMode>(menu), nullptr); // the action waits 0.2 s
+    Run(0.25);
+    Mire::HardMode *difficulty = FindObject<Mire::HardMode>(menu);
+    ASSERT_NE(difficulty, nullptr);
+    EXPECT_EQ(menu->GetInputLayer(), 3);
+    EXPECT_EQ(app->GetAppScreenState(), 2);
+    EXPECT_EQ(difficulty->GetTickedMode(), Mire::kGameModeCasual);
+    Run(0.3);
+    Press(difficulty->GetRow(Mire::kGameModeAdvanced));
+    EXPECT_EQ(difficulty->GetTickedMode(), Mire::kGameModeAdvanced);
+    DoubleClick(difficulty->GetOkButton());
+    Run(0.1);
+    EXPECT_EQ(Mire::HardMode::GetMode(), Mire::kGameModeAdvanced);
+    EXPECT_EQ(Mire::GetGameVarInt(L"IS_FIRST_PLAY_CLICK", 0), 1);
+    // One first-play step: one intro video.
+    EXPECT_EQ(CountWidgets<Mire::MovieWidget>(), 1);
+    EXPECT_TRUE(app->moviePlaying);
+    Mire::MovieWidget *movie = FindWidget<Mire::MovieWidget>();
+    EXPECT_TRUE(movie->mKeepMusic);
+    EXPECT_TRUE(movie->mSkipAtTop);
+    EXPECT_EQ(movie->mCallbacks, app->GetFirstMovieListener());
+
+    // The video ends: the menu closes and the first location is asked for.
+    ASSERT_TRUE(RunUntil([&] { return FindWidget<Mire::MainMenuScene>() == nullptr; }, 10));
+    EXPECT_FALSE(app->moviePlaying);
+    EXPECT_EQ(CountWidgets<Mire::MovieWidget>(), 0);
+    EXPECT_EQ(app->GetSceneManager()->GetRequestedId(), "CH1-Compartment");
+    EXPECT_EQ(app->GetAppScreenState(), 0);
+}
+
+TEST_F(MainMenuTest, LaterPlaysGoStraightToTheSavedScene) {
+    MakePlayers({L"Anna"}, {{L"IS_FIRST_PLAY_CLICK", L"1"}, {L"CURENT_SCENE", L"$PH_Yard"}});
+    Mire::MainMenuScene *menu = StartToMainMenu();
+    ASSERT_NE(menu, nullptr);
+    // The placeholder tree holds everything the menu shows: no error box.
+    EXPECT_EQ(MessageBoxes(), std::vector<std::string>{});
+    // The decor's lightning: never the same sprite twice in a row, 2 to just under 3 s apart.
+    ASSERT_EQ(menu->lightning.size(), 5u);
+    for (int flash = 0; flash < 40; ++flash) {
+        const int before = menu->lightningIndex;
+        menu->KillAllTimers();
+        menu->ScheduleLightning();
+        EXPECT_NE(menu->lightningIndex, before);
+        EXPECT_GE(menu->lightningIndex, 0);
+        EXPECT_LT(menu->lightningIndex, 5);
+        ASSERT_EQ(menu->GetTimers().Count(), 1u);
+        const double pause = menu->GetTimers().Pending().front().dueTime - menu->GetGuiClock();
+        EXPECT_GE(pause, 2.0 - 1e-9);
+        EXPECT_LT(pause, 3.0);
+    }
+    Press(menu->playButton->picture);
+    Run(0.25);
+    EXPECT_EQ(FindObject<Mire::HardMode>(menu), nullptr);
+    EXPECT_EQ(menu->GetInputLayer(), 3);
+    ASSERT_TRUE(RunUntil([&] { return FindWidget<Mire::MainMenuScene>() == nullptr; }, 2));
+    EXPECT_EQ(CountWidgets<Mire::MovieWidget>(), 0);
+    EXPECT_EQ(app->GetSceneManager()->GetRequestedId(), "PH_Yard");
+}
+
+TEST_F(MainMenuTest, TheBonusNoticeShowsOnceAndAReplayAfterTheWinStartsAfresh) {
+    MakePlayers({L"Anna"}, {{L"IS_GAME_WIN_113", L"1"}, {L"IS_FIRST_PLAY_CLICK", L"1"},
+                            {L"HARD_MODE", L"2"}, {L"CURENT_SCENE", L"$PH_Hall"}});
+    Mire::MainMenuScene *menu = StartToMainMenu();
+    ASSERT_NE(menu, nullptr);
+    auto *notice = FindObject<Mire::InfoDlg>(menu);
+    ASSERT_NE(notice, nullptr);
+    EXPECT_EQ(CaptionOf(notice), L"TT_VAULTRY_OPEN_CAPTION");
+    EXPECT_EQ(Mire::Profile::GetInstance()->GetSaveSlot(), 0);
+    Run(0.5);
+    Press(notice->GetButton());
+    Run(0.5);
+    EXPECT_EQ(menu->GetInputLayer(), 0);
+
+    // The next visit finds the win recorded in slot 2: no notice.
+    Stop();
+    menu = StartToMainMenu();
+    ASSERT_NE(menu, nullptr);
+    EXPECT_EQ(FindObject<Mire::InfoDlg>(menu), nullptr);
+    EXPECT_EQ(Mire::Profile::GetInstance()->GetSaveSlot(), 0);
+    EXPECT_EQ(Mire::GetGameVarString(L"CURENT_SCENE", L""), L"PH_Hall");
+
+    // Play after the win asks first; yes clears the slot and starts like a first play.
+    Press(menu->playButton->picture);
+    Run(0.25);
+    auto *question = FindObject<Mire::YesNoDlg>(menu);
+    ASSERT_NE(question, nullptr);
+    Run(0.4);
+    Press(question->GetYesButton());
+    Run(0.1);
+    EXPECT_EQ(Mire::GetGameVarString(L"CURENT_SCENE", L""), L"");
+    EXPECT_EQ(Mire::GetGameVarInt(L"IS_GAME_WIN_113", 0), 0);
+    EXPECT_EQ(Mire::HardMode::GetMode(), Mire::kGameModeCasual);
+    Mire::HardMode *difficulty = FindObject<Mire::HardMode>(menu);
+    ASSERT_NE(difficulty, nullptr);
+    Run(0.3);
+    Press(difficulty->GetOkButton());
+    ASSERT_TRUE(RunUntil([&] { return FindWidget<Mire::MainMenuScene>() == nullptr; }, 10));
+    EXPECT_EQ(app->GetSceneManager()->GetRequestedId(), "CH1-Compartment");
+}
+
+TEST_F(MainMenuTest, TheExtrasButtonOpensTheBonusMenuOverTheDecor) {
+    MakePlayers({L"Anna"});
+    Mire::MainMenuScene *menu = StartToMainMenu();
+    ASSERT_NE(menu, nullptr);
+    Press(menu->extrasButton);
+    EXPECT_EQ(menu->GetInputLayer(), 1);
+    EXPECT_EQ(FindObject<Mire::CeMain>(menu), nullptr); // after the fade to black
+    Run(0.4);
+    ASSERT_NE(FindObject<Mire::CeMain>(menu), nullptr);
+    EXPECT_TRUE(menu->HideSceneLayer);
+    EXPECT_EQ(menu->GetInputLayer(), 1);
+    EXPECT_TRUE(app->GetResourceManager()->HasGroup(L"ce-main"));
+}
+
+} // namespace
