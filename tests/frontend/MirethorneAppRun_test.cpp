@@ -239,12 +239,12 @@ TEST_F(MirethorneAppRunTest, StartUpMakesTheParticleLibraryAndReadsTheSceneLists
     EXPECT_TRUE(app->GetResourceManager()->HasGroup(L"Res/Scenes/PH_Yard/closeups/PH_Chest"));
 }
 
-// From the main menu into the game: a new player's first scene has no folder on the placeholder tree,
-// ("CH1-Compartment"), so it shows the generic location, whose way leads into the placeholder world; the player walks it
-// with the mouse, with no error box on the way.
+// From the main menu into the game: a new player's first scene ("CH1-Compartment") is the placeholder
+// tree's hall of doors, into the hidden-object searches and into the placeholder world, which the
+// player walks with the mouse.
 TEST_F(MirethorneAppRunTest, APlayerWalksThePlaceholderWorldWithTheMouse) {
     // The walk is a player's progress: it runs in a process (and profile) of its own.
-    MIRE_EXPECT_IN_FRESH_PROCESS({
+    auto body = [&]() {
         static std::vector<std::string> boxes;
         KMiscTools::setMessageBoxPresenter([](const char *caption, const char *text) {
             boxes.push_back(std::string(caption) + ": " + text);
@@ -259,9 +259,18 @@ TEST_F(MirethorneAppRunTest, APlayerWalksThePlaceholderWorldWithTheMouse) {
         app->mainMenu->mClosing = true;
         for (int frames = 0; SceneId().empty() && frames < 100; ++frames)
             Frames(1);
-        ASSERT_EQ(SceneId(), "SCENE_DEFAULT");
+        ASSERT_EQ(SceneId(), "CH1-Compartment");
         Frames(40);
-        ASSERT_TRUE(ClickObject("PH_Default_toYard"));
+        // The hall's doors: one into a hidden-object search, which plays, and one into the world.
+        ASSERT_TRUE(ClickObject("PH_Hub_to_CH1_Compartment_ho"));
+        for (int frames = 0; SceneId() != "CH1-Compartment-ho" && frames < 200; ++frames)
+            Frames(1);
+        ASSERT_EQ(SceneId(), "CH1-Compartment-ho");
+        app->GetSceneManager()->ChangeScene("CH1-Compartment", 0);
+        for (int frames = 0; SceneId() != "CH1-Compartment" && frames < 200; ++frames)
+            Frames(1);
+        Frames(40);
+        ASSERT_TRUE(ClickObject("PH_Hub_to_World"));
         for (int frames = 0; SceneId() != "PH_Yard" && frames < 200; ++frames)
             Frames(1);
         ASSERT_EQ(SceneId(), "PH_Yard");
@@ -272,7 +281,9 @@ TEST_F(MirethorneAppRunTest, APlayerWalksThePlaceholderWorldWithTheMouse) {
             Frames(1);
         EXPECT_EQ(SceneId(), "PH_Hall");
         KMiscTools::setMessageBoxPresenter(nullptr);
-    });
+        for (const std::string &box : boxes)
+            ADD_FAILURE() << box;
+    }; body();
 }
 
 TEST_F(MirethorneAppRunTest, NoLogosHandsOverAtTheFirstUpdate) {

@@ -142,9 +142,7 @@ TEST_F(MiniGameKit, SkippedWithItsSkipButton) {
         kit.Step(40);
         const int winsBefore = kit.SfxPlays("misc/minigame_win");
         int x = 0, y = 0;
-        // The kit's window is 1024 wide and the button's centre lies beyond it: its left edge is pressed.
         ASSERT_TRUE(kit.PointOfObject(button, x, y));
-        x = std::min(x, 1020);
         kit.ClickAt(x, y);
         EXPECT_EQ(kit.GameVarInt(StateKey(row.id), -1), row.saved);
         EXPECT_EQ(kit.SfxPlays("misc/minigame_win"), winsBefore + 1);

@@ -98,8 +98,7 @@ TEST(SceneKitDriver, HintTasksPathsAndWhereTheHintButtonWouldPoint) {
     EXPECT_EQ(y, 650.0f);
     EXPECT_FALSE(elsewhere);
 
-    // What the hint button asks its scene on a press goes to the same system. (The button stands right
-    // of x 1024 in the GUI view, outside the kit's 1024-wide window, so it is asked directly.)
+    // What the hint button asks its scene on a press goes to the same system.
     auto *yard = dynamic_cast<Mire::KeySceneBase *>(kit.Scene());
     ASSERT_NE(yard, nullptr);
     bool flight = false;
