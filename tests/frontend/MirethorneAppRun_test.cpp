@@ -244,7 +244,7 @@ TEST_F(MirethorneAppRunTest, StartUpMakesTheParticleLibraryAndReadsTheSceneLists
 // player walks with the mouse.
 TEST_F(MirethorneAppRunTest, APlayerWalksThePlaceholderWorldWithTheMouse) {
     // The walk is a player's progress: it runs in a process (and profile) of its own.
-    auto body = [&]() {
+    MIRE_EXPECT_IN_FRESH_PROCESS({
         static std::vector<std::string> boxes;
         KMiscTools::setMessageBoxPresenter([](const char *caption, const char *text) {
             boxes.push_back(std::string(caption) + ": " + text);
@@ -283,7 +283,7 @@ TEST_F(MirethorneAppRunTest, APlayerWalksThePlaceholderWorldWithTheMouse) {
         KMiscTools::setMessageBoxPresenter(nullptr);
         for (const std::string &box : boxes)
             ADD_FAILURE() << box;
-    }; body();
+    });
 }
 
 TEST_F(MirethorneAppRunTest, NoLogosHandsOverAtTheFirstUpdate) {
