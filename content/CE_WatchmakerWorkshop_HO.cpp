@@ -37,7 +37,8 @@ void CE_WatchmakerWorkshop_HO::Init() {
     HidenSceneBase::Init();
     StartAmbience(L"Res/Sounds/Music/Ambients_CE/CE_clock_master.ogg", false);
 
-    auto *drawer = new HiddenObjConteiner2(this, L"CUPBOARD_LOUPE", FindCatcher(kTableCatcher), nullptr, false);
+    auto *drawer =
+        new HiddenObjConteiner2(this, L"CUPBOARD_LOUPE", FindCatcher(kTableCatcher), nullptr, false);
     cupboard = drawer;
     if (BaseGameObj *obj = FindObject(kLoupe)) drawer->AddObject(obj, true);
     if (BaseGameObj *obj = FindObject(kOpenDrawer)) drawer->AddObjectWithState(obj, false, true, true, false);

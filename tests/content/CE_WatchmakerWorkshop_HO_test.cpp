@@ -42,16 +42,15 @@ const std::vector<std::string> kScriptIds = {kInk,
                                              "FLAGUP_VAO"};
 
 // Found without opening anything.
-const std::vector<std::string> kOpenFinds = {
-    kInk,
-    "CE-WatchmakerWorkshop-HO_elehant_o",
-    "CE-WatchmakerWorkshop-HO_trident_o",
-    "CE-WatchmakerWorkshop-HO_thermometer_o",
-    "CE-WatchmakerWorkshop-HO_feather_o",
-    "CE-WatchmakerWorkshop-HO_compass_o",
-    "CE-WatchmakerWorkshop-HO_hat_o",
-    "CE-WatchmakerWorkshop-HO_binoculars_o",
-    "CE-WatchmakerWorkshop-HO_coin_o"};
+const std::vector<std::string> kOpenFinds = {kInk,
+                                             "CE-WatchmakerWorkshop-HO_elehant_o",
+                                             "CE-WatchmakerWorkshop-HO_trident_o",
+                                             "CE-WatchmakerWorkshop-HO_thermometer_o",
+                                             "CE-WatchmakerWorkshop-HO_feather_o",
+                                             "CE-WatchmakerWorkshop-HO_compass_o",
+                                             "CE-WatchmakerWorkshop-HO_hat_o",
+                                             "CE-WatchmakerWorkshop-HO_binoculars_o",
+                                             "CE-WatchmakerWorkshop-HO_coin_o"};
 
 class WatchmakerWorkshop : public HoSharedKit::HoSceneTest<Mire::CE_WatchmakerWorkshop_HO> {
 protected:
@@ -69,9 +68,9 @@ TEST_F(WatchmakerWorkshop, SceneFolderHoldsEveryIdTheScriptNames) {
 }
 
 TEST_F(WatchmakerWorkshop, PlaysToTheInkThroughTheWindow) {
-    const std::vector<std::string> panel = {"Ink",         "Loupe",      "Elephant", "Trident",
-                                            "Thermometer", "Feather",    "Automatic machine",
-                                            "Compass",     "Hat",        "Binoculars", "Coin", "Key"};
+    const std::vector<std::string> panel = {
+        "Ink",     "Loupe", "Elephant",   "Trident", "Thermometer", "Feather", "Automatic machine",
+        "Compass", "Hat",   "Binoculars", "Coin",    "Key"};
     for (int line = 0; line < 12; ++line)
         EXPECT_EQ(ContentKit::PanelText(kit, line), panel[size_t(line)]) << line;
 
@@ -127,7 +126,8 @@ TEST_F(WatchmakerWorkshop, PlaysToTheInkThroughTheWindow) {
     EXPECT_EQ(Var("complete_no_object_name"), 1);
     // The scene's own pictures, animations, strings and sounds were all there.
     for (const std::string &box : kit.errorBoxes)
-        for (const char *word : {"CEWW_", "WatchmakerWorkshop", "CATHCER", "FLAG", "CE_clock_master", "CE-INK"})
+        for (const char *word :
+             {"CEWW_", "WatchmakerWorkshop", "CATHCER", "FLAG", "CE_clock_master", "CE-INK"})
             EXPECT_EQ(box.find(word), std::string::npos) << box;
 }
 
