@@ -3,6 +3,7 @@
 
 #include "content/CE_InsideCaveHO.h"
 #include "content/CE_ToyStoreHO.h"
+#include "content/CE_WatchmakerWorkshop_HO.h"
 #include "content/Chapter1_CompartmentHO.h"
 #include "content/Chapter1_MuseumLaboratoryHO.h"
 #include "content/Chapter1_MuseumstoreroomHO.h"
@@ -31,6 +32,7 @@ template <class Scene> HoGameScene *Make(QuibApp *app, const std::string &parent
 void RegisterContentScenes() {
     RegisterSceneClass("CE-InsideCave-HO", Make<CE_InsideCaveHO>);
     RegisterSceneClass("CE-ToyStore-HO", Make<CE_ToyStoreHO>);
+    RegisterSceneClass("CE-WatchmakerWorkshop-HO", Make<CE_WatchmakerWorkshop_HO>);
     RegisterSceneClass("CH1-Compartment-ho", Make<Chapter1_CompartmentHO>);
     RegisterSceneClass("CH1-Museum-Laboratory-HO", Make<Chapter1_MuseumLaboratoryHO>);
     RegisterSceneClass("CH1-Museumstoreroom-ho", Make<Chapter1_MuseumstoreroomHO>);
