@@ -73,9 +73,9 @@ public:
 // of the application's scene-state handler, which has the manager build the requested scene.
 class KitApp : public AppTest::TestApp {
 public:
-    // A wide window of the scenes' own size: the whole 1280 x 768 scene space shows at scale 1, as on a
-    // wide desktop.
-    explicit KitApp(AppTest::TestClock &clock) : TestApp(clock) { SetWindowSize(1280, 768); }
+    // The scenes laid out wide in the test window: the whole 1280 x 768 scene space shows (at 0.8 x 1
+    // in the 1024 x 768 window), as on a wide desktop.
+    explicit KitApp(AppTest::TestClock &clock) : TestApp(clock) { SetWindowSize(1024, 768); }
     bool IsWideScreen() override { return true; }
     // The recording sample manager takes the place of the framework's before any sound is loaded.
     bool LoadResourcesAndStrings(const std::string &path) override {

@@ -115,7 +115,7 @@ TEST(SceneKit, ClicksAndHoversReachTheObjectThroughTheWindow) {
     door->SetMouseListener(&listener);
     int x = 0, y = 0;
     ASSERT_TRUE(kit.PointOf("PH_Hall_door", x, y));
-    EXPECT_EQ(x, 640); // the wide window shows the scene at scale 1
+    EXPECT_EQ(x, 512); // the whole scene space shows, at 0.8 across
     EXPECT_EQ(y, 360);
     ASSERT_TRUE(kit.Hover("PH_Hall_door"));
     ASSERT_TRUE(kit.Click("PH_Hall_door"));
