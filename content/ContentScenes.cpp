@@ -11,6 +11,7 @@
 #include "content/Chapter2_Workshop_HO.h"
 #include "content/Chapter3_Garage_CarHO.h"
 #include "content/Chapter3_PierHO.h"
+#include "content/Chapter3_RadiostationHO.h"
 #include "scenes/SceneRegistry.h"
 
 namespace Mire {
@@ -34,6 +35,7 @@ void RegisterContentScenes() {
     RegisterSceneClass("CH2-Workshop-HO", Make<Chapter2_Workshop_HO>);
     RegisterSceneClass("CH3-Garage-CarHOdouble", Make<Chapter3_Garage_CarHO>);
     RegisterSceneClass("CH3-Pier-HOdouble", Make<Chapter3_PierHO>);
+    RegisterSceneClass("CH3-Radiostation-HOdouble", Make<Chapter3_RadiostationHO>);
 }
 
 } // namespace Mire
