@@ -29,32 +29,30 @@ const char kLetterInside[] = "CH3-Radiostation-HOdouble_letter-in-envelope-patch
 const char kNoPiece[] = "That won't work here.";
 
 // Typed from the scene's description, not read from its code or folder.
-const std::vector<std::string> kPass1 = {
-    "inv_CH3-MAGNET_o",
-    "CH3-Radiostation-HOdouble_grapefruit-ho1_o",
-    "CH3-Radiostation-HOdouble_screw-nut-ho1_o",
-    "CH3-Radiostation-HOdouble_brass-knuckles-ho1_o",
-    "CH3-Radiostation-HOdouble_letter-ho1_o",
-    "CH3-Radiostation-HOdouble_hanger-hook-ho1_o",
-    "CH3-Radiostation-HOdouble_scorpio-ho1_o",
-    "CH3-Radiostation-HOdouble_divider-ho1_o",
-    "CH3-Radiostation-HOdouble_tie-ho1_o",
-    "CH3-Radiostation-HOdouble_dooor-hinge-ho1_o",
-    "CH3-Radiostation-HOdouble_pin-ho1_o",
-    "CH3-Radiostation-HOdouble_clothespins-ho1_o"};
-const std::vector<std::string> kPass2 = {
-    "inv_CH3-AWL_o",
-    "CH3-Radiostation-HOdouble_headphones-ho2_o",
-    "CH3-Radiostation-HOdouble_monocle-ho2_o",
-    "CH3-Radiostation-HOdouble_reception-bell-ho2_o",
-    "CH3-Radiostation-HOdouble_rocker-blotter-ho2_o",
-    "CH3-Radiostation-HOdouble_tobacco-pipe-ho2_o",
-    "CH3-Radiostation-HOdouble_fan-ho2_o",
-    "CH3-Radiostation-HOdouble_tuning-fork-ho2_o",
-    "CH3-Radiostation-HOdouble_card-ho2_o",
-    "CH3-Radiostation-HOdouble_snake-ho2_o",
-    "CH3-Radiostation-HOdouble_flashlight-ho2_o",
-    "CH3-Radiostation-HOdouble_number-18-ho2_o"};
+const std::vector<std::string> kPass1 = {"inv_CH3-MAGNET_o",
+                                         "CH3-Radiostation-HOdouble_grapefruit-ho1_o",
+                                         "CH3-Radiostation-HOdouble_screw-nut-ho1_o",
+                                         "CH3-Radiostation-HOdouble_brass-knuckles-ho1_o",
+                                         "CH3-Radiostation-HOdouble_letter-ho1_o",
+                                         "CH3-Radiostation-HOdouble_hanger-hook-ho1_o",
+                                         "CH3-Radiostation-HOdouble_scorpio-ho1_o",
+                                         "CH3-Radiostation-HOdouble_divider-ho1_o",
+                                         "CH3-Radiostation-HOdouble_tie-ho1_o",
+                                         "CH3-Radiostation-HOdouble_dooor-hinge-ho1_o",
+                                         "CH3-Radiostation-HOdouble_pin-ho1_o",
+                                         "CH3-Radiostation-HOdouble_clothespins-ho1_o"};
+const std::vector<std::string> kPass2 = {"inv_CH3-AWL_o",
+                                         "CH3-Radiostation-HOdouble_headphones-ho2_o",
+                                         "CH3-Radiostation-HOdouble_monocle-ho2_o",
+                                         "CH3-Radiostation-HOdouble_reception-bell-ho2_o",
+                                         "CH3-Radiostation-HOdouble_rocker-blotter-ho2_o",
+                                         "CH3-Radiostation-HOdouble_tobacco-pipe-ho2_o",
+                                         "CH3-Radiostation-HOdouble_fan-ho2_o",
+                                         "CH3-Radiostation-HOdouble_tuning-fork-ho2_o",
+                                         "CH3-Radiostation-HOdouble_card-ho2_o",
+                                         "CH3-Radiostation-HOdouble_snake-ho2_o",
+                                         "CH3-Radiostation-HOdouble_flashlight-ho2_o",
+                                         "CH3-Radiostation-HOdouble_number-18-ho2_o"};
 const std::vector<std::string> kScriptIds = {"CH3-Radiostation-HOdouble_insulating-tape-ho1_a",
                                              "CH3-Radiostation-HOdouble_insulating-tape-ho1_s",
                                              "CH3-Radiostation-HOdouble_letter-ho1_a",
@@ -125,9 +123,10 @@ TEST_F(Radiostation, SceneFolderHoldsEveryIdTheScriptNames) {
 }
 
 TEST_F(Radiostation, BothPassesPlayToTheirRewardsThroughTheWindow) {
-    EXPECT_EQ(HoSharedKit::PanelTexts(kit),
-              (std::vector<std::string>{"Magnet", "Grapefruit", "Nut", "Brass knuckles", "Letter", "Hanger hook",
-                                        "Scorpion", "Dividers", "Tie", "Door hinge", "Pin", "Clothespins"}));
+    EXPECT_EQ(
+        HoSharedKit::PanelTexts(kit),
+        (std::vector<std::string>{"Magnet", "Grapefruit", "Nut", "Brass knuckles", "Letter", "Hanger hook",
+                                  "Scorpion", "Dividers", "Tie", "Door hinge", "Pin", "Clothespins"}));
     EXPECT_TRUE(Locked(kMagnet));
     EXPECT_TRUE(Locked(kLetter));
     EXPECT_FALSE(InPlay("CATHCER_LETTER_CLICK"));
@@ -229,7 +228,8 @@ TEST_F(Radiostation, SecondPassShowsTheFirstPassPuzzlesDoneEvenWhenLeftUndone) {
     EXPECT_EQ(Scene()->GetLetter()->mAlpha, 0);
     for (const char *patch : {kWires, kDoor, kEmptyEnvelope, kLetterInside})
         EXPECT_FALSE(Shown(patch)) << patch;
-    for (const char *catcher : {"CATHCER_RIB_OBJ", "CATHCER_RIB_APP", "CATHCER_LETTER_APP", "CATHCER_LETTER_CLICK"})
+    for (const char *catcher :
+         {"CATHCER_RIB_OBJ", "CATHCER_RIB_APP", "CATHCER_LETTER_APP", "CATHCER_LETTER_CLICK"})
         EXPECT_FALSE(InPlay(catcher)) << catcher;
     EXPECT_FALSE(FireBurning());
     EXPECT_TRUE(InPlay("CATHCER_BLADE_APP"));
