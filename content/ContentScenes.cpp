@@ -17,6 +17,7 @@
 #include "content/Chapter3_EntomologistHouseHO.h"
 #include "content/Chapter3_Garage_CarHO.h"
 #include "content/Chapter3_PierHO.h"
+#include "content/Chapter3_RadiostationHO.h"
 #include "scenes/SceneRegistry.h"
 
 namespace Mire {
@@ -46,6 +47,7 @@ void RegisterContentScenes() {
     RegisterSceneClass("CH3-EntomologistHouse-HOdouble", Make<Chapter3_EntomologistHouseHO>);
     RegisterSceneClass("CH3-Garage-CarHOdouble", Make<Chapter3_Garage_CarHO>);
     RegisterSceneClass("CH3-Pier-HOdouble", Make<Chapter3_PierHO>);
+    RegisterSceneClass("CH3-Radiostation-HOdouble", Make<Chapter3_RadiostationHO>);
 }
 
 } // namespace Mire
