@@ -4,6 +4,7 @@
 #include "content/CE_InsideCaveHO.h"
 #include "content/CE_ToyStoreHO.h"
 #include "content/CE_WatchmakerWorkshop_HO.h"
+#include "content/CE_MorganaRoomHO.h"
 #include "content/Chapter1_CompartmentHO.h"
 #include "content/Chapter1_MuseumLaboratoryHO.h"
 #include "content/Chapter1_MuseumstoreroomHO.h"
@@ -32,6 +33,7 @@ template <class Scene> HoGameScene *Make(QuibApp *app, const std::string &parent
 
 void RegisterContentScenes() {
     RegisterSceneClass("CE-InsideCave-HO", Make<CE_InsideCaveHO>);
+    RegisterSceneClass("CE-MorganaRoom-HO", Make<CE_MorganaRoomHO>);
     RegisterSceneClass("CE-ToyStore-HO", Make<CE_ToyStoreHO>);
     RegisterSceneClass("CE-WatchmakerWorkshop-HO", Make<CE_WatchmakerWorkshop_HO>);
     RegisterSceneClass("CH1-Compartment-ho", Make<Chapter1_CompartmentHO>);
