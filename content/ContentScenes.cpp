@@ -1,6 +1,7 @@
 // One line per coded scene class, sorted by scene id.
 #include "content/ContentScenes.h"
 
+#include "content/CE_PharmacyHO.h"
 #include "content/Chapter1_CompartmentHO.h"
 #include "content/Chapter1_MuseumLaboratoryHO.h"
 #include "content/Chapter1_StreetBeforeStationHO.h"
@@ -24,6 +25,7 @@ template <class Scene> HoGameScene *Make(QuibApp *app, const std::string &parent
 } // namespace
 
 void RegisterContentScenes() {
+    RegisterSceneClass("CE-Pharmacy-HO", Make<CE_PharmacyHO>);
     RegisterSceneClass("CH1-Compartment-ho", Make<Chapter1_CompartmentHO>);
     RegisterSceneClass("CH1-Museum-Laboratory-HO", Make<Chapter1_MuseumLaboratoryHO>);
     RegisterSceneClass("CH1-StreetBeforeStation-HO", Make<Chapter1_StreetBeforeStationHO>);
