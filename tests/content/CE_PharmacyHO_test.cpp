@@ -85,7 +85,8 @@ TEST_F(Pharmacy, PlaysToItsRewardThroughTheWindow) {
     EXPECT_FALSE(Clickable(kShield));
     EXPECT_FALSE(Shown("CE-Pharmacy-HO_pen-with-paint_a"));
     for (const std::string &id : kPass) {
-        if (id != kCowHead && id != kShield) EXPECT_TRUE(ContentKit::Find(kit, id)) << id;
+        if (id == kCowHead || id == kShield) continue;
+        EXPECT_TRUE(ContentKit::Find(kit, id)) << id;
     }
 
     // The cow: the hint shows the cow and flies to the hammer until the blow.
