@@ -5,6 +5,7 @@
 #include "content/CE_ToyStoreHO.h"
 #include "content/CE_WatchmakerWorkshop_HO.h"
 #include "content/CE_MorganaRoomHO.h"
+#include "content/CE_PharmacyHO.h"
 #include "content/Chapter1_CompartmentHO.h"
 #include "content/Chapter1_MuseumLaboratoryHO.h"
 #include "content/Chapter1_MuseumstoreroomHO.h"
@@ -34,6 +35,7 @@ template <class Scene> HoGameScene *Make(QuibApp *app, const std::string &parent
 void RegisterContentScenes() {
     RegisterSceneClass("CE-InsideCave-HO", Make<CE_InsideCaveHO>);
     RegisterSceneClass("CE-MorganaRoom-HO", Make<CE_MorganaRoomHO>);
+    RegisterSceneClass("CE-Pharmacy-HO", Make<CE_PharmacyHO>);
     RegisterSceneClass("CE-ToyStore-HO", Make<CE_ToyStoreHO>);
     RegisterSceneClass("CE-WatchmakerWorkshop-HO", Make<CE_WatchmakerWorkshop_HO>);
     RegisterSceneClass("CH1-Compartment-ho", Make<Chapter1_CompartmentHO>);
