@@ -183,13 +183,7 @@ bool Kit::Start() {
                                                  app->GetStringTable()))
         app->GetResourceManager()->LoadGroup(L"InvItems");
     // Every scene folder and close-up folder brings its resource group, read before any scene loads it.
-    Mire::ResourceManager *resources = app->GetResourceManager();
-    resources->SetPackageFolder(L"Res/Scenes/");
-    for (const std::string &scene : Mire::ListSceneEntries("Res/Scenes", true)) {
-        resources->ParsePackage(Mire::WidenString(scene));
-        for (const std::string &closeUp : Mire::ListSceneEntries("Res/Scenes/" + scene + "/closeups", true))
-            resources->ParsePackage(Mire::WidenString(scene + "/closeups/" + closeUp));
-    }
+    Mire::ParseScenePackages(app->GetResourceManager());
     // The game's in-game interface builds the scenes' catchers, pick-ups, panel and buttons.
     gameUi = std::make_unique<Mire::GameUi>();
     Mire::SetGameUiFactory(gameUi.get());
