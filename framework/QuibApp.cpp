@@ -28,7 +28,10 @@ PreEndSymbolTable gPreEndSymbols;
 KBatch *gParticleBatch = nullptr;
 bool gMiniGameButtonSwitch = false;
 
-QuibApp::QuibApp() = default;
+QuibApp::QuibApp() {
+    // A new application has a new, empty sample manager: the effect table's ids start again.
+    ResetSfxTable();
+}
 
 QuibApp::~QuibApp() {
     stringTable.reset();
