@@ -1,6 +1,6 @@
 #include "content/CE_InsideCaveHO.h"
 
-#include "content/HoSharedPieces.h"
+#include "content/HoCarriedObjects.h"
 #include "framework/MireProfile.h"
 #include "gameui/HoMsg.h"
 #include "media/MireSfxTable.h"
@@ -61,7 +61,7 @@ void CE_InsideCaveHO::RefreshWire(float seconds) {
     }
     FadeOutSfx(kSizzle, 5);
     DisableCatcher(kTapeCatcher);
-    ShowCarriedPiece(tape.GetLive(), false, seconds);
+    ShowCarriedObject(tape.GetLive(), false, seconds);
     HideObject("CE-InsideCave-HO_broken-wire-patch_f", seconds);
     HideObject("CE-InsideCave-HO_total-shadow_z", seconds);
     if (MagicParticleEffect_ext *sparks = FindMagicParticleEffect("SPARCL_PE")) sparks->Stop(true);
@@ -76,7 +76,7 @@ void CE_InsideCaveHO::RefreshBulb(float seconds) {
         ShowVertexAnimFirstFrame(kShipAnim, 0);
         return;
     }
-    ShowCarriedPiece(jar.GetLive(), false, seconds);
+    ShowCarriedObject(jar.GetLive(), false, seconds);
     DisableCatcher(kBulbCatcher);
     ShowVertexAnimLastFrame(kShipAnim, 0);
     HideObject(kNoJarPatch, seconds);

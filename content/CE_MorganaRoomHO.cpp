@@ -1,6 +1,6 @@
 #include "content/CE_MorganaRoomHO.h"
 
-#include "content/HoSharedPieces.h"
+#include "content/HoCarriedObjects.h"
 #include "framework/MireProfile.h"
 #include "media/MireSfxTable.h"
 #include "objects/VertexAnimObj.h"
@@ -65,14 +65,14 @@ void CE_MorganaRoomHO::RefreshDart(float seconds) {
     if (BaseGameObj *piece = dart.GetLive()) piece->SetMouseEnabled(false);
     HideObject(kBoard, 0);
     if (GetSceneFlag(kSpireUsed)) {
-        ShowCarriedPiece(spire.GetLive(), false, seconds);
+        ShowCarriedObject(spire.GetLive(), false, seconds);
         if (BaseGameObj *piece = dart.GetLive()) piece->SetMouseEnabled(true);
         DisableCatcher(kDartCatcher);
         HideObject(kDartWithoutSpire, seconds);
     }
     if (!GetSceneFlag(kDartUsed)) return;
     SetObjectInContainer(kBoard, false);
-    ShowCarriedPiece(dart.GetLive(), false, 0);
+    ShowCarriedObject(dart.GetLive(), false, 0);
     if (FindVertexAnimObj(kDartAnim)) ShowVertexAnimLastFrame(kDartAnim, 0);
     DisableCatcher(kTargetCatcher);
     HideObject(kBullseyeAnim, 0);
@@ -83,7 +83,7 @@ void CE_MorganaRoomHO::RefreshAutograph(float seconds) {
     HideObject(kAutograph, 0);
     if (!GetSceneFlag(kFeatherUsed)) return;
     SetObjectInContainer(kAutograph, false);
-    ShowCarriedPiece(feather.GetLive(), false, 0);
+    ShowCarriedObject(feather.GetLive(), false, 0);
     DisableCatcher(kPicturesCatcher);
     if (!GetSceneFlag(kAutographTaken)) ShowObject(kAutograph, seconds);
 }

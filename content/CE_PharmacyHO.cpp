@@ -1,6 +1,6 @@
 #include "content/CE_PharmacyHO.h"
 
-#include "content/HoSharedPieces.h"
+#include "content/HoCarriedObjects.h"
 #include "gameui/HoMsg.h"
 #include "media/MireSfxTable.h"
 #include "objects/VertexAnimObj.h"
@@ -101,18 +101,18 @@ void CE_PharmacyHO::RefreshCow(float seconds) {
         FadeAnim(this, kHeadAnim, seconds);
         FadeAnim(this, kHammerAnim, seconds);
     }
-    ShowCarriedPiece(hammer.GetLive(), false, 0);
+    ShowCarriedObject(hammer.GetLive(), false, 0);
     DisableCatcher(kCowCatcher);
 }
 
 void CE_PharmacyHO::RefreshShield(float seconds) {
-    ShowCarriedPiece(paintedPen.GetLive(), false, seconds);
+    ShowCarriedObject(paintedPen.GetLive(), false, seconds);
     const auto lockShield = [this](bool locked) {
         SetObjectInContainer(kShield, locked);
         if (AnimSprite *shield = FindAnimSprite(kShield)) shield->SetMouseEnabled(!locked);
     };
     if (!GetSceneFlag(kPenInked)) {
-        ShowCarriedPiece(pen.GetLive(), true, seconds);
+        ShowCarriedObject(pen.GetLive(), true, seconds);
         lockShield(true);
         DisableCatcher(kShieldCatcher);
         EnableCatcher(kShieldClickCatcher);
@@ -120,7 +120,7 @@ void CE_PharmacyHO::RefreshShield(float seconds) {
         EnableCatcher(kInkwellCatcher);
         return;
     }
-    ShowCarriedPiece(pen.GetLive(), false, seconds);
+    ShowCarriedObject(pen.GetLive(), false, seconds);
     if (!GetSceneFlag(kShieldCanTaken)) {
         ShowVertexAnimLastFrame(kInkAnim, 0);
         EnableCatcher(kPenCatcher);

@@ -1,6 +1,6 @@
 #include "content/Chapter2_PharmacySecondFloorLockerHO.h"
 
-#include "content/HoSharedPieces.h"
+#include "content/HoCarriedObjects.h"
 #include "framework/MireProfile.h"
 #include "gameui/HiddenContainer.h"
 #include "gameui/HoMsg.h"
@@ -162,7 +162,7 @@ void Chapter2_PharmacySecondFloorLockerHO::RefreshEgg(float seconds) {
     }
     if (FindVertexAnimObj(kEggAnim)) ShowVertexAnimLastFrame(kEggAnim, 0);
     DisableCatcher(kEggCatcher);
-    ShowCarriedPiece(GetSpoon(), false, seconds);
+    ShowCarriedObject(GetSpoon(), false, seconds);
     HideObject(kSpoonShadow, seconds);
     SetObjectInContainer(kSpiderKey, false);
 }
@@ -194,7 +194,7 @@ void Chapter2_PharmacySecondFloorLockerHO::RefreshCasket(float seconds) {
         HideObject(kKeyTurns[turn], seconds);
     // Once inserted the key stays in the lock: shown at home again it could be inserted anew and turn the
     // casket back to its first state.
-    if (state >= 1) ShowCarriedPiece(GetKey(), false, seconds);
+    if (state >= 1) ShowCarriedObject(GetKey(), false, seconds);
     if (state < kCasketOpen) return;
     HideObject(kBoxPatch, seconds);
     SetObjectInContainer(kStar, false);

@@ -1,6 +1,6 @@
 #include "content/Chapter2_SantosHouseHO.h"
 
-#include "content/HoSharedPieces.h"
+#include "content/HoCarriedObjects.h"
 #include "framework/MireProfile.h"
 #include "gameui/HiddenContainer.h"
 #include "media/MireSfxTable.h"
@@ -114,7 +114,7 @@ void Chapter2_SantosHouseHO::Init() {
 
 void Chapter2_SantosHouseHO::RefreshMagnet(float seconds) {
     if (InSecondPass()) {
-        ShowCarriedPiece(magnet.GetLive(), false, seconds);
+        ShowCarriedObject(magnet.GetLive(), false, seconds);
         HideObject(kMagnetShadow, 0);
         HideObject(kMagnetAnim, 0);
         DisableCatcher(kSpoonCatcher);
@@ -122,7 +122,7 @@ void Chapter2_SantosHouseHO::RefreshMagnet(float seconds) {
     }
     if (GetSceneFlag(kMagnetUsed)) {
         HideObject(kMagnetAnim, 0);
-        ShowCarriedPiece(magnet.GetLive(), false, seconds);
+        ShowCarriedObject(magnet.GetLive(), false, seconds);
         HideObject(kMagnetShadow, 0);
         DisableCatcher(kSpoonCatcher);
         SetObjectInContainer(kSpoon, false);
@@ -132,7 +132,7 @@ void Chapter2_SantosHouseHO::RefreshMagnet(float seconds) {
             ShowObject(kSpoon, seconds);
         return;
     }
-    ShowCarriedPiece(GetMagnet(), true, seconds);
+    ShowCarriedObject(GetMagnet(), true, seconds);
     ShowObject(kMagnetShadow, 0);
     HideObject(kSpoon, seconds);
 }
@@ -140,7 +140,7 @@ void Chapter2_SantosHouseHO::RefreshMagnet(float seconds) {
 void Chapter2_SantosHouseHO::RefreshButterfly(float seconds) {
     const bool secondPass = InSecondPass();
     if (!secondPass && !GetSceneFlag(kWingsUsed)) return;
-    ShowCarriedPiece(wings.GetLive(), false, seconds);
+    ShowCarriedObject(wings.GetLive(), false, seconds);
     HideObject(kWingsShadow, 0);
     DisableCatcher(kButterflyCatcher);
     HideObject("CH2-SantosHouse-TableHOdouble_butterfly-patch-ho1_z", seconds);
@@ -155,7 +155,7 @@ void Chapter2_SantosHouseHO::RefreshCross(float seconds) {
         return;
     }
     if (!GetSceneFlag(kBrushUsed)) return;
-    ShowCarriedPiece(brush.GetLive(), false, seconds);
+    ShowCarriedObject(brush.GetLive(), false, seconds);
     HideObject("CH2-SantosHouse-TableHOdouble_cross-patch-ho2_z", 0);
     HideObject(kBrushShadow, 0);
     DisableCatcher(kCrossCatcher);

@@ -1,6 +1,6 @@
 #include "content/Chapter3_PierHO.h"
 
-#include "content/HoSharedPieces.h"
+#include "content/HoCarriedObjects.h"
 #include "framework/MireProfile.h"
 #include "gameui/HoMsg.h"
 #include "media/MireSfxTable.h"
@@ -73,7 +73,7 @@ void Chapter3_PierHO::Init() {
 
 void Chapter3_PierHO::RefreshCrab(float seconds) {
     if (InSecondPass()) {
-        ShowCarriedPiece(button.GetLive(), false, seconds);
+        ShowCarriedObject(button.GetLive(), false, seconds);
         HideObject(kCrabPatch, 0);
         DisableCatcher(kButtonCatcher);
         return;
@@ -85,7 +85,7 @@ void Chapter3_PierHO::RefreshCrab(float seconds) {
     }
     if (placed) {
         HideObject("CH3-Pier-HOdouble_without-button-ho1_f", seconds);
-        ShowCarriedPiece(button.GetLive(), false, seconds);
+        ShowCarriedObject(button.GetLive(), false, seconds);
         if (pressed) {
             HideObject("CH3-Pier-HOdouble_button-not-pressed-ho1_f", seconds);
             ShowObject(kCrabPatch, seconds);
@@ -97,7 +97,7 @@ void Chapter3_PierHO::RefreshCrab(float seconds) {
             return;
         }
     }
-    if (!placed) ShowCarriedPiece(button.GetLive(), true, seconds);
+    if (!placed) ShowCarriedObject(button.GetLive(), true, seconds);
     EnableCatcher(kButtonCatcher);
     HideObject(kCrabPatch, 0);
     HideObject(kCrab, 0);
@@ -105,19 +105,19 @@ void Chapter3_PierHO::RefreshCrab(float seconds) {
 
 void Chapter3_PierHO::RefreshGrampus(float seconds) {
     if (InSecondPass()) {
-        ShowCarriedPiece(rightBoard.GetLive(), false, seconds);
-        ShowCarriedPiece(leftBoard.GetLive(), false, seconds);
+        ShowCarriedObject(rightBoard.GetLive(), false, seconds);
+        ShowCarriedObject(leftBoard.GetLive(), false, seconds);
         DisableCatcher(kGrampusCatcher);
         return;
     }
     const bool first = GetSceneFlag(kFirstPartPlaced), second = GetSceneFlag(kSecondPartPlaced);
     if (first) {
         if (second) SetObjectInContainer(kGrampus, false);
-        ShowCarriedPiece(rightBoard.GetLive(), false, seconds);
+        ShowCarriedObject(rightBoard.GetLive(), false, seconds);
         HideObject("CH3-Pier-HOdouble_right-board-grampus-patch-ho1_f", 0);
     }
     if (second) {
-        ShowCarriedPiece(leftBoard.GetLive(), false, seconds);
+        ShowCarriedObject(leftBoard.GetLive(), false, seconds);
         HideObject("CH3-Pier-HOdouble_left-board-grampus-patch-ho1_f", 0);
     }
     if (first && second) {
@@ -136,12 +136,12 @@ void Chapter3_PierHO::RefreshGull(float seconds) {
     if (!InSecondPass()) {
         HideObject(kPlate, 0);
         HideObject(kGull, 0);
-        ShowCarriedPiece(fish.GetLive(), false, seconds);
+        ShowCarriedObject(fish.GetLive(), false, seconds);
         DisableCatcher(kFishCatcher);
         return;
     }
     if (!GetSceneFlag(kFishPlaced)) {
-        ShowCarriedPiece(fish.GetLive(), true, seconds);
+        ShowCarriedObject(fish.GetLive(), true, seconds);
         EnableCatcher(kFishCatcher);
         HideObject(kPlate, seconds);
         HideObject(kGull, seconds);
@@ -149,7 +149,7 @@ void Chapter3_PierHO::RefreshGull(float seconds) {
     }
     SetObjectInContainer(kGull, false);
     DisableCatcher(kFishCatcher);
-    ShowCarriedPiece(fish.GetLive(), false, seconds);
+    ShowCarriedObject(fish.GetLive(), false, seconds);
     ShowObject(kPlate, seconds);
     const bool taken = GetSceneFlag(kGullTaken);
     if (taken)

@@ -1,6 +1,6 @@
 #include "content/Chapter3_RadiostationHO.h"
 
-#include "content/HoSharedPieces.h"
+#include "content/HoCarriedObjects.h"
 #include "framework/MireProfile.h"
 #include "gameui/HoMsg.h"
 #include "media/MireSfxTable.h"
@@ -90,7 +90,7 @@ void Chapter3_RadiostationHO::RefreshRib(float seconds) {
     if (!GetSceneFlag(kRibApplied)) return;
     DisableCatcher(kRibObjCatcher);
     if (MagicParticleEffect_ext *fire = FindMagicParticleEffect("FIRE_PARTICLE")) fire->Stop(true);
-    ShowCarriedPiece(GetTape(), false, seconds);
+    ShowCarriedObject(GetTape(), false, seconds);
     DisableCatcher(kRibAppCatcher);
     HideObject(kBrokenWires, seconds);
     HideObject(kClosedDoor, seconds);
@@ -103,13 +103,13 @@ void Chapter3_RadiostationHO::RefreshLetter(float seconds) {
         DisableCatcher(kLetterClickCatcher);
         break;
     case kLetterInEnvelope:
-        ShowCarriedPiece(GetLetter(), false, seconds);
+        ShowCarriedObject(GetLetter(), false, seconds);
         DisableCatcher(kLetterAppCatcher);
         EnableCatcher(kLetterClickCatcher);
         HideObject(kEmptyEnvelope, seconds);
         break;
     case kLetterOut:
-        ShowCarriedPiece(GetLetter(), false, seconds);
+        ShowCarriedObject(GetLetter(), false, seconds);
         DisableCatcher(kLetterAppCatcher);
         DisableCatcher(kLetterClickCatcher);
         HideObject(kEmptyEnvelope, seconds);
@@ -126,7 +126,7 @@ void Chapter3_RadiostationHO::RefreshBlade(float seconds) {
         HideObject(kFan, seconds);
         return;
     }
-    ShowCarriedPiece(GetBlades(), false, 0);
+    ShowCarriedObject(GetBlades(), false, 0);
     DisableCatcher(kBladeAppCatcher);
     HideObject("CH3-Radiostation-HOdouble_fan-patch_f", seconds);
     SetObjectInContainer(kFan, false);

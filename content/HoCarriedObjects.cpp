@@ -1,16 +1,16 @@
-#include "content/HoSharedPieces.h"
+#include "content/HoCarriedObjects.h"
 
 #include "framework/MireProfile.h"
 #include "objects/DreamInteractiveObj.h"
 
 namespace Mire {
 
-void ShowCarriedPiece(DreamInteractiveObj *piece, bool shown, float seconds) {
-    if (!piece) return;
+void ShowCarriedObject(DreamInteractiveObj *carried, bool shown, float seconds) {
+    if (!carried) return;
     if (shown)
-        piece->Show(seconds);
+        carried->Show(seconds);
     else
-        piece->Hide(seconds);
+        carried->Hide(seconds);
 }
 
 bool IsSecondPass(const wchar_t *passVariable) {
