@@ -3,8 +3,10 @@
 #include "content/ContentScenes.h"
 #include "content/HidenSceneBase.h"
 #include "framework/MireProfile.h"
+#include "gameui/HintPanelBtn.h"
 #include "gameui/MotionCatcher.h"
 #include "host/HostUtf8.h"
+#include "objects/DreamInteractiveObj.h"
 #include "objects/Text.h"
 #include "objects/VertexAnimationManager.h"
 
@@ -87,6 +89,40 @@ bool UseTool(SceneKit::Kit &kit, const std::string &toolCatcherId, const std::st
 
 bool WaitForCompletion(SceneKit::Kit &kit) {
     return kit.StepUntil([&] { return kit.GameVarInt("HIDEN_COMPLETE_WINDOW") == 1; }, 300);
+}
+
+bool DropOn(SceneKit::Kit &kit, Mire::DreamInteractiveObj *carried, const std::string &catcherId) {
+    int tx = 0, ty = 0, x = 0, y = 0;
+    // The target's point first: once the object is carried its cover lies over everything.
+    if (!carried || !kit.PointOf(catcherId, tx, ty) || !kit.PointOfObject(carried, x, y)) return false;
+    kit.ClickAt(x, y);
+    kit.Step(5);
+    if (carried->GetState() != Mire::DreamInteractiveObj::kCarried) return false;
+    for (int i = 1; i <= 5; ++i) {
+        kit.MoveMouse(x + (tx - x) * i / 5, y + (ty - y) * i / 5);
+        kit.Step();
+    }
+    kit.ClickAt(tx, ty);
+    return true;
+}
+
+std::vector<Mire::HintParticleEffect *> HintEffects(const Mire::HidenSceneBase *scene) {
+    std::vector<Mire::HintParticleEffect *> effects;
+    auto take = [&](Mire::BaseGameObj *obj) {
+        if (auto *effect = dynamic_cast<Mire::HintParticleEffect *>(obj); effect && !effect->IsDead())
+            effects.push_back(effect);
+    };
+    for (int layer = 0; layer < Mire::QuibScene::kObjectLayers; ++layer)
+        for (Mire::BaseGameObj *obj : scene->GetObjectLayer(layer))
+            take(obj);
+    for (int gui = 1; gui < Mire::QuibScene::kGuiLayers; ++gui)
+        for (Mire::BaseGameObj *obj : scene->GetGuiLayerList(gui))
+            take(obj);
+    return effects;
+}
+
+bool SceneFlag(const std::string &sceneId, const std::string &name) {
+    return Mire::GetGameVarBool(Host::Utf8ToWide(sceneId + "_" + name));
 }
 
 bool WaitForInput(SceneKit::Kit &kit) {

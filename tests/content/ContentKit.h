@@ -5,12 +5,16 @@
 
 #include "tests/kit/SceneKit.h"
 
+#include <gtest/gtest.h>
+
 #include <memory>
 #include <string>
 #include <vector>
 
 namespace Mire {
+class DreamInteractiveObj;
 class HidenSceneBase;
+class HintParticleEffect;
 class VertexAnimationManager;
 } // namespace Mire
 
@@ -63,5 +67,42 @@ bool WaitForCompletion(SceneKit::Kit &kit);
 // Steps until the scene takes input on GUI layer 0 again (after a scripted animation or a tool's way
 // home); false when it stays locked for five seconds.
 bool WaitForInput(SceneKit::Kit &kit);
+
+// Picks a carried object up with a click, moves it onto the catcher and clicks there (the drop); false
+// when it could not be picked up. Nothing is waited for after the drop.
+bool DropOn(SceneKit::Kit &kit, Mire::DreamInteractiveObj *carried, const std::string &catcherId);
+
+// The hint effects flying in the scene (every object layer and GUI layer).
+std::vector<Mire::HintParticleEffect *> HintEffects(const Mire::HidenSceneBase *scene);
+
+// A boolean scene variable of the scene ("<scene>_<name>").
+bool SceneFlag(const std::string &sceneId, const std::string &name);
+
+// The fixture of one hidden-object scene class: a fresh player, the content bound, the scene entered.
+template <class SceneClass> class SceneFixture : public ::testing::Test {
+protected:
+    explicit SceneFixture(std::string id) : sceneId(std::move(id)) {}
+    void SetUp() override {
+        RegisterScenes();
+        ASSERT_TRUE(kit.FreshStart());
+        Enter();
+    }
+    void Enter() {
+        ASSERT_TRUE(kit.EnterScene(sceneId));
+        kit.Step(50);
+        ASSERT_NE(Scene(), nullptr);
+    }
+    // Saves, closes and starts the game again, then enters the scene: all it shows then comes from the
+    // saved variables.
+    void Reenter() {
+        kit.Stop();
+        ASSERT_TRUE(kit.Start());
+        Enter();
+    }
+    SceneClass *Scene() { return dynamic_cast<SceneClass *>(kit.Scene()); }
+
+    const std::string sceneId;
+    Kit kit;
+};
 
 } // namespace ContentKit

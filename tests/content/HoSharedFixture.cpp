@@ -1,9 +1,7 @@
 #include "tests/content/HoSharedFixture.h"
 
 #include "content/HidenSceneBase.h"
-#include "framework/MireProfile.h"
 #include "objects/DreamInteractiveObj.h"
-#include "platform/MireString.h"
 
 namespace ContentKit {
 
@@ -35,7 +33,7 @@ void HoSceneTest::Press(const std::string &id) {
 }
 
 bool HoSceneTest::Flag(const std::string &name) const {
-    return Mire::GetGameVarBool(Mire::WidenString(sceneId + "_" + name));
+    return SceneFlag(sceneId, name);
 }
 
 bool HoSceneTest::InPlay(const std::string &catcher) const {
@@ -112,9 +110,8 @@ void HoSceneTest::RearmAndRevisit(const std::wstring &passVariable, int value) {
 }
 
 void HoSceneTest::ExpectNoBoxNaming(const std::vector<std::string> &words) const {
-    for (const std::string &box : kit.errorBoxes)
-        for (const std::string &word : words)
-            EXPECT_EQ(box.find(word), std::string::npos) << box;
+    for (const std::string &box : kit.BoxesNaming(words))
+        ADD_FAILURE() << box;
 }
 
 } // namespace ContentKit

@@ -1,10 +1,8 @@
 #include "tests/content/HoSharedKit.h"
 
 #include "content/HidenSceneBase.h"
-#include "framework/MireProfile.h"
 #include "gameui/HintPanelBtn.h"
 #include "gameui/HoMsg.h"
-#include "gameui/MotionCatcher.h"
 #include "host/HostUtf8.h"
 #include "objects/DreamInteractiveObj.h"
 #include "objects/Text.h"
@@ -25,16 +23,8 @@ using Flights = std::multiset<std::pair<float, float>>;
 // The targets of the hint flights under way.
 Flights FlightsOf(const Mire::HidenSceneBase *scene) {
     Flights targets;
-    const auto collect = [&](Mire::BaseGameObj *obj) {
-        if (auto *effect = dynamic_cast<Mire::HintParticleEffect *>(obj); effect && !effect->IsDead())
-            targets.insert({effect->mTarget.x, effect->mTarget.y});
-    };
-    for (int layer = 0; layer < Mire::QuibScene::kObjectLayers; ++layer)
-        for (Mire::BaseGameObj *obj : scene->GetObjectLayer(layer))
-            collect(obj);
-    for (int gui = 1; gui <= Mire::QuibScene::kGuiLayers; ++gui)
-        for (Mire::BaseGameObj *obj : scene->GetGuiLayerList(gui))
-            collect(obj);
+    for (const Mire::HintParticleEffect *effect : ContentKit::HintEffects(scene))
+        targets.insert({effect->mTarget.x, effect->mTarget.y});
     return targets;
 }
 
@@ -42,17 +32,7 @@ Flights FlightsOf(const Mire::HidenSceneBase *scene) {
 
 void Carry(SceneKit::Kit &kit, Mire::DreamInteractiveObj *piece, const std::string &catcher) {
     ASSERT_NE(piece, nullptr) << catcher;
-    int tx = 0, ty = 0, x = 0, y = 0;
-    ASSERT_TRUE(kit.PointOf(catcher, tx, ty)) << catcher;
-    ASSERT_TRUE(kit.PointOfObject(piece, x, y)) << catcher;
-    kit.ClickAt(x, y);
-    kit.Step(5);
-    ASSERT_EQ(piece->GetState(), Mire::DreamInteractiveObj::kCarried) << catcher;
-    for (int i = 1; i <= 5; ++i) {
-        kit.MoveMouse(x + (tx - x) * i / 5, y + (ty - y) * i / 5);
-        kit.Step();
-    }
-    kit.ClickAt(tx, ty);
+    ASSERT_TRUE(ContentKit::DropOn(kit, piece, catcher)) << catcher;
     kit.Step();
     ASSERT_TRUE(ContentKit::WaitForInput(kit)) << catcher;
     kit.Step(40);
@@ -109,17 +89,6 @@ std::string Remark() {
     return text ? Host::WideToUtf8(text->GetText()) : std::string();
 }
 
-bool InPlay(const SceneKit::Kit &kit, const std::string &catcher) {
-    Mire::HoGameScene *scene = kit.Scene();
-    Mire::MotionCatcher *obj = scene ? scene->FindCatcher(catcher) : nullptr;
-    return obj && !obj->IsDisabled();
-}
-
-int Alpha(const SceneKit::Kit &kit, const std::string &id) {
-    Mire::BaseGameObj *obj = kit.Object(id);
-    return obj ? obj->mAlpha : -1;
-}
-
 bool Shown(const SceneKit::Kit &kit, const std::string &id) {
     Mire::BaseGameObj *obj = kit.Object(id);
     return obj && obj->mVisible && obj->mAlpha > 0;
@@ -128,10 +97,6 @@ bool Shown(const SceneKit::Kit &kit, const std::string &id) {
 bool Clickable(const SceneKit::Kit &kit, const std::string &id) {
     Mire::BaseGameObj *obj = kit.Object(id);
     return obj && obj->IsMouseActive();
-}
-
-bool SceneFlag(const std::string &sceneId, const std::string &name) {
-    return Mire::Profile::GetInstance()->GetBool(Host::Utf8ToWide(sceneId + "_" + name), false);
 }
 
 std::vector<std::string> PanelTexts(const SceneKit::Kit &kit) {

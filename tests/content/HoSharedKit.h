@@ -5,8 +5,6 @@
 
 #include "tests/content/ContentKit.h"
 
-#include <gtest/gtest.h>
-
 #include <initializer_list>
 #include <string>
 #include <utility>
@@ -35,14 +33,12 @@ void ExpectHint(SceneKit::Kit &kit, const std::string &objectId, const Mire::Bas
 
 // The text of the remark on screen, empty without one.
 std::string Remark();
-bool InPlay(const SceneKit::Kit &kit, const std::string &catcher);
-// The object's alpha, -1 without the object.
-int Alpha(const SceneKit::Kit &kit, const std::string &id);
+using ContentKit::Alpha;
+using ContentKit::InPlay;
+using ContentKit::SceneFlag;
 // Visible with an alpha above 0.
 bool Shown(const SceneKit::Kit &kit, const std::string &id);
 bool Clickable(const SceneKit::Kit &kit, const std::string &id);
-// A boolean scene variable of the scene's scope.
-bool SceneFlag(const std::string &sceneId, const std::string &name);
 // The texts of the twelve panel lines.
 std::vector<std::string> PanelTexts(const SceneKit::Kit &kit);
 // Clicks the catcher through the window and gives the remark it brings up ("no click" when it can't be
@@ -50,26 +46,12 @@ std::vector<std::string> PanelTexts(const SceneKit::Kit &kit);
 std::string RemarkOn(SceneKit::Kit &kit, const std::string &catcher);
 
 // The fixture of a scene's tests: a fresh player in the scene, and the shared checks bound to it.
-template <class SceneClass> class HoSceneTest : public ::testing::Test {
+template <class SceneClass> class HoSceneTest : public ContentKit::SceneFixture<SceneClass> {
 protected:
-    explicit HoSceneTest(std::string id) : sceneId(std::move(id)) {}
-    void SetUp() override {
-        ContentKit::RegisterScenes();
-        ASSERT_TRUE(kit.FreshStart());
-        Enter();
-    }
-    void Enter() {
-        ASSERT_TRUE(kit.EnterScene(sceneId));
-        kit.Step(50);
-        ASSERT_NE(Scene(), nullptr);
-    }
-    // Leaves the game and comes back into the scene: all it shows then comes from the saved variables.
-    void Reenter() {
-        kit.Stop();
-        ASSERT_TRUE(kit.Start());
-        Enter();
-    }
-    SceneClass *Scene() { return dynamic_cast<SceneClass *>(kit.Scene()); }
+    using Base = ContentKit::SceneFixture<SceneClass>;
+    using Base::kit;
+    using Base::sceneId;
+    explicit HoSceneTest(std::string id) : Base(std::move(id)) {}
     int Var(const char *name) { return kit.GameVarInt(sceneId + "_" + name); }
     bool Flag(const char *name) { return SceneFlag(sceneId, name); }
     bool InPlay(const char *catcher) { return HoSharedKit::InPlay(kit, catcher); }
@@ -80,9 +62,6 @@ protected:
         HoSharedKit::Carry(kit, piece, catcher);
     }
     std::string RemarkOn(const char *catcher) { return HoSharedKit::RemarkOn(kit, catcher); }
-
-    std::string sceneId;
-    ContentKit::Kit kit;
 };
 
 } // namespace HoSharedKit

@@ -19,9 +19,8 @@ struct Vec2;
 
 namespace HoSharedTestKit {
 
-// Picks the tool up with a click, moves it onto the catcher and clicks there (the drop); false when the
-// tool could not be picked up. Nothing is waited for after the drop.
-bool DropOn(SceneKit::Kit &kit, Mire::DreamInteractiveObj *tool, const std::string &catcherId);
+using ContentKit::DropOn;
+using ContentKit::SceneFlag;
 // DropOn, then steps until the scene takes input again and 0.6 s more; false when the tool could not be
 // picked up or the input stays locked.
 bool Carry(SceneKit::Kit &kit, Mire::DreamInteractiveObj *tool, const std::string &catcherId);
@@ -38,10 +37,9 @@ bool HintFor(SceneKit::Kit &kit, const std::string &objectId, Mire::Vec2 &target
 ::testing::AssertionResult HintShowsItself(SceneKit::Kit &kit, const std::string &objectId);
 
 // The error boxes shown so far that name any of the words.
-std::vector<std::string> BoxesNaming(const SceneKit::Kit &kit, const std::vector<std::string> &words);
-
-// A boolean scene variable of the scene ("<scene>_<name>").
-bool SceneFlag(const std::string &sceneId, const std::string &name);
+inline std::vector<std::string> BoxesNaming(const SceneKit::Kit &kit, const std::vector<std::string> &words) {
+    return kit.BoxesNaming(words);
+}
 
 // A vertex animation of the kit's scene, or null.
 Mire::VertexAnimObj *Anim(const SceneKit::Kit &kit, const std::string &id);
@@ -49,26 +47,12 @@ Mire::VertexAnimObj *Anim(const SceneKit::Kit &kit, const std::string &id);
 bool AtLastFrame(const SceneKit::Kit &kit, const std::string &id);
 
 // The fixture of one hidden-object scene class: a fresh player, the content bound, the scene entered.
-template <class SceneClass> class SceneTest : public ::testing::Test {
+template <class SceneClass> class SceneTest : public ContentKit::SceneFixture<SceneClass> {
 protected:
-    explicit SceneTest(const char *sceneId) : sceneId(sceneId) {}
-    void SetUp() override {
-        ContentKit::RegisterScenes();
-        ASSERT_TRUE(kit.FreshStart());
-        Enter();
-    }
-    void Enter() {
-        ASSERT_TRUE(kit.EnterScene(sceneId));
-        kit.Step(50);
-        ASSERT_NE(Scene(), nullptr);
-    }
-    // Saves, closes and starts the game again, then enters the scene.
-    void Reenter() {
-        kit.Stop();
-        ASSERT_TRUE(kit.Start());
-        Enter();
-    }
-    SceneClass *Scene() { return dynamic_cast<SceneClass *>(kit.Scene()); }
+    using Base = ContentKit::SceneFixture<SceneClass>;
+    using Base::kit;
+    using Base::sceneId;
+    explicit SceneTest(const char *id) : Base(id) {}
     bool Flag(const std::string &name) const { return SceneFlag(sceneId, name); }
     int SceneInt(const std::string &name) const { return kit.GameVarInt(sceneId + "_" + name); }
     bool InPlay(const std::string &catcher) const { return ContentKit::InPlay(kit, catcher); }
@@ -76,9 +60,6 @@ protected:
     void Carry(Mire::DreamInteractiveObj *tool, const std::string &catcher) {
         ASSERT_TRUE(HoSharedTestKit::Carry(kit, tool, catcher)) << catcher;
     }
-
-    const std::string sceneId;
-    ContentKit::Kit kit;
 };
 
 } // namespace HoSharedTestKit

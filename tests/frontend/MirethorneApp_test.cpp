@@ -106,6 +106,14 @@ protected:
         std::error_code error;
         std::filesystem::current_path(previous, error);
     }
+    // Sound output that mixes into nothing, without a refill thread: streams play and end as the test
+    // steps them.
+    static void UseSilentMixer() {
+        KSoundSetup setup;
+        setup.mixer.nullOutput = true;
+        setup.refillThread = false;
+        KSound::configure(setup);
+    }
     std::filesystem::path previous;
     std::unique_ptr<SmallGameApp> app;
 };
@@ -187,10 +195,7 @@ TEST_F(GameAppRun, CursorChoicesOfThePlayer) {
 // A music track that ended plays again; the ambience and voice streams don't, and a paused track is
 // not restarted. Streams 0 and 1 keep the effects and voice volumes when the music volume changes.
 TEST_F(GameAppRun, EndedTracksReplayAndSpecialStreamsKeepTheirVolumes) {
-    KSoundSetup setup;
-    setup.mixer.nullOutput = true;
-    setup.refillThread = false;
-    KSound::configure(setup);
+    UseSilentMixer();
     ASSERT_TRUE(app->Init());
     Mire::MusicManager *music = app->GetMusicManager();
     const std::wstring theme = L"Res/music/theme.ogg";
@@ -256,10 +261,7 @@ TEST(MirethorneAppTest, WindowSizeFollowsTheDesktop) {
 // The music channels fade around a voiced monologue in 0.3 s of update steps; a fade of no length
 // applies its target at once (it divided by zero), and a fade with no track playing starts nothing.
 TEST_F(GameAppRun, MusicChannelsFadeAroundAMonologue) {
-    KSoundSetup setup;
-    setup.mixer.nullOutput = true;
-    setup.refillThread = false;
-    KSound::configure(setup);
+    UseSilentMixer();
     ASSERT_TRUE(app->Init());
     Mire::MusicManager *music = app->GetMusicManager();
     app->SetMusicVolume(80, false);
@@ -297,10 +299,7 @@ TEST_F(GameAppRun, MusicChannelsFadeAroundAMonologue) {
 // A track that ends while the intro video plays stays silent; once the video is over, one that ends
 // starts again. The voice volume is the "VoiceVolume" setting and follows stream 1 when it plays.
 TEST_F(GameAppRun, EndedTrackWaitsForTheMovieAndVoiceVolumeIsASetting) {
-    KSoundSetup setup;
-    setup.mixer.nullOutput = true;
-    setup.refillThread = false;
-    KSound::configure(setup);
+    UseSilentMixer();
     ASSERT_TRUE(app->Init());
     Mire::MusicManager *music = app->GetMusicManager();
     app->moviePlaying = true;
@@ -329,10 +328,7 @@ TEST_F(GameAppRun, EndedTrackWaitsForTheMovieAndVoiceVolumeIsASetting) {
 // The end of the main menu's intro video: the menu closes to the screen it chose, the music fades out
 // and ended tracks may play again; the video's last frames fade to black.
 TEST_F(GameAppRun, IntroVideoEndClosesTheMenuAndFadesTheMusic) {
-    KSoundSetup setup;
-    setup.mixer.nullOutput = true;
-    setup.refillThread = false;
-    KSound::configure(setup);
+    UseSilentMixer();
     ASSERT_TRUE(app->Init());
     Mire::EndOfSplash();
     auto *menu = new Mire::MainMenuScene(app.get());

@@ -167,9 +167,6 @@ bool Kit::Start() {
     if (!startedBefore) Mire::Profile::GetInstance()->Clear();
     startedBefore = true;
     clock = std::make_unique<AppTest::TestClock>();
-    // Every start is a new application with an empty sample manager: the effects' ids start again, so a
-    // long run of kits never runs out of the manager's 1024 slots.
-    Mire::ResetSfxTable();
     app = std::make_unique<KitApp>(*clock);
     app->SetDataFolder(Mire::WidenString(dataDir));
     if (!app->Init()) {
@@ -268,6 +265,17 @@ Mire::BaseGameObj *Kit::Object(const std::string &id) const {
     for (auto it = scene->mOpenCloseUps.rbegin(); it != scene->mOpenCloseUps.rend(); ++it)
         if (Mire::BaseGameObj *obj = (*it)->FindObject(id)) return obj;
     return scene->FindObject(id);
+}
+
+std::vector<std::string> Kit::BoxesNaming(const std::vector<std::string> &words) const {
+    std::vector<std::string> found;
+    for (const std::string &box : errorBoxes)
+        for (const std::string &word : words)
+            if (box.find(word) != std::string::npos) {
+                found.push_back(box);
+                break;
+            }
+    return found;
 }
 
 bool Kit::PointOf(const std::string &objectId, int &x, int &y) const {

@@ -112,6 +112,8 @@ public:
     // Observers.
     std::vector<std::string> sceneChanges; // ids of the scenes made current, in order
     std::vector<std::string> errorBoxes;   // "caption: text" of every box shown while the kit lives
+    // The error boxes shown so far that name any of the words.
+    std::vector<std::string> BoxesNaming(const std::vector<std::string> &words) const;
     int GameVarInt(const std::string &name, int defaultValue = 0) const;
     std::string GameVarString(const std::string &name, const std::string &defaultValue = "") const;
     void SetGameVarInt(const std::string &name, int value);

@@ -41,16 +41,6 @@ public:
 
 // The boxes that name any of the words: the world's own objects and pictures must raise none (the
 // in-game interface's placeholder art is not the world's, and not all of it is drawn yet).
-std::vector<std::string> BoxesNaming(const SceneKit::Kit &kit, const std::vector<std::string> &words) {
-    std::vector<std::string> found;
-    for (const std::string &box : kit.errorBoxes)
-        for (const std::string &word : words)
-            if (box.find(word) != std::string::npos) {
-                found.push_back(box);
-                break;
-            }
-    return found;
-}
 const std::vector<std::string> kWorldWords{
     "PH_", "KEY", "FG_BLACK", "CURSOR_NONE", "can't create scene", "animation file"};
 
@@ -91,7 +81,7 @@ TEST(SceneKit, WalksThePlaceholderWorldAndKeepsItAcrossARestart) {
     EXPECT_EQ(kit.sceneChanges, (std::vector<std::string>{"PH_Yard", "PH_Hall"}));
     EXPECT_EQ(kit.GameVarString("CURENT_SCENE"), "PH_Hall");
     kit.SetGameVarInt("KIT_DOOR_TRIES", 3);
-    EXPECT_EQ(BoxesNaming(kit, kWorldWords), std::vector<std::string>());
+    EXPECT_EQ(kit.BoxesNaming(kWorldWords), std::vector<std::string>());
 
     kit.Stop();
     ASSERT_TRUE(kit.Start());
@@ -99,7 +89,7 @@ TEST(SceneKit, WalksThePlaceholderWorldAndKeepsItAcrossARestart) {
     EXPECT_EQ(kit.GameVarInt("KIT_DOOR_TRIES"), 3);
     ASSERT_TRUE(kit.EnterScene(kit.GameVarString("CURENT_SCENE")));
     EXPECT_NE(kit.Object("PH_Hall_door"), nullptr);
-    EXPECT_EQ(BoxesNaming(kit, kWorldWords), std::vector<std::string>());
+    EXPECT_EQ(kit.BoxesNaming(kWorldWords), std::vector<std::string>());
 }
 
 // A click and a hover by object id go through the window's events, the widget manager and the scene
@@ -165,7 +155,7 @@ TEST(SceneKit, ScenesFromATextOfTheirOwn) {
     ASSERT_EQ(blink->size(), 1u);
     EXPECT_EQ((*blink)[0].imageId, "ROOM_BACK");
     EXPECT_EQ((*blink)[0].height, 4.0f);
-    EXPECT_EQ(BoxesNaming(kit, {"ROOM", "Room", "DRAWER", "Drawer", "Blink", "can't create scene"}),
+    EXPECT_EQ(kit.BoxesNaming({"ROOM", "Room", "DRAWER", "Drawer", "Blink", "can't create scene"}),
               std::vector<std::string>());
 }
 
@@ -277,7 +267,7 @@ TEST(SceneKitWorld, TakeTheKeyAndThePouchAndOpenTheHallDoor) {
     EXPECT_EQ(kit.GameVarInt("PH_HALL_DOOR_OPEN"), 2);
     EXPECT_FALSE(kit.EndImagePlayer("PH_Hall_doorOpening"));
     EXPECT_FALSE(kit.EndImagePlayer("PH_Hall_door"));
-    EXPECT_EQ(BoxesNaming(kit, kWorldWords), std::vector<std::string>());
+    EXPECT_EQ(kit.BoxesNaming(kWorldWords), std::vector<std::string>());
 
     kit.Stop();
     ASSERT_TRUE(kit.Start());
