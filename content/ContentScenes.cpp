@@ -20,6 +20,7 @@
 #include "content/Chapter3_Garage_CarHO.h"
 #include "content/Chapter3_PierHO.h"
 #include "content/Chapter3_RadiostationHO.h"
+#include "content/ClocksMiniGame.h"
 #include "scenes/SceneRegistry.h"
 
 namespace Mire {
@@ -39,6 +40,7 @@ void RegisterContentScenes() {
     RegisterSceneClass("CE-ToyStore-HO", Make<CE_ToyStoreHO>);
     RegisterSceneClass("CE-WatchmakerWorkshop-HO", Make<CE_WatchmakerWorkshop_HO>);
     RegisterSceneClass("CH1-Compartment-ho", Make<Chapter1_CompartmentHO>);
+    RegisterSceneClass("CH1-InsideTrainStation-MG-clok", Make<ClocksMiniGame>);
     RegisterSceneClass("CH1-Museum-Laboratory-HO", Make<Chapter1_MuseumLaboratoryHO>);
     RegisterSceneClass("CH1-Museumstoreroom-ho", Make<Chapter1_MuseumstoreroomHO>);
     RegisterSceneClass("CH1-StreetBeforeStation-HO", Make<Chapter1_StreetBeforeStationHO>);
