@@ -355,13 +355,6 @@ public:
         mGame->QuibScene::SetTimer(kTimerMoveDone, 0.2);
     }
 
-    // Drops an exchange under way: the pieces and pictures go free where they stand.
-    void Cancel() {
-        KillTimer(0);
-        mRotationTween.active = false;
-        Release();
-    }
-
 private:
     std::vector<BaseGameObj *> Pictures() const {
         std::vector<BaseGameObj *> pictures;
@@ -682,9 +675,6 @@ void ClocksMiniGame::OnTimer(int timerId) {
 void ClocksMiniGame::Skip() {
     MiniGameSceneBase::Skip();
     SetInputLayer(1);
-    // A move under way must not land after the pieces have gone home.
-    QuibScene::KillTimer(kTimerMoveDone);
-    if (FakeRotateObj *central = mCentral.Get()) central->Cancel();
     for (Clock *wheel : {mLeft.Get(), mRight.Get()})
         if (wheel) wheel->ResetElements(0.6f);
     // Every piece also returns to its own wheel, so that the saved solved layout reads back as solved.
