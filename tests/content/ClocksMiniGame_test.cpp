@@ -419,3 +419,21 @@ TEST_F(Clocks, DamagedSaveStartsFromTheNewLayout) {
 }
 
 } // namespace
+
+namespace {
+
+TEST(ClocksNames, TwoDigitIndexFromTheNameEnd) {
+    const struct {
+        const char *name;
+        int index;
+    } rows[] = {{"CH1-InsideTrainStation-MG-clok_number-12_f", 11},
+                {"CH1-InsideTrainStation-MG-clok_sign-01_f", 0},
+                {"CH1-InsideTrainStation-MG-clok_sign-00_f", -1},
+                {"CH1-InsideTrainStation-MG-clok_sign-x1_f", -1},
+                {"07_f", 6},
+                {"_f", -1}};
+    for (const auto &row : rows)
+        EXPECT_EQ(Mire::GetTwoDigitIndexFromNameEnd(row.name), row.index) << row.name;
+}
+
+} // namespace
