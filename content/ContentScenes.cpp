@@ -1,6 +1,7 @@
 // One line per coded scene class, sorted by scene id.
 #include "content/ContentScenes.h"
 
+#include "content/BoxesMiniGame.h"
 #include "content/CE_InsideCaveHO.h"
 #include "content/CE_ToyStoreHO.h"
 #include "content/CE_WatchmakerWorkshop_HO.h"
@@ -39,6 +40,7 @@ void RegisterContentScenes() {
     RegisterSceneClass("CE-ToyStore-HO", Make<CE_ToyStoreHO>);
     RegisterSceneClass("CE-WatchmakerWorkshop-HO", Make<CE_WatchmakerWorkshop_HO>);
     RegisterSceneClass("CH1-Compartment-ho", Make<Chapter1_CompartmentHO>);
+    RegisterSceneClass("CH1-InsideTrainStation-Minigame-boxes", Make<BoxesMiniGame>);
     RegisterSceneClass("CH1-Museum-Laboratory-HO", Make<Chapter1_MuseumLaboratoryHO>);
     RegisterSceneClass("CH1-Museumstoreroom-ho", Make<Chapter1_MuseumstoreroomHO>);
     RegisterSceneClass("CH1-StreetBeforeStation-HO", Make<Chapter1_StreetBeforeStationHO>);
