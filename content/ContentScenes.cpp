@@ -11,6 +11,7 @@
 #include "content/Chapter1_MuseumLaboratoryHO.h"
 #include "content/Chapter1_MuseumstoreroomHO.h"
 #include "content/Chapter1_StreetBeforeStationHO.h"
+#include "content/Chapter1_Sudoku_MiniGame.h"
 #include "content/Chapter2_FerryInsideHO.h"
 #include "content/Chapter2_PharmacyHO.h"
 #include "content/Chapter2_PharmacySecondFloorLockerHO.h"
@@ -43,6 +44,7 @@ void RegisterContentScenes() {
     RegisterSceneClass("CH1-InsideTrainStation-Minigame-boxes", Make<BoxesMiniGame>);
     RegisterSceneClass("CH1-Museum-Laboratory-HO", Make<Chapter1_MuseumLaboratoryHO>);
     RegisterSceneClass("CH1-Museumstoreroom-ho", Make<Chapter1_MuseumstoreroomHO>);
+    RegisterSceneClass("CH1-Square-MG-sydoky", Make<Chapter1_Sudoku_MiniGame>);
     RegisterSceneClass("CH1-StreetBeforeStation-HO", Make<Chapter1_StreetBeforeStationHO>);
     RegisterSceneClass("CH2-FerryInside-HO", Make<Chapter2_FerryInsideHO>);
     RegisterSceneClass("CH2-Pharmacy-HOdouble", Make<Chapter2_PharmacyHO>);
