@@ -1,6 +1,7 @@
 // Decoding PNG and JPEG pictures through the system's codecs (KImage::decodeFromMemory) against plain
 // libpng and libjpeg-turbo on the same files, made here: a 1024x768 picture with smooth areas and fine
-// detail, as PNG (opaque and with alpha) and as JPEG. Prints the system's time over the library's.
+// detail, as PNG (opaque and with alpha) and as JPEG. Both sides write 8-bit RGBA pixels into a fresh
+// buffer. Prints the system's time over the library's.
 #include "platform/KImage.h"
 
 #include <benchmark/benchmark.h>
@@ -100,7 +101,7 @@ bool PlainPng(const std::vector<uint8_t> &file, std::vector<uint8_t> &out) {
     return true;
 }
 
-// libjpeg-turbo with its default output (RGB rows).
+// libjpeg-turbo writing the same pixels as the system: red, green, blue and an opaque alpha byte.
 bool PlainJpeg(const std::vector<uint8_t> &file, std::vector<uint8_t> &out) {
     jpeg_decompress_struct info;
     jpeg_error_mgr error;
@@ -108,6 +109,7 @@ bool PlainJpeg(const std::vector<uint8_t> &file, std::vector<uint8_t> &out) {
     jpeg_create_decompress(&info);
     jpeg_mem_src(&info, file.data(), file.size());
     jpeg_read_header(&info, TRUE);
+    info.out_color_space = JCS_EXT_RGBA;
     jpeg_start_decompress(&info);
     out.resize(size_t(info.output_width) * info.output_height * info.output_components);
     while (info.output_scanline < info.output_height) {
@@ -129,13 +131,17 @@ void Library(benchmark::State &state, const std::string &name,
     }
 }
 
-// Remembers each run's time per iteration and prints the system-over-library ratios at the end.
+// Remembers each run's best time per iteration and prints the system-over-library ratios at the end.
 class RatioReporter : public benchmark::ConsoleReporter {
 public:
     void ReportRuns(const std::vector<Run> &runs) override {
         for (const Run &run : runs)
-            if (run.run_type == Run::RT_Iteration && run.iterations > 0)
-                times[run.benchmark_name()] = run.GetAdjustedRealTime();
+            if (run.run_type == Run::RT_Iteration && run.iterations > 0) {
+                // The best of the repetitions: the machine may be shared, and load only ever slows a run.
+                const auto known = times.find(run.benchmark_name());
+                const double time = run.GetAdjustedRealTime();
+                if (known == times.end() || time < known->second) times[run.benchmark_name()] = time;
+            }
         ConsoleReporter::ReportRuns(runs);
     }
     void Finalize() override {
