@@ -4,6 +4,8 @@
 // buffer. Prints the system's time over the library's.
 #include "platform/KImage.h"
 
+#include "bench/BenchTimes.h"
+
 #include <benchmark/benchmark.h>
 #include <csetjmp>
 #include <cstdio>
@@ -131,33 +133,6 @@ void Library(benchmark::State &state, const std::string &name,
     }
 }
 
-// Remembers each run's best time per iteration and prints the system-over-library ratios at the end.
-class RatioReporter : public benchmark::ConsoleReporter {
-public:
-    void ReportRuns(const std::vector<Run> &runs) override {
-        for (const Run &run : runs)
-            if (run.run_type == Run::RT_Iteration && run.iterations > 0) {
-                // The best of the repetitions: the machine may be shared, and load only ever slows a run.
-                const auto known = times.find(run.benchmark_name());
-                const double time = run.GetAdjustedRealTime();
-                if (known == times.end() || time < known->second) times[run.benchmark_name()] = time;
-            }
-        ConsoleReporter::ReportRuns(runs);
-    }
-    void Finalize() override {
-        ConsoleReporter::Finalize();
-        for (const char *name : {"png", "png_alpha", "jpeg"}) {
-            const auto system = times.find(std::string("system/") + name),
-                       library = times.find(std::string("library/") + name);
-            if (system == times.end() || library == times.end() || library->second <= 0) continue;
-            std::printf("%-10s system / library = %.3f\n", name, system->second / library->second);
-        }
-    }
-
-private:
-    std::map<std::string, double> times;
-};
-
 } // namespace
 
 int main(int argc, char **argv) {
@@ -173,9 +148,19 @@ int main(int argc, char **argv) {
         ->Unit(benchmark::kMillisecond);
     benchmark::RegisterBenchmark("library/jpeg", Library, std::string("jpeg"), PlainJpeg)
         ->Unit(benchmark::kMillisecond);
-    benchmark::Initialize(&argc, argv);
-    RatioReporter reporter;
+    std::vector<char *> args = InterleavedRepetitions(argc, argv, 5);
+    int count = int(args.size()) - 1;
+    benchmark::Initialize(&count, args.data());
+    TimeKeepingReporter reporter;
     benchmark::RunSpecifiedBenchmarks(&reporter);
     benchmark::Shutdown();
+    for (const char *name : {"png", "png_alpha", "jpeg"}) {
+        const auto system = reporter.times.find(std::string("system/") + name),
+                   library = reporter.times.find(std::string("library/") + name);
+        if (system == reporter.times.end() || library == reporter.times.end() || library->second <= 0)
+            continue;
+        std::printf("%-10s system %.3f ms, library %.3f ms, system / library = %.3f\n", name, system->second,
+                    library->second, system->second / library->second);
+    }
     return 0;
 }

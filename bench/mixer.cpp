@@ -7,13 +7,14 @@
 // flushed by a 64 MB read between iterations. Prints the time ratios at the end.
 #include "host/mixer/Mixer.h"
 
+#include "bench/BenchTimes.h"
 #include <SDL.h>
 #include <SDL_mixer.h>
-#include "bench/BenchTimes.h"
 
 #include <benchmark/benchmark.h>
 #include <dlfcn.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
@@ -49,14 +50,21 @@ SDL_AudioCallback gMixCallback = nullptr;
 void *gMixUserdata = nullptr;
 SDL_AudioDeviceID gMixDevice = 0;
 
-// Distinct content per voice: a sine of its own pitch.
+// Distinct content per voice: a sine of its own pitch, one second of it worked out once and repeated.
 std::vector<int16_t> voiceSamples(int voice, uint32_t frames) {
-    std::vector<int16_t> s(frames * 2);
-    const double step = 2.0 * 3.14159265358979 * (110.0 + 37.0 * voice) / Host::kMixRate;
-    for (uint32_t i = 0; i < frames; ++i) {
-        s[2 * i] = static_cast<int16_t>(12000.0 * std::sin(step * i));
-        s[2 * i + 1] = static_cast<int16_t>(12000.0 * std::cos(step * i));
+    static std::map<int, std::vector<int16_t>> seconds;
+    std::vector<int16_t> &second = seconds[voice];
+    if (second.empty()) {
+        second.resize(Host::kMixRate * 2);
+        const double step = 2.0 * 3.14159265358979 * (110.0 + 37.0 * voice) / Host::kMixRate;
+        for (uint32_t i = 0; i < Host::kMixRate; ++i) {
+            second[2 * i] = static_cast<int16_t>(12000.0 * std::sin(step * i));
+            second[2 * i + 1] = static_cast<int16_t>(12000.0 * std::cos(step * i));
+        }
     }
+    std::vector<int16_t> s(size_t(frames) * 2);
+    for (size_t at = 0; at < s.size(); at += second.size())
+        std::copy_n(second.begin(), std::min(second.size(), s.size() - at), s.begin() + ptrdiff_t(at));
     return s;
 }
 
@@ -184,7 +192,9 @@ int main(int argc, char **argv) {
         std::fprintf(stderr, "SDL audio: %s\n", SDL_GetError());
         return 1;
     }
-    benchmark::Initialize(&argc, argv);
+    std::vector<char *> args = InterleavedRepetitions(argc, argv, 5);
+    int count = int(args.size()) - 1;
+    benchmark::Initialize(&count, args.data());
     TimeKeepingReporter reporter;
     benchmark::RunSpecifiedBenchmarks(&reporter);
     benchmark::Shutdown();

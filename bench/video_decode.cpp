@@ -84,20 +84,27 @@ void BM_KVideoToPictures(benchmark::State &state) {
         gNow = 0;
         video.rewind();
         video.getTime(); // the clock starts at 0
-        // Each update shows at most one frame, in order: the clock stands 1 ms into a frame until the
-        // update has shown the one before, while the decode thread works ahead.
-        for (int frame = 1; frame < kFrames; ++frame) {
+        // A frame dropped as late would lower the decoder's post-processing and make the rest cheaper:
+        // the clock stands 1 ms into a frame until the update has shown it, so no frame is ever late.
+        // The first one is shown once the decode thread has filled the slots, as a player starts.
+        gNow = 1;
+        while (!video.isDecodeIdle())
+            std::this_thread::yield();
+        video.updateVideo();
+        bool dropped = false;
+        for (int frame = 1; frame < kFrames && !dropped; ++frame) {
             gNow = uint32_t(frame * kFrameMs + 1);
             while (video.getFrameNumber() < frame && !video.isFinished()) {
                 video.updateVideo();
                 if (video.getFrameNumber() < frame) std::this_thread::yield();
             }
+            dropped = video.getFrameNumber() != frame;
         }
-        while (!video.isFinished()) {
+        while (!dropped && !video.isFinished()) {
             video.updateVideo();
             if (!video.isFinished()) std::this_thread::yield();
         }
-        if (video.getFrameNumber() != kFrames - 1) {
+        if (dropped) {
             state.SkipWithError("frames were dropped");
             break;
         }
@@ -274,7 +281,9 @@ BENCHMARK(BM_LibtheoraDecodeTableConvert)->Unit(benchmark::kMillisecond)->UseRea
 } // namespace
 
 int main(int argc, char **argv) {
-    benchmark::Initialize(&argc, argv);
+    std::vector<char *> args = InterleavedRepetitions(argc, argv, 5);
+    int count = int(args.size()) - 1;
+    benchmark::Initialize(&count, args.data());
     TimeKeepingReporter reporter;
     benchmark::RunSpecifiedBenchmarks(&reporter);
     benchmark::Shutdown();

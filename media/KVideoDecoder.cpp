@@ -273,12 +273,13 @@ namespace {
 // the luma). The sums are clamped to 0..255: in vector form by the saturating pack, which gives the same
 // bytes as the scalar clamp.
 void ConvertRow(const unsigned char *luma, const int16_t *red, const int16_t *green, const int16_t *blue,
-                       int width, uint32_t *out) {
+                int width, uint32_t *out) {
     int x = 0;
 #if defined(__SSE2__)
     const __m128i zero = _mm_setzero_si128();
     for (; x + 8 <= width; x += 8) {
-        const __m128i l = _mm_unpacklo_epi8(_mm_loadl_epi64(reinterpret_cast<const __m128i *>(luma + x)), zero);
+        const __m128i l =
+            _mm_unpacklo_epi8(_mm_loadl_epi64(reinterpret_cast<const __m128i *>(luma + x)), zero);
         const __m128i r = _mm_add_epi16(l, _mm_loadu_si128(reinterpret_cast<const __m128i *>(red + x)));
         const __m128i g = _mm_add_epi16(l, _mm_loadu_si128(reinterpret_cast<const __m128i *>(green + x)));
         const __m128i b = _mm_add_epi16(l, _mm_loadu_si128(reinterpret_cast<const __m128i *>(blue + x)));
