@@ -16,6 +16,7 @@
 #include <unistd.h>
 
 #include <array>
+#include <chrono>
 #include <atomic>
 #include <cmath>
 #include <cstdio>
@@ -58,6 +59,13 @@ const std::string &Clip() {
     return gClip;
 }
 
+// The update's wait for a frame still being decoded. A short pause rather than a spin: the decode thread
+// keeps working ahead into free slots meanwhile, and on a busy machine a spinning update would take
+// processor time from it.
+void Poll() {
+    std::this_thread::sleep_for(std::chrono::microseconds(100));
+}
+
 void BM_KVideoToPictures(benchmark::State &state) {
     Clip();
     static KWindowGL *window = nullptr;
@@ -89,20 +97,20 @@ void BM_KVideoToPictures(benchmark::State &state) {
         // The first one is shown once the decode thread has filled the slots, as a player starts.
         gNow = 1;
         while (!video.isDecodeIdle())
-            std::this_thread::yield();
+            Poll();
         video.updateVideo();
         bool dropped = false;
         for (int frame = 1; frame < kFrames && !dropped; ++frame) {
             gNow = uint32_t(frame * kFrameMs + 1);
             while (video.getFrameNumber() < frame && !video.isFinished()) {
                 video.updateVideo();
-                if (video.getFrameNumber() < frame) std::this_thread::yield();
+                if (video.getFrameNumber() < frame) Poll();
             }
             dropped = video.getFrameNumber() != frame;
         }
         while (!dropped && !video.isFinished()) {
             video.updateVideo();
-            if (!video.isFinished()) std::this_thread::yield();
+            if (!video.isFinished()) Poll();
         }
         if (dropped) {
             state.SkipWithError("frames were dropped");
