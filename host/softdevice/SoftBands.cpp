@@ -188,16 +188,30 @@ struct SoftBands::State {
                     SoftRaster::FillDepth(f.depth, f.width, r, f.z);
                 continue;
             }
-            // Another thread is setting the run up; when that takes long, it may be waiting for a core.
+            // Another thread may be setting the run up. When that takes long (it may be waiting for a
+            // core), the band sets the run up for itself: the same primitives, kept apart.
+            const Run *use = &run;
             for (int spins = 0; run.state.load(std::memory_order_acquire) != 2 && !Claim(run); ++spins) {
-                Pause();
-                if (spins > 4096) std::this_thread::yield();
+                if (spins < 1024) {
+                    Pause();
+                    continue;
+                }
+                static thread_local Run spare;
+                spare.draw = run.draw;
+                spare.first = run.first;
+                spare.count = run.count;
+                spare.vertices.clear();
+                spare.rects.clear();
+                spare.jobs.clear();
+                SetUp(spare);
+                use = &spare;
+                break;
             }
-            const DrawRecord &d = draws[run.draw];
+            const DrawRecord &d = draws[use->draw];
             const SoftRaster::Context &source = contexts[d.context];
             const int top = static_cast<int>(static_cast<int64_t>(source.height) * band / bands);
             const int bottom = static_cast<int>(static_cast<int64_t>(source.height) * (band + 1) / bands);
-            if (run.bottom <= top || run.top >= bottom) continue;
+            if (use->bottom <= top || use->top >= bottom) continue;
             if (d.context != current) {
                 current = d.context;
                 ctx = source;
@@ -205,9 +219,9 @@ struct SoftBands::State {
                 ctx.clipBottom = std::min(ctx.clipBottom, bottom);
             }
             if (ctx.clipTop >= ctx.clipBottom) continue;
-            for (const Job &job : run.jobs) {
+            for (const Job &job : use->jobs) {
                 if (job.bottom <= top || job.top >= bottom) continue;
-                const Vertex *v = run.vertices.data() + (job.kind == Kind::Rect ? 0 : job.first);
+                const Vertex *v = use->vertices.data() + (job.kind == Kind::Rect ? 0 : job.first);
                 switch (job.kind) {
                 case Kind::Triangle:
                     SoftRaster::DrawTriangle(ctx, v[0], v[1], v[2]);
@@ -216,7 +230,7 @@ struct SoftBands::State {
                     SoftRaster::DrawQuad(ctx, v);
                     break;
                 case Kind::Rect:
-                    SoftRaster::DrawRect(ctx, run.rects[job.first], top, bottom);
+                    SoftRaster::DrawRect(ctx, use->rects[job.first], top, bottom);
                     break;
                 case Kind::Line:
                     SoftRaster::DrawLine(ctx, v[0], v[1]);
@@ -254,7 +268,7 @@ struct SoftBands::State {
             auto ready = [&] { return quit.load() || generation.load(std::memory_order_acquire) != seen; };
             // Woken ahead of a run, a worker stays awake for it a while; otherwise it spins a little
             // before it sleeps, since waking a sleeping thread costs more than a band of a small frame.
-            if (!Spin(ready, eager ? std::chrono::milliseconds(4) : std::chrono::microseconds(50))) {
+            if (!Spin(ready, eager ? std::chrono::microseconds(300) : std::chrono::microseconds(20))) {
                 std::unique_lock<std::mutex> lock(mutex);
                 start.wait(lock, ready);
             }
