@@ -33,6 +33,7 @@ namespace {
 int kWidth = 1360, kHeight = 768;
 constexpr float kPi = 3.1415927f;
 constexpr int kCopyRounds = 50;
+constexpr double kBeyondCaches = 1024.0 * 1024 * 1024; // bytes moved a round when measuring past the caches
 
 struct Sprite {
     float x, y;
@@ -388,9 +389,9 @@ double FrameBufferBytes(int width, int height) {
 
 // Copy bandwidth that `threads` threads reach together when, in one round, they move as many bytes as
 // the frame's traffic: each copies its share (half read, half written) from a buffer of its own into
-// another. The threads start together and copy kCopyRounds rounds; the best of five tries, in bytes a
+// another. The threads start together and copy `rounds` rounds; the best of five tries, in bytes a
 // second.
-double CopyBandwidth(int threads, double trafficBytes) {
+double CopyBandwidth(int threads, double trafficBytes, int rounds) {
     const size_t share = std::max<size_t>(4096, static_cast<size_t>(trafficBytes / 2 / threads) & ~size_t{63});
     std::vector<std::vector<uint8_t>> from(static_cast<size_t>(threads)), to(static_cast<size_t>(threads));
     for (int t = 0; t < threads; ++t) {
@@ -408,7 +409,7 @@ double CopyBandwidth(int threads, double trafficBytes) {
                 while (waiting.load() > 0) {
                 }
                 const auto start = std::chrono::steady_clock::now();
-                for (int round = 0; round < kCopyRounds; ++round) {
+                for (int round = 0; round < rounds; ++round) {
                     std::memcpy(to[t].data(), from[t].data(), share);
                     benchmark::ClobberMemory();
                 }
@@ -417,7 +418,7 @@ double CopyBandwidth(int threads, double trafficBytes) {
         for (std::thread &w : workers)
             w.join();
         const double slowest = *std::max_element(seconds.begin(), seconds.end());
-        best = std::max(best, 2.0 * static_cast<double>(share) * threads * kCopyRounds / slowest);
+        best = std::max(best, 2.0 * static_cast<double>(share) * threads * rounds / slowest);
     }
     return best;
 }
@@ -445,14 +446,21 @@ public:
                             w, h, 1 / device, 1 / sdl, sdl / device);
             if (banded > 0) {
                 const double bytes = FrameBufferBytes(w, h);
-                const double bandwidth = CopyBandwidth(Cores(), bytes);
-                const double floor = bytes / bandwidth;
-                std::printf("standard scene %dx%d, %d threads: %.1f fps (%.3f ms); frame-buffer traffic %.1f MB; "
-                            "copy bandwidth %.1f GB/s (%d threads each copying %.2f MB between buffers of their "
-                            "own, %.1f MB read plus written a round as the frame moves, %d rounds); "
-                            "memory-bound floor %.3f ms; floor / frame = %.0f %%\n",
-                            w, h, Cores(), 1 / banded, banded * 1e3, bytes / 1e6, bandwidth / 1e9, Cores(),
-                            bytes / 2 / Cores() / 1e6, bytes / 1e6, kCopyRounds, floor * 1e3, 100 * floor / banded);
+                std::printf("standard scene %dx%d, %d threads: %.1f fps (%.3f ms); frame-buffer traffic %.1f MB\n", w,
+                            h, Cores(), 1 / banded, banded * 1e3, bytes / 1e6);
+                // The floor with buffers as large as the frame's traffic (they stay in the caches, as the
+                // frame's pixels do), and beside it with buffers beyond the caches.
+                for (const double copied : {bytes, kBeyondCaches}) {
+                    const int rounds = copied == bytes ? kCopyRounds : 3;
+                    const double bandwidth = CopyBandwidth(Cores(), copied, rounds);
+                    const double floor = bytes / bandwidth;
+                    std::printf("  copy bandwidth %.1f GB/s (%d threads each copying %.2f MB between buffers of "
+                                "their own, %.1f MB read plus written a round%s, %d rounds): memory-bound floor "
+                                "%.3f ms; floor / frame = %.0f %%\n",
+                                bandwidth / 1e9, Cores(), copied / 2 / Cores() / 1e6, copied / 1e6,
+                                copied == bytes ? " as the frame moves" : ", beyond the caches", rounds,
+                                floor * 1e3, 100 * floor / banded);
+                }
             }
         }
     }
