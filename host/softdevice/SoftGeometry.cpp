@@ -183,8 +183,8 @@ int ClipPolygon(ClipVertex *poly, int n, float guard) {
     return n;
 }
 
-Vertex Project(const ClipVertex &c, const SoftViewport &vp) {
-    Vertex v;
+// Written straight into its place: a vertex built aside and copied over stalls on the partial stores.
+void Project(const ClipVertex &c, const SoftViewport &vp, Vertex &v) {
     const float rhw = 1.0f / c.p[3];
     v.x = static_cast<float>(vp.x) + (c.p[0] * rhw + 1.0f) * static_cast<float>(vp.width) * 0.5f;
     v.y = static_cast<float>(vp.y) + (1.0f - c.p[1] * rhw) * static_cast<float>(vp.height) * 0.5f;
@@ -193,6 +193,10 @@ Vertex Project(const ClipVertex &c, const SoftViewport &vp) {
     std::memcpy(v.c, c.c, sizeof v.c);
     std::memcpy(v.s, c.s, sizeof v.s);
     std::memcpy(v.t, c.t, sizeof v.t);
+}
+Vertex Project(const ClipVertex &c, const SoftViewport &vp) {
+    Vertex v;
+    Project(c, vp, v);
     return v;
 }
 
@@ -374,7 +378,7 @@ void Process(const Setup &setup, const Lighting *lighting, SoftPrimitive primiti
                       cv.s);
             }
             codes[k] = Outcode(cv, guard);
-            if (codes[k] == 0) screen[k] = Project(cv, setup.viewport);
+            if (codes[k] == 0) Project(cv, setup.viewport, screen[k]);
         }
     }
     auto accepted = [&](uint32_t s) { return setup.transformed || codes[s] == 0; };
@@ -439,7 +443,7 @@ void Process(const Setup &setup, const Lighting *lighting, SoftPrimitive primiti
             if (m < 3) continue;
             Vertex pieces[16];
             for (int j = 0; j < m; ++j)
-                pieces[j] = Project(poly[j], setup.viewport);
+                Project(poly[j], setup.viewport, pieces[j]);
             for (int j = 1; j + 1 < m; ++j)
                 sink.triangle(pieces[0], pieces[j], pieces[j + 1]);
         }
