@@ -303,28 +303,11 @@ void MakeLighting(const SoftMatrix transforms[3], const SoftRenderState &state, 
 void Process(const Setup &setup, const Lighting *lighting, SoftPrimitive primitive, uint32_t first,
              uint32_t count, const uint8_t *base, uint32_t stride, Sink &sink) {
     // The vertices the run reads: lo .. hi - 1, and vertex 0 ahead of them for a fan.
-    uint32_t lo = 0, hi = 0;
-    switch (primitive) {
-    case SoftPrimitive::PointList:
-        lo = first, hi = first + count;
-        break;
-    case SoftPrimitive::LineList:
-        lo = 2 * first, hi = 2 * (first + count);
-        break;
-    case SoftPrimitive::LineStrip:
-        lo = first, hi = first + count + 1;
-        break;
-    case SoftPrimitive::TriangleList:
-        lo = 3 * first, hi = 3 * (first + count);
-        break;
-    case SoftPrimitive::TriangleStrip:
-        lo = first, hi = first + count + 2;
-        break;
-    case SoftPrimitive::TriangleFan:
-        lo = first + 1, hi = first + count + 2;
-        break;
-    }
     const bool fan = primitive == SoftPrimitive::TriangleFan;
+    const uint32_t perPrimitive =
+        primitive == SoftPrimitive::TriangleList ? 3 : (primitive == SoftPrimitive::LineList ? 2 : 1);
+    const uint32_t lo = first * perPrimitive + (fan ? 1 : 0);
+    const uint32_t hi = lo + VertexCount(primitive, count) - (fan ? 1 : 0);
     const uint32_t slots = hi - lo + (fan ? 1 : 0);
     // Slot of vertex i: a fan keeps vertex 0 in slot 0.
     const uint32_t shift = fan ? 1 : 0;

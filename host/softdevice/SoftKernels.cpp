@@ -325,6 +325,17 @@ MIRE_AVX2 __attribute__((always_inline)) inline __m256i Toward(__m256i a, __m256
     return _mm256_srli_epi16(_mm256_add_epi16(_mm256_slli_epi16(a, 8), _mm256_mullo_epi16(_mm256_sub_epi16(b, a), w)), 8);
 }
 
+// The pixels `pixel` | `pixel` + 2 of a pair of rows of texel pairs (the low or high half of each lane),
+// blended down the columns at their own weights.
+template <bool High>
+MIRE_AVX2 __attribute__((always_inline)) inline __m256i Down(__m256i top, __m256i bottom, __m256i wy16, int pixel) {
+    const __m256i zero = _mm256_setzero_si256();
+    const __m256i t = High ? _mm256_unpackhi_epi8(top, zero) : _mm256_unpacklo_epi8(top, zero);
+    const __m256i b = High ? _mm256_unpackhi_epi8(bottom, zero) : _mm256_unpacklo_epi8(bottom, zero);
+    const __m256i lanes = _mm256_setr_epi32(pixel, pixel, pixel, pixel, pixel + 2, pixel + 2, pixel + 2, pixel + 2);
+    return Toward(t, b, _mm256_permutevar8x32_epi32(wy16, lanes));
+}
+
 // Eight bilinear samples at tap positions u, v (16.16, one 32-bit lane a pixel), with the arithmetic of
 // BilinearMath: down the columns, then across. False (nothing written) when one of them leaves the level
 // in a direction that is not clamped.
@@ -361,14 +372,8 @@ MIRE_AVX2 __attribute__((always_inline)) inline bool BilinearEight(const uint32_
     const __m256i wy16 = _mm256_or_si256(wy, _mm256_slli_epi32(wy, 16));
     const __m256i wx16 = _mm256_or_si256(wx, _mm256_slli_epi32(wx, 16));
     // Each 128-bit lane: one pixel's left and right texel, four 16-bit channels each.
-    const __m256i c0 = Toward(_mm256_unpacklo_epi8(top02, zero), _mm256_unpacklo_epi8(bot02, zero),
-                            _mm256_permutevar8x32_epi32(wy16, _mm256_setr_epi32(0, 0, 0, 0, 2, 2, 2, 2)));
-    const __m256i c1 = Toward(_mm256_unpackhi_epi8(top02, zero), _mm256_unpackhi_epi8(bot02, zero),
-                            _mm256_permutevar8x32_epi32(wy16, _mm256_setr_epi32(1, 1, 1, 1, 3, 3, 3, 3)));
-    const __m256i c4 = Toward(_mm256_unpacklo_epi8(top46, zero), _mm256_unpacklo_epi8(bot46, zero),
-                            _mm256_permutevar8x32_epi32(wy16, _mm256_setr_epi32(4, 4, 4, 4, 6, 6, 6, 6)));
-    const __m256i c5 = Toward(_mm256_unpackhi_epi8(top46, zero), _mm256_unpackhi_epi8(bot46, zero),
-                            _mm256_permutevar8x32_epi32(wy16, _mm256_setr_epi32(5, 5, 5, 5, 7, 7, 7, 7)));
+    const __m256i c0 = Down<false>(top02, bot02, wy16, 0), c1 = Down<true>(top02, bot02, wy16, 1);
+    const __m256i c4 = Down<false>(top46, bot46, wy16, 4), c5 = Down<true>(top46, bot46, wy16, 5);
     // Left and right columns of pixels 0 1 | 2 3 and 4 5 | 6 7, then across.
     const __m256i across03 = Toward(_mm256_unpacklo_epi64(c0, c1), _mm256_unpackhi_epi64(c0, c1),
                                   _mm256_permutevar8x32_epi32(wx16, _mm256_setr_epi32(0, 0, 1, 1, 2, 2, 3, 3)));
