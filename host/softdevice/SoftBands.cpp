@@ -22,7 +22,7 @@ using SoftRaster::Vertex;
 
 namespace {
 
-constexpr int kBandsPerThread = 4;
+constexpr int kBandsPerThread = 2;
 
 enum class Kind : uint8_t { Triangle, Quad, Rect, Line, Point };
 
@@ -173,7 +173,9 @@ struct SoftBands::State {
 
     void Band(int band) {
         SoftRaster::Context ctx;
-        uint32_t current = UINT32_MAX;
+        uint32_t current = UINT32_MAX; // the context in ctx
+        uint32_t rowsOf = UINT32_MAX;  // the context whose rows top .. bottom - 1 are the band's
+        int top = 0, bottom = 0;
         for (uint32_t i = 0; i < runCount; ++i) {
             Run &run = *runs[i];
             if (run.draw == Run::kFill) {
@@ -208,13 +210,17 @@ struct SoftBands::State {
                 break;
             }
             const DrawRecord &d = draws[use->draw];
-            const SoftRaster::Context &source = contexts[d.context];
-            const int top = static_cast<int>(static_cast<int64_t>(source.height) * band / bands);
-            const int bottom = static_cast<int>(static_cast<int64_t>(source.height) * (band + 1) / bands);
+            if (d.context != rowsOf) {
+                // The band's rows of the draw's target; consecutive draws mostly share one.
+                rowsOf = d.context;
+                const int64_t height = contexts[rowsOf].height;
+                top = static_cast<int>(height * band / bands);
+                bottom = static_cast<int>(height * (band + 1) / bands);
+            }
             if (use->bottom <= top || use->top >= bottom) continue;
             if (d.context != current) {
                 current = d.context;
-                ctx = source;
+                ctx = contexts[current];
                 ctx.clipTop = std::max(ctx.clipTop, top);
                 ctx.clipBottom = std::min(ctx.clipBottom, bottom);
             }

@@ -921,7 +921,7 @@ Tap Settle(Tap t) {
 }
 
 // The texel columns a rectangle's pixels sample. Rectangles of one batch usually share them (same size,
-// same texture coordinates, same sub-pixel offset), so the last set is kept and reused.
+// same texture coordinates, same sub-pixel offset), so the last sets are kept and reused (ColumnSets).
 struct Columns {
     // What the columns depend on.
     float u0 = 0, du = 0, offset = 0;
@@ -933,10 +933,11 @@ struct Columns {
     bool blends = false;    // some column blends two texels
     bool contiguous = false; // consecutive texels: rows are read in place
 
+    bool Matches(float u0_, float du_, float offset_, int n_, int size_, bool linear_, SoftAddress mode_) const {
+        return n_ == n && u0_ == u0 && du_ == du && offset_ == offset && size_ == size && linear_ == linear &&
+               mode_ == mode;
+    }
     void Make(float u0_, float du_, float offset_, int n_, int size_, bool linear_, SoftAddress mode_) {
-        if (n_ == n && u0_ == u0 && du_ == du && offset_ == offset && size_ == size && linear_ == linear &&
-            mode_ == mode)
-            return;
         u0 = u0_, du = du_, offset = offset_, n = n_, size = size_, linear = linear_, mode = mode_;
         first.resize(static_cast<size_t>(n));
         second.resize(static_cast<size_t>(n));
@@ -957,6 +958,24 @@ struct Columns {
         contiguous = !blends;
         for (int i = 1; i < n && contiguous; ++i)
             contiguous = first[i] == first[0] + i;
+    }
+};
+
+// The last few sets of columns a thread made. A band draws the pieces of a tiled backdrop one after
+// another, and the next band the same pieces again: with one set kept, every piece would make its
+// columns anew in every band.
+struct ColumnSets {
+    static constexpr int kSets = 4;
+    Columns sets[kSets];
+    int next = 0;
+
+    const Columns &Get(float u0, float du, float offset, int n, int size, bool linear, SoftAddress mode) {
+        for (const Columns &c : sets)
+            if (c.Matches(u0, du, offset, n, size, linear, mode)) return c;
+        Columns &c = sets[next];
+        next = (next + 1) % kSets;
+        c.Make(u0, du, offset, n, size, linear, mode);
+        return c;
     }
 };
 
@@ -997,7 +1016,9 @@ RowPlan PlanRows(const Context &ctx, uint32_t diffuse, bool specular) {
 void DrawRectRows(const Context &ctx, const Rect &r, int top, int bottom) {
     const int n = r.x1 - r.x0;
     const bool textured = StageSamples(ctx, 0);
-    static thread_local Columns cols;
+    static thread_local ColumnSets columnSets;
+    static const Columns kNoColumns;
+    const Columns *chosen = &kNoColumns;
     const uint32_t *bits = nullptr;
     int tw = 0, th = 0;
     bool linear = false; // the chosen level is filtered linearly
@@ -1009,8 +1030,10 @@ void DrawRectRows(const Context &ctx, const Rect &r, int top, int bottom) {
         tw = tv.w[c.level0];
         th = tv.h[c.level0];
         linear = c.filter == SoftFilter::Linear;
-        cols.Make(r.u0, (r.u1 - r.u0) / r.width, static_cast<float>(r.x0) - r.left, n, tw, linear, st.addressU);
+        chosen = &columnSets.Get(r.u0, (r.u1 - r.u0) / r.width, static_cast<float>(r.x0) - r.left, n, tw, linear,
+                                 st.addressU);
     }
+    const Columns &cols = *chosen;
     const bool specular = ctx.specular && r.specularColor;
     const RowPlan plan = textured ? PlanRows(ctx, r.color, specular) : RowPlan{};
     const float dv = (r.v1 - r.v0) / r.height;
