@@ -1,6 +1,7 @@
 // Drawing tests of the software device: clears, exact 1:1 texturing, blending, alpha and depth tests,
-// culling, texture addressing and filtering, formats, render targets, lighting, lines and points, and
-// the same frame from banded drawing and from either form of the pixel kernels.
+// culling, texture addressing and filtering, formats, render targets, lighting, lines and points, pairs
+// of triangles drawn as one quad, and the same frame from banded drawing and from either form of the
+// pixel kernels.
 #include "host/softdevice/SoftDevice.h"
 #include "host/softdevice/SoftKernels.h"
 #include "host/softdevice/SoftLibrary.h"
