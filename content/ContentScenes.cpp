@@ -20,6 +20,7 @@
 #include "content/Chapter3_Garage_CarHO.h"
 #include "content/Chapter3_PierHO.h"
 #include "content/Chapter3_RadiostationHO.h"
+#include "content/SapperMiniGame.h"
 #include "scenes/SceneRegistry.h"
 
 namespace Mire {
@@ -42,6 +43,7 @@ void RegisterContentScenes() {
     RegisterSceneClass("CH1-Museum-Laboratory-HO", Make<Chapter1_MuseumLaboratoryHO>);
     RegisterSceneClass("CH1-Museumstoreroom-ho", Make<Chapter1_MuseumstoreroomHO>);
     RegisterSceneClass("CH1-StreetBeforeStation-HO", Make<Chapter1_StreetBeforeStationHO>);
+    RegisterSceneClass("CH1-sguare-Minigame-kassa", Make<SapperMiniGame>);
     RegisterSceneClass("CH2-FerryInside-HO", Make<Chapter2_FerryInsideHO>);
     RegisterSceneClass("CH2-Pharmacy-HOdouble", Make<Chapter2_PharmacyHO>);
     RegisterSceneClass("CH2-PharmacySecondFloor-ChairHO", Make<Chapter2_PharmacySecondFlorHO>);
