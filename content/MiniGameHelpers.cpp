@@ -1,0 +1,134 @@
+#include "content/MiniGameHelpers.h"
+
+#include "objects/BaseGameObj.h"
+#include "objects/Easing.h"
+#include "objects/LightMap.h"
+#include "objects/QuibScene.h"
+#include "objects/SceneObjectRecord.h"
+#include "platform/MireString.h"
+#include "scenes/HoGameScene.h"
+
+#include <cmath>
+
+namespace Mire {
+
+int GetNumberFromNameEnd(const std::string &name, int fromEnd) {
+    if (fromEnd <= 0 || size_t(fromEnd) > name.size()) return 0;
+    int digit = 0;
+    if (!ParseInt(name.substr(name.size() - size_t(fromEnd), 1), digit)) return 0;
+    return digit;
+}
+
+int GetIndexFromNameEnd(const std::string &name, int fromEnd) {
+    return GetNumberFromNameEnd(name, fromEnd) - 1;
+}
+
+float Distance2D(float x1, float y1, float x2, float y2) {
+    const float dx = x1 - x2, dy = y1 - y2;
+    return std::sqrt(dx * dx + dy * dy);
+}
+
+bool IsInsidePolygon(const std::vector<Vec2> &polygon, float x, float y) {
+    // The scene's hit test counts crossings to the left of the point, this test those to its right:
+    // mirrored in x, one is the other.
+    std::vector<Vec2> mirrored(polygon);
+    for (Vec2 &p : mirrored)
+        p.x = -p.x;
+    return PointInPolygon(mirrored, -x, y);
+}
+
+SceneLightMap *CreateLightMapFromDesc(QuibScene *scene, const SceneObjectRecord &record) {
+    auto *light = new SceneLightMap(scene);
+    scene->AddToRender(0, light);
+    light->SetPulse(record.baseAlpha & 0xff, record.flickedAlpha & 0xff, record.time, record.tickTime);
+    light->SetPos(record.pos.x, record.pos.y);
+    light->SetSize(record.size.x, record.size.y);
+    light->SetLayer(record.layer);
+    light->SetStaticImageNarrow(record.image);
+    light->Pause();
+    light->KillAllTimers();
+    // SetPulse showed the base alpha at once; the lamp must stay dark until its game resumes it.
+    light->SetAlpha(0);
+    return light;
+}
+
+void ShowWorkCursor(QuibScene *scene) {
+    if (scene) scene->SetCursor(L"ANIM_CURSOR_WORK", 28, 29);
+}
+
+void ShowArrowCursor(QuibScene *scene) {
+    if (scene) scene->SetCursor(L"ANIM_CURSOR_ARROW", 28, 29);
+}
+
+MiniGamePiece::MiniGamePiece(QuibScene *scene) : Sprite(scene) {
+    SetMouseListener(this);
+    SetMouseBlocking(true);
+}
+
+void MiniGameGlowPiece::OnMouseEnter(BaseGameObj *) {
+    ShowWorkCursor(mScene);
+    SetAdditive(true);
+}
+
+void MiniGameGlowPiece::OnMouseLeave(BaseGameObj *) {
+    ShowArrowCursor(mScene);
+    SetAdditive(false);
+}
+
+void MiniGamePushButton::SetPressedPicture(BaseGameObj *picture) {
+    mPressedPicture = picture;
+    if (picture) picture->FadeTo(0, 0, kEaseLinear);
+}
+
+MiniGameActionObj::MiniGameActionObj(QuibScene *scene, Callback callback)
+    : AnimSprite(scene), mCallback(std::move(callback)) {
+    SetMouseListener(this);
+    SetMouseBlocking(true);
+    SetActive(false);
+}
+
+void MiniGameActionObj::SetActive(bool active) {
+    mActive = active;
+    SetMouseEnabled(active);
+}
+
+void MiniGameActionObj::ApplyRecord(const SceneObjectRecord &record) {
+    PlaceAsHotSpot(record);
+    SetStaticImageNarrow(record.image);
+}
+
+void MiniGameActionObj::PlaceAsHotSpot(const SceneObjectRecord &record) {
+    mScene->AddToRender(0, this);
+    Setup(record.layer, record.pos.x, record.pos.y, record.size.x, record.size.y);
+}
+
+void MiniGameActionObj::OnMouseDown(BaseGameObj *, float, float, int button, int clickCount) {
+    if (!IsSingleLeftClick(button, clickCount)) return;
+    if (mActive && mCallback) mCallback(this);
+}
+
+void MiniGameActionObj::OnMouseEnter(BaseGameObj *) {
+    if (!mHoverCursor) return;
+    if (mTakeCursor)
+        mScene->SetCursor(L"ANIM_CURSOR_TAKE", 28, 29);
+    else
+        ShowWorkCursor(mScene);
+}
+
+void MiniGameActionObj::OnMouseLeave(BaseGameObj *) {
+    if (mHoverCursor) ShowArrowCursor(mScene);
+}
+
+MiniGameApplyObj::MiniGameApplyObj(HoGameScene *scene) : BaseGameObj(scene) {
+    Setup(0, 640, 300, 1280, 645);
+    SetMouseListener(this);
+    SetMouseBlocking(true);
+    scene->AddToRender(0, this);
+    if (BaseGameObj *back = scene->GetBackCatcher()) {
+        const int guiLayer = back->mGuiLayer;
+        scene->RemoveFromRender(back);
+        scene->AddToRender(guiLayer, back);
+    }
+}
+
+} // namespace Mire

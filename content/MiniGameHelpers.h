@@ -1,0 +1,114 @@
+// What the mini-games share: digits read from the end of record names, plane geometry, the dormant light
+// map made from a record, and the click controls whose behaviour several games' pieces have in common
+// (action objects, item hot spots, glowing push buttons). A game's nested piece classes derive from these
+// bases so that each behaviour has one body. Pieces are scene objects owned by their scene; main thread
+// only.
+#pragma once
+
+#include "objects/AnimSprite.h"
+#include "objects/ObjHandle.h"
+#include "objects/ObjMouseListener.h"
+#include "platform/MireMatrix.h"
+
+#include <functional>
+#include <string>
+#include <vector>
+
+namespace Mire {
+
+class HoGameScene;
+class SceneLightMap;
+struct SceneObjectRecord;
+
+// The digit at position size - fromEnd of the name; 0 when that character is no digit or the name is
+// shorter than fromEnd.
+int GetNumberFromNameEnd(const std::string &name, int fromEnd);
+// GetNumberFromNameEnd minus 1: the zero-based index that a one-based digit in a name stands for.
+int GetIndexFromNameEnd(const std::string &name, int fromEnd);
+
+float Distance2D(float x1, float y1, float x2, float y2);
+// Even-odd crossing test with half-open edges: of an axis-aligned rectangle the edges with the smaller x
+// and y count as inside, those with the larger x and y as outside. An empty polygon contains nothing.
+bool IsInsidePolygon(const std::vector<Vec2> &polygon, float x, float y);
+
+// A pulsing light map of the record (alphas, times, place, layer, picture), added on GUI layer 0, dark
+// and paused until the caller resumes it. Unnamed; the scene owns it.
+SceneLightMap *CreateLightMapFromDesc(QuibScene *scene, const SceneObjectRecord &record);
+
+// The pointer over a clickable piece ("ANIM_CURSOR_WORK") and off it ("ANIM_CURSOR_ARROW").
+void ShowWorkCursor(QuibScene *scene);
+void ShowArrowCursor(QuibScene *scene);
+// The pieces of the mini-games answer only a single click of the left button.
+inline bool IsSingleLeftClick(int button, int clickCount) {
+    return button == 0 && clickCount == 1;
+}
+
+// A picture with its own mouse listener that stops clicks from reaching what lies behind it. The
+// listener side goes before the sprite side when a piece is deleted.
+class MiniGamePiece : public Sprite, public ObjMouseListener {
+public:
+    explicit MiniGamePiece(QuibScene *scene);
+};
+
+// A piece that glows while hovered: work cursor and additive drawing, both undone when the pointer
+// leaves.
+class MiniGameGlowPiece : public MiniGamePiece {
+public:
+    using MiniGamePiece::MiniGamePiece;
+    void OnMouseEnter(BaseGameObj *obj) override;
+    void OnMouseLeave(BaseGameObj *obj) override;
+};
+
+// A glowing push button whose pressed look is a separate scene object, hidden until the button is down.
+class MiniGamePushButton : public MiniGameGlowPiece {
+public:
+    using MiniGameGlowPiece::MiniGameGlowPiece;
+    // Remembers the picture and hides it at once.
+    void SetPressedPicture(BaseGameObj *picture);
+    BaseGameObj *GetPressedPicture() const { return mPressedPicture.Get(); }
+
+protected:
+    ObjHandle<BaseGameObj> mPressedPicture;
+};
+
+// A clickable picture that calls its game back on a single left click while it is active. Hovering shows
+// the take or the work cursor and leaving the arrow, while the hover cursor is on.
+class MiniGameActionObj : public AnimSprite, public ObjMouseListener {
+public:
+    using Callback = std::function<void(MiniGameActionObj *)>;
+
+    // Inactive, not yet in the scene, hover cursor on.
+    MiniGameActionObj(QuibScene *scene, Callback callback);
+
+    void Activate() { SetActive(true); }
+    // The flag and the object's mouse input together.
+    void SetActive(bool active);
+    bool IsActive() const { return mActive; }
+    void SetTakeCursor(bool take) { mTakeCursor = take; }
+    void SetHoverCursor(bool hover) { mHoverCursor = hover; }
+
+    // Adds the object to the scene with the record's place, layer and picture.
+    void ApplyRecord(const SceneObjectRecord &record);
+    // As ApplyRecord without the picture: an invisible hot spot.
+    void PlaceAsHotSpot(const SceneObjectRecord &record);
+
+    void OnMouseDown(BaseGameObj *obj, float x, float y, int button, int clickCount) override;
+    void OnMouseEnter(BaseGameObj *obj) override;
+    void OnMouseLeave(BaseGameObj *obj) override;
+
+protected:
+    Callback mCallback;
+    bool mActive = false;
+    bool mTakeCursor = false;
+    bool mHoverCursor = true;
+};
+
+// Where a mini-game's starting items are used: an invisible hot spot over the play area (centre
+// (640, 300), 1280 x 645, object layer 0, GUI layer 0) that blocks the pieces behind it. The scene's back
+// catcher is put on top of it again so that the way back stays open.
+class MiniGameApplyObj : public BaseGameObj, public ObjMouseListener {
+public:
+    explicit MiniGameApplyObj(HoGameScene *scene);
+};
+
+} // namespace Mire

@@ -1,0 +1,306 @@
+// The mini-games' shared helpers: name digits, distance and the polygon test on their own; the light map
+// from a record and the click controls in a small mini-game played through the window's events.
+#include "content/MiniGameHelpers.h"
+
+#include "framework/MireProfile.h"
+#include "framework/QuibApp.h"
+#include "objects/LightMap.h"
+#include "objects/QuibScene.h"
+#include "objects/SceneObjectRecord.h"
+#include "objects/Text.h"
+#include "scenes/MiniGameSceneBase.h"
+#include "scenes/SceneRegistry.h"
+#include "tests/kit/SceneKit.h"
+#include "tests/support/TestSupport.h"
+
+#include <gtest/gtest.h>
+
+#include <memory>
+
+namespace {
+
+TEST(MiniGameHelpers, DigitsReadFromTheNameEnd) {
+    struct Case {
+        const char *name;
+        int fromEnd, number;
+    };
+    const Case cases[] = {
+        {"piece_b5_c", 3, 5}, // the digit before "_c"
+        {"piece_b5_c", 4, 0}, // the letter before the digit
+        {"piece_b5_c", 1, 0}, // the last character, a letter
+        {"Obj_3_a", 3, 3},    {"Obj_1_a", 3, 1},
+        {"Obj_0_a", 3, 0},    {"Obj_9_a", 7, 0}, // the first character, a letter
+        {"ab", 3, 0},                            // shorter than fromEnd: no digit there
+        {"7", 1, 7},
+    };
+    for (const Case &c : cases) {
+        EXPECT_EQ(Mire::GetNumberFromNameEnd(c.name, c.fromEnd), c.number) << c.name << " " << c.fromEnd;
+        EXPECT_EQ(Mire::GetIndexFromNameEnd(c.name, c.fromEnd), c.number - 1) << c.name << " " << c.fromEnd;
+    }
+    EXPECT_EQ(Mire::GetIndexFromNameEnd("Obj_3_a", 3), 2);
+    EXPECT_EQ(Mire::GetIndexFromNameEnd("Obj_0_a", 3), -1);
+    EXPECT_EQ(Mire::GetIndexFromNameEnd("Obj_x_a", 3), -1);
+}
+
+TEST(MiniGameHelpers, DistanceIsEuclidean) {
+    EXPECT_FLOAT_EQ(Mire::Distance2D(1, 2, 4, 6), 5.0f);
+    EXPECT_FLOAT_EQ(Mire::Distance2D(4, 6, 1, 2), 5.0f);
+    EXPECT_FLOAT_EQ(Mire::Distance2D(-3, 0, -3, 0), 0.0f);
+}
+
+TEST(MiniGameHelpers, PolygonCountsTheLowerEdgesInside) {
+    const std::vector<Mire::Vec2> square = {{0, 0}, {10, 0}, {10, 10}, {0, 10}};
+    struct Case {
+        float x, y;
+        bool inside;
+    };
+    const Case cases[] = {{5, 5, true},   {10, 5, false},    {5, 10, false},    {0, 5, true},
+                          {5, 0, true},   {0, 0, true},      {10, 10, false},   {-1, 5, false},
+                          {11, 5, false}, {5, -0.5f, false}, {9.9f, 9.9f, true}};
+    for (const Case &c : cases)
+        EXPECT_EQ(Mire::IsInsidePolygon(square, c.x, c.y), c.inside) << c.x << ", " << c.y;
+
+    // A quadrilateral of a drop area, its corners in drawing order, and a concave one.
+    const std::vector<Mire::Vec2> area = {{520, 520}, {1175, 490}, {1265, 550}, {530, 603}};
+    EXPECT_TRUE(Mire::IsInsidePolygon(area, 800, 550));
+    EXPECT_FALSE(Mire::IsInsidePolygon(area, 800, 480));
+    EXPECT_FALSE(Mire::IsInsidePolygon(area, 1270, 560));
+    const std::vector<Mire::Vec2> notch = {{0, 0}, {10, 0}, {10, 10}, {5, 5}, {0, 10}};
+    EXPECT_TRUE(Mire::IsInsidePolygon(notch, 2, 6));
+    EXPECT_FALSE(Mire::IsInsidePolygon(notch, 5, 8));
+
+    EXPECT_FALSE(Mire::IsInsidePolygon({}, 0, 0));
+}
+
+// A mini-game made of the shared controls: an action object over a hot spot, a push button with its
+// pressed picture, a lamp from a light-map record and, once the lamp is lit, the item hot spot.
+// Any registered mini-game id will do; this one is played nowhere else in these tests.
+const char kGame[] = "CH3-MorganaDevice-MG";
+
+class ControlsGame : public Mire::MiniGameSceneBase {
+public:
+    ControlsGame(Mire::QuibApp *app, const std::string &parent) : MiniGameSceneBase(app, parent, true) {}
+
+    Mire::BaseGameObj *CreateObject(const std::string &id, const Mire::SceneObjectRecord &record) override {
+        if (id == "Kit_action_f") {
+            action = new Mire::MiniGameActionObj(this, [this](Mire::MiniGameActionObj *obj) {
+                ++actions;
+                lastAction = obj;
+            });
+            action->ApplyRecord(record);
+            action->SetName(id);
+            return action;
+        }
+        if (id == "Kit_take_f") {
+            take = new Mire::MiniGameActionObj(this, nullptr);
+            take->SetTakeCursor(true);
+            take->ApplyRecord(record);
+            take->SetName(id);
+            take->Activate();
+            return take;
+        }
+        if (id == "Kit_button") {
+            button = new Mire::MiniGamePushButton(this);
+            AddToRender(0, button);
+            button->Setup(record.layer, record.pos.x, record.pos.y, record.size.x, record.size.y);
+            button->SetImageNarrow(record.image);
+            button->SetName(id);
+            return button;
+        }
+        if (id == "Kit_lamp_lm") {
+            lamp = Mire::CreateLightMapFromDesc(this, record);
+            lampRecord = record;
+            return lamp;
+        }
+        return MiniGameSceneBase::CreateObject(id, record);
+    }
+    void Init() override {
+        MiniGameSceneBase::Init();
+        if (GetGameState() == 2) SetGameState(0);
+        button->SetPressedPicture(FindObject("Kit_button_pressed"));
+    }
+
+    Mire::MiniGameActionObj *action = nullptr, *take = nullptr;
+    Mire::MiniGamePushButton *button = nullptr;
+    Mire::SceneLightMap *lamp = nullptr;
+    Mire::SceneObjectRecord lampRecord;
+    int actions = 0;
+    Mire::MiniGameActionObj *lastAction = nullptr;
+};
+
+class CountingApplyObj : public Mire::MiniGameApplyObj {
+public:
+    using MiniGameApplyObj::MiniGameApplyObj;
+    void OnMouseDown(Mire::BaseGameObj *, float, float, int, int) override { ++clicks; }
+    int clicks = 0;
+};
+
+Mire::HoGameScene *MakeGame(Mire::QuibApp *app, const std::string &parent) {
+    return new ControlsGame(app, parent);
+}
+
+std::string Sprite(const char *id, const char *image, int x, int y, int w, int h, int layer,
+                   const char *extra = "") {
+    return std::string("node\n  type \"AnimSprite\"\n  id \"") + id + "\"\n  image \"" + image +
+           "\"\n  pos.x " + std::to_string(x) + "\n  pos.y " + std::to_string(y) + "\n  size.x " +
+           std::to_string(w) + "\n  size.y " + std::to_string(h) + "\n  layer " + std::to_string(layer) +
+           "\n" + extra + "end\n";
+}
+
+// The pointer onto the empty background: the scene passes on every second move, and what lies under a
+// resting pointer is refreshed after 0.15 s.
+void MoveAway(SceneKit::Kit &kit) {
+    kit.MoveMouse(100, 100);
+    kit.MoveMouse(101, 100);
+    kit.Step(20);
+}
+
+class MiniGameControls : public ::testing::Test {
+protected:
+    void SetUp() override {
+        Mire::RegisterSceneClass(kGame, MakeGame);
+        dir = MireTest::MakeTempDir("minigamehelpers");
+        const std::string text =
+            std::string("scene SCENE_DEFAULT\nscene CH3-MorganaDevice\nscene ") + kGame +
+            "\npicture KIT_BACK 1280 768 #203040 Back\npicture KIT_PIECE 100 100 #a08030 Piece\n"
+            "picture KIT_LAMP 200 120 #ffffa0 Lamp\n" +
+            Sprite("Kit_back_f", "KIT_BACK", 640, 384, 1280, 768, 30) +
+            Sprite("Kit_action_f", "KIT_PIECE", 300, 300, 100, 100, 5) +
+            Sprite("Kit_take_f", "KIT_PIECE", 450, 300, 100, 100, 5) +
+            Sprite("Kit_button", "KIT_PIECE", 600, 300, 100, 100, 5) +
+            Sprite("Kit_button_pressed", "KIT_PIECE", 600, 300, 100, 100, 6) +
+            Sprite("Kit_lamp_lm", "KIT_LAMP", 800, 200, 200, 120, 4,
+                   "  baseAlpha 200\n  flickedAlpha 40\n  time 0.5\n  tickTime 0\n");
+        ASSERT_TRUE(MireTest::WriteFileBytes(dir + "/world.txt", text));
+        std::string error;
+        ASSERT_TRUE(SceneKit::Kit::MakeTree(dir + "/world.txt", dir, error)) << error;
+        kit = std::make_unique<SceneKit::Kit>(dir);
+        ASSERT_TRUE(kit->Start());
+        Mire::Profile::GetInstance()->Clear();
+        ASSERT_TRUE(kit->EnterScene(kGame));
+        kit->Step(5);
+        game = dynamic_cast<ControlsGame *>(kit->Scene());
+        ASSERT_NE(game, nullptr);
+    }
+    void TearDown() override {
+        kit.reset();
+        Mire::ClearSceneClasses();
+    }
+
+    std::string dir;
+    std::unique_ptr<SceneKit::Kit> kit;
+    ControlsGame *game = nullptr;
+};
+
+TEST_F(MiniGameControls, ActionObjectCallsBackOnSingleLeftClicksWhileActive) {
+    ASSERT_NE(game->action, nullptr);
+
+    // Made inactive: the click reaches nothing that calls back.
+    EXPECT_FALSE(game->action->IsActive());
+    kit->Click("Kit_action_f");
+    EXPECT_EQ(game->actions, 0);
+    // The pointer goes away and comes back, as a player's would: a click reaches only what the pointer
+    // was last moved over, and the second click must not make a double click.
+    MoveAway(*kit);
+    kit->Step(40);
+
+    game->action->Activate();
+    kit->Step();
+    ASSERT_TRUE(kit->Click("Kit_action_f"));
+    EXPECT_EQ(game->actions, 1);
+    EXPECT_EQ(game->lastAction, game->action);
+
+    // Other buttons and double clicks are not clicks of a piece.
+    game->action->OnMouseDown(game->action, 300, 300, 1, 1);
+    game->action->OnMouseDown(game->action, 300, 300, 0, 2);
+    EXPECT_EQ(game->actions, 1);
+
+    game->action->SetActive(false);
+    EXPECT_FALSE(game->action->mMouseEnabled);
+    MoveAway(*kit);
+    kit->Step(40);
+    kit->Click("Kit_action_f");
+    EXPECT_EQ(game->actions, 1);
+
+    // Without a callback a click does nothing.
+    ASSERT_TRUE(kit->Click("Kit_take_f"));
+    EXPECT_EQ(game->actions, 1);
+}
+
+TEST_F(MiniGameControls, HoverShowsTheCursorsAndTheGlow) {
+    game->action->Activate();
+    // The scene keeps the cursor ids only with the game's own cursors on.
+    game->GetApp()->SetSettingBoolean(L"custom_cursors", true, false);
+
+    ASSERT_TRUE(kit->Hover("Kit_action_f"));
+    EXPECT_EQ(game->GetCursorId(), L"ANIM_CURSOR_WORK");
+    ASSERT_TRUE(kit->Hover("Kit_take_f"));
+    EXPECT_EQ(game->GetCursorId(), L"ANIM_CURSOR_TAKE");
+    MoveAway(*kit);
+    EXPECT_EQ(game->GetCursorId(), L"ANIM_CURSOR_ARROW");
+
+    // Without the hover cursor the pointer stays as it is.
+    game->action->SetHoverCursor(false);
+    ASSERT_TRUE(kit->Hover("Kit_action_f"));
+    EXPECT_EQ(game->GetCursorId(), L"ANIM_CURSOR_ARROW");
+
+    ASSERT_TRUE(kit->Hover("Kit_button"));
+    EXPECT_EQ(game->GetCursorId(), L"ANIM_CURSOR_WORK");
+    EXPECT_TRUE(game->button->mGlow);
+    MoveAway(*kit);
+    EXPECT_EQ(game->GetCursorId(), L"ANIM_CURSOR_ARROW");
+    EXPECT_FALSE(game->button->mGlow);
+}
+
+TEST_F(MiniGameControls, PressedPictureIsHiddenAtOnce) {
+    Mire::BaseGameObj *pressed = kit->Object("Kit_button_pressed");
+    ASSERT_NE(pressed, nullptr);
+    EXPECT_EQ(game->button->GetPressedPicture(), pressed);
+    EXPECT_EQ(pressed->mAlpha, 0);
+}
+
+TEST_F(MiniGameControls, LightMapStaysDarkUntilResumed) {
+    Mire::SceneLightMap *lamp = game->lamp;
+    ASSERT_NE(lamp, nullptr);
+    EXPECT_EQ(lamp->mGuiLayer, 0);
+    EXPECT_EQ(lamp->mLayer, 4);
+    EXPECT_FLOAT_EQ(lamp->mX, 800);
+    EXPECT_FLOAT_EQ(lamp->mY, 200);
+    EXPECT_FLOAT_EQ(lamp->mWidth, 200);
+    EXPECT_FLOAT_EQ(lamp->mHeight, 120);
+    EXPECT_EQ(lamp->GetImageId(), L"KIT_LAMP");
+    EXPECT_TRUE(lamp->IsPulse());
+    EXPECT_EQ(lamp->mAlphaA, 200);
+    EXPECT_EQ(lamp->mAlphaB, 40);
+    EXPECT_FLOAT_EQ(lamp->mBaseSeconds, 0.5f);
+    EXPECT_TRUE(lamp->IsPaused());
+
+    kit->Step(150); // longer than two pulse halves
+    EXPECT_EQ(lamp->mAlpha, 0);
+    EXPECT_TRUE(lamp->mTimers.IsEmpty());
+
+    lamp->Resume();
+    kit->Step(40);
+    EXPECT_GT(lamp->mAlpha, 0);
+}
+
+TEST_F(MiniGameControls, ItemHotSpotTakesTheClicksOfThePiecesBehindIt) {
+    game->action->Activate();
+    auto *spot = new CountingApplyObj(game);
+    kit->Step();
+    EXPECT_EQ(spot->mLayer, 0);
+    EXPECT_EQ(spot->mGuiLayer, 0);
+
+    int x = 0, y = 0;
+    ASSERT_TRUE(kit->PointOfObject(game->action, x, y));
+    kit->ClickAt(x, y);
+    EXPECT_EQ(spot->clicks, 1);
+    EXPECT_EQ(game->actions, 0);
+
+    spot->Destroy();
+    kit->Step();
+    ASSERT_TRUE(kit->Click("Kit_action_f"));
+    EXPECT_EQ(game->actions, 1);
+}
+
+} // namespace
