@@ -335,62 +335,25 @@ public:
     SapperCell *cell = nullptr;
 };
 
-class SapperMiniGame::ActionObj : public AnimSprite, public ObjMouseListener {
+class SapperMiniGame::ActionObj : public MiniGameActionObj {
 public:
-    using Callback = void (SapperMiniGame::*)(ActionObj *);
+    using Handler = void (SapperMiniGame::*)(ActionObj *);
 
-    ActionObj(SapperMiniGame *owner, bool isActive, bool withTakeCursor, Callback onClick)
-        : AnimSprite(owner), game(owner), callback(onClick), takeCursor(withTakeCursor) {
-        SetPos(kOutOfReach, 0);
-        SetMouseListener(this);
-        SetMouseBlocking(true);
+    ActionObj(SapperMiniGame *game, bool isActive, bool withTakeCursor, Handler handler)
+        : MiniGameActionObj(game, [game, handler](MiniGameActionObj *obj) {
+              (game->*handler)(static_cast<ActionObj *>(obj));
+          }) {
+        SetTakeCursor(withTakeCursor);
         SetActive(isActive);
     }
-
-    void SetActive(bool value) {
-        active = value;
-        SetMouseEnabled(value);
-    }
-
-    // An invisible click area over the record's place.
-    void PlaceAsHotSpot(const SceneObjectRecord &record) {
-        Setup(record.layer, record.pos.x, record.pos.y, record.size.x, record.size.y);
-    }
-
-    void OnMouseDown(BaseGameObj *, float, float, int button, int clickCount) override {
-        if (button != 0 || clickCount != 1 || !active || !callback) return;
-        (game->*callback)(this);
-    }
-    void OnMouseEnter(BaseGameObj *) override {
-        game->SetCursor(takeCursor ? L"ANIM_CURSOR_TAKE" : L"ANIM_CURSOR_WORK", 28, 29);
-    }
-    void OnMouseLeave(BaseGameObj *) override {
-        if (workCursor) game->SetCursor(L"ANIM_CURSOR_ARROW", 28, 29);
-    }
-
-    SapperMiniGame *game;
-    Callback callback;
-    bool active = false;
-    bool takeCursor;
-    bool workCursor = true;
 };
 
-class SapperMiniGame::ApplyObj : public BaseGameObj, public ObjMouseListener {
+class SapperMiniGame::ApplyObj : public MiniGameApplyObj {
 public:
-    explicit ApplyObj(SapperMiniGame *owner) : BaseGameObj(owner), game(owner) {
-        Setup(0, 640, 300, 1280, 645);
-        owner->AddToRender(0, this);
-        SetMouseListener(this);
-        SetMouseBlocking(true);
-        // The way back stays clickable above the hot spot.
-        if (BaseGameObj *back = owner->GetBackCatcher()) {
-            owner->RemoveFromRender(back);
-            owner->AddToRender(0, back);
-        }
-    }
+    explicit ApplyObj(SapperMiniGame *owner) : MiniGameApplyObj(owner), game(owner) {}
 
     void OnMouseDown(BaseGameObj *, float x, float y, int button, int clickCount) override {
-        if (button != 0 || clickCount != 1) return;
+        if (!IsSingleLeftClick(button, clickCount)) return;
         InventoryPanelBase *panel = game->GetInventoryPanel();
         const std::wstring held = panel ? panel->GetHeldItemId() : std::wstring(L"NOTHING");
         if (IsInsidePolygon(kBoardPolygon, x, y)) {
@@ -410,8 +373,8 @@ public:
             HoMsg::ShowText(L"bb_you_must_try_something_else", 0);
         }
     }
-    void OnMouseEnter(BaseGameObj *) override { game->SetCursor(L"ANIM_CURSOR_WORK", 28, 29); }
-    void OnMouseLeave(BaseGameObj *) override { game->SetCursor(L"ANIM_CURSOR_ARROW", 28, 29); }
+    void OnMouseEnter(BaseGameObj *) override { ShowWorkCursor(game); }
+    void OnMouseLeave(BaseGameObj *) override { ShowArrowCursor(game); }
 
     SapperMiniGame *game;
 };
@@ -437,8 +400,10 @@ SapperMiniGame::SapperMiniGame(QuibApp *app, const std::string &parentSceneId)
     AddToRender(0, lever);
     leverAnim = lever;
 
-    const auto makeButton = [this](bool isActive, bool take, ActionObj::Callback onClick) {
+    // In the scene from the start, out of reach until their records place them.
+    const auto makeButton = [this](bool isActive, bool take, ActionObj::Handler onClick) {
         auto *button = new ActionObj(this, isActive, take, onClick);
+        button->SetPos(kOutOfReach, 0);
         AddToRender(0, button);
         return button;
     };
@@ -452,7 +417,7 @@ SapperMiniGame::~SapperMiniGame() = default;
 BaseGameObj *SapperMiniGame::CreateObject(const std::string &id, const SceneObjectRecord &record) {
     if (NameHas(id, "_bilet_f")) {
         ActionObj *piece = ticket.GetLive();
-        if (piece) PlaceObjectFromDesc(piece, record);
+        if (piece) piece->ApplyRecord(record);
         return piece;
     }
     // The first part the name contains decides, in this order.
@@ -599,6 +564,11 @@ void SapperMiniGame::TakeFlag(SapperCell *cell) {
 }
 
 void SapperMiniGame::OpenCell(SapperCell *cell) {
+    // A cleared board waits for its stamp: no chip (a mine least of all) opens any more.
+    if (IsBoardCleared()) return;
+    // The test of the board that the last reveal asked for would count this chip before it is laid; the
+    // chip's own reveal tests the board again.
+    KillTimer(kEventTestBoard);
     PlaySfx("CH1-sguare-Minigame-kassa/step_mg");
     cell->flags &= ~kClosed;
     CellAnim *laying = cellAnim.GetLive();
@@ -617,6 +587,7 @@ void SapperMiniGame::OpenCell(SapperCell *cell) {
 }
 
 void SapperMiniGame::ResetBoard() {
+    boardDone = false;
     for (auto &line : grid)
         for (SapperCell *cell : line) {
             cell->isMine = false;
@@ -777,6 +748,9 @@ void SapperMiniGame::OnTimer(int timerId) {
         if (IsBoardCleared()) OnTimer(kEventBoardDone);
         break;
     case kEventBoardDone:
+        // Once a board: the skip and the last reveal may both ask for it.
+        if (boardDone) break;
+        boardDone = true;
         StampTicket(nullptr);
         ShowBoardDone();
         break;

@@ -91,6 +91,7 @@ private:
     ObjHandle<Text> counter;
     ObjHandle<ApplyObj> applyObj;
     int minesLeft = 10;
+    bool boardDone = false; // the ticket was stamped for this board
 };
 
 } // namespace Mire

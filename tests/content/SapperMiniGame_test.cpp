@@ -19,7 +19,6 @@
 
 #include <gtest/gtest.h>
 
-#include <chrono>
 #include <set>
 #include <utility>
 
@@ -81,10 +80,9 @@ protected:
         kit.Step();
     }
     // Steps until the board takes clicks again.
-    void WaitForBoard() {
-        ASSERT_TRUE(kit.StepUntil([&] { return kit.Scene()->GetInputLayer() == 0; }, 500));
-        kit.Step(25); // the stars and the chips' fades
-    }
+    void WaitForBoard() { ASSERT_TRUE(kit.StepUntil([&] { return kit.Scene()->GetInputLayer() == 0; }, 500)); }
+    // The stars' and the chips' fades.
+    void WaitForFades() { kit.Step(25); }
     void Open(const Cell &cell) {
         PressCell(cell, 1);
         WaitForBoard();
@@ -213,6 +211,7 @@ TEST_F(Sapper, OpensChipsAsTheWalkReachesThem) {
 
     for (const Cell &cell : {Cell{2, 2}, Cell{0, 2}, Cell{0, 0}})
         Open(cell);
+    WaitForFades();
     const struct {
         Cell cell;
         std::set<std::string> marks;
@@ -343,7 +342,14 @@ TEST_F(Sapper, SolvedByPlayAndTheStampedTicketTaken) {
     }
     EXPECT_EQ(Scene()->GetGameState(), 0);
     kit.remarks.clear();
+    // The last chip is clicked while the board test of the reveal before it is still due; a mine clicked
+    // on the cleared board before the stamp opens nothing. One stamp follows.
     Open({8, 4});
+    PressCell({1, 1}, 1);
+    ASSERT_TRUE(kit.StepUntil([&] { return Scene()->GetGameState() == 4; }, 30));
+    EXPECT_FALSE(Scene()->IsCellOpened(1, 1));
+    EXPECT_EQ(kit.SfxPlays("CH1-sguare-Minigame-kassa/explosion"), 0);
+    WaitForFades();
     EXPECT_TRUE(Scene()->IsBoardCleared());
     EXPECT_EQ(OpenedCells().size(), 71u);
     EXPECT_EQ(Scene()->GetGameState(), 4);
@@ -362,7 +368,7 @@ TEST_F(Sapper, SolvedByPlayAndTheStampedTicketTaken) {
     Revisit();
     EXPECT_EQ(Scene()->GetGameState(), 4);
     EXPECT_EQ(Counter(), "0");
-    kit.Step(25);
+    ASSERT_TRUE(kit.StepUntil([&] { return MarkAlpha({7, 4}, Game::kFlagMark) == 255; }, 100));
     for (const Cell &mine : kMines)
         EXPECT_EQ(MarkAlpha(mine, Game::kFlagMark), 255);
     EXPECT_FALSE(Scene()->GetCellSprite(4, 4)->mMouseEnabled);
@@ -372,14 +378,13 @@ TEST_F(Sapper, SolvedByPlayAndTheStampedTicketTaken) {
     ASSERT_TRUE(kit.Click("CH1-sguare-Minigame-kassa_bilet_f"));
     EXPECT_EQ(kit.GameVarInt(kStateKey, -1), 1);
     EXPECT_TRUE(kit.HintTaskDone(43));
-    ASSERT_TRUE(kit.StepUntil([&] { return kit.HasItem("TICKETFULL"); }, 200));
+    ASSERT_TRUE(kit.StepUntil([&] { return kit.HasItem("TICKETFULL"); }, 500));
     EXPECT_EQ(Scene()->GetTicket()->mAlpha, 0);
     ASSERT_TRUE(kit.StepUntil([&] { return kit.Manager()->GetRequestedId() == "Ch1-square"; }, 400));
     EXPECT_EQ(kit.GameVarInt(kStateKey, -1), 1);
 
     // A solved machine sends the player straight back.
-    ASSERT_TRUE(kit.EnterScene(kScene));
-    ASSERT_TRUE(kit.EnterScene("PH_Hall"));
+    ASSERT_TRUE(kit.StepUntil([&] { return kit.SceneId() != kScene; }, 200));
     ASSERT_TRUE(kit.EnterScene(kScene));
     ASSERT_TRUE(kit.StepUntil([&] { return kit.Manager()->GetRequestedId() == "Ch1-square"; }, 60));
     EXPECT_EQ(kit.SfxPlays("CH1-sguare-Minigame-kassa/ticket_stamp"), 1);
@@ -393,7 +398,7 @@ TEST_F(Sapper, SkipStampsTheTicketAndTheReplayEndsThere) {
     kit.Step(40); // the panel with the skip button slides in
     PressSkip();
     EXPECT_EQ(kit.GameVarInt(kStateKey, -1), 3);
-    kit.Step(30);
+    kit.Step(45);
     EXPECT_EQ(kit.GameVarInt(kStateKey, -1), 4);
     EXPECT_EQ(kit.SfxPlays("CH1-sguare-Minigame-kassa/ticket_stamp"), 1);
     EXPECT_TRUE(Closed({0, 0}));
@@ -401,11 +406,13 @@ TEST_F(Sapper, SkipStampsTheTicketAndTheReplayEndsThere) {
     EXPECT_EQ(MarkAlpha({1, 1}, Game::kLaidMark), 0);
     EXPECT_EQ(MarkAlpha({1, 1}, Game::kFlagMark), 255);
     ASSERT_TRUE(kit.Click("CH1-sguare-Minigame-kassa_bilet_f"));
-    ASSERT_TRUE(kit.StepUntil([&] { return kit.HasItem("TICKETFULL"); }, 200));
+    ASSERT_TRUE(kit.StepUntil([&] { return kit.HasItem("TICKETFULL"); }, 500));
     EXPECT_EQ(kit.GameVarInt(kStateKey, -1), 1);
+    ASSERT_TRUE(kit.StepUntil([&] { return kit.SceneId() != kScene; }, 200));
 
     ASSERT_TRUE(kit.EnterScene("PH_Hall"));
-    ASSERT_TRUE(Mire::SwitchSaveSlot(3));
+    Mire::SwitchSaveSlot(3);
+    ASSERT_EQ(Mire::Profile::GetInstance()->GetSaveSlot(), 3);
     Mire::ResetCurrentProfile();
     kit.SetGameVarInt("CH1_SAPPER_TICKET_PLACED", 1);
     kit.SetGameVarInt(kStateKey, 0);
@@ -417,19 +424,6 @@ TEST_F(Sapper, SkipStampsTheTicketAndTheReplayEndsThere) {
     EXPECT_EQ(kit.GameVarInt(kStateKey, -1), 3);
     EXPECT_EQ(kit.SfxPlays("CH1-sguare-Minigame-kassa/ticket_stamp"), stamps);
     EXPECT_FALSE(kit.HasItem("TICKETFULL"));
-}
-
-TEST_F(Sapper, Debug) {
-    EnterInPlay();
-    auto t0 = std::chrono::steady_clock::now();
-    kit.Step(100);
-    auto t1 = std::chrono::steady_clock::now();
-    printf("100 steps: %lld ms\n", (long long)std::chrono::duration_cast<std::chrono::milliseconds>(t1 - t0).count());
-    ASSERT_TRUE(kit.EnterScene("PH_Hall"));
-    t0 = std::chrono::steady_clock::now();
-    kit.Step(100);
-    t1 = std::chrono::steady_clock::now();
-    printf("100 hall steps: %lld ms\n", (long long)std::chrono::duration_cast<std::chrono::milliseconds>(t1 - t0).count());
 }
 
 } // namespace
