@@ -2,9 +2,7 @@
 
 #include "content/MiniGameHelpers.h"
 #include "framework/MireProfile.h"
-#include "framework/QuibApp.h"
 #include "gameui/HoMsg.h"
-#include "hints/HintSystem.h"
 #include "media/MireSfxTable.h"
 #include "objects/AnimSprite.h"
 #include "objects/ObjMouseListener.h"
@@ -59,11 +57,6 @@ enum FadeEvent { kFadeStep = 0, kFadeEnd = 2, kFadeShowFirst = 3 };
 
 // Away from everything until a scene-file record places it.
 constexpr float kOutOfReach = -5000;
-
-void CompleteHintTask(QuibScene *scene, int number) {
-    if (QuibApp *app = scene->GetApp())
-        if (auto *hints = dynamic_cast<HintSystem *>(app->GetHintSystem())) hints->CompleteTask(number);
-}
 
 bool NameHas(const std::string &name, const char *part) {
     return name.find(part) != std::string::npos;
@@ -698,11 +691,6 @@ void SapperMiniGame::ShowBoardDone() {
         }
 }
 
-void SapperMiniGame::Leave() {
-    BaseGameObj *back = GetBackCatcher();
-    if (back && back->IsMouseActive()) back->GetMouseListener()->OnMouseDown(back, back->mX, back->mY, 0, 1);
-}
-
 void SapperMiniGame::OnTimer(int timerId) {
     SapperCell *cell = nullptr;
     if (CellAnim *laying = cellAnim.GetLive()) cell = laying->cell;
@@ -712,7 +700,7 @@ void SapperMiniGame::OnTimer(int timerId) {
         SetTimer(kEventLeave, 1.9);
         break;
     case kEventLeave:
-        Leave();
+        LeaveThroughBackCatcher(this);
         break;
     case kEventExplode:
         SetInputLayer(1);

@@ -77,7 +77,6 @@ private:
     void InsertTicket();
     // The ending of a cleared board: ticket stamped, mines flagged, board inert.
     void ShowBoardDone();
-    void Leave();
 
     std::array<ObjHandle<AnimSprite>, 6> templates;
     ObjHandle<AnimSprite> chipTemplate;
