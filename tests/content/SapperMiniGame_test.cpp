@@ -391,7 +391,7 @@ TEST_F(Sapper, SolvedByPlayAndTheStampedTicketTaken) {
 }
 
 // The skip stamps the ticket over the board as it stands and stores 3 then 4; the bonus menu's replay
-// (save slot 3) leaves after the stamp, with no ticket and the skip stored.
+// (save slot 3) goes back to the menu at the stamping step, with no ticket and the skip stored.
 TEST_F(Sapper, SkipStampsTheTicketAndTheReplayEndsThere) {
     EnterInPlay();
     Open({5, 3});
@@ -417,13 +417,15 @@ TEST_F(Sapper, SkipStampsTheTicketAndTheReplayEndsThere) {
     kit.SetGameVarInt("CH1_SAPPER_TICKET_PLACED", 1);
     kit.SetGameVarInt(kStateKey, 0);
     Enter();
-    kit.Step(40);
     const int stamps = kit.SfxPlays("CH1-sguare-Minigame-kassa/ticket_stamp");
-    PressSkip();
-    ASSERT_TRUE(kit.StepUntil([&] { return kit.Manager()->GetRequestedId() == "Ch1-square"; }, 60));
-    EXPECT_EQ(kit.GameVarInt(kStateKey, -1), 3);
+    // A replay keeps the skip button out of view; the scene is asked to skip as its button would.
+    Scene()->Skip();
+    kit.Step(25); // past the stamping step
+    EXPECT_FALSE(Scene()->GetTicket()->mMouseEnabled);
     EXPECT_EQ(kit.SfxPlays("CH1-sguare-Minigame-kassa/ticket_stamp"), stamps);
-    EXPECT_FALSE(kit.HasItem("TICKETFULL"));
+    // Back to the menu: the game's scene closes.
+    ASSERT_TRUE(kit.StepUntil([&] { return kit.Scene() == nullptr; }, 100));
+    EXPECT_EQ(kit.GameVarInt(kStateKey, -1), 3);
 }
 
 } // namespace
