@@ -22,6 +22,7 @@ const char kScene[] = "CH1-sguare-Minigame-kassa";
 constexpr int kMines[][2] = {{1, 1}, {1, 3}, {3, 1}, {3, 3}, {6, 1}, {1, 6}, {4, 6}, {7, 4}, {2, 8}, {5, 8}};
 
 // Cell centres in scene pixels (x, y): the board is a slanted grid.
+// clang-format off
 constexpr float kCellCentres[SapperMiniGame::kRows][SapperMiniGame::kColumns][2] = {
     {{298, 83}, {356, 86}, {413, 88}, {471, 90}, {531, 93}, {590, 95}, {650, 96}, {711, 98}, {771, 100}},
     {{287, 132}, {342, 135}, {400, 138}, {459, 142}, {518, 144}, {578, 147}, {637, 149}, {698, 152}, {759, 153}},
@@ -33,6 +34,7 @@ constexpr float kCellCentres[SapperMiniGame::kRows][SapperMiniGame::kColumns][2]
     {{204, 419}, {261, 426}, {318, 433}, {378, 439}, {435, 446}, {495, 453}, {557, 459}, {618, 465}, {679, 471}},
     {{189, 467}, {246, 473}, {303, 481}, {362, 487}, {421, 494}, {480, 503}, {541, 510}, {603, 516}, {664, 523}},
 };
+// clang-format on
 
 // Where the blank ticket does not go: the board, in scene pixels.
 const std::vector<Vec2> kBoardPolygon = {{288, 45}, {154, 470}, {733, 530}, {864, 64}};
@@ -69,7 +71,8 @@ bool NameHas(const std::string &name, const char *part) {
 class SapperMiniGame::SapperCell : public AnimSprite, public ObjMouseListener {
 public:
     SapperCell(SapperMiniGame *owner, int cellRow, int cellColumn)
-        : AnimSprite(owner), game(owner), column(cellColumn), row(cellRow), index(cellRow * kColumns + cellColumn) {
+        : AnimSprite(owner), game(owner), column(cellColumn), row(cellRow),
+          index(cellRow * kColumns + cellColumn) {
         SetPos(kOutOfReach, 0);
         SetMouseListener(this);
         SetMouseBlocking(true);
@@ -298,8 +301,7 @@ protected:
         object->AttachToParent(this, false, false, false, false, local.x, local.y);
     }
     void FadeFrame(unsigned index, int alpha) {
-        if (BaseGameObj *object = FrameObject(int(index)))
-            object->FadeTo(alpha, frames[index].seconds, 0);
+        if (BaseGameObj *object = FrameObject(int(index))) object->FadeTo(alpha, frames[index].seconds, 0);
     }
 
     SapperMiniGame *game;
@@ -503,9 +505,9 @@ void SapperMiniGame::Init() {
 
     switch (GetGameState()) {
     case kStateNotStarted:
-        for (BaseGameObj *obj : {static_cast<BaseGameObj *>(ticket.GetLive()),
-                                 static_cast<BaseGameObj *>(example.GetLive()),
-                                 static_cast<BaseGameObj *>(counter.GetLive())})
+        for (BaseGameObj *obj :
+             {static_cast<BaseGameObj *>(ticket.GetLive()), static_cast<BaseGameObj *>(example.GetLive()),
+              static_cast<BaseGameObj *>(counter.GetLive())})
             if (obj) obj->SetAlpha(0);
         applyObj = new ApplyObj(this);
         break;

@@ -22,7 +22,14 @@ public:
     // Bits of a cell's flags.
     static constexpr int kClosed = 1, kMine = 2, kFlagged = 4;
     // Indices of a cell's marks (and of the templates they copy).
-    enum Mark { kLaidMark = 0, kFlagMark = 1, kVioletStar = 2, kOrangeStar = 3, kGreenStar = 4, kMineDot = 5 };
+    enum Mark {
+        kLaidMark = 0,
+        kFlagMark = 1,
+        kVioletStar = 2,
+        kOrangeStar = 3,
+        kGreenStar = 4,
+        kMineDot = 5
+    };
 
     class SapperCell;
     class FadeAnimation;

@@ -3,8 +3,8 @@
 // the board back to its start, the cleared board stamps the ticket, and the stamped ticket taken solves
 // the game; the skip and the bonus menu's replay; a visit in play always starts the fixed board afresh.
 #include "content/SapperMiniGame.h"
-#include "framework/QuibApp.h"
 #include "framework/MireProfile.h"
+#include "framework/QuibApp.h"
 #include "gameui/HardMode.h"
 #include "gameui/HintPanelBtn.h"
 #include "host/HostUtf8.h"
@@ -31,7 +31,8 @@ const char kScene[] = "CH1-sguare-Minigame-kassa";
 const char kStateKey[] = "CH1-sguare-Minigame-kassa_GAME_STATE";
 
 // Typed from the machine's description: the ten mines.
-const std::set<Cell> kMines = {{1, 1}, {1, 3}, {3, 1}, {3, 3}, {6, 1}, {1, 6}, {4, 6}, {7, 4}, {2, 8}, {5, 8}};
+const std::set<Cell> kMines = {{1, 1}, {1, 3}, {3, 1}, {3, 3}, {6, 1},
+                               {1, 6}, {4, 6}, {7, 4}, {2, 8}, {5, 8}};
 
 // The board's pictures as the scene folder names them.
 const char kLaidPicture[] = "CH1_KASSA_FISHKPOLOGEN4_A";
@@ -80,7 +81,9 @@ protected:
         kit.Step();
     }
     // Steps until the board takes clicks again.
-    void WaitForBoard() { ASSERT_TRUE(kit.StepUntil([&] { return kit.Scene()->GetInputLayer() == 0; }, 500)); }
+    void WaitForBoard() {
+        ASSERT_TRUE(kit.StepUntil([&] { return kit.Scene()->GetInputLayer() == 0; }, 500));
+    }
     // The stars' and the chips' fades.
     void WaitForFades() { kit.Step(25); }
     void Open(const Cell &cell) {
@@ -141,6 +144,25 @@ protected:
     }
 };
 
+// Every record the machine's code looks for by a part of its name, as the scene folder names them.
+TEST_F(Sapper, SceneFolderHoldsEveryRecordTheMachineUses) {
+    const std::vector<std::string> ids = {
+        "CH1-sguare-Minigame-kassa_bilet_f",          "CH1-sguare-Minigame-kassa_fishka_a",
+        "CH1-sguare-Minigame-kassa_tochka_a",         "CH1-sguare-Minigame-kassa_fishkpologen2_a",
+        "CH1-sguare-Minigame-kassa_fishkpologen3_a",  "CH1-sguare-Minigame-kassa_fishkpologen4_a",
+        "CH1-sguare-Minigame-kassa_flag_a",           "CH1-sguare-Minigame-kassa_zvezdafiolet_a",
+        "CH1-sguare-Minigame-kassa_zvezdaorang_a",    "CH1-sguare-Minigame-kassa_zvezdazelen_a",
+        "CH1-sguare-Minigame-kassa_ruchka1_handle_a", "CH1-sguare-Minigame-kassa_ruchka2_handle_a",
+        "CH1-sguare-Minigame-kassa_ruchka3_handle_a", "CH1-sguare-Minigame-kassa_reset1_a",
+        "CH1-sguare-Minigame-kassa_reset2_a",         "CH1-sguare-Minigame-kassa_primertext_f"};
+    EXPECT_EQ(SceneKit::Kit::MissingObjectIds(kScene, "", ids), std::vector<std::string>());
+    // The marks copy the pictures of their records; the templates themselves are hidden.
+    EXPECT_EQ(MarkPicture({0, 0}, Game::kFlagMark), kFlagPicture);
+    EXPECT_FALSE(kit.Object("CH1-sguare-Minigame-kassa_flag_a")->mVisible);
+    EXPECT_EQ(Host::WideToUtf8(Scene()->GetCellSprite(0, 0)->GetImageId()), "CH1_KASSA_CHIP");
+    EXPECT_EQ(kit.BoxesNaming({"kassa", "SUMMERTIME", "Arial16", "SetLayer"}), std::vector<std::string>());
+}
+
 // Where the ticket goes in: only beside the board, only the blank ticket, with the machine's remarks.
 TEST_F(Sapper, TakesTheBlankTicketOnlyBesideTheBoard) {
     EXPECT_EQ(Scene()->GetGameState(), 2);
@@ -169,7 +191,8 @@ TEST_F(Sapper, TakesTheBlankTicketOnlyBesideTheBoard) {
         kit.remarks.clear();
         UseItemAt(row.item, row.x, row.y);
         EXPECT_EQ(kit.remarks, std::vector<std::string>{row.remark});
-        ASSERT_TRUE(kit.StepUntil([&] { return kit.HeldItem() == "NOTHING" && kit.Inventory()->IsIdle(); }, 300));
+        ASSERT_TRUE(
+            kit.StepUntil([&] { return kit.HeldItem() == "NOTHING" && kit.Inventory()->IsIdle(); }, 300));
         EXPECT_TRUE(kit.HasItem("TICKET"));
         EXPECT_EQ(Scene()->GetGameState(), 2);
     }
@@ -197,7 +220,8 @@ TEST_F(Sapper, TakesTheBlankTicketOnlyBesideTheBoard) {
 TEST_F(Sapper, OpensChipsAsTheWalkReachesThem) {
     EnterInPlay();
     Open({5, 3});
-    EXPECT_EQ(OpenedCells(), (std::set<Cell>{{5, 3}, {5, 4}, {5, 5}, {6, 4}, {4, 4}, {6, 3}, {5, 2}, {4, 3}}));
+    EXPECT_EQ(OpenedCells(),
+              (std::set<Cell>{{5, 3}, {5, 4}, {5, 5}, {6, 4}, {4, 4}, {6, 3}, {5, 2}, {4, 3}}));
     EXPECT_EQ(kit.SfxPlays("CH1-sguare-Minigame-kassa/step_mg"), 1);
     for (const Cell &diagonal : {Cell{4, 2}, Cell{4, 5}, Cell{6, 2}, Cell{6, 5}})
         EXPECT_TRUE(Closed(diagonal)) << diagonal.first << "," << diagonal.second;
@@ -290,6 +314,7 @@ TEST_F(Sapper, AMineOrTheLeverStartsTheSameBoardAgain) {
     EXPECT_FLOAT_EQ(boom->mX, 342);
     EXPECT_FLOAT_EQ(boom->mY, 135);
     EXPECT_EQ(Host::WideToUtf8(boom->GetAnimationId()), "ANIM_BOOM");
+    EXPECT_EQ(kit.BoxesNaming({"BOOM"}), std::vector<std::string>());
     for (const Cell &mine : kMines)
         EXPECT_EQ(MarkAlpha(mine, Game::kMineDot), 255);
     EXPECT_EQ(MarkPicture({1, 1}, Game::kMineDot), kDotPicture);
@@ -329,10 +354,10 @@ TEST_F(Sapper, SolvedByPlayAndTheStampedTicketTaken) {
     EnterInPlay();
     Flag({5, 4});
     Flag({7, 4});
-    const Cell clicks[] = {{0, 8}, {5, 3}, {6, 6}, {8, 0}, {0, 0}, {0, 1}, {0, 2}, {0, 3}, {0, 4}, {0, 5}, {0, 6},
-                           {1, 0}, {1, 2}, {1, 4}, {1, 5}, {1, 7}, {2, 0}, {2, 1}, {2, 2}, {2, 3}, {2, 4}, {2, 5},
-                           {2, 6}, {2, 7}, {3, 0}, {3, 2}, {3, 4}, {3, 5}, {3, 6}, {3, 7}, {3, 8}, {4, 0}, {4, 1},
-                           {4, 2}, {4, 5}, {4, 7}, {4, 8}};
+    const Cell clicks[] = {{0, 8}, {5, 3}, {6, 6}, {8, 0}, {0, 0}, {0, 1}, {0, 2}, {0, 3}, {0, 4}, {0, 5},
+                           {0, 6}, {1, 0}, {1, 2}, {1, 4}, {1, 5}, {1, 7}, {2, 0}, {2, 1}, {2, 2}, {2, 3},
+                           {2, 4}, {2, 5}, {2, 6}, {2, 7}, {3, 0}, {3, 2}, {3, 4}, {3, 5}, {3, 6}, {3, 7},
+                           {3, 8}, {4, 0}, {4, 1}, {4, 2}, {4, 5}, {4, 7}, {4, 8}};
     for (const Cell &cell : clicks)
         Open(cell);
     EXPECT_EQ(Scene()->GetGameState(), 0);
@@ -355,6 +380,7 @@ TEST_F(Sapper, SolvedByPlayAndTheStampedTicketTaken) {
     EXPECT_EQ(Scene()->GetGameState(), 4);
     EXPECT_EQ(kit.GameVarInt(kStateKey, -1), 4);
     EXPECT_EQ(kit.SfxPlays("CH1-sguare-Minigame-kassa/ticket_stamp"), 1);
+    EXPECT_EQ(kit.SfxPlays("misc/minigame_win"), 1);
     EXPECT_EQ(kit.remarks, std::vector<std::string>{"bb_sapper_minigame_i_can_take_ticket"});
     EXPECT_EQ(Counter(), "0");
     EXPECT_TRUE(Scene()->GetTicket()->mGlow);
