@@ -69,10 +69,6 @@ public:
     BaseGameObj *GetApplyObj() const;
 
 private:
-    friend class SapperCell;
-    friend class CellAnim;
-    friend class ApplyObj;
-
     SapperCell *GetCell(int row, int column) const;
     void ShowMinesLeft(int count);
     void SetMinesLeft(int count);
@@ -82,7 +78,7 @@ private:
     void OpenCell(SapperCell *cell);
     // The blank ticket went in: the board comes into play.
     void InsertTicket();
-    // The ending of a cleared board: ticket stamped, mines flagged, board inert.
+    // How a finished board looks: every mine flagged, the counter at 0, the chips and the lever inert.
     void ShowBoardDone();
 
     std::array<ObjHandle<AnimSprite>, 6> templates;
