@@ -24,6 +24,7 @@
 #include "content/Chapter3_PierHO.h"
 #include "content/Chapter3_RadiostationHO.h"
 #include "content/ClocksMiniGame.h"
+#include "content/SapperMiniGame.h"
 #include "scenes/SceneRegistry.h"
 
 namespace Mire {
@@ -50,6 +51,7 @@ void RegisterContentScenes() {
     RegisterSceneClass("CH1-Roadfork-MG-drugstore", Make<Chapter1_Roadfork_MiniGame>);
     RegisterSceneClass("CH1-Square-MG-sydoky", Make<Chapter1_Sudoku_MiniGame>);
     RegisterSceneClass("CH1-StreetBeforeStation-HO", Make<Chapter1_StreetBeforeStationHO>);
+    RegisterSceneClass("CH1-sguare-Minigame-kassa", Make<SapperMiniGame>);
     RegisterSceneClass("CH2-FerryInside-HO", Make<Chapter2_FerryInsideHO>);
     RegisterSceneClass("CH2-Pharmacy-HOdouble", Make<Chapter2_PharmacyHO>);
     RegisterSceneClass("CH2-PharmacySecondFloor-ChairHO", Make<Chapter2_PharmacySecondFlorHO>);
