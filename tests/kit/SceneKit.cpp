@@ -88,6 +88,20 @@ public:
     // The application owns the one hint system and hands it to the scenes, as the game's does.
     Mire::HintSystemHooks *GetHintSystem() override { return &hints; }
     Mire::HintSystem hints;
+    // The scenes are updated every 10 ms frame but drawn on every fourth, as a game drawing at the
+    // screen's rate draws less often than it updates: the play-throughs step thousands of frames, and
+    // drawing each one was most of their time. A saved frame is always drawn first.
+    void Draw(Mire::Graphics *g) override {
+        if (++framesSinceDraw < kDrawEvery) return;
+        framesSinceDraw = 0;
+        TestApp::Draw(g);
+    }
+    void DrawNow() {
+        framesSinceDraw = kDrawEvery;
+        if (Mire::Graphics *g = GetGraphics()) Draw(g);
+    }
+    static constexpr int kDrawEvery = 4;
+    int framesSinceDraw = 0;
     void GoToStartScene(Mire::Widget *finished) override {
         if (GetAppScreenState() == 0 && Mire::SceneManager::Get())
             Mire::SceneManager::Get()->ShowRequestedScene();
@@ -405,7 +419,9 @@ bool Kit::SkipMonologues(int maxClicks) {
 }
 
 bool Kit::SaveFrame(const std::string &pngPath) {
-    return app && app->GetWindow()->saveBackBuffer(pngPath.c_str(), 3, 0, 0);
+    if (!app) return false;
+    app->DrawNow();
+    return app->GetWindow()->saveBackBuffer(pngPath.c_str(), 3, 0, 0);
 }
 
 void Kit::MoveMouse(int x, int y) {
