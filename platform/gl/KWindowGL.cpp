@@ -86,6 +86,8 @@ void KWindowGL::detachEngine() {
 }
 
 void KWindowGL::cleanUp() {
+    // What the pictures queued goes into this context while it still exists.
+    if (!probe_ && host_->exists()) KGraphicGL::flushPending();
     if (host_->exists()) host_->releaseCursor();
     if (!probe_ && host_->exists()) {
         // Fragment programs die with the context; the shaders keep their texts for the next one.
@@ -318,6 +320,7 @@ bool KWindowGL::createWindowAndDevice(int width, int height, int bitDepth, bool 
 }
 
 bool KWindowGL::isAccelerated() {
+    KGraphicGL::flushPending();
     if (probeDone_) return probeResult_;
     {
         KWindowGL probe(false);
@@ -334,6 +337,7 @@ bool KWindowGL::isAccelerated() {
 }
 
 bool KWindowGL::toggleFullScreen(bool full) {
+    KGraphicGL::flushPending();
     if (full == fullScreen_) return true;
     if (!host_->exists()) return false;
     const int mouseX = KUserInput::getMouseXRounded();
@@ -399,6 +403,7 @@ bool KWindowGL::toggleFullScreen(bool full) {
 }
 
 void KWindowGL::setPixelShader(KPixelShader *shader) {
+    KGraphicGL::flushPending();
     KWindow::setPixelShader(shader);
     if (!pixelShaders_) return;
     const auto *program = static_cast<KPixelShaderGL *>(shader);
@@ -416,6 +421,7 @@ void KWindowGL::setPixelShaderConstant(int index, const float *value) {
 }
 
 void KWindowGL::restrictPixelShaders(bool restricted) {
+    KGraphicGL::flushPending();
     if (restricted && pixelShaders_) glDisable(GL_FRAGMENT_PROGRAM_ARB);
     pixelShaders_ = !restricted && pixelShadersFound_;
 }
@@ -426,6 +432,7 @@ void KWindowGL::setMaxFrameRate(int rate) {
 }
 
 void KWindowGL::setView2D(float x, float y, float angle, float scale, bool clear) {
+    KGraphicGL::flushPending();
     if (clipActive_) setClipRect(false, 0, 0, 0, 0, true);
     const float vw = static_cast<float>(viewWidth_), vh = static_cast<float>(viewHeight_);
     glMatrixMode(GL_PROJECTION);
@@ -459,6 +466,7 @@ void KWindowGL::setView2D(float x, float y, float angle, float scale, bool clear
 }
 
 void KWindowGL::setTransform2D(const float matrix[16]) {
+    KGraphicGL::flushPending();
     glMatrixMode(GL_MODELVIEW);
     glLoadIdentity();
     if (renderingIntoPicture_) glTranslatef(0, static_cast<float>(viewHeight_), 0);
@@ -469,6 +477,7 @@ void KWindowGL::setTransform2D(const float matrix[16]) {
 }
 
 void KWindowGL::setClipRect(bool enable, float x1, float y1, float x2, float y2, bool setViewport) {
+    KGraphicGL::flushPending();
     if (!enable) {
         if (!clipActive_) return;
         if (renderingIntoPicture_) {
@@ -513,6 +522,7 @@ void KWindowGL::setClipRect(bool enable, float x1, float y1, float x2, float y2,
 }
 
 void KWindowGL::beginPass3D(bool clearDepth, bool depthWrite, int cullMode) {
+    KGraphicGL::flushPending();
     glEnable(GL_DEPTH_TEST);
     glDepthMask(depthWrite ? GL_TRUE : GL_FALSE);
     if (cullMode == 0) {
@@ -528,6 +538,7 @@ void KWindowGL::beginPass3D(bool clearDepth, bool depthWrite, int cullMode) {
 }
 
 void KWindowGL::setMatrix(int kind, const float matrix[16]) {
+    KGraphicGL::flushPending();
     if (kind == 0 || kind == 1) {
         std::memcpy(kind == 0 ? projection_ : view_, matrix, sizeof(float) * 16);
         glMatrixMode(GL_PROJECTION);
@@ -541,12 +552,14 @@ void KWindowGL::setMatrix(int kind, const float matrix[16]) {
 }
 
 void KWindowGL::setAmbientLight(float r, float g, float b, float a) {
+    KGraphicGL::flushPending();
     const GLfloat colour[4] = {r, g, b, a};
     glEnable(GL_LIGHTING);
     glLightModelfv(GL_LIGHT_MODEL_AMBIENT, colour);
 }
 
 void KWindowGL::setLight(int index, const KLight *light) {
+    KGraphicGL::flushPending();
     if (index < 0 || index > 7) return;
     const GLenum id = GL_LIGHT0 + static_cast<GLenum>(index);
     if (!light) {
@@ -581,6 +594,7 @@ void KWindowGL::setLight(int index, const KLight *light) {
 }
 
 void KWindowGL::setMaterialColor(float r, float g, float b, float a) {
+    KGraphicGL::flushPending();
     const GLfloat none[4] = {0, 0, 0, 0}, white[4] = {1, 1, 1, 1}, colour[4] = {r, g, b, a};
     glMaterialfv(GL_FRONT_AND_BACK, GL_EMISSION, none);
     // No specular highlight, as on the Direct3D renderers, which leave specular lighting off: with the
@@ -591,6 +605,7 @@ void KWindowGL::setMaterialColor(float r, float g, float b, float a) {
 }
 
 void KWindowGL::endPass3D() {
+    KGraphicGL::flushPending();
     glDisable(GL_LIGHTING);
     glDisable(GL_COLOR_MATERIAL);
     glDisable(GL_DEPTH_TEST);
@@ -601,6 +616,7 @@ void KWindowGL::endPass3D() {
 }
 
 void KWindowGL::setAlphaTest(bool enable, uint8_t reference) {
+    KGraphicGL::flushPending();
     if (!alphaTestSupported_) return;
     alphaTestOn_ = enable;
     alphaTestReference_ = reference;
@@ -613,6 +629,7 @@ void KWindowGL::setAlphaTest(bool enable, uint8_t reference) {
 }
 
 void KWindowGL::beginRenderingIntoPicture(int textureWidth, int textureHeight) {
+    KGraphicGL::flushPending();
     viewWidth_ = textureWidth;
     viewHeight_ = textureHeight;
     renderingIntoPicture_ = true;
@@ -620,6 +637,7 @@ void KWindowGL::beginRenderingIntoPicture(int textureWidth, int textureHeight) {
 }
 
 void KWindowGL::endRenderingIntoPicture() {
+    KGraphicGL::flushPending();
     viewWidth_ = gameWidth_;
     viewHeight_ = gameHeight_;
     renderingIntoPicture_ = false;
@@ -632,11 +650,13 @@ void KWindowGL::endRenderingIntoPicture() {
 }
 
 void KWindowGL::presentFrame() {
+    KGraphicGL::flushPending();
     host_->swapBuffers();
     KWindowPictureLayer::endFrame();
 }
 
 void KWindowGL::beginScreenSpace() {
+    KGraphicGL::flushPending();
     glViewport(0, 0, modeWidth_, modeHeight_);
     glDisable(GL_SCISSOR_TEST);
     glMatrixMode(GL_PROJECTION);
@@ -648,6 +668,7 @@ void KWindowGL::beginScreenSpace() {
 }
 
 void KWindowGL::endScreenSpace() {
+    KGraphicGL::flushPending();
     areaViewport();
     glScissor(areaX_, areaY_, areaWidth_, areaHeight_);
     glEnable(GL_SCISSOR_TEST);
@@ -655,6 +676,7 @@ void KWindowGL::endScreenSpace() {
 }
 
 bool KWindowGL::readBackBufferArea(std::vector<uint32_t> &pixels) {
+    KGraphicGL::flushPending();
     if (!host_->exists() || areaWidth_ <= 0 || areaHeight_ <= 0) return false;
     const size_t w = static_cast<size_t>(areaWidth_), h = static_cast<size_t>(areaHeight_);
     std::vector<unsigned char> rgb(w * h * 3);

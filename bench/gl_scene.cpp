@@ -1,0 +1,202 @@
+// The standard scene (StandardScene.h) through our OpenGL renderer against SDL2's own OpenGL renderer
+// (render driver "opengl") drawing the same work, at 1360x768 and 1920x1080, on the same OpenGL driver
+// in the same run. Both sides present every frame (swap) and, on the offscreen video driver, where a
+// swap does not flush, wait for the frame to finish as our host does. Textures are in each side's native
+// format and uploaded once. Prints frames per second of both and the ratio for each size. Without an
+// OpenGL context (the dummy video driver, no EGL) it says so in one line and measures nothing.
+#include "bench/BenchTimes.h"
+#include "bench/StandardScene.h"
+#include "platform/KBatch.h"
+#include "platform/KFactory.h"
+#include "platform/KGraphic.h"
+#include "platform/KWindow.h"
+
+#include <SDL.h>
+#include <SDL_opengl.h>
+#include <benchmark/benchmark.h>
+
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace {
+
+using namespace StandardScene;
+
+bool OffscreenVideo() {
+    const char *driver = SDL_GetCurrentVideoDriver();
+    return driver && std::strcmp(driver, "offscreen") == 0;
+}
+
+void BM_MireGLScene(benchmark::State &state) {
+    const int width = int(state.range(0)), height = int(state.range(1));
+    std::unique_ptr<KWindow> window(KFactory::createKWindow(K_OPENGL));
+    if (!window || !window->createWindowAndDevice(width, height, 32, true, "bench")) {
+        state.SkipWithError("no OpenGL window");
+        return;
+    }
+    window->setMaxFrameRate(-1); // no vertical sync, no pacing
+    const auto backdropPixels = Backdrop(width, height), spritePixels = Sprite();
+    std::unique_ptr<KGraphic> backdrop(KFactory::createKGraphic()), sprite(KFactory::createKGraphic());
+    backdrop->createFromPixelArray(backdropPixels.data(), width, height, true, false, true);
+    sprite->createFromPixelArray(spritePixels.data(), kSprite, kSprite, true, true, true);
+    sprite->setTextureFiltering(true);
+    std::unique_ptr<KBatch> batch(KFactory::createKBatch());
+    batch->reserveQuads(kQuads);
+    for (auto _ : state) {
+        window->setView2D(0, 0, 0, 1, true);
+        backdrop->drawImageRect(0, 0, float(width), float(height), 0, 0, false, false);
+        for (int i = 0; i < kBlended; ++i)
+            sprite->drawImageAlpha(0, 0, kSprite, kSprite, int16_t(SpriteX(i, width)), int16_t(SpriteY(i, height)),
+                                   false, false);
+        for (int i = 0; i < kRotated; ++i)
+            sprite->drawImageAlphaEx(0, 0, kSprite, kSprite, int16_t(SpriteX(i + 300, width)),
+                                     int16_t(SpriteY(i + 300, height)), RotatedAngle(i), RotatedScale(i), 1,
+                                     false, false, 0, 0);
+        batch->beginQuads(sprite.get());
+        for (int i = 0; i < kQuads; ++i)
+            batch->drawImageAlphaEx(0, 0, kSprite, kSprite, QuadX(i, width), QuadY(i, height), 0, kQuadScale,
+                                    1, false, false, 0, 0);
+        batch->flushQuads();
+        window->flipBackBuffer(false);
+    }
+    state.counters["fps"] = benchmark::Counter(double(state.iterations()), benchmark::Counter::kIsRate);
+}
+
+// SDL's renderer on a window of its own with the same context attributes as ours.
+void BM_SdlOpenGLScene(benchmark::State &state) {
+    const int width = int(state.range(0)), height = int(state.range(1));
+    SDL_GL_ResetAttributes();
+    SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK, SDL_GL_CONTEXT_PROFILE_COMPATIBILITY);
+    SDL_GL_SetAttribute(SDL_GL_DOUBLEBUFFER, 1);
+    SDL_Window *window = SDL_CreateWindow("peer", SDL_WINDOWPOS_UNDEFINED, SDL_WINDOWPOS_UNDEFINED, width,
+                                          height, SDL_WINDOW_OPENGL | SDL_WINDOW_HIDDEN);
+    SDL_Renderer *renderer = window ? SDL_CreateRenderer(window, -1, SDL_RENDERER_ACCELERATED) : nullptr;
+    SDL_RendererInfo info{};
+    if (!renderer || SDL_GetRendererInfo(renderer, &info) != 0 || std::strcmp(info.name, "opengl") != 0) {
+        state.SkipWithError("no SDL opengl renderer");
+        if (renderer) SDL_DestroyRenderer(renderer);
+        if (window) SDL_DestroyWindow(window);
+        return;
+    }
+    const auto finish = reinterpret_cast<void(APIENTRY *)()>(SDL_GL_GetProcAddress("glFinish"));
+    const bool waitForFrame = OffscreenVideo() && finish;
+    const auto backdropPixels = Backdrop(width, height), spritePixels = Sprite();
+    SDL_Texture *backdrop =
+        SDL_CreateTexture(renderer, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STATIC, width, height);
+    SDL_UpdateTexture(backdrop, nullptr, backdropPixels.data(), width * 4);
+    SDL_SetTextureBlendMode(backdrop, SDL_BLENDMODE_NONE);
+    SDL_Texture *sprite =
+        SDL_CreateTexture(renderer, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STATIC, kSprite, kSprite);
+    SDL_UpdateTexture(sprite, nullptr, spritePixels.data(), kSprite * 4);
+    SDL_SetTextureBlendMode(sprite, SDL_BLENDMODE_BLEND);
+    SDL_SetTextureScaleMode(sprite, SDL_ScaleModeLinear);
+    std::vector<SDL_Vertex> vertices;
+    std::vector<int> indices;
+    vertices.reserve(kQuads * 4);
+    indices.reserve(kQuads * 6);
+    const float q = kSprite * kQuadScale;
+    for (int i = 0; i < kQuads; ++i) {
+        const float x = QuadX(i, width) + (kSprite - q) / 2, y = QuadY(i, height) + (kSprite - q) / 2;
+        const int base = int(vertices.size());
+        const SDL_Color white{255, 255, 255, 255};
+        vertices.push_back({{x, y}, white, {0, 0}});
+        vertices.push_back({{x + q, y}, white, {1, 0}});
+        vertices.push_back({{x + q, y + q}, white, {1, 1}});
+        vertices.push_back({{x, y + q}, white, {0, 1}});
+        for (int k : {0, 1, 2, 0, 2, 3})
+            indices.push_back(base + k);
+    }
+    for (auto _ : state) {
+        SDL_SetRenderDrawColor(renderer, 0, 0, 0, 255);
+        SDL_RenderClear(renderer);
+        SDL_RenderCopy(renderer, backdrop, nullptr, nullptr);
+        for (int i = 0; i < kBlended; ++i) {
+            const SDL_FRect to{SpriteX(i, width), SpriteY(i, height), kSprite, kSprite};
+            SDL_RenderCopyF(renderer, sprite, nullptr, &to);
+        }
+        for (int i = 0; i < kRotated; ++i) {
+            const float size = kSprite * RotatedScale(i);
+            const SDL_FRect to{SpriteX(i + 300, width) + (kSprite - size) / 2,
+                               SpriteY(i + 300, height) + (kSprite - size) / 2, size, size};
+            SDL_RenderCopyExF(renderer, sprite, nullptr, &to, -double(RotatedAngle(i)), nullptr,
+                              SDL_FLIP_NONE);
+        }
+        SDL_RenderGeometry(renderer, sprite, vertices.data(), int(vertices.size()), indices.data(),
+                           int(indices.size()));
+        SDL_RenderPresent(renderer);
+        if (waitForFrame) finish();
+    }
+    state.counters["fps"] = benchmark::Counter(double(state.iterations()), benchmark::Counter::kIsRate);
+    SDL_DestroyTexture(sprite);
+    SDL_DestroyTexture(backdrop);
+    SDL_DestroyRenderer(renderer);
+    SDL_DestroyWindow(window);
+}
+
+// The ratio is taken from real time; the CPU column is the time of every thread of the process, the
+// driver's rasterising threads included.
+BENCHMARK(BM_MireGLScene)
+    ->Args({1360, 768})
+    ->Args({1920, 1080})
+    ->Unit(benchmark::kMillisecond)
+    ->MeasureProcessCPUTime()
+    ->UseRealTime();
+BENCHMARK(BM_SdlOpenGLScene)
+    ->Args({1360, 768})
+    ->Args({1920, 1080})
+    ->Unit(benchmark::kMillisecond)
+    ->MeasureProcessCPUTime()
+    ->UseRealTime();
+
+// Whether this video driver gives an OpenGL context at all; the reason when it doesn't.
+bool OpenGLAvailable(std::string &reason) {
+    SDL_Window *window = SDL_CreateWindow("probe", SDL_WINDOWPOS_UNDEFINED, SDL_WINDOWPOS_UNDEFINED, 64, 64,
+                                          SDL_WINDOW_OPENGL | SDL_WINDOW_HIDDEN);
+    SDL_GLContext context = window ? SDL_GL_CreateContext(window) : nullptr;
+    if (!context) reason = SDL_GetError();
+    if (context) SDL_GL_DeleteContext(context);
+    if (window) SDL_DestroyWindow(window);
+    return context != nullptr;
+}
+
+} // namespace
+
+int main(int argc, char **argv) {
+    if (!std::getenv("SDL_VIDEODRIVER")) SDL_setenv("SDL_VIDEODRIVER", "offscreen", 1);
+    if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
+        std::printf("gl_scene: no video (%s); nothing measured\n", SDL_GetError());
+        return 0;
+    }
+    std::string reason;
+    if (!OpenGLAvailable(reason)) {
+        std::printf("gl_scene: no OpenGL context with the video driver \"%s\" (%s); nothing measured\n",
+                    SDL_GetCurrentVideoDriver(), reason.c_str());
+        SDL_QuitSubSystem(SDL_INIT_VIDEO);
+        return 0;
+    }
+    benchmark::Initialize(&argc, argv);
+    TimeKeepingReporter reporter;
+    benchmark::RunSpecifiedBenchmarks(&reporter);
+    benchmark::Shutdown();
+    // Real time a frame of the run whose name begins with prefix; 0 when it did not run.
+    auto frameTime = [&reporter](const std::string &prefix) {
+        for (const auto &[name, time] : reporter.times)
+            if (name.compare(0, prefix.size(), prefix) == 0) return time;
+        return 0.0;
+    };
+    for (const char *size : {"1360/768", "1920/1080"}) {
+        const double ours = frameTime(std::string("BM_MireGLScene/") + size + "/"),
+                     peer = frameTime(std::string("BM_SdlOpenGLScene/") + size + "/");
+        if (ours <= 0 || peer <= 0) continue;
+        std::string label = size;
+        label[label.find('/')] = 'x';
+        std::printf("Scene %s frames per second: ours %.1f, SDL2 opengl renderer %.1f; ours / SDL2 = %.2f\n",
+                    label.c_str(), 1000.0 / ours, 1000.0 / peer, peer / ours);
+    }
+    SDL_QuitSubSystem(SDL_INIT_VIDEO);
+    return 0;
+}
