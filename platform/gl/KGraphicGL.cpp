@@ -31,10 +31,13 @@ struct Stream {
     int texture = 0;
     bool blended = false;
     int source = 0, dest = 0;
+    // Sampled nearest although the picture filters: every part of the run lands texel centre on pixel
+    // centre, where a filter gives the texel itself, only with more work for each pixel.
+    bool nearest = false;
     // Every vertex is opaque white: the texture replaces the colour and no colour array is needed.
     bool white = true;
     unsigned buffer = 0; // vertex buffer object the stream is uploaded into; 0 draws from memory
-    size_t bufferBytes = 0;
+    long draws = 0;
 };
 
 // Class-wide drawing state: one copy for every OpenGL picture, so state is set
@@ -162,6 +165,10 @@ void streamArrays(const Stream &s) {
     KGraphicGL::arrayOwner = &state.stream;
 }
 
+bool IsWhole(float v) {
+    return v == std::floor(v);
+}
+
 void untexturedDraw(GLenum mode, int count, const float *xy, int source, int dest, float r, float g, float b,
                     float a) {
     KGraphicGL::flushPending();
@@ -255,8 +262,11 @@ void KGraphicGL::dropPending() {
     state.stream.vertices.clear();
     state.stream.picture = nullptr;
     state.stream.buffer = 0;
-    state.stream.bufferBytes = 0;
     if (arrayOwner == &state.stream) arrayOwner = nullptr;
+}
+
+long KGraphicGL::getStreamDrawCount() {
+    return state.stream.draws;
 }
 
 void KGraphicGL::flushPending() {
@@ -270,20 +280,28 @@ void KGraphicGL::flushPending() {
             gl.glGenBuffersARB(1, &name);
             s.buffer = name;
         }
+        if (s.nearest) {
+            const GLenum target = GLenum(picture->targets_[s.texture]);
+            glTexParameteri(target, GL_TEXTURE_MIN_FILTER, GL_NEAREST);
+            glTexParameteri(target, GL_TEXTURE_MAG_FILTER, GL_NEAREST);
+            picture->filterDirty_[s.texture] = true; // its own filter again at its next use
+        }
         setBlend(s.blended, s.source, s.dest);
         setTexEnv(s.white ? GL_REPLACE : GL_MODULATE);
         streamArrays(s);
         glDrawArrays(GL_TRIANGLES, 0, GLsizei(s.vertices.size()));
+        ++s.draws;
     }
     s.vertices.clear();
     s.picture = nullptr;
 }
 
-KGraphicGL::StreamVertex *KGraphicGL::queue(int texture, bool blended, int count) {
+KGraphicGL::StreamVertex *KGraphicGL::queue(int texture, bool blended, bool nearest, int count) {
     Stream &s = state.stream;
     const int source = blended ? blendSource_ : 0, dest = blended ? blendDest_ : 0;
     if (s.picture && (s.picture != this || s.texture != texture || s.blended != blended || s.source != source ||
-                      s.dest != dest || s.vertices.size() + size_t(count) > kMaxStreamVertices))
+                      s.dest != dest || s.nearest != nearest ||
+                      s.vertices.size() + size_t(count) > kMaxStreamVertices))
         flushPending();
     if (!s.picture) {
         s.picture = this;
@@ -291,6 +309,7 @@ KGraphicGL::StreamVertex *KGraphicGL::queue(int texture, bool blended, int count
         s.blended = blended;
         s.source = source;
         s.dest = dest;
+        s.nearest = nearest;
         s.white = true;
     }
     const size_t at = s.vertices.size();
@@ -309,9 +328,20 @@ void KGraphicGL::releaseAllImages() {
 
 // ---- Settings
 
-void KGraphicGL::samplingChanged() {
-    // Parts already queued were meant with the old sampling.
+void KGraphicGL::setTextureFiltering(bool linear) {
     if (state.stream.picture == this) flushPending();
+    KGraphic::setTextureFiltering(linear);
+}
+void KGraphicGL::setMipmapping(bool enable) {
+    if (state.stream.picture == this) flushPending();
+    KGraphic::setMipmapping(enable);
+}
+void KGraphicGL::setTextureWrapMode(int mode) {
+    if (state.stream.picture == this) flushPending();
+    KGraphic::setTextureWrapMode(mode);
+}
+
+void KGraphicGL::samplingChanged() {
     std::fill(std::begin(filterDirty_), std::end(filterDirty_), true);
     std::fill(std::begin(wrapDirty_), std::end(wrapDirty_), true);
 }
@@ -404,7 +434,7 @@ bool KGraphicGL::queueBatchQuads(const float *positions, int stride, const float
                                  const float *colours, int quads) {
     if (names_[0] == 0 || quads <= 0) return false;
     for (int q = 0; q < quads; ++q) {
-        StreamVertex *out = queue(0, true, 6);
+        StreamVertex *out = queue(0, true, false, 6);
         // Corners in order around the quad, drawn as the triangles 0 1 2 and 0 2 3.
         for (int k = 0; k < 6; ++k) {
             static constexpr int kCorner[6] = {0, 1, 2, 0, 2, 3};
@@ -430,12 +460,15 @@ void KGraphicGL::drawTexturePart(int texture, float tx0, float ty0, float tx1, f
     // Corners top-left, top-right, bottom-left, bottom-right in OpenGL's y-up coordinates: the part's
     // rectangle turned and scaled about the pivot.
     float xy[8];
+    bool nearest = false;
     if (frame.angle == 0 && frame.scale == 1) {
         const float left = frame.pivotX + x0, right = frame.pivotX + x1;
         const float top = state.viewHeight - (frame.pivotY + y0),
                     bottom = state.viewHeight - (frame.pivotY + y1);
         const float corners[8] = {left, top, right, top, left, bottom, right, bottom};
         std::copy(corners, corners + 8, xy);
+        nearest = linear_ && IsWhole(left) && IsWhole(top) && IsWhole(tx0) && IsWhole(ty0) &&
+                  x1 - x0 == tx1 - tx0 && y1 - y0 == ty1 - ty0 && state.window && state.window->isPixelExact();
     } else {
         const float radians = frame.angle * 3.14159265358979f / 180.0f;
         const float c = std::cos(radians) * frame.scale, s = std::sin(radians) * frame.scale;
@@ -451,7 +484,7 @@ void KGraphicGL::drawTexturePart(int texture, float tx0, float ty0, float tx1, f
     float rgba[4] = {1, 1, 1, 1};
     if (colorNotWhite_) std::copy(color_, color_ + 4, rgba);
     if (blended) rgba[3] *= alpha;
-    StreamVertex *out = queue(texture, blended, 6);
+    StreamVertex *out = queue(texture, blended, nearest, 6);
     // The strip's two triangles: 0 1 2 and 1 3 2, with the same diagonal as before.
     static constexpr int kCorner[6] = {0, 1, 2, 1, 3, 2};
     for (int k = 0; k < 6; ++k) {
@@ -468,7 +501,7 @@ void KGraphicGL::drawTextureTriangles(int texture, const float *xy, const float 
     triangles = std::min(triangles, kMaxClippedTriangles);
     float rgba[4] = {1, 1, 1, 1};
     if (colorNotWhite_) std::copy(color_, color_ + 4, rgba);
-    StreamVertex *out = queue(texture, true, triangles * 3);
+    StreamVertex *out = queue(texture, true, false, triangles * 3);
     for (int i = 0; i < triangles * 3; ++i)
         out[i] = {xy[i * 2],        state.viewHeight - xy[i * 2 + 1], uv[i * 2] / divX, uv[i * 2 + 1] / divY,
                   rgba[0],          rgba[1],                          rgba[2],          rgba[3]};

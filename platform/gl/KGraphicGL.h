@@ -21,6 +21,10 @@ public:
     void endRenderToTarget() override;
     bool isRenderTargetLost() override { return false; } // framebuffer objects are never lost
     bool copyFromBackBuffer(PixelFilter filter, bool tiled, const KTileRecord *plan = nullptr) override;
+    // Parts already queued were meant with the old sampling: they are drawn first.
+    void setTextureFiltering(bool linear) override;
+    void setMipmapping(bool enable) override;
+    void setTextureWrapMode(int mode) override;
     void setDrawColor(float red, float green, float blue, float alpha) override;
     void drawPoint(float x, float y, float r, float g, float b, float a) override;
     void drawLine(float x1, float y1, float x2, float y2, float r, float g, float b, float a) override;
@@ -69,6 +73,8 @@ public:
     // for each run of the same texture and drawing state. Whatever changes other OpenGL state, reads
     // pixels or presents draws them first.
     static void flushPending();
+    // Draw calls the stream has made in this process (each is one run).
+    static long getStreamDrawCount();
 
     // One vertex of that stream: position and texture coordinate as OpenGL takes them, and colour.
     struct StreamVertex {
@@ -91,8 +97,8 @@ protected:
 private:
     bool applyTexture(int index);
     void applyColour(bool blended, float alpha);
-    // Room for count vertices of the stream in a run of this texture and blend.
-    StreamVertex *queue(int texture, bool blended, int count);
+    // Room for count vertices of the stream in a run of this texture, blend and sampling.
+    StreamVertex *queue(int texture, bool blended, bool nearest, int count);
     static void queueColour(const float rgba[4]);
     // Forgets the stream without drawing it (its context is going or gone).
     static void dropPending();

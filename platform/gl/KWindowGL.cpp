@@ -6,6 +6,7 @@
 #include "platform/gl/KPixelShaderGL.h"
 #include "platform/gl/KWindowGLEntryPoints.h"
 
+#include <cmath>
 #include <cstring>
 #include <string>
 
@@ -144,6 +145,7 @@ void KWindowGL::setPictureViewHeight(float height) {
 bool KWindowGL::createWindowAndDevice(int width, int height, int bitDepth, bool windowed, const char *title,
                                       int) {
     cleanUp();
+    viewExact_ = clipViewport_ = false;
     silent_ = probe_;
     log("creating %dx%d game window (%s mode)", width, height, windowed ? "windowed" : "fullscreen");
     if (!Host::InitVideo()) {
@@ -338,6 +340,7 @@ bool KWindowGL::isAccelerated() {
 
 bool KWindowGL::toggleFullScreen(bool full) {
     KGraphicGL::flushPending();
+    viewExact_ = clipViewport_ = false; // the game area changes: the next 2D view tells again
     if (full == fullScreen_) return true;
     if (!host_->exists()) return false;
     const int mouseX = KUserInput::getMouseXRounded();
@@ -447,6 +450,9 @@ void KWindowGL::setView2D(float x, float y, float angle, float scale, bool clear
     }
     glMatrixMode(GL_MODELVIEW);
     glLoadIdentity();
+    const bool wholeShift = x == std::floor(x) && y == std::floor(y);
+    viewExact_ = angle == 0 && scale == 1 && wholeShift &&
+                 (renderingIntoPicture_ || (areaWidth_ == viewWidth_ && areaHeight_ == viewHeight_));
     if (renderingIntoPicture_) {
         const float gw = static_cast<float>(gameWidth_), gh = static_cast<float>(gameHeight_);
         glTranslatef(0, vh - gh, 0);
@@ -467,6 +473,7 @@ void KWindowGL::setView2D(float x, float y, float angle, float scale, bool clear
 
 void KWindowGL::setTransform2D(const float matrix[16]) {
     KGraphicGL::flushPending();
+    viewExact_ = false;
     glMatrixMode(GL_MODELVIEW);
     glLoadIdentity();
     if (renderingIntoPicture_) glTranslatef(0, static_cast<float>(viewHeight_), 0);
@@ -493,6 +500,7 @@ void KWindowGL::setClipRect(bool enable, float x1, float y1, float x2, float y2,
                 glDisable(GL_SCISSOR_TEST);
         }
         clipActive_ = false;
+        clipViewport_ = false;
         return;
     }
     auto clamp = [](float v, int limit) {
@@ -516,6 +524,8 @@ void KWindowGL::setClipRect(bool enable, float x1, float y1, float x2, float y2,
         top = areaY_ + areaHeight_ - static_cast<int>(y1) * areaHeight_ / vh;
     }
     if (setViewport) glViewport(left, bottom, right - left, top - bottom);
+    // The view now stretches over the clip's viewport.
+    clipViewport_ = setViewport;
     glScissor(left, bottom, right - left, top - bottom);
     glEnable(GL_SCISSOR_TEST);
     clipActive_ = true;
@@ -523,6 +533,7 @@ void KWindowGL::setClipRect(bool enable, float x1, float y1, float x2, float y2,
 
 void KWindowGL::beginPass3D(bool clearDepth, bool depthWrite, int cullMode) {
     KGraphicGL::flushPending();
+    viewExact_ = false;
     glEnable(GL_DEPTH_TEST);
     glDepthMask(depthWrite ? GL_TRUE : GL_FALSE);
     if (cullMode == 0) {
@@ -539,6 +550,7 @@ void KWindowGL::beginPass3D(bool clearDepth, bool depthWrite, int cullMode) {
 
 void KWindowGL::setMatrix(int kind, const float matrix[16]) {
     KGraphicGL::flushPending();
+    viewExact_ = false;
     if (kind == 0 || kind == 1) {
         std::memcpy(kind == 0 ? projection_ : view_, matrix, sizeof(float) * 16);
         glMatrixMode(GL_PROJECTION);
@@ -630,6 +642,7 @@ void KWindowGL::setAlphaTest(bool enable, uint8_t reference) {
 
 void KWindowGL::beginRenderingIntoPicture(int textureWidth, int textureHeight) {
     KGraphicGL::flushPending();
+    viewExact_ = false; // until the 2D view of the new viewport is set
     viewWidth_ = textureWidth;
     viewHeight_ = textureHeight;
     renderingIntoPicture_ = true;
@@ -638,6 +651,7 @@ void KWindowGL::beginRenderingIntoPicture(int textureWidth, int textureHeight) {
 
 void KWindowGL::endRenderingIntoPicture() {
     KGraphicGL::flushPending();
+    viewExact_ = false; // until the 2D view of the new viewport is set
     viewWidth_ = gameWidth_;
     viewHeight_ = gameHeight_;
     renderingIntoPicture_ = false;
@@ -657,6 +671,9 @@ void KWindowGL::presentFrame() {
 
 void KWindowGL::beginScreenSpace() {
     KGraphicGL::flushPending();
+    screenSpaceSavedExact_ = viewExact_ && !clipViewport_;
+    viewExact_ = true;
+    clipViewport_ = false;
     glViewport(0, 0, modeWidth_, modeHeight_);
     glDisable(GL_SCISSOR_TEST);
     glMatrixMode(GL_PROJECTION);
@@ -669,6 +686,7 @@ void KWindowGL::beginScreenSpace() {
 
 void KWindowGL::endScreenSpace() {
     KGraphicGL::flushPending();
+    viewExact_ = screenSpaceSavedExact_;
     areaViewport();
     glScissor(areaX_, areaY_, areaWidth_, areaHeight_);
     glEnable(GL_SCISSOR_TEST);
