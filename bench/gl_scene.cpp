@@ -6,9 +6,7 @@
 // OpenGL context (the dummy video driver, no EGL) it says so in one line and measures nothing.
 #include "bench/BenchTimes.h"
 #include "bench/StandardScene.h"
-#include "platform/KBatch.h"
 #include "platform/KFactory.h"
-#include "platform/KGraphic.h"
 #include "platform/KWindow.h"
 
 #include <SDL.h>
@@ -20,7 +18,6 @@
 #include <cstring>
 #include <memory>
 #include <string>
-#include <vector>
 
 namespace {
 
@@ -39,28 +36,10 @@ void BM_MireGLScene(benchmark::State &state) {
         return;
     }
     window->setMaxFrameRate(-1); // no vertical sync, no pacing
-    const auto backdropPixels = Backdrop(width, height), spritePixels = Sprite();
-    std::unique_ptr<KGraphic> backdrop(KFactory::createKGraphic()), sprite(KFactory::createKGraphic());
-    backdrop->createFromPixelArray(backdropPixels.data(), width, height, true, false, true);
-    sprite->createFromPixelArray(spritePixels.data(), kSprite, kSprite, true, true, true);
-    sprite->setTextureFiltering(true);
-    std::unique_ptr<KBatch> batch(KFactory::createKBatch());
-    batch->reserveQuads(kQuads);
+    MireScene scene(width, height);
     for (auto _ : state) {
         window->setView2D(0, 0, 0, 1, true);
-        backdrop->drawImageRect(0, 0, float(width), float(height), 0, 0, false, false);
-        for (int i = 0; i < kBlended; ++i)
-            sprite->drawImageAlpha(0, 0, kSprite, kSprite, int16_t(SpriteX(i, width)), int16_t(SpriteY(i, height)),
-                                   false, false);
-        for (int i = 0; i < kRotated; ++i)
-            sprite->drawImageAlphaEx(0, 0, kSprite, kSprite, int16_t(SpriteX(i + 300, width)),
-                                     int16_t(SpriteY(i + 300, height)), RotatedAngle(i), RotatedScale(i), 1,
-                                     false, false, 0, 0);
-        batch->beginQuads(sprite.get());
-        for (int i = 0; i < kQuads; ++i)
-            batch->drawImageAlphaEx(0, 0, kSprite, kSprite, QuadX(i, width), QuadY(i, height), 0, kQuadScale,
-                                    1, false, false, 0, 0);
-        batch->flushQuads();
+        scene.draw();
         window->flipBackBuffer(false);
     }
     state.counters["fps"] = benchmark::Counter(double(state.iterations()), benchmark::Counter::kIsRate);
@@ -84,55 +63,15 @@ void BM_SdlOpenGLScene(benchmark::State &state) {
     }
     const auto finish = reinterpret_cast<void(APIENTRY *)()>(SDL_GL_GetProcAddress("glFinish"));
     const bool waitForFrame = OffscreenVideo() && finish;
-    const auto backdropPixels = Backdrop(width, height), spritePixels = Sprite();
-    SDL_Texture *backdrop =
-        SDL_CreateTexture(renderer, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STATIC, width, height);
-    SDL_UpdateTexture(backdrop, nullptr, backdropPixels.data(), width * 4);
-    SDL_SetTextureBlendMode(backdrop, SDL_BLENDMODE_NONE);
-    SDL_Texture *sprite =
-        SDL_CreateTexture(renderer, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STATIC, kSprite, kSprite);
-    SDL_UpdateTexture(sprite, nullptr, spritePixels.data(), kSprite * 4);
-    SDL_SetTextureBlendMode(sprite, SDL_BLENDMODE_BLEND);
-    SDL_SetTextureScaleMode(sprite, SDL_ScaleModeLinear);
-    std::vector<SDL_Vertex> vertices;
-    std::vector<int> indices;
-    vertices.reserve(kQuads * 4);
-    indices.reserve(kQuads * 6);
-    const float q = kSprite * kQuadScale;
-    for (int i = 0; i < kQuads; ++i) {
-        const float x = QuadX(i, width) + (kSprite - q) / 2, y = QuadY(i, height) + (kSprite - q) / 2;
-        const int base = int(vertices.size());
-        const SDL_Color white{255, 255, 255, 255};
-        vertices.push_back({{x, y}, white, {0, 0}});
-        vertices.push_back({{x + q, y}, white, {1, 0}});
-        vertices.push_back({{x + q, y + q}, white, {1, 1}});
-        vertices.push_back({{x, y + q}, white, {0, 1}});
-        for (int k : {0, 1, 2, 0, 2, 3})
-            indices.push_back(base + k);
-    }
-    for (auto _ : state) {
-        SDL_SetRenderDrawColor(renderer, 0, 0, 0, 255);
-        SDL_RenderClear(renderer);
-        SDL_RenderCopy(renderer, backdrop, nullptr, nullptr);
-        for (int i = 0; i < kBlended; ++i) {
-            const SDL_FRect to{SpriteX(i, width), SpriteY(i, height), kSprite, kSprite};
-            SDL_RenderCopyF(renderer, sprite, nullptr, &to);
+    {
+        SdlScene scene(renderer, width, height);
+        for (auto _ : state) {
+            scene.draw();
+            SDL_RenderPresent(renderer);
+            if (waitForFrame) finish();
         }
-        for (int i = 0; i < kRotated; ++i) {
-            const float size = kSprite * RotatedScale(i);
-            const SDL_FRect to{SpriteX(i + 300, width) + (kSprite - size) / 2,
-                               SpriteY(i + 300, height) + (kSprite - size) / 2, size, size};
-            SDL_RenderCopyExF(renderer, sprite, nullptr, &to, -double(RotatedAngle(i)), nullptr,
-                              SDL_FLIP_NONE);
-        }
-        SDL_RenderGeometry(renderer, sprite, vertices.data(), int(vertices.size()), indices.data(),
-                           int(indices.size()));
-        SDL_RenderPresent(renderer);
-        if (waitForFrame) finish();
     }
     state.counters["fps"] = benchmark::Counter(double(state.iterations()), benchmark::Counter::kIsRate);
-    SDL_DestroyTexture(sprite);
-    SDL_DestroyTexture(backdrop);
     SDL_DestroyRenderer(renderer);
     SDL_DestroyWindow(window);
 }

@@ -133,7 +133,8 @@ void KBatchGL::flushQuads() {
         // Flat quads join the pictures' stream: a run of the same picture before or after them is drawn
         // in the same call.
         if (picture)
-            picture->queueBatchQuads(positions_.data(), 4, texcoords_.data(), colours_.data(), quadVertices_ / 4);
+            picture->queueBatchQuads(positions_.data(), 4, texcoords_.data(), colours_.data(),
+                                     quadVertices_ / 4);
     } else if (picture && picture->bindForBatch()) {
         // The picture's texture first: binding it draws what the stream holds, which points the shared
         // arrays elsewhere.

@@ -34,6 +34,8 @@ struct Stream {
     // Sampled nearest although the picture filters: every part of the run lands texel centre on pixel
     // centre, where a filter gives the texel itself, only with more work for each pixel.
     bool nearest = false;
+    // GL_QUADS (four corners in order around each quad, each corner transformed once) or GL_TRIANGLES.
+    unsigned mode = GL_QUADS;
     // Every vertex is opaque white: the texture replaces the colour and no colour array is needed.
     bool white = true;
     unsigned buffer = 0; // vertex buffer object the stream is uploaded into; 0 draws from memory
@@ -289,18 +291,19 @@ void KGraphicGL::flushPending() {
         setBlend(s.blended, s.source, s.dest);
         setTexEnv(s.white ? GL_REPLACE : GL_MODULATE);
         streamArrays(s);
-        glDrawArrays(GL_TRIANGLES, 0, GLsizei(s.vertices.size()));
+        glDrawArrays(GLenum(s.mode), 0, GLsizei(s.vertices.size()));
         ++s.draws;
     }
     s.vertices.clear();
     s.picture = nullptr;
 }
 
-KGraphicGL::StreamVertex *KGraphicGL::queue(int texture, bool blended, bool nearest, int count) {
+KGraphicGL::StreamVertex *KGraphicGL::queue(int texture, bool blended, bool nearest, bool quads, int count) {
     Stream &s = state.stream;
     const int source = blended ? blendSource_ : 0, dest = blended ? blendDest_ : 0;
-    if (s.picture && (s.picture != this || s.texture != texture || s.blended != blended || s.source != source ||
-                      s.dest != dest || s.nearest != nearest ||
+    const unsigned mode = quads ? GL_QUADS : GL_TRIANGLES;
+    if (s.picture && (s.picture != this || s.texture != texture || s.blended != blended ||
+                      s.source != source || s.dest != dest || s.nearest != nearest || s.mode != mode ||
                       s.vertices.size() + size_t(count) > kMaxStreamVertices))
         flushPending();
     if (!s.picture) {
@@ -310,6 +313,7 @@ KGraphicGL::StreamVertex *KGraphicGL::queue(int texture, bool blended, bool near
         s.source = source;
         s.dest = dest;
         s.nearest = nearest;
+        s.mode = mode;
         s.white = true;
     }
     const size_t at = s.vertices.size();
@@ -434,14 +438,18 @@ bool KGraphicGL::queueBatchQuads(const float *positions, int stride, const float
                                  const float *colours, int quads) {
     if (names_[0] == 0 || quads <= 0) return false;
     for (int q = 0; q < quads; ++q) {
-        StreamVertex *out = queue(0, true, false, 6);
-        // Corners in order around the quad, drawn as the triangles 0 1 2 and 0 2 3.
-        for (int k = 0; k < 6; ++k) {
-            static constexpr int kCorner[6] = {0, 1, 2, 0, 2, 3};
-            const size_t n = size_t(q * 4 + kCorner[k]);
+        StreamVertex *out = queue(0, true, false, true, 4);
+        for (int k = 0; k < 4; ++k) {
+            const size_t n = size_t(q * 4 + k);
             const float *c = colours + n * 4;
-            out[k] = {positions[n * size_t(stride)], positions[n * size_t(stride) + 1], texcoords[n * 2],
-                      texcoords[n * 2 + 1], c[0], c[1], c[2], c[3]};
+            out[k] = {positions[n * size_t(stride)],
+                      positions[n * size_t(stride) + 1],
+                      texcoords[n * 2],
+                      texcoords[n * 2 + 1],
+                      c[0],
+                      c[1],
+                      c[2],
+                      c[3]};
             queueColour(c);
         }
     }
@@ -468,7 +476,8 @@ void KGraphicGL::drawTexturePart(int texture, float tx0, float ty0, float tx1, f
         const float corners[8] = {left, top, right, top, left, bottom, right, bottom};
         std::copy(corners, corners + 8, xy);
         nearest = linear_ && IsWhole(left) && IsWhole(top) && IsWhole(tx0) && IsWhole(ty0) &&
-                  x1 - x0 == tx1 - tx0 && y1 - y0 == ty1 - ty0 && state.window && state.window->isPixelExact();
+                  x1 - x0 == tx1 - tx0 && y1 - y0 == ty1 - ty0 && state.window &&
+                  state.window->isPixelExact();
     } else {
         const float radians = frame.angle * 3.14159265358979f / 180.0f;
         const float c = std::cos(radians) * frame.scale, s = std::sin(radians) * frame.scale;
@@ -484,10 +493,10 @@ void KGraphicGL::drawTexturePart(int texture, float tx0, float ty0, float tx1, f
     float rgba[4] = {1, 1, 1, 1};
     if (colorNotWhite_) std::copy(color_, color_ + 4, rgba);
     if (blended) rgba[3] *= alpha;
-    StreamVertex *out = queue(texture, blended, nearest, 6);
-    // The strip's two triangles: 0 1 2 and 1 3 2, with the same diagonal as before.
-    static constexpr int kCorner[6] = {0, 1, 2, 1, 3, 2};
-    for (int k = 0; k < 6; ++k) {
+    StreamVertex *out = queue(texture, blended, nearest, true, 4);
+    // Around the quad: top-left, top-right, bottom-right, bottom-left.
+    static constexpr int kCorner[4] = {0, 1, 3, 2};
+    for (int k = 0; k < 4; ++k) {
         const int i = kCorner[k];
         out[k] = {xy[i * 2], xy[i * 2 + 1], uv[i * 2], uv[i * 2 + 1], rgba[0], rgba[1], rgba[2], rgba[3]};
     }
@@ -501,10 +510,12 @@ void KGraphicGL::drawTextureTriangles(int texture, const float *xy, const float 
     triangles = std::min(triangles, kMaxClippedTriangles);
     float rgba[4] = {1, 1, 1, 1};
     if (colorNotWhite_) std::copy(color_, color_ + 4, rgba);
-    StreamVertex *out = queue(texture, true, false, triangles * 3);
+    StreamVertex *out = queue(texture, true, false, false, triangles * 3);
     for (int i = 0; i < triangles * 3; ++i)
-        out[i] = {xy[i * 2],        state.viewHeight - xy[i * 2 + 1], uv[i * 2] / divX, uv[i * 2 + 1] / divY,
-                  rgba[0],          rgba[1],                          rgba[2],          rgba[3]};
+        out[i] = {xy[i * 2],        state.viewHeight - xy[i * 2 + 1],
+                  uv[i * 2] / divX, uv[i * 2 + 1] / divY,
+                  rgba[0],          rgba[1],
+                  rgba[2],          rgba[3]};
     queueColour(rgba);
 }
 

@@ -97,8 +97,8 @@ protected:
 private:
     bool applyTexture(int index);
     void applyColour(bool blended, float alpha);
-    // Room for count vertices of the stream in a run of this texture, blend and sampling.
-    StreamVertex *queue(int texture, bool blended, bool nearest, int count);
+    // Room for count vertices of the stream in a run of this texture, blend, sampling and primitive.
+    StreamVertex *queue(int texture, bool blended, bool nearest, bool quads, int count);
     static void queueColour(const float rgba[4]);
     // Forgets the stream without drawing it (its context is going or gone).
     static void dropPending();

@@ -198,13 +198,17 @@ TEST_F(GLPictures, BackBufferCopyWithFilter) {
 // draws must not reach the part queued before it, and the painter's order holds across pictures,
 // batches and untextured shapes.
 TEST_F(GLPictures, QueuedPartsKeepTheirStateAndOrder) {
-    auto red = Picture(16, 16, [](int, int) { return Rgb(255, 0, 0); }, false, false);
-    auto blue = Picture(16, 16, [](int, int) { return Rgb(0, 0, 255); }, false, false);
+    auto red = Picture(
+        16, 16, [](int, int) { return Rgb(255, 0, 0); }, false, false);
+    auto blue = Picture(
+        16, 16, [](int, int) { return Rgb(0, 0, 255); }, false, false);
     // Red and blue columns, half transparent and doubled: a clip, a shift, an alpha test, other blend
     // factors or filtering would each change how it lands.
-    auto stripes = Picture(16, 16, [](int x, int) { return x % 2 ? Rgb(255, 0, 0) : Rgb(0, 0, 255); }, false,
-                           false);
-    const auto drawFirst = [&] { stripes->drawImageAlphaEx(0, 0, 16, 16, 20, 20, 0, 2, 0.5f, false, false, 0, 0); };
+    auto stripes = Picture(
+        16, 16, [](int x, int) { return x % 2 ? Rgb(255, 0, 0) : Rgb(0, 0, 255); }, false, false);
+    const auto drawFirst = [&] {
+        stripes->drawImageAlphaEx(0, 0, 16, 16, 20, 20, 0, 2, 0.5f, false, false, 0, 0);
+    };
     window->setView2D(0, 0, 0, 1, true);
     drawFirst();
     const auto alone = Frame();
@@ -262,15 +266,16 @@ TEST_F(GLPictures, QueuedPartsKeepTheirStateAndOrder) {
 // Parts of one texture and state are one draw call however they are moved, turned or scaled, and a
 // batch's quads of the same picture join them; another picture or blend starts a new run.
 TEST_F(GLPictures, RunsOfOneTextureAndStateAreOneDrawCall) {
-    auto disc = Picture(32, 32, [](int x, int y) { return MireTest::SceneBlocks(x, y); }, true, false);
+    auto disc = Picture(
+        32, 32, [](int x, int y) { return MireTest::SceneBlocks(x, y); }, true, false);
     auto other = Picture(32, 32, Blocks, true, false);
     std::unique_ptr<KBatch> batch(KFactory::createKBatch());
     batch->reserveQuads(100);
     Frame();
     const long before = KGraphicGL::getStreamDrawCount();
     for (int i = 0; i < 50; ++i)
-        disc->drawImageAlphaEx(0, 0, 32, 32, int16_t(i * 5), int16_t(i * 3), float(i * 7), 0.5f + float(i % 3) * 0.25f,
-                               1, false, false, 0, 0);
+        disc->drawImageAlphaEx(0, 0, 32, 32, int16_t(i * 5), int16_t(i * 3), float(i * 7),
+                               0.5f + float(i % 3) * 0.25f, 1, false, false, 0, 0);
     batch->beginQuads(disc.get());
     for (int i = 0; i < 100; ++i)
         batch->drawImageAlphaEx(0, 0, 32, 32, float(i * 3), float(i * 2), 0, 0.25f, 0.5f, false, false, 0, 0);
@@ -293,8 +298,8 @@ TEST_F(GLPictures, RunsOfOneTextureAndStateAreOneDrawCall) {
 // gives the same there); shifted by half a pixel, or scaled, it is still filtered.
 TEST_F(GLPictures, FilteredPictureIsExactWhenAlignedAndFilteredOtherwise) {
     // One-texel stripes: any filtering between neighbours shows as grey.
-    auto stripes = Picture(16, 16, [](int x, int) { return x % 2 ? Rgb(255, 255, 255) : Rgb(0, 0, 0); }, false,
-                           false);
+    auto stripes = Picture(
+        16, 16, [](int x, int) { return x % 2 ? Rgb(255, 255, 255) : Rgb(0, 0, 0); }, false, false);
     stripes->setTextureFiltering(true);
     stripes->drawImageRect(0, 0, 16, 16, 10, 10, false, false);
     stripes->drawImageAlphaEx(0, 0, 16, 16, 40, 10, 0, 1, 1, true, false, 0, 0);
