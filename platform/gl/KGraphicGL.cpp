@@ -38,7 +38,6 @@ struct Stream {
     unsigned mode = GL_QUADS;
     // Every vertex is opaque white: the texture replaces the colour and no colour array is needed.
     bool white = true;
-    unsigned buffer = 0; // vertex buffer object the stream is uploaded into; 0 draws from memory
     long draws = 0;
 };
 
@@ -139,17 +138,11 @@ void setupArrays() {
     state.colourSet = false;
 }
 
-// Points the arrays at the stream's vertices, uploaded into its buffer object when there is one.
+// Points the arrays at the stream's vertices. They stay in client memory, which the driver copies into
+// its own streaming storage at the draw: a buffer object given new data of the same size while an
+// earlier draw still reads it would make the driver finish that draw first.
 void streamArrays(const Stream &s) {
-    const KWindowGLEntryPoints &gl = KWindowGLEntries();
     const char *base = reinterpret_cast<const char *>(s.vertices.data());
-    if (s.buffer && gl.glBindBufferARB && gl.glBufferDataARB) {
-        const size_t bytes = s.vertices.size() * sizeof(KGraphicGL::StreamVertex);
-        gl.glBindBufferARB(GL_ARRAY_BUFFER, s.buffer);
-        // A fresh store each time: the driver need not wait for the draw that reads the old one.
-        gl.glBufferDataARB(GL_ARRAY_BUFFER, GLsizeiptr(bytes), base, GL_STREAM_DRAW);
-        base = nullptr;
-    }
     const GLsizei stride = sizeof(KGraphicGL::StreamVertex);
     glEnableClientState(GL_VERTEX_ARRAY);
     glEnableClientState(GL_TEXTURE_COORD_ARRAY);
@@ -162,8 +155,6 @@ void streamArrays(const Stream &s) {
         glColorPointer(4, GL_FLOAT, stride, base + offsetof(KGraphicGL::StreamVertex, r));
         state.colourSet = true; // undefined after a draw with the colour array
     }
-    // The pointers keep the buffer; later client-memory pointers must not be taken as offsets into it.
-    if (s.buffer && gl.glBindBufferARB) gl.glBindBufferARB(GL_ARRAY_BUFFER, 0);
     KGraphicGL::arrayOwner = &state.stream;
 }
 
@@ -209,7 +200,7 @@ KGraphicGL::~KGraphicGL() {
 // ---- Class-wide
 
 void KGraphicGL::attachDevice(KWindow *window) {
-    // Another window has another context: what was queued there, and its buffer, are gone with it.
+    // Another window has another context: what was queued there is gone with it.
     if (state.window != window) dropPending();
     state.window = static_cast<KWindowGL *>(window);
     state.viewHeight = window ? float(window->getHeight()) : 0;
@@ -263,7 +254,6 @@ float KGraphicGL::getViewHeight() {
 void KGraphicGL::dropPending() {
     state.stream.vertices.clear();
     state.stream.picture = nullptr;
-    state.stream.buffer = 0;
     if (arrayOwner == &state.stream) arrayOwner = nullptr;
 }
 
@@ -276,12 +266,6 @@ void KGraphicGL::flushPending() {
     if (s.vertices.empty()) return;
     KGraphicGL *picture = s.picture;
     if (picture->applyTexture(s.texture)) {
-        const KWindowGLEntryPoints &gl = KWindowGLEntries();
-        if (!s.buffer && state.window && state.window->hasVertexBuffers() && gl.glGenBuffersARB) {
-            GLuint name = 0;
-            gl.glGenBuffersARB(1, &name);
-            s.buffer = name;
-        }
         if (s.nearest) {
             const GLenum target = GLenum(picture->targets_[s.texture]);
             glTexParameteri(target, GL_TEXTURE_MIN_FILTER, GL_NEAREST);
