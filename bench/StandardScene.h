@@ -8,8 +8,10 @@
 #include "platform/KBatch.h"
 #include "platform/KFactory.h"
 #include "platform/KGraphic.h"
+#include "platform/KWindow.h"
 
 #include <SDL.h>
+#include <benchmark/benchmark.h>
 
 #include <cmath>
 #include <cstdint>
@@ -100,6 +102,25 @@ private:
     std::unique_ptr<KGraphic> backdrop_{KFactory::createKGraphic()}, sprite_{KFactory::createKGraphic()};
     std::unique_ptr<KBatch> batch_{KFactory::createKBatch()};
 };
+
+// Frames of the scene through our renderer of that type (KFactory's renderer numbers) in a window of the
+// run's size (arguments 0 and 1), cleared, drawn and presented each, with no vertical sync or pacing.
+inline void MeasureMireScene(benchmark::State &state, int renderer, const char *noWindow) {
+    const int width = int(state.range(0)), height = int(state.range(1));
+    std::unique_ptr<KWindow> window(KFactory::createKWindow(renderer));
+    if (!window || !window->createWindowAndDevice(width, height, 32, true, "bench")) {
+        state.SkipWithError(noWindow);
+        return;
+    }
+    window->setMaxFrameRate(-1);
+    MireScene scene(width, height);
+    for (auto _ : state) {
+        window->setView2D(0, 0, 0, 1, true);
+        scene.draw();
+        window->flipBackBuffer(false);
+    }
+    state.counters["fps"] = benchmark::Counter(double(state.iterations()), benchmark::Counter::kIsRate);
+}
 
 // The scene through an SDL renderer.
 class SdlScene {

@@ -32,21 +32,7 @@ int kWidth = 1360, kHeight = 768;
 std::map<std::string, double> gMireFps, gSdlFps;
 
 void BM_MireD3D9Scene(benchmark::State &state) {
-    kWidth = int(state.range(0));
-    kHeight = int(state.range(1));
-    std::unique_ptr<KWindow> window(KFactory::createKWindow(K_DIRECT3D9));
-    if (!window || !window->createWindowAndDevice(kWidth, kHeight, 32, true, "bench")) {
-        state.SkipWithError("no Direct3D 9 window");
-        return;
-    }
-    window->setMaxFrameRate(-1); // no vertical sync, no pacing
-    MireScene scene(kWidth, kHeight);
-    for (auto _ : state) {
-        window->setView2D(0, 0, 0, 1, true);
-        scene.draw();
-        window->flipBackBuffer(false);
-    }
-    state.counters["fps"] = benchmark::Counter(double(state.iterations()), benchmark::Counter::kIsRate);
+    MeasureMireScene(state, K_DIRECT3D9, "no Direct3D 9 window");
 }
 
 void BM_SdlSoftwareRendererScene(benchmark::State &state) {

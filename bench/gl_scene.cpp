@@ -29,20 +29,7 @@ bool OffscreenVideo() {
 }
 
 void BM_MireGLScene(benchmark::State &state) {
-    const int width = int(state.range(0)), height = int(state.range(1));
-    std::unique_ptr<KWindow> window(KFactory::createKWindow(K_OPENGL));
-    if (!window || !window->createWindowAndDevice(width, height, 32, true, "bench")) {
-        state.SkipWithError("no OpenGL window");
-        return;
-    }
-    window->setMaxFrameRate(-1); // no vertical sync, no pacing
-    MireScene scene(width, height);
-    for (auto _ : state) {
-        window->setView2D(0, 0, 0, 1, true);
-        scene.draw();
-        window->flipBackBuffer(false);
-    }
-    state.counters["fps"] = benchmark::Counter(double(state.iterations()), benchmark::Counter::kIsRate);
+    MeasureMireScene(state, K_OPENGL, "no OpenGL window");
 }
 
 // SDL's renderer on a window of its own with the same context attributes as ours.
