@@ -322,8 +322,9 @@ bool KWindowGL::createWindowAndDevice(int width, int height, int bitDepth, bool 
 }
 
 bool KWindowGL::isAccelerated() {
-    KGraphicGL::flushPending();
     if (probeDone_) return probeResult_;
+    // The probe's context becomes current for a while.
+    KGraphicGL::flushPending();
     {
         KWindowGL probe(false);
         probe.probe_ = true;
@@ -339,10 +340,10 @@ bool KWindowGL::isAccelerated() {
 }
 
 bool KWindowGL::toggleFullScreen(bool full) {
-    KGraphicGL::flushPending();
-    viewExact_ = clipViewport_ = false; // the game area changes: the next 2D view tells again
     if (full == fullScreen_) return true;
     if (!host_->exists()) return false;
+    KGraphicGL::flushPending();
+    viewExact_ = clipViewport_ = false; // the game area changes: the next 2D view tells again
     const int mouseX = KUserInput::getMouseXRounded();
     const int mouseY = KUserInput::getMouseYRounded();
     host_->releaseCursor();
