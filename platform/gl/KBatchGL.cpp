@@ -129,10 +129,15 @@ void KBatchGL::flushQuads() {
     if (!begun_) return;
     if (quadVertices_ == 0 && triangleVertices_ == 0) return; // stays begun
     auto *picture = static_cast<KGraphicGL *>(picture_);
-    // The picture's texture first: binding it may point the shared arrays back at
-    // the pictures' own.
-    const bool textured = picture && picture->bindForBatch();
-    if (textured) {
+    if (quadVertices_ > 0) {
+        // Flat quads join the pictures' stream: a run of the same picture before or after them is drawn
+        // in the same call.
+        if (picture)
+            picture->queueBatchQuads(positions_.data(), 4, texcoords_.data(), colours_.data(),
+                                     quadVertices_ / 4);
+    } else if (picture && picture->bindForBatch()) {
+        // The picture's texture first: binding it draws what the stream holds, which points the shared
+        // arrays elsewhere.
         if (KGraphicGL::arrayOwner != this) {
             glEnableClientState(GL_TEXTURE_COORD_ARRAY);
             glEnableClientState(GL_COLOR_ARRAY);
@@ -140,13 +145,8 @@ void KBatchGL::flushQuads() {
             glColorPointer(4, GL_FLOAT, 0, colours_.data());
             KGraphicGL::arrayOwner = this;
         }
-        if (quadVertices_ > 0) {
-            glVertexPointer(2, GL_FLOAT, 4 * sizeof(float), positions_.data());
-            glDrawArrays(GL_QUADS, 0, quadVertices_);
-        } else {
-            glVertexPointer(4, GL_FLOAT, 0, positions_.data());
-            glDrawArrays(GL_TRIANGLES, 0, triangleVertices_);
-        }
+        glVertexPointer(4, GL_FLOAT, 0, positions_.data());
+        glDrawArrays(GL_TRIANGLES, 0, triangleVertices_);
     }
     quadVertices_ = triangleVertices_ = 0;
     begun_ = false;

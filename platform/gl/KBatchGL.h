@@ -1,7 +1,8 @@
-// The vertex batch of the OpenGL renderer: quads and triangles in client-side
-// arrays drawn with one glDrawArrays per flush, and static 3D meshes in a
-// vertex buffer object when the driver has them. Made by KFactory for renderer
-// type 1; main thread only.
+// The vertex batch of the OpenGL renderer: quads that join the pictures' vertex
+// stream at each flush (KGraphicGL), triangles in client-side arrays drawn with
+// one glDrawArrays per flush, and static 3D meshes in a vertex buffer object
+// when the driver has them. Made by KFactory for renderer type 1; main thread
+// only.
 #pragma once
 
 #include "platform/KBatch.h"

@@ -10,12 +10,36 @@
 #include <GL/glext.h>
 
 #include <algorithm>
+#include <cmath>
+#include <cstddef>
 #include <cstring>
+#include <vector>
 
 namespace {
 
 constexpr int kNone = -1;
 constexpr int kRenderTargetDepth = 4;
+// A run is drawn at the latest when it holds this many vertices.
+constexpr size_t kMaxStreamVertices = 6 * 4096;
+
+// Textured triangles that pictures and batches queued, drawn with one call once the texture or the
+// drawing state changes, or before anything else touches OpenGL. Queued vertices are final: the
+// pictures' transforms are applied before queueing, so runs of moved, turned and scaled parts merge.
+struct Stream {
+    std::vector<KGraphicGL::StreamVertex> vertices;
+    KGraphicGL *picture = nullptr;
+    int texture = 0;
+    bool blended = false;
+    int source = 0, dest = 0;
+    // Sampled nearest although the picture filters: every part of the run lands texel centre on pixel
+    // centre, where a filter gives the texel itself, only with more work for each pixel.
+    bool nearest = false;
+    // GL_QUADS (four corners in order around each quad, each corner transformed once) or GL_TRIANGLES.
+    unsigned mode = GL_QUADS;
+    // Every vertex is opaque white: the texture replaces the colour and no colour array is needed.
+    bool white = true;
+    long draws = 0;
+};
 
 // Class-wide drawing state: one copy for every OpenGL picture, so state is set
 // only where it changes.
@@ -25,12 +49,15 @@ struct SharedState {
     long boundName = kNone;
     int boundTarget = kNone;
     float divX = 1, divY = 1;
+    int blendOn = kNone; // unknown, 0 or 1
     int blendSource = kNone, blendDest = kNone;
+    int texEnv = kNone;
     bool colourSet = false;
     float vertices[8] = {};
     float texcoords[8] = {};
     KGraphicGL *targets[kRenderTargetDepth] = {}; // newest first
     int targetCount = 0;
+    Stream stream;
 };
 SharedState state;
 KList<KGraphicGL> pictures;
@@ -62,12 +89,37 @@ void forgetCachedState() {
     state.boundName = kNone;
     state.boundTarget = kNone;
     state.divX = state.divY = 1;
+    state.blendOn = kNone;
     state.blendSource = state.blendDest = kNone;
+    state.texEnv = kNone;
     state.colourSet = true; // unknown: the next white draw sets it
 }
 
+void setBlend(bool blended, int source, int dest) {
+    if (!blended) {
+        if (state.blendOn != 0) glDisable(GL_BLEND);
+        state.blendOn = 0;
+        return;
+    }
+    if (state.blendOn != 1) glEnable(GL_BLEND);
+    state.blendOn = 1;
+    if (source != state.blendSource || dest != state.blendDest) {
+        glBlendFunc(kBlendFactors[source], kBlendFactors[dest]);
+        state.blendSource = source;
+        state.blendDest = dest;
+    }
+}
+
+// How texture unit 0 combines the texel with the colour: GL_MODULATE, or GL_REPLACE where every colour
+// is opaque white (the same result, with less work for each pixel).
+void setTexEnv(GLint mode) {
+    if (state.texEnv == mode) return;
+    glTexEnvi(GL_TEXTURE_ENV, GL_TEXTURE_ENV_MODE, mode);
+    state.texEnv = mode;
+}
+
 // Points the vertex and texture-coordinate arrays at the class-wide arrays
-// (after a batch drew).
+// (after a batch or the stream drew).
 void pictureArrays() {
     if (KGraphicGL::arrayOwner == &state) return;
     glDisableClientState(GL_COLOR_ARRAY);
@@ -75,6 +127,7 @@ void pictureArrays() {
     glVertexPointer(2, GL_FLOAT, 0, state.vertices);
     glTexCoordPointer(2, GL_FLOAT, 0, state.texcoords);
     KGraphicGL::arrayOwner = &state;
+    state.colourSet = true; // the colour array left the current colour undefined
 }
 
 void setupArrays() {
@@ -85,19 +138,39 @@ void setupArrays() {
     state.colourSet = false;
 }
 
+// Points the arrays at the stream's vertices. They stay in client memory, which the driver copies into
+// its own streaming storage at the draw: a buffer object given new data of the same size while an
+// earlier draw still reads it would make the driver finish that draw first.
+void streamArrays(const Stream &s) {
+    const char *base = reinterpret_cast<const char *>(s.vertices.data());
+    const GLsizei stride = sizeof(KGraphicGL::StreamVertex);
+    glEnableClientState(GL_VERTEX_ARRAY);
+    glEnableClientState(GL_TEXTURE_COORD_ARRAY);
+    glVertexPointer(2, GL_FLOAT, stride, base + offsetof(KGraphicGL::StreamVertex, x));
+    glTexCoordPointer(2, GL_FLOAT, stride, base + offsetof(KGraphicGL::StreamVertex, u));
+    if (s.white) {
+        glDisableClientState(GL_COLOR_ARRAY);
+    } else {
+        glEnableClientState(GL_COLOR_ARRAY);
+        glColorPointer(4, GL_FLOAT, stride, base + offsetof(KGraphicGL::StreamVertex, r));
+        state.colourSet = true; // undefined after a draw with the colour array
+    }
+    KGraphicGL::arrayOwner = &state.stream;
+}
+
+bool IsWhole(float v) {
+    return v == std::floor(v);
+}
+
 void untexturedDraw(GLenum mode, int count, const float *xy, int source, int dest, float r, float g, float b,
                     float a) {
+    KGraphicGL::flushPending();
     // Forced off: the texture-coordinate array may still be on after a cached
     // texture was forgotten.
     state.boundName = 0;
     texturingOff();
     pictureArrays();
-    glEnable(GL_BLEND);
-    if (source != state.blendSource || dest != state.blendDest) {
-        glBlendFunc(kBlendFactors[source], kBlendFactors[dest]);
-        state.blendSource = source;
-        state.blendDest = dest;
-    }
+    setBlend(true, source, dest);
     glColor4f(r, g, b, a);
     state.colourSet = true;
     for (int i = 0; i < count; ++i) {
@@ -127,6 +200,8 @@ KGraphicGL::~KGraphicGL() {
 // ---- Class-wide
 
 void KGraphicGL::attachDevice(KWindow *window) {
+    // Another window has another context: what was queued there is gone with it.
+    if (state.window != window) dropPending();
     state.window = static_cast<KWindowGL *>(window);
     state.viewHeight = window ? float(window->getHeight()) : 0;
     forgetCachedState();
@@ -144,11 +219,13 @@ void KGraphicGL::attachDevice(KWindow *window) {
 
 void KGraphicGL::detachDevice(const KWindow *window) {
     if (state.window != window) return;
+    dropPending();
     state.window = nullptr;
     state.targetCount = 0;
 }
 
 void KGraphicGL::endFrame() {
+    flushPending();
     while (state.targetCount > 0) {
         KLog::write("OpenGL: missing endRenderToTarget");
         state.targets[0]->endRenderToTarget();
@@ -174,12 +251,83 @@ float KGraphicGL::getViewHeight() {
     return state.viewHeight;
 }
 
+void KGraphicGL::dropPending() {
+    state.stream.vertices.clear();
+    state.stream.picture = nullptr;
+    if (arrayOwner == &state.stream) arrayOwner = nullptr;
+}
+
+long KGraphicGL::getStreamDrawCount() {
+    return state.stream.draws;
+}
+
+void KGraphicGL::flushPending() {
+    Stream &s = state.stream;
+    if (s.vertices.empty()) return;
+    KGraphicGL *picture = s.picture;
+    if (picture->applyTexture(s.texture)) {
+        if (s.nearest) {
+            const GLenum target = GLenum(picture->targets_[s.texture]);
+            glTexParameteri(target, GL_TEXTURE_MIN_FILTER, GL_NEAREST);
+            glTexParameteri(target, GL_TEXTURE_MAG_FILTER, GL_NEAREST);
+            picture->filterDirty_[s.texture] = true; // its own filter again at its next use
+        }
+        setBlend(s.blended, s.source, s.dest);
+        setTexEnv(s.white ? GL_REPLACE : GL_MODULATE);
+        streamArrays(s);
+        glDrawArrays(GLenum(s.mode), 0, GLsizei(s.vertices.size()));
+        ++s.draws;
+    }
+    s.vertices.clear();
+    s.picture = nullptr;
+}
+
+KGraphicGL::StreamVertex *KGraphicGL::queue(int texture, bool blended, bool nearest, bool quads, int count) {
+    Stream &s = state.stream;
+    const int source = blended ? blendSource_ : 0, dest = blended ? blendDest_ : 0;
+    const unsigned mode = quads ? GL_QUADS : GL_TRIANGLES;
+    if (s.picture && (s.picture != this || s.texture != texture || s.blended != blended ||
+                      s.source != source || s.dest != dest || s.nearest != nearest || s.mode != mode ||
+                      s.vertices.size() + size_t(count) > kMaxStreamVertices))
+        flushPending();
+    if (!s.picture) {
+        s.picture = this;
+        s.texture = texture;
+        s.blended = blended;
+        s.source = source;
+        s.dest = dest;
+        s.nearest = nearest;
+        s.mode = mode;
+        s.white = true;
+    }
+    const size_t at = s.vertices.size();
+    s.vertices.resize(at + size_t(count));
+    return &s.vertices[at];
+}
+
+void KGraphicGL::queueColour(const float rgba[4]) {
+    if (rgba[0] != 1 || rgba[1] != 1 || rgba[2] != 1 || rgba[3] != 1) state.stream.white = false;
+}
+
 void KGraphicGL::releaseAllImages() {
     for (KGraphicGL *p = pictures.oldest; p; p = KList<KGraphicGL>::next(p))
         p->releaseImage();
 }
 
 // ---- Settings
+
+void KGraphicGL::setTextureFiltering(bool linear) {
+    if (state.stream.picture == this) flushPending();
+    KGraphic::setTextureFiltering(linear);
+}
+void KGraphicGL::setMipmapping(bool enable) {
+    if (state.stream.picture == this) flushPending();
+    KGraphic::setMipmapping(enable);
+}
+void KGraphicGL::setTextureWrapMode(int mode) {
+    if (state.stream.picture == this) flushPending();
+    KGraphic::setTextureWrapMode(mode);
+}
 
 void KGraphicGL::samplingChanged() {
     std::fill(std::begin(filterDirty_), std::end(filterDirty_), true);
@@ -209,16 +357,15 @@ bool KGraphicGL::needsSquareTextures() const {
 
 // ---- Drawing state
 
+// Binds the texture with its sampling settings; the arrays and the blend are the caller's.
 bool KGraphicGL::applyTexture(int index) {
     const unsigned name = index >= 0 && index < kMaxTiles ? names_[index] : 0;
     if (name == 0) {
         texturingOff();
         return false;
     }
-    pictureArrays();
     const int target = targets_[index];
     if (long(name) != state.boundName || target != state.boundTarget) {
-        if (state.boundName == kNone) glEnableClientState(GL_TEXTURE_COORD_ARRAY);
         if (target != state.boundTarget) {
             glDisable(GL_TEXTURE_2D);
             glDisable(GL_TEXTURE_RECTANGLE);
@@ -250,19 +397,6 @@ bool KGraphicGL::applyTexture(int index) {
     return true;
 }
 
-void KGraphicGL::applyBlend(bool blended) {
-    if (!blended) {
-        glDisable(GL_BLEND);
-        return;
-    }
-    glEnable(GL_BLEND);
-    if (blendSource_ != state.blendSource || blendDest_ != state.blendDest) {
-        glBlendFunc(kBlendFactors[blendSource_], kBlendFactors[blendDest_]);
-        state.blendSource = blendSource_;
-        state.blendDest = blendDest_;
-    }
-}
-
 void KGraphicGL::applyColour(bool blended, float alpha) {
     if (colorNotWhite_) {
         glColor4f(color_[0], color_[1], color_[2], blended ? color_[3] * alpha : color_[3]);
@@ -277,62 +411,96 @@ void KGraphicGL::applyColour(bool blended, float alpha) {
 }
 
 bool KGraphicGL::bindForBatch() {
+    flushPending();
     if (!applyTexture(0)) return false;
-    applyBlend(true);
+    setBlend(true, blendSource_, blendDest_);
+    setTexEnv(GL_MODULATE);
+    return true;
+}
+
+bool KGraphicGL::queueBatchQuads(const float *positions, int stride, const float *texcoords,
+                                 const float *colours, int quads) {
+    if (names_[0] == 0 || quads <= 0) return false;
+    for (int q = 0; q < quads; ++q) {
+        StreamVertex *out = queue(0, true, false, true, 4);
+        for (int k = 0; k < 4; ++k) {
+            const size_t n = size_t(q * 4 + k);
+            const float *c = colours + n * 4;
+            out[k] = {positions[n * size_t(stride)],
+                      positions[n * size_t(stride) + 1],
+                      texcoords[n * 2],
+                      texcoords[n * 2 + 1],
+                      c[0],
+                      c[1],
+                      c[2],
+                      c[3]};
+            queueColour(c);
+        }
+    }
     return true;
 }
 
 void KGraphicGL::drawTexturePart(int texture, float tx0, float ty0, float tx1, float ty1,
                                  const DrawFrame &frame, float x0, float y0, float x1, float y1, bool flipX,
                                  bool flipY, bool blended, float alpha) {
-    if (!applyTexture(texture)) return;
-    applyBlend(blended);
-    applyColour(blended, alpha);
-    float u0 = tx0 / state.divX, u1 = tx1 / state.divX, v0 = ty0 / state.divY, v1 = ty1 / state.divY;
+    if (texture < 0 || texture >= kMaxTiles || names_[texture] == 0) return;
+    const bool rectangle = targets_[texture] == GL_TEXTURE_RECTANGLE;
+    const float divX = rectangle ? 1 : texWidth_[texture], divY = rectangle ? 1 : texHeight_[texture];
+    float u0 = tx0 / divX, u1 = tx1 / divX, v0 = ty0 / divY, v1 = ty1 / divY;
     if (flipX) std::swap(u0, u1);
     if (flipY) std::swap(v0, v1);
-    const float uv[8] = {u0, v0, u1, v0, u0, v1, u1, v1};
-    std::copy(uv, uv + 8, state.texcoords);
-    const bool transformed = frame.angle != 0 || frame.scale != 1;
-    float *v = state.vertices;
-    if (!transformed) {
+    // Corners top-left, top-right, bottom-left, bottom-right in OpenGL's y-up coordinates: the part's
+    // rectangle turned and scaled about the pivot.
+    float xy[8];
+    bool nearest = false;
+    if (frame.angle == 0 && frame.scale == 1) {
         const float left = frame.pivotX + x0, right = frame.pivotX + x1;
         const float top = state.viewHeight - (frame.pivotY + y0),
                     bottom = state.viewHeight - (frame.pivotY + y1);
-        const float xy[8] = {left, top, right, top, left, bottom, right, bottom};
-        std::copy(xy, xy + 8, v);
-        glDrawArrays(GL_TRIANGLE_STRIP, 0, 4);
-        return;
+        const float corners[8] = {left, top, right, top, left, bottom, right, bottom};
+        std::copy(corners, corners + 8, xy);
+        nearest = linear_ && IsWhole(left) && IsWhole(top) && IsWhole(tx0) && IsWhole(ty0) &&
+                  x1 - x0 == tx1 - tx0 && y1 - y0 == ty1 - ty0 && state.window &&
+                  state.window->isPixelExact();
+    } else {
+        const float radians = frame.angle * 3.14159265358979f / 180.0f;
+        const float c = std::cos(radians) * frame.scale, s = std::sin(radians) * frame.scale;
+        const float px = frame.pivotX, py = state.viewHeight - frame.pivotY;
+        const float local[8] = {x0, -y0, x1, -y0, x0, -y1, x1, -y1};
+        for (int i = 0; i < 4; ++i) {
+            const float lx = local[i * 2], ly = local[i * 2 + 1];
+            xy[i * 2] = px + c * lx - s * ly;
+            xy[i * 2 + 1] = py + s * lx + c * ly;
+        }
     }
-    glPushMatrix();
-    glTranslatef(frame.pivotX, state.viewHeight - frame.pivotY, 0);
-    glRotatef(frame.angle, 0, 0, 1);
-    glScalef(frame.scale, frame.scale, 1);
-    const float xy[8] = {x0, -y0, x1, -y0, x0, -y1, x1, -y1};
-    std::copy(xy, xy + 8, v);
-    glDrawArrays(GL_TRIANGLE_STRIP, 0, 4);
-    glPopMatrix();
+    const float uv[8] = {u0, v0, u1, v0, u0, v1, u1, v1};
+    float rgba[4] = {1, 1, 1, 1};
+    if (colorNotWhite_) std::copy(color_, color_ + 4, rgba);
+    if (blended) rgba[3] *= alpha;
+    StreamVertex *out = queue(texture, blended, nearest, true, 4);
+    // Around the quad: top-left, top-right, bottom-right, bottom-left.
+    static constexpr int kCorner[4] = {0, 1, 3, 2};
+    for (int k = 0; k < 4; ++k) {
+        const int i = kCorner[k];
+        out[k] = {xy[i * 2], xy[i * 2 + 1], uv[i * 2], uv[i * 2 + 1], rgba[0], rgba[1], rgba[2], rgba[3]};
+    }
+    queueColour(rgba);
 }
 
 void KGraphicGL::drawTextureTriangles(int texture, const float *xy, const float *uv, int triangles) {
-    if (!applyTexture(texture)) return;
-    applyBlend(true);
-    applyColour(true, 1);
-    // Up to 16 triangles of one clipped pair: their own arrays, then back to the
-    // shared ones.
-    float positions[kMaxClippedTriangles * 6], texcoords[kMaxClippedTriangles * 6];
+    if (texture < 0 || texture >= kMaxTiles || names_[texture] == 0 || triangles <= 0) return;
+    const bool rectangle = targets_[texture] == GL_TEXTURE_RECTANGLE;
+    const float divX = rectangle ? 1 : texWidth_[texture], divY = rectangle ? 1 : texHeight_[texture];
     triangles = std::min(triangles, kMaxClippedTriangles);
-    for (int i = 0; i < triangles * 3; ++i) {
-        positions[i * 2] = xy[i * 2];
-        positions[i * 2 + 1] = state.viewHeight - xy[i * 2 + 1];
-        texcoords[i * 2] = uv[i * 2] / state.divX;
-        texcoords[i * 2 + 1] = uv[i * 2 + 1] / state.divY;
-    }
-    glVertexPointer(2, GL_FLOAT, 0, positions);
-    glTexCoordPointer(2, GL_FLOAT, 0, texcoords);
-    glDrawArrays(GL_TRIANGLES, 0, triangles * 3);
-    glVertexPointer(2, GL_FLOAT, 0, state.vertices);
-    glTexCoordPointer(2, GL_FLOAT, 0, state.texcoords);
+    float rgba[4] = {1, 1, 1, 1};
+    if (colorNotWhite_) std::copy(color_, color_ + 4, rgba);
+    StreamVertex *out = queue(texture, true, false, false, triangles * 3);
+    for (int i = 0; i < triangles * 3; ++i)
+        out[i] = {xy[i * 2],        state.viewHeight - xy[i * 2 + 1],
+                  uv[i * 2] / divX, uv[i * 2 + 1] / divY,
+                  rgba[0],          rgba[1],
+                  rgba[2],          rgba[3]};
+    queueColour(rgba);
 }
 
 void KGraphicGL::drawPoint(float x, float y, float r, float g, float b, float a) {
@@ -368,8 +536,12 @@ void KGraphicGL::drawImageTwoTextures(float sx0, float sy0, float sx1, float sy1
     if (!second || second->names_[0] == 0 || !state.window || !state.window->hasMultitexture() ||
         !gl.glActiveTextureARB || !gl.glClientActiveTextureARB)
         return;
+    flushPending();
     if (!applyTexture(0)) return;
-    applyBlend(true);
+    pictureArrays();
+    glEnableClientState(GL_TEXTURE_COORD_ARRAY);
+    setBlend(true, blendSource_, blendDest_);
+    setTexEnv(GL_MODULATE);
     applyColour(true, 1);
     float u0 = sx0 / state.divX, u1 = sx1 / state.divX, v0 = sy0 / state.divY, v1 = sy1 / state.divY;
     const bool rect2 = second->targets_[0] == GL_TEXTURE_RECTANGLE;
@@ -425,6 +597,7 @@ void KGraphicGL::drawImageTwoTextures(float sx0, float sy0, float sx1, float sy1
 // ---- Textures
 
 void KGraphicGL::storeTexture(int index, int width, int height, const uint32_t *rgba) {
+    flushPending();
     const GLenum target = width != height ? GL_TEXTURE_RECTANGLE : GL_TEXTURE_2D;
     const GLint format = alpha_ ? (trueColor_ ? GL_RGBA8 : GL_RGBA) : (trueColor_ ? GL_RGB8 : GL_RGB);
     glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
@@ -458,6 +631,7 @@ void KGraphicGL::storeTexture(int index, int width, int height, const uint32_t *
 }
 
 void KGraphicGL::storeMipLevel(int level, int width, int height, const uint32_t *rgba) {
+    flushPending();
     if (names_[0] == 0 || targets_[0] != GL_TEXTURE_2D) return;
     glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
     glBindTexture(GL_TEXTURE_2D, names_[0]);
@@ -470,6 +644,7 @@ void KGraphicGL::storeMipLevel(int level, int width, int height, const uint32_t 
 }
 
 void KGraphicGL::releaseTexture(int index) {
+    flushPending();
     if (names_[index] == 0) return;
     if (state.boundName == long(names_[index])) texturingOff();
     const GLuint name = names_[index];
@@ -481,6 +656,7 @@ void KGraphicGL::releaseTexture(int index) {
 }
 
 bool KGraphicGL::readTexture(int index, std::vector<uint32_t> &rgba) {
+    flushPending();
     if (names_[index] == 0) return false;
     const GLenum target = GLenum(targets_[index]);
     rgba.assign(size_t(texWidth_[index]) * size_t(texHeight_[index]), 0);
@@ -495,6 +671,7 @@ bool KGraphicGL::readTexture(int index, std::vector<uint32_t> &rgba) {
 // ---- Render targets
 
 void KGraphicGL::deleteTargetObjects() {
+    flushPending();
     const KWindowGLEntryPoints &gl = KWindowGLEntries();
     // Still begun: drawing goes back to the target below before the buffer goes
     // away.
@@ -526,6 +703,7 @@ void KGraphicGL::releaseImage() {
 }
 
 bool KGraphicGL::createRenderTarget(int width, int height, bool trueColor, bool alpha, bool depth) {
+    flushPending();
     const KWindowGLEntryPoints &gl = KWindowGLEntries();
     if (!state.window || !state.window->hasRenderTargets() || !gl.glGenFramebuffers || width <= 0 ||
         height <= 0)
@@ -590,6 +768,7 @@ bool KGraphicGL::createRenderTarget(int width, int height, bool trueColor, bool 
 }
 
 void KGraphicGL::activateTarget() {
+    flushPending();
     const KWindowGLEntryPoints &gl = KWindowGLEntries();
     gl.glBindFramebuffer(GL_FRAMEBUFFER, framebuffer_);
     const int texW = int(texWidth_[0]), texH = int(texHeight_[0]);
@@ -618,6 +797,7 @@ void KGraphicGL::beginRenderToTarget() {
 }
 
 void KGraphicGL::endRenderToTarget() {
+    flushPending();
     if (state.targetCount == 0 || !state.window) return;
     glFlush();
     KWindowGLEntries().glBindFramebuffer(GL_FRAMEBUFFER, 0);

@@ -1,5 +1,5 @@
 // The picture of the OpenGL renderer: OpenGL 1.x textures (square or rectangle)
-// drawn with client-side vertex arrays, render targets as framebuffer objects,
+// drawn from one streamed vertex array in runs of the same state, render targets as framebuffer objects,
 // and the class-wide drawing state shared with the OpenGL batches. Made by
 // KFactory for renderer type 1; lives in the context of the KWindowGL it was
 // attached to. Main thread only.
@@ -21,6 +21,10 @@ public:
     void endRenderToTarget() override;
     bool isRenderTargetLost() override { return false; } // framebuffer objects are never lost
     bool copyFromBackBuffer(PixelFilter filter, bool tiled, const KTileRecord *plan = nullptr) override;
+    // Parts already queued were meant with the old sampling: they are drawn first.
+    void setTextureFiltering(bool linear) override;
+    void setMipmapping(bool enable) override;
+    void setTextureWrapMode(int mode) override;
     void setDrawColor(float red, float green, float blue, float alpha) override;
     void drawPoint(float x, float y, float r, float g, float b, float a) override;
     void drawLine(float x1, float y1, float x2, float y2, float r, float g, float b, float a) override;
@@ -58,6 +62,24 @@ public:
     // Binds texture 0 of the picture with its sampling and blend state for a
     // batch draw; false when the picture has no texture.
     bool bindForBatch();
+    // Queues quads of a batch (4 corners each, in order around the quad, in OpenGL's coordinates:
+    // positions `stride` floats apart, 2 texture coordinates and 4 colour components a corner) behind
+    // what is queued already, drawn with texture 0 and the picture's blend; false when the picture
+    // has no texture.
+    bool queueBatchQuads(const float *positions, int stride, const float *texcoords, const float *colours,
+                         int quads);
+
+    // Textured parts of pictures and batches wait in one class-wide stream and are drawn with one call
+    // for each run of the same texture and drawing state. Whatever changes other OpenGL state, reads
+    // pixels or presents draws them first.
+    static void flushPending();
+    // Draw calls the stream has made in this process (each is one run).
+    static long getStreamDrawCount();
+
+    // One vertex of that stream: position and texture coordinate as OpenGL takes them, and colour.
+    struct StreamVertex {
+        float x, y, u, v, r, g, b, a;
+    };
 
 protected:
     void drawTexturePart(int texture, float tx0, float ty0, float tx1, float ty1, const DrawFrame &frame,
@@ -74,8 +96,12 @@ protected:
 
 private:
     bool applyTexture(int index);
-    void applyBlend(bool blended);
     void applyColour(bool blended, float alpha);
+    // Room for count vertices of the stream in a run of this texture, blend, sampling and primitive.
+    StreamVertex *queue(int texture, bool blended, bool nearest, bool quads, int count);
+    static void queueColour(const float rgba[4]);
+    // Forgets the stream without drawing it (its context is going or gone).
+    static void dropPending();
     void activateTarget();
     void deleteTargetObjects();
 

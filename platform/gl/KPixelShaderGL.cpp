@@ -1,6 +1,7 @@
 #include "platform/gl/KPixelShaderGL.h"
 
 #include "platform/KLog.h"
+#include "platform/gl/KGraphicGL.h"
 #include "platform/gl/KWindowGL.h"
 #include "platform/gl/KWindowGLEntryPoints.h"
 
@@ -54,6 +55,7 @@ bool KPixelShaderGL::create() {
         KLog::write("OpenGL: fragment programs are NOT supported, pixel shader not created, ERROR");
         return false;
     }
+    KGraphicGL::flushPending(); // binding a program changes what queued parts would be drawn with
     release();
     const KWindowGLEntryPoints &e = KWindowGLEntries();
     // Errors left by earlier calls would be taken for this program's.
@@ -91,6 +93,7 @@ void KPixelShaderGL::release() {
 void KPixelShaderGL::setConstant(int index, const float value[4]) {
     KWindowGL *window = ProgramWindow();
     if (!window || program_ < 0 || index < 0 || !value) return;
+    KGraphicGL::flushPending();
     const KWindowGLEntryPoints &e = KWindowGLEntries();
     // Local parameters belong to the bound program.
     const bool bound = window->getPixelShader() == this;

@@ -6,6 +6,7 @@
 #include "platform/gl/KPixelShaderGL.h"
 #include "platform/gl/KWindowGLEntryPoints.h"
 
+#include <cmath>
 #include <cstring>
 #include <string>
 
@@ -86,6 +87,8 @@ void KWindowGL::detachEngine() {
 }
 
 void KWindowGL::cleanUp() {
+    // What the pictures queued goes into this context while it still exists.
+    if (!probe_ && host_->exists()) KGraphicGL::flushPending();
     if (host_->exists()) host_->releaseCursor();
     if (!probe_ && host_->exists()) {
         // Fragment programs die with the context; the shaders keep their texts for the next one.
@@ -142,6 +145,7 @@ void KWindowGL::setPictureViewHeight(float height) {
 bool KWindowGL::createWindowAndDevice(int width, int height, int bitDepth, bool windowed, const char *title,
                                       int) {
     cleanUp();
+    viewExact_ = clipViewport_ = false;
     silent_ = probe_;
     log("creating %dx%d game window (%s mode)", width, height, windowed ? "windowed" : "fullscreen");
     if (!Host::InitVideo()) {
@@ -319,6 +323,8 @@ bool KWindowGL::createWindowAndDevice(int width, int height, int bitDepth, bool 
 
 bool KWindowGL::isAccelerated() {
     if (probeDone_) return probeResult_;
+    // The probe's context becomes current for a while.
+    KGraphicGL::flushPending();
     {
         KWindowGL probe(false);
         probe.probe_ = true;
@@ -336,6 +342,8 @@ bool KWindowGL::isAccelerated() {
 bool KWindowGL::toggleFullScreen(bool full) {
     if (full == fullScreen_) return true;
     if (!host_->exists()) return false;
+    KGraphicGL::flushPending();
+    viewExact_ = clipViewport_ = false; // the game area changes: the next 2D view tells again
     const int mouseX = KUserInput::getMouseXRounded();
     const int mouseY = KUserInput::getMouseYRounded();
     host_->releaseCursor();
@@ -399,6 +407,7 @@ bool KWindowGL::toggleFullScreen(bool full) {
 }
 
 void KWindowGL::setPixelShader(KPixelShader *shader) {
+    KGraphicGL::flushPending();
     KWindow::setPixelShader(shader);
     if (!pixelShaders_) return;
     const auto *program = static_cast<KPixelShaderGL *>(shader);
@@ -416,6 +425,7 @@ void KWindowGL::setPixelShaderConstant(int index, const float *value) {
 }
 
 void KWindowGL::restrictPixelShaders(bool restricted) {
+    KGraphicGL::flushPending();
     if (restricted && pixelShaders_) glDisable(GL_FRAGMENT_PROGRAM_ARB);
     pixelShaders_ = !restricted && pixelShadersFound_;
 }
@@ -426,6 +436,7 @@ void KWindowGL::setMaxFrameRate(int rate) {
 }
 
 void KWindowGL::setView2D(float x, float y, float angle, float scale, bool clear) {
+    KGraphicGL::flushPending();
     if (clipActive_) setClipRect(false, 0, 0, 0, 0, true);
     const float vw = static_cast<float>(viewWidth_), vh = static_cast<float>(viewHeight_);
     glMatrixMode(GL_PROJECTION);
@@ -440,6 +451,9 @@ void KWindowGL::setView2D(float x, float y, float angle, float scale, bool clear
     }
     glMatrixMode(GL_MODELVIEW);
     glLoadIdentity();
+    const bool wholeShift = x == std::floor(x) && y == std::floor(y);
+    viewExact_ = angle == 0 && scale == 1 && wholeShift &&
+                 (renderingIntoPicture_ || (areaWidth_ == viewWidth_ && areaHeight_ == viewHeight_));
     if (renderingIntoPicture_) {
         const float gw = static_cast<float>(gameWidth_), gh = static_cast<float>(gameHeight_);
         glTranslatef(0, vh - gh, 0);
@@ -459,6 +473,8 @@ void KWindowGL::setView2D(float x, float y, float angle, float scale, bool clear
 }
 
 void KWindowGL::setTransform2D(const float matrix[16]) {
+    KGraphicGL::flushPending();
+    viewExact_ = false;
     glMatrixMode(GL_MODELVIEW);
     glLoadIdentity();
     if (renderingIntoPicture_) glTranslatef(0, static_cast<float>(viewHeight_), 0);
@@ -469,6 +485,7 @@ void KWindowGL::setTransform2D(const float matrix[16]) {
 }
 
 void KWindowGL::setClipRect(bool enable, float x1, float y1, float x2, float y2, bool setViewport) {
+    KGraphicGL::flushPending();
     if (!enable) {
         if (!clipActive_) return;
         if (renderingIntoPicture_) {
@@ -484,6 +501,7 @@ void KWindowGL::setClipRect(bool enable, float x1, float y1, float x2, float y2,
                 glDisable(GL_SCISSOR_TEST);
         }
         clipActive_ = false;
+        clipViewport_ = false;
         return;
     }
     auto clamp = [](float v, int limit) {
@@ -507,12 +525,16 @@ void KWindowGL::setClipRect(bool enable, float x1, float y1, float x2, float y2,
         top = areaY_ + areaHeight_ - static_cast<int>(y1) * areaHeight_ / vh;
     }
     if (setViewport) glViewport(left, bottom, right - left, top - bottom);
+    // The view now stretches over the clip's viewport.
+    clipViewport_ = setViewport;
     glScissor(left, bottom, right - left, top - bottom);
     glEnable(GL_SCISSOR_TEST);
     clipActive_ = true;
 }
 
 void KWindowGL::beginPass3D(bool clearDepth, bool depthWrite, int cullMode) {
+    KGraphicGL::flushPending();
+    viewExact_ = false;
     glEnable(GL_DEPTH_TEST);
     glDepthMask(depthWrite ? GL_TRUE : GL_FALSE);
     if (cullMode == 0) {
@@ -528,6 +550,8 @@ void KWindowGL::beginPass3D(bool clearDepth, bool depthWrite, int cullMode) {
 }
 
 void KWindowGL::setMatrix(int kind, const float matrix[16]) {
+    KGraphicGL::flushPending();
+    viewExact_ = false;
     if (kind == 0 || kind == 1) {
         std::memcpy(kind == 0 ? projection_ : view_, matrix, sizeof(float) * 16);
         glMatrixMode(GL_PROJECTION);
@@ -541,12 +565,14 @@ void KWindowGL::setMatrix(int kind, const float matrix[16]) {
 }
 
 void KWindowGL::setAmbientLight(float r, float g, float b, float a) {
+    KGraphicGL::flushPending();
     const GLfloat colour[4] = {r, g, b, a};
     glEnable(GL_LIGHTING);
     glLightModelfv(GL_LIGHT_MODEL_AMBIENT, colour);
 }
 
 void KWindowGL::setLight(int index, const KLight *light) {
+    KGraphicGL::flushPending();
     if (index < 0 || index > 7) return;
     const GLenum id = GL_LIGHT0 + static_cast<GLenum>(index);
     if (!light) {
@@ -581,6 +607,7 @@ void KWindowGL::setLight(int index, const KLight *light) {
 }
 
 void KWindowGL::setMaterialColor(float r, float g, float b, float a) {
+    KGraphicGL::flushPending();
     const GLfloat none[4] = {0, 0, 0, 0}, white[4] = {1, 1, 1, 1}, colour[4] = {r, g, b, a};
     glMaterialfv(GL_FRONT_AND_BACK, GL_EMISSION, none);
     // No specular highlight, as on the Direct3D renderers, which leave specular lighting off: with the
@@ -591,6 +618,7 @@ void KWindowGL::setMaterialColor(float r, float g, float b, float a) {
 }
 
 void KWindowGL::endPass3D() {
+    KGraphicGL::flushPending();
     glDisable(GL_LIGHTING);
     glDisable(GL_COLOR_MATERIAL);
     glDisable(GL_DEPTH_TEST);
@@ -601,6 +629,7 @@ void KWindowGL::endPass3D() {
 }
 
 void KWindowGL::setAlphaTest(bool enable, uint8_t reference) {
+    KGraphicGL::flushPending();
     if (!alphaTestSupported_) return;
     alphaTestOn_ = enable;
     alphaTestReference_ = reference;
@@ -613,6 +642,8 @@ void KWindowGL::setAlphaTest(bool enable, uint8_t reference) {
 }
 
 void KWindowGL::beginRenderingIntoPicture(int textureWidth, int textureHeight) {
+    KGraphicGL::flushPending();
+    viewExact_ = false; // until the 2D view of the new viewport is set
     viewWidth_ = textureWidth;
     viewHeight_ = textureHeight;
     renderingIntoPicture_ = true;
@@ -620,6 +651,8 @@ void KWindowGL::beginRenderingIntoPicture(int textureWidth, int textureHeight) {
 }
 
 void KWindowGL::endRenderingIntoPicture() {
+    KGraphicGL::flushPending();
+    viewExact_ = false; // until the 2D view of the new viewport is set
     viewWidth_ = gameWidth_;
     viewHeight_ = gameHeight_;
     renderingIntoPicture_ = false;
@@ -632,11 +665,16 @@ void KWindowGL::endRenderingIntoPicture() {
 }
 
 void KWindowGL::presentFrame() {
+    KGraphicGL::flushPending();
     host_->swapBuffers();
     KWindowPictureLayer::endFrame();
 }
 
 void KWindowGL::beginScreenSpace() {
+    KGraphicGL::flushPending();
+    screenSpaceSavedExact_ = viewExact_ && !clipViewport_;
+    viewExact_ = true;
+    clipViewport_ = false;
     glViewport(0, 0, modeWidth_, modeHeight_);
     glDisable(GL_SCISSOR_TEST);
     glMatrixMode(GL_PROJECTION);
@@ -648,6 +686,8 @@ void KWindowGL::beginScreenSpace() {
 }
 
 void KWindowGL::endScreenSpace() {
+    KGraphicGL::flushPending();
+    viewExact_ = screenSpaceSavedExact_;
     areaViewport();
     glScissor(areaX_, areaY_, areaWidth_, areaHeight_);
     glEnable(GL_SCISSOR_TEST);
@@ -655,6 +695,7 @@ void KWindowGL::endScreenSpace() {
 }
 
 bool KWindowGL::readBackBufferArea(std::vector<uint32_t> &pixels) {
+    KGraphicGL::flushPending();
     if (!host_->exists() || areaWidth_ <= 0 || areaHeight_ <= 0) return false;
     const size_t w = static_cast<size_t>(areaWidth_), h = static_cast<size_t>(areaHeight_);
     std::vector<unsigned char> rgb(w * h * 3);

@@ -55,6 +55,10 @@ public:
     void beginRenderingIntoPicture(int textureWidth, int textureHeight);
     void endRenderingIntoPicture();
     bool isRenderingIntoPicture() const { return renderingIntoPicture_; }
+    // True while the 2D view puts each game pixel on one whole pixel of the frame (no turn, scale,
+    // fractional shift or stretched viewport): a part drawn unscaled at whole coordinates then samples
+    // texel centres only, where filtering cannot change a texel.
+    bool isPixelExact() const { return viewExact_ && !clipViewport_; }
     int getViewWidth() const { return viewWidth_; }
     int getViewHeight() const { return viewHeight_; }
     // The game area of the back buffer as RGBA pixels (rows from the top, alpha 255).
@@ -87,6 +91,7 @@ private:
     double glVersion_ = 1.0;
     int viewWidth_ = 0, viewHeight_ = 0;
     bool renderingIntoPicture_ = false;
+    bool viewExact_ = false, clipViewport_ = false, screenSpaceSavedExact_ = false;
     float pictureViewHeight_ = 0;
     float projection_[16], view_[16];
 };

@@ -4,6 +4,7 @@
 //
 // The reference frame tests/data/platform/gl_scene.png was written by this test with the system's own
 // PNG encoder (run it once with MIRE_WRITE_GL_REFERENCE=1) and checked by eye.
+#include "platform/KBatch.h"
 #include "platform/KFactory.h"
 #include "platform/KImage.h"
 #include "platform/gl/KBatchGL.h"
@@ -191,6 +192,135 @@ TEST_F(GLPictures, BackBufferCopyWithFilter) {
     const auto frame = Frame();
     EXPECT_EQ(At(frame, 102, 52), Rgb(0, 40, 40)); // red taken out of the arrow's red rows
     EXPECT_EQ(At(frame, 113, 63), Rgb(0, 40, 255));
+}
+
+// Pictures queue their parts and draw them in runs: whatever changes the drawing state between two
+// draws must not reach the part queued before it, and the painter's order holds across pictures,
+// batches and untextured shapes.
+TEST_F(GLPictures, QueuedPartsKeepTheirStateAndOrder) {
+    auto red = Picture(
+        16, 16, [](int, int) { return Rgb(255, 0, 0); }, false, false);
+    auto blue = Picture(
+        16, 16, [](int, int) { return Rgb(0, 0, 255); }, false, false);
+    // Red and blue columns, half transparent and doubled: a clip, a shift, an alpha test, other blend
+    // factors or filtering would each change how it lands.
+    auto stripes = Picture(
+        16, 16, [](int x, int) { return x % 2 ? Rgb(255, 0, 0) : Rgb(0, 0, 255); }, false, false);
+    const auto drawFirst = [&] {
+        stripes->drawImageAlphaEx(0, 0, 16, 16, 20, 20, 0, 2, 0.5f, false, false, 0, 0);
+    };
+    window->setView2D(0, 0, 0, 1, true);
+    drawFirst();
+    const auto alone = Frame();
+    struct Case {
+        const char *name;
+        std::function<void()> change; // between the first and the second draw
+    };
+    const Case cases[] = {
+        {"clip", [&] { window->setClipRect(true, 100, 0, 140, 40, false); }},
+        {"clip with viewport", [&] { window->setClipRect(true, 100, 0, 140, 40, true); }},
+        {"view shift", [&] { window->setView2D(3, 0, 0, 1, false); }},
+        {"alpha test", [&] { window->setAlphaTest(true, 200); }},
+        {"blend factors", [&] { stripes->setBlendFactors(KGraphic::K_ZERO, KGraphic::K_ONE); }},
+        {"filtering", [&] { stripes->setTextureFiltering(true); }},
+    };
+    for (const Case &c : cases) {
+        window->setView2D(0, 0, 0, 1, true);
+        drawFirst();
+        c.change();
+        stripes->drawImageAlpha(0, 0, 16, 16, 200, 20, false, false);
+        window->setClipRect(false, 0, 0, 0, 0, true);
+        window->setAlphaTest(false, 0);
+        stripes->setBlendMode(1);
+        stripes->setTextureFiltering(false);
+        const auto frame = Frame();
+        int differing = 0;
+        for (int y = 0; y < 70; ++y)
+            for (int x = 0; x < 70; ++x)
+                differing += At(frame, x, y) != At(alone, x, y);
+        EXPECT_EQ(differing, 0) << c.name;
+    }
+
+    // Red, a green rectangle over its middle, blue over a corner, a batch's red quad over the blue, then
+    // blue and red one-texel quads over the batch's.
+    window->setView2D(0, 0, 0, 1, true);
+    red->drawImageRect(0, 0, 16, 16, 0, 0, false, false);
+    red->drawRect(4, 4, 12, 12, 0, 1, 0, 1);
+    blue->drawImageRect(0, 0, 16, 16, 10, 10, false, false);
+    std::unique_ptr<KBatch> batch(KFactory::createKBatch());
+    batch->reserveQuads(4);
+    batch->beginQuads(red.get());
+    batch->drawImageRect(0, 0, 4, 4, 20, 20, false, false);
+    batch->flushQuads();
+    red->drawImageRect(0, 0, 2, 2, 24, 24, false, false);
+    blue->drawImageRect(0, 0, 2, 2, 22, 22, false, false);
+    const auto frame = Frame();
+    EXPECT_EQ(At(frame, 2, 2), Rgb(255, 0, 0));
+    EXPECT_EQ(At(frame, 6, 6), Rgb(0, 255, 0));
+    EXPECT_EQ(At(frame, 11, 11), Rgb(0, 0, 255));
+    EXPECT_EQ(At(frame, 21, 21), Rgb(255, 0, 0));
+    EXPECT_EQ(At(frame, 23, 23), Rgb(0, 0, 255));
+    EXPECT_EQ(At(frame, 25, 25), Rgb(255, 0, 0));
+}
+
+// Parts of one texture and state are one draw call however they are moved, turned or scaled, and a
+// batch's quads of the same picture join them; another picture or blend starts a new run.
+TEST_F(GLPictures, RunsOfOneTextureAndStateAreOneDrawCall) {
+    auto disc = Picture(
+        32, 32, [](int x, int y) { return MireTest::SceneBlocks(x, y); }, true, false);
+    auto other = Picture(32, 32, Blocks, true, false);
+    std::unique_ptr<KBatch> batch(KFactory::createKBatch());
+    batch->reserveQuads(100);
+    Frame();
+    const long before = KGraphicGL::getStreamDrawCount();
+    for (int i = 0; i < 50; ++i)
+        disc->drawImageAlphaEx(0, 0, 32, 32, int16_t(i * 5), int16_t(i * 3), float(i * 7),
+                               0.5f + float(i % 3) * 0.25f, 1, false, false, 0, 0);
+    batch->beginQuads(disc.get());
+    for (int i = 0; i < 100; ++i)
+        batch->drawImageAlphaEx(0, 0, 32, 32, float(i * 3), float(i * 2), 0, 0.25f, 0.5f, false, false, 0, 0);
+    batch->flushQuads();
+    Frame();
+    EXPECT_EQ(KGraphicGL::getStreamDrawCount() - before, 1);
+
+    const long next = KGraphicGL::getStreamDrawCount();
+    disc->drawImageAlpha(0, 0, 32, 32, 0, 0, false, false);
+    other->drawImageAlpha(0, 0, 32, 32, 40, 0, false, false);
+    disc->drawImageAlpha(0, 0, 32, 32, 80, 0, false, false);
+    disc->setBlendMode(2);
+    disc->drawImageAlpha(0, 0, 32, 32, 120, 0, false, false);
+    disc->setBlendMode(1);
+    Frame();
+    EXPECT_EQ(KGraphicGL::getStreamDrawCount() - next, 4);
+}
+
+// A filtering picture drawn unscaled at whole pixels lands texel for texel (sampled nearest, which
+// gives the same there); shifted by half a pixel, or scaled, it is still filtered.
+TEST_F(GLPictures, FilteredPictureIsExactWhenAlignedAndFilteredOtherwise) {
+    // One-texel stripes: any filtering between neighbours shows as grey.
+    auto stripes = Picture(
+        16, 16, [](int x, int) { return x % 2 ? Rgb(255, 255, 255) : Rgb(0, 0, 0); }, false, false);
+    stripes->setTextureFiltering(true);
+    stripes->drawImageRect(0, 0, 16, 16, 10, 10, false, false);
+    stripes->drawImageAlphaEx(0, 0, 16, 16, 40, 10, 0, 1, 1, true, false, 0, 0);
+    auto frame = Frame();
+    for (int x = 0; x < 16; ++x) {
+        EXPECT_EQ(At(frame, 10 + x, 15), x % 2 ? Rgb(255, 255, 255) : Rgb(0, 0, 0)) << x;
+        EXPECT_EQ(At(frame, 40 + x, 15), x % 2 ? Rgb(0, 0, 0) : Rgb(255, 255, 255)) << x; // flipped
+    }
+
+    const auto grey = [](uint32_t p) {
+        const int r = int(p & 0xFF);
+        return r > 64 && r < 192;
+    };
+    window->setView2D(0.5f, 0, 0, 1, true);
+    stripes->drawImageRect(0, 0, 16, 16, 10, 10, false, false);
+    frame = Frame();
+    EXPECT_TRUE(grey(At(frame, 15, 15))) << std::hex << At(frame, 15, 15);
+    window->setView2D(0, 0, 0, 1, true);
+    stripes->drawImageRect(0.5f, 0, 16.5f, 16, 10, 10, false, false);
+    frame = Frame();
+    EXPECT_TRUE(grey(At(frame, 15, 15))) << std::hex << At(frame, 15, 15);
 }
 
 } // namespace
