@@ -3,8 +3,9 @@
 // backdrop tiled from a 1024x1024 and a 512x1024 texture (at 1360x768 a 1024x768 and a 336x768 piece),
 // 200 alpha-blended 64x64 sprites, 50 rotated and scaled bilinear sprites, and 1,000 additive 16x16
 // particles tinted by colour. Reports frames per second of each and the ratio. The software device
-// also draws the scene in bands over every core; that run is set against the memory-bound floor: the
-// bytes the scene reads and writes in the frame buffer over the copy bandwidth all cores reach.
+// also draws the scene on every core (banded); that run is set against the memory-bound floor: the
+// bytes the scene reads and writes in the frame buffer over the copy bandwidth all cores reach when they
+// copy that many bytes between buffers of the same total size.
 #include "host/softdevice/SoftDevice.h"
 #include "host/softdevice/SoftLibrary.h"
 #include "host/softdevice/SoftSurface.h"
@@ -13,6 +14,7 @@
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
+#include <atomic>
 #include <chrono>
 #include <cmath>
 #include <cstdio>
@@ -30,6 +32,8 @@ namespace {
 // The frame size of the run being measured.
 int kWidth = 1360, kHeight = 768;
 constexpr float kPi = 3.1415927f;
+constexpr int kCopyRounds = 50;
+constexpr double kBeyondCaches = 1024.0 * 1024 * 1024; // bytes moved a round when measuring past the caches
 
 struct Sprite {
     float x, y;
@@ -383,28 +387,38 @@ double FrameBufferBytes(int width, int height) {
     return bytes;
 }
 
-// Bytes a second that `threads` threads copy (read plus write) between buffers far larger than the
-// caches; the best of several rounds.
-double CopyBandwidth(int threads) {
-    constexpr size_t kBytes = 32u << 20;
+// Copy bandwidth that `threads` threads reach together when, in one round, they move as many bytes as
+// the frame's traffic: each copies its share (half read, half written) from a buffer of its own into
+// another. The threads start together and copy `rounds` rounds; the best of five tries, in bytes a
+// second.
+double CopyBandwidth(int threads, double trafficBytes, int rounds) {
+    const size_t share = std::max<size_t>(4096, static_cast<size_t>(trafficBytes / 2 / threads) & ~size_t{63});
     std::vector<std::vector<uint8_t>> from(static_cast<size_t>(threads)), to(static_cast<size_t>(threads));
     for (int t = 0; t < threads; ++t) {
-        from[t].assign(kBytes, static_cast<uint8_t>(t));
-        to[t].assign(kBytes, 0);
+        from[t].assign(share, static_cast<uint8_t>(t));
+        to[t].assign(share, 0);
     }
     double best = 0;
-    for (int round = 0; round < 5; ++round) {
-        const auto start = std::chrono::steady_clock::now();
+    for (int attempt = 0; attempt < 5; ++attempt) {
+        std::atomic<int> waiting{threads};
+        std::vector<double> seconds(static_cast<size_t>(threads));
         std::vector<std::thread> workers;
         for (int t = 0; t < threads; ++t)
             workers.emplace_back([&, t] {
-                for (int k = 0; k < 2; ++k)
-                    std::memcpy(to[t].data(), from[t].data(), kBytes);
+                waiting.fetch_sub(1);
+                while (waiting.load() > 0) {
+                }
+                const auto start = std::chrono::steady_clock::now();
+                for (int round = 0; round < rounds; ++round) {
+                    std::memcpy(to[t].data(), from[t].data(), share);
+                    benchmark::ClobberMemory();
+                }
+                seconds[t] = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
             });
         for (std::thread &w : workers)
             w.join();
-        const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
-        best = std::max(best, 2.0 * 2 * kBytes * threads / seconds);
+        const double slowest = *std::max_element(seconds.begin(), seconds.end());
+        best = std::max(best, 2.0 * static_cast<double>(share) * threads * rounds / slowest);
     }
     return best;
 }
@@ -420,7 +434,6 @@ public:
         ConsoleReporter::ReportRuns(runs);
     }
     void PrintRatio() const {
-        double bandwidth = 0;
         for (const char *size : {"1360/768", "1920/1080"}) {
             const double device = Seconds("BM_SoftDevice_StandardScene", size),
                          sdl = Seconds("BM_SdlSoftwareRenderer_StandardScene", size),
@@ -432,13 +445,22 @@ public:
                             "%.1f fps, ratio %.2f\n",
                             w, h, 1 / device, 1 / sdl, sdl / device);
             if (banded > 0) {
-                if (bandwidth == 0) bandwidth = CopyBandwidth(Cores());
                 const double bytes = FrameBufferBytes(w, h);
-                const double floor = bytes / bandwidth;
-                std::printf("standard scene %dx%d, %d bands: %.1f fps (%.3f ms); frame-buffer traffic %.1f MB, copy "
-                            "bandwidth %.1f GB/s, memory-bound floor %.3f ms; floor / frame = %.0f %%\n",
-                            w, h, Cores(), 1 / banded, banded * 1e3, bytes / 1e6, bandwidth / 1e9, floor * 1e3,
-                            100 * floor / banded);
+                std::printf("standard scene %dx%d, %d threads: %.1f fps (%.3f ms); frame-buffer traffic %.1f MB\n", w,
+                            h, Cores(), 1 / banded, banded * 1e3, bytes / 1e6);
+                // The floor with buffers as large as the frame's traffic (they stay in the caches, as the
+                // frame's pixels do), and beside it with buffers beyond the caches.
+                for (const double copied : {bytes, kBeyondCaches}) {
+                    const int rounds = copied == bytes ? kCopyRounds : 3;
+                    const double bandwidth = CopyBandwidth(Cores(), copied, rounds);
+                    const double floor = bytes / bandwidth;
+                    std::printf("  copy bandwidth %.1f GB/s (%d threads each copying %.2f MB between buffers of "
+                                "their own, %.1f MB read plus written a round%s, %d rounds): memory-bound floor "
+                                "%.3f ms; floor / frame = %.0f %%\n",
+                                bandwidth / 1e9, Cores(), copied / 2 / Cores() / 1e6, copied / 1e6,
+                                copied == bytes ? " as the frame moves" : ", beyond the caches", rounds,
+                                floor * 1e3, 100 * floor / banded);
+                }
             }
         }
     }

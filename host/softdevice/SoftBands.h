@@ -1,15 +1,15 @@
-// Banded drawing of the software device: the rasteriser's work is recorded as it is asked for and run
-// later by several threads at once, each over its own horizontal band of the target, so a frame uses
-// the machine's cores and still comes out pixel for pixel as one thread draws it (each pixel sees the
-// same primitives in the same order). Owned by SoftDevice; recording and running happen on the device's
-// thread, the bands on worker threads this object owns.
+// Banded drawing of the software device: draws and clears are recorded as they are asked for (the draw's
+// state and a copy of its vertices, nothing more) and run later by several threads at once. The threads
+// first process the draws' vertices run by run, side by side, then draw the target in horizontal bands,
+// so a frame uses the machine's cores for all of its work and still comes out pixel for pixel as one
+// thread draws it (each pixel sees the same primitives in the same order). Owned by SoftDevice;
+// recording and running happen on the device's thread, the rest on worker threads this object owns.
 #pragma once
 
-#include "host/softdevice/SoftRaster.h"
+#include "host/softdevice/SoftGeometry.h"
 
 #include <initializer_list>
 #include <memory>
-#include <vector>
 
 namespace Host {
 
@@ -17,7 +17,7 @@ class SoftResource;
 
 class SoftBands {
 public:
-    // `threads` bands (at least 2): threads - 1 workers plus the calling thread.
+    // `threads` threads (at least 2): threads - 1 workers plus the calling thread.
     explicit SoftBands(int threads);
     ~SoftBands(); // waits for the workers to end; drops what is still recorded
     SoftBands(const SoftBands &) = delete;
@@ -25,14 +25,12 @@ public:
 
     int threads() const;
 
-    // Starts the primitives of one draw. `keep` holds the surfaces and textures the context points
-    // into (null entries are skipped) until the work has run.
-    void context(const SoftRaster::Context &ctx, std::initializer_list<std::shared_ptr<const SoftResource>> keep);
-    void triangle(const SoftRaster::Vertex &a, const SoftRaster::Vertex &b, const SoftRaster::Vertex &c);
-    // Records the pair as DrawQuadPair takes it; false (nothing recorded) where it would answer false.
-    bool quadPair(const SoftRaster::Vertex *const first[3], const SoftRaster::Vertex *const second[3]);
-    void line(const SoftRaster::Vertex &a, const SoftRaster::Vertex &b);
-    void point(const SoftRaster::Vertex &a);
+    // Records a draw: its context, vertex setup and lighting (null: unlit), and `primitiveCount`
+    // primitives whose vertices (`vertexBytes` each, `stride` apart) are copied now. `keep` holds the
+    // surfaces and textures the context points into (null entries are skipped) until the work has run.
+    void draw(const SoftRaster::Context &ctx, std::initializer_list<std::shared_ptr<const SoftResource>> keep,
+              const SoftGeometry::Setup &setup, const SoftGeometry::Lighting *lighting, SoftPrimitive primitive,
+              uint32_t primitiveCount, const uint8_t *vertices, uint32_t stride, uint32_t vertexBytes);
     // Fills of a rectangle of a colour or depth surface of `width` x `height`; `keep` holds the surface.
     void fillColor(uint32_t *pixels, int width, int height, const SoftRect &r, uint32_t color,
                    std::shared_ptr<const SoftResource> keep);
@@ -40,7 +38,9 @@ public:
                    std::shared_ptr<const SoftResource> keep);
 
     bool pending() const;
-    // Draws everything recorded, every band at once, and returns when all are done.
+    // Wakes the workers ahead of a run, so that they are ready when it starts (a scene has begun).
+    void prepare();
+    // Runs everything recorded on every thread at once and returns when all is drawn.
     void run();
 
 private:

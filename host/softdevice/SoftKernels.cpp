@@ -285,23 +285,8 @@ MIRE_AVX2 void FillFloatAvx(float *dst, int n, float value) {
         dst[i] = value;
 }
 
-// The texel pairs at row + k[0..3], one 64-bit lane each.
-MIRE_AVX2 inline __m256i Pairs(const uint32_t *row, const int32_t *k) {
-    const __m128i lo = _mm_unpacklo_epi64(_mm_loadl_epi64(reinterpret_cast<const __m128i *>(row + k[0])),
-                                          _mm_loadl_epi64(reinterpret_cast<const __m128i *>(row + k[1])));
-    const __m128i hi = _mm_unpacklo_epi64(_mm_loadl_epi64(reinterpret_cast<const __m128i *>(row + k[2])),
-                                          _mm_loadl_epi64(reinterpret_cast<const __m128i *>(row + k[3])));
-    return _mm256_inserti128_si256(_mm256_castsi128_si256(lo), hi, 1);
-}
-
-// Four pixels: the 2x2 blocks are gathered as pairs of texels from the two rows, then blended down the
-// columns and across, a (256 - w) + b w computed as a 256 + (b - a) w, exact in 16 bits.
-// What a run of the bilinear kernel keeps from step to step.
-struct BilinearRun {
-    const uint32_t *bits;
-    __m128i maxX, maxY, wv, byte, full;
-    bool clampU, clampV;
-};
+// Bilinear samples blend the 2x2 blocks down the columns and then across, a (256 - w) + b w computed as
+// a 256 + (b - a) w, exact in 16 bits.
 
 // Four bilinear samples: `top` and `bottom` hold each pixel's texel pair of the upper and lower row
 // (one 64-bit lane a pixel), wx and wy its weights (0..256, one 32-bit lane a pixel).
@@ -329,65 +314,106 @@ MIRE_AVX2 __attribute__((always_inline)) inline __m128i BilinearMath(__m256i top
     return _mm256_castsi256_si128(ordered);
 }
 
-// Samples four pixels whose tap positions are u, v (16.16); false (nothing written) when one of them
-// leaves the level in a direction that is not clamped.
-MIRE_AVX2 __attribute__((always_inline)) inline bool BilinearFour(const BilinearRun &r, __m128i u, __m128i v,
-                                                                   uint32_t *out) {
-    __m128i x0 = _mm_srai_epi32(u, 16), y0 = _mm_srai_epi32(v, 16);
-    __m128i wx = _mm_and_si128(_mm_srli_epi32(u, 8), r.byte), wy = _mm_and_si128(_mm_srli_epi32(v, 8), r.byte);
-    // Outside: below 0 or beyond size - 2. A clamped direction takes its edge texel twice there, which
-    // is the first texel of the edge pair at weight 0, or the second at weight 256.
-    const __m128i zero4 = _mm_setzero_si128();
-    const __m128i belowX = _mm_cmplt_epi32(x0, zero4), aboveX = _mm_cmpgt_epi32(x0, r.maxX);
-    const __m128i belowY = _mm_cmplt_epi32(y0, zero4), aboveY = _mm_cmpgt_epi32(y0, r.maxY);
-    __m128i outside = zero4;
-    if (r.clampU) {
-        x0 = _mm_min_epi32(_mm_max_epi32(x0, zero4), r.maxX);
-        wx = _mm_or_si128(_mm_andnot_si128(_mm_or_si128(belowX, aboveX), wx), _mm_and_si128(aboveX, r.full));
+// The texel pairs at row + k[a] and row + k[b], one 64-bit lane each.
+MIRE_AVX2 inline __m128i TwoPairs(const uint32_t *row, int32_t a, int32_t b) {
+    const __m128i lo = _mm_loadl_epi64(reinterpret_cast<const __m128i *>(row + a));
+    return _mm_castpd_si128(_mm_loadh_pd(_mm_castsi128_pd(lo), reinterpret_cast<const double *>(row + b)));
+}
+
+// a (256 - w) + b w, 16-bit lanes, exact: one step of the bilinear blend.
+MIRE_AVX2 __attribute__((always_inline)) inline __m256i Toward(__m256i a, __m256i b, __m256i w) {
+    return _mm256_srli_epi16(_mm256_add_epi16(_mm256_slli_epi16(a, 8), _mm256_mullo_epi16(_mm256_sub_epi16(b, a), w)), 8);
+}
+
+// The pixels `pixel` | `pixel` + 2 of a pair of rows of texel pairs (the low or high half of each lane),
+// blended down the columns at their own weights.
+template <bool High>
+MIRE_AVX2 __attribute__((always_inline)) inline __m256i Down(__m256i top, __m256i bottom, __m256i wy16, int pixel) {
+    const __m256i zero = _mm256_setzero_si256();
+    const __m256i t = High ? _mm256_unpackhi_epi8(top, zero) : _mm256_unpacklo_epi8(top, zero);
+    const __m256i b = High ? _mm256_unpackhi_epi8(bottom, zero) : _mm256_unpacklo_epi8(bottom, zero);
+    const __m256i lanes = _mm256_setr_epi32(pixel, pixel, pixel, pixel, pixel + 2, pixel + 2, pixel + 2, pixel + 2);
+    return Toward(t, b, _mm256_permutevar8x32_epi32(wy16, lanes));
+}
+
+// Eight bilinear samples at tap positions u, v (16.16, one 32-bit lane a pixel), with the arithmetic of
+// BilinearMath: down the columns, then across. False (nothing written) when one of them leaves the level
+// in a direction that is not clamped.
+MIRE_AVX2 __attribute__((always_inline)) inline bool BilinearEight(const uint32_t *bits, int w, __m256i u, __m256i v,
+                                                                    __m256i maxX, __m256i maxY, bool clampU,
+                                                                    bool clampV, __m256i &result) {
+    const __m256i zero = _mm256_setzero_si256(), byte = _mm256_set1_epi32(255), full = _mm256_set1_epi32(256);
+    __m256i x0 = _mm256_srai_epi32(u, 16), y0 = _mm256_srai_epi32(v, 16);
+    __m256i wx = _mm256_and_si256(_mm256_srli_epi32(u, 8), byte), wy = _mm256_and_si256(_mm256_srli_epi32(v, 8), byte);
+    const __m256i belowX = _mm256_cmpgt_epi32(zero, x0), aboveX = _mm256_cmpgt_epi32(x0, maxX);
+    const __m256i belowY = _mm256_cmpgt_epi32(zero, y0), aboveY = _mm256_cmpgt_epi32(y0, maxY);
+    __m256i outside = zero;
+    if (clampU) {
+        x0 = _mm256_min_epi32(_mm256_max_epi32(x0, zero), maxX);
+        wx = _mm256_or_si256(_mm256_andnot_si256(_mm256_or_si256(belowX, aboveX), wx), _mm256_and_si256(aboveX, full));
     } else {
-        outside = _mm_or_si128(belowX, aboveX);
+        outside = _mm256_or_si256(belowX, aboveX);
     }
-    if (r.clampV) {
-        y0 = _mm_min_epi32(_mm_max_epi32(y0, zero4), r.maxY);
-        wy = _mm_or_si128(_mm_andnot_si128(_mm_or_si128(belowY, aboveY), wy), _mm_and_si128(aboveY, r.full));
+    if (clampV) {
+        y0 = _mm256_min_epi32(_mm256_max_epi32(y0, zero), maxY);
+        wy = _mm256_or_si256(_mm256_andnot_si256(_mm256_or_si256(belowY, aboveY), wy), _mm256_and_si256(aboveY, full));
     } else {
-        outside = _mm_or_si128(outside, _mm_or_si128(belowY, aboveY));
+        outside = _mm256_or_si256(outside, _mm256_or_si256(belowY, aboveY));
     }
-    if (_mm_movemask_epi8(outside) != 0) return false;
-    const __m128i index = _mm_add_epi32(_mm_mullo_epi32(y0, r.wv), x0);
-    alignas(16) int32_t at[4];
-    _mm_store_si128(reinterpret_cast<__m128i *>(at), index);
-    const __m256i top = Pairs(r.bits, at), bottom = Pairs(r.bits + _mm_cvtsi128_si32(r.wv), at);
-    _mm_storeu_si128(reinterpret_cast<__m128i *>(out), BilinearMath(top, bottom, wx, wy));
+    if (!_mm256_testz_si256(outside, outside)) return false;
+    alignas(32) int32_t at[8];
+    _mm256_store_si256(reinterpret_cast<__m256i *>(at), _mm256_add_epi32(_mm256_mullo_epi32(y0, _mm256_set1_epi32(w)), x0));
+    const uint32_t *below = bits + w;
+    // Pixels 0 | 2, 1 | 3, 4 | 6 and 5 | 7 of the upper and lower rows, one 128-bit lane a pixel.
+    const __m256i top02 = _mm256_setr_m128i(TwoPairs(bits, at[0], at[1]), TwoPairs(bits, at[2], at[3]));
+    const __m256i top46 = _mm256_setr_m128i(TwoPairs(bits, at[4], at[5]), TwoPairs(bits, at[6], at[7]));
+    const __m256i bot02 = _mm256_setr_m128i(TwoPairs(below, at[0], at[1]), TwoPairs(below, at[2], at[3]));
+    const __m256i bot46 = _mm256_setr_m128i(TwoPairs(below, at[4], at[5]), TwoPairs(below, at[6], at[7]));
+    const __m256i wy16 = _mm256_or_si256(wy, _mm256_slli_epi32(wy, 16));
+    const __m256i wx16 = _mm256_or_si256(wx, _mm256_slli_epi32(wx, 16));
+    // Each 128-bit lane: one pixel's left and right texel, four 16-bit channels each.
+    const __m256i c0 = Down<false>(top02, bot02, wy16, 0), c1 = Down<true>(top02, bot02, wy16, 1);
+    const __m256i c4 = Down<false>(top46, bot46, wy16, 4), c5 = Down<true>(top46, bot46, wy16, 5);
+    // Left and right columns of pixels 0 1 | 2 3 and 4 5 | 6 7, then across.
+    const __m256i across03 = Toward(_mm256_unpacklo_epi64(c0, c1), _mm256_unpackhi_epi64(c0, c1),
+                                  _mm256_permutevar8x32_epi32(wx16, _mm256_setr_epi32(0, 0, 1, 1, 2, 2, 3, 3)));
+    const __m256i across47 = Toward(_mm256_unpacklo_epi64(c4, c5), _mm256_unpackhi_epi64(c4, c5),
+                                  _mm256_permutevar8x32_epi32(wx16, _mm256_setr_epi32(4, 4, 5, 5, 6, 6, 7, 7)));
+    // Lanes: 0 1 4 5 | 2 3 6 7.
+    result = _mm256_permutevar8x32_epi32(_mm256_packus_epi16(across03, across47), _mm256_setr_epi32(0, 1, 4, 5, 2, 3, 6, 7));
     return true;
 }
 
 MIRE_AVX2 int BilinearInsideAvx(const uint32_t *bits, int w, int h, int32_t U, int32_t V, int32_t dU, int32_t dV,
                                 int n, uint32_t *out, bool clampU, bool clampV) {
-    if (w < 2 || h < 2 || n < 4) return 0;
-    const BilinearRun r{bits,
-                        _mm_set1_epi32(w - 2),
-                        _mm_set1_epi32(h - 2),
-                        _mm_set1_epi32(w),
-                        _mm_set1_epi32(255),
-                        _mm_set1_epi32(256),
-                        clampU,
-                        clampV};
-    const __m128i step = _mm_setr_epi32(0, 1, 2, 3);
-    __m128i u = _mm_add_epi32(_mm_set1_epi32(U), _mm_mullo_epi32(step, _mm_set1_epi32(dU)));
-    __m128i v = _mm_add_epi32(_mm_set1_epi32(V), _mm_mullo_epi32(step, _mm_set1_epi32(dV)));
-    // Four steps, wrapping as the lanes do (a run that long stays in range).
-    const __m128i du4 = _mm_slli_epi32(_mm_set1_epi32(dU), 2), dv4 = _mm_slli_epi32(_mm_set1_epi32(dV), 2);
+    if (w < 2 || h < 2 || n < 1) return 0;
+    const __m256i maxX = _mm256_set1_epi32(w - 2), maxY = _mm256_set1_epi32(h - 2);
+    const __m256i step = _mm256_setr_epi32(0, 1, 2, 3, 4, 5, 6, 7);
+    __m256i u = _mm256_add_epi32(_mm256_set1_epi32(U), _mm256_mullo_epi32(step, _mm256_set1_epi32(dU)));
+    __m256i v = _mm256_add_epi32(_mm256_set1_epi32(V), _mm256_mullo_epi32(step, _mm256_set1_epi32(dV)));
+    // Eight steps, wrapping as the lanes do (a run that long stays in range).
+    const __m256i du8 = _mm256_set1_epi32(static_cast<int32_t>(static_cast<uint32_t>(dU) << 3));
+    const __m256i dv8 = _mm256_set1_epi32(static_cast<int32_t>(static_cast<uint32_t>(dV) << 3));
     int i = 0;
-    // Two independent steps a turn, so that one's loads overlap the other's arithmetic.
     for (; i + 8 <= n; i += 8) {
-        const __m128i u1 = _mm_add_epi32(u, du4), v1 = _mm_add_epi32(v, dv4);
-        if (!BilinearFour(r, u, v, out + i)) return i;
-        if (!BilinearFour(r, u1, v1, out + i + 4)) return i + 4;
-        u = _mm_add_epi32(u1, du4);
-        v = _mm_add_epi32(v1, dv4);
+        __m256i r;
+        if (!BilinearEight(bits, w, u, v, maxX, maxY, clampU, clampV, r)) return i;
+        _mm256_storeu_si256(reinterpret_cast<__m256i *>(out + i), r);
+        u = _mm256_add_epi32(u, du8);
+        v = _mm256_add_epi32(v, dv8);
     }
-    if (i + 4 <= n && BilinearFour(r, u, v, out + i)) i += 4;
+    if (i < n) {
+        // The last few: the lanes past the run repeat its first pixel, which is inside when it is.
+        const __m256i past = _mm256_cmpgt_epi32(_mm256_add_epi32(step, _mm256_set1_epi32(i)), _mm256_set1_epi32(n - 1));
+        u = _mm256_blendv_epi8(u, _mm256_permutevar8x32_epi32(u, _mm256_setzero_si256()), past);
+        v = _mm256_blendv_epi8(v, _mm256_permutevar8x32_epi32(v, _mm256_setzero_si256()), past);
+        __m256i r;
+        if (!BilinearEight(bits, w, u, v, maxX, maxY, clampU, clampV, r)) return i;
+        alignas(32) uint32_t last[8];
+        _mm256_store_si256(reinterpret_cast<__m256i *>(last), r);
+        for (int k = 0; i < n; ++i, ++k)
+            out[i] = last[k];
+    }
     return i;
 }
 

@@ -742,12 +742,17 @@ struct Edge {
 
 } // namespace
 
-void DrawTriangle(const Context &ctx, const Vertex &va, const Vertex &vb, const Vertex &vc) {
-    const Vertex *v[3] = {&va, &vb, &vc};
-    for (const Vertex *p : v)
-        if (!(std::fabs(p->x) < 1.0e6f && std::fabs(p->y) < 1.0e6f)) return;
-    int64_t X[3], Y[3];
-    for (int i = 0; i < 3; ++i) {
+namespace {
+
+// Draws a convex polygon of three or four corners (in order, either winding) whose attributes lie on one
+// plane, taken through its first three corners once they wind clockwise. Each row is one run between the
+// polygon's edges.
+void DrawConvex(const Context &ctx, const Vertex *const corners[], int n) {
+    const Vertex *v[4];
+    int64_t X[4], Y[4];
+    for (int i = 0; i < n; ++i) {
+        v[i] = corners[i];
+        if (!(std::fabs(v[i]->x) < 1.0e6f && std::fabs(v[i]->y) < 1.0e6f)) return;
         X[i] = Snap(v[i]->x);
         Y[i] = Snap(v[i]->y);
     }
@@ -757,23 +762,31 @@ void DrawTriangle(const Context &ctx, const Vertex &va, const Vertex &vb, const 
     if (ctx.rs.cull == SoftCull::Clockwise && area > 0) return;
     if (ctx.rs.cull == SoftCull::CounterClockwise && area < 0) return;
     if (area < 0) {
-        std::swap(v[1], v[2]);
-        std::swap(X[1], X[2]);
-        std::swap(Y[1], Y[2]);
+        // The other way round, keeping the first corner.
+        for (int i = 1, j = n - 1; i < j; ++i, --j) {
+            std::swap(v[i], v[j]);
+            std::swap(X[i], X[j]);
+            std::swap(Y[i], Y[j]);
+        }
         area = -area;
     }
 
-    const int64_t minY = std::min({Y[0], Y[1], Y[2]}), maxY = std::max({Y[0], Y[1], Y[2]});
-    const int64_t minX = std::min({X[0], X[1], X[2]}), maxX = std::max({X[0], X[1], X[2]});
+    int64_t minY = Y[0], maxY = Y[0], minX = X[0], maxX = X[0];
+    for (int i = 1; i < n; ++i) {
+        minY = std::min(minY, Y[i]);
+        maxY = std::max(maxY, Y[i]);
+        minX = std::min(minX, X[i]);
+        maxX = std::max(maxX, X[i]);
+    }
     const int yStart = static_cast<int>(std::max<int64_t>(ctx.clipTop, CeilDiv(minY, kSub)));
     const int yEnd = static_cast<int>(std::min<int64_t>(ctx.clipBottom - 1, FloorDiv(maxY, kSub)));
     const int xMin = static_cast<int>(std::max<int64_t>(ctx.clipLeft, CeilDiv(minX, kSub)));
     const int xMax = static_cast<int>(std::min<int64_t>(ctx.clipRight - 1, FloorDiv(maxX, kSub)));
     if (yStart > yEnd || xMin > xMax) return;
 
-    Edge e[3];
-    for (int i = 0; i < 3; ++i) {
-        const int j = (i + 1) % 3;
+    Edge e[4];
+    for (int i = 0; i < n; ++i) {
+        const int j = (i + 1) % n;
         e[i].dx = X[j] - X[i];
         e[i].dy = Y[j] - Y[i];
         e[i].x0 = X[i];
@@ -804,9 +817,10 @@ void DrawTriangle(const Context &ctx, const Vertex &va, const Vertex &vb, const 
     ts.q = plane(w[0], w[1], w[2]);
     for (int k = 0; k < 4; ++k)
         ts.t[k] = plane(v[0]->t[k] * w[0], v[1]->t[k] * w[1], v[2]->t[k] * w[2]);
-    ts.constColor =
-        std::memcmp(v[0]->c, v[1]->c, sizeof va.c) == 0 && std::memcmp(v[0]->c, v[2]->c, sizeof va.c) == 0 &&
-        std::memcmp(v[0]->s, v[1]->s, sizeof va.s) == 0 && std::memcmp(v[0]->s, v[2]->s, sizeof va.s) == 0;
+    ts.constColor = std::memcmp(v[0]->c, v[1]->c, sizeof v[0]->c) == 0 &&
+                    std::memcmp(v[0]->c, v[2]->c, sizeof v[0]->c) == 0 &&
+                    std::memcmp(v[0]->s, v[1]->s, sizeof v[0]->s) == 0 &&
+                    std::memcmp(v[0]->s, v[2]->s, sizeof v[0]->s) == 0;
     if (ts.constColor) {
         ts.color = PackColor(v[0]->c);
         const float sc[4] = {v[0]->s[0], v[0]->s[1], v[0]->s[2], 0};
@@ -838,9 +852,9 @@ void DrawTriangle(const Context &ctx, const Vertex &va, const Vertex &vb, const 
         int64_t q, r, dq, dr, d, c, dc;
         int kind; // -1 left bound, 1 right bound, 0 horizontal edge
     };
-    Walk walk[3];
+    Walk walk[4];
     const int64_t py0 = static_cast<int64_t>(yStart) * kSub;
-    for (int i = 0; i < 3; ++i) {
+    for (int i = 0; i < n; ++i) {
         const Edge &ed = e[i];
         Walk &w = walk[i];
         w.c = ed.dx * (py0 - ed.y0) + ed.dy * ed.x0;
@@ -855,7 +869,7 @@ void DrawTriangle(const Context &ctx, const Vertex &va, const Vertex &vb, const 
     }
     for (int y = yStart; y <= yEnd; ++y) {
         int64_t lo = xMin, hi = xMax;
-        for (int i = 0; i < 3; ++i) {
+        for (int i = 0; i < n; ++i) {
             Walk &w = walk[i];
             if (w.kind < 0)
                 lo = std::max(lo, -w.q);
@@ -877,6 +891,18 @@ void DrawTriangle(const Context &ctx, const Vertex &va, const Vertex &vb, const 
     }
 }
 
+} // namespace
+
+void DrawTriangle(const Context &ctx, const Vertex &a, const Vertex &b, const Vertex &c) {
+    const Vertex *const v[3] = {&a, &b, &c};
+    DrawConvex(ctx, v, 3);
+}
+
+void DrawQuad(const Context &ctx, const Vertex q[4]) {
+    const Vertex *const v[4] = {&q[0], &q[1], &q[2], &q[3]};
+    DrawConvex(ctx, v, 4);
+}
+
 // ---- Screen-aligned rectangles ----------------------------------------------------------------------
 
 namespace {
@@ -895,7 +921,7 @@ Tap Settle(Tap t) {
 }
 
 // The texel columns a rectangle's pixels sample. Rectangles of one batch usually share them (same size,
-// same texture coordinates, same sub-pixel offset), so the last set is kept and reused.
+// same texture coordinates, same sub-pixel offset), so the last sets are kept and reused (ColumnSets).
 struct Columns {
     // What the columns depend on.
     float u0 = 0, du = 0, offset = 0;
@@ -907,10 +933,11 @@ struct Columns {
     bool blends = false;    // some column blends two texels
     bool contiguous = false; // consecutive texels: rows are read in place
 
+    bool Matches(float u0_, float du_, float offset_, int n_, int size_, bool linear_, SoftAddress mode_) const {
+        return n_ == n && u0_ == u0 && du_ == du && offset_ == offset && size_ == size && linear_ == linear &&
+               mode_ == mode;
+    }
     void Make(float u0_, float du_, float offset_, int n_, int size_, bool linear_, SoftAddress mode_) {
-        if (n_ == n && u0_ == u0 && du_ == du && offset_ == offset && size_ == size && linear_ == linear &&
-            mode_ == mode)
-            return;
         u0 = u0_, du = du_, offset = offset_, n = n_, size = size_, linear = linear_, mode = mode_;
         first.resize(static_cast<size_t>(n));
         second.resize(static_cast<size_t>(n));
@@ -931,6 +958,24 @@ struct Columns {
         contiguous = !blends;
         for (int i = 1; i < n && contiguous; ++i)
             contiguous = first[i] == first[0] + i;
+    }
+};
+
+// The last few sets of columns a thread made. A band draws the pieces of a tiled backdrop one after
+// another, and the next band the same pieces again: with one set kept, every piece would make its
+// columns anew in every band.
+struct ColumnSets {
+    static constexpr int kSets = 4;
+    Columns sets[kSets];
+    int next = 0;
+
+    const Columns &Get(float u0, float du, float offset, int n, int size, bool linear, SoftAddress mode) {
+        for (const Columns &c : sets)
+            if (c.Matches(u0, du, offset, n, size, linear, mode)) return c;
+        Columns &c = sets[next];
+        next = (next + 1) % kSets;
+        c.Make(u0, du, offset, n, size, linear, mode);
+        return c;
     }
 };
 
@@ -971,7 +1016,9 @@ RowPlan PlanRows(const Context &ctx, uint32_t diffuse, bool specular) {
 void DrawRectRows(const Context &ctx, const Rect &r, int top, int bottom) {
     const int n = r.x1 - r.x0;
     const bool textured = StageSamples(ctx, 0);
-    static thread_local Columns cols;
+    static thread_local ColumnSets columnSets;
+    static const Columns kNoColumns;
+    const Columns *chosen = &kNoColumns;
     const uint32_t *bits = nullptr;
     int tw = 0, th = 0;
     bool linear = false; // the chosen level is filtered linearly
@@ -983,8 +1030,10 @@ void DrawRectRows(const Context &ctx, const Rect &r, int top, int bottom) {
         tw = tv.w[c.level0];
         th = tv.h[c.level0];
         linear = c.filter == SoftFilter::Linear;
-        cols.Make(r.u0, (r.u1 - r.u0) / r.width, static_cast<float>(r.x0) - r.left, n, tw, linear, st.addressU);
+        chosen = &columnSets.Get(r.u0, (r.u1 - r.u0) / r.width, static_cast<float>(r.x0) - r.left, n, tw, linear,
+                                 st.addressU);
     }
+    const Columns &cols = *chosen;
     const bool specular = ctx.specular && r.specularColor;
     const RowPlan plan = textured ? PlanRows(ctx, r.color, specular) : RowPlan{};
     const float dv = (r.v1 - r.v0) / r.height;
@@ -1160,11 +1209,112 @@ bool MakeQuadPair(const Context &ctx, const Vertex *const first[3], const Vertex
     return true;
 }
 
-bool DrawQuadPair(const Context &ctx, const Vertex *const first[3], const Vertex *const second[3]) {
-    Rect r;
+namespace {
+
+// Twice the signed area of the snapped triangle a b c: positive clockwise on a y-down screen.
+int64_t Winding(const int64_t *X, const int64_t *Y, int a, int b, int c) {
+    return (X[b] - X[a]) * (Y[c] - Y[a]) - (X[c] - X[a]) * (Y[b] - Y[a]);
+}
+
+// The two triangles as one convex quad in `out` (corners in order), when they share an edge, wind the
+// same way, make a strictly convex quad, carry one colour and no perspective, and the fourth corner's
+// depth and texture coordinates lie on the plane of the first triangle (to within what two sub-pixel
+// steps of its position change them). Each row is then one run instead of two, and the quad's edges
+// cover exactly the pixels the two triangles cover.
+bool MakeQuad(const Vertex *const first[3], const Vertex *const second[3], Vertex out[4]) {
+    int inFirst[3], extra = -1, sharedCount = 0;
+    for (int j = 0; j < 3; ++j) {
+        inFirst[j] = -1;
+        for (int i = 0; i < 3 && inFirst[j] < 0; ++i)
+            if (std::memcmp(second[j], first[i], sizeof(Vertex)) == 0) inFirst[j] = i;
+        if (inFirst[j] < 0)
+            extra = j;
+        else
+            ++sharedCount;
+    }
+    if (sharedCount != 2 || extra < 0) return false;
+    const int a = inFirst[(extra + 1) % 3], b = inFirst[(extra + 2) % 3];
+    if (a == b) return false;
+    // The shared edge is first[e] -> first[e + 1]; the extra corner goes between them.
+    int e = 0;
+    while (!((a == e && b == (e + 1) % 3) || (b == e && a == (e + 1) % 3)))
+        ++e;
+    const Vertex *q[4] = {first[e], second[extra], first[(e + 1) % 3], first[(e + 2) % 3]};
+    for (const Vertex *v : q) {
+        if (!(std::fabs(v->x) < 1.0e6f && std::fabs(v->y) < 1.0e6f)) return false;
+        if (v->rhw != q[0]->rhw || std::memcmp(v->c, q[0]->c, sizeof v->c) != 0 ||
+            std::memcmp(v->s, q[0]->s, sizeof v->s) != 0)
+            return false;
+    }
+    int64_t X[4], Y[4];
+    for (int i = 0; i < 4; ++i) {
+        X[i] = Snap(q[i]->x);
+        Y[i] = Snap(q[i]->y);
+    }
+    // A pixel centre right on an end of the shared edge may belong to the triangles otherwise than to
+    // the quad's edges; such pairs stay triangles.
+    for (int i : {0, 2})
+        if (X[i] % kSub == 0 && Y[i] % kSub == 0) return false;
+    const int64_t w0 = Winding(X, Y, 0, 1, 2);
+    for (int i = 1; i < 4; ++i) {
+        const int64_t w = Winding(X, Y, i, (i + 1) % 4, (i + 2) % 4);
+        if (w == 0 || (w > 0) != (w0 > 0)) return false;
+    }
+    const int64_t sX[3] = {Snap(second[0]->x), Snap(second[1]->x), Snap(second[2]->x)};
+    const int64_t sY[3] = {Snap(second[0]->y), Snap(second[1]->y), Snap(second[2]->y)};
+    if ((Winding(sX, sY, 0, 1, 2) > 0) != (w0 > 0)) return false;
+    // The plane through corners 0, 2 and 3 (the first triangle) at corner 1.
+    const double x0 = static_cast<double>(X[0]) / kSub, y0 = static_cast<double>(Y[0]) / kSub;
+    const double ex1 = static_cast<double>(X[2]) / kSub - x0, ey1 = static_cast<double>(Y[2]) / kSub - y0;
+    const double ex2 = static_cast<double>(X[3]) / kSub - x0, ey2 = static_cast<double>(Y[3]) / kSub - y0;
+    const double px = static_cast<double>(X[1]) / kSub - x0, py = static_cast<double>(Y[1]) / kSub - y0;
+    const double inv = 1.0 / (ex1 * ey2 - ex2 * ey1);
+    auto onPlane = [&](float a0, float a1, float a2, float at) {
+        const double dx = ((a1 - a0) * ey2 - (a2 - a0) * ey1) * inv, dy = ((a2 - a0) * ex1 - (a1 - a0) * ex2) * inv;
+        const double predicted = a0 + dx * px + dy * py;
+        return std::fabs(predicted - at) <= (std::fabs(dx) + std::fabs(dy)) * (2.0 / kSub) + 1e-6 * (std::fabs(at) + 1);
+    };
+    if (!onPlane(q[0]->z, q[2]->z, q[3]->z, q[1]->z)) return false;
+    for (int k = 0; k < 4; ++k)
+        if (!onPlane(q[0]->t[k], q[2]->t[k], q[3]->t[k], q[1]->t[k])) return false;
+    for (int i = 0; i < 4; ++i)
+        out[i] = *q[i];
+    return true;
+}
+
+} // namespace
+
+bool MakePair(const Context &ctx, const Vertex *const first[3], const Vertex *const second[3], Pair &out) {
+    out.kind = Pair::Nothing;
+    if (!ctx.fastPaths) return false;
     bool visible = false;
-    if (!MakeQuadPair(ctx, first, second, r, visible)) return false;
-    if (visible) DrawRectRows(ctx, r, r.y0, r.y1);
+    if (MakeQuadPair(ctx, first, second, out.rect, visible)) {
+        if (visible) out.kind = Pair::Rectangle;
+        return true;
+    }
+    // The quad samples by the plane of its first triangle, which differs from the second's own in the last
+    // bits. That moves a bilinear sample by a step at most; it could flip a nearest texel, a mip level, an
+    // alpha or depth test, so those stay with the triangles.
+    const SoftStageState &s0 = ctx.stage[0];
+    const bool textured = StageSamples(ctx, 0);
+    if (ctx.stage1 || (ctx.rs.alphaTestEnable && ctx.rs.alphaFunc != SoftCompare::Always) ||
+        (ctx.rs.depthEnable && ctx.depth))
+        return false;
+    if (textured && (s0.magFilter != SoftFilter::Linear || s0.minFilter != SoftFilter::Linear ||
+                     (ctx.tex[0].levels > 1 && s0.mipFilter != SoftFilter::None)))
+        return false;
+    if (!MakeQuad(first, second, out.quad)) return false;
+    out.kind = Pair::Quad;
+    return true;
+}
+
+bool DrawQuadPair(const Context &ctx, const Vertex *const first[3], const Vertex *const second[3]) {
+    Pair p;
+    if (!MakePair(ctx, first, second, p)) return false;
+    if (p.kind == Pair::Rectangle)
+        DrawRectRows(ctx, p.rect, p.rect.y0, p.rect.y1);
+    else if (p.kind == Pair::Quad)
+        DrawQuad(ctx, p.quad);
     return true;
 }
 

@@ -24,6 +24,8 @@ struct TextureView {
     int levels = 0; // 0: no texture
     const uint32_t *bits[kMaxLevels] = {};
     int w[kMaxLevels] = {}, h[kMaxLevels] = {};
+
+    bool operator==(const TextureView &) const = default;
 };
 
 // Everything a draw reads, gathered once per draw call.
@@ -40,12 +42,13 @@ struct Context {
     bool stage1 = false;   // stage 1 takes part
     bool specular = false; // vertices carry a specular colour to add
     bool fastPaths = true;
+
+    bool operator==(const Context &) const = default;
 };
 
 void DrawTriangle(const Context &ctx, const Vertex &a, const Vertex &b, const Vertex &c);
-// Draws the two triangles when together they make a screen-aligned rectangle that the rectangle path
-// can draw exactly as the triangles would be; returns false (drawing nothing) otherwise.
-bool DrawQuadPair(const Context &ctx, const Vertex *const first[3], const Vertex *const second[3]);
+// A convex quad, corners in order, whose attributes lie on the plane through its first three corners.
+void DrawQuad(const Context &ctx, const Vertex q[4]);
 
 // A screen-aligned rectangle as the rectangle path draws it.
 struct Rect {
@@ -55,12 +58,28 @@ struct Rect {
     uint32_t color, specularColor;
     float z;
 };
-// What DrawQuadPair answers, drawing nothing: where it answers true, `visible` says whether there is
-// anything to draw and `r` is the rectangle to give DrawRect with the same context.
+// What DrawQuadPair answers for a rectangle, drawing nothing: where it answers true, `visible` says
+// whether there is anything to draw and `r` is the rectangle to give DrawRect with the same context.
 bool MakeQuadPair(const Context &ctx, const Vertex *const first[3], const Vertex *const second[3], Rect &r,
                   bool &visible);
 // Draws the rows top..bottom-1 of the rectangle (cut to its own rows).
 void DrawRect(const Context &ctx, const Rect &r, int top, int bottom);
+
+// How two consecutive triangles of a draw are drawn together (fast paths on): as a screen-aligned
+// rectangle that the rectangle path draws exactly as the triangles would be, or as one convex quad
+// when they share an edge and their attributes lie on one plane (one run a row instead of two; the same
+// pixels, colours within a step or two of bilinear sampling, so only where nothing but a bilinear
+// texture and the blend act on them).
+struct Pair {
+    enum Kind : uint8_t { Nothing, Rectangle, Quad } kind = Nothing; // Nothing: nothing to draw
+    Rect rect;
+    Vertex quad[4];
+};
+// False (nothing to do) when the pair must be drawn as two triangles.
+bool MakePair(const Context &ctx, const Vertex *const first[3], const Vertex *const second[3], Pair &out);
+// Draws the pair as MakePair answers; false (drawing nothing) where it answers false.
+bool DrawQuadPair(const Context &ctx, const Vertex *const first[3], const Vertex *const second[3]);
+
 void DrawLine(const Context &ctx, const Vertex &a, const Vertex &b);
 void DrawPoint(const Context &ctx, const Vertex &a);
 

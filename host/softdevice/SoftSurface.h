@@ -81,6 +81,8 @@ public:
 
     // The surface of a level (null outside the chain). It shares the texture's pool and life.
     std::shared_ptr<SoftSurface> level(int index) const;
+    // The same, for the device's own use while drawing: no reference is taken. Index within the chain.
+    SoftSurface *levelSurface(int index) const { return levels_[static_cast<size_t>(index)].get(); }
     // Lock and unlock one level, as SoftSurface::lock / unlock. InvalidCall for a level outside the chain.
     SoftResult lock(int level, SoftLockedRect &out, const SoftRect *rect = nullptr, bool readOnly = false);
     SoftResult unlock(int level);

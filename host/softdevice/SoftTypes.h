@@ -176,6 +176,8 @@ struct SoftRenderState {
     bool specularEnable = false;
     bool dither = false; // accepted and ignored
     uint32_t textureFactor = 0xFFFFFFFF;
+
+    bool operator==(const SoftRenderState &) const = default;
 };
 
 // One texture stage: how the texture is sampled and how its colour is combined. A texture argument
@@ -189,6 +191,8 @@ struct SoftStageState {
     uint8_t texCoordIndex = 0;
     SoftFilter magFilter = SoftFilter::Point, minFilter = SoftFilter::Point, mipFilter = SoftFilter::None;
     SoftAddress addressU = SoftAddress::Wrap, addressV = SoftAddress::Wrap;
+
+    bool operator==(const SoftStageState &) const = default;
 };
 
 // What the device offers. The defaults describe the device; tests may override them process-wide

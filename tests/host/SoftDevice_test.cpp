@@ -1,6 +1,7 @@
 // Drawing tests of the software device: clears, exact 1:1 texturing, blending, alpha and depth tests,
-// culling, texture addressing and filtering, formats, render targets, lighting, lines and points, and
-// the same frame from banded drawing and from either form of the pixel kernels.
+// culling, texture addressing and filtering, formats, render targets, lighting, lines and points, pairs
+// of triangles drawn as one quad, and the same frame from banded drawing and from either form of the
+// pixel kernels.
 #include "host/softdevice/SoftDevice.h"
 #include "host/softdevice/SoftKernels.h"
 #include "host/softdevice/SoftLibrary.h"
@@ -9,6 +10,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cmath>
 #include <cstring>
 #include <vector>
 
@@ -622,6 +624,79 @@ TEST_F(SoftDeviceTest, FastPathAndTrianglePathAgreeOnScaledBlendedSprites) {
     EXPECT_EQ(differ, 0);
 }
 
+// Two triangles that share an edge and one plane of attributes are drawn as one quad, a run a row: the
+// same pixels as the two triangles (coverage exactly; colour within two steps, since the quad samples by
+// the plane of its first triangle where the second would use its own, on a texture of noise), in every
+// order the batches send them, culled alike; pairs that are not one plane, or not one quad, stay two
+// triangles.
+TEST_F(SoftDeviceTest, QuadPathCoversWhatItsTwoTrianglesCover) {
+    dev->setTexture(0, Texture(32, 32, Noise(32 * 32, 21)));
+    SoftStageState &st = dev->stage(0);
+    st.magFilter = st.minFilter = SoftFilter::Linear;
+    st.addressU = st.addressV = SoftAddress::Clamp;
+    // A rotated, scaled square: corners 0 1 2 3 in order round it.
+    auto corner = [](int k, float u, float v, uint32_t c = 0xFFE0C0A0) {
+        const float cx = 31.3f, cy = 23.6f, a = 0.45f, r = 19.7f, turn = a + k * 1.5707964f;
+        return TLVertex{cx + r * std::cos(turn), cy + r * std::sin(turn), 0.25f, 1, c, u, v};
+    };
+    const TLVertex q[4] = {corner(0, 0, 0), corner(1, 1, 0), corner(2, 1, 1), corner(3, 0, 1)};
+    struct Case {
+        const char *name;
+        SoftPrimitive primitive;
+        std::vector<TLVertex> vertices;
+        bool oneQuad; // drawn by the quad path
+    };
+    TLVertex off = q[2];
+    off.u = 0.8f; // the fourth corner leaves the plane of the other three
+    TLVertex tinted = q[2];
+    tinted.color = 0xFF00FF00;
+    const Case cases[] = {
+        {"list", SoftPrimitive::TriangleList, {q[0], q[1], q[2], q[0], q[2], q[3]}, true},
+        {"list, other diagonal", SoftPrimitive::TriangleList, {q[1], q[2], q[3], q[3], q[0], q[1]}, true},
+        {"strip", SoftPrimitive::TriangleStrip, {q[0], q[1], q[3], q[2]}, true},
+        {"fan", SoftPrimitive::TriangleFan, {q[0], q[1], q[2], q[3]}, true},
+        {"other winding", SoftPrimitive::TriangleList, {q[0], q[2], q[1], q[0], q[3], q[2]}, true},
+        {"off the plane", SoftPrimitive::TriangleList, {q[0], q[1], off, q[0], off, q[3]}, false},
+        {"two colours", SoftPrimitive::TriangleList, {q[0], q[1], tinted, q[0], tinted, q[3]}, false},
+        {"windings differ", SoftPrimitive::TriangleList, {q[0], q[1], q[2], q[0], q[3], q[2]}, false},
+    };
+    for (SoftCull cull : {SoftCull::None, SoftCull::Clockwise, SoftCull::CounterClockwise}) {
+        dev->renderState().cull = cull;
+        for (const Case &c : cases) {
+            std::vector<uint32_t> frames[2];
+            for (int pass = 0; pass < 2; ++pass) {
+                dev->setFastPaths(pass == 0);
+                dev->clear(nullptr, 0, true, false, 0x00000000, 1);
+                ASSERT_EQ(dev->draw(c.primitive, 2, c.vertices.data(), sizeof(TLVertex)), SoftResult::Ok);
+                frames[pass].assign(dev->backBuffer()->argb(), dev->backBuffer()->argb() + 64 * 48);
+            }
+            int covered[2] = {0, 0}, coverageDiffers = 0, colourDiffers = 0, exactDiffers = 0;
+            for (size_t i = 0; i < frames[0].size(); ++i) {
+                const bool a = frames[0][i] != 0, b = frames[1][i] != 0;
+                covered[0] += a;
+                covered[1] += b;
+                coverageDiffers += a != b;
+                exactDiffers += frames[0][i] != frames[1][i];
+                for (int sh = 0; sh < 32; sh += 8)
+                    colourDiffers += std::abs(int(frames[0][i] >> sh & 255) - int(frames[1][i] >> sh & 255)) > 2;
+            }
+            EXPECT_EQ(coverageDiffers, 0) << c.name;
+            EXPECT_EQ(colourDiffers, 0) << c.name;
+            if (!c.oneQuad) {
+                EXPECT_EQ(exactDiffers, 0) << c.name; // the very same triangles
+            }
+            // The square has about 780 pixels: all of them unless culled, and a quad is culled whole.
+            if (cull == SoftCull::None) {
+                EXPECT_GT(covered[0], 700) << c.name;
+            }
+            if (c.oneQuad) {
+                EXPECT_TRUE(covered[0] == 0 || covered[0] > 700) << c.name;
+            }
+        }
+    }
+    dev->setFastPaths(true);
+}
+
 TEST_F(SoftDeviceTest, DrawsNeedAnOpenSceneAndAValidLayout) {
     dev->endScene();
     TLVertex v[3] = {};
@@ -755,6 +830,89 @@ std::vector<uint32_t> BusyFrame(SoftLibrary &lib, int threads, bool wide) {
                                        {2, 81, 0, 1, 0xFFFF00FF, 0, 0}, {90, 3, 0, 1, 0xFF0000FF, 0, 0}});
     draw(SoftPrimitive::PointList, 3,
          {{7, 41, 0, 1, 0xFFFFFF00, 0, 0}, {50, 42, 0, 1, 0xFFFFFF00, 0, 0}, {80, 20.6f, 0, 1, 0xFF00FFFF, 0, 0}});
+
+    // Untransformed draws, whose vertices the bands' threads process: a rotated sprite through a world
+    // transform (one quad), a fan, a batch longer than one run of primitives whose pairs straddle the
+    // runs' boundaries, a triangle reaching behind the eye, and a lit triangle.
+    struct V {
+        float x, y, z;
+        uint32_t c;
+        float u, v;
+    };
+    auto drawAny = [&](SoftPrimitive prim, uint32_t count, const auto &v) {
+        EXPECT_EQ(dev->draw(prim, count, v.data(), sizeof(v[0])), SoftResult::Ok);
+    };
+    dev->setVertexLayout(kVertexPosition | kVertexDiffuse | kVertexTex1);
+    SoftMatrix proj, view, world;
+    proj.m[0] = 2.0f / kW;
+    proj.m[5] = 2.0f / kH;
+    view.m[12] = -kW / 2.0f;
+    view.m[13] = kH / 2.0f;
+    dev->setTransform(SoftTransformKind::Projection, proj);
+    dev->setTransform(SoftTransformKind::View, view);
+    dev->setTexture(0, noise);
+    st.magFilter = st.minFilter = SoftFilter::Linear;
+    st.addressU = st.addressV = SoftAddress::Clamp;
+    rs.srcBlend = SoftBlend::SrcAlpha;
+    rs.destBlend = SoftBlend::InvSrcAlpha;
+    const float turnC = std::cos(0.6f) * 1.3f, turnS = std::sin(0.6f) * 1.3f;
+    world.m[0] = turnC;
+    world.m[1] = turnS;
+    world.m[4] = -turnS;
+    world.m[5] = turnC;
+    world.m[12] = 47.5f;
+    world.m[13] = -40.5f;
+    dev->setTransform(SoftTransformKind::World, world);
+    drawAny(SoftPrimitive::TriangleStrip, 2,
+            std::vector<V>{{-16, 16, 0, ~0u, 0, 0}, {16, 16, 0, ~0u, 1, 0}, {-16, -16, 0, ~0u, 0, 1}, {16, -16, 0, ~0u, 1, 1}});
+    dev->setTransform(SoftTransformKind::World, SoftMatrix{});
+    std::vector<V> fan{{20, -60, 0, 0xFFFFFFFF, 0.5f, 0.5f}};
+    for (int k = 0; k <= 6; ++k)
+        fan.push_back({20 + 18 * std::cos(k * 0.9f), -60 + 15 * std::sin(k * 0.9f), 0, 0xFF000000u | (0x2F4F6Fu * k),
+                       0.5f + 0.5f * std::cos(k * 0.9f), 0.5f + 0.5f * std::sin(k * 0.9f)});
+    drawAny(SoftPrimitive::TriangleFan, 6, fan);
+    std::vector<V> batch2{{2, -2, 0, 0xFFFFFFFF, 0, 0}, {9, -2, 0, 0xFFFFFFFF, 1, 0}, {2, -9, 0, 0xFFFFFFFF, 0, 1}};
+    for (int i = 0; i < 100; ++i) {
+        const float x = float((i * 29) % 88) - 0.5f, y = -(float((i * 17) % 76) - 0.5f), d = 5.5f + float(i % 4);
+        const uint32_t c = 0x90000000u | (0x9E3779B1u * i >> 8);
+        const V tl{x, y, 0, c, 0, 0}, tr{x + d, y, 0, c, 1, 0}, bl{x, y - d, 0, c, 0, 1}, br{x + d, y - d, 0, c, 1, 1};
+        batch2.insert(batch2.end(), {tl, tr, bl, tr, br, bl});
+    }
+    drawAny(SoftPrimitive::TriangleList, 201, batch2);
+    SoftMatrix perspective;
+    perspective.m[10] = perspective.m[11] = 1;
+    perspective.m[14] = -0.1f;
+    perspective.m[15] = 0;
+    dev->setTransform(SoftTransformKind::View, SoftMatrix{});
+    dev->setTransform(SoftTransformKind::Projection, perspective);
+    drawAny(SoftPrimitive::TriangleList, 1,
+            std::vector<V>{{-1, -1, 2, 0xFFFF4000, 0, 0}, {1, -1, 2, 0xFF40FF00, 1, 0}, {0, 1, -5, 0xFF0040FF, 0, 1}});
+    dev->setTransform(SoftTransformKind::Projection, SoftMatrix{});
+    dev->setVertexLayout(kVertexPosition | kVertexNormal | kVertexTex1);
+    rs.lighting = true;
+    rs.ambient = 0x00203040;
+    SoftLight light;
+    light.diffuse = {1, 0.8f, 0.6f, 1};
+    light.direction[2] = 1;
+    dev->setLight(0, light);
+    dev->enableLight(0, true);
+    drawAny(SoftPrimitive::TriangleList, 1,
+            std::vector<NormalVertex>{{-0.9f, -0.9f, 0.5f, 0, -0.6f, -0.8f, 0, 0},
+                                      {0.9f, -0.7f, 0.5f, 0.3f, 0, -0.9f, 1, 0},
+                                      {-0.6f, 0.9f, 0.5f, 0, 0.5f, -0.8f, 0, 1}});
+    // The light changes after the draw: the draw keeps the light it was given.
+    light.diffuse = {0, 0, 1, 1};
+    dev->setLight(0, light);
+    rs.lighting = false;
+    // Pre-transformed vertices further apart than their size, the last one at the very end of the memory.
+    dev->setVertexLayout(kTL);
+    constexpr size_t kStride = sizeof(TLVertex) + 12;
+    const std::vector<TLVertex> spread = quad(60.5f, 60.5f, 95.5f, 80.5f, 0xC080FF80, 0.2f, 0.1f, 0.9f, 0.7f);
+    std::vector<uint8_t> bytes((spread.size() - 1) * kStride + sizeof(TLVertex), 0xEE);
+    for (size_t i = 0; i < spread.size(); ++i)
+        std::memcpy(&bytes[i * kStride], &spread[i], sizeof(TLVertex));
+    EXPECT_EQ(dev->draw(SoftPrimitive::TriangleList, 2, bytes.data(), kStride), SoftResult::Ok);
+    bytes.assign(bytes.size(), 0); // drawing later must not see this
     EXPECT_EQ(dev->endScene(), SoftResult::Ok);
     const uint32_t *px = dev->backBuffer()->argb();
     std::vector<uint32_t> frame(px, px + kW * kH);
