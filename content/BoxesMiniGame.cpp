@@ -2,9 +2,7 @@
 
 #include "content/MiniGameHelpers.h"
 #include "framework/MireProfile.h"
-#include "framework/QuibApp.h"
 #include "gameui/HoMsg.h"
-#include "hints/HintSystem.h"
 #include "media/MireSfxTable.h"
 #include "objects/Easing.h"
 #include "objects/SceneObjectRecord.h"
@@ -198,7 +196,7 @@ void BoxesMiniGame::ApplyObj::OnMouseDown(BaseGameObj *, float, float, int butto
     InventoryPanelBase *panel = game->GetInventoryPanel();
     const std::wstring held = panel ? panel->GetHeldItemId() : std::wstring(L"NOTHING");
     if (held == L"POUCH") {
-        game->CompleteHintTask(kHintUsePouch);
+        CompleteHintTask(game, kHintUsePouch);
         panel->RemoveHeldItem();
         Show(game->bag, 255, 0.5f);
         for (BoxPartState *piece : game->pieces) {
@@ -284,7 +282,7 @@ void BoxesMiniGame::Init() {
         LoadPartStates();
         break;
     case kStateSolved:
-        CompleteHintTask(kHintFinish);
+        CompleteHintTask(this, kHintFinish);
         SetInputLayer(1);
         Show(bag, 255, 0);
         LoadPartStates();
@@ -337,24 +335,12 @@ void BoxesMiniGame::ReleaseCarried() {
     draggedPiece = nullptr;
 }
 
-void BoxesMiniGame::CompleteHintTask(int number) {
-    QuibApp *app = GetApp();
-    if (auto *hints = dynamic_cast<HintSystem *>(app ? app->GetHintSystem() : nullptr))
-        hints->CompleteTask(number);
-}
-
-void BoxesMiniGame::PressBackCatcher() {
-    BaseGameObj *back = GetBackCatcher();
-    if (!back || !back->IsMouseActive()) return;
-    back->GetMouseListener()->OnMouseDown(back, back->mX, back->mY, 0, 1);
-}
-
 void BoxesMiniGame::OnTimer(int timerId) {
     MiniGameSceneBase::OnTimer(timerId);
     switch (timerId) {
     case kTimerWin:
         SetGameState(kStateSolved);
-        CompleteHintTask(kHintFinish);
+        CompleteHintTask(this, kHintFinish);
         for (int i = 0; i < kCountingPieces; ++i) {
             AnimSprite *slot = pieces[size_t(i)]->slotPicture;
             slot->OscillateAlpha(255, 222, 2, 0);
@@ -372,7 +358,7 @@ void BoxesMiniGame::OnTimer(int timerId) {
         SetTimer(kTimerWin, 0.53);
         break;
     case kTimerLeave:
-        PressBackCatcher();
+        LeaveThroughBackCatcher(this);
         break;
     default:
         break;
@@ -398,7 +384,7 @@ void BoxesMiniGame::Skip() {
     for (int i = 0; i < kCountingPieces; ++i)
         pieces[size_t(i)]->RotateTo(float(kRotations[i]), mean - 0.1f, kEaseSineInOut);
     SavePartStates();
-    CompleteHintTask(kHintFinish);
+    CompleteHintTask(this, kHintFinish);
     SetTimer(kTimerSkipLanded, mean + 0.1);
 }
 

@@ -106,9 +106,6 @@ public:
     static int RotationOf(int index);
 
 private:
-    void CompleteHintTask(int number);
-    // Leaves for the hall as a click on the back catcher does.
-    void PressBackCatcher();
     // The plate leaves the pointer: the carrier lets go and the plate stops glowing.
     void ReleaseCarried();
 

@@ -1,9 +1,7 @@
 #include "content/Chapter1_Sudoku_MiniGame.h"
 
 #include "framework/MireProfile.h"
-#include "framework/QuibApp.h"
 #include "gameui/HoMsg.h"
-#include "hints/HintSystem.h"
 #include "media/MireSfxTable.h"
 #include "objects/Easing.h"
 #include "objects/SceneObjectRecord.h"
@@ -194,14 +192,14 @@ void Chapter1_Sudoku_MiniGame::ApplyObj::OnMouseDown(BaseGameObj *, float, float
     if (held == L"TICKET") {
         HoMsg::ShowText(L"CH2-SUDOKU-WRONG-TICKET", 0);
     } else if (held == kBlankTicket) {
-        game->CompleteHintTask(kHintBlankTicket);
+        CompleteHintTask(game, kHintBlankTicket);
         panel->RemoveHeldItem();
         PlaySfx("Chapter1_Square/card_insert");
         Fade(game->ticket, 255, 0.5f);
         SetSceneVarBool(kBlankTicket, true);
         SetGameVarInt(L"CH2_SUDOKU_BLANK_TICKET_PLACED", 1);
     } else if (held == kLeverItem) {
-        game->CompleteHintTask(kHintLever);
+        CompleteHintTask(game, kHintLever);
         panel->RemoveHeldItem();
         PlaySfx("Chapter1_Square/lever_in");
         Fade(game->FindObject(kLever1), 255, 0.5f);
@@ -346,12 +344,6 @@ void Chapter1_Sudoku_MiniGame::LoadChips() {
     }
 }
 
-void Chapter1_Sudoku_MiniGame::CompleteHintTask(int number) {
-    QuibApp *app = GetApp();
-    if (auto *hints = dynamic_cast<HintSystem *>(app ? app->GetHintSystem() : nullptr))
-        hints->CompleteTask(number);
-}
-
 void Chapter1_Sudoku_MiniGame::SwapLever(const char *from, const char *to) {
     Fade(FindObject(from), 0, 0.2f);
     Fade(FindObject(to), 255, 0.2f);
@@ -361,8 +353,7 @@ void Chapter1_Sudoku_MiniGame::OnTimer(int timerId) {
     MiniGameSceneBase::OnTimer(timerId);
     switch (timerId) {
     case kTimerLeave:
-        if (BaseGameObj *back = GetBackCatcher(); back && back->IsMouseActive())
-            back->GetMouseListener()->OnMouseDown(back, back->mX, back->mY, 0, 1);
+        LeaveThroughBackCatcher(this);
         break;
     case kTimerLeverDown:
         SwapLever(kLever1, kLever2);
@@ -398,7 +389,7 @@ void Chapter1_Sudoku_MiniGame::OnTimer(int timerId) {
         if (Profile::GetInstance()->GetSaveSlot() != kReplaySlot)
             if (InventoryPanelBase *panel = GetInventoryPanel())
                 panel->AddItem(L"CH2-FERRY-TICKET", 0, 0, 0, 0, false);
-        CompleteHintTask(kHintFerryTicket);
+        CompleteHintTask(this, kHintFerryTicket);
         SetGameState(kStateSolved);
         SetTimer(kTimerLeave, 0.2);
         break;

@@ -109,7 +109,6 @@ public:
 
 private:
     void SetGrid(int row, int column, int value) { grid[size_t(row * 9 + column)] = value; }
-    void CompleteHintTask(int number);
     // Solved by play or by the skip: the chips glow and the lever ending starts.
     void BeginEnding();
     void SwapLever(const char *from, const char *to);

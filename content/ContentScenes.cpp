@@ -13,6 +13,7 @@
 #include "content/Chapter1_Roadfork_MiniGame.h"
 #include "content/Chapter1_StreetBeforeStationHO.h"
 #include "content/Chapter1_Sudoku_MiniGame.h"
+#include "content/Chapter2_Editorial_MiniGame.h"
 #include "content/Chapter2_FerryInsideHO.h"
 #include "content/Chapter2_PharmacyHO.h"
 #include "content/Chapter2_PharmacySecondFloorLockerHO.h"
@@ -52,6 +53,7 @@ void RegisterContentScenes() {
     RegisterSceneClass("CH1-Square-MG-sydoky", Make<Chapter1_Sudoku_MiniGame>);
     RegisterSceneClass("CH1-StreetBeforeStation-HO", Make<Chapter1_StreetBeforeStationHO>);
     RegisterSceneClass("CH1-sguare-Minigame-kassa", Make<SapperMiniGame>);
+    RegisterSceneClass("CH2-Editorial-Office-Minigame-typography", Make<Chapter2_Editorial_MiniGame>);
     RegisterSceneClass("CH2-FerryInside-HO", Make<Chapter2_FerryInsideHO>);
     RegisterSceneClass("CH2-Pharmacy-HOdouble", Make<Chapter2_PharmacyHO>);
     RegisterSceneClass("CH2-PharmacySecondFloor-ChairHO", Make<Chapter2_PharmacySecondFlorHO>);

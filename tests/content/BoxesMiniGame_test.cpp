@@ -289,7 +289,8 @@ TEST_F(Boxes, OnTargetWithinEightPixels) {
 }
 
 // The skip button flies the twelve plates into their slots, turning over the twelve flights' mean
-// taken over all eighteen pieces; the spares stay where they lie; the game is stored as solved.
+// taken over all eighteen pieces; the spares stay where they lie, and a spare on the pointer is let go;
+// the game is stored as solved.
 TEST_F(Boxes, SkippedWithItsSkipButton) {
     StartGame();
     auto *button = dynamic_cast<Mire::HintPanelBtn *>(Scene()->GetButton());
@@ -297,6 +298,9 @@ TEST_F(Boxes, SkippedWithItsSkipButton) {
     EXPECT_FALSE(button->IsHintButton());
     button->MakeReady();
     kit.Step(40);
+    PickUp(13);
+    kit.Step(3);
+    ASSERT_TRUE(Piece(13)->mGlow);
     float sum = 0;
     for (int i = 0; i < 12; ++i) {
         const float distance = std::hypot(Piece(i)->GetSlotPicture()->mX - Piece(i)->mX,
@@ -313,6 +317,9 @@ TEST_F(Boxes, SkippedWithItsSkipButton) {
     EXPECT_EQ(kit.SfxPlays("misc/minigame_win"), 1);
     EXPECT_TRUE(kit.HintTaskDone(29));
     EXPECT_TRUE(Scene()->IsWon());
+    EXPECT_FALSE(Scene()->GetCarrier()->IsActive());
+    EXPECT_EQ(Scene()->GetDraggedPiece(), nullptr);
+    EXPECT_FALSE(Piece(13)->mGlow);
     EXPECT_EQ(Scene()->GetInputLayer(), 1);
     for (int i = 0; i < 12; ++i)
         EXPECT_EQ(BoxKey(i), 2) << i;
