@@ -270,6 +270,25 @@ TEST_F(MirethorneAppRunTest, APlayerWalksThePlaceholderWorldWithTheMouse) {
         for (int frames = 0; SceneId() != "CH1-Compartment" && frames < 200; ++frames)
             Frames(1);
         Frames(40);
+        // The last door leads to the mini-games' hall, and from there into a mini-game.
+        ASSERT_TRUE(ClickObject("PH_Hub_to_PH_MiniGames"));
+        for (int frames = 0; SceneId() != "PH_MiniGames" && frames < 200; ++frames)
+            Frames(1);
+        ASSERT_EQ(SceneId(), "PH_MiniGames");
+        Frames(40);
+        ASSERT_TRUE(ClickObject("PH_MiniGames_to_CH1_InsideTrainStation_Minigame_boxes"));
+        for (int frames = 0; SceneId() != "CH1-InsideTrainStation-Minigame-boxes" && frames < 200; ++frames)
+            Frames(1);
+        ASSERT_EQ(SceneId(), "CH1-InsideTrainStation-Minigame-boxes");
+        app->GetSceneManager()->ChangeScene("PH_MiniGames", 0);
+        for (int frames = 0; SceneId() != "PH_MiniGames" && frames < 200; ++frames)
+            Frames(1);
+        Frames(40);
+        ASSERT_TRUE(ClickObject("PH_MiniGames_to_CH1_Compartment"));
+        for (int frames = 0; SceneId() != "CH1-Compartment" && frames < 200; ++frames)
+            Frames(1);
+        ASSERT_EQ(SceneId(), "CH1-Compartment");
+        Frames(40);
         ASSERT_TRUE(ClickObject("PH_Hub_to_World"));
         for (int frames = 0; SceneId() != "PH_Yard" && frames < 200; ++frames)
             Frames(1);
