@@ -9,6 +9,7 @@
 #include "content/Chapter1_CompartmentHO.h"
 #include "content/Chapter1_MuseumLaboratoryHO.h"
 #include "content/Chapter1_MuseumstoreroomHO.h"
+#include "content/Chapter1_RoadforkSantosHouse_MiniGame.h"
 #include "content/Chapter1_StreetBeforeStationHO.h"
 #include "content/Chapter2_FerryInsideHO.h"
 #include "content/Chapter2_PharmacyHO.h"
@@ -41,6 +42,7 @@ void RegisterContentScenes() {
     RegisterSceneClass("CH1-Compartment-ho", Make<Chapter1_CompartmentHO>);
     RegisterSceneClass("CH1-Museum-Laboratory-HO", Make<Chapter1_MuseumLaboratoryHO>);
     RegisterSceneClass("CH1-Museumstoreroom-ho", Make<Chapter1_MuseumstoreroomHO>);
+    RegisterSceneClass("CH1-Roadfork-MG-house-Santosa", Make<Chapter1_RoadforkSantosHouse_MiniGame>);
     RegisterSceneClass("CH1-StreetBeforeStation-HO", Make<Chapter1_StreetBeforeStationHO>);
     RegisterSceneClass("CH2-FerryInside-HO", Make<Chapter2_FerryInsideHO>);
     RegisterSceneClass("CH2-Pharmacy-HOdouble", Make<Chapter2_PharmacyHO>);
