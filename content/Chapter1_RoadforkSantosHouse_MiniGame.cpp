@@ -385,16 +385,8 @@ void Chapter1_RoadforkSantosHouse_MiniGame::Fishka::OnMouseDown(BaseGameObj *, f
     if (IsSingleLeftClick(button, clickCount)) game->OnChipClicked(this);
 }
 
-void Chapter1_RoadforkSantosHouse_MiniGame::Fishka::OnMouseEnter(BaseGameObj *) {
-    ShowWorkCursor(mScene);
-}
-
-void Chapter1_RoadforkSantosHouse_MiniGame::Fishka::OnMouseLeave(BaseGameObj *) {
-    ShowArrowCursor(mScene);
-}
-
 Chapter1_RoadforkSantosHouse_MiniGame::ApplyObj::ApplyObj(Chapter1_RoadforkSantosHouse_MiniGame *game)
-    : MiniGameApplyObj(game), game(game) {}
+    : MiniGameApplyObj(game, false), game(game) {}
 
 void Chapter1_RoadforkSantosHouse_MiniGame::ApplyObj::OnMouseDown(BaseGameObj *, float, float, int button,
                                                                   int clickCount) {

@@ -63,7 +63,7 @@ private:
 };
 
 // A number chip: its face (this sprite), its back picture and its own light, which move together.
-class Chapter1_RoadforkSantosHouse_MiniGame::Fishka : public AnimSprite, public ObjMouseListener {
+class Chapter1_RoadforkSantosHouse_MiniGame::Fishka : public AnimSprite, public MiniGameCursorListener {
 public:
     Fishka(int ownNumber, Chapter1_RoadforkSantosHouse_MiniGame *game, int index, bool upperGroup);
 
@@ -81,8 +81,6 @@ public:
 
     void OnTimer(int timerId) override;
     void OnMouseDown(BaseGameObj *obj, float x, float y, int button, int clickCount) override;
-    void OnMouseEnter(BaseGameObj *obj) override;
-    void OnMouseLeave(BaseGameObj *obj) override;
 
     const int index;
     int place;
