@@ -21,6 +21,7 @@
 #include "content/Chapter3_Garage_CarHO.h"
 #include "content/Chapter3_PierHO.h"
 #include "content/Chapter3_RadiostationHO.h"
+#include "content/MuseumMiniGame.h"
 #include "scenes/SceneRegistry.h"
 
 namespace Mire {
@@ -41,6 +42,7 @@ void RegisterContentScenes() {
     RegisterSceneClass("CE-WatchmakerWorkshop-HO", Make<CE_WatchmakerWorkshop_HO>);
     RegisterSceneClass("CH1-Compartment-ho", Make<Chapter1_CompartmentHO>);
     RegisterSceneClass("CH1-Museum-Laboratory-HO", Make<Chapter1_MuseumLaboratoryHO>);
+    RegisterSceneClass("CH1-Museum-minigame-myzei", Make<MuseumMiniGame>);
     RegisterSceneClass("CH1-Museumstoreroom-ho", Make<Chapter1_MuseumstoreroomHO>);
     RegisterSceneClass("CH1-Roadfork-MG-house-Santosa", Make<Chapter1_RoadforkSantosHouse_MiniGame>);
     RegisterSceneClass("CH1-StreetBeforeStation-HO", Make<Chapter1_StreetBeforeStationHO>);
