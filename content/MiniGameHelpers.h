@@ -123,7 +123,7 @@ protected:
 // cursor while hovered.
 class MiniGameApplyObj : public BaseGameObj, public MiniGameCursorListener {
 public:
-    MiniGameApplyObj(HoGameScene *scene, bool workCursor);
+    explicit MiniGameApplyObj(HoGameScene *scene, bool workCursor = false);
 };
 
 } // namespace Mire
