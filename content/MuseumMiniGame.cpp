@@ -382,7 +382,7 @@ void MuseumMiniGame::OnTimer(int timerId) {
         CompleteHintTask(this, kTaskSolved);
         SaveInsects();
         for (int i = 0; i < kInsectCount; ++i)
-            if (AnimSprite *closed = GetClosedPicture(i)) closed->OscillateAlpha(255, 128, 0.4f, 0);
+            if (AnimSprite *closed = GetClosedPicture(i)) closed->OscillateAlpha(128, 255, 0.4f, 0);
         SetTimer(kEventLeave, 3.0);
         break;
     case kEventLeave:
