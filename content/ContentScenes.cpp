@@ -10,6 +10,7 @@
 #include "content/Chapter1_CompartmentHO.h"
 #include "content/Chapter1_MuseumLaboratoryHO.h"
 #include "content/Chapter1_MuseumstoreroomHO.h"
+#include "content/Chapter1_RoadforkSantosHouse_MiniGame.h"
 #include "content/Chapter1_Roadfork_MiniGame.h"
 #include "content/Chapter1_StreetBeforeStationHO.h"
 #include "content/Chapter1_Sudoku_MiniGame.h"
@@ -25,6 +26,7 @@
 #include "content/Chapter3_PierHO.h"
 #include "content/Chapter3_RadiostationHO.h"
 #include "content/ClocksMiniGame.h"
+#include "content/MuseumMiniGame.h"
 #include "content/SapperMiniGame.h"
 #include "scenes/SceneRegistry.h"
 
@@ -48,8 +50,10 @@ void RegisterContentScenes() {
     RegisterSceneClass("CH1-InsideTrainStation-MG-clok", Make<ClocksMiniGame>);
     RegisterSceneClass("CH1-InsideTrainStation-Minigame-boxes", Make<BoxesMiniGame>);
     RegisterSceneClass("CH1-Museum-Laboratory-HO", Make<Chapter1_MuseumLaboratoryHO>);
+    RegisterSceneClass("CH1-Museum-minigame-myzei", Make<MuseumMiniGame>);
     RegisterSceneClass("CH1-Museumstoreroom-ho", Make<Chapter1_MuseumstoreroomHO>);
     RegisterSceneClass("CH1-Roadfork-MG-drugstore", Make<Chapter1_Roadfork_MiniGame>);
+    RegisterSceneClass("CH1-Roadfork-MG-house-Santosa", Make<Chapter1_RoadforkSantosHouse_MiniGame>);
     RegisterSceneClass("CH1-Square-MG-sydoky", Make<Chapter1_Sudoku_MiniGame>);
     RegisterSceneClass("CH1-StreetBeforeStation-HO", Make<Chapter1_StreetBeforeStationHO>);
     RegisterSceneClass("CH1-sguare-Minigame-kassa", Make<SapperMiniGame>);

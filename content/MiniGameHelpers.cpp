@@ -74,6 +74,14 @@ void ShowArrowCursor(QuibScene *scene) {
     if (scene) scene->SetCursor(L"ANIM_CURSOR_ARROW", 28, 29);
 }
 
+void MiniGameCursorListener::OnMouseEnter(BaseGameObj *obj) {
+    if (workCursorOnHover) ShowWorkCursor(obj->mScene);
+}
+
+void MiniGameCursorListener::OnMouseLeave(BaseGameObj *obj) {
+    if (workCursorOnHover) ShowArrowCursor(obj->mScene);
+}
+
 MiniGamePiece::MiniGamePiece(QuibScene *scene) : Sprite(scene) {
     SetMouseListener(this);
     SetMouseBlocking(true);
@@ -133,7 +141,8 @@ void MiniGameActionObj::OnMouseLeave(BaseGameObj *) {
     if (mHoverCursor) ShowArrowCursor(mScene);
 }
 
-MiniGameApplyObj::MiniGameApplyObj(HoGameScene *scene) : BaseGameObj(scene) {
+MiniGameApplyObj::MiniGameApplyObj(HoGameScene *scene, bool workCursor) : BaseGameObj(scene) {
+    workCursorOnHover = workCursor;
     Setup(0, 640, 300, 1280, 645);
     SetMouseListener(this);
     SetMouseBlocking(true);

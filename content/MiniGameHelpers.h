@@ -48,6 +48,15 @@ inline bool IsSingleLeftClick(int button, int clickCount) {
     return button == 0 && clickCount == 1;
 }
 
+// The listener side of a piece whose hover shows the work cursor and whose leave shows the arrow.
+class MiniGameCursorListener : public ObjMouseListener {
+public:
+    void OnMouseEnter(BaseGameObj *obj) override;
+    void OnMouseLeave(BaseGameObj *obj) override;
+
+    bool workCursorOnHover = true;
+};
+
 // A picture with its own mouse listener that stops clicks from reaching what lies behind it. The
 // listener side goes before the sprite side when a piece is deleted.
 class MiniGamePiece : public Sprite, public ObjMouseListener {
@@ -110,10 +119,11 @@ protected:
 
 // Where a mini-game's starting items are used: an invisible hot spot over the play area (centre
 // (640, 300), 1280 x 645, object layer 0, GUI layer 0) that blocks the pieces behind it. The scene's back
-// catcher is put on top of it again so that the way back stays open.
-class MiniGameApplyObj : public BaseGameObj, public ObjMouseListener {
+// catcher is put on top of it again so that the way back stays open. Some games' hot spots show the work
+// cursor while hovered.
+class MiniGameApplyObj : public BaseGameObj, public MiniGameCursorListener {
 public:
-    explicit MiniGameApplyObj(HoGameScene *scene);
+    explicit MiniGameApplyObj(HoGameScene *scene, bool workCursor = false);
 };
 
 } // namespace Mire

@@ -130,7 +130,7 @@ public:
 
 class CountingApplyObj : public Mire::MiniGameApplyObj {
 public:
-    using MiniGameApplyObj::MiniGameApplyObj;
+    explicit CountingApplyObj(Mire::HoGameScene *scene) : MiniGameApplyObj(scene, true) {}
     void OnMouseDown(Mire::BaseGameObj *, float, float, int, int) override { ++clicks; }
     int clicks = 0;
 };
@@ -296,6 +296,10 @@ TEST_F(MiniGameControls, ItemHotSpotTakesTheClicksOfThePiecesBehindIt) {
     kit->ClickAt(x, y);
     EXPECT_EQ(spot->clicks, 1);
     EXPECT_EQ(game->actions, 0);
+    // Hovering the hot spot shows the work cursor.
+    game->GetApp()->SetSettingBoolean(L"custom_cursors", true, false);
+    MoveAway(*kit);
+    EXPECT_EQ(game->GetCursorId(), L"ANIM_CURSOR_WORK");
 
     spot->Destroy();
     kit->Step();
