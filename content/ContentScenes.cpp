@@ -12,6 +12,7 @@
 #include "content/Chapter1_Roadfork_MiniGame.h"
 #include "content/Chapter1_StreetBeforeStationHO.h"
 #include "content/Chapter2_FerryInsideHO.h"
+#include "content/Chapter2_Ferry_MiniGame.h"
 #include "content/Chapter2_PharmacyHO.h"
 #include "content/Chapter2_PharmacySecondFloorLockerHO.h"
 #include "content/Chapter2_PharmacySecondFlorHO.h"
@@ -47,6 +48,7 @@ void RegisterContentScenes() {
     RegisterSceneClass("CH1-Roadfork-MG-drugstore", Make<Chapter1_Roadfork_MiniGame>);
     RegisterSceneClass("CH1-StreetBeforeStation-HO", Make<Chapter1_StreetBeforeStationHO>);
     RegisterSceneClass("CH2-FerryInside-HO", Make<Chapter2_FerryInsideHO>);
+    RegisterSceneClass("CH2-MGferry", Make<Chapter2_Ferry_MiniGame>);
     RegisterSceneClass("CH2-Pharmacy-HOdouble", Make<Chapter2_PharmacyHO>);
     RegisterSceneClass("CH2-PharmacySecondFloor-ChairHO", Make<Chapter2_PharmacySecondFlorHO>);
     RegisterSceneClass("CH2-PharmacySecondFloor-LockerHO", Make<Chapter2_PharmacySecondFloorLockerHO>);
