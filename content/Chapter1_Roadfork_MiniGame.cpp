@@ -1,10 +1,9 @@
 #include "content/Chapter1_Roadfork_MiniGame.h"
 
+#include "content/MiniGameEndings.h"
 #include "content/MiniGameHelpers.h"
 #include "framework/MireProfile.h"
-#include "framework/QuibApp.h"
 #include "gameui/HoMsg.h"
-#include "hints/HintSystem.h"
 #include "media/MireSfxTable.h"
 #include "objects/Easing.h"
 #include "objects/LightMap.h"
@@ -217,7 +216,7 @@ public:
         InventoryPanelBase *panel = mGame->GetInventoryPanel();
         const std::wstring held = panel ? panel->GetHeldItemId() : std::wstring(L"NOTHING");
         if (held == L"CROSS") {
-            mGame->CompleteHintTask(kTaskCross);
+            CompleteMiniGameHintTask(mGame, kTaskCross);
             panel->RemoveHeldItem();
             SetGameVarInt(L"isDrugStoreDoorCrossInserted", 1);
             mGame->SetGameState(kStateInPlay);
@@ -306,12 +305,6 @@ Chapter1_Roadfork_MiniGame::Digit *Chapter1_Roadfork_MiniGame::FindDigit(int id)
     return nullptr;
 }
 
-void Chapter1_Roadfork_MiniGame::CompleteHintTask(int number) {
-    QuibApp *app = GetApp();
-    if (auto *hints = dynamic_cast<HintSystem *>(app ? app->GetHintSystem() : nullptr))
-        hints->CompleteTask(number);
-}
-
 void Chapter1_Roadfork_MiniGame::HideCross() {
     HideObject(kCross, 0);
 }
@@ -377,14 +370,13 @@ void Chapter1_Roadfork_MiniGame::OnTimer(int timerId) {
     MiniGameSceneBase::OnTimer(timerId);
     switch (timerId) {
     case kTimerWin:
-        CompleteHintTask(kTaskOpened);
+        CompleteMiniGameHintTask(this, kTaskOpened);
         SetGameState(kStateSolved);
         SaveDigits();
         QuibScene::SetTimer(kTimerLeave, 1.5);
         break;
     case kTimerLeave:
-        if (BaseGameObj *back = GetBackCatcher(); back && back->IsMouseActive())
-            back->GetMouseListener()->OnMouseDown(back, back->mX, back->mY, 0, 1);
+        LeaveThroughBackCatcher(this);
         break;
     case kTimerCrossSlide:
         if (BaseGameObj *cross = FindObject(kCross))

@@ -1,9 +1,8 @@
 #include "content/Chapter2_Ferry_MiniGame.h"
 
+#include "content/MiniGameEndings.h"
 #include "content/MiniGameHelpers.h"
 #include "framework/MireProfile.h"
-#include "framework/QuibApp.h"
-#include "hints/HintSystem.h"
 #include "media/MireSfxTable.h"
 #include "objects/Easing.h"
 #include "objects/LightMap.h"
@@ -480,12 +479,6 @@ void Chapter2_Ferry_MiniGame::GiveInputBack() {
     if (!mSolved) SetInputLayer(0);
 }
 
-void Chapter2_Ferry_MiniGame::CompleteHintTask(int number) {
-    QuibApp *app = GetApp();
-    if (auto *hints = dynamic_cast<HintSystem *>(app ? app->GetHintSystem() : nullptr))
-        hints->CompleteTask(number);
-}
-
 void Chapter2_Ferry_MiniGame::TurnValve(int direction, float seconds) {
     PlaySfx("CH2-FerryInside/mg_turn_valve");
     for (const ObjHandle<Senssor> &handle : mSensors) {
@@ -564,14 +557,13 @@ void Chapter2_Ferry_MiniGame::OnTimer(int timerId) {
     MiniGameSceneBase::OnTimer(timerId);
     switch (timerId) {
     case kTimerWin:
-        CompleteHintTask(kTaskWon);
+        CompleteMiniGameHintTask(this, kTaskWon);
         SetGameState(kStateSolved);
         SaveSensors();
         QuibScene::SetTimer(kTimerLeave, 1.5);
         break;
     case kTimerLeave:
-        if (BaseGameObj *back = GetBackCatcher(); back && back->IsMouseActive())
-            back->GetMouseListener()->OnMouseDown(back, back->mX, back->mY, 0, 1);
+        LeaveThroughBackCatcher(this);
         break;
     case kTimerInput:
         GiveInputBack();

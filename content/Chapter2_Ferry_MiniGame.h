@@ -49,7 +49,6 @@ public:
 private:
     // Gives the mouse back to the board unless the game is won.
     void GiveInputBack();
-    void CompleteHintTask(int number);
 
     std::vector<ObjHandle<Senssor>> mSensors;
     bool mSolved = false;

@@ -3,9 +3,8 @@
 // and swinging back; the lamps, the win that leads back to the ferry, the skip button, and a panel left and
 // taken up again from its saved gauges.
 #include "content/Chapter2_Ferry_MiniGame.h"
-#include "gameui/HintPanelBtn.h"
-#include "scenes/SceneManager.h"
 #include "tests/content/ContentKit.h"
+#include "tests/content/MiniGameTestKit.h"
 
 #include <gtest/gtest.h>
 
@@ -63,10 +62,7 @@ protected:
         ASSERT_TRUE(kit.StepUntil([&] { return Scene()->GetInputLayer() == 0 || State() == 1; }, 120)) << id;
     }
     void Press(int amount) { ASSERT_TRUE(kit.Click(Number(amount))) << amount; }
-    void ExpectLeavesForTheFerry() {
-        ASSERT_TRUE(kit.StepUntil([&] { return kit.SceneId() != kScene; }, 400));
-        EXPECT_EQ(kit.Manager()->GetRequestedId(), "CH2-FerryInside");
-    }
+    void ExpectLeavesForTheFerry() { MiniGameTestKit::ExpectLeavesFor(kit, kScene, "CH2-FerryInside"); }
     void ExpectNoBoxes() {
         for (const std::string &box : kit.errorBoxes)
             for (const char *word : {"MGferry", "FERRYMG", "BB_", "SENSORS"})
@@ -235,15 +231,7 @@ TEST_F(Ferry, ResetAndResume) {
 // The skip button sends every gauge to its mark (gauge 3 to 225) and ends like a win.
 TEST_F(Ferry, SkipEndsLikeAWin) {
     Turn(kValve1);
-    auto *button = dynamic_cast<Mire::HintPanelBtn *>(Scene()->GetButton());
-    ASSERT_NE(button, nullptr);
-    EXPECT_FALSE(button->IsHintButton());
-    button->MakeReady();
-    kit.Step(40);
-    int x = 0, y = 0;
-    ASSERT_TRUE(kit.PointOfObject(button, x, y));
-    kit.ClickAt(x, y);
-    kit.Step();
+    MiniGameTestKit::PressSkipButton(kit, Scene());
     EXPECT_EQ(State(), 1);
     EXPECT_EQ(Values(), (std::vector<int>{90, 7, 225, 90}));
     EXPECT_EQ(Lit(), std::vector<bool>(4, true));
