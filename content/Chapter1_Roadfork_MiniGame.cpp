@@ -361,7 +361,7 @@ void Chapter1_Roadfork_MiniGame::LoadDigits() {
         Digit *digit = mDigits[n].Get();
         if (!digit) continue;
         const int value = GetSceneVarInt(FormatString(L"DIGIT_DATA_%d", int(n)), 0);
-        // A stored value no wheel can show would leave the wheel blank and the lock unopenable.
+        // A stored value no wheel can show would leave the wheel blank and off its five values.
         digit->SetValue(value >= 0 && value < 5 ? value : digit->GetStartValue());
     }
 }
