@@ -1,7 +1,10 @@
 // Decoding PNG and JPEG pictures through the system's codecs (KImage::decodeFromMemory) against plain
 // libpng and libjpeg-turbo on the same files, made here: a 1024x768 picture with smooth areas and fine
-// detail, as PNG (opaque and with alpha) and as JPEG. Prints the system's time over the library's.
+// detail, as PNG (opaque and with alpha) and as JPEG. Both sides write 8-bit RGBA pixels into a fresh
+// buffer. Prints the system's time over the library's.
 #include "platform/KImage.h"
+
+#include "bench/BenchTimes.h"
 
 #include <benchmark/benchmark.h>
 #include <csetjmp>
@@ -100,7 +103,7 @@ bool PlainPng(const std::vector<uint8_t> &file, std::vector<uint8_t> &out) {
     return true;
 }
 
-// libjpeg-turbo with its default output (RGB rows).
+// libjpeg-turbo writing the same pixels as the system: red, green, blue and an opaque alpha byte.
 bool PlainJpeg(const std::vector<uint8_t> &file, std::vector<uint8_t> &out) {
     jpeg_decompress_struct info;
     jpeg_error_mgr error;
@@ -108,6 +111,7 @@ bool PlainJpeg(const std::vector<uint8_t> &file, std::vector<uint8_t> &out) {
     jpeg_create_decompress(&info);
     jpeg_mem_src(&info, file.data(), file.size());
     jpeg_read_header(&info, TRUE);
+    info.out_color_space = JCS_EXT_RGBA;
     jpeg_start_decompress(&info);
     out.resize(size_t(info.output_width) * info.output_height * info.output_components);
     while (info.output_scanline < info.output_height) {
@@ -129,29 +133,6 @@ void Library(benchmark::State &state, const std::string &name,
     }
 }
 
-// Remembers each run's time per iteration and prints the system-over-library ratios at the end.
-class RatioReporter : public benchmark::ConsoleReporter {
-public:
-    void ReportRuns(const std::vector<Run> &runs) override {
-        for (const Run &run : runs)
-            if (run.run_type == Run::RT_Iteration && run.iterations > 0)
-                times[run.benchmark_name()] = run.GetAdjustedRealTime();
-        ConsoleReporter::ReportRuns(runs);
-    }
-    void Finalize() override {
-        ConsoleReporter::Finalize();
-        for (const char *name : {"png", "png_alpha", "jpeg"}) {
-            const auto system = times.find(std::string("system/") + name),
-                       library = times.find(std::string("library/") + name);
-            if (system == times.end() || library == times.end() || library->second <= 0) continue;
-            std::printf("%-10s system / library = %.3f\n", name, system->second / library->second);
-        }
-    }
-
-private:
-    std::map<std::string, double> times;
-};
-
 } // namespace
 
 int main(int argc, char **argv) {
@@ -167,9 +148,19 @@ int main(int argc, char **argv) {
         ->Unit(benchmark::kMillisecond);
     benchmark::RegisterBenchmark("library/jpeg", Library, std::string("jpeg"), PlainJpeg)
         ->Unit(benchmark::kMillisecond);
-    benchmark::Initialize(&argc, argv);
-    RatioReporter reporter;
+    std::vector<char *> args = InterleavedRepetitions(argc, argv, 5);
+    int count = int(args.size()) - 1;
+    benchmark::Initialize(&count, args.data());
+    TimeKeepingReporter reporter;
     benchmark::RunSpecifiedBenchmarks(&reporter);
     benchmark::Shutdown();
+    for (const char *name : {"png", "png_alpha", "jpeg"}) {
+        const auto system = reporter.times.find(std::string("system/") + name),
+                   library = reporter.times.find(std::string("library/") + name);
+        if (system == reporter.times.end() || library == reporter.times.end() || library->second <= 0)
+            continue;
+        std::printf("%-10s system %.3f ms, library %.3f ms, system / library = %.3f\n", name, system->second,
+                    library->second, system->second / library->second);
+    }
     return 0;
 }

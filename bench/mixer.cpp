@@ -2,16 +2,19 @@
 // each with its own volume and pan, mixed to 10 s of 44100 Hz 16-bit stereo in blocks of 1024 frames.
 // SDL2_mixer is opened on SDL's dummy driver; its device is paused and its own mixing callback (caught
 // when it opens the device) is called directly, so both sides do the mixing work only, with no waiting.
-// Prints the time ratio at the end.
+// Two runs: "warm", voices of one second, looped ten times, so their data stays in the caches; "cold",
+// voices of ten seconds (56 MB in all, more than the caches hold) played once through, with the caches
+// flushed by a 64 MB read between iterations. Prints the time ratios at the end.
 #include "host/mixer/Mixer.h"
 
+#include "bench/BenchTimes.h"
 #include <SDL.h>
 #include <SDL_mixer.h>
-#include "bench/BenchTimes.h"
 
 #include <benchmark/benchmark.h>
 #include <dlfcn.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
@@ -26,20 +29,42 @@ namespace {
 constexpr int kVoices = 32;
 constexpr uint32_t kBlockFrames = 1024;
 constexpr uint32_t kTotalFrames = 10 * Host::kMixRate;
-constexpr uint32_t kVoiceFrames = Host::kMixRate; // one second each, looped
+
+// Voice length in frames: one second (looped) for the warm run, the whole ten seconds for the cold one.
+uint32_t voiceFrames(bool cold) {
+    return cold ? kTotalFrames : Host::kMixRate;
+}
+
+// Reads a buffer larger than the caches, so that voice data mixed before is no longer in any of them.
+void evictCaches(benchmark::State &state) {
+    static std::vector<uint8_t> flood(64u << 20, 1);
+    state.PauseTiming();
+    uint32_t sum = 0;
+    for (size_t i = 0; i < flood.size(); i += 64)
+        sum += flood[i];
+    benchmark::DoNotOptimize(sum);
+    state.ResumeTiming();
+}
 
 SDL_AudioCallback gMixCallback = nullptr;
 void *gMixUserdata = nullptr;
 SDL_AudioDeviceID gMixDevice = 0;
 
-// Distinct content per voice: a sine of its own pitch.
-std::vector<int16_t> voiceSamples(int voice) {
-    std::vector<int16_t> s(kVoiceFrames * 2);
-    const double step = 2.0 * 3.14159265358979 * (110.0 + 37.0 * voice) / Host::kMixRate;
-    for (uint32_t i = 0; i < kVoiceFrames; ++i) {
-        s[2 * i] = static_cast<int16_t>(12000.0 * std::sin(step * i));
-        s[2 * i + 1] = static_cast<int16_t>(12000.0 * std::cos(step * i));
+// Distinct content per voice: a sine of its own pitch, one second of it worked out once and repeated.
+std::vector<int16_t> voiceSamples(int voice, uint32_t frames) {
+    static std::map<int, std::vector<int16_t>> seconds;
+    std::vector<int16_t> &second = seconds[voice];
+    if (second.empty()) {
+        second.resize(Host::kMixRate * 2);
+        const double step = 2.0 * 3.14159265358979 * (110.0 + 37.0 * voice) / Host::kMixRate;
+        for (uint32_t i = 0; i < Host::kMixRate; ++i) {
+            second[2 * i] = static_cast<int16_t>(12000.0 * std::sin(step * i));
+            second[2 * i + 1] = static_cast<int16_t>(12000.0 * std::cos(step * i));
+        }
     }
+    std::vector<int16_t> s(size_t(frames) * 2);
+    for (size_t at = 0; at < s.size(); at += second.size())
+        std::copy_n(second.begin(), std::min(second.size(), s.size() - at), s.begin() + ptrdiff_t(at));
     return s;
 }
 
@@ -64,7 +89,8 @@ uint64_t frozenClock(void *) {
     return 0;
 }
 
-void BM_MireMixer32Voices(benchmark::State &state) {
+void BM_MireMixer32Voices(benchmark::State &state, bool cold) {
+    const uint32_t frames = voiceFrames(cold);
     Host::Mixer mixer;
     Host::MixerSetup setup;
     setup.nullOutput = true;
@@ -72,13 +98,13 @@ void BM_MireMixer32Voices(benchmark::State &state) {
     mixer.open(setup);
     std::vector<std::unique_ptr<Host::MixVoice>> voices(kVoices);
     for (int i = 0; i < kVoices; ++i) {
-        const std::vector<int16_t> samples = voiceSamples(i);
-        if (mixer.createVoice(Host::PcmFormat(), kVoiceFrames * 4, voices[i]) != Host::MixResult::Ok) {
+        const std::vector<int16_t> samples = voiceSamples(i, frames);
+        if (mixer.createVoice(Host::PcmFormat(), frames * 4, voices[i]) != Host::MixResult::Ok) {
             state.SkipWithError("createVoice failed");
             return;
         }
         Host::MixRegions regions;
-        voices[i]->lock(0, kVoiceFrames * 4, regions);
+        voices[i]->lock(0, frames * 4, regions);
         std::memcpy(regions.first, samples.data(), regions.firstBytes);
         voices[i]->unlock(regions);
         voices[i]->setVolume(volumeCb(i));
@@ -87,6 +113,7 @@ void BM_MireMixer32Voices(benchmark::State &state) {
     }
     std::vector<int16_t> out(kBlockFrames * 2);
     for (auto _ : state) {
+        if (cold) evictCaches(state);
         for (uint32_t done = 0; done < kTotalFrames; done += kBlockFrames)
             mixer.mix(out.data(), kBlockFrames);
         benchmark::DoNotOptimize(out.data());
@@ -94,7 +121,8 @@ void BM_MireMixer32Voices(benchmark::State &state) {
     state.SetItemsProcessed(static_cast<int64_t>(state.iterations()) * kTotalFrames * kVoices);
 }
 
-void BM_SdlMixer32Channels(benchmark::State &state) {
+void BM_SdlMixer32Channels(benchmark::State &state, bool cold) {
+    const uint32_t frames = voiceFrames(cold);
     if (Mix_OpenAudio(static_cast<int>(Host::kMixRate), AUDIO_S16SYS, 2, kBlockFrames) != 0 ||
         !gMixCallback) {
         state.SkipWithError(Mix_GetError());
@@ -114,14 +142,15 @@ void BM_SdlMixer32Channels(benchmark::State &state) {
     std::vector<std::vector<int16_t>> samples(kVoices);
     std::vector<Mix_Chunk *> chunks(kVoices);
     for (int i = 0; i < kVoices; ++i) {
-        samples[i] = voiceSamples(i);
-        chunks[i] = Mix_QuickLoad_RAW(reinterpret_cast<Uint8 *>(samples[i].data()), kVoiceFrames * 4);
+        samples[i] = voiceSamples(i, frames);
+        chunks[i] = Mix_QuickLoad_RAW(reinterpret_cast<Uint8 *>(samples[i].data()), frames * 4);
         Mix_Volume(i, sdlVolume(i));
         Mix_SetPanning(i, sdlPanLeft(i), sdlPanRight(i));
         Mix_PlayChannel(i, chunks[i], -1);
     }
     std::vector<Uint8> out(kBlockFrames * 4);
     for (auto _ : state) {
+        if (cold) evictCaches(state);
         for (uint32_t done = 0; done < kTotalFrames; done += kBlockFrames)
             gMixCallback(gMixUserdata, out.data(), static_cast<int>(out.size()));
         benchmark::DoNotOptimize(out.data());
@@ -133,8 +162,10 @@ void BM_SdlMixer32Channels(benchmark::State &state) {
     Mix_CloseAudio();
 }
 
-BENCHMARK(BM_MireMixer32Voices)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_SdlMixer32Channels)->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(BM_MireMixer32Voices, warm, false)->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(BM_SdlMixer32Channels, warm, false)->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(BM_MireMixer32Voices, cold, true)->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(BM_SdlMixer32Channels, cold, true)->Unit(benchmark::kMillisecond);
 
 } // namespace
 
@@ -161,15 +192,20 @@ int main(int argc, char **argv) {
         std::fprintf(stderr, "SDL audio: %s\n", SDL_GetError());
         return 1;
     }
-    benchmark::Initialize(&argc, argv);
+    std::vector<char *> args = InterleavedRepetitions(argc, argv, 5);
+    int count = int(args.size()) - 1;
+    benchmark::Initialize(&count, args.data());
     TimeKeepingReporter reporter;
     benchmark::RunSpecifiedBenchmarks(&reporter);
     benchmark::Shutdown();
-    const auto mine = reporter.times.find("BM_MireMixer32Voices");
-    const auto peer = reporter.times.find("BM_SdlMixer32Channels");
-    if (mine != reporter.times.end() && peer != reporter.times.end() && mine->second > 0)
-        std::printf("SDL2_mixer time / our mixer time (32 voices, 10 s): %.2f\n",
-                    peer->second / mine->second);
+    for (const char *run : {"warm", "cold"}) {
+        const auto mine = reporter.times.find(std::string("BM_MireMixer32Voices/") + run);
+        const auto peer = reporter.times.find(std::string("BM_SdlMixer32Channels/") + run);
+        if (mine != reporter.times.end() && peer != reporter.times.end() && mine->second > 0)
+            std::printf("%s: our mixer %.3f ms, SDL2_mixer %.3f ms, SDL2_mixer time / our time (32 voices, "
+                        "10 s): %.2f\n",
+                        run, mine->second, peer->second, peer->second / mine->second);
+    }
     SDL_Quit();
     return 0;
 }

@@ -2,7 +2,7 @@
 // 1,500 characters in a bitmap font (a "GlyphFont" table with block glyphs on two pages, made here) and
 // the same box in DejaVu Sans through the outline face. Each iteration clears the frame, lays out and
 // draws the box, and reads the frame back, which waits for the rasteriser; "chars/s" counts the
-// characters drawn.
+// characters drawn per second of real (wall-clock) time, which includes the rasteriser's own threads.
 #include "media/KTrueText.h"
 #include "media/MireFont.h"
 #include "media/MireImageCache.h"
@@ -12,6 +12,7 @@
 
 #include <benchmark/benchmark.h>
 
+#include <chrono>
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
@@ -150,13 +151,15 @@ void DrawScreen(benchmark::State &state, bool outline) {
     const float lineHeight = float(font->GetLineHeight());
     std::vector<uint32_t> frame;
     long characters = 0;
+    const auto started = std::chrono::steady_clock::now();
     for (auto _ : state) {
         window->setView2D(0, 0, 0, 1, true);
         face->drawMultiline(units, 8, kWidth - 8, 8, 3, 0, lineHeight);
         window->readBackBufferArea(frame);
         characters += long(text.size());
     }
-    state.counters["chars/s"] = benchmark::Counter(double(characters), benchmark::Counter::kIsRate);
+    const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - started).count();
+    if (seconds > 0) state.counters["chars/s"] = benchmark::Counter(double(characters) / seconds);
 }
 
 void BM_BitmapTextScreen(benchmark::State &state) {
@@ -165,8 +168,8 @@ void BM_BitmapTextScreen(benchmark::State &state) {
 void BM_TrueTypeTextScreen(benchmark::State &state) {
     DrawScreen(state, true);
 }
-BENCHMARK(BM_BitmapTextScreen)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_TrueTypeTextScreen)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_BitmapTextScreen)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_TrueTypeTextScreen)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 } // namespace
 

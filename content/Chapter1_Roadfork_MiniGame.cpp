@@ -1,6 +1,5 @@
 #include "content/Chapter1_Roadfork_MiniGame.h"
 
-#include "content/MiniGameEndings.h"
 #include "content/MiniGameHelpers.h"
 #include "framework/MireProfile.h"
 #include "gameui/HoMsg.h"
@@ -216,7 +215,7 @@ public:
         InventoryPanelBase *panel = mGame->GetInventoryPanel();
         const std::wstring held = panel ? panel->GetHeldItemId() : std::wstring(L"NOTHING");
         if (held == L"CROSS") {
-            CompleteMiniGameHintTask(mGame, kTaskCross);
+            CompleteHintTask(mGame, kTaskCross);
             panel->RemoveHeldItem();
             SetGameVarInt(L"isDrugStoreDoorCrossInserted", 1);
             mGame->SetGameState(kStateInPlay);
@@ -370,7 +369,7 @@ void Chapter1_Roadfork_MiniGame::OnTimer(int timerId) {
     MiniGameSceneBase::OnTimer(timerId);
     switch (timerId) {
     case kTimerWin:
-        CompleteMiniGameHintTask(this, kTaskOpened);
+        CompleteHintTask(this, kTaskOpened);
         SetGameState(kStateSolved);
         SaveDigits();
         QuibScene::SetTimer(kTimerLeave, 1.5);

@@ -1,6 +1,5 @@
 #include "content/Chapter2_Ferry_MiniGame.h"
 
-#include "content/MiniGameEndings.h"
 #include "content/MiniGameHelpers.h"
 #include "framework/MireProfile.h"
 #include "media/MireSfxTable.h"
@@ -557,7 +556,7 @@ void Chapter2_Ferry_MiniGame::OnTimer(int timerId) {
     MiniGameSceneBase::OnTimer(timerId);
     switch (timerId) {
     case kTimerWin:
-        CompleteMiniGameHintTask(this, kTaskWon);
+        CompleteHintTask(this, kTaskWon);
         SetGameState(kStateSolved);
         SaveSensors();
         QuibScene::SetTimer(kTimerLeave, 1.5);

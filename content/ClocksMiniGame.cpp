@@ -1,6 +1,5 @@
 #include "content/ClocksMiniGame.h"
 
-#include "content/MiniGameEndings.h"
 #include "content/MiniGameHelpers.h"
 #include "framework/MireProfile.h"
 #include "gameui/HoMsg.h"
@@ -390,14 +389,14 @@ public:
         const std::wstring held = panel ? panel->GetHeldItemId() : std::wstring(L"NOTHING");
         if (held == L"PLATFORMGEAR") {
             panel->RemoveHeldItem();
-            CompleteMiniGameHintTask(mGame, kTaskCogwheel);
+            CompleteHintTask(mGame, kTaskCogwheel);
             SetGameVarInt(kCogwheelPlaced, 1);
             PlaySfx("CH1-InsideTrainStation-MG-clok/insert_gear");
             if (VertexAnimObj *gears = mGame->GetUpperGears(true)) gears->FadeTo(255, 0.7f, kEaseLinear);
             mGame->StartUpperGears();
         } else if (held == L"ARROW") {
             panel->RemoveHeldItem();
-            CompleteMiniGameHintTask(mGame, kTaskArrow);
+            CompleteHintTask(mGame, kTaskArrow);
             SetGameVarInt(kArrowPlaced, 1);
             PlaySfx("CH1-InsideTrainStation-MG-clok/mg_button");
             if (BaseGameObj *twelfth = mGame->FindObject(kTwelfthNumber))
@@ -538,7 +537,7 @@ void ClocksMiniGame::Init() {
         break;
     case kStateSolved:
         SetInputLayer(1);
-        CompleteMiniGameHintTask(this, kTaskSolved);
+        CompleteHintTask(this, kTaskSolved);
         mUpperRight->SetAlpha(255);
         StartUpperGears();
         LoadElements();
@@ -643,7 +642,7 @@ void ClocksMiniGame::OnTimer(int timerId) {
     switch (timerId) {
     case kTimerWin:
         SetGameState(kStateSolved);
-        CompleteMiniGameHintTask(this, kTaskSolved);
+        CompleteHintTask(this, kTaskSolved);
         for (Clock *wheel : {mLeft.Get(), mRight.Get()})
             if (wheel) wheel->TintElements(0.7f, false);
         SaveElements();
@@ -672,7 +671,7 @@ void ClocksMiniGame::Skip() {
     // Every piece also returns to its own wheel, so that the saved solved layout reads back as solved.
     for (Clock *wheel : {mLeft.Get(), mRight.Get()})
         if (wheel) wheel->TakeOwnPiecesHome();
-    CompleteMiniGameHintTask(this, kTaskSolved);
+    CompleteHintTask(this, kTaskSolved);
     QuibScene::SetTimer(kTimerWin, 2.4);
 }
 

@@ -1,16 +1,18 @@
 // One line per coded scene class, sorted by scene id.
 #include "content/ContentScenes.h"
 
+#include "content/BoxesMiniGame.h"
 #include "content/CE_InsideCaveHO.h"
-#include "content/CE_ToyStoreHO.h"
-#include "content/CE_WatchmakerWorkshop_HO.h"
 #include "content/CE_MorganaRoomHO.h"
 #include "content/CE_PharmacyHO.h"
+#include "content/CE_ToyStoreHO.h"
+#include "content/CE_WatchmakerWorkshop_HO.h"
 #include "content/Chapter1_CompartmentHO.h"
 #include "content/Chapter1_MuseumLaboratoryHO.h"
 #include "content/Chapter1_MuseumstoreroomHO.h"
 #include "content/Chapter1_Roadfork_MiniGame.h"
 #include "content/Chapter1_StreetBeforeStationHO.h"
+#include "content/Chapter1_Sudoku_MiniGame.h"
 #include "content/Chapter2_FerryInsideHO.h"
 #include "content/Chapter2_Ferry_MiniGame.h"
 #include "content/Chapter2_PharmacyHO.h"
@@ -43,9 +45,11 @@ void RegisterContentScenes() {
     RegisterSceneClass("CE-WatchmakerWorkshop-HO", Make<CE_WatchmakerWorkshop_HO>);
     RegisterSceneClass("CH1-Compartment-ho", Make<Chapter1_CompartmentHO>);
     RegisterSceneClass("CH1-InsideTrainStation-MG-clok", Make<ClocksMiniGame>);
+    RegisterSceneClass("CH1-InsideTrainStation-Minigame-boxes", Make<BoxesMiniGame>);
     RegisterSceneClass("CH1-Museum-Laboratory-HO", Make<Chapter1_MuseumLaboratoryHO>);
     RegisterSceneClass("CH1-Museumstoreroom-ho", Make<Chapter1_MuseumstoreroomHO>);
     RegisterSceneClass("CH1-Roadfork-MG-drugstore", Make<Chapter1_Roadfork_MiniGame>);
+    RegisterSceneClass("CH1-Square-MG-sydoky", Make<Chapter1_Sudoku_MiniGame>);
     RegisterSceneClass("CH1-StreetBeforeStation-HO", Make<Chapter1_StreetBeforeStationHO>);
     RegisterSceneClass("CH2-FerryInside-HO", Make<Chapter2_FerryInsideHO>);
     RegisterSceneClass("CH2-MGferry", Make<Chapter2_Ferry_MiniGame>);

@@ -1,5 +1,7 @@
 #include "content/MiniGameHelpers.h"
 
+#include "framework/QuibApp.h"
+#include "hints/HintSystem.h"
 #include "objects/BaseGameObj.h"
 #include "objects/Easing.h"
 #include "objects/LightMap.h"
@@ -50,6 +52,18 @@ SceneLightMap *CreateLightMapFromDesc(QuibScene *scene, const SceneObjectRecord 
     // SetPulse showed the base alpha at once; the lamp must stay dark until its game resumes it.
     light->SetAlpha(0);
     return light;
+}
+
+void CompleteHintTask(QuibScene *scene, int number) {
+    QuibApp *app = scene ? scene->GetApp() : nullptr;
+    if (auto *hints = dynamic_cast<HintSystem *>(app ? app->GetHintSystem() : nullptr))
+        hints->CompleteTask(number);
+}
+
+void LeaveThroughBackCatcher(HoGameScene *scene) {
+    BaseGameObj *back = scene->GetBackCatcher();
+    if (!back || !back->IsMouseActive()) return;
+    back->GetMouseListener()->OnMouseDown(back, back->mX, back->mY, 0, 1);
 }
 
 void ShowWorkCursor(QuibScene *scene) {

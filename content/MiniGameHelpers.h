@@ -35,6 +35,11 @@ bool IsInsidePolygon(const std::vector<Vec2> &polygon, float x, float y);
 // and paused until the caller resumes it. Unnamed; the scene owns it.
 SceneLightMap *CreateLightMapFromDesc(QuibScene *scene, const SceneObjectRecord &record);
 
+// Marks the hint task done in the game's hint system; nothing without one.
+void CompleteHintTask(QuibScene *scene, int number);
+// Leaves for the parent scene as a click on the back catcher would, when the catcher takes mouse input.
+void LeaveThroughBackCatcher(HoGameScene *scene);
+
 // The pointer over a clickable piece ("ANIM_CURSOR_WORK") and off it ("ANIM_CURSOR_ARROW").
 void ShowWorkCursor(QuibScene *scene);
 void ShowArrowCursor(QuibScene *scene);

@@ -10,6 +10,7 @@
 #include "platform/KSysThread.h"
 
 #include <chrono>
+#include <condition_variable>
 #include <cstring>
 #include <thread>
 
@@ -45,12 +46,22 @@ private:
 
 } // namespace
 
+// The decode thread's wait: on the slot queues' lock, which the condition releases while it waits.
+struct KVideo::Wake {
+    struct LockRef {
+        KSysLock &held;
+        void lock() { held.acquire(); }
+        void unlock() { held.release(); }
+    };
+    std::condition_variable_any condition;
+};
+
 void KVideo::setClock(ClockFunction now, SleepFunction sleep) {
     gClock = now ? now : &KMiscTools::getElapsedMs;
     gSleep = sleep ? sleep : &RealSleep;
 }
 
-KVideo::KVideo() : decoder_(std::make_unique<KVideoDecoder>()) {
+KVideo::KVideo() : wake_(std::make_unique<Wake>()), decoder_(std::make_unique<KVideoDecoder>()) {
     KList<KVideo>::instance().add(this);
 }
 
@@ -118,7 +129,11 @@ void KVideo::releaseOpen() {
 
 void KVideo::closeVideo() {
     if (opened_) {
-        stopRequest_ = true;
+        {
+            Hold queues(*lock_);
+            stopRequest_ = true;
+            wakeDecoder();
+        }
         thread_.reset(); // waits for the routine to return
         stopRequest_ = false;
     }
@@ -150,24 +165,38 @@ void KVideo::resetSlots() {
     }
 }
 
+// Work waits for the decode thread while a slot is free and the data hasn't ended. Under lock_.
+bool KVideo::hasDecodeWork() const {
+    return !free_.empty() && !endOfData_;
+}
+
+// Under lock_, after the change that gives the decode thread work or tells it to stop.
+void KVideo::wakeDecoder() {
+    wake_->condition.notify_all();
+}
+
 void KVideo::decodeThreadRoutine(void *argument, long) {
     KVideo &video = *static_cast<KVideo *>(argument);
-    while (!video.stopRequest_) {
+    for (;;) {
         {
-            // The slot is taken under the decode lock, so a rewind can't hand it out a second time.
-            Hold decoding(*video.decodeLock_);
-            int slot = -1;
-            {
-                Hold queues(*video.lock_);
-                if (!video.free_.empty()) {
-                    slot = video.free_.front();
-                    video.free_.pop_front();
-                    video.decodingSlot_ = slot;
-                }
-            }
-            if (slot >= 0) video.decodeStep(slot);
+            Wake::LockRef queues{*video.lock_};
+            queues.lock();
+            video.wake_->condition.wait(queues, [&] { return video.stopRequest_ || video.hasDecodeWork(); });
+            queues.unlock();
         }
-        RealSleep(1);
+        if (video.stopRequest_) return;
+        // The slot is taken under the decode lock, so a rewind can't hand it out a second time.
+        Hold decoding(*video.decodeLock_);
+        int slot = -1;
+        {
+            Hold queues(*video.lock_);
+            if (!video.free_.empty()) {
+                slot = video.free_.front();
+                video.free_.pop_front();
+                video.decodingSlot_ = slot;
+            }
+        }
+        if (slot >= 0) video.decodeStep(slot);
     }
 }
 
@@ -201,6 +230,7 @@ void KVideo::updateVideo() {
                                        decoder_->pictureHeight(), true, false, false);
         lock_->acquire();
         free_.push_back(index);
+        wakeDecoder();
     }
     if (ready_.empty() && endOfData_) finished_ = true;
     lock_->release();
@@ -225,6 +255,7 @@ void KVideo::rewind() {
     endOfData_ = false;
     finished_ = false;
     resetSlots();
+    wakeDecoder();
 }
 
 void KVideo::pause() {

@@ -1,5 +1,6 @@
 // Plays an Ogg Theora file into a picture: a decode thread of its own decodes frames ahead into eight
 // slots, and the main thread's update uploads the oldest one once the video clock reaches its start time.
+// The decode thread waits while no slot is free (or the data has ended) and wakes when one comes back.
 // Only the video stream is played; a sound track is skipped. Owned by its user (the movie picture); every
 // operation is for the main thread.
 #pragma once
@@ -66,7 +67,11 @@ private:
         std::vector<uint32_t> pixels;
     };
 
+    struct Wake;
+
     static void decodeThreadRoutine(void *video, long);
+    bool hasDecodeWork() const;
+    void wakeDecoder();
     void decodeStep(int slot);
     void resetSlots();
     void releaseOpen();
@@ -74,6 +79,7 @@ private:
     std::unique_ptr<KSysThread> thread_;
     std::unique_ptr<KSysLock> lock_;       // the two slot queues
     std::unique_ptr<KSysLock> decodeLock_; // the decoder: held by a whole decode step, by rewind and close
+    std::unique_ptr<Wake> wake_;           // signalled under lock_ when a slot frees or the thread must stop
     std::atomic<bool> stopRequest_{false};
     std::atomic<double> currentTime_{0};
     int32_t currentFrame_ = 0;

@@ -8,6 +8,11 @@
 #include <algorithm>
 #include <array>
 #include <cstring>
+#include <vector>
+
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
 
 namespace {
 
@@ -262,6 +267,36 @@ KVideoDecoder::FrameResult KVideoDecoder::decodeFrame(const std::atomic<double> 
     }
 }
 
+namespace {
+
+// One row of pixels from its luma and the chroma terms of its columns (red, green and blue parts added to
+// the luma). The sums are clamped to 0..255: in vector form by the saturating pack, which gives the same
+// bytes as the scalar clamp.
+void ConvertRow(const unsigned char *luma, const int16_t *red, const int16_t *green, const int16_t *blue,
+                int width, uint32_t *out) {
+    int x = 0;
+#if defined(__SSE2__)
+    const __m128i zero = _mm_setzero_si128();
+    for (; x + 8 <= width; x += 8) {
+        const __m128i l =
+            _mm_unpacklo_epi8(_mm_loadl_epi64(reinterpret_cast<const __m128i *>(luma + x)), zero);
+        const __m128i r = _mm_add_epi16(l, _mm_loadu_si128(reinterpret_cast<const __m128i *>(red + x)));
+        const __m128i g = _mm_add_epi16(l, _mm_loadu_si128(reinterpret_cast<const __m128i *>(green + x)));
+        const __m128i b = _mm_add_epi16(l, _mm_loadu_si128(reinterpret_cast<const __m128i *>(blue + x)));
+        const __m128i rg = _mm_unpacklo_epi8(_mm_packus_epi16(r, r), _mm_packus_epi16(g, g));
+        const __m128i b0 = _mm_unpacklo_epi8(_mm_packus_epi16(b, b), zero);
+        _mm_storeu_si128(reinterpret_cast<__m128i *>(out + x), _mm_unpacklo_epi16(rg, b0));
+        _mm_storeu_si128(reinterpret_cast<__m128i *>(out + x + 4), _mm_unpackhi_epi16(rg, b0));
+    }
+#endif
+    for (; x < width; ++x) {
+        const int32_t l = luma[x];
+        out[x] = Clamp(l + red[x]) | Clamp(l + green[x]) << 8 | Clamp(l + blue[x]) << 16;
+    }
+}
+
+} // namespace
+
 void KVideoDecoder::convertFrame(const Planes &p, int offsetX, int offsetY, int width, int height,
                                  uint32_t *pixels) {
     // Subsampling as the planes show it: halved chroma for 4:2:0 (both), 4:2:2 (across), none for 4:4:4.
@@ -270,20 +305,27 @@ void KVideoDecoder::convertFrame(const Planes &p, int offsetX, int offsetY, int 
     const size_t stride = size_t(width);
     width = std::min(width, p.yWidth - offsetX);
     height = std::min(height, p.yHeight - offsetY);
+    if (width <= 0 || height <= 0) return;
+    // The chroma terms of a chroma row, one per picture column, serve every luma row that shares it.
+    std::vector<int16_t> terms(size_t(width) * 3);
+    int16_t *red = terms.data(), *green = red + width, *blue = green + width;
+    int termsRow = -1;
     for (int y = 0; y < height; ++y) {
         const int ly = offsetY + y, cy = std::min(ly >> shiftY, p.cHeight - 1);
-        const unsigned char *rowY = p.y + ptrdiff_t(ly) * p.yStride;
-        const unsigned char *rowCb = p.cb + ptrdiff_t(cy) * p.cStride;
-        const unsigned char *rowCr = p.cr + ptrdiff_t(cy) * p.cStride;
-        uint32_t *out = pixels + size_t(y) * stride;
-        for (int x = 0; x < width; ++x) {
-            const int lx = offsetX + x, cx = std::min(lx >> shiftX, p.cWidth - 1);
-            const int32_t luma = rowY[lx], cb = rowCb[cx], cr = rowCr[cx];
-            const uint32_t red = Clamp(luma + kRedFromCr[size_t(cr)]);
-            const uint32_t green = Clamp(luma - kGreenFromCb[size_t(cb)] - kGreenFromCr[size_t(cr)]);
-            const uint32_t blue = Clamp(luma + kBlueFromCb[size_t(cb)]);
-            out[x] = red | green << 8 | blue << 16;
+        if (cy != termsRow) {
+            termsRow = cy;
+            const unsigned char *rowCb = p.cb + ptrdiff_t(cy) * p.cStride;
+            const unsigned char *rowCr = p.cr + ptrdiff_t(cy) * p.cStride;
+            for (int x = 0; x < width; ++x) {
+                const int cx = std::min((offsetX + x) >> shiftX, p.cWidth - 1);
+                const size_t cb = rowCb[cx], cr = rowCr[cx];
+                red[x] = int16_t(kRedFromCr[cr]);
+                green[x] = int16_t(-kGreenFromCb[cb] - kGreenFromCr[cr]);
+                blue[x] = int16_t(kBlueFromCb[cb]);
+            }
         }
+        ConvertRow(p.y + ptrdiff_t(ly) * p.yStride + offsetX, red, green, blue, width,
+                   pixels + size_t(y) * stride);
     }
 }
 

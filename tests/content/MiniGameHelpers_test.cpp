@@ -303,4 +303,13 @@ TEST_F(MiniGameControls, ItemHotSpotTakesTheClicksOfThePiecesBehindIt) {
     EXPECT_EQ(game->actions, 1);
 }
 
+TEST_F(MiniGameControls, HintTaskDoneAndLeftAsThroughTheBackCatcher) {
+    EXPECT_FALSE(kit->HintTaskDone(148));
+    Mire::CompleteHintTask(game, 148);
+    EXPECT_TRUE(kit->HintTaskDone(148));
+
+    Mire::LeaveThroughBackCatcher(game);
+    ASSERT_TRUE(kit->StepUntil([&] { return kit->SceneId() == "CH3-MorganaDevice"; }, 500));
+}
+
 } // namespace

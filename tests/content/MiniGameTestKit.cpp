@@ -1,6 +1,7 @@
 #include "tests/content/MiniGameTestKit.h"
 
 #include "gameui/HintPanelBtn.h"
+#include "objects/Text.h" // MiniGameSceneBase's inline accessors
 #include "platform/MireString.h"
 #include "scenes/InventoryPanelBase.h"
 #include "scenes/MiniGameSceneBase.h"
