@@ -2,9 +2,7 @@
 
 #include "content/MiniGameHelpers.h"
 #include "framework/MireProfile.h"
-#include "framework/QuibApp.h"
 #include "gameui/HoMsg.h"
-#include "hints/HintSystem.h"
 #include "media/MireSfxTable.h"
 #include "objects/Easing.h"
 #include "objects/LightMap.h"
@@ -217,7 +215,7 @@ public:
         InventoryPanelBase *panel = mGame->GetInventoryPanel();
         const std::wstring held = panel ? panel->GetHeldItemId() : std::wstring(L"NOTHING");
         if (held == L"CROSS") {
-            mGame->CompleteHintTask(kTaskCross);
+            CompleteHintTask(mGame, kTaskCross);
             panel->RemoveHeldItem();
             SetGameVarInt(L"isDrugStoreDoorCrossInserted", 1);
             mGame->SetGameState(kStateInPlay);
@@ -306,12 +304,6 @@ Chapter1_Roadfork_MiniGame::Digit *Chapter1_Roadfork_MiniGame::FindDigit(int id)
     return nullptr;
 }
 
-void Chapter1_Roadfork_MiniGame::CompleteHintTask(int number) {
-    QuibApp *app = GetApp();
-    if (auto *hints = dynamic_cast<HintSystem *>(app ? app->GetHintSystem() : nullptr))
-        hints->CompleteTask(number);
-}
-
 void Chapter1_Roadfork_MiniGame::HideCross() {
     HideObject(kCross, 0);
 }
@@ -368,7 +360,7 @@ void Chapter1_Roadfork_MiniGame::LoadDigits() {
         Digit *digit = mDigits[n].Get();
         if (!digit) continue;
         const int value = GetSceneVarInt(FormatString(L"DIGIT_DATA_%d", int(n)), 0);
-        // A stored value no wheel can show would leave the wheel blank and the lock unopenable.
+        // A stored value no wheel can show would leave the wheel blank and off its five values.
         digit->SetValue(value >= 0 && value < 5 ? value : digit->GetStartValue());
     }
 }
@@ -377,14 +369,13 @@ void Chapter1_Roadfork_MiniGame::OnTimer(int timerId) {
     MiniGameSceneBase::OnTimer(timerId);
     switch (timerId) {
     case kTimerWin:
-        CompleteHintTask(kTaskOpened);
+        CompleteHintTask(this, kTaskOpened);
         SetGameState(kStateSolved);
         SaveDigits();
         QuibScene::SetTimer(kTimerLeave, 1.5);
         break;
     case kTimerLeave:
-        if (BaseGameObj *back = GetBackCatcher(); back && back->IsMouseActive())
-            back->GetMouseListener()->OnMouseDown(back, back->mX, back->mY, 0, 1);
+        LeaveThroughBackCatcher(this);
         break;
     case kTimerCrossSlide:
         if (BaseGameObj *cross = FindObject(kCross))

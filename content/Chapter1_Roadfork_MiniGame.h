@@ -50,8 +50,6 @@ public:
     BaseGameObj *GetApplyObj() const;
 
 private:
-    void CompleteHintTask(int number);
-
     std::vector<ObjHandle<Valve>> mValves;
     std::vector<ObjHandle<Digit>> mDigits;
     ObjHandle<ApplyObj> mApply;

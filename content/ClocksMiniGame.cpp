@@ -2,9 +2,7 @@
 
 #include "content/MiniGameHelpers.h"
 #include "framework/MireProfile.h"
-#include "framework/QuibApp.h"
 #include "gameui/HoMsg.h"
-#include "hints/HintSystem.h"
 #include "media/MireSfxTable.h"
 #include "objects/AnimSprite.h"
 #include "objects/Easing.h"
@@ -391,14 +389,14 @@ public:
         const std::wstring held = panel ? panel->GetHeldItemId() : std::wstring(L"NOTHING");
         if (held == L"PLATFORMGEAR") {
             panel->RemoveHeldItem();
-            mGame->CompleteHintTask(kTaskCogwheel);
+            CompleteHintTask(mGame, kTaskCogwheel);
             SetGameVarInt(kCogwheelPlaced, 1);
             PlaySfx("CH1-InsideTrainStation-MG-clok/insert_gear");
             if (VertexAnimObj *gears = mGame->GetUpperGears(true)) gears->FadeTo(255, 0.7f, kEaseLinear);
             mGame->StartUpperGears();
         } else if (held == L"ARROW") {
             panel->RemoveHeldItem();
-            mGame->CompleteHintTask(kTaskArrow);
+            CompleteHintTask(mGame, kTaskArrow);
             SetGameVarInt(kArrowPlaced, 1);
             PlaySfx("CH1-InsideTrainStation-MG-clok/mg_button");
             if (BaseGameObj *twelfth = mGame->FindObject(kTwelfthNumber))
@@ -500,12 +498,6 @@ void ClocksMiniGame::StartUpperGears() {
         if (gears && gears->GetAnimation()) gears->Play(0);
 }
 
-void ClocksMiniGame::CompleteHintTask(int number) {
-    QuibApp *app = GetApp();
-    if (auto *hints = dynamic_cast<HintSystem *>(app ? app->GetHintSystem() : nullptr))
-        hints->CompleteTask(number);
-}
-
 void ClocksMiniGame::Init() {
     PlayAmbientMusic(L"Res/Sounds/Music/CH1-InsideTrainStation_amb.ogg", true);
     MiniGameSceneBase::Init();
@@ -545,7 +537,7 @@ void ClocksMiniGame::Init() {
         break;
     case kStateSolved:
         SetInputLayer(1);
-        CompleteHintTask(kTaskSolved);
+        CompleteHintTask(this, kTaskSolved);
         mUpperRight->SetAlpha(255);
         StartUpperGears();
         LoadElements();
@@ -650,15 +642,14 @@ void ClocksMiniGame::OnTimer(int timerId) {
     switch (timerId) {
     case kTimerWin:
         SetGameState(kStateSolved);
-        CompleteHintTask(kTaskSolved);
+        CompleteHintTask(this, kTaskSolved);
         for (Clock *wheel : {mLeft.Get(), mRight.Get()})
             if (wheel) wheel->TintElements(0.7f, false);
         SaveElements();
         QuibScene::SetTimer(kTimerLeave, 1.9);
         break;
     case kTimerLeave:
-        if (BaseGameObj *back = GetBackCatcher(); back && back->IsMouseActive())
-            back->GetMouseListener()->OnMouseDown(back, back->mX, back->mY, 0, 1);
+        LeaveThroughBackCatcher(this);
         break;
     case kTimerMoveDone:
         SaveElements();
@@ -680,7 +671,7 @@ void ClocksMiniGame::Skip() {
     // Every piece also returns to its own wheel, so that the saved solved layout reads back as solved.
     for (Clock *wheel : {mLeft.Get(), mRight.Get()})
         if (wheel) wheel->TakeOwnPiecesHome();
-    CompleteHintTask(kTaskSolved);
+    CompleteHintTask(this, kTaskSolved);
     QuibScene::SetTimer(kTimerWin, 2.4);
 }
 

@@ -62,7 +62,6 @@ private:
     VertexAnimObj *CreateGearAnimation(const std::wstring &name);
     // The fixed scramble of a new game, then the hot-spot while items are missing.
     void Scramble();
-    void CompleteHintTask(int number);
     void StartUpperGears();
 
     ObjHandle<Clock> mLeft, mRight;

@@ -16,6 +16,7 @@
 #include "content/Chapter1_Sudoku_MiniGame.h"
 #include "content/Chapter2_Editorial_MiniGame.h"
 #include "content/Chapter2_FerryInsideHO.h"
+#include "content/Chapter2_Ferry_MiniGame.h"
 #include "content/Chapter2_PharmacyHO.h"
 #include "content/Chapter2_PharmacySecondFloorLockerHO.h"
 #include "content/Chapter2_PharmacySecondFlorHO.h"
@@ -59,6 +60,7 @@ void RegisterContentScenes() {
     RegisterSceneClass("CH1-sguare-Minigame-kassa", Make<SapperMiniGame>);
     RegisterSceneClass("CH2-Editorial-Office-Minigame-typography", Make<Chapter2_Editorial_MiniGame>);
     RegisterSceneClass("CH2-FerryInside-HO", Make<Chapter2_FerryInsideHO>);
+    RegisterSceneClass("CH2-MGferry", Make<Chapter2_Ferry_MiniGame>);
     RegisterSceneClass("CH2-Pharmacy-HOdouble", Make<Chapter2_PharmacyHO>);
     RegisterSceneClass("CH2-PharmacySecondFloor-ChairHO", Make<Chapter2_PharmacySecondFlorHO>);
     RegisterSceneClass("CH2-PharmacySecondFloor-LockerHO", Make<Chapter2_PharmacySecondFloorLockerHO>);

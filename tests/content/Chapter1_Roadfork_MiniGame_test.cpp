@@ -2,12 +2,11 @@
 // hot-spot, the valves and the reset button pressed through the window, the opening that lights the valves
 // and leads back to the road fork, the skip button, and a lock left and taken up again from its saved wheels.
 #include "content/Chapter1_Roadfork_MiniGame.h"
-#include "gameui/HintPanelBtn.h"
 #include "objects/LightMap.h"
 #include "platform/MireString.h"
 #include "scenes/InventoryPanelBase.h"
-#include "scenes/SceneManager.h"
 #include "tests/content/ContentKit.h"
+#include "tests/content/MiniGameTestKit.h"
 
 #include <gtest/gtest.h>
 
@@ -47,24 +46,9 @@ protected:
         return values;
     }
     std::string LastRemark() { return kit.remarks.empty() ? std::string() : kit.remarks.back(); }
-    void Give(const char *item) {
-        kit.Inventory()->AddItem(Mire::WidenString(item), 0, 0, 0, 0, true);
-        ASSERT_TRUE(kit.StepUntil([&] { return kit.HasItem(item) && kit.Inventory()->IsIdle(); }, 300))
-            << item;
-    }
+    void Give(const char *item) { MiniGameTestKit::GiveItem(kit, item); }
     // A click on the door's hot-spot, with the item in hand ("NOTHING": the empty hand).
-    void ClickDoor(const char *item) {
-        if (std::string(item) != "NOTHING") {
-            ASSERT_TRUE(kit.HoldItem(item)) << item;
-        }
-        int x = 0, y = 0;
-        ASSERT_TRUE(kit.PointOfObject(Scene()->GetApplyObj(), x, y));
-        kit.MoveMouse(x + 1, y);
-        kit.MoveMouse(x, y);
-        kit.Step(5);
-        kit.ClickAt(x, y);
-        kit.Step(5);
-    }
+    void ClickDoor(const char *item) { MiniGameTestKit::ClickWithItem(kit, item, Scene()->GetApplyObj()); }
     void PutCrossIn() {
         Give("CROSS");
         ClickDoor("CROSS");
@@ -83,10 +67,7 @@ protected:
         auto *light = dynamic_cast<Mire::SceneLightMap *>(kit.Object(Numbered("finalsvet_lm_", valve)));
         return light && !light->IsPaused();
     }
-    void ExpectLeavesForTheRoadFork() {
-        ASSERT_TRUE(kit.StepUntil([&] { return kit.SceneId() != kScene; }, 400));
-        EXPECT_EQ(kit.Manager()->GetRequestedId(), "Chapter1-roadfork");
-    }
+    void ExpectLeavesForTheRoadFork() { MiniGameTestKit::ExpectLeavesFor(kit, kScene, "Chapter1-roadfork"); }
     // Open: the cross moved in by 4 pixels and both flaps at their open places.
     void ExpectDoorOpen(float crossX) {
         EXPECT_EQ(ContentKit::Alpha(kit, kCross), 255);
@@ -227,15 +208,7 @@ TEST_F(Drugstore, ResetAndResumeKeepTheWheels) {
 TEST_F(Drugstore, SkipEndsLikeAnOpening) {
     PutCrossIn();
     PressValve(2);
-    auto *button = dynamic_cast<Mire::HintPanelBtn *>(Scene()->GetButton());
-    ASSERT_NE(button, nullptr);
-    EXPECT_FALSE(button->IsHintButton());
-    button->MakeReady();
-    kit.Step(40);
-    int x = 0, y = 0;
-    ASSERT_TRUE(kit.PointOfObject(button, x, y));
-    kit.ClickAt(x, y);
-    kit.Step();
+    MiniGameTestKit::PressSkipButton(kit, Scene());
     EXPECT_EQ(State(), 1);
     EXPECT_EQ(Values(), std::vector<int>(5, 2));
     for (int valve = 0; valve < 5; ++valve)

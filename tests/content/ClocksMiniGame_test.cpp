@@ -2,12 +2,11 @@
 // hot-spot, wheels turned and the meeting pieces swapped with clicks through the window, the win that leads
 // back to the hall, the skip button, and a game left and taken up again from its saved pieces.
 #include "content/ClocksMiniGame.h"
-#include "gameui/HintPanelBtn.h"
 #include "objects/VertexAnimObj.h"
 #include "platform/MireString.h"
 #include "scenes/InventoryPanelBase.h"
-#include "scenes/SceneManager.h"
 #include "tests/content/ContentKit.h"
+#include "tests/content/MiniGameTestKit.h"
 
 #include <gtest/gtest.h>
 
@@ -111,24 +110,9 @@ protected:
         const Mire::BaseGameObj *piece = kit.Object(PieceId(identity));
         return piece && piece->mRed == 128 && piece->mGreen == 255 && piece->mBlue == 128;
     }
-    void Give(const char *item) {
-        kit.Inventory()->AddItem(Mire::WidenString(item), 0, 0, 0, 0, true);
-        ASSERT_TRUE(kit.StepUntil([&] { return kit.HasItem(item) && kit.Inventory()->IsIdle(); }, 300))
-            << item;
-    }
+    void Give(const char *item) { MiniGameTestKit::GiveItem(kit, item); }
     // A click on the item hot-spot, with the item in hand ("NOTHING": the empty hand).
-    void ClickHotSpot(const char *item) {
-        if (std::string(item) != "NOTHING") {
-            ASSERT_TRUE(kit.HoldItem(item)) << item;
-        }
-        int x = 0, y = 0;
-        ASSERT_TRUE(kit.PointOfObject(Scene()->GetApplyObj(), x, y));
-        kit.MoveMouse(x + 1, y);
-        kit.MoveMouse(x, y);
-        kit.Step(5);
-        kit.ClickAt(x, y);
-        kit.Step(5);
-    }
+    void ClickHotSpot(const char *item) { MiniGameTestKit::ClickWithItem(kit, item, Scene()->GetApplyObj()); }
     std::string LastRemark() { return kit.remarks.empty() ? std::string() : kit.remarks.back(); }
     // A move by a click, then time until the board takes clicks again (or the game is won).
     void Move(Mire::BaseGameObj *target) {
@@ -144,10 +128,7 @@ protected:
     void Turn(const char *wheel) { Move(kit.Object(wheel)); }
     void Swap() { Move(Scene()->GetCentralButton()); }
     // Steps until the game has sent the player back to the hall.
-    void ExpectLeavesForTheHall() {
-        ASSERT_TRUE(kit.StepUntil([&] { return kit.SceneId() != kScene; }, 400));
-        EXPECT_EQ(kit.Manager()->GetRequestedId(), "CH1-InsideTrainStation");
-    }
+    void ExpectLeavesForTheHall() { MiniGameTestKit::ExpectLeavesFor(kit, kScene, "CH1-InsideTrainStation"); }
     void ExpectNoBoxes() {
         for (const std::string &box : kit.errorBoxes)
             for (const char *word : {"clok", "CLOK", "SHESTIRENK", "clocks", "bb_", "Obj-"})
@@ -359,15 +340,7 @@ TEST_F(Clocks, SkipEndsAsAWinWithEveryPieceHome) {
     Give("ARROW");
     ClickHotSpot("ARROW");
     ASSERT_EQ(State(), 0);
-    auto *button = dynamic_cast<Mire::HintPanelBtn *>(Scene()->GetButton());
-    ASSERT_NE(button, nullptr);
-    EXPECT_FALSE(button->IsHintButton());
-    button->MakeReady();
-    kit.Step(40);
-    int x = 0, y = 0;
-    ASSERT_TRUE(kit.PointOfObject(button, x, y));
-    kit.ClickAt(x, y);
-    kit.Step();
+    MiniGameTestKit::PressSkipButton(kit, Scene());
     EXPECT_EQ(State(), 1);
     EXPECT_TRUE(kit.HintTaskDone(37));
     EXPECT_EQ(Scene()->GetInputLayer(), 1);
