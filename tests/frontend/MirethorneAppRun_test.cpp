@@ -262,10 +262,11 @@ TEST_F(MirethorneAppRunTest, APlayerWalksThePlaceholderWorldWithTheMouse) {
         ASSERT_EQ(SceneId(), "CH1-Compartment");
         Frames(40);
         // The hall's doors: one into a hidden-object search, which plays, and one into the world.
-        ASSERT_TRUE(ClickObject("PH_Hub_to_CH1_Compartment_ho"));
-        for (int frames = 0; SceneId() != "CH1-Compartment-ho" && frames < 200; ++frames)
+        // (The door of the lowest row, just above the in-game interface.)
+        ASSERT_TRUE(ClickObject("PH_Hub_to_CE_ToyStore_HO"));
+        for (int frames = 0; SceneId() != "CE-ToyStore-HO" && frames < 200; ++frames)
             Frames(1);
-        ASSERT_EQ(SceneId(), "CH1-Compartment-ho");
+        ASSERT_EQ(SceneId(), "CE-ToyStore-HO");
         app->GetSceneManager()->ChangeScene("CH1-Compartment", 0);
         for (int frames = 0; SceneId() != "CH1-Compartment" && frames < 200; ++frames)
             Frames(1);

@@ -90,7 +90,9 @@ public:
     Mire::HintSystem hints;
     // The scenes are updated every 10 ms frame but drawn on every fourth, as a game drawing at the
     // screen's rate draws less often than it updates: the play-throughs step thousands of frames, and
-    // drawing each one was most of their time. A saved frame is always drawn first.
+    // drawing each one was most of their time. The scene sorts its layers as it draws and the mouse
+    // finds objects in that order, so the kit draws the frame before each input it sends, as a player
+    // always sees the frame they click on; a saved frame is drawn first too.
     void Draw(Mire::Graphics *g) override {
         if (++framesSinceDraw < kDrawEvery) return;
         framesSinceDraw = 0;
@@ -425,15 +427,18 @@ bool Kit::SaveFrame(const std::string &pngPath) {
 }
 
 void Kit::MoveMouse(int x, int y) {
+    app->DrawNow();
     app->GetWindow()->getHostWindow()->injectMouseMove(x, y);
     Step();
 }
 
 void Kit::ClickAt(int x, int y) {
     Host::Window *window = app->GetWindow()->getHostWindow();
+    app->DrawNow();
     window->injectMouseMove(x, y);
     window->injectMouseButton(1, true, 1, x, y);
     Step();
+    app->DrawNow();
     window->injectMouseButton(1, false, 1, x, y);
     Step();
 }
@@ -460,14 +465,17 @@ bool Kit::Drag(const std::string &fromId, const std::string &toId) {
     int x0 = 0, y0 = 0, x1 = 0, y1 = 0;
     if (!app || !PointOf(fromId, x0, y0) || !PointOf(toId, x1, y1)) return false;
     Host::Window *window = app->GetWindow()->getHostWindow();
+    app->DrawNow();
     window->injectMouseMove(x0, y0);
     window->injectMouseButton(1, true, 1, x0, y0);
     Step();
     // Ten moves on the way, one update step each, as a hand drags.
     for (int i = 1; i <= 10; ++i) {
+        app->DrawNow();
         window->injectMouseMove(x0 + (x1 - x0) * i / 10, y0 + (y1 - y0) * i / 10);
         Step();
     }
+    app->DrawNow();
     window->injectMouseButton(1, false, 1, x1, y1);
     Step();
     return true;

@@ -8,10 +8,15 @@
 #include <cstdlib>
 
 // MIRE_EXPECT_IN_FRESH_PROCESS({ checks }); a failed check ends the new process with status 1, which
-// fails the test here.
+// fails the test here. The new process's own failure messages are not shown: to read them, run the one
+// test with MIRE_FRESH_INLINE=1, which runs the checks in this process instead.
 #define MIRE_EXPECT_IN_FRESH_PROCESS(...)                                                                    \
     do {                                                                                                     \
         auto mireFreshBody = [&] __VA_ARGS__;                                                                \
+        if (std::getenv("MIRE_FRESH_INLINE")) {                                                              \
+            mireFreshBody();                                                                                 \
+            break;                                                                                           \
+        }                                                                                                    \
         GTEST_FLAG_SET(death_test_style, "threadsafe");                                                      \
         EXPECT_EXIT((mireFreshBody(), std::exit(::testing::Test::HasFailure() ? 1 : 0)),                     \
                     ::testing::ExitedWithCode(0), "");                                                       \
