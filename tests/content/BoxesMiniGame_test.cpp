@@ -7,6 +7,7 @@
 #include "platform/MireString.h"
 #include "scenes/SceneManager.h"
 #include "tests/content/ContentKit.h"
+#include "tests/content/MiniGameTestKit.h"
 
 #include <gtest/gtest.h>
 
@@ -293,11 +294,8 @@ TEST_F(Boxes, OnTargetWithinEightPixels) {
 // the game is stored as solved.
 TEST_F(Boxes, SkippedWithItsSkipButton) {
     StartGame();
-    auto *button = dynamic_cast<Mire::HintPanelBtn *>(Scene()->GetButton());
+    Mire::HintPanelBtn *button = MiniGameTestKit::ChargeSkipButton(kit, Scene());
     ASSERT_NE(button, nullptr);
-    EXPECT_FALSE(button->IsHintButton());
-    button->MakeReady();
-    kit.Step(40);
     PickUp(13);
     kit.Step(3);
     ASSERT_TRUE(Piece(13)->mGlow);

@@ -7,6 +7,7 @@
 #include "scenes/InventoryPanelBase.h"
 #include "scenes/SceneManager.h"
 #include "tests/content/ContentKit.h"
+#include "tests/content/MiniGameTestKit.h"
 
 #include <gtest/gtest.h>
 
@@ -273,11 +274,8 @@ TEST_F(SantosHouseLock, LeftDuringPlayComesBackAsLeft) {
 TEST_F(SantosHouseLock, SkipSendsEveryChipHomeAndOpensTheLock) {
     PutPlate();
     Swap(0, 3);
-    auto *skip = dynamic_cast<Mire::HintPanelBtn *>(Scene()->GetButton());
+    Mire::HintPanelBtn *skip = MiniGameTestKit::ChargeSkipButton(kit, Scene());
     ASSERT_NE(skip, nullptr);
-    EXPECT_FALSE(skip->IsHintButton());
-    skip->MakeReady();
-    kit.Step(40);
     int x = 0, y = 0;
     ASSERT_TRUE(kit.PointOfObject(skip, x, y));
     kit.ClickAt(x, y);

@@ -7,6 +7,7 @@
 #include "platform/MireString.h"
 #include "scenes/SceneManager.h"
 #include "tests/content/ContentKit.h"
+#include "tests/content/MiniGameTestKit.h"
 
 #include <gtest/gtest.h>
 
@@ -385,11 +386,8 @@ TEST_F(Sudoku, SkippedWithItsSkipButton) {
     OpenGlass();
     Put(0, 1, 9); // right
     Put(0, 4, 3); // wrong
-    auto *button = dynamic_cast<Mire::HintPanelBtn *>(Scene()->GetButton());
+    Mire::HintPanelBtn *button = MiniGameTestKit::ChargeSkipButton(kit, Scene());
     ASSERT_NE(button, nullptr);
-    EXPECT_FALSE(button->IsHintButton());
-    button->MakeReady();
-    kit.Step(40);
     int x = 0, y = 0;
     ASSERT_TRUE(kit.PointOfObject(button, x, y));
     kit.ClickAt(x, y);

@@ -8,6 +8,7 @@
 #include "platform/MireString.h"
 #include "scenes/SceneManager.h"
 #include "tests/content/ContentKit.h"
+#include "tests/content/MiniGameTestKit.h"
 
 #include <gtest/gtest.h>
 
@@ -277,10 +278,8 @@ TEST_F(Typography, SkippedWithItsSkipButton) {
     for (int ballIn : {4, 0}) {
         SCOPED_TRACE(ballIn);
         ResumeWithBallIn(ballIn);
-        auto *button = dynamic_cast<Mire::HintPanelBtn *>(Scene()->GetButton());
+        Mire::HintPanelBtn *button = MiniGameTestKit::ChargeSkipButton(kit, Scene());
         ASSERT_NE(button, nullptr);
-        button->MakeReady();
-        kit.Step(40);
         int x = 0, y = 0;
         ASSERT_TRUE(kit.PointOfObject(button, x, y));
         const int latches = kit.SfxPlays("CH2-EditorialOffice/ball_in_latch_open");

@@ -29,13 +29,21 @@ void ClickWithItem(SceneKit::Kit &kit, const std::string &item, Mire::BaseGameOb
     kit.Step(5);
 }
 
-void PressSkipButton(SceneKit::Kit &kit, Mire::MiniGameSceneBase *game) {
-    ASSERT_NE(game, nullptr);
-    auto *button = dynamic_cast<Mire::HintPanelBtn *>(game->GetButton());
-    ASSERT_NE(button, nullptr);
+Mire::HintPanelBtn *ChargeSkipButton(SceneKit::Kit &kit, Mire::MiniGameSceneBase *game) {
+    auto *button = game ? dynamic_cast<Mire::HintPanelBtn *>(game->GetButton()) : nullptr;
+    if (!button) {
+        ADD_FAILURE() << "the game has no hint-panel button";
+        return nullptr;
+    }
     EXPECT_FALSE(button->IsHintButton());
     button->MakeReady();
     kit.Step(40);
+    return button;
+}
+
+void PressSkipButton(SceneKit::Kit &kit, Mire::MiniGameSceneBase *game) {
+    Mire::HintPanelBtn *button = ChargeSkipButton(kit, game);
+    ASSERT_NE(button, nullptr);
     int x = 0, y = 0;
     ASSERT_TRUE(kit.PointOfObject(button, x, y));
     kit.ClickAt(x, y);

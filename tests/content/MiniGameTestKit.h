@@ -9,6 +9,7 @@
 
 namespace Mire {
 class BaseGameObj;
+class HintPanelBtn;
 class MiniGameSceneBase;
 } // namespace Mire
 
@@ -18,7 +19,9 @@ namespace MiniGameTestKit {
 void GiveItem(SceneKit::Kit &kit, const std::string &item);
 // Holds the item ("NOTHING": the empty hand), brings it over the object and clicks there.
 void ClickWithItem(SceneKit::Kit &kit, const std::string &item, Mire::BaseGameObj *target);
-// The skip button (the game's hint button of the skip kind) charged and pressed through the window.
+// The game's button, which must be of the skip kind, charged and shown; null (and a failure) otherwise.
+Mire::HintPanelBtn *ChargeSkipButton(SceneKit::Kit &kit, Mire::MiniGameSceneBase *game);
+// The skip button charged and pressed through the window.
 void PressSkipButton(SceneKit::Kit &kit, Mire::MiniGameSceneBase *game);
 // Steps until the game has left, through its way back to the parent scene.
 void ExpectLeavesFor(SceneKit::Kit &kit, const std::string &gameId, const std::string &parentId);

@@ -7,6 +7,7 @@
 #include "scenes/InventoryPanelBase.h"
 #include "scenes/SceneManager.h"
 #include "tests/content/ContentKit.h"
+#include "tests/content/MiniGameTestKit.h"
 
 #include <gtest/gtest.h>
 
@@ -287,10 +288,8 @@ TEST_F(MuseumInsects, ResetSendsEveryInsectHomeAndReopensItsCompartment) {
 
 TEST_F(MuseumInsects, SkipKeepsTheTailsAndClosesEveryCompartment) {
     ResumeWith(Packed(62, 61), Packed(92, 97), Packed(129, 134));
-    auto *skip = dynamic_cast<Mire::HintPanelBtn *>(Scene()->GetButton());
+    Mire::HintPanelBtn *skip = MiniGameTestKit::ChargeSkipButton(kit, Scene());
     ASSERT_NE(skip, nullptr);
-    skip->MakeReady();
-    kit.Step(40);
     ClickObject(skip);
     EXPECT_EQ(Scene()->GetGameState(), 1);
     EXPECT_EQ(kit.SfxPlays(kWin), 1);

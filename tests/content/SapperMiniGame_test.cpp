@@ -16,6 +16,7 @@
 #include "scenes/InventoryPanelBase.h"
 #include "scenes/SceneManager.h"
 #include "tests/content/ContentKit.h"
+#include "tests/content/MiniGameTestKit.h"
 
 #include <gtest/gtest.h>
 
@@ -133,11 +134,8 @@ protected:
         ASSERT_TRUE(kit.StepUntil([&] { return kit.HasItem(item) && kit.Inventory()->IsIdle(); }, 300));
     }
     void PressSkip() {
-        auto *button = dynamic_cast<Mire::HintPanelBtn *>(Scene()->GetButton());
+        Mire::HintPanelBtn *button = MiniGameTestKit::ChargeSkipButton(kit, Scene());
         ASSERT_NE(button, nullptr);
-        ASSERT_FALSE(button->IsHintButton());
-        button->MakeReady();
-        kit.Step(40);
         int x = 0, y = 0;
         ASSERT_TRUE(kit.PointOfObject(button, x, y));
         kit.ClickAt(x, y);

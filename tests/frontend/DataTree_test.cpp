@@ -108,7 +108,7 @@ TEST_F(DataTreeTest, ManifestsParseAndNameFilesThatExist) {
             }
         }
     }
-    EXPECT_EQ(files, 224);
+    EXPECT_EQ(files, 226);
 
     const auto *walk = manager.FindRes(Mire::ResourceManager::ResType_Image, L"IMAGE_NOT_CUSTOM_WALK_4");
     ASSERT_NE(walk, nullptr);
@@ -235,7 +235,7 @@ TEST_F(DataTreeTest, GeneratorIsDeterministic) {
             << relative;
         ++compared;
     }
-    EXPECT_EQ(compared, 271);
+    EXPECT_EQ(compared, 273);
 }
 
 } // namespace

@@ -92,9 +92,10 @@ public:
     // screen's rate draws less often than it updates: the play-throughs step thousands of frames, and
     // drawing each one was most of their time. The scene sorts its layers as it draws and the mouse
     // finds objects in that order, so the kit draws the frame before each input it sends, as a player
-    // always sees the frame they click on; a saved frame is drawn first too.
+    // always sees the frame they click on; a saved frame is drawn first too. A movie advances as it is
+    // drawn, so while one plays every frame is drawn, as in the game.
     void Draw(Mire::Graphics *g) override {
-        if (++framesSinceDraw < kDrawEvery) return;
+        if (++framesSinceDraw < kDrawEvery && !Mire::gVideoPlaying) return;
         framesSinceDraw = 0;
         TestApp::Draw(g);
     }
@@ -105,6 +106,9 @@ public:
     static constexpr int kDrawEvery = 4;
     int framesSinceDraw = 0;
     void GoToStartScene(Mire::Widget *finished) override {
+        // As the game's application: the scene going gives its resources and vertex animations back
+        // before the next one loads its own.
+        if (auto *game = dynamic_cast<Mire::HoGameScene *>(finished)) game->UnloadSceneVao();
         if (GetAppScreenState() == 0 && Mire::SceneManager::Get())
             Mire::SceneManager::Get()->ShowRequestedScene();
         GetWidgetManager()->RemoveWidget(finished);
