@@ -47,15 +47,17 @@ case "$mode" in
     # A test that fails is run once more: the leak checker can give up on a busy machine (it stops
     # every thread to scan), which is no fault of the test. A real failure fails twice. The tests that
     # passed only when run again are named, so that a flaky test is seen.
+    # Every test executable runs whole; the same tests one process each (label <layer>.one) are left
+    # to `ctest -L` and `ctest -R`.
     failed_list=Testing/Temporary/LastTestsFailed.log
     rm -f "$failed_list"
     status=0
-    ctest --output-on-failure -j "$jobs" "$@" || status=$?
+    ctest --output-on-failure -j "$jobs" -LE '\.one$' "$@" || status=$?
     [ "$status" -eq 0 ] && exit 0
     [ -f "$failed_list" ] || exit "$status"
     first=$(cut -d: -f2- "$failed_list" | sort)
     status=0
-    ctest --output-on-failure -j "$jobs" --rerun-failed "$@" || status=$?
+    ctest --output-on-failure -j "$jobs" -LE '\.one$' --rerun-failed "$@" || status=$?
     again=""
     [ "$status" -ne 0 ] && [ -f "$failed_list" ] && again=$(cut -d: -f2- "$failed_list" | sort)
     retried=$(comm -23 <(printf '%s\n' "$first") <(printf '%s\n' "$again") | sed '/^$/d')
