@@ -1,8 +1,14 @@
 // Banded drawing. A recorded draw is cut into runs of primitives (SoftGeometry::kRun); a run is set up
 // (vertices processed, primitives kept with the rows they may touch) by whichever thread takes it first,
 // and each band then draws the runs in order, skipping what lies outside its rows, with the draw's own
-// context cut to the band's rows. There are more bands than threads, taken one after another by whichever
-// thread is free, so a thread the system holds back delays the frame by one band at most.
+// context cut to the band's rows.
+//
+// The workers set runs up while the device's thread is still recording them, a few runs at a time, so
+// that when the scene ends only the bands are left to draw. Each thread draws its own bands first (the
+// same rows frame after frame, which its caches still hold), then takes up any band no thread holds
+// yet: a thread the system holds back delays the frame by one band at most. What every band reads of
+// every run (its rows, whether it is set up) is kept in one packed array, and what a thread writes is
+// kept on cache lines of its own, apart from what other threads write or read.
 #include "host/softdevice/SoftBands.h"
 
 #include "host/softdevice/SoftResource.h"
@@ -11,6 +17,7 @@
 #include <atomic>
 #include <chrono>
 #include <cmath>
+#include <cstring>
 #include <condition_variable>
 #include <mutex>
 #include <thread>
@@ -22,7 +29,10 @@ using SoftRaster::Vertex;
 
 namespace {
 
-constexpr int kBandsPerThread = 2;
+constexpr int kBandsPerThread = 4;
+// Runs are handed to the workers this many at a time while a recording is open, so that the device's
+// thread and the workers seldom touch the same cache lines.
+constexpr uint32_t kBatch = 8;
 
 enum class Kind : uint8_t { Triangle, Quad, Rect, Line, Point };
 
@@ -41,25 +51,45 @@ struct Fill {
     float z;
 };
 
+// A draw as recorded: small, since the device's thread writes one for every draw.
 struct DrawRecord {
-    uint32_t context;
-    int32_t lighting; // index into the lightings, or -1
+    uint32_t context, setup; // indices into the contexts and setups
+    int32_t lighting;        // index into the lightings, or -1
     SoftPrimitive primitive;
     uint32_t stride;
     size_t offset; // of vertex 0 in the copied vertex bytes
-    SoftGeometry::Setup setup;
 };
 
-// One run of a draw's primitives, or one fill. Its output is written once, by the thread that sets it up.
-struct Run {
+bool SameSetup(const SoftGeometry::Setup &a, const SoftGeometry::Setup &b) {
+    return a.transformed == b.transformed && a.hasNormal == b.hasNormal && a.hasDiffuse == b.hasDiffuse &&
+           a.normal == b.normal && a.diffuse == b.diffuse && a.tex == b.tex && a.texSets == b.texSets &&
+           std::memcmp(a.wvp.m, b.wvp.m, sizeof a.wvp.m) == 0 && a.viewport.x == b.viewport.x &&
+           a.viewport.y == b.viewport.y && a.viewport.width == b.viewport.width &&
+           a.viewport.height == b.viewport.height && a.viewport.minZ == b.viewport.minZ &&
+           a.viewport.maxZ == b.viewport.maxZ && a.guard == b.guard;
+}
+
+// Asks for the cache line at p to be made ready for writing: the threads that read what was recorded in
+// the last frame still hold it, and the write would otherwise wait for them to let it go.
+inline void WillWrite(const void *p) {
+    __builtin_prefetch(p, 1);
+}
+
+// One run of a draw's primitives, or one fill, as recorded, and what every band looks at first.
+struct Entry {
     static constexpr uint32_t kFill = UINT32_MAX;
-    uint32_t draw = 0; // index into the draws, or kFill
+    std::atomic<int> state{0}; // 0 to set up, 1 being set up, 2 ready
+    uint32_t draw = 0;         // index into the draws, or kFill
     uint32_t first = 0, count = 0; // primitives of the draw; for a fill, `first` is its index
-    std::atomic<int> state{0};     // 0 to set up, 1 being set up, 2 ready
+    int height = 0;            // of the target
+    int top = 0, bottom = 0;   // rows of all its primitives, once ready
+};
+
+// What setting a run up gives, written once by the thread that does it. Whole cache lines each.
+struct alignas(64) Run {
     std::vector<Vertex> vertices;
     std::vector<SoftRaster::Rect> rects;
     std::vector<Job> jobs;
-    int top = 0, bottom = 0; // rows of all its jobs
 };
 
 // Rows a primitive with these vertices may touch: every pixel centre it covers lies within.
@@ -120,171 +150,312 @@ inline void Pause() {
 } // namespace
 
 struct SoftBands::State {
+    // A band's place in the recorded work, on cache lines of its own.
+    struct alignas(64) BandState {
+        std::atomic<bool> busy{false};   // held by a thread
+        std::atomic<bool> done{false};   // drawn to the end of a closed recording
+        std::atomic<uint32_t> cursor{0}; // the next run to draw
+        // Where the band stopped, touched only by the thread that holds it.
+        SoftRaster::Context ctx;
+        uint32_t current = UINT32_MAX; // the context in ctx
+        int height = -1;               // the target height whose rows top .. bottom - 1 are the band's
+        int top = 0, bottom = 0;
+    };
+
     int threads = 2, bands = 8;
-    // What is recorded.
+    // What is recorded. The workers read these while more is recorded, so nothing in them moves while a
+    // recording is open: when a store is full, what is recorded is drawn first (Room).
     std::vector<SoftRaster::Context> contexts;
+    std::vector<SoftGeometry::Setup> setups;
     std::vector<std::shared_ptr<const SoftResource>> keeps;
     std::vector<DrawRecord> draws;
     std::vector<SoftGeometry::Lighting> lightings;
     std::vector<uint8_t> bytes;
     std::vector<Fill> fills;
-    std::vector<std::unique_ptr<Run>> runs; // the first runCount are in use; the rest wait for reuse
-    uint32_t runCount = 0;
+    std::unique_ptr<Entry[]> entries; // the first entryCount are in use
+    uint32_t entryCount = 0, entryCapacity = 0;
+    std::vector<std::unique_ptr<Run>> runs; // one for each entry, made as needed and kept
 
-    // A run of the bands: open while the threads may join it; every thread takes runs to set up, then
-    // bands to draw, from the shared counters.
-    std::mutex mutex;
-    std::condition_variable start, finished;
-    std::atomic<uint64_t> generation{0};
-    std::atomic<bool> open{false}, quit{false};
-    std::atomic<int> active{0};
-    std::atomic<uint32_t> nextSetup{0}, nextBand{0}, bandsDone{0};
+    // A recording: open from its first record (or the scene's start) until run() has drawn it. Entries
+    // 0 .. published - 1 may be set up and drawn; closed once all are published. These are read by
+    // every thread all the time and keep to cache lines of their own.
+    alignas(64) std::atomic<uint32_t> published{0};
+    std::atomic<bool> open{false}, closed{false}, quit{false};
+    alignas(64) std::atomic<uint32_t> nextSetup{0};
+    alignas(64) std::atomic<uint32_t> bandsDone{0};
+    // Workers wait for `signal` to change (a recording opens or closes), spinning a little, then asleep.
+    alignas(64) std::atomic<uint64_t> signal{0};
+    std::atomic<int> sleepers{0}, active{0};
+    alignas(64) std::mutex mutex;
+    std::condition_variable start;
+    std::unique_ptr<BandState[]> band;
     std::vector<std::thread> workers;
 
-    Run &NewRun() {
-        if (runCount == runs.size()) runs.push_back(std::make_unique<Run>());
-        Run &run = *runs[runCount++];
+    Entry &NewEntry() {
+        Entry &e = entries[entryCount];
+        if (entryCount == runs.size()) runs.push_back(std::make_unique<Run>()); // within capacity (Room)
+        ++entryCount;
+        return e;
+    }
+
+    // Makes room for a record without moving what the threads may be reading: when a store has no room
+    // left, what is recorded is drawn first, and the store, empty then, grows.
+    void Room(size_t nContexts, size_t nDraws, size_t nLightings, size_t nBytes, size_t nEntries, size_t nFills) {
+        auto full = [](const auto &v, size_t n) { return v.size() + n > v.capacity(); };
+        if (!full(contexts, nContexts) && !full(setups, nContexts) && !full(draws, nDraws) && !full(lightings, nLightings) &&
+            !full(bytes, nBytes) && !full(fills, nFills) && entryCount + nEntries <= entryCapacity)
+            return;
+        Finish();
+        auto grow = [](auto &v, size_t n) {
+            if (n > v.capacity()) v.reserve(std::max(n, v.capacity() * 2));
+        };
+        grow(contexts, nContexts);
+        grow(setups, nContexts);
+        grow(draws, nDraws);
+        grow(lightings, nLightings);
+        grow(bytes, nBytes);
+        grow(fills, nFills);
+        if (nEntries > entryCapacity) Reserve(std::max<size_t>(nEntries, entryCapacity * 2));
+    }
+    void Reserve(size_t n) {
+        entries = std::make_unique<Entry[]>(n);
+        entryCapacity = static_cast<uint32_t>(n);
+        runs.reserve(n);
+    }
+
+    // Opens a recording. No worker is active: the last one was drawn and cleared with none left.
+    void Open() {
+        published.store(0, std::memory_order_relaxed);
+        nextSetup.store(0, std::memory_order_relaxed);
+        bandsDone.store(0, std::memory_order_relaxed);
+        closed.store(false, std::memory_order_relaxed);
+        for (int b = 0; b < bands; ++b) {
+            BandState &B = band[b];
+            B.done.store(false, std::memory_order_relaxed);
+            B.cursor.store(0, std::memory_order_relaxed);
+            B.current = UINT32_MAX;
+            B.height = -1;
+        }
+        open.store(true);
+        Signal();
+    }
+    // Hands what is recorded to the workers, a batch at a time unless `all`.
+    void Publish(bool all) {
+        if (all || entryCount - published.load(std::memory_order_relaxed) >= kBatch)
+            published.store(entryCount, std::memory_order_release);
+    }
+
+    void Signal() {
+        signal.fetch_add(1);
+        if (sleepers.load() > 0) {
+            { std::lock_guard<std::mutex> lock(mutex); }
+            start.notify_all();
+        }
+    }
+
+    // Processes the run's vertices into `run`; the rows they touch into top and bottom.
+    void SetUp(const Entry &e, Run &run, int &top, int &bottom) {
         run.vertices.clear();
         run.rects.clear();
         run.jobs.clear();
-        return run;
-    }
-
-    void SetUp(Run &run) {
-        const DrawRecord &d = draws[run.draw];
+        const DrawRecord &d = draws[e.draw];
         Recorder sink(run, contexts[d.context]);
-        SoftGeometry::Process(d.setup, d.lighting >= 0 ? &lightings[static_cast<size_t>(d.lighting)] : nullptr,
-                              d.primitive, run.first, run.count, bytes.data() + d.offset, d.stride, sink);
-        run.top = 1 << 30;
-        run.bottom = -(1 << 30);
+        SoftGeometry::Process(setups[d.setup], d.lighting >= 0 ? &lightings[static_cast<size_t>(d.lighting)] : nullptr,
+                              d.primitive, e.first, e.count, bytes.data() + d.offset, d.stride, sink);
+        top = 1 << 30;
+        bottom = -(1 << 30);
         for (const Job &job : run.jobs) {
-            run.top = std::min(run.top, job.top);
-            run.bottom = std::max(run.bottom, job.bottom);
+            top = std::min(top, job.top);
+            bottom = std::max(bottom, job.bottom);
         }
     }
-    // Sets the run up unless another thread has taken it; false when it has.
-    bool Claim(Run &run) {
+    // Sets entry i up unless another thread has taken it; false when it has.
+    bool Claim(uint32_t i) {
+        Entry &e = entries[i];
         int expected = 0;
-        if (!run.state.compare_exchange_strong(expected, 1, std::memory_order_acq_rel)) return false;
-        SetUp(run);
-        run.state.store(2, std::memory_order_release);
+        if (!e.state.compare_exchange_strong(expected, 1, std::memory_order_acq_rel)) return false;
+        SetUp(e, *runs[i], e.top, e.bottom);
+        e.state.store(2, std::memory_order_release);
         return true;
     }
-
-    void Band(int band) {
-        SoftRaster::Context ctx;
-        uint32_t current = UINT32_MAX; // the context in ctx
-        uint32_t rowsOf = UINT32_MAX;  // the context whose rows top .. bottom - 1 are the band's
-        int top = 0, bottom = 0;
-        for (uint32_t i = 0; i < runCount; ++i) {
-            Run &run = *runs[i];
-            if (run.draw == Run::kFill) {
-                const Fill &f = fills[run.first];
-                SoftRect r = f.rect;
-                r.top = std::max(r.top, static_cast<int>(static_cast<int64_t>(f.height) * band / bands));
-                r.bottom = std::min(r.bottom, static_cast<int>(static_cast<int64_t>(f.height) * (band + 1) / bands));
-                if (r.top >= r.bottom) continue;
-                if (f.pixels)
-                    SoftRaster::FillColor(f.pixels, f.width, r, f.color);
-                else
-                    SoftRaster::FillDepth(f.depth, f.width, r, f.z);
-                continue;
+    // Sets up the next published run no thread has taken yet; whether there was one.
+    bool SetUpOne() {
+        uint32_t i = nextSetup.load(std::memory_order_relaxed);
+        while (i < published.load(std::memory_order_acquire))
+            if (nextSetup.compare_exchange_weak(i, i + 1, std::memory_order_relaxed)) {
+                Claim(i);
+                return true;
             }
-            // Another thread may be setting the run up. When that takes long (it may be waiting for a
-            // core), the band sets the run up for itself: the same primitives, kept apart.
-            const Run *use = &run;
-            for (int spins = 0; run.state.load(std::memory_order_acquire) != 2 && !Claim(run); ++spins) {
-                if (spins < 1024) {
-                    Pause();
-                    continue;
-                }
-                static thread_local Run spare;
-                spare.draw = run.draw;
-                spare.first = run.first;
-                spare.count = run.count;
-                spare.vertices.clear();
-                spare.rects.clear();
-                spare.jobs.clear();
-                SetUp(spare);
-                use = &spare;
+        return false;
+    }
+    // Draws entry i into the band's rows.
+    void Draw(BandState &B, int b, uint32_t i) {
+        const Entry &e = entries[i];
+        const Run *use = runs[i].get();
+        int runTop = 0, runBottom = 0;
+        // Another thread may be setting the run up. When that takes long (it may be waiting for a
+        // core), the band sets the run up for itself: the same primitives, kept apart.
+        for (int spins = 0;;) {
+            if (e.state.load(std::memory_order_acquire) == 2 || Claim(i)) {
+                runTop = e.top;
+                runBottom = e.bottom;
                 break;
             }
-            const DrawRecord &d = draws[use->draw];
-            if (d.context != rowsOf) {
-                // The band's rows of the draw's target; consecutive draws mostly share one.
-                rowsOf = d.context;
-                const int64_t height = contexts[rowsOf].height;
-                top = static_cast<int>(height * band / bands);
-                bottom = static_cast<int>(height * (band + 1) / bands);
+            if (SetUpOne()) continue; // meanwhile, runs the bands will come to
+            if (++spins < 1024) {
+                Pause();
+                continue;
             }
-            if (use->bottom <= top || use->top >= bottom) continue;
-            if (d.context != current) {
-                current = d.context;
-                ctx = contexts[current];
-                ctx.clipTop = std::max(ctx.clipTop, top);
-                ctx.clipBottom = std::min(ctx.clipBottom, bottom);
-            }
-            if (ctx.clipTop >= ctx.clipBottom) continue;
-            for (const Job &job : use->jobs) {
-                if (job.bottom <= top || job.top >= bottom) continue;
-                const Vertex *v = use->vertices.data() + (job.kind == Kind::Rect ? 0 : job.first);
-                switch (job.kind) {
-                case Kind::Triangle:
-                    SoftRaster::DrawTriangle(ctx, v[0], v[1], v[2]);
-                    break;
-                case Kind::Quad:
-                    SoftRaster::DrawQuad(ctx, v);
-                    break;
-                case Kind::Rect:
-                    SoftRaster::DrawRect(ctx, use->rects[job.first], top, bottom);
-                    break;
-                case Kind::Line:
-                    SoftRaster::DrawLine(ctx, v[0], v[1]);
-                    break;
-                case Kind::Point:
-                    SoftRaster::DrawPoint(ctx, v[0]);
-                    break;
-                }
+            static thread_local Run spare;
+            SetUp(e, spare, runTop, runBottom);
+            use = &spare;
+            break;
+        }
+        if (e.height != B.height) {
+            // The band's rows of the target; consecutive runs mostly share one.
+            B.height = e.height;
+            B.top = static_cast<int>(static_cast<int64_t>(e.height) * b / bands);
+            B.bottom = static_cast<int>(static_cast<int64_t>(e.height) * (b + 1) / bands);
+        }
+        const int top = B.top, bottom = B.bottom;
+        if (runBottom <= top || runTop >= bottom) return;
+        if (e.draw == Entry::kFill) {
+            const Fill &f = fills[e.first];
+            SoftRect r = f.rect;
+            r.top = std::max(r.top, top);
+            r.bottom = std::min(r.bottom, bottom);
+            if (f.pixels)
+                SoftRaster::FillColor(f.pixels, f.width, r, f.color);
+            else
+                SoftRaster::FillDepth(f.depth, f.width, r, f.z);
+            return;
+        }
+        const uint32_t context = draws[e.draw].context;
+        if (context != B.current) {
+            B.current = context;
+            B.ctx = contexts[context];
+            B.ctx.clipTop = std::max(B.ctx.clipTop, top);
+            B.ctx.clipBottom = std::min(B.ctx.clipBottom, bottom);
+        }
+        const SoftRaster::Context &ctx = B.ctx;
+        if (ctx.clipTop >= ctx.clipBottom) return;
+        for (const Job &job : use->jobs) {
+            if (job.bottom <= top || job.top >= bottom) continue;
+            const Vertex *v = use->vertices.data() + (job.kind == Kind::Rect ? 0 : job.first);
+            switch (job.kind) {
+            case Kind::Triangle:
+                SoftRaster::DrawTriangle(ctx, v[0], v[1], v[2]);
+                break;
+            case Kind::Quad:
+                SoftRaster::DrawQuad(ctx, v);
+                break;
+            case Kind::Rect:
+                SoftRaster::DrawRect(ctx, use->rects[job.first], top, bottom);
+                break;
+            case Kind::Line:
+                SoftRaster::DrawLine(ctx, v[0], v[1]);
+                break;
+            case Kind::Point:
+                SoftRaster::DrawPoint(ctx, v[0]);
+                break;
             }
         }
     }
 
-    // A thread's share of an open run: runs to set up while there are any, then bands.
-    void Share() {
+    // Draws a held band as far as the runs are published; marks it done at the end of a closed recording.
+    void Drive(BandState &B, int b) {
         for (;;) {
-            const uint32_t i = nextSetup.fetch_add(1, std::memory_order_relaxed);
-            if (i >= runCount) break;
-            Claim(*runs[i]);
+            // Closed is read first: once it is, every run is published.
+            const bool last = closed.load(std::memory_order_acquire);
+            const uint32_t n = published.load(std::memory_order_acquire);
+            uint32_t i = B.cursor.load(std::memory_order_relaxed);
+            if (i < n) {
+                for (; i < n; ++i)
+                    Draw(B, b, i);
+                B.cursor.store(i, std::memory_order_relaxed);
+                continue;
+            }
+            if (last) {
+                B.done.store(true, std::memory_order_relaxed);
+                bandsDone.fetch_add(1, std::memory_order_acq_rel);
+            }
+            return;
         }
-        for (;;) {
-            const uint32_t band = nextBand.fetch_add(1, std::memory_order_relaxed);
-            if (band >= static_cast<uint32_t>(bands)) break;
-            Band(static_cast<int>(band));
-            if (bandsDone.fetch_add(1, std::memory_order_acq_rel) + 1 == static_cast<uint32_t>(bands)) {
-                std::lock_guard<std::mutex> lock(mutex);
-                finished.notify_one();
+    }
+
+    // Draws bands no thread holds that have work. While the recording is open a worker keeps to bands of
+    // its own (their rows stay in its caches, frame after frame); once it is closed any thread takes up
+    // any band, starting from its own. Whether there was any.
+    bool DriveBands(int thread) {
+        bool did = false;
+        const bool last = closed.load(std::memory_order_acquire);
+        const uint32_t n = published.load(std::memory_order_acquire);
+        const int workers = threads - 1;
+        const int home = thread == 0 ? 0 : (thread - 1) * bands / workers;
+        const int own = thread == 0 ? 0 : thread * bands / workers - home;
+        for (int k = 0; k < (last ? bands : own); ++k) {
+            const int b = (home + k) % bands;
+            BandState &B = band[b];
+            if (B.done.load(std::memory_order_relaxed) || B.busy.load(std::memory_order_relaxed)) continue;
+            if (!last && B.cursor.load(std::memory_order_relaxed) >= n) continue;
+            if (B.busy.exchange(true, std::memory_order_acquire)) continue;
+            if (!B.done.load(std::memory_order_relaxed)) {
+                // Runs left to set up when the recording closed are shared out a band at a time, so that
+                // the bands start at once and find them ready when they come to them.
+                SetUpOne();
+                Drive(B, b);
+                did = true;
+            }
+            B.busy.store(false, std::memory_order_release);
+        }
+        return did;
+    }
+
+    bool AllDone() const { return bandsDone.load(std::memory_order_acquire) == static_cast<uint32_t>(bands); }
+
+    // A worker's share of an open recording: runs to set up as they come and, once it is closed, bands
+    // to draw. Returns when no band is left to take, or when nothing has come for a while (the
+    // recording's close wakes it again).
+    void Contribute(int thread) {
+        auto idleSince = std::chrono::steady_clock::now();
+        for (int spins = 0;;) {
+            if (closed.load(std::memory_order_acquire)) {
+                DriveBands(thread);
+                return;
+            }
+            if (SetUpOne()) {
+                spins = 0;
+                continue;
+            }
+            if (quit.load(std::memory_order_relaxed)) return;
+            Pause();
+            if (++spins % 256 == 0) {
+                const auto now = std::chrono::steady_clock::now();
+                if (spins == 256) idleSince = now;
+                if (now - idleSince > std::chrono::microseconds(500)) return;
             }
         }
     }
 
-    void Work() {
+    void Work(int thread) {
         uint64_t seen = 0;
-        bool eager = false;
         for (;;) {
-            auto ready = [&] { return quit.load() || generation.load(std::memory_order_acquire) != seen; };
-            // Woken ahead of a run, a worker stays awake for it a while; otherwise it spins a little
-            // before it sleeps, since waking a sleeping thread costs more than a band of a small frame.
-            if (!Spin(ready, eager ? std::chrono::microseconds(300) : std::chrono::microseconds(20))) {
-                std::unique_lock<std::mutex> lock(mutex);
-                start.wait(lock, ready);
+            auto ready = [&] { return quit.load() || signal.load(std::memory_order_acquire) != seen; };
+            // Waking a sleeping thread costs more than a band of a small frame: a worker spins a little
+            // before it sleeps.
+            if (!Spin(ready, std::chrono::microseconds(50))) {
+                sleepers.fetch_add(1);
+                {
+                    std::unique_lock<std::mutex> lock(mutex);
+                    start.wait(lock, ready);
+                }
+                sleepers.fetch_sub(1);
             }
             if (quit) return;
-            seen = generation.load(std::memory_order_acquire);
+            seen = signal.load(std::memory_order_acquire);
             active.fetch_add(1);
-            const bool joined = open.load();
-            if (joined) Share();
+            if (open.load()) Contribute(thread);
             active.fetch_sub(1);
-            eager = !joined;
         }
     }
 
@@ -299,28 +470,70 @@ struct SoftBands::State {
         }
     }
 
-    void Wake() {
-        {
-            std::lock_guard<std::mutex> lock(mutex);
-            generation.fetch_add(1, std::memory_order_acq_rel);
+    // Closes the recording, draws what is left on this thread and the workers, and clears it.
+    void Finish() {
+        if (!open.load(std::memory_order_relaxed)) return;
+        Publish(true);
+        closed.store(true);
+        if (entryCount > 0) {
+            Signal();
+            for (int i = 0; !AllDone(); ++i) {
+                if (DriveBands(0)) continue;
+                Pause();
+                if (i > 4096) std::this_thread::yield();
+            }
         }
-        start.notify_all();
+        // Workers that joined late leave at once; none may still look at what is about to be cleared.
+        open.store(false);
+        for (int i = 0; active.load() != 0; ++i) {
+            Pause();
+            if (i > 4096) std::this_thread::yield();
+        }
+        contexts.clear();
+        setups.clear();
+        keeps.clear();
+        draws.clear();
+        lightings.clear();
+        bytes.clear();
+        fills.clear();
+        entryCount = 0;
+    }
+
+    // Records an entry for the draw just recorded or the fill, the rows of a fill at once.
+    void Add(uint32_t draw, uint32_t first, uint32_t count, int height, const SoftRect *fill) {
+        Entry &e = NewEntry();
+        e.draw = draw;
+        e.first = first;
+        e.count = count;
+        e.height = height;
+        if (fill) {
+            e.top = fill->top;
+            e.bottom = fill->bottom;
+        }
+        e.state.store(fill ? 2 : 0, std::memory_order_relaxed);
     }
 };
 
 SoftBands::SoftBands(int threads) : state_(std::make_unique<State>()) {
-    state_->threads = std::max(2, threads);
-    state_->bands = state_->threads * kBandsPerThread;
-    for (int i = 1; i < state_->threads; ++i)
-        state_->workers.emplace_back([this] { state_->Work(); });
+    State &s = *state_;
+    s.threads = std::max(2, threads);
+    s.bands = s.threads * kBandsPerThread;
+    s.band = std::make_unique<State::BandState[]>(static_cast<size_t>(s.bands));
+    s.contexts.reserve(64);
+    s.setups.reserve(64);
+    s.draws.reserve(1024);
+    s.lightings.reserve(16);
+    s.bytes.reserve(1 << 18);
+    s.fills.reserve(16);
+    s.Reserve(1024);
+    for (int i = 1; i < s.threads; ++i)
+        s.workers.emplace_back([this, i] { state_->Work(i); });
 }
 
 SoftBands::~SoftBands() {
-    {
-        std::lock_guard<std::mutex> lock(state_->mutex);
-        state_->quit = true;
-    }
-    state_->start.notify_all();
+    state_->Finish();
+    state_->quit = true;
+    state_->Signal();
     for (std::thread &t : state_->workers)
         t.join();
 }
@@ -329,93 +542,75 @@ int SoftBands::threads() const {
     return state_->threads;
 }
 
-void SoftBands::draw(const SoftRaster::Context &ctx, std::initializer_list<std::shared_ptr<const SoftResource>> keep,
-                     const SoftGeometry::Setup &setup, const SoftGeometry::Lighting *lighting,
-                     SoftPrimitive primitive, uint32_t primitiveCount, const uint8_t *vertices, uint32_t stride,
-                     uint32_t vertexBytes) {
+bool SoftBands::draw(const SoftRaster::Context &ctx, const SoftGeometry::Setup &setup,
+                     const SoftGeometry::Lighting *lighting, SoftPrimitive primitive, uint32_t primitiveCount,
+                     const uint8_t *vertices, uint32_t stride, uint32_t vertexBytes) {
     State &s = *state_;
+    const uint32_t n = SoftGeometry::VertexCount(primitive, primitiveCount);
+    if (n == 0) return false;
+    const size_t size = static_cast<size_t>(n - 1) * stride + vertexBytes;
+    s.Room(1, 1, lighting ? 1 : 0, size, (primitiveCount + SoftGeometry::kRun - 1) / SoftGeometry::kRun, 0);
+    if (!s.open.load(std::memory_order_relaxed)) s.Open();
     // Consecutive draws mostly share their context: it is kept once.
-    if (s.contexts.empty() || !(s.contexts.back() == ctx)) {
-        s.contexts.push_back(ctx);
-        for (const auto &k : keep)
-            if (k) s.keeps.push_back(k);
-    }
-    DrawRecord d{static_cast<uint32_t>(s.contexts.size() - 1), -1, primitive, stride, s.bytes.size(), setup};
+    const bool fresh = s.contexts.empty() || !(s.contexts.back() == ctx);
+    if (fresh) s.contexts.push_back(ctx);
+    if (s.setups.empty() || !SameSetup(s.setups.back(), setup)) s.setups.push_back(setup);
+    // What the next draws will write.
+    WillWrite(s.draws.data() + s.draws.size() + 4);
+    WillWrite(s.bytes.data() + s.bytes.size() + size + 256);
+    WillWrite(s.entries.get() + s.entryCount + 4);
+    DrawRecord d{static_cast<uint32_t>(s.contexts.size() - 1), static_cast<uint32_t>(s.setups.size() - 1), -1,
+                 primitive, stride, s.bytes.size()};
     if (lighting) {
         d.lighting = static_cast<int32_t>(s.lightings.size());
         s.lightings.push_back(*lighting);
     }
-    const uint32_t n = SoftGeometry::VertexCount(primitive, primitiveCount);
-    if (n == 0) return;
-    s.bytes.insert(s.bytes.end(), vertices, vertices + static_cast<size_t>(n - 1) * stride + vertexBytes);
+    s.bytes.insert(s.bytes.end(), vertices, vertices + size);
     const uint32_t index = static_cast<uint32_t>(s.draws.size());
     s.draws.push_back(d);
-    for (uint32_t first = 0; first < primitiveCount; first += SoftGeometry::kRun) {
-        Run &run = s.NewRun();
-        run.draw = index;
-        run.first = first;
-        run.count = std::min(SoftGeometry::kRun, primitiveCount - first);
-        run.state.store(0, std::memory_order_relaxed);
-    }
+    for (uint32_t first = 0; first < primitiveCount; first += SoftGeometry::kRun)
+        s.Add(index, first, std::min(SoftGeometry::kRun, primitiveCount - first), ctx.height, nullptr);
+    s.Publish(false);
+    return fresh;
+}
+
+void SoftBands::hold(std::initializer_list<std::shared_ptr<const SoftResource>> keep) {
+    for (const auto &k : keep)
+        if (k) state_->keeps.push_back(k);
 }
 
 void SoftBands::fillColor(uint32_t *pixels, int width, int height, const SoftRect &r, uint32_t color,
                           std::shared_ptr<const SoftResource> keep) {
     State &s = *state_;
+    s.Room(0, 0, 0, 0, 1, 1);
+    if (!s.open.load(std::memory_order_relaxed)) s.Open();
     s.fills.push_back({pixels, nullptr, width, height, r, color, 0});
-    Run &run = s.NewRun();
-    run.draw = Run::kFill;
-    run.first = static_cast<uint32_t>(s.fills.size() - 1);
-    run.state.store(2, std::memory_order_relaxed);
+    s.Add(Entry::kFill, static_cast<uint32_t>(s.fills.size() - 1), 0, height, &r);
     s.keeps.push_back(std::move(keep));
+    s.Publish(false);
 }
 
 void SoftBands::fillDepth(float *depth, int width, int height, const SoftRect &r, float z,
                           std::shared_ptr<const SoftResource> keep) {
     State &s = *state_;
+    s.Room(0, 0, 0, 0, 1, 1);
+    if (!s.open.load(std::memory_order_relaxed)) s.Open();
     s.fills.push_back({nullptr, depth, width, height, r, 0, z});
-    Run &run = s.NewRun();
-    run.draw = Run::kFill;
-    run.first = static_cast<uint32_t>(s.fills.size() - 1);
-    run.state.store(2, std::memory_order_relaxed);
+    s.Add(Entry::kFill, static_cast<uint32_t>(s.fills.size() - 1), 0, height, &r);
     s.keeps.push_back(std::move(keep));
+    s.Publish(false);
 }
 
 bool SoftBands::pending() const {
-    return state_->runCount > 0;
+    return state_->entryCount > 0;
 }
 
 void SoftBands::prepare() {
-    state_->Wake();
+    if (!state_->open.load(std::memory_order_relaxed)) state_->Open();
 }
 
 void SoftBands::run() {
-    State &s = *state_;
-    if (s.runCount == 0) return;
-    s.nextSetup.store(0, std::memory_order_relaxed);
-    s.nextBand.store(0, std::memory_order_relaxed);
-    s.bandsDone.store(0, std::memory_order_relaxed);
-    s.open.store(true);
-    s.Wake();
-    s.Share();
-    auto done = [&] { return s.bandsDone.load(std::memory_order_acquire) == static_cast<uint32_t>(s.bands); };
-    if (!State::Spin(done, std::chrono::microseconds(200))) {
-        std::unique_lock<std::mutex> lock(s.mutex);
-        s.finished.wait(lock, done);
-    }
-    // Workers that joined late leave at once; none may still look at what is about to be cleared.
-    s.open.store(false);
-    for (int i = 0; s.active.load() != 0; ++i) {
-        Pause();
-        if (i > 4096) std::this_thread::yield();
-    }
-    s.contexts.clear();
-    s.keeps.clear();
-    s.draws.clear();
-    s.lightings.clear();
-    s.bytes.clear();
-    s.fills.clear();
-    s.runCount = 0;
+    state_->Finish();
 }
 
 } // namespace Host

@@ -26,11 +26,14 @@ public:
     int threads() const;
 
     // Records a draw: its context, vertex setup and lighting (null: unlit), and `primitiveCount`
-    // primitives whose vertices (`vertexBytes` each, `stride` apart) are copied now. `keep` holds the
-    // surfaces and textures the context points into (null entries are skipped) until the work has run.
-    void draw(const SoftRaster::Context &ctx, std::initializer_list<std::shared_ptr<const SoftResource>> keep,
-              const SoftGeometry::Setup &setup, const SoftGeometry::Lighting *lighting, SoftPrimitive primitive,
-              uint32_t primitiveCount, const uint8_t *vertices, uint32_t stride, uint32_t vertexBytes);
+    // primitives whose vertices (`vertexBytes` each, `stride` apart) are copied now. True when the
+    // context differs from the last draw's: then hold() must be given what it points into.
+    bool draw(const SoftRaster::Context &ctx, const SoftGeometry::Setup &setup, const SoftGeometry::Lighting *lighting,
+              SoftPrimitive primitive, uint32_t primitiveCount, const uint8_t *vertices, uint32_t stride,
+              uint32_t vertexBytes);
+    // Holds the surfaces and textures the last recorded context points into (null entries are skipped)
+    // until the work has run.
+    void hold(std::initializer_list<std::shared_ptr<const SoftResource>> keep);
     // Fills of a rectangle of a colour or depth surface of `width` x `height`; `keep` holds the surface.
     void fillColor(uint32_t *pixels, int width, int height, const SoftRect &r, uint32_t color,
                    std::shared_ptr<const SoftResource> keep);
