@@ -3,10 +3,11 @@
 // and each band then draws the runs in order, skipping what lies outside its rows, with the draw's own
 // context cut to the band's rows.
 //
-// The workers set runs up while the device's thread is still recording them, a few runs at a time, so
-// that when the scene ends only the bands are left to draw. Each thread draws its own bands first (the
-// same rows frame after frame, which its caches still hold), then takes up any band no thread holds
-// yet: a thread the system holds back delays the frame by one band at most. What every band reads of
+// The work starts while the device's thread is still recording: the workers are handed the runs a few
+// at a time, set them up and draw their own bands as far as the runs are set up, so that when the scene
+// ends what is left is the tail of the bands. Each worker keeps to its own bands while the recording is
+// open (the same rows frame after frame, which its caches still hold); once it is closed, every thread
+// takes up any band no thread holds: a thread the system holds back delays the frame by one band at most. What every band reads of
 // every run (its rows, whether it is set up) is kept in one packed array, and what a thread writes is
 // kept on cache lines of its own, apart from what other threads write or read.
 #include "host/softdevice/SoftBands.h"
@@ -288,9 +289,11 @@ struct SoftBands::State {
             }
         return false;
     }
-    // Draws entry i into the band's rows.
-    void Draw(BandState &B, int b, uint32_t i) {
+    // Draws entry i into the band's rows; false (nothing drawn) when it is not set up yet and `wait` is
+    // not set.
+    bool Draw(BandState &B, int b, uint32_t i, bool wait) {
         const Entry &e = entries[i];
+        if (!wait && e.state.load(std::memory_order_acquire) != 2) return false;
         const Run *use = runs[i].get();
         int runTop = 0, runBottom = 0;
         // Another thread may be setting the run up. When that takes long (it may be waiting for a
@@ -318,7 +321,7 @@ struct SoftBands::State {
             B.bottom = static_cast<int>(static_cast<int64_t>(e.height) * (b + 1) / bands);
         }
         const int top = B.top, bottom = B.bottom;
-        if (runBottom <= top || runTop >= bottom) return;
+        if (runBottom <= top || runTop >= bottom) return true;
         if (e.draw == Entry::kFill) {
             const Fill &f = fills[e.first];
             SoftRect r = f.rect;
@@ -328,7 +331,7 @@ struct SoftBands::State {
                 SoftRaster::FillColor(f.pixels, f.width, r, f.color);
             else
                 SoftRaster::FillDepth(f.depth, f.width, r, f.z);
-            return;
+            return true;
         }
         const uint32_t context = draws[e.draw].context;
         if (context != B.current) {
@@ -338,7 +341,7 @@ struct SoftBands::State {
             B.ctx.clipBottom = std::min(B.ctx.clipBottom, bottom);
         }
         const SoftRaster::Context &ctx = B.ctx;
-        if (ctx.clipTop >= ctx.clipBottom) return;
+        if (ctx.clipTop >= ctx.clipBottom) return true;
         for (const Job &job : use->jobs) {
             if (job.bottom <= top || job.top >= bottom) continue;
             const Vertex *v = use->vertices.data() + (job.kind == Kind::Rect ? 0 : job.first);
@@ -360,26 +363,34 @@ struct SoftBands::State {
                 break;
             }
         }
+        return true;
     }
 
-    // Draws a held band as far as the runs are published; marks it done at the end of a closed recording.
-    void Drive(BandState &B, int b) {
+    // Draws a held band as far as the runs are published and set up (all of them once the recording is
+    // closed, when it is marked done); whether it drew any.
+    bool Drive(BandState &B, int b) {
+        bool did = false;
         for (;;) {
             // Closed is read first: once it is, every run is published.
             const bool last = closed.load(std::memory_order_acquire);
             const uint32_t n = published.load(std::memory_order_acquire);
             uint32_t i = B.cursor.load(std::memory_order_relaxed);
             if (i < n) {
-                for (; i < n; ++i)
-                    Draw(B, b, i);
+                const uint32_t from = i;
+                // While the recording is open, a band stops at a run not yet set up and does other work.
+                while (i < n && Draw(B, b, i, last))
+                    ++i;
                 B.cursor.store(i, std::memory_order_relaxed);
+                if (i == from) return did;
+                did = true;
                 continue;
             }
             if (last) {
                 B.done.store(true, std::memory_order_relaxed);
                 bandsDone.fetch_add(1, std::memory_order_acq_rel);
+                return true;
             }
-            return;
+            return did;
         }
     }
 
@@ -402,9 +413,8 @@ struct SoftBands::State {
             if (!B.done.load(std::memory_order_relaxed)) {
                 // Runs left to set up when the recording closed are shared out a band at a time, so that
                 // the bands start at once and find them ready when they come to them.
-                SetUpOne();
-                Drive(B, b);
-                did = true;
+                if (last) SetUpOne();
+                did = Drive(B, b) || did;
             }
             B.busy.store(false, std::memory_order_release);
         }
@@ -423,7 +433,7 @@ struct SoftBands::State {
                 DriveBands(thread);
                 return;
             }
-            if (SetUpOne()) {
+            if (SetUpOne() || DriveBands(thread)) {
                 spins = 0;
                 continue;
             }
