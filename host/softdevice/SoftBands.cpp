@@ -443,6 +443,8 @@ struct SoftBands::State {
                 const auto now = std::chrono::steady_clock::now();
                 if (spins == 256) idleSince = now;
                 if (now - idleSince > std::chrono::microseconds(500)) return;
+                // A core this thread shares with the recording thread or a busy worker goes to them.
+                std::this_thread::yield();
             }
         }
     }
@@ -489,15 +491,17 @@ struct SoftBands::State {
             Signal();
             for (int i = 0; !AllDone(); ++i) {
                 if (DriveBands(0)) continue;
+                // The bands left are held by workers; one the system holds back may be waiting for this
+                // core.
                 Pause();
-                if (i > 4096) std::this_thread::yield();
+                if (i > 256) std::this_thread::yield();
             }
         }
         // Workers that joined late leave at once; none may still look at what is about to be cleared.
         open.store(false);
         for (int i = 0; active.load() != 0; ++i) {
             Pause();
-            if (i > 4096) std::this_thread::yield();
+            if (i > 256) std::this_thread::yield();
         }
         contexts.clear();
         setups.clear();
