@@ -274,7 +274,10 @@ struct SoftBands::State {
     bool Claim(uint32_t i) {
         Entry &e = entries[i];
         int expected = 0;
-        if (!e.state.compare_exchange_strong(expected, 1, std::memory_order_acq_rel)) return false;
+        // Looked at first: bands waiting for the run would otherwise fight over its line.
+        if (e.state.load(std::memory_order_relaxed) != 0 ||
+            !e.state.compare_exchange_strong(expected, 1, std::memory_order_acq_rel))
+            return false;
         SetUp(e, *runs[i], e.top, e.bottom);
         e.state.store(2, std::memory_order_release);
         return true;
