@@ -200,23 +200,28 @@ struct SoftBands::State {
     }
 
     // Makes room for a record without moving what the threads may be reading: when a store has no room
-    // left, what is recorded is drawn first, and the store, empty then, grows.
+    // left, what is recorded is drawn first, and the store, empty then, grows to hold all it was asked to
+    // (twice as much at least), so that the next frames fit.
     void Room(size_t nContexts, size_t nDraws, size_t nLightings, size_t nBytes, size_t nEntries, size_t nFills) {
         auto full = [](const auto &v, size_t n) { return v.size() + n > v.capacity(); };
-        if (!full(contexts, nContexts) && !full(setups, nContexts) && !full(draws, nDraws) && !full(lightings, nLightings) &&
-            !full(bytes, nBytes) && !full(fills, nFills) && entryCount + nEntries <= entryCapacity)
+        if (!full(contexts, nContexts) && !full(setups, nContexts) && !full(draws, nDraws) &&
+            !full(lightings, nLightings) && !full(bytes, nBytes) && !full(fills, nFills) &&
+            entryCount + nEntries <= entryCapacity)
             return;
+        const size_t want[] = {contexts.size() + nContexts, setups.size() + nContexts, draws.size() + nDraws,
+                               lightings.size() + nLightings, bytes.size() + nBytes, fills.size() + nFills,
+                               entryCount + nEntries};
         Finish();
         auto grow = [](auto &v, size_t n) {
             if (n > v.capacity()) v.reserve(std::max(n, v.capacity() * 2));
         };
-        grow(contexts, nContexts);
-        grow(setups, nContexts);
-        grow(draws, nDraws);
-        grow(lightings, nLightings);
-        grow(bytes, nBytes);
-        grow(fills, nFills);
-        if (nEntries > entryCapacity) Reserve(std::max<size_t>(nEntries, entryCapacity * 2));
+        grow(contexts, want[0]);
+        grow(setups, want[1]);
+        grow(draws, want[2]);
+        grow(lightings, want[3]);
+        grow(bytes, want[4]);
+        grow(fills, want[5]);
+        if (want[6] > entryCapacity) Reserve(std::max<size_t>(want[6], size_t{entryCapacity} * 2));
     }
     void Reserve(size_t n) {
         entries = std::make_unique<Entry[]>(n);
