@@ -30,7 +30,7 @@ using SoftRaster::Vertex;
 
 namespace {
 
-constexpr int kBandsPerThread = 4;
+constexpr int kBandsPerThread = 2;
 // Runs are handed to the workers this many at a time while a recording is open, so that the device's
 // thread and the workers seldom touch the same cache lines.
 constexpr uint32_t kBatch = 8;
