@@ -7,9 +7,9 @@
 // at a time, set them up and draw their own bands as far as the runs are set up, so that when the scene
 // ends what is left is the tail of the bands. Each worker keeps to its own bands while the recording is
 // open (the same rows frame after frame, which its caches still hold); once it is closed, every thread
-// takes up any band no thread holds: a thread the system holds back delays the frame by one band at most. What every band reads of
-// every run (its rows, whether it is set up) is kept in one packed array, and what a thread writes is
-// kept on cache lines of its own, apart from what other threads write or read.
+// takes up any band no thread holds: a thread the system holds back delays the frame by one band at
+// most. What every band reads of every run (its rows, whether it is set up) is kept in one packed array,
+// and what a thread writes is kept on cache lines of its own, apart from what other threads use.
 #include "host/softdevice/SoftBands.h"
 
 #include "host/softdevice/SoftResource.h"
