@@ -7,9 +7,11 @@
 // at a time, set them up and draw their own bands as far as the runs are set up, so that when the scene
 // ends what is left is the tail of the bands. Each worker keeps to its own bands while the recording is
 // open (the same rows frame after frame, which its caches still hold); once it is closed, every thread
-// takes up any band no thread holds: a thread the system holds back delays the frame by one band at
-// most. What every band reads of every run (its rows, whether it is set up) is kept in one packed array,
-// and what a thread writes is kept on cache lines of its own, apart from what other threads use.
+// takes up any band no thread holds, and a thread left with nothing to take has the held band with the
+// most runs left split in two (the lower half of its rows goes on from where the band stands), so the
+// threads end together. What every band reads of every run (its rows, whether it is set up) is kept in
+// one packed array, and what a thread writes is kept on cache lines of its own, apart from what other
+// threads use.
 #include "host/softdevice/SoftBands.h"
 
 #include "host/softdevice/SoftResource.h"
@@ -153,9 +155,13 @@ inline void Pause() {
 struct SoftBands::State {
     // A band's place in the recorded work, on cache lines of its own.
     struct alignas(64) BandState {
+        std::atomic<bool> ready{false};  // in use in this recording
         std::atomic<bool> busy{false};   // held by a thread
         std::atomic<bool> done{false};   // drawn to the end of a closed recording
+        std::atomic<bool> split{false};  // a thread with nothing to do asks for half of it
         std::atomic<uint32_t> cursor{0}; // the next run to draw
+        // Its rows: lo / 65536 to hi / 65536 of the target's height.
+        uint32_t lo = 0, hi = 0;
         // Where the band stopped, touched only by the thread that holds it.
         SoftRaster::Context ctx;
         uint32_t current = UINT32_MAX; // the context in ctx
@@ -183,7 +189,9 @@ struct SoftBands::State {
     alignas(64) std::atomic<uint32_t> published{0};
     std::atomic<bool> open{false}, closed{false}, quit{false};
     alignas(64) std::atomic<uint32_t> nextSetup{0};
-    alignas(64) std::atomic<uint32_t> bandsDone{0};
+    // Bands drawn, bands made (the first `bands` and the halves split off them), slots taken.
+    alignas(64) std::atomic<uint32_t> bandsDone{0}, bandsMade{0}, slotsTaken{0};
+    int slots = 0;
     // Workers wait for `signal` to change (a recording opens or closes), spinning a little, then asleep.
     alignas(64) std::atomic<uint64_t> signal{0};
     std::atomic<int> sleepers{0}, active{0};
@@ -234,11 +242,17 @@ struct SoftBands::State {
         published.store(0, std::memory_order_relaxed);
         nextSetup.store(0, std::memory_order_relaxed);
         bandsDone.store(0, std::memory_order_relaxed);
+        bandsMade.store(static_cast<uint32_t>(bands), std::memory_order_relaxed);
+        slotsTaken.store(static_cast<uint32_t>(bands), std::memory_order_relaxed);
         closed.store(false, std::memory_order_relaxed);
-        for (int b = 0; b < bands; ++b) {
+        for (int b = 0; b < slots; ++b) {
             BandState &B = band[b];
+            B.ready.store(b < bands, std::memory_order_relaxed);
             B.done.store(false, std::memory_order_relaxed);
+            B.split.store(false, std::memory_order_relaxed);
             B.cursor.store(0, std::memory_order_relaxed);
+            B.lo = static_cast<uint32_t>(uint64_t{65536} * static_cast<uint32_t>(b) / static_cast<uint32_t>(bands));
+            B.hi = static_cast<uint32_t>(uint64_t{65536} * static_cast<uint32_t>(b + 1) / static_cast<uint32_t>(bands));
             B.current = UINT32_MAX;
             B.height = -1;
         }
@@ -325,8 +339,8 @@ struct SoftBands::State {
         if (e.height != B.height) {
             // The band's rows of the target; consecutive runs mostly share one.
             B.height = e.height;
-            B.top = static_cast<int>(static_cast<int64_t>(e.height) * b / bands);
-            B.bottom = static_cast<int>(static_cast<int64_t>(e.height) * (b + 1) / bands);
+            B.top = static_cast<int>(static_cast<int64_t>(e.height) * B.lo >> 16);
+            B.bottom = static_cast<int>(static_cast<int64_t>(e.height) * B.hi >> 16);
         }
         const int top = B.top, bottom = B.bottom;
         if (runBottom <= top || runTop >= bottom) return true;
@@ -386,8 +400,10 @@ struct SoftBands::State {
             if (i < n) {
                 const uint32_t from = i;
                 // While the recording is open, a band stops at a run not yet set up and does other work.
-                while (i < n && Draw(B, b, i, last))
+                while (i < n && Draw(B, b, i, last)) {
                     ++i;
+                    if (last && B.split.load(std::memory_order_relaxed)) Split(B, i);
+                }
                 B.cursor.store(i, std::memory_order_relaxed);
                 if (i == from) return did;
                 did = true;
@@ -402,6 +418,46 @@ struct SoftBands::State {
         }
     }
 
+    // Gives the lower half of a held band's rows, from run i on, to a new band that any thread may take
+    // up: the runs before i are drawn in all its rows. Only while it has rows enough to share.
+    void Split(BandState &B, uint32_t i) {
+        B.split.store(false, std::memory_order_relaxed);
+        if (B.height < 0 || B.bottom - B.top < 16) return;
+        const uint32_t slot = slotsTaken.fetch_add(1, std::memory_order_relaxed);
+        if (slot >= static_cast<uint32_t>(slots)) return;
+        const uint32_t mid = B.lo + (B.hi - B.lo) / 2;
+        BandState &N = band[slot];
+        N.lo = mid;
+        N.hi = B.hi;
+        N.cursor.store(i, std::memory_order_relaxed);
+        N.current = UINT32_MAX;
+        N.height = -1;
+        B.hi = mid;
+        B.current = UINT32_MAX;
+        B.height = -1;
+        bandsMade.fetch_add(1, std::memory_order_relaxed);
+        N.ready.store(true, std::memory_order_release);
+    }
+    // With nothing left to take: asks the held band with the most runs left to split.
+    void AskSplit() {
+        const uint32_t n = published.load(std::memory_order_acquire);
+        const uint32_t count = std::min(slotsTaken.load(std::memory_order_acquire), static_cast<uint32_t>(slots));
+        BandState *most = nullptr;
+        uint32_t left = 1;
+        for (uint32_t b = 0; b < count; ++b) {
+            BandState &B = band[b];
+            if (!B.ready.load(std::memory_order_acquire) || B.done.load(std::memory_order_relaxed) ||
+                !B.busy.load(std::memory_order_relaxed))
+                continue;
+            const uint32_t c = B.cursor.load(std::memory_order_relaxed);
+            if (n > c && n - c > left) {
+                left = n - c;
+                most = &B;
+            }
+        }
+        if (most && !most->split.load(std::memory_order_relaxed)) most->split.store(true, std::memory_order_relaxed);
+    }
+
     // Draws bands no thread holds that have work. While the recording is open a worker keeps to bands of
     // its own (their rows stay in its caches, frame after frame); once it is closed any thread takes up
     // any band, starting from its own. Whether there was any.
@@ -412,9 +468,13 @@ struct SoftBands::State {
         const int workers = threads - 1;
         const int home = thread == 0 ? 0 : (thread - 1) * bands / workers;
         const int own = thread == 0 ? 0 : thread * bands / workers - home;
-        for (int k = 0; k < (last ? bands : own); ++k) {
-            const int b = (home + k) % bands;
+        const int count = last ? static_cast<int>(std::min(slotsTaken.load(std::memory_order_acquire),
+                                                           static_cast<uint32_t>(slots)))
+                               : bands;
+        for (int k = 0; k < (last ? count : own); ++k) {
+            const int b = (home + k) % count;
             BandState &B = band[b];
+            if (!B.ready.load(std::memory_order_acquire)) continue;
             if (B.done.load(std::memory_order_relaxed) || B.busy.load(std::memory_order_relaxed)) continue;
             if (!last && B.cursor.load(std::memory_order_relaxed) >= n) continue;
             if (B.busy.exchange(true, std::memory_order_acquire)) continue;
@@ -429,7 +489,11 @@ struct SoftBands::State {
         return did;
     }
 
-    bool AllDone() const { return bandsDone.load(std::memory_order_acquire) == static_cast<uint32_t>(bands); }
+    // Bands done are read first: a band is split only by the thread drawing it, before it is done.
+    bool AllDone() const {
+        const uint32_t done = bandsDone.load(std::memory_order_acquire);
+        return done == bandsMade.load(std::memory_order_acquire);
+    }
 
     // A worker's share of an open recording: runs to set up as they come and, once it is closed, bands
     // to draw. Returns when no band is left to take, or when nothing has come for a while (the
@@ -438,7 +502,14 @@ struct SoftBands::State {
         auto idleSince = std::chrono::steady_clock::now();
         for (int spins = 0;;) {
             if (closed.load(std::memory_order_acquire)) {
-                DriveBands(thread);
+                // Once the recording is closed, a worker stays until every band is drawn, splitting
+                // the ones that take longest.
+                for (int i = 0; !AllDone() && !quit.load(std::memory_order_relaxed); ++i) {
+                    if (DriveBands(thread)) continue;
+                    AskSplit();
+                    Pause();
+                    if (i % 256 == 255) std::this_thread::yield();
+                }
                 return;
             }
             if (SetUpOne() || DriveBands(thread)) {
@@ -499,6 +570,7 @@ struct SoftBands::State {
             Signal();
             for (int i = 0; !AllDone(); ++i) {
                 if (DriveBands(0)) continue;
+                AskSplit();
                 // The bands left are held by workers; one the system holds back may be waiting for this
                 // core.
                 Pause();
@@ -540,7 +612,8 @@ SoftBands::SoftBands(int threads) : state_(std::make_unique<State>()) {
     State &s = *state_;
     s.threads = std::max(2, threads);
     s.bands = s.threads * kBandsPerThread;
-    s.band = std::make_unique<State::BandState[]>(static_cast<size_t>(s.bands));
+    s.slots = 4 * s.bands;
+    s.band = std::make_unique<State::BandState[]>(static_cast<size_t>(s.slots));
     s.contexts.reserve(64);
     s.setups.reserve(64);
     s.draws.reserve(1024);
