@@ -1,8 +1,17 @@
 // Banded drawing. A recorded draw is cut into runs of primitives (SoftGeometry::kRun); a run is set up
 // (vertices processed, primitives kept with the rows they may touch) by whichever thread takes it first,
 // and each band then draws the runs in order, skipping what lies outside its rows, with the draw's own
-// context cut to the band's rows. There are more bands than threads, taken one after another by whichever
-// thread is free, so a thread the system holds back delays the frame by one band at most.
+// context cut to the band's rows.
+//
+// The work starts while the device's thread is still recording: the workers are handed the runs a few
+// at a time, set them up and draw their own bands as far as the runs are set up, so that when the scene
+// ends what is left is the tail of the bands. Each worker keeps to its own bands while the recording is
+// open (the same rows frame after frame, which its caches still hold); once it is closed, every thread
+// takes up any band no thread holds, and a thread left with nothing to take has the held band with the
+// most runs left split in two (the lower half of its rows goes on from where the band stands), so the
+// threads end together. What every band reads of every run (its rows, whether it is set up) is kept in
+// one packed array, and what a thread writes is kept on cache lines of its own, apart from what other
+// threads use.
 #include "host/softdevice/SoftBands.h"
 
 #include "host/softdevice/SoftResource.h"
@@ -11,6 +20,7 @@
 #include <atomic>
 #include <chrono>
 #include <cmath>
+#include <cstring>
 #include <condition_variable>
 #include <mutex>
 #include <thread>
@@ -23,6 +33,9 @@ using SoftRaster::Vertex;
 namespace {
 
 constexpr int kBandsPerThread = 2;
+// Runs are handed to the workers this many at a time while a recording is open, so that the device's
+// thread and the workers seldom touch the same cache lines.
+constexpr uint32_t kBatch = 8;
 
 enum class Kind : uint8_t { Triangle, Quad, Rect, Line, Point };
 
@@ -41,25 +54,45 @@ struct Fill {
     float z;
 };
 
+// A draw as recorded: small, since the device's thread writes one for every draw.
 struct DrawRecord {
-    uint32_t context;
-    int32_t lighting; // index into the lightings, or -1
+    uint32_t context, setup; // indices into the contexts and setups
+    int32_t lighting;        // index into the lightings, or -1
     SoftPrimitive primitive;
     uint32_t stride;
     size_t offset; // of vertex 0 in the copied vertex bytes
-    SoftGeometry::Setup setup;
 };
 
-// One run of a draw's primitives, or one fill. Its output is written once, by the thread that sets it up.
-struct Run {
+bool SameSetup(const SoftGeometry::Setup &a, const SoftGeometry::Setup &b) {
+    return a.transformed == b.transformed && a.hasNormal == b.hasNormal && a.hasDiffuse == b.hasDiffuse &&
+           a.normal == b.normal && a.diffuse == b.diffuse && a.tex == b.tex && a.texSets == b.texSets &&
+           std::memcmp(a.wvp.m, b.wvp.m, sizeof a.wvp.m) == 0 && a.viewport.x == b.viewport.x &&
+           a.viewport.y == b.viewport.y && a.viewport.width == b.viewport.width &&
+           a.viewport.height == b.viewport.height && a.viewport.minZ == b.viewport.minZ &&
+           a.viewport.maxZ == b.viewport.maxZ && a.guard == b.guard;
+}
+
+// Asks for the cache line at p to be made ready for writing: the threads that read what was recorded in
+// the last frame still hold it, and the write would otherwise wait for them to let it go.
+inline void WillWrite(const void *p) {
+    __builtin_prefetch(p, 1);
+}
+
+// One run of a draw's primitives, or one fill, as recorded, and what every band looks at first.
+struct Entry {
     static constexpr uint32_t kFill = UINT32_MAX;
-    uint32_t draw = 0; // index into the draws, or kFill
+    std::atomic<int> state{0}; // 0 to set up, 1 being set up, 2 ready
+    uint32_t draw = 0;         // index into the draws, or kFill
     uint32_t first = 0, count = 0; // primitives of the draw; for a fill, `first` is its index
-    std::atomic<int> state{0};     // 0 to set up, 1 being set up, 2 ready
+    int height = 0;            // of the target
+    int top = 0, bottom = 0;   // rows of all its primitives, once ready
+};
+
+// What setting a run up gives, written once by the thread that does it. Whole cache lines each.
+struct alignas(64) Run {
     std::vector<Vertex> vertices;
     std::vector<SoftRaster::Rect> rects;
     std::vector<Job> jobs;
-    int top = 0, bottom = 0; // rows of all its jobs
 };
 
 // Rows a primitive with these vertices may touch: every pixel centre it covers lies within.
@@ -120,171 +153,400 @@ inline void Pause() {
 } // namespace
 
 struct SoftBands::State {
+    // A band's place in the recorded work, on cache lines of its own.
+    struct alignas(64) BandState {
+        std::atomic<bool> ready{false};  // in use in this recording
+        std::atomic<bool> busy{false};   // held by a thread
+        std::atomic<bool> done{false};   // drawn to the end of a closed recording
+        std::atomic<bool> split{false};  // a thread with nothing to do asks for half of it
+        std::atomic<uint32_t> cursor{0}; // the next run to draw
+        // Its rows: lo / 65536 to hi / 65536 of the target's height.
+        uint32_t lo = 0, hi = 0;
+        // Where the band stopped, touched only by the thread that holds it.
+        SoftRaster::Context ctx;
+        uint32_t current = UINT32_MAX; // the context in ctx
+        int height = -1;               // the target height whose rows top .. bottom - 1 are the band's
+        int top = 0, bottom = 0;
+    };
+
     int threads = 2, bands = 8;
-    // What is recorded.
+    // What is recorded. The workers read these while more is recorded, so nothing in them moves while a
+    // recording is open: when a store is full, what is recorded is drawn first (Room).
     std::vector<SoftRaster::Context> contexts;
+    std::vector<SoftGeometry::Setup> setups;
     std::vector<std::shared_ptr<const SoftResource>> keeps;
     std::vector<DrawRecord> draws;
     std::vector<SoftGeometry::Lighting> lightings;
     std::vector<uint8_t> bytes;
     std::vector<Fill> fills;
-    std::vector<std::unique_ptr<Run>> runs; // the first runCount are in use; the rest wait for reuse
-    uint32_t runCount = 0;
+    std::unique_ptr<Entry[]> entries; // the first entryCount are in use
+    uint32_t entryCount = 0, entryCapacity = 0;
+    std::vector<std::unique_ptr<Run>> runs; // one for each entry, made as needed and kept
 
-    // A run of the bands: open while the threads may join it; every thread takes runs to set up, then
-    // bands to draw, from the shared counters.
-    std::mutex mutex;
-    std::condition_variable start, finished;
-    std::atomic<uint64_t> generation{0};
-    std::atomic<bool> open{false}, quit{false};
-    std::atomic<int> active{0};
-    std::atomic<uint32_t> nextSetup{0}, nextBand{0}, bandsDone{0};
+    // A recording: open from its first record (or the scene's start) until run() has drawn it. Entries
+    // 0 .. published - 1 may be set up and drawn; closed once all are published. These are read by
+    // every thread all the time and keep to cache lines of their own.
+    alignas(64) std::atomic<uint32_t> published{0};
+    std::atomic<bool> open{false}, closed{false}, quit{false};
+    alignas(64) std::atomic<uint32_t> nextSetup{0};
+    // Bands drawn, bands made (the first `bands` and the halves split off them), slots taken.
+    alignas(64) std::atomic<uint32_t> bandsDone{0}, bandsMade{0}, slotsTaken{0};
+    int slots = 0;
+    // Workers wait for `signal` to change (a recording opens or closes), spinning a little, then asleep.
+    alignas(64) std::atomic<uint64_t> signal{0};
+    std::atomic<int> sleepers{0}, active{0};
+    alignas(64) std::mutex mutex;
+    std::condition_variable start;
+    std::unique_ptr<BandState[]> band;
     std::vector<std::thread> workers;
 
-    Run &NewRun() {
-        if (runCount == runs.size()) runs.push_back(std::make_unique<Run>());
-        Run &run = *runs[runCount++];
+    Entry &NewEntry() {
+        Entry &e = entries[entryCount];
+        if (entryCount == runs.size()) runs.push_back(std::make_unique<Run>()); // within capacity (Room)
+        ++entryCount;
+        return e;
+    }
+
+    // Makes room for a record without moving what the threads may be reading: when a store has no room
+    // left, what is recorded is drawn first, and the store, empty then, grows to hold all it was asked to
+    // (twice as much at least), so that the next frames fit.
+    void Room(size_t nContexts, size_t nDraws, size_t nLightings, size_t nBytes, size_t nEntries, size_t nFills) {
+        auto full = [](const auto &v, size_t n) { return v.size() + n > v.capacity(); };
+        if (!full(contexts, nContexts) && !full(setups, nContexts) && !full(draws, nDraws) &&
+            !full(lightings, nLightings) && !full(bytes, nBytes) && !full(fills, nFills) &&
+            entryCount + nEntries <= entryCapacity)
+            return;
+        const size_t want[] = {contexts.size() + nContexts, setups.size() + nContexts, draws.size() + nDraws,
+                               lightings.size() + nLightings, bytes.size() + nBytes, fills.size() + nFills,
+                               entryCount + nEntries};
+        Finish();
+        auto grow = [](auto &v, size_t n) {
+            if (n > v.capacity()) v.reserve(std::max(n, v.capacity() * 2));
+        };
+        grow(contexts, want[0]);
+        grow(setups, want[1]);
+        grow(draws, want[2]);
+        grow(lightings, want[3]);
+        grow(bytes, want[4]);
+        grow(fills, want[5]);
+        if (want[6] > entryCapacity) Reserve(std::max<size_t>(want[6], size_t{entryCapacity} * 2));
+    }
+    void Reserve(size_t n) {
+        entries = std::make_unique<Entry[]>(n);
+        entryCapacity = static_cast<uint32_t>(n);
+        runs.reserve(n);
+    }
+
+    // Opens a recording. No worker is active: the last one was drawn and cleared with none left.
+    void Open() {
+        published.store(0, std::memory_order_relaxed);
+        nextSetup.store(0, std::memory_order_relaxed);
+        bandsDone.store(0, std::memory_order_relaxed);
+        bandsMade.store(static_cast<uint32_t>(bands), std::memory_order_relaxed);
+        slotsTaken.store(static_cast<uint32_t>(bands), std::memory_order_relaxed);
+        closed.store(false, std::memory_order_relaxed);
+        for (int b = 0; b < slots; ++b) {
+            BandState &B = band[b];
+            B.ready.store(b < bands, std::memory_order_relaxed);
+            B.done.store(false, std::memory_order_relaxed);
+            B.split.store(false, std::memory_order_relaxed);
+            B.cursor.store(0, std::memory_order_relaxed);
+            B.lo = static_cast<uint32_t>(uint64_t{65536} * static_cast<uint32_t>(b) / static_cast<uint32_t>(bands));
+            B.hi = static_cast<uint32_t>(uint64_t{65536} * static_cast<uint32_t>(b + 1) / static_cast<uint32_t>(bands));
+            B.current = UINT32_MAX;
+            B.height = -1;
+        }
+        open.store(true);
+        Signal();
+    }
+    // Hands what is recorded to the workers, a batch at a time unless `all`.
+    void Publish(bool all) {
+        if (all || entryCount - published.load(std::memory_order_relaxed) >= kBatch)
+            published.store(entryCount, std::memory_order_release);
+    }
+
+    void Signal() {
+        signal.fetch_add(1);
+        if (sleepers.load() > 0) {
+            { std::lock_guard<std::mutex> lock(mutex); }
+            start.notify_all();
+        }
+    }
+
+    // Processes the run's vertices into `run`; the rows they touch into top and bottom.
+    void SetUp(const Entry &e, Run &run, int &top, int &bottom) {
         run.vertices.clear();
         run.rects.clear();
         run.jobs.clear();
-        return run;
-    }
-
-    void SetUp(Run &run) {
-        const DrawRecord &d = draws[run.draw];
+        const DrawRecord &d = draws[e.draw];
         Recorder sink(run, contexts[d.context]);
-        SoftGeometry::Process(d.setup, d.lighting >= 0 ? &lightings[static_cast<size_t>(d.lighting)] : nullptr,
-                              d.primitive, run.first, run.count, bytes.data() + d.offset, d.stride, sink);
-        run.top = 1 << 30;
-        run.bottom = -(1 << 30);
+        SoftGeometry::Process(setups[d.setup], d.lighting >= 0 ? &lightings[static_cast<size_t>(d.lighting)] : nullptr,
+                              d.primitive, e.first, e.count, bytes.data() + d.offset, d.stride, sink);
+        top = 1 << 30;
+        bottom = -(1 << 30);
         for (const Job &job : run.jobs) {
-            run.top = std::min(run.top, job.top);
-            run.bottom = std::max(run.bottom, job.bottom);
+            top = std::min(top, job.top);
+            bottom = std::max(bottom, job.bottom);
         }
     }
-    // Sets the run up unless another thread has taken it; false when it has.
-    bool Claim(Run &run) {
+    // Sets entry i up unless another thread has taken it; false when it has.
+    bool Claim(uint32_t i) {
+        Entry &e = entries[i];
         int expected = 0;
-        if (!run.state.compare_exchange_strong(expected, 1, std::memory_order_acq_rel)) return false;
-        SetUp(run);
-        run.state.store(2, std::memory_order_release);
+        // Looked at first: bands waiting for the run would otherwise fight over its line.
+        if (e.state.load(std::memory_order_relaxed) != 0 ||
+            !e.state.compare_exchange_strong(expected, 1, std::memory_order_acq_rel))
+            return false;
+        SetUp(e, *runs[i], e.top, e.bottom);
+        e.state.store(2, std::memory_order_release);
+        return true;
+    }
+    // Sets up the next published run no thread has taken yet; whether there was one.
+    bool SetUpOne() {
+        uint32_t i = nextSetup.load(std::memory_order_relaxed);
+        while (i < published.load(std::memory_order_acquire))
+            if (nextSetup.compare_exchange_weak(i, i + 1, std::memory_order_relaxed)) {
+                Claim(i);
+                return true;
+            }
+        return false;
+    }
+    // Draws entry i into the band's rows; false (nothing drawn) when it is not set up yet and `wait` is
+    // not set.
+    bool Draw(BandState &B, int b, uint32_t i, bool wait) {
+        const Entry &e = entries[i];
+        if (!wait && e.state.load(std::memory_order_acquire) != 2) return false;
+        const Run *use = runs[i].get();
+        int runTop = 0, runBottom = 0;
+        // Another thread may be setting the run up. When that takes long (it may be waiting for a
+        // core), the band sets the run up for itself: the same primitives, kept apart.
+        for (int spins = 0;;) {
+            if (e.state.load(std::memory_order_acquire) == 2 || Claim(i)) {
+                runTop = e.top;
+                runBottom = e.bottom;
+                break;
+            }
+            if (SetUpOne()) continue; // meanwhile, runs the bands will come to
+            if (++spins < 1024) {
+                Pause();
+                continue;
+            }
+            static thread_local Run spare;
+            SetUp(e, spare, runTop, runBottom);
+            use = &spare;
+            break;
+        }
+        if (e.height != B.height) {
+            // The band's rows of the target; consecutive runs mostly share one.
+            B.height = e.height;
+            B.top = static_cast<int>(static_cast<int64_t>(e.height) * B.lo >> 16);
+            B.bottom = static_cast<int>(static_cast<int64_t>(e.height) * B.hi >> 16);
+        }
+        const int top = B.top, bottom = B.bottom;
+        if (runBottom <= top || runTop >= bottom) return true;
+        if (e.draw == Entry::kFill) {
+            const Fill &f = fills[e.first];
+            SoftRect r = f.rect;
+            r.top = std::max(r.top, top);
+            r.bottom = std::min(r.bottom, bottom);
+            if (f.pixels)
+                SoftRaster::FillColor(f.pixels, f.width, r, f.color);
+            else
+                SoftRaster::FillDepth(f.depth, f.width, r, f.z);
+            return true;
+        }
+        const uint32_t context = draws[e.draw].context;
+        if (context != B.current) {
+            B.current = context;
+            B.ctx = contexts[context];
+            B.ctx.clipTop = std::max(B.ctx.clipTop, top);
+            B.ctx.clipBottom = std::min(B.ctx.clipBottom, bottom);
+        }
+        const SoftRaster::Context &ctx = B.ctx;
+        if (ctx.clipTop >= ctx.clipBottom) return true;
+        for (const Job &job : use->jobs) {
+            if (job.bottom <= top || job.top >= bottom) continue;
+            const Vertex *v = use->vertices.data() + (job.kind == Kind::Rect ? 0 : job.first);
+            switch (job.kind) {
+            case Kind::Triangle:
+                SoftRaster::DrawTriangle(ctx, v[0], v[1], v[2]);
+                break;
+            case Kind::Quad:
+                SoftRaster::DrawQuad(ctx, v);
+                break;
+            case Kind::Rect:
+                SoftRaster::DrawRect(ctx, use->rects[job.first], top, bottom);
+                break;
+            case Kind::Line:
+                SoftRaster::DrawLine(ctx, v[0], v[1]);
+                break;
+            case Kind::Point:
+                SoftRaster::DrawPoint(ctx, v[0]);
+                break;
+            }
+        }
         return true;
     }
 
-    void Band(int band) {
-        SoftRaster::Context ctx;
-        uint32_t current = UINT32_MAX; // the context in ctx
-        uint32_t rowsOf = UINT32_MAX;  // the context whose rows top .. bottom - 1 are the band's
-        int top = 0, bottom = 0;
-        for (uint32_t i = 0; i < runCount; ++i) {
-            Run &run = *runs[i];
-            if (run.draw == Run::kFill) {
-                const Fill &f = fills[run.first];
-                SoftRect r = f.rect;
-                r.top = std::max(r.top, static_cast<int>(static_cast<int64_t>(f.height) * band / bands));
-                r.bottom = std::min(r.bottom, static_cast<int>(static_cast<int64_t>(f.height) * (band + 1) / bands));
-                if (r.top >= r.bottom) continue;
-                if (f.pixels)
-                    SoftRaster::FillColor(f.pixels, f.width, r, f.color);
-                else
-                    SoftRaster::FillDepth(f.depth, f.width, r, f.z);
+    // Draws a held band as far as the runs are published and set up (all of them once the recording is
+    // closed, when it is marked done); whether it drew any.
+    bool Drive(BandState &B, int b) {
+        bool did = false;
+        for (;;) {
+            // Closed is read first: once it is, every run is published.
+            const bool last = closed.load(std::memory_order_acquire);
+            const uint32_t n = published.load(std::memory_order_acquire);
+            uint32_t i = B.cursor.load(std::memory_order_relaxed);
+            if (i < n) {
+                const uint32_t from = i;
+                // While the recording is open, a band stops at a run not yet set up and does other work.
+                while (i < n && Draw(B, b, i, last)) {
+                    ++i;
+                    if (last && B.split.load(std::memory_order_relaxed)) Split(B, i);
+                }
+                B.cursor.store(i, std::memory_order_relaxed);
+                if (i == from) return did;
+                did = true;
                 continue;
             }
-            // Another thread may be setting the run up. When that takes long (it may be waiting for a
-            // core), the band sets the run up for itself: the same primitives, kept apart.
-            const Run *use = &run;
-            for (int spins = 0; run.state.load(std::memory_order_acquire) != 2 && !Claim(run); ++spins) {
-                if (spins < 1024) {
+            if (last) {
+                B.done.store(true, std::memory_order_relaxed);
+                bandsDone.fetch_add(1, std::memory_order_acq_rel);
+                return true;
+            }
+            return did;
+        }
+    }
+
+    // Gives the lower half of a held band's rows, from run i on, to a new band that any thread may take
+    // up: the runs before i are drawn in all its rows. Only while it has rows enough to share.
+    void Split(BandState &B, uint32_t i) {
+        B.split.store(false, std::memory_order_relaxed);
+        if (B.height < 0 || B.bottom - B.top < 16) return;
+        const uint32_t slot = slotsTaken.fetch_add(1, std::memory_order_relaxed);
+        if (slot >= static_cast<uint32_t>(slots)) return;
+        const uint32_t mid = B.lo + (B.hi - B.lo) / 2;
+        BandState &N = band[slot];
+        N.lo = mid;
+        N.hi = B.hi;
+        N.cursor.store(i, std::memory_order_relaxed);
+        N.current = UINT32_MAX;
+        N.height = -1;
+        B.hi = mid;
+        B.current = UINT32_MAX;
+        B.height = -1;
+        bandsMade.fetch_add(1, std::memory_order_relaxed);
+        N.ready.store(true, std::memory_order_release);
+    }
+    // With nothing left to take: asks the held band with the most runs left to split.
+    void AskSplit() {
+        const uint32_t n = published.load(std::memory_order_acquire);
+        const uint32_t count = std::min(slotsTaken.load(std::memory_order_acquire), static_cast<uint32_t>(slots));
+        BandState *most = nullptr;
+        uint32_t left = 1;
+        for (uint32_t b = 0; b < count; ++b) {
+            BandState &B = band[b];
+            if (!B.ready.load(std::memory_order_acquire) || B.done.load(std::memory_order_relaxed) ||
+                !B.busy.load(std::memory_order_relaxed))
+                continue;
+            const uint32_t c = B.cursor.load(std::memory_order_relaxed);
+            if (n > c && n - c > left) {
+                left = n - c;
+                most = &B;
+            }
+        }
+        if (most && !most->split.load(std::memory_order_relaxed)) most->split.store(true, std::memory_order_relaxed);
+    }
+
+    // Draws bands no thread holds that have work. While the recording is open a worker keeps to bands of
+    // its own (their rows stay in its caches, frame after frame); once it is closed any thread takes up
+    // any band, starting from its own. Whether there was any.
+    bool DriveBands(int thread) {
+        bool did = false;
+        const bool last = closed.load(std::memory_order_acquire);
+        const uint32_t n = published.load(std::memory_order_acquire);
+        const int workers = threads - 1;
+        const int home = thread == 0 ? 0 : (thread - 1) * bands / workers;
+        const int own = thread == 0 ? 0 : thread * bands / workers - home;
+        const int count = last ? static_cast<int>(std::min(slotsTaken.load(std::memory_order_acquire),
+                                                           static_cast<uint32_t>(slots)))
+                               : bands;
+        for (int k = 0; k < (last ? count : own); ++k) {
+            const int b = (home + k) % count;
+            BandState &B = band[b];
+            if (!B.ready.load(std::memory_order_acquire)) continue;
+            if (B.done.load(std::memory_order_relaxed) || B.busy.load(std::memory_order_relaxed)) continue;
+            if (!last && B.cursor.load(std::memory_order_relaxed) >= n) continue;
+            if (B.busy.exchange(true, std::memory_order_acquire)) continue;
+            if (!B.done.load(std::memory_order_relaxed)) {
+                // Runs left to set up when the recording closed are shared out a band at a time, so that
+                // the bands start at once and find them ready when they come to them.
+                if (last) SetUpOne();
+                did = Drive(B, b) || did;
+            }
+            B.busy.store(false, std::memory_order_release);
+        }
+        return did;
+    }
+
+    // Bands done are read first: a band is split only by the thread drawing it, before it is done.
+    bool AllDone() const {
+        const uint32_t done = bandsDone.load(std::memory_order_acquire);
+        return done == bandsMade.load(std::memory_order_acquire);
+    }
+
+    // A worker's share of an open recording: runs to set up as they come and, once it is closed, bands
+    // to draw. Returns when no band is left to take, or when nothing has come for a while (the
+    // recording's close wakes it again).
+    void Contribute(int thread) {
+        auto idleSince = std::chrono::steady_clock::now();
+        for (int spins = 0;;) {
+            if (closed.load(std::memory_order_acquire)) {
+                // Once the recording is closed, a worker stays until every band is drawn, splitting
+                // the ones that take longest.
+                for (int i = 0; !AllDone() && !quit.load(std::memory_order_relaxed); ++i) {
+                    if (DriveBands(thread)) continue;
+                    AskSplit();
                     Pause();
-                    continue;
+                    if (i % 256 == 255) std::this_thread::yield();
                 }
-                static thread_local Run spare;
-                spare.draw = run.draw;
-                spare.first = run.first;
-                spare.count = run.count;
-                spare.vertices.clear();
-                spare.rects.clear();
-                spare.jobs.clear();
-                SetUp(spare);
-                use = &spare;
-                break;
+                return;
             }
-            const DrawRecord &d = draws[use->draw];
-            if (d.context != rowsOf) {
-                // The band's rows of the draw's target; consecutive draws mostly share one.
-                rowsOf = d.context;
-                const int64_t height = contexts[rowsOf].height;
-                top = static_cast<int>(height * band / bands);
-                bottom = static_cast<int>(height * (band + 1) / bands);
+            if (SetUpOne() || DriveBands(thread)) {
+                spins = 0;
+                continue;
             }
-            if (use->bottom <= top || use->top >= bottom) continue;
-            if (d.context != current) {
-                current = d.context;
-                ctx = contexts[current];
-                ctx.clipTop = std::max(ctx.clipTop, top);
-                ctx.clipBottom = std::min(ctx.clipBottom, bottom);
-            }
-            if (ctx.clipTop >= ctx.clipBottom) continue;
-            for (const Job &job : use->jobs) {
-                if (job.bottom <= top || job.top >= bottom) continue;
-                const Vertex *v = use->vertices.data() + (job.kind == Kind::Rect ? 0 : job.first);
-                switch (job.kind) {
-                case Kind::Triangle:
-                    SoftRaster::DrawTriangle(ctx, v[0], v[1], v[2]);
-                    break;
-                case Kind::Quad:
-                    SoftRaster::DrawQuad(ctx, v);
-                    break;
-                case Kind::Rect:
-                    SoftRaster::DrawRect(ctx, use->rects[job.first], top, bottom);
-                    break;
-                case Kind::Line:
-                    SoftRaster::DrawLine(ctx, v[0], v[1]);
-                    break;
-                case Kind::Point:
-                    SoftRaster::DrawPoint(ctx, v[0]);
-                    break;
-                }
+            if (quit.load(std::memory_order_relaxed)) return;
+            Pause();
+            if (++spins % 256 == 0) {
+                const auto now = std::chrono::steady_clock::now();
+                if (spins == 256) idleSince = now;
+                if (now - idleSince > std::chrono::microseconds(500)) return;
+                // A core this thread shares with the recording thread or a busy worker goes to them.
+                std::this_thread::yield();
             }
         }
     }
 
-    // A thread's share of an open run: runs to set up while there are any, then bands.
-    void Share() {
-        for (;;) {
-            const uint32_t i = nextSetup.fetch_add(1, std::memory_order_relaxed);
-            if (i >= runCount) break;
-            Claim(*runs[i]);
-        }
-        for (;;) {
-            const uint32_t band = nextBand.fetch_add(1, std::memory_order_relaxed);
-            if (band >= static_cast<uint32_t>(bands)) break;
-            Band(static_cast<int>(band));
-            if (bandsDone.fetch_add(1, std::memory_order_acq_rel) + 1 == static_cast<uint32_t>(bands)) {
-                std::lock_guard<std::mutex> lock(mutex);
-                finished.notify_one();
-            }
-        }
-    }
-
-    void Work() {
+    void Work(int thread) {
         uint64_t seen = 0;
-        bool eager = false;
         for (;;) {
-            auto ready = [&] { return quit.load() || generation.load(std::memory_order_acquire) != seen; };
-            // Woken ahead of a run, a worker stays awake for it a while; otherwise it spins a little
-            // before it sleeps, since waking a sleeping thread costs more than a band of a small frame.
-            if (!Spin(ready, eager ? std::chrono::microseconds(300) : std::chrono::microseconds(20))) {
-                std::unique_lock<std::mutex> lock(mutex);
-                start.wait(lock, ready);
+            auto ready = [&] { return quit.load() || signal.load(std::memory_order_acquire) != seen; };
+            // Waking a sleeping thread costs more than a band of a small frame: a worker spins a little
+            // before it sleeps.
+            if (!Spin(ready, std::chrono::microseconds(50))) {
+                sleepers.fetch_add(1);
+                {
+                    std::unique_lock<std::mutex> lock(mutex);
+                    start.wait(lock, ready);
+                }
+                sleepers.fetch_sub(1);
             }
             if (quit) return;
-            seen = generation.load(std::memory_order_acquire);
+            seen = signal.load(std::memory_order_acquire);
             active.fetch_add(1);
-            const bool joined = open.load();
-            if (joined) Share();
+            if (open.load()) Contribute(thread);
             active.fetch_sub(1);
-            eager = !joined;
         }
     }
 
@@ -299,28 +561,74 @@ struct SoftBands::State {
         }
     }
 
-    void Wake() {
-        {
-            std::lock_guard<std::mutex> lock(mutex);
-            generation.fetch_add(1, std::memory_order_acq_rel);
+    // Closes the recording, draws what is left on this thread and the workers, and clears it.
+    void Finish() {
+        if (!open.load(std::memory_order_relaxed)) return;
+        Publish(true);
+        closed.store(true);
+        if (entryCount > 0) {
+            Signal();
+            for (int i = 0; !AllDone(); ++i) {
+                if (DriveBands(0)) continue;
+                AskSplit();
+                // The bands left are held by workers; one the system holds back may be waiting for this
+                // core.
+                Pause();
+                if (i > 256) std::this_thread::yield();
+            }
         }
-        start.notify_all();
+        // Workers that joined late leave at once; none may still look at what is about to be cleared.
+        open.store(false);
+        for (int i = 0; active.load() != 0; ++i) {
+            Pause();
+            if (i > 256) std::this_thread::yield();
+        }
+        contexts.clear();
+        setups.clear();
+        keeps.clear();
+        draws.clear();
+        lightings.clear();
+        bytes.clear();
+        fills.clear();
+        entryCount = 0;
+    }
+
+    // Records an entry for the draw just recorded or the fill, the rows of a fill at once.
+    void Add(uint32_t draw, uint32_t first, uint32_t count, int height, const SoftRect *fill) {
+        Entry &e = NewEntry();
+        e.draw = draw;
+        e.first = first;
+        e.count = count;
+        e.height = height;
+        if (fill) {
+            e.top = fill->top;
+            e.bottom = fill->bottom;
+        }
+        e.state.store(fill ? 2 : 0, std::memory_order_relaxed);
     }
 };
 
 SoftBands::SoftBands(int threads) : state_(std::make_unique<State>()) {
-    state_->threads = std::max(2, threads);
-    state_->bands = state_->threads * kBandsPerThread;
-    for (int i = 1; i < state_->threads; ++i)
-        state_->workers.emplace_back([this] { state_->Work(); });
+    State &s = *state_;
+    s.threads = std::max(2, threads);
+    s.bands = s.threads * kBandsPerThread;
+    s.slots = 4 * s.bands;
+    s.band = std::make_unique<State::BandState[]>(static_cast<size_t>(s.slots));
+    s.contexts.reserve(64);
+    s.setups.reserve(64);
+    s.draws.reserve(1024);
+    s.lightings.reserve(16);
+    s.bytes.reserve(1 << 18);
+    s.fills.reserve(16);
+    s.Reserve(1024);
+    for (int i = 1; i < s.threads; ++i)
+        s.workers.emplace_back([this, i] { state_->Work(i); });
 }
 
 SoftBands::~SoftBands() {
-    {
-        std::lock_guard<std::mutex> lock(state_->mutex);
-        state_->quit = true;
-    }
-    state_->start.notify_all();
+    state_->Finish();
+    state_->quit = true;
+    state_->Signal();
     for (std::thread &t : state_->workers)
         t.join();
 }
@@ -329,93 +637,75 @@ int SoftBands::threads() const {
     return state_->threads;
 }
 
-void SoftBands::draw(const SoftRaster::Context &ctx, std::initializer_list<std::shared_ptr<const SoftResource>> keep,
-                     const SoftGeometry::Setup &setup, const SoftGeometry::Lighting *lighting,
-                     SoftPrimitive primitive, uint32_t primitiveCount, const uint8_t *vertices, uint32_t stride,
-                     uint32_t vertexBytes) {
+bool SoftBands::draw(const SoftRaster::Context &ctx, const SoftGeometry::Setup &setup,
+                     const SoftGeometry::Lighting *lighting, SoftPrimitive primitive, uint32_t primitiveCount,
+                     const uint8_t *vertices, uint32_t stride, uint32_t vertexBytes) {
     State &s = *state_;
+    const uint32_t n = SoftGeometry::VertexCount(primitive, primitiveCount);
+    if (n == 0) return false;
+    const size_t size = static_cast<size_t>(n - 1) * stride + vertexBytes;
+    s.Room(1, 1, lighting ? 1 : 0, size, (primitiveCount + SoftGeometry::kRun - 1) / SoftGeometry::kRun, 0);
+    if (!s.open.load(std::memory_order_relaxed)) s.Open();
     // Consecutive draws mostly share their context: it is kept once.
-    if (s.contexts.empty() || !(s.contexts.back() == ctx)) {
-        s.contexts.push_back(ctx);
-        for (const auto &k : keep)
-            if (k) s.keeps.push_back(k);
-    }
-    DrawRecord d{static_cast<uint32_t>(s.contexts.size() - 1), -1, primitive, stride, s.bytes.size(), setup};
+    const bool fresh = s.contexts.empty() || !(s.contexts.back() == ctx);
+    if (fresh) s.contexts.push_back(ctx);
+    if (s.setups.empty() || !SameSetup(s.setups.back(), setup)) s.setups.push_back(setup);
+    // What the next draws will write.
+    WillWrite(s.draws.data() + s.draws.size() + 4);
+    WillWrite(s.bytes.data() + s.bytes.size() + size + 256);
+    WillWrite(s.entries.get() + s.entryCount + 4);
+    DrawRecord d{static_cast<uint32_t>(s.contexts.size() - 1), static_cast<uint32_t>(s.setups.size() - 1), -1,
+                 primitive, stride, s.bytes.size()};
     if (lighting) {
         d.lighting = static_cast<int32_t>(s.lightings.size());
         s.lightings.push_back(*lighting);
     }
-    const uint32_t n = SoftGeometry::VertexCount(primitive, primitiveCount);
-    if (n == 0) return;
-    s.bytes.insert(s.bytes.end(), vertices, vertices + static_cast<size_t>(n - 1) * stride + vertexBytes);
+    s.bytes.insert(s.bytes.end(), vertices, vertices + size);
     const uint32_t index = static_cast<uint32_t>(s.draws.size());
     s.draws.push_back(d);
-    for (uint32_t first = 0; first < primitiveCount; first += SoftGeometry::kRun) {
-        Run &run = s.NewRun();
-        run.draw = index;
-        run.first = first;
-        run.count = std::min(SoftGeometry::kRun, primitiveCount - first);
-        run.state.store(0, std::memory_order_relaxed);
-    }
+    for (uint32_t first = 0; first < primitiveCount; first += SoftGeometry::kRun)
+        s.Add(index, first, std::min(SoftGeometry::kRun, primitiveCount - first), ctx.height, nullptr);
+    s.Publish(false);
+    return fresh;
+}
+
+void SoftBands::hold(std::initializer_list<std::shared_ptr<const SoftResource>> keep) {
+    for (const auto &k : keep)
+        if (k) state_->keeps.push_back(k);
 }
 
 void SoftBands::fillColor(uint32_t *pixels, int width, int height, const SoftRect &r, uint32_t color,
                           std::shared_ptr<const SoftResource> keep) {
     State &s = *state_;
+    s.Room(0, 0, 0, 0, 1, 1);
+    if (!s.open.load(std::memory_order_relaxed)) s.Open();
     s.fills.push_back({pixels, nullptr, width, height, r, color, 0});
-    Run &run = s.NewRun();
-    run.draw = Run::kFill;
-    run.first = static_cast<uint32_t>(s.fills.size() - 1);
-    run.state.store(2, std::memory_order_relaxed);
+    s.Add(Entry::kFill, static_cast<uint32_t>(s.fills.size() - 1), 0, height, &r);
     s.keeps.push_back(std::move(keep));
+    s.Publish(false);
 }
 
 void SoftBands::fillDepth(float *depth, int width, int height, const SoftRect &r, float z,
                           std::shared_ptr<const SoftResource> keep) {
     State &s = *state_;
+    s.Room(0, 0, 0, 0, 1, 1);
+    if (!s.open.load(std::memory_order_relaxed)) s.Open();
     s.fills.push_back({nullptr, depth, width, height, r, 0, z});
-    Run &run = s.NewRun();
-    run.draw = Run::kFill;
-    run.first = static_cast<uint32_t>(s.fills.size() - 1);
-    run.state.store(2, std::memory_order_relaxed);
+    s.Add(Entry::kFill, static_cast<uint32_t>(s.fills.size() - 1), 0, height, &r);
     s.keeps.push_back(std::move(keep));
+    s.Publish(false);
 }
 
 bool SoftBands::pending() const {
-    return state_->runCount > 0;
+    return state_->entryCount > 0;
 }
 
 void SoftBands::prepare() {
-    state_->Wake();
+    if (!state_->open.load(std::memory_order_relaxed)) state_->Open();
 }
 
 void SoftBands::run() {
-    State &s = *state_;
-    if (s.runCount == 0) return;
-    s.nextSetup.store(0, std::memory_order_relaxed);
-    s.nextBand.store(0, std::memory_order_relaxed);
-    s.bandsDone.store(0, std::memory_order_relaxed);
-    s.open.store(true);
-    s.Wake();
-    s.Share();
-    auto done = [&] { return s.bandsDone.load(std::memory_order_acquire) == static_cast<uint32_t>(s.bands); };
-    if (!State::Spin(done, std::chrono::microseconds(200))) {
-        std::unique_lock<std::mutex> lock(s.mutex);
-        s.finished.wait(lock, done);
-    }
-    // Workers that joined late leave at once; none may still look at what is about to be cleared.
-    s.open.store(false);
-    for (int i = 0; s.active.load() != 0; ++i) {
-        Pause();
-        if (i > 4096) std::this_thread::yield();
-    }
-    s.contexts.clear();
-    s.keeps.clear();
-    s.draws.clear();
-    s.lightings.clear();
-    s.bytes.clear();
-    s.fills.clear();
-    s.runCount = 0;
+    state_->Finish();
 }
 
 } // namespace Host

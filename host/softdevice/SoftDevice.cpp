@@ -214,9 +214,11 @@ SoftResult SoftDevice::setViewport(const SoftViewport &vp) {
     return SoftResult::Ok;
 }
 
-SoftResult SoftDevice::setTexture(int stage, std::shared_ptr<SoftTexture> texture) {
+SoftResult SoftDevice::setTexture(int stage, const std::shared_ptr<SoftTexture> &texture) {
     if (stage < 0 || stage > 1) return SoftResult::InvalidCall;
-    textures_[stage] = std::move(texture);
+    // Binding the bound texture again leaves its count alone: an atomic count costs more than a draw
+    // when other threads draw beside this one.
+    if (textures_[stage] != texture) textures_[stage] = texture;
     return SoftResult::Ok;
 }
 
@@ -377,10 +379,12 @@ SoftResult SoftDevice::drawVertices(SoftPrimitive primitive, uint32_t count, con
         for (int st = 0; st < 2; ++st)
             samplesTarget = samplesTarget || (ctx.tex[st].levels > 0 && textures_[st]->isRenderTarget());
         if (!samplesTarget) {
-            bands_->draw(ctx,
-                         {target_, ctx.depth ? depth_ : nullptr, ctx.tex[0].levels ? textures_[0] : nullptr,
-                          ctx.tex[1].levels ? textures_[1] : nullptr},
-                         setup, lit ? &lighting : nullptr, primitive, count, base, stride, VertexStride(layout_));
+            // The resources are held once for a run of draws that share the context: touching their
+            // counts on every draw costs more than the draw's recording.
+            if (bands_->draw(ctx, setup, lit ? &lighting : nullptr, primitive, count, base, stride,
+                             VertexStride(layout_)))
+                bands_->hold({target_, ctx.depth ? depth_ : nullptr, ctx.tex[0].levels ? textures_[0] : nullptr,
+                              ctx.tex[1].levels ? textures_[1] : nullptr});
             return SoftResult::Ok;
         }
         bands_->run();

@@ -70,7 +70,7 @@ public:
     SoftRenderState &renderState() { return state_; }
     SoftStageState &stage(int index) { return stages_[index & 1]; } // stages 0 and 1
     // Binds a texture (null: none) to stage 0 or 1. InvalidCall for another stage.
-    SoftResult setTexture(int stage, std::shared_ptr<SoftTexture> texture);
+    SoftResult setTexture(int stage, const std::shared_ptr<SoftTexture> &texture);
     std::shared_ptr<SoftTexture> texture(int stage) const { return textures_[stage & 1]; }
     void setTransform(SoftTransformKind kind, const SoftMatrix &m) {
         transforms_[static_cast<int>(kind)] = m;

@@ -944,4 +944,103 @@ TEST(SoftDeviceBands, BandedDrawingAndBothKernelFormsGiveTheSingleThreadFramePix
     }
 }
 
+// A long scene: thousands of small draws that change texture, blend and transform from one to the next,
+// and a batch of vertices larger than the bands keep at first. Banded, the recording outgrows its stores
+// in the middle of the scene and what was recorded is drawn before it goes on, while the workers draw
+// from it as it comes.
+std::vector<uint32_t> LongFrame(SoftLibrary &lib, int threads) {
+    constexpr int kW = 131, kH = 101;
+    SoftPresentParams p;
+    p.width = kW;
+    p.height = kH;
+    std::unique_ptr<SoftDevice> dev;
+    EXPECT_EQ(lib.createDevice(p, dev), SoftResult::Ok);
+    if (!dev) return {};
+    dev->setDrawThreads(threads);
+    std::shared_ptr<SoftTexture> textures[3];
+    for (int k = 0; k < 3; ++k) {
+        EXPECT_EQ(dev->createTexture(16, 16, 1, SoftFormat::A8R8G8B8, SoftPool::Managed, false, textures[k]),
+                  SoftResult::Ok);
+        SoftLockedRect lr;
+        EXPECT_EQ(textures[k]->lock(0, lr), SoftResult::Ok);
+        const std::vector<uint32_t> px = Noise(16 * 16, 31u + k);
+        for (int y = 0; y < 16; ++y)
+            std::memcpy(lr.bits + y * lr.pitch, &px[static_cast<size_t>(y) * 16], 16 * 4u);
+        EXPECT_EQ(textures[k]->unlock(0), SoftResult::Ok);
+    }
+    struct V {
+        float x, y, z;
+        uint32_t c;
+        float u, v;
+    };
+    SoftMatrix proj, view;
+    proj.m[0] = 2.0f / kW;
+    proj.m[5] = 2.0f / kH;
+    view.m[12] = -kW / 2.0f;
+    view.m[13] = kH / 2.0f;
+    dev->setTransform(SoftTransformKind::Projection, proj);
+    dev->setTransform(SoftTransformKind::View, view);
+    dev->setVertexLayout(kVertexPosition | kVertexDiffuse | kVertexTex1);
+    SoftRenderState &rs = dev->renderState();
+    rs.cull = SoftCull::None;
+    rs.blendEnable = true;
+    rs.srcBlend = SoftBlend::SrcAlpha;
+    EXPECT_EQ(dev->beginScene(), SoftResult::Ok);
+    dev->clear(nullptr, 0, true, false, 0xFF204060, 1);
+    uint32_t seed = 7;
+    auto next = [&seed] {
+        seed = seed * 1664525u + 1013904223u;
+        return seed >> 8;
+    };
+    for (int i = 0; i < 3000; ++i) {
+        dev->setTexture(0, textures[i % 3]);
+        rs.destBlend = i % 5 == 0 ? SoftBlend::One : SoftBlend::InvSrcAlpha;
+        dev->stage(0).magFilter = dev->stage(0).minFilter = i % 7 == 0 ? SoftFilter::Linear : SoftFilter::Point;
+        const float a = static_cast<float>(next() % 628) / 100, c = std::cos(a), sn = std::sin(a);
+        SoftMatrix world;
+        world.m[0] = c;
+        world.m[1] = sn;
+        world.m[4] = -sn;
+        world.m[5] = c;
+        world.m[12] = static_cast<float>(next() % kW);
+        world.m[13] = -static_cast<float>(next() % kH);
+        dev->setTransform(SoftTransformKind::World, i % 4 == 0 ? world : SoftMatrix{});
+        const float x = static_cast<float>(next() % kW) - 8.5f, y = -(static_cast<float>(next() % kH) - 8.5f);
+        const uint32_t col = 0x80000000u | (next() & 0xFFFFFF);
+        const std::vector<V> quad{{x, y, 0, col, 0, 0}, {x + 11, y, 0, col, 1, 0}, {x, y - 9, 0, col, 0, 1},
+                                  {x + 11, y - 9, 0, col, 1, 1}};
+        EXPECT_EQ(dev->draw(SoftPrimitive::TriangleStrip, 2, quad.data(), sizeof(V)), SoftResult::Ok);
+    }
+    // One batch of 12,000 triangles: more vertex bytes than the bands keep room for at first.
+    dev->setTransform(SoftTransformKind::World, SoftMatrix{});
+    std::vector<V> batch;
+    for (int i = 0; i < 12000; ++i) {
+        const float x = static_cast<float>(next() % kW), y = -static_cast<float>(next() % kH);
+        const uint32_t col = 0x30000000u | (next() & 0xFFFFFF);
+        batch.insert(batch.end(), {{x, y, 0, col, 0, 0}, {x + 5, y - 1, 0, col, 1, 0}, {x + 1, y - 6, 0, col, 0, 1}});
+    }
+    EXPECT_EQ(dev->draw(SoftPrimitive::TriangleList, 12000, batch.data(), sizeof(V)), SoftResult::Ok);
+    EXPECT_EQ(dev->endScene(), SoftResult::Ok);
+    const uint32_t *px = dev->backBuffer()->argb();
+    return std::vector<uint32_t>(px, px + kW * kH);
+}
+
+TEST(SoftDeviceBands, ALongSceneThatOutgrowsTheRecordingDrawsAsOneThreadDrawsIt) {
+    auto lib = SoftLibrary::Open(SoftFlavour::Nine);
+    ASSERT_TRUE(lib);
+    const std::vector<uint32_t> reference = LongFrame(*lib, 1);
+    ASSERT_FALSE(reference.empty());
+    std::vector<uint32_t> colours(reference);
+    std::sort(colours.begin(), colours.end());
+    EXPECT_GT(std::unique(colours.begin(), colours.end()) - colours.begin(), 5000);
+    for (const int threads : {2, 5, 8}) {
+        const std::vector<uint32_t> frame = LongFrame(*lib, threads);
+        ASSERT_EQ(frame.size(), reference.size());
+        size_t differ = 0, first = 0;
+        for (size_t i = 0; i < frame.size(); ++i)
+            if (frame[i] != reference[i] && differ++ == 0) first = i;
+        EXPECT_EQ(differ, 0u) << threads << " threads: first at x " << first % 131 << " y " << first / 131;
+    }
+}
+
 } // namespace
