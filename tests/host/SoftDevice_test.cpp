@@ -91,6 +91,16 @@ std::vector<uint32_t> Noise(int n, uint32_t seed) {
     return v;
 }
 
+// Projection and view that put (x, -y) at pixel (x, y) of a w x h target.
+void UsePixelSpace(SoftDevice &dev, int w, int h) {
+    SoftMatrix proj, view;
+    proj.m[0] = 2.0f / static_cast<float>(w);
+    proj.m[5] = 2.0f / static_cast<float>(h);
+    view.m[12] = -static_cast<float>(w) / 2.0f;
+    view.m[13] = static_cast<float>(h) / 2.0f;
+    dev.setTransform(SoftTransformKind::Projection, proj);
+    dev.setTransform(SoftTransformKind::View, view);
+}
 TEST_F(SoftDeviceTest, ClearFillsTheViewportAndOnlyTheGivenRectangles) {
     EXPECT_EQ(dev->clear(nullptr, 0, true, false, 0x11223344, 1), SoftResult::Ok);
     EXPECT_EQ(Pixel(0, 0), 0x11223344u);
@@ -153,13 +163,7 @@ TEST_F(SoftDeviceTest, UntransformedOrthographicDrawMatchesPixelsWithTheHalfPixe
     const std::vector<uint32_t> src = Noise(w * h, 3);
     dev->setTexture(0, Texture(w, h, src));
     dev->setVertexLayout(kVertexPosition | kVertexDiffuse | kVertexTex1);
-    SoftMatrix proj, view;
-    proj.m[0] = 2.0f / 64;
-    proj.m[5] = 2.0f / 48;
-    view.m[12] = -32;
-    view.m[13] = 24;
-    dev->setTransform(SoftTransformKind::Projection, proj);
-    dev->setTransform(SoftTransformKind::View, view);
+    UsePixelSpace(*dev, 64, 48);
     const float x0 = 10 - 0.5f, x1 = 10 + w - 0.5f, y0 = -(20 - 0.5f), y1 = -(20 + h - 0.5f);
     const V v[4] = {
         {x0, y0, 0, ~0u, 0, 0}, {x1, y0, 0, ~0u, 1, 0}, {x0, y1, 0, ~0u, 0, 1}, {x1, y1, 0, ~0u, 1, 1}};
@@ -843,13 +847,8 @@ std::vector<uint32_t> BusyFrame(SoftLibrary &lib, int threads, bool wide) {
         EXPECT_EQ(dev->draw(prim, count, v.data(), sizeof(v[0])), SoftResult::Ok);
     };
     dev->setVertexLayout(kVertexPosition | kVertexDiffuse | kVertexTex1);
-    SoftMatrix proj, view, world;
-    proj.m[0] = 2.0f / kW;
-    proj.m[5] = 2.0f / kH;
-    view.m[12] = -kW / 2.0f;
-    view.m[13] = kH / 2.0f;
-    dev->setTransform(SoftTransformKind::Projection, proj);
-    dev->setTransform(SoftTransformKind::View, view);
+    SoftMatrix world;
+    UsePixelSpace(*dev, kW, kH);
     dev->setTexture(0, noise);
     st.magFilter = st.minFilter = SoftFilter::Linear;
     st.addressU = st.addressV = SoftAddress::Clamp;
@@ -973,13 +972,7 @@ std::vector<uint32_t> LongFrame(SoftLibrary &lib, int threads) {
         uint32_t c;
         float u, v;
     };
-    SoftMatrix proj, view;
-    proj.m[0] = 2.0f / kW;
-    proj.m[5] = 2.0f / kH;
-    view.m[12] = -kW / 2.0f;
-    view.m[13] = kH / 2.0f;
-    dev->setTransform(SoftTransformKind::Projection, proj);
-    dev->setTransform(SoftTransformKind::View, view);
+    UsePixelSpace(*dev, kW, kH);
     dev->setVertexLayout(kVertexPosition | kVertexDiffuse | kVertexTex1);
     SoftRenderState &rs = dev->renderState();
     rs.cull = SoftCull::None;
