@@ -75,6 +75,11 @@ public:
     static void flushPending();
     // Draw calls the stream has made in this process (each is one run).
     static long getStreamDrawCount();
+    // Clears the frame to OpenGL's clear colour. With a size (the frame's, while the view puts each unit
+    // on one pixel of the window from its lower left corner and nothing but blending decides what a draw
+    // writes) the clear waits for what is drawn next and is left out where quads drawn without blending
+    // cover the frame; without, it clears at once.
+    static void clearFrame(int width, int height);
 
     // One vertex of that stream: position and texture coordinate as OpenGL takes them, and colour.
     struct StreamVertex {
@@ -97,8 +102,9 @@ protected:
 private:
     bool applyTexture(int index);
     void applyColour(bool blended, float alpha);
-    // Room for count vertices of the stream in a run of this texture, blend, sampling and primitive.
-    StreamVertex *queue(int texture, bool blended, bool nearest, bool quads, int count);
+    // Room for count vertices of the stream in a run of this texture, blend, sampling and primitive;
+    // opaque: the part's texels and colour are opaque.
+    StreamVertex *queue(int texture, bool blended, bool opaque, bool nearest, bool quads, int count);
     static void queueColour(const float rgba[4]);
     // Forgets the stream without drawing it (its context is going or gone).
     static void dropPending();
@@ -111,6 +117,8 @@ private:
     int levels_[kMaxTiles] = {};
     bool filterDirty_[kMaxTiles];
     bool wrapDirty_[kMaxTiles];
+    // Every texel of the texture is opaque (one without alpha, or every alpha byte 255).
+    bool opaque_[kMaxTiles] = {};
     bool colorNotWhite_ = false;
     unsigned framebuffer_ = 0, depthBuffer_ = 0;
 };

@@ -59,6 +59,9 @@ public:
     // fractional shift or stretched viewport): a part drawn unscaled at whole coordinates then samples
     // texel centres only, where filtering cannot change a texel.
     bool isPixelExact() const { return viewExact_ && !clipViewport_; }
+    // True while a draw writes the colour and alpha that its texels and colours give (no pixel shader, no
+    // 3D pass with its lighting and depth test).
+    bool drawsPlainColours() const { return !pixelShader_ && !pass3D_; }
     int getViewWidth() const { return viewWidth_; }
     int getViewHeight() const { return viewHeight_; }
     // The game area of the back buffer as RGBA pixels (rows from the top, alpha 255).
@@ -92,6 +95,7 @@ private:
     int viewWidth_ = 0, viewHeight_ = 0;
     bool renderingIntoPicture_ = false;
     bool viewExact_ = false, clipViewport_ = false, screenSpaceSavedExact_ = false;
+    bool pass3D_ = false; // lighting or the depth test may be on
     float pictureViewHeight_ = 0;
     float projection_[16], view_[16];
 };
