@@ -18,6 +18,7 @@
 #include <cstring>
 #include <memory>
 #include <string>
+#include <vector>
 
 namespace {
 
@@ -104,7 +105,10 @@ int main(int argc, char **argv) {
         SDL_QuitSubSystem(SDL_INIT_VIDEO);
         return 0;
     }
-    benchmark::Initialize(&argc, argv);
+    // Best of interleaved repetitions: a change of load on the shared machine falls on both sides alike.
+    std::vector<char *> args = InterleavedRepetitions(argc, argv, 5);
+    int count = int(args.size()) - 1;
+    benchmark::Initialize(&count, args.data());
     TimeKeepingReporter reporter;
     benchmark::RunSpecifiedBenchmarks(&reporter);
     benchmark::Shutdown();

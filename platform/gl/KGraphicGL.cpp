@@ -381,6 +381,12 @@ void KGraphicGL::clearFrame(int width, int height) {
 }
 
 void KGraphicGL::flushPending() {
+    drawRun();
+    // Whatever comes next may reach the rest of a waiting clear.
+    if (state.clear.pending) issueClear();
+}
+
+void KGraphicGL::drawRun() {
     Stream &s = state.stream;
     if (s.vertices.empty()) {
         if (state.clear.pending) settleClear(nullptr);
@@ -414,7 +420,7 @@ KGraphicGL::StreamVertex *KGraphicGL::queue(int texture, bool blended, bool opaq
     if (s.picture && (s.picture != this || s.texture != texture || s.blended != blended ||
                       s.source != source || s.dest != dest || s.nearest != nearest || s.mode != mode ||
                       s.vertices.size() + size_t(count) > kMaxStreamVertices))
-        flushPending();
+        drawRun(); // the next run may cover the rest of a waiting clear
     // An opaque part whose blend keeps an opaque source as it is draws the same without the blend.
     opaque = opaque && blended && KeepsOpaqueSource(source, dest) && state.window &&
              state.window->drawsPlainColours();
@@ -732,12 +738,14 @@ void KGraphicGL::drawImageTwoTextures(float sx0, float sy0, float sx1, float sy1
 void KGraphicGL::storeTexture(int index, int width, int height, const uint32_t *rgba) {
     flushPending();
     const GLenum target = width != height ? GL_TEXTURE_RECTANGLE : GL_TEXTURE_2D;
-    const GLint format = alpha_ ? (trueColor_ ? GL_RGBA8 : GL_RGBA) : (trueColor_ ? GL_RGB8 : GL_RGB);
+    const bool alphaOne = !alpha_ && trueColor_ && state.window && state.window->hasTextureSwizzle();
+    const GLint format =
+        alpha_ || alphaOne ? (trueColor_ ? GL_RGBA8 : GL_RGBA) : (trueColor_ ? GL_RGB8 : GL_RGB);
     glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
     // Re-uploading a picture of unchanged size and format reuses its texture.
-    const bool reuse = names_[index] != 0 && formats_[index] == format && targets_[index] == int(target) &&
-                       texWidth_[index] == float(width) && texHeight_[index] == float(height) &&
-                       levels_[index] == 0;
+    const bool reuse = names_[index] != 0 && formats_[index] == format && alphaOne_[index] == alphaOne &&
+                       targets_[index] == int(target) && texWidth_[index] == float(width) &&
+                       texHeight_[index] == float(height) && levels_[index] == 0;
     if (!reuse) {
         releaseTexture(index);
         GLuint name = 0;
@@ -750,7 +758,9 @@ void KGraphicGL::storeTexture(int index, int width, int height, const uint32_t *
     } else {
         glTexImage2D(target, 0, format, width, height, 0, GL_RGBA, GL_UNSIGNED_BYTE, rgba);
         glTexParameteri(target, GL_TEXTURE_MAX_LEVEL, 0);
+        if (alphaOne) glTexParameteri(target, GL_TEXTURE_SWIZZLE_A, GL_ONE);
     }
+    alphaOne_[index] = alphaOne;
     formats_[index] = format;
     targets_[index] = int(target);
     levels_[index] = 0;
@@ -773,7 +783,7 @@ void KGraphicGL::storeMipLevel(int level, int width, int height, const uint32_t 
     glTexImage2D(GL_TEXTURE_2D, level, formats_[0], width, height, 0, GL_RGBA, GL_UNSIGNED_BYTE, rgba);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAX_LEVEL, level);
     levels_[0] = level;
-    opaque_[0] = opaque_[0] && (formats_[0] == GL_RGB8 || formats_[0] == GL_RGB ||
+    opaque_[0] = opaque_[0] && (formats_[0] == GL_RGB8 || formats_[0] == GL_RGB || alphaOne_[0] ||
                                 AllOpaque(rgba, size_t(width) * size_t(height)));
     filterDirty_[0] = true;
     glBindTexture(GL_TEXTURE_2D, 0);
@@ -787,7 +797,7 @@ void KGraphicGL::releaseTexture(int index) {
     const GLuint name = names_[index];
     glDeleteTextures(1, &name);
     names_[index] = 0;
-    opaque_[index] = false;
+    opaque_[index] = alphaOne_[index] = false;
     formats_[index] = kNone;
     levels_[index] = 0;
     texWidth_[index] = texHeight_[index] = 1.0f;
@@ -801,6 +811,9 @@ bool KGraphicGL::readTexture(int index, std::vector<uint32_t> &rgba) {
     glPixelStorei(GL_PACK_ALIGNMENT, 1);
     glBindTexture(target, names_[index]);
     glGetTexImage(target, 0, GL_RGBA, GL_UNSIGNED_BYTE, rgba.data());
+    if (alphaOne_[index])
+        for (uint32_t &texel : rgba)
+            texel |= 0xFF000000u;
     glBindTexture(target, 0);
     forgetCachedState();
     return true;

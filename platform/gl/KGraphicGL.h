@@ -106,6 +106,8 @@ private:
     // opaque: the part's texels and colour are opaque.
     StreamVertex *queue(int texture, bool blended, bool opaque, bool nearest, bool quads, int count);
     static void queueColour(const float rgba[4]);
+    // Draws the queued run; a waiting clear that it leaves a part of waits on for the next run.
+    static void drawRun();
     // Forgets the stream without drawing it (its context is going or gone).
     static void dropPending();
     void activateTarget();
@@ -119,6 +121,9 @@ private:
     bool wrapDirty_[kMaxTiles];
     // Every texel of the texture is opaque (one without alpha, or every alpha byte 255).
     bool opaque_[kMaxTiles] = {};
+    // A picture without alpha stored with four channels, its alpha read as one: software rasterisers
+    // sample four bytes a texel faster than three.
+    bool alphaOne_[kMaxTiles] = {};
     bool colorNotWhite_ = false;
     unsigned framebuffer_ = 0, depthBuffer_ = 0;
 };

@@ -230,6 +230,8 @@ bool KWindowGL::createWindowAndDevice(int width, int height, int bitDepth, bool 
     log("display adapter supports %dx%d textures", maxTexture, maxTexture);
 
     const char *extensions = GLText(GL_EXTENSIONS);
+    textureSwizzle_ = glVersion_ >= 3.3 || Has(extensions, "GL_ARB_texture_swizzle") ||
+                      Has(extensions, "GL_EXT_texture_swizzle");
     nonSquareTextures_ = Has(extensions, "GL_NV_texture_rectangle") ||
                          Has(extensions, "GL_EXT_texture_rectangle") ||
                          Has(extensions, "GL_ARB_texture_rectangle");

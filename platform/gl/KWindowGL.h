@@ -38,6 +38,8 @@ public:
 
     // Capabilities found by creation.
     bool hasRectangleTextures() const { return nonSquareTextures_; }
+    // Texture swizzles (a texture's alpha read as one).
+    bool hasTextureSwizzle() const { return textureSwizzle_; }
     bool hasVerticalSyncControl() const { return vsyncControl_; }
     bool hasMultitexture() const { return multitexture_; }
     int getClampMode() const { return clampMode_; } // 0 none, 1 SGIS extension, 2 version 1.2 or EXT
@@ -96,6 +98,7 @@ private:
     bool renderingIntoPicture_ = false;
     bool viewExact_ = false, clipViewport_ = false, screenSpaceSavedExact_ = false;
     bool pass3D_ = false; // lighting or the depth test may be on
+    bool textureSwizzle_ = false;
     float pictureViewHeight_ = 0;
     float projection_[16], view_[16];
 };

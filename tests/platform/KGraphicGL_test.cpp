@@ -390,7 +390,7 @@ TEST_F(GLPictures, WaitingClearGivesTheFrameOfAClearMadeAtOnce) {
             stale->drawImageRect(0, 0, kWidth, kHeight, 0, 0, false, false);
             if (!waiting) window->setAlphaTest(true, 0);
             window->setView2D(0, 0, 0, 1, true);
-            window->setAlphaTest(false, 0);
+            if (!waiting) window->setAlphaTest(false, 0);
             c.draw();
             frames[waiting] = Frame();
         }
@@ -421,6 +421,9 @@ TEST_F(GLPictures, OpaquePartsGiveTheBlendedPixelsAndTranslucentOnesStillBlend) 
         kWidth, kHeight, [](int, int) { return Rgb(0, 0, 200); }, false, false);
     auto solid = Picture(
         16, 16, [](int, int) { return Rgb(200, 100, 0); }, false, false);
+    // Words whose alpha bytes are 0: a picture without alpha ignores them.
+    auto solidAlphaBytesZero = Picture(
+        16, 16, [](int, int) { return Rgb(200, 100, 0) & 0xFFFFFFu; }, false, false);
     auto solidWithAlpha = Picture(
         16, 16, [](int, int) { return Rgb(200, 100, 0); }, true, false);
     auto halfAlpha = Picture(
@@ -436,6 +439,8 @@ TEST_F(GLPictures, OpaquePartsGiveTheBlendedPixelsAndTranslucentOnesStillBlend) 
     const Case cases[] = {
         {"opaque, no alpha channel", solid.get(), 1, 1, 1, false},
         {"opaque texels with alpha", solidWithAlpha.get(), 1, 1, 1, false},
+        {"no alpha channel, alpha bytes 0", solidAlphaBytesZero.get(), 1, 1, 1, false},
+        {"no alpha channel, translucent draw", solidAlphaBytesZero.get(), 1, 0.5f, 0.5f, false},
         {"opaque, premultiplied blend", solid.get(), 2, 1, 1, false},
         {"translucent texels", halfAlpha.get(), 1, 1, 128 / 255.0f, false},
         {"opaque texels, translucent draw", solidWithAlpha.get(), 1, 0.5f, 0.5f, false},
