@@ -29,8 +29,12 @@ bool OffscreenVideo() {
     return driver && std::strcmp(driver, "offscreen") == 0;
 }
 
+// Frames drawn before the measured ones on each side: a new context compiles the driver's code for each
+// drawing state it meets first, once, which is no part of the frames a game draws after.
+constexpr int kWarmUpFrames = 3;
+
 void BM_MireGLScene(benchmark::State &state) {
-    MeasureMireScene(state, K_OPENGL, "no OpenGL window");
+    MeasureMireScene(state, K_OPENGL, "no OpenGL window", kWarmUpFrames);
 }
 
 // SDL's renderer on a window of its own with the same context attributes as ours.
@@ -53,11 +57,15 @@ void BM_SdlOpenGLScene(benchmark::State &state) {
     const bool waitForFrame = OffscreenVideo() && finish;
     {
         SdlScene scene(renderer, width, height);
-        for (auto _ : state) {
+        const auto frame = [&] {
             scene.draw();
             SDL_RenderPresent(renderer);
             if (waitForFrame) finish();
-        }
+        };
+        for (int i = 0; i < kWarmUpFrames; ++i)
+            frame();
+        for (auto _ : state)
+            frame();
     }
     state.counters["fps"] = benchmark::Counter(double(state.iterations()), benchmark::Counter::kIsRate);
     SDL_DestroyRenderer(renderer);

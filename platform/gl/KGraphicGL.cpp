@@ -194,8 +194,10 @@ bool KeepsOpaqueSource(int source, int dest) {
 // A quad (four corners in order around it) that is an upright rectangle: the pixels whose centres lie
 // strictly inside it, which it covers under any rasterising rule. False for any other quad.
 bool CoveredPixels(const KGraphicGL::StreamVertex *v, int &x0, int &y0, int &x1, int &y1) {
-    const float minX = std::min({v[0].x, v[1].x, v[2].x, v[3].x}), maxX = std::max({v[0].x, v[1].x, v[2].x, v[3].x});
-    const float minY = std::min({v[0].y, v[1].y, v[2].y, v[3].y}), maxY = std::max({v[0].y, v[1].y, v[2].y, v[3].y});
+    const float minX = std::min({v[0].x, v[1].x, v[2].x, v[3].x}),
+                maxX = std::max({v[0].x, v[1].x, v[2].x, v[3].x});
+    const float minY = std::min({v[0].y, v[1].y, v[2].y, v[3].y}),
+                maxY = std::max({v[0].y, v[1].y, v[2].y, v[3].y});
     for (int i = 0; i < 4; ++i) {
         const KGraphicGL::StreamVertex &a = v[i], &b = v[(i + 1) % 4];
         if ((a.x != minX && a.x != maxX) || (a.y != minY && a.y != maxY)) return false;
@@ -413,7 +415,7 @@ void KGraphicGL::drawRun() {
 }
 
 KGraphicGL::StreamVertex *KGraphicGL::queue(int texture, bool blended, bool opaque, bool nearest, bool quads,
-                                             int count) {
+                                            int count) {
     Stream &s = state.stream;
     const int source = blended ? blendSource_ : 0, dest = blended ? blendDest_ : 0;
     const unsigned mode = quads ? GL_QUADS : GL_TRIANGLES;
@@ -559,8 +561,8 @@ bool KGraphicGL::queueBatchQuads(const float *positions, int stride, const float
     if (names_[0] == 0 || quads <= 0) return false;
     for (int q = 0; q < quads; ++q) {
         const float *quadColours = colours + size_t(q) * 16;
-        const bool opaque = opaque_[0] && quadColours[3] >= 1 && quadColours[7] >= 1 && quadColours[11] >= 1 &&
-                            quadColours[15] >= 1;
+        const bool opaque = opaque_[0] && quadColours[3] >= 1 && quadColours[7] >= 1 &&
+                            quadColours[11] >= 1 && quadColours[15] >= 1;
         StreamVertex *out = queue(0, true, opaque, false, true, 4);
         for (int k = 0; k < 4; ++k) {
             const size_t n = size_t(q * 4 + k);

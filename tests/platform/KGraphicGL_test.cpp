@@ -343,8 +343,9 @@ TEST_F(GLPictures, WaitingClearGivesTheFrameOfAClearMadeAtOnce) {
     // Opaque texels in a picture with alpha, and a translucent disc.
     auto opaqueWithAlpha = Picture(kWidth, kHeight, Blocks, true, false);
     auto disc = Picture(
-        64, 64, [](int x, int y) { return (x - 32) * (x - 32) + (y - 32) * (y - 32) < 900 ? 0x80FF8000u : 0u; },
-        true, false);
+        64, 64,
+        [](int x, int y) { return (x - 32) * (x - 32) + (y - 32) * (y - 32) < 900 ? 0x80FF8000u : 0u; }, true,
+        false);
     struct Case {
         const char *name;
         std::function<void()> draw;
