@@ -2,8 +2,10 @@
 // (render driver "opengl") drawing the same work, at 1360x768 and 1920x1080, on the same OpenGL driver
 // in the same run. Both sides present every frame (swap) and, on the offscreen video driver, where a
 // swap does not flush, wait for the frame to finish as our host does. Textures are in each side's native
-// format and uploaded once. Prints frames per second of both and the ratio for each size. Without an
-// OpenGL context (the dummy video driver, no EGL) it says so in one line and measures nothing.
+// format and uploaded once. Each side draws a few frames before the measured ones, and each measurement
+// is repeated in random order with the best kept. Prints frames per second of both and the ratio for
+// each size. Without an OpenGL context (the dummy video driver, no EGL) it says so in one line and
+// measures nothing.
 #include "bench/BenchTimes.h"
 #include "bench/StandardScene.h"
 #include "platform/KFactory.h"
