@@ -27,6 +27,9 @@ constexpr size_t kMaxStreamVertices = 6 * 4096;
 // pictures' transforms are applied before queueing, so runs of moved, turned and scaled parts merge.
 struct Stream {
     std::vector<KGraphicGL::StreamVertex> vertices;
+    // Four components a vertex, in their own array: runs of opaque white leave it out of the draw, and
+    // the driver fetches less for each vertex.
+    std::vector<float> colours;
     KGraphicGL *picture = nullptr;
     int texture = 0;
     bool blended = false;
@@ -37,7 +40,8 @@ struct Stream {
     // Sampled nearest although the picture filters: every part of the run lands texel centre on pixel
     // centre, where a filter gives the texel itself, only with more work for each pixel.
     bool nearest = false;
-    // GL_QUADS (four corners in order around each quad, each corner transformed once) or GL_TRIANGLES.
+    // GL_QUADS (four corners in order around each quad, each corner transformed once; drawn as two
+    // indexed triangles) or GL_TRIANGLES.
     unsigned mode = GL_QUADS;
     // Every vertex is opaque white: the texture replaces the colour and no colour array is needed.
     bool white = true;
@@ -166,7 +170,7 @@ void streamArrays(const Stream &s) {
         glDisableClientState(GL_COLOR_ARRAY);
     } else {
         glEnableClientState(GL_COLOR_ARRAY);
-        glColorPointer(4, GL_FLOAT, stride, base + offsetof(KGraphicGL::StreamVertex, r));
+        glColorPointer(4, GL_FLOAT, 0, s.colours.data());
         state.colourSet = true; // undefined after a draw with the colour array
     }
     KGraphicGL::arrayOwner = &state.stream;
@@ -178,6 +182,22 @@ bool AllOpaque(const uint32_t *rgba, size_t count) {
     for (size_t i = 0; i < count; ++i)
         all &= rgba[i];
     return all == 0xFF000000u;
+}
+
+// Two triangles for each quad of the stream, as OpenGL splits a quad (first, second and fourth corner,
+// then second, third and fourth): drivers that take quads only through a slower path draw the same
+// pixels from these.
+const GLushort *QuadIndices() {
+    static_assert(kMaxStreamVertices <= 65536, "16-bit indices");
+    static const std::vector<GLushort> indices = [] {
+        std::vector<GLushort> out;
+        out.reserve(kMaxStreamVertices / 4 * 6);
+        for (size_t q = 0; q < kMaxStreamVertices / 4; ++q)
+            for (size_t corner : {0, 1, 3, 1, 2, 3})
+                out.push_back(GLushort(q * 4 + corner));
+        return out;
+    }();
+    return indices.data();
 }
 
 bool IsWhole(float v) {
@@ -365,6 +385,7 @@ float KGraphicGL::getViewHeight() {
 void KGraphicGL::dropPending() {
     state.clear.pending = false;
     state.stream.vertices.clear();
+    state.stream.colours.clear();
     state.stream.picture = nullptr;
     if (arrayOwner == &state.stream) arrayOwner = nullptr;
 }
@@ -407,15 +428,21 @@ void KGraphicGL::drawRun() {
         setBlend(s.blended && !s.opaque, s.source, s.dest);
         setTexEnv(s.white ? GL_REPLACE : GL_MODULATE);
         streamArrays(s);
-        glDrawArrays(GLenum(s.mode), 0, GLsizei(s.vertices.size()));
+        const GLsizei count = GLsizei(s.vertices.size());
+        if (s.mode == GL_QUADS)
+            glDrawRangeElements(GL_TRIANGLES, 0, GLuint(count - 1), count / 4 * 6, GL_UNSIGNED_SHORT,
+                                QuadIndices());
+        else
+            glDrawArrays(GLenum(s.mode), 0, count);
         ++s.draws;
     }
     s.vertices.clear();
+    s.colours.clear();
     s.picture = nullptr;
 }
 
 KGraphicGL::StreamVertex *KGraphicGL::queue(int texture, bool blended, bool opaque, bool nearest, bool quads,
-                                            int count) {
+                                            int count, float *&colours) {
     Stream &s = state.stream;
     const int source = blended ? blendSource_ : 0, dest = blended ? blendDest_ : 0;
     const unsigned mode = quads ? GL_QUADS : GL_TRIANGLES;
@@ -440,6 +467,8 @@ KGraphicGL::StreamVertex *KGraphicGL::queue(int texture, bool blended, bool opaq
     s.opaque = s.opaque && opaque;
     const size_t at = s.vertices.size();
     s.vertices.resize(at + size_t(count));
+    s.colours.resize((at + size_t(count)) * 4);
+    colours = &s.colours[at * 4];
     return &s.vertices[at];
 }
 
@@ -563,18 +592,14 @@ bool KGraphicGL::queueBatchQuads(const float *positions, int stride, const float
         const float *quadColours = colours + size_t(q) * 16;
         const bool opaque = opaque_[0] && quadColours[3] >= 1 && quadColours[7] >= 1 &&
                             quadColours[11] >= 1 && quadColours[15] >= 1;
-        StreamVertex *out = queue(0, true, opaque, false, true, 4);
+        float *outColours = nullptr;
+        StreamVertex *out = queue(0, true, opaque, false, true, 4, outColours);
         for (int k = 0; k < 4; ++k) {
             const size_t n = size_t(q * 4 + k);
             const float *c = colours + n * 4;
-            out[k] = {positions[n * size_t(stride)],
-                      positions[n * size_t(stride) + 1],
-                      texcoords[n * 2],
-                      texcoords[n * 2 + 1],
-                      c[0],
-                      c[1],
-                      c[2],
-                      c[3]};
+            out[k] = {positions[n * size_t(stride)], positions[n * size_t(stride) + 1], texcoords[n * 2],
+                      texcoords[n * 2 + 1]};
+            std::copy(c, c + 4, outColours + k * 4);
             queueColour(c);
         }
     }
@@ -618,12 +643,14 @@ void KGraphicGL::drawTexturePart(int texture, float tx0, float ty0, float tx1, f
     float rgba[4] = {1, 1, 1, 1};
     if (colorNotWhite_) std::copy(color_, color_ + 4, rgba);
     if (blended) rgba[3] *= alpha;
-    StreamVertex *out = queue(texture, blended, opaque_[texture] && rgba[3] >= 1, nearest, true, 4);
+    float *colours = nullptr;
+    StreamVertex *out = queue(texture, blended, opaque_[texture] && rgba[3] >= 1, nearest, true, 4, colours);
     // Around the quad: top-left, top-right, bottom-right, bottom-left.
     static constexpr int kCorner[4] = {0, 1, 3, 2};
     for (int k = 0; k < 4; ++k) {
         const int i = kCorner[k];
-        out[k] = {xy[i * 2], xy[i * 2 + 1], uv[i * 2], uv[i * 2 + 1], rgba[0], rgba[1], rgba[2], rgba[3]};
+        out[k] = {xy[i * 2], xy[i * 2 + 1], uv[i * 2], uv[i * 2 + 1]};
+        std::copy(rgba, rgba + 4, colours + k * 4);
     }
     queueColour(rgba);
 }
@@ -635,12 +662,12 @@ void KGraphicGL::drawTextureTriangles(int texture, const float *xy, const float 
     triangles = std::min(triangles, kMaxClippedTriangles);
     float rgba[4] = {1, 1, 1, 1};
     if (colorNotWhite_) std::copy(color_, color_ + 4, rgba);
-    StreamVertex *out = queue(texture, true, false, false, false, triangles * 3);
-    for (int i = 0; i < triangles * 3; ++i)
-        out[i] = {xy[i * 2],        state.viewHeight - xy[i * 2 + 1],
-                  uv[i * 2] / divX, uv[i * 2 + 1] / divY,
-                  rgba[0],          rgba[1],
-                  rgba[2],          rgba[3]};
+    float *colours = nullptr;
+    StreamVertex *out = queue(texture, true, false, false, false, triangles * 3, colours);
+    for (int i = 0; i < triangles * 3; ++i) {
+        out[i] = {xy[i * 2], state.viewHeight - xy[i * 2 + 1], uv[i * 2] / divX, uv[i * 2 + 1] / divY};
+        std::copy(rgba, rgba + 4, colours + i * 4);
+    }
     queueColour(rgba);
 }
 

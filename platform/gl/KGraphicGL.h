@@ -81,9 +81,10 @@ public:
     // cover the frame; without, it clears at once.
     static void clearFrame(int width, int height);
 
-    // One vertex of that stream: position and texture coordinate as OpenGL takes them, and colour.
+    // One vertex of that stream: position and texture coordinate as OpenGL takes them (the colours are
+    // an array of their own).
     struct StreamVertex {
-        float x, y, u, v, r, g, b, a;
+        float x, y, u, v;
     };
 
 protected:
@@ -102,9 +103,10 @@ protected:
 private:
     bool applyTexture(int index);
     void applyColour(bool blended, float alpha);
-    // Room for count vertices of the stream in a run of this texture, blend, sampling and primitive;
-    // opaque: the part's texels and colour are opaque.
-    StreamVertex *queue(int texture, bool blended, bool opaque, bool nearest, bool quads, int count);
+    // Room for count vertices of the stream in a run of this texture, blend, sampling and primitive,
+    // and for their colours (four components each); opaque: the part's texels and colour are opaque.
+    StreamVertex *queue(int texture, bool blended, bool opaque, bool nearest, bool quads, int count,
+                        float *&colours);
     static void queueColour(const float rgba[4]);
     // Draws the queued run; a waiting clear that it leaves a part of waits on for the next run.
     static void drawRun();
