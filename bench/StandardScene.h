@@ -104,8 +104,10 @@ private:
 };
 
 // Frames of the scene through our renderer of that type (KFactory's renderer numbers) in a window of the
-// run's size (arguments 0 and 1), cleared, drawn and presented each, with no vertical sync or pacing.
-inline void MeasureMireScene(benchmark::State &state, int renderer, const char *noWindow) {
+// run's size (arguments 0 and 1), cleared, drawn and presented each, with no vertical sync or pacing;
+// the first warmUpFrames frames are drawn before the measured ones.
+inline void MeasureMireScene(benchmark::State &state, int renderer, const char *noWindow,
+                             int warmUpFrames = 0) {
     const int width = int(state.range(0)), height = int(state.range(1));
     std::unique_ptr<KWindow> window(KFactory::createKWindow(renderer));
     if (!window || !window->createWindowAndDevice(width, height, 32, true, "bench")) {
@@ -114,11 +116,15 @@ inline void MeasureMireScene(benchmark::State &state, int renderer, const char *
     }
     window->setMaxFrameRate(-1);
     MireScene scene(width, height);
-    for (auto _ : state) {
+    const auto frame = [&] {
         window->setView2D(0, 0, 0, 1, true);
         scene.draw();
         window->flipBackBuffer(false);
-    }
+    };
+    for (int i = 0; i < warmUpFrames; ++i)
+        frame();
+    for (auto _ : state)
+        frame();
     state.counters["fps"] = benchmark::Counter(double(state.iterations()), benchmark::Counter::kIsRate);
 }
 

@@ -2,8 +2,10 @@
 // (render driver "opengl") drawing the same work, at 1360x768 and 1920x1080, on the same OpenGL driver
 // in the same run. Both sides present every frame (swap) and, on the offscreen video driver, where a
 // swap does not flush, wait for the frame to finish as our host does. Textures are in each side's native
-// format and uploaded once. Prints frames per second of both and the ratio for each size. Without an
-// OpenGL context (the dummy video driver, no EGL) it says so in one line and measures nothing.
+// format and uploaded once. Each side draws a few frames before the measured ones, and each measurement
+// is repeated in random order with the best kept. Prints frames per second of both and the ratio for
+// each size. Without an OpenGL context (the dummy video driver, no EGL) it says so in one line and
+// measures nothing.
 #include "bench/BenchTimes.h"
 #include "bench/StandardScene.h"
 #include "platform/KFactory.h"
@@ -18,6 +20,7 @@
 #include <cstring>
 #include <memory>
 #include <string>
+#include <vector>
 
 namespace {
 
@@ -28,8 +31,12 @@ bool OffscreenVideo() {
     return driver && std::strcmp(driver, "offscreen") == 0;
 }
 
+// Frames drawn before the measured ones on each side: a new context compiles the driver's code for each
+// drawing state it meets first, once, which is no part of the frames a game draws after.
+constexpr int kWarmUpFrames = 3;
+
 void BM_MireGLScene(benchmark::State &state) {
-    MeasureMireScene(state, K_OPENGL, "no OpenGL window");
+    MeasureMireScene(state, K_OPENGL, "no OpenGL window", kWarmUpFrames);
 }
 
 // SDL's renderer on a window of its own with the same context attributes as ours.
@@ -52,11 +59,15 @@ void BM_SdlOpenGLScene(benchmark::State &state) {
     const bool waitForFrame = OffscreenVideo() && finish;
     {
         SdlScene scene(renderer, width, height);
-        for (auto _ : state) {
+        const auto frame = [&] {
             scene.draw();
             SDL_RenderPresent(renderer);
             if (waitForFrame) finish();
-        }
+        };
+        for (int i = 0; i < kWarmUpFrames; ++i)
+            frame();
+        for (auto _ : state)
+            frame();
     }
     state.counters["fps"] = benchmark::Counter(double(state.iterations()), benchmark::Counter::kIsRate);
     SDL_DestroyRenderer(renderer);
@@ -104,7 +115,10 @@ int main(int argc, char **argv) {
         SDL_QuitSubSystem(SDL_INIT_VIDEO);
         return 0;
     }
-    benchmark::Initialize(&argc, argv);
+    // Best of interleaved repetitions: a change of load on the shared machine falls on both sides alike.
+    std::vector<char *> args = InterleavedRepetitions(argc, argv, 5);
+    int count = int(args.size()) - 1;
+    benchmark::Initialize(&count, args.data());
     TimeKeepingReporter reporter;
     benchmark::RunSpecifiedBenchmarks(&reporter);
     benchmark::Shutdown();

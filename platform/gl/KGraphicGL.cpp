@@ -27,18 +27,35 @@ constexpr size_t kMaxStreamVertices = 6 * 4096;
 // pictures' transforms are applied before queueing, so runs of moved, turned and scaled parts merge.
 struct Stream {
     std::vector<KGraphicGL::StreamVertex> vertices;
+    // Four components a vertex, in their own array: runs of opaque white leave it out of the draw, and
+    // the driver fetches less for each vertex.
+    std::vector<float> colours;
     KGraphicGL *picture = nullptr;
     int texture = 0;
     bool blended = false;
     int source = 0, dest = 0;
+    // Every part of the blended run is opaque and its blend keeps an opaque source as it is: the run is
+    // drawn without blending (the same pixels, with less work for each).
+    bool opaque = false;
     // Sampled nearest although the picture filters: every part of the run lands texel centre on pixel
     // centre, where a filter gives the texel itself, only with more work for each pixel.
     bool nearest = false;
-    // GL_QUADS (four corners in order around each quad, each corner transformed once) or GL_TRIANGLES.
+    // GL_QUADS (four corners in order around each quad, each corner transformed once; drawn as two
+    // indexed triangles) or GL_TRIANGLES.
     unsigned mode = GL_QUADS;
     // Every vertex is opaque white: the texture replaces the colour and no colour array is needed.
     bool white = true;
     long draws = 0;
+};
+
+// A clear of the frame that waits for what is drawn next: quads drawn without blending overwrite every
+// pixel they cover whatever was there, so the part of the frame they cover needs no clear. The frame's
+// coordinates are OpenGL's (y up), which are the window's pixels while the clear waits.
+struct PendingClear {
+    bool pending = false;
+    // What is still to clear; the whole frame unless a run took a band off it.
+    int x0 = 0, y0 = 0, x1 = 0, y1 = 0;
+    bool whole = true;
 };
 
 // Class-wide drawing state: one copy for every OpenGL picture, so state is set
@@ -58,6 +75,7 @@ struct SharedState {
     KGraphicGL *targets[kRenderTargetDepth] = {}; // newest first
     int targetCount = 0;
     Stream stream;
+    PendingClear clear;
 };
 SharedState state;
 KList<KGraphicGL> pictures;
@@ -152,14 +170,127 @@ void streamArrays(const Stream &s) {
         glDisableClientState(GL_COLOR_ARRAY);
     } else {
         glEnableClientState(GL_COLOR_ARRAY);
-        glColorPointer(4, GL_FLOAT, stride, base + offsetof(KGraphicGL::StreamVertex, r));
+        glColorPointer(4, GL_FLOAT, 0, s.colours.data());
         state.colourSet = true; // undefined after a draw with the colour array
     }
     KGraphicGL::arrayOwner = &state.stream;
 }
 
+// Every alpha byte of the RGBA words is 255.
+bool AllOpaque(const uint32_t *rgba, size_t count) {
+    uint32_t all = 0xFF000000u;
+    for (size_t i = 0; i < count; ++i)
+        all &= rgba[i];
+    return all == 0xFF000000u;
+}
+
+// Two triangles for each quad of the stream, as OpenGL splits a quad (first, second and fourth corner,
+// then second, third and fourth): drivers that take quads only through a slower path draw the same
+// pixels from these.
+const GLushort *QuadIndices() {
+    static_assert(kMaxStreamVertices <= 65536, "16-bit indices");
+    static const std::vector<GLushort> indices = [] {
+        std::vector<GLushort> out;
+        out.reserve(kMaxStreamVertices / 4 * 6);
+        for (size_t q = 0; q < kMaxStreamVertices / 4; ++q)
+            for (size_t corner : {0, 1, 3, 1, 2, 3})
+                out.push_back(GLushort(q * 4 + corner));
+        return out;
+    }();
+    return indices.data();
+}
+
 bool IsWhole(float v) {
     return v == std::floor(v);
+}
+
+// Blend factors that give the source itself for an opaque source: such a blend of an opaque part is the
+// part drawn without blending.
+bool KeepsOpaqueSource(int source, int dest) {
+    return (source == KGraphic::K_SRC_ALPHA || source == KGraphic::K_ONE) &&
+           (dest == KGraphic::K_ONE_MINUS_SRC_ALPHA || dest == KGraphic::K_ZERO);
+}
+
+// A quad (four corners in order around it) that is an upright rectangle: the pixels whose centres lie
+// strictly inside it, which it covers under any rasterising rule. False for any other quad.
+bool CoveredPixels(const KGraphicGL::StreamVertex *v, int &x0, int &y0, int &x1, int &y1) {
+    const float minX = std::min({v[0].x, v[1].x, v[2].x, v[3].x}),
+                maxX = std::max({v[0].x, v[1].x, v[2].x, v[3].x});
+    const float minY = std::min({v[0].y, v[1].y, v[2].y, v[3].y}),
+                maxY = std::max({v[0].y, v[1].y, v[2].y, v[3].y});
+    for (int i = 0; i < 4; ++i) {
+        const KGraphicGL::StreamVertex &a = v[i], &b = v[(i + 1) % 4];
+        if ((a.x != minX && a.x != maxX) || (a.y != minY && a.y != maxY)) return false;
+        if ((a.x == b.x) == (a.y == b.y)) return false; // each side is along exactly one axis
+    }
+    if (!(maxX - minX < 65536.0f && maxY - minY < 65536.0f && minX > -65536.0f && minY > -65536.0f))
+        return false;
+    x0 = int(std::ceil(minX));
+    y0 = int(std::ceil(minY));
+    x1 = int(std::floor(maxX));
+    y1 = int(std::floor(maxY));
+    return x0 < x1 && y0 < y1;
+}
+
+void issueClear() {
+    PendingClear &c = state.clear;
+    c.pending = false;
+    if (c.whole) {
+        glClear(GL_COLOR_BUFFER_BIT);
+        return;
+    }
+    // The clear waited only with the scissor test off.
+    GLint box[4];
+    glGetIntegerv(GL_SCISSOR_BOX, box);
+    glEnable(GL_SCISSOR_TEST);
+    glScissor(c.x0, c.y0, c.x1 - c.x0, c.y1 - c.y0);
+    glClear(GL_COLOR_BUFFER_BIT);
+    glDisable(GL_SCISSOR_TEST);
+    glScissor(box[0], box[1], box[2], box[3]);
+}
+
+// The waiting clear before the run is drawn (null: before anything else reaches the frame). A run of
+// upright quads without blending takes the bands of the frame it covers off the clear; the rest of the
+// clear waits on when no quad of the run reaches into it, and is made now otherwise.
+void settleClear(const Stream *run) {
+    PendingClear &c = state.clear;
+    if (!run || (run->blended && !run->opaque) || run->mode != GL_QUADS) {
+        issueClear();
+        return;
+    }
+    const KGraphicGL::StreamVertex *v = run->vertices.data();
+    const size_t quads = run->vertices.size() / 4;
+    for (size_t q = 0; q < quads && c.x0 < c.x1 && c.y0 < c.y1; ++q) {
+        int x0, y0, x1, y1;
+        if (!CoveredPixels(v + q * 4, x0, y0, x1, y1)) continue;
+        const bool acrossX = x0 <= c.x0 && x1 >= c.x1, acrossY = y0 <= c.y0 && y1 >= c.y1;
+        if (acrossX && y0 <= c.y0 && y1 > c.y0) {
+            c.y0 = y1;
+        } else if (acrossX && y1 >= c.y1 && y0 < c.y1) {
+            c.y1 = y0;
+        } else if (acrossY && x0 <= c.x0 && x1 > c.x0) {
+            c.x0 = x1;
+        } else if (acrossY && x1 >= c.x1 && x0 < c.x1) {
+            c.x1 = x0;
+        } else {
+            continue;
+        }
+        c.whole = false;
+    }
+    if (c.x0 >= c.x1 || c.y0 >= c.y1) {
+        c.pending = false;
+        return;
+    }
+    for (size_t i = 0; i < quads * 4; i += 4) {
+        const float minX = std::min({v[i].x, v[i + 1].x, v[i + 2].x, v[i + 3].x});
+        const float maxX = std::max({v[i].x, v[i + 1].x, v[i + 2].x, v[i + 3].x});
+        const float minY = std::min({v[i].y, v[i + 1].y, v[i + 2].y, v[i + 3].y});
+        const float maxY = std::max({v[i].y, v[i + 1].y, v[i + 2].y, v[i + 3].y});
+        if (minX < float(c.x1) && maxX > float(c.x0) && minY < float(c.y1) && maxY > float(c.y0)) {
+            issueClear();
+            return;
+        }
+    }
 }
 
 void untexturedDraw(GLenum mode, int count, const float *xy, int source, int dest, float r, float g, float b,
@@ -252,7 +383,9 @@ float KGraphicGL::getViewHeight() {
 }
 
 void KGraphicGL::dropPending() {
+    state.clear.pending = false;
     state.stream.vertices.clear();
+    state.stream.colours.clear();
     state.stream.picture = nullptr;
     if (arrayOwner == &state.stream) arrayOwner = nullptr;
 }
@@ -261,47 +394,81 @@ long KGraphicGL::getStreamDrawCount() {
     return state.stream.draws;
 }
 
+void KGraphicGL::clearFrame(int width, int height) {
+    flushPending();
+    if (width <= 0 || height <= 0) {
+        glClear(GL_COLOR_BUFFER_BIT);
+        return;
+    }
+    state.clear = {true, 0, 0, width, height, true};
+}
+
 void KGraphicGL::flushPending() {
+    drawRun();
+    // Whatever comes next may reach the rest of a waiting clear.
+    if (state.clear.pending) issueClear();
+}
+
+void KGraphicGL::drawRun() {
     Stream &s = state.stream;
-    if (s.vertices.empty()) return;
+    if (s.vertices.empty()) {
+        if (state.clear.pending) settleClear(nullptr);
+        return;
+    }
     KGraphicGL *picture = s.picture;
-    if (picture->applyTexture(s.texture)) {
+    const bool textured = picture->applyTexture(s.texture);
+    if (state.clear.pending) settleClear(textured ? &s : nullptr);
+    if (textured) {
         if (s.nearest) {
             const GLenum target = GLenum(picture->targets_[s.texture]);
             glTexParameteri(target, GL_TEXTURE_MIN_FILTER, GL_NEAREST);
             glTexParameteri(target, GL_TEXTURE_MAG_FILTER, GL_NEAREST);
             picture->filterDirty_[s.texture] = true; // its own filter again at its next use
         }
-        setBlend(s.blended, s.source, s.dest);
+        setBlend(s.blended && !s.opaque, s.source, s.dest);
         setTexEnv(s.white ? GL_REPLACE : GL_MODULATE);
         streamArrays(s);
-        glDrawArrays(GLenum(s.mode), 0, GLsizei(s.vertices.size()));
+        const GLsizei count = GLsizei(s.vertices.size());
+        if (s.mode == GL_QUADS)
+            glDrawRangeElements(GL_TRIANGLES, 0, GLuint(count - 1), count / 4 * 6, GL_UNSIGNED_SHORT,
+                                QuadIndices());
+        else
+            glDrawArrays(GLenum(s.mode), 0, count);
         ++s.draws;
     }
     s.vertices.clear();
+    s.colours.clear();
     s.picture = nullptr;
 }
 
-KGraphicGL::StreamVertex *KGraphicGL::queue(int texture, bool blended, bool nearest, bool quads, int count) {
+KGraphicGL::StreamVertex *KGraphicGL::queue(int texture, bool blended, bool opaque, bool nearest, bool quads,
+                                            int count, float *&colours) {
     Stream &s = state.stream;
     const int source = blended ? blendSource_ : 0, dest = blended ? blendDest_ : 0;
     const unsigned mode = quads ? GL_QUADS : GL_TRIANGLES;
     if (s.picture && (s.picture != this || s.texture != texture || s.blended != blended ||
                       s.source != source || s.dest != dest || s.nearest != nearest || s.mode != mode ||
                       s.vertices.size() + size_t(count) > kMaxStreamVertices))
-        flushPending();
+        drawRun(); // the next run may cover the rest of a waiting clear
+    // An opaque part whose blend keeps an opaque source as it is draws the same without the blend.
+    opaque = opaque && blended && KeepsOpaqueSource(source, dest) && state.window &&
+             state.window->drawsPlainColours();
     if (!s.picture) {
         s.picture = this;
         s.texture = texture;
         s.blended = blended;
         s.source = source;
         s.dest = dest;
+        s.opaque = opaque;
         s.nearest = nearest;
         s.mode = mode;
         s.white = true;
     }
+    s.opaque = s.opaque && opaque;
     const size_t at = s.vertices.size();
     s.vertices.resize(at + size_t(count));
+    s.colours.resize((at + size_t(count)) * 4);
+    colours = &s.colours[at * 4];
     return &s.vertices[at];
 }
 
@@ -422,18 +589,17 @@ bool KGraphicGL::queueBatchQuads(const float *positions, int stride, const float
                                  const float *colours, int quads) {
     if (names_[0] == 0 || quads <= 0) return false;
     for (int q = 0; q < quads; ++q) {
-        StreamVertex *out = queue(0, true, false, true, 4);
+        const float *quadColours = colours + size_t(q) * 16;
+        const bool opaque = opaque_[0] && quadColours[3] >= 1 && quadColours[7] >= 1 &&
+                            quadColours[11] >= 1 && quadColours[15] >= 1;
+        float *outColours = nullptr;
+        StreamVertex *out = queue(0, true, opaque, false, true, 4, outColours);
         for (int k = 0; k < 4; ++k) {
             const size_t n = size_t(q * 4 + k);
             const float *c = colours + n * 4;
-            out[k] = {positions[n * size_t(stride)],
-                      positions[n * size_t(stride) + 1],
-                      texcoords[n * 2],
-                      texcoords[n * 2 + 1],
-                      c[0],
-                      c[1],
-                      c[2],
-                      c[3]};
+            out[k] = {positions[n * size_t(stride)], positions[n * size_t(stride) + 1], texcoords[n * 2],
+                      texcoords[n * 2 + 1]};
+            std::copy(c, c + 4, outColours + k * 4);
             queueColour(c);
         }
     }
@@ -477,12 +643,14 @@ void KGraphicGL::drawTexturePart(int texture, float tx0, float ty0, float tx1, f
     float rgba[4] = {1, 1, 1, 1};
     if (colorNotWhite_) std::copy(color_, color_ + 4, rgba);
     if (blended) rgba[3] *= alpha;
-    StreamVertex *out = queue(texture, blended, nearest, true, 4);
+    float *colours = nullptr;
+    StreamVertex *out = queue(texture, blended, opaque_[texture] && rgba[3] >= 1, nearest, true, 4, colours);
     // Around the quad: top-left, top-right, bottom-right, bottom-left.
     static constexpr int kCorner[4] = {0, 1, 3, 2};
     for (int k = 0; k < 4; ++k) {
         const int i = kCorner[k];
-        out[k] = {xy[i * 2], xy[i * 2 + 1], uv[i * 2], uv[i * 2 + 1], rgba[0], rgba[1], rgba[2], rgba[3]};
+        out[k] = {xy[i * 2], xy[i * 2 + 1], uv[i * 2], uv[i * 2 + 1]};
+        std::copy(rgba, rgba + 4, colours + k * 4);
     }
     queueColour(rgba);
 }
@@ -494,12 +662,12 @@ void KGraphicGL::drawTextureTriangles(int texture, const float *xy, const float 
     triangles = std::min(triangles, kMaxClippedTriangles);
     float rgba[4] = {1, 1, 1, 1};
     if (colorNotWhite_) std::copy(color_, color_ + 4, rgba);
-    StreamVertex *out = queue(texture, true, false, false, triangles * 3);
-    for (int i = 0; i < triangles * 3; ++i)
-        out[i] = {xy[i * 2],        state.viewHeight - xy[i * 2 + 1],
-                  uv[i * 2] / divX, uv[i * 2 + 1] / divY,
-                  rgba[0],          rgba[1],
-                  rgba[2],          rgba[3]};
+    float *colours = nullptr;
+    StreamVertex *out = queue(texture, true, false, false, false, triangles * 3, colours);
+    for (int i = 0; i < triangles * 3; ++i) {
+        out[i] = {xy[i * 2], state.viewHeight - xy[i * 2 + 1], uv[i * 2] / divX, uv[i * 2 + 1] / divY};
+        std::copy(rgba, rgba + 4, colours + i * 4);
+    }
     queueColour(rgba);
 }
 
@@ -599,12 +767,14 @@ void KGraphicGL::drawImageTwoTextures(float sx0, float sy0, float sx1, float sy1
 void KGraphicGL::storeTexture(int index, int width, int height, const uint32_t *rgba) {
     flushPending();
     const GLenum target = width != height ? GL_TEXTURE_RECTANGLE : GL_TEXTURE_2D;
-    const GLint format = alpha_ ? (trueColor_ ? GL_RGBA8 : GL_RGBA) : (trueColor_ ? GL_RGB8 : GL_RGB);
+    const bool alphaOne = !alpha_ && trueColor_ && state.window && state.window->hasTextureSwizzle();
+    const GLint format =
+        alpha_ || alphaOne ? (trueColor_ ? GL_RGBA8 : GL_RGBA) : (trueColor_ ? GL_RGB8 : GL_RGB);
     glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
     // Re-uploading a picture of unchanged size and format reuses its texture.
-    const bool reuse = names_[index] != 0 && formats_[index] == format && targets_[index] == int(target) &&
-                       texWidth_[index] == float(width) && texHeight_[index] == float(height) &&
-                       levels_[index] == 0;
+    const bool reuse = names_[index] != 0 && formats_[index] == format && alphaOne_[index] == alphaOne &&
+                       targets_[index] == int(target) && texWidth_[index] == float(width) &&
+                       texHeight_[index] == float(height) && levels_[index] == 0;
     if (!reuse) {
         releaseTexture(index);
         GLuint name = 0;
@@ -617,10 +787,14 @@ void KGraphicGL::storeTexture(int index, int width, int height, const uint32_t *
     } else {
         glTexImage2D(target, 0, format, width, height, 0, GL_RGBA, GL_UNSIGNED_BYTE, rgba);
         glTexParameteri(target, GL_TEXTURE_MAX_LEVEL, 0);
+        if (alphaOne) glTexParameteri(target, GL_TEXTURE_SWIZZLE_A, GL_ONE);
     }
+    alphaOne_[index] = alphaOne;
     formats_[index] = format;
     targets_[index] = int(target);
     levels_[index] = 0;
+    // A texture without alpha samples as opaque whatever its words hold.
+    opaque_[index] = !alpha_ || AllOpaque(rgba, size_t(width) * size_t(height));
     texWidth_[index] = float(width);
     texHeight_[index] = float(height);
     filterDirty_[index] = wrapDirty_[index] = true;
@@ -638,6 +812,8 @@ void KGraphicGL::storeMipLevel(int level, int width, int height, const uint32_t 
     glTexImage2D(GL_TEXTURE_2D, level, formats_[0], width, height, 0, GL_RGBA, GL_UNSIGNED_BYTE, rgba);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAX_LEVEL, level);
     levels_[0] = level;
+    opaque_[0] = opaque_[0] && (formats_[0] == GL_RGB8 || formats_[0] == GL_RGB || alphaOne_[0] ||
+                                AllOpaque(rgba, size_t(width) * size_t(height)));
     filterDirty_[0] = true;
     glBindTexture(GL_TEXTURE_2D, 0);
     forgetCachedState();
@@ -650,6 +826,7 @@ void KGraphicGL::releaseTexture(int index) {
     const GLuint name = names_[index];
     glDeleteTextures(1, &name);
     names_[index] = 0;
+    opaque_[index] = alphaOne_[index] = false;
     formats_[index] = kNone;
     levels_[index] = 0;
     texWidth_[index] = texHeight_[index] = 1.0f;
@@ -663,6 +840,9 @@ bool KGraphicGL::readTexture(int index, std::vector<uint32_t> &rgba) {
     glPixelStorei(GL_PACK_ALIGNMENT, 1);
     glBindTexture(target, names_[index]);
     glGetTexImage(target, 0, GL_RGBA, GL_UNSIGNED_BYTE, rgba.data());
+    if (alphaOne_[index])
+        for (uint32_t &texel : rgba)
+            texel |= 0xFF000000u;
     glBindTexture(target, 0);
     forgetCachedState();
     return true;
@@ -720,6 +900,7 @@ bool KGraphicGL::createRenderTarget(int width, int height, bool trueColor, bool 
     targets_[0] = int(target);
     formats_[0] = alpha ? GL_RGBA : GL_RGB;
     levels_[0] = 0;
+    opaque_[0] = !alpha;
     texWidth_[0] = float(texW);
     texHeight_[0] = float(texH);
     textureCount_ = 1;

@@ -75,10 +75,16 @@ public:
     static void flushPending();
     // Draw calls the stream has made in this process (each is one run).
     static long getStreamDrawCount();
+    // Clears the frame to OpenGL's clear colour. With a size (the frame's, while the view puts each unit
+    // on one pixel of the window from its lower left corner and nothing but blending decides what a draw
+    // writes) the clear waits for what is drawn next and is left out where quads drawn without blending
+    // cover the frame; without, it clears at once.
+    static void clearFrame(int width, int height);
 
-    // One vertex of that stream: position and texture coordinate as OpenGL takes them, and colour.
+    // One vertex of that stream: position and texture coordinate as OpenGL takes them (the colours are
+    // an array of their own).
     struct StreamVertex {
-        float x, y, u, v, r, g, b, a;
+        float x, y, u, v;
     };
 
 protected:
@@ -97,9 +103,13 @@ protected:
 private:
     bool applyTexture(int index);
     void applyColour(bool blended, float alpha);
-    // Room for count vertices of the stream in a run of this texture, blend, sampling and primitive.
-    StreamVertex *queue(int texture, bool blended, bool nearest, bool quads, int count);
+    // Room for count vertices of the stream in a run of this texture, blend, sampling and primitive,
+    // and for their colours (four components each); opaque: the part's texels and colour are opaque.
+    StreamVertex *queue(int texture, bool blended, bool opaque, bool nearest, bool quads, int count,
+                        float *&colours);
     static void queueColour(const float rgba[4]);
+    // Draws the queued run; a waiting clear that it leaves a part of waits on for the next run.
+    static void drawRun();
     // Forgets the stream without drawing it (its context is going or gone).
     static void dropPending();
     void activateTarget();
@@ -111,6 +121,11 @@ private:
     int levels_[kMaxTiles] = {};
     bool filterDirty_[kMaxTiles];
     bool wrapDirty_[kMaxTiles];
+    // Every texel of the texture is opaque (one without alpha, or every alpha byte 255).
+    bool opaque_[kMaxTiles] = {};
+    // A picture without alpha stored with four channels, its alpha read as one: software rasterisers
+    // sample four bytes a texel faster than three.
+    bool alphaOne_[kMaxTiles] = {};
     bool colorNotWhite_ = false;
     unsigned framebuffer_ = 0, depthBuffer_ = 0;
 };

@@ -230,6 +230,8 @@ bool KWindowGL::createWindowAndDevice(int width, int height, int bitDepth, bool 
     log("display adapter supports %dx%d textures", maxTexture, maxTexture);
 
     const char *extensions = GLText(GL_EXTENSIONS);
+    textureSwizzle_ = glVersion_ >= 3.3 || Has(extensions, "GL_ARB_texture_swizzle") ||
+                      Has(extensions, "GL_EXT_texture_swizzle");
     nonSquareTextures_ = Has(extensions, "GL_NV_texture_rectangle") ||
                          Has(extensions, "GL_EXT_texture_rectangle") ||
                          Has(extensions, "GL_ARB_texture_rectangle");
@@ -447,7 +449,20 @@ void KWindowGL::setView2D(float x, float y, float angle, float scale, bool clear
         glOrtho(0, vw, 0, vh, -100, 100);
     if (clear) {
         glClearColor(clearColor_[0], clearColor_[1], clearColor_[2], clearColor_[3]);
-        glClear(GL_COLOR_BUFFER_BIT);
+        // The clear may wait for the frame's first draws (which may cover it) while the view's units are
+        // the window's pixels, the clear reaches the whole window and only blending decides what a draw
+        // writes.
+        bool waits = !renderingIntoPicture_ && x == 0 && y == 0 && angle == 0 && scale == 1 &&
+                     drawsPlainColours() && !alphaTestOn_ && !glIsEnabled(GL_SCISSOR_TEST);
+        if (waits) {
+            GLint viewport[4];
+            glGetIntegerv(GL_VIEWPORT, viewport);
+            int drawableW = 0, drawableH = 0;
+            host_->drawableSize(drawableW, drawableH);
+            waits = viewport[0] == 0 && viewport[1] == 0 && viewport[2] == viewWidth_ &&
+                    viewport[3] == viewHeight_ && drawableW == viewWidth_ && drawableH == viewHeight_;
+        }
+        KGraphicGL::clearFrame(waits ? viewWidth_ : 0, waits ? viewHeight_ : 0);
     }
     glMatrixMode(GL_MODELVIEW);
     glLoadIdentity();
@@ -534,6 +549,7 @@ void KWindowGL::setClipRect(bool enable, float x1, float y1, float x2, float y2,
 
 void KWindowGL::beginPass3D(bool clearDepth, bool depthWrite, int cullMode) {
     KGraphicGL::flushPending();
+    pass3D_ = true;
     viewExact_ = false;
     glEnable(GL_DEPTH_TEST);
     glDepthMask(depthWrite ? GL_TRUE : GL_FALSE);
@@ -566,6 +582,7 @@ void KWindowGL::setMatrix(int kind, const float matrix[16]) {
 
 void KWindowGL::setAmbientLight(float r, float g, float b, float a) {
     KGraphicGL::flushPending();
+    pass3D_ = true;
     const GLfloat colour[4] = {r, g, b, a};
     glEnable(GL_LIGHTING);
     glLightModelfv(GL_LIGHT_MODEL_AMBIENT, colour);
@@ -573,6 +590,7 @@ void KWindowGL::setAmbientLight(float r, float g, float b, float a) {
 
 void KWindowGL::setLight(int index, const KLight *light) {
     KGraphicGL::flushPending();
+    pass3D_ = true;
     if (index < 0 || index > 7) return;
     const GLenum id = GL_LIGHT0 + static_cast<GLenum>(index);
     if (!light) {
@@ -619,6 +637,7 @@ void KWindowGL::setMaterialColor(float r, float g, float b, float a) {
 
 void KWindowGL::endPass3D() {
     KGraphicGL::flushPending();
+    pass3D_ = false;
     glDisable(GL_LIGHTING);
     glDisable(GL_COLOR_MATERIAL);
     glDisable(GL_DEPTH_TEST);

@@ -38,6 +38,8 @@ public:
 
     // Capabilities found by creation.
     bool hasRectangleTextures() const { return nonSquareTextures_; }
+    // Texture swizzles (a texture's alpha read as one).
+    bool hasTextureSwizzle() const { return textureSwizzle_; }
     bool hasVerticalSyncControl() const { return vsyncControl_; }
     bool hasMultitexture() const { return multitexture_; }
     int getClampMode() const { return clampMode_; } // 0 none, 1 SGIS extension, 2 version 1.2 or EXT
@@ -59,6 +61,9 @@ public:
     // fractional shift or stretched viewport): a part drawn unscaled at whole coordinates then samples
     // texel centres only, where filtering cannot change a texel.
     bool isPixelExact() const { return viewExact_ && !clipViewport_; }
+    // True while a draw writes the colour and alpha that its texels and colours give (no pixel shader, no
+    // 3D pass with its lighting and depth test).
+    bool drawsPlainColours() const { return !pixelShader_ && !pass3D_; }
     int getViewWidth() const { return viewWidth_; }
     int getViewHeight() const { return viewHeight_; }
     // The game area of the back buffer as RGBA pixels (rows from the top, alpha 255).
@@ -92,6 +97,8 @@ private:
     int viewWidth_ = 0, viewHeight_ = 0;
     bool renderingIntoPicture_ = false;
     bool viewExact_ = false, clipViewport_ = false, screenSpaceSavedExact_ = false;
+    bool pass3D_ = false; // lighting or the depth test may be on
+    bool textureSwizzle_ = false;
     float pictureViewHeight_ = 0;
     float projection_[16], view_[16];
 };

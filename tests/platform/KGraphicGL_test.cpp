@@ -15,10 +15,12 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstdlib>
 #include <functional>
 #include <memory>
+#include <string>
 #include <vector>
 
 namespace {
@@ -321,6 +323,148 @@ TEST_F(GLPictures, FilteredPictureIsExactWhenAlignedAndFilteredOtherwise) {
     stripes->drawImageRect(0.5f, 0, 16.5f, 16, 10, 10, false, false);
     frame = Frame();
     EXPECT_TRUE(grey(At(frame, 15, 15))) << std::hex << At(frame, 15, 15);
+}
+
+} // namespace
+
+namespace {
+
+// The frame's clear waits for the first draws and is left out where quads drawn without blending cover
+// the frame. Each case is drawn over left-over pixels twice, once with the clear made at once (an alpha
+// test that passes everything keeps it from waiting) and once as it comes: the frames must be the same,
+// and no left-over pixel may show where the case leaves the frame to the clear colour.
+TEST_F(GLPictures, WaitingClearGivesTheFrameOfAClearMadeAtOnce) {
+    const uint32_t leftOver = Rgb(255, 0, 255), clearColour = Rgb(51, 102, 153);
+    auto stale = Picture(
+        kWidth, kHeight, [](int, int) { return Rgb(255, 0, 255); }, false, false);
+    auto whole = Picture(kWidth, kHeight, Blocks, false, false);
+    auto left = Picture(kWidth / 2, kHeight, Quadrants, false, false);
+    auto right = Picture(kWidth / 2, kHeight, Blocks, false, false);
+    // Opaque texels in a picture with alpha, and a translucent disc.
+    auto opaqueWithAlpha = Picture(kWidth, kHeight, Blocks, true, false);
+    auto disc = Picture(
+        64, 64,
+        [](int x, int y) { return (x - 32) * (x - 32) + (y - 32) * (y - 32) < 900 ? 0x80FF8000u : 0u; }, true,
+        false);
+    struct Case {
+        const char *name;
+        std::function<void()> draw;
+    };
+    const Case cases[] = {
+        {"whole frame", [&] { whole->drawImageRect(0, 0, kWidth, kHeight, 0, 0, false, false); }},
+        {"two halves",
+         [&] {
+             left->drawImageRect(0, 0, kWidth / 2, kHeight, 0, 0, false, false);
+             right->drawImageRect(0, 0, kWidth / 2, kHeight, kWidth / 2, 0, false, false);
+         }},
+        {"left half only", [&] { left->drawImageRect(0, 0, kWidth / 2, kHeight, 0, 0, false, false); }},
+        {"top band, then a blended part over the rest",
+         [&] {
+             whole->drawImageRect(0, 0, kWidth, 100, 0, 0, false, false);
+             disc->drawImageAlpha(0, 0, 64, 64, 100, 120, false, false);
+         }},
+        {"blended part, then the whole frame",
+         [&] {
+             disc->drawImageAlpha(0, 0, 64, 64, 10, 10, false, false);
+             whole->drawImageRect(0, 0, kWidth, kHeight, 0, 0, false, false);
+         }},
+        {"whole frame but half a pixel",
+         [&] { whole->drawImageRect(0.5f, 0, kWidth, kHeight, 0, 0, false, false); }},
+        {"turned", [&] { whole->drawImageEx(0, 0, kWidth, kHeight, 0, 0, 10, 1.5f, false, false, 0, 0); }},
+        {"opaque picture drawn blended",
+         [&] { opaqueWithAlpha->drawImageAlpha(0, 0, kWidth, kHeight, 0, 0, false, false); }},
+        {"translucent picture over the whole frame",
+         [&] { whole->drawImageAlphaEx(0, 0, kWidth, kHeight, 0, 0, 0, 1, 0.5f, false, false, 0, 0); }},
+        {"clip, then the whole frame",
+         [&] {
+             window->setClipRect(true, 0, 0, 160, 120, false);
+             whole->drawImageRect(0, 0, kWidth, kHeight, 0, 0, false, false);
+             window->setClipRect(false, 0, 0, 0, 0, true);
+         }},
+        {"nothing drawn", [] {}},
+    };
+    window->setClearColor(0.2f, 0.4f, 0.6f, 1);
+    for (const Case &c : cases) {
+        std::vector<uint32_t> frames[2];
+        for (int waiting = 0; waiting < 2; ++waiting) {
+            window->setView2D(0, 0, 0, 1, false);
+            stale->drawImageRect(0, 0, kWidth, kHeight, 0, 0, false, false);
+            if (!waiting) window->setAlphaTest(true, 0);
+            window->setView2D(0, 0, 0, 1, true);
+            if (!waiting) window->setAlphaTest(false, 0);
+            c.draw();
+            frames[waiting] = Frame();
+        }
+        int differing = 0, leftOvers = 0, cleared = 0;
+        for (size_t i = 0; i < frames[0].size(); ++i) {
+            differing += frames[0][i] != frames[1][i];
+            leftOvers += frames[1][i] == leftOver;
+            cleared += frames[1][i] == clearColour;
+        }
+        EXPECT_EQ(differing, 0) << c.name;
+        EXPECT_EQ(leftOvers, 0) << c.name;
+        if (std::string(c.name) == "left half only") {
+            EXPECT_EQ(cleared, kWidth / 2 * kHeight) << c.name;
+        }
+        if (std::string(c.name) == "nothing drawn") {
+            EXPECT_EQ(cleared, kWidth * kHeight) << c.name;
+        }
+    }
+    window->setClearColor(0, 0, 0, 1);
+}
+
+// A part of opaque texels and colour whose blend keeps an opaque source as it is draws without blending
+// and gives the pixels of the blended draw, the source's; a translucent texel, colour or another blend
+// still blends. Over a dark blue backdrop, one 16x16 part at (40, 40) for each case.
+TEST_F(GLPictures, OpaquePartsGiveTheBlendedPixelsAndTranslucentOnesStillBlend) {
+    const uint32_t backdropColour = Rgb(0, 0, 200);
+    auto backdrop = Picture(
+        kWidth, kHeight, [](int, int) { return Rgb(0, 0, 200); }, false, false);
+    auto solid = Picture(
+        16, 16, [](int, int) { return Rgb(200, 100, 0); }, false, false);
+    // Words whose alpha bytes are 0: a picture without alpha ignores them.
+    auto solidAlphaBytesZero = Picture(
+        16, 16, [](int, int) { return Rgb(200, 100, 0) & 0xFFFFFFu; }, false, false);
+    auto solidWithAlpha = Picture(
+        16, 16, [](int, int) { return Rgb(200, 100, 0); }, true, false);
+    auto halfAlpha = Picture(
+        16, 16, [](int, int) { return 0x800064C8u; }, true, false); // (200, 100, 0) at alpha 128
+    struct Case {
+        const char *name;
+        KGraphic *picture;
+        int blendMode;
+        float alpha; // of the draw
+        float sourceShare;
+        bool additive;
+    };
+    const Case cases[] = {
+        {"opaque, no alpha channel", solid.get(), 1, 1, 1, false},
+        {"opaque texels with alpha", solidWithAlpha.get(), 1, 1, 1, false},
+        {"no alpha channel, alpha bytes 0", solidAlphaBytesZero.get(), 1, 1, 1, false},
+        {"no alpha channel, translucent draw", solidAlphaBytesZero.get(), 1, 0.5f, 0.5f, false},
+        {"opaque, premultiplied blend", solid.get(), 2, 1, 1, false},
+        {"translucent texels", halfAlpha.get(), 1, 1, 128 / 255.0f, false},
+        {"opaque texels, translucent draw", solidWithAlpha.get(), 1, 0.5f, 0.5f, false},
+        {"opaque, additive blend", solid.get(), 0, 1, 1, true},
+    };
+    for (const Case &c : cases) {
+        window->setView2D(0, 0, 0, 1, true);
+        backdrop->drawImageRect(0, 0, kWidth, kHeight, 0, 0, false, false);
+        c.picture->setBlendMode(c.blendMode);
+        c.picture->drawImageAlphaEx(0, 0, 16, 16, 40, 40, 0, 1, c.alpha, false, false, 0, 0);
+        c.picture->setBlendMode(1);
+        const auto frame = Frame();
+        const float share = c.sourceShare, rest = c.additive ? 1 : 1 - share;
+        const int expected[3] = {int(std::lround(200 * share)), int(std::lround(100 * share)),
+                                 std::min(255, int(std::lround(200 * rest)))};
+        for (auto [x, y] : {std::pair{40, 40}, {47, 52}, {55, 55}}) {
+            const uint32_t p = At(frame, x, y);
+            for (int ch = 0; ch < 3; ++ch)
+                EXPECT_NEAR(int(p >> (8 * ch) & 0xFF), expected[ch], 2) << c.name << " channel " << ch;
+        }
+        EXPECT_EQ(At(frame, 39, 39), backdropColour) << c.name;
+        EXPECT_EQ(At(frame, 56, 56), backdropColour) << c.name;
+    }
 }
 
 } // namespace
