@@ -23,15 +23,19 @@ public:
     std::map<std::string, double> times;
 };
 
-// The command line with repetitions of every benchmark, run in random order, in front of the given
-// flags (which win): a change of load then falls on the system and its peer alike. Pass the result's
-// size and data to benchmark::Initialize.
-inline std::vector<char *> InterleavedRepetitions(int argc, char **argv, int repetitions) {
-    static std::string count;
-    static char interleave[] = "--benchmark_enable_random_interleaving=true";
-    count = "--benchmark_repetitions=" + std::to_string(repetitions);
+// Runs every benchmark `repetitions` times in random order, in front of the given flags (which win): a
+// change of load then falls on the system and its peer alike. Returns the best real time per iteration
+// of each benchmark, by name.
+inline std::map<std::string, double> RunInterleaved(int argc, char **argv, int repetitions) {
+    std::string count = "--benchmark_repetitions=" + std::to_string(repetitions);
+    char interleave[] = "--benchmark_enable_random_interleaving=true";
     std::vector<char *> args(argv, argv + argc);
     args.insert(args.begin() + 1, {count.data(), interleave});
     args.push_back(nullptr);
-    return args;
+    int argCount = int(args.size()) - 1;
+    benchmark::Initialize(&argCount, args.data());
+    TimeKeepingReporter reporter;
+    benchmark::RunSpecifiedBenchmarks(&reporter);
+    benchmark::Shutdown();
+    return reporter.times;
 }

@@ -116,15 +116,10 @@ int main(int argc, char **argv) {
         return 0;
     }
     // Best of interleaved repetitions: a change of load on the shared machine falls on both sides alike.
-    std::vector<char *> args = InterleavedRepetitions(argc, argv, 5);
-    int count = int(args.size()) - 1;
-    benchmark::Initialize(&count, args.data());
-    TimeKeepingReporter reporter;
-    benchmark::RunSpecifiedBenchmarks(&reporter);
-    benchmark::Shutdown();
+    const std::map<std::string, double> times = RunInterleaved(argc, argv, 5);
     // Real time a frame of the run whose name begins with prefix; 0 when it did not run.
-    auto frameTime = [&reporter](const std::string &prefix) {
-        for (const auto &[name, time] : reporter.times)
+    auto frameTime = [&times](const std::string &prefix) {
+        for (const auto &[name, time] : times)
             if (name.compare(0, prefix.size(), prefix) == 0) return time;
         return 0.0;
     };

@@ -148,16 +148,11 @@ int main(int argc, char **argv) {
         ->Unit(benchmark::kMillisecond);
     benchmark::RegisterBenchmark("library/jpeg", Library, std::string("jpeg"), PlainJpeg)
         ->Unit(benchmark::kMillisecond);
-    std::vector<char *> args = InterleavedRepetitions(argc, argv, 5);
-    int count = int(args.size()) - 1;
-    benchmark::Initialize(&count, args.data());
-    TimeKeepingReporter reporter;
-    benchmark::RunSpecifiedBenchmarks(&reporter);
-    benchmark::Shutdown();
+    const std::map<std::string, double> times = RunInterleaved(argc, argv, 5);
     for (const char *name : {"png", "png_alpha", "jpeg"}) {
-        const auto system = reporter.times.find(std::string("system/") + name),
-                   library = reporter.times.find(std::string("library/") + name);
-        if (system == reporter.times.end() || library == reporter.times.end() || library->second <= 0)
+        const auto system = times.find(std::string("system/") + name),
+                   library = times.find(std::string("library/") + name);
+        if (system == times.end() || library == times.end() || library->second <= 0)
             continue;
         std::printf("%-10s system %.3f ms, library %.3f ms, system / library = %.3f\n", name, system->second,
                     library->second, system->second / library->second);

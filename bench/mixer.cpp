@@ -192,16 +192,11 @@ int main(int argc, char **argv) {
         std::fprintf(stderr, "SDL audio: %s\n", SDL_GetError());
         return 1;
     }
-    std::vector<char *> args = InterleavedRepetitions(argc, argv, 5);
-    int count = int(args.size()) - 1;
-    benchmark::Initialize(&count, args.data());
-    TimeKeepingReporter reporter;
-    benchmark::RunSpecifiedBenchmarks(&reporter);
-    benchmark::Shutdown();
+    const std::map<std::string, double> times = RunInterleaved(argc, argv, 5);
     for (const char *run : {"warm", "cold"}) {
-        const auto mine = reporter.times.find(std::string("BM_MireMixer32Voices/") + run);
-        const auto peer = reporter.times.find(std::string("BM_SdlMixer32Channels/") + run);
-        if (mine != reporter.times.end() && peer != reporter.times.end() && mine->second > 0)
+        const auto mine = times.find(std::string("BM_MireMixer32Voices/") + run);
+        const auto peer = times.find(std::string("BM_SdlMixer32Channels/") + run);
+        if (mine != times.end() && peer != times.end() && mine->second > 0)
             std::printf("%s: our mixer %.3f ms, SDL2_mixer %.3f ms, SDL2_mixer time / our time (32 voices, "
                         "10 s): %.2f\n",
                         run, mine->second, peer->second, peer->second / mine->second);

@@ -172,55 +172,12 @@ public:
 
     // Decodes every frame of the clip into pixels; calls shown(pixels) after each. Returns the frames.
     template <class Shown> int Play(const std::string &bytes, Shown &&shown) {
-        ogg_sync_state sync;
-        ogg_sync_init(&sync);
-        char *buffer = ogg_sync_buffer(&sync, long(bytes.size()));
-        std::memcpy(buffer, bytes.data(), bytes.size());
-        ogg_sync_wrote(&sync, long(bytes.size()));
-        th_info info;
-        th_info_init(&info);
-        th_comment comment;
-        th_comment_init(&comment);
-        th_setup_info *setup = nullptr;
-        th_dec_ctx *decoder = nullptr;
-        ogg_stream_state stream;
-        bool haveStream = false;
-        int headers = 0, frames = 0;
-        ogg_page page;
-        ogg_packet packet;
-        while (ogg_sync_pageout(&sync, &page) == 1) {
-            if (!haveStream) {
-                ogg_stream_init(&stream, ogg_page_serialno(&page));
-                haveStream = true;
-            }
-            if (ogg_stream_pagein(&stream, &page) != 0) continue;
-            while (ogg_stream_packetout(&stream, &packet) == 1) {
-                if (headers < 3) {
-                    if (th_decode_headerin(&info, &comment, &setup, &packet) < 0) break;
-                    if (++headers == 3) {
-                        decoder = th_decode_alloc(&info, setup);
-                        int level = 0;
-                        th_decode_ctl(decoder, TH_DECCTL_GET_PPLEVEL_MAX, &level, sizeof level);
-                        th_decode_ctl(decoder, TH_DECCTL_SET_PPLEVEL, &level, sizeof level);
-                        pixels.assign(size_t(info.pic_width) * info.pic_height, 0);
-                    }
-                    continue;
-                }
-                if (th_decode_packetin(decoder, &packet, nullptr) < 0) continue;
-                th_ycbcr_buffer yuv;
-                th_decode_ycbcr_out(decoder, yuv);
+        return VideoTest::DecodeTheora(
+            bytes, [&](const th_info &info, th_dec_ctx *, ogg_int64_t, const th_img_plane *yuv) {
+                pixels.resize(size_t(info.pic_width) * info.pic_height);
                 Convert(info, yuv);
                 shown(pixels);
-                ++frames;
-            }
-        }
-        if (decoder) th_decode_free(decoder);
-        th_setup_free(setup);
-        if (haveStream) ogg_stream_clear(&stream);
-        th_comment_clear(&comment);
-        th_info_clear(&info);
-        ogg_sync_clear(&sync);
-        return frames;
+            });
     }
 
 private:
@@ -289,20 +246,15 @@ BENCHMARK(BM_LibtheoraDecodeTableConvert)->Unit(benchmark::kMillisecond)->UseRea
 } // namespace
 
 int main(int argc, char **argv) {
-    std::vector<char *> args = InterleavedRepetitions(argc, argv, 5);
-    int count = int(args.size()) - 1;
-    benchmark::Initialize(&count, args.data());
-    TimeKeepingReporter reporter;
-    benchmark::RunSpecifiedBenchmarks(&reporter);
-    benchmark::Shutdown();
-    const auto mine = reporter.times.find("BM_KVideoToPictures/real_time");
-    const auto peer = reporter.times.find("BM_LibtheoraDecodeTableConvert/real_time");
-    if (mine != reporter.times.end() && peer != reporter.times.end() && mine->second > 0)
+    const std::map<std::string, double> times = RunInterleaved(argc, argv, 5);
+    const auto mine = times.find("BM_KVideoToPictures/real_time");
+    const auto peer = times.find("BM_LibtheoraDecodeTableConvert/real_time");
+    if (mine != times.end() && peer != times.end() && mine->second > 0)
         std::printf("video-to-pictures: %.3f ms, libtheoradec + table conversion: %.3f ms, "
                     "peer time / our time (48 frames of 320x240): %.2f\n",
                     mine->second, peer->second, peer->second / mine->second);
-    const auto decoder = reporter.times.find("BM_KVideoDecoderFrames/real_time");
-    if (decoder != reporter.times.end() && peer != reporter.times.end() && decoder->second > 0)
+    const auto decoder = times.find("BM_KVideoDecoderFrames/real_time");
+    if (decoder != times.end() && peer != times.end() && decoder->second > 0)
         std::printf("decode thread's work alone: %.3f ms, peer time / its time: %.2f\n", decoder->second,
                     peer->second / decoder->second);
     if (!gPath.empty()) std::remove(gPath.c_str());

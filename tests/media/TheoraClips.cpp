@@ -148,8 +148,8 @@ std::string MuxOgg(const std::string &first, const std::string &second) {
     return out;
 }
 
-std::vector<Frame> ReferenceDecode(const std::string &clip) {
-    std::vector<Frame> frames;
+int DecodeTheora(const std::string &clip, const TheoraFrameSink &frame) {
+    int frames = 0;
     ogg_sync_state sync;
     ogg_sync_init(&sync);
     char *buffer = ogg_sync_buffer(&sync, long(clip.size()));
@@ -198,27 +198,8 @@ std::vector<Frame> ReferenceDecode(const std::string &clip) {
             if (th_decode_packetin(decoder, &packet, &granule) < 0) continue;
             th_ycbcr_buffer yuv;
             th_decode_ycbcr_out(decoder, yuv);
-            Frame frame;
-            frame.index = th_granule_frame(decoder, granule);
-            frame.startTime =
-                th_granule_time(decoder, granule) - double(info.fps_denominator) / double(info.fps_numerator);
-            frame.width = int(info.pic_width);
-            frame.height = int(info.pic_height);
-            const int hx = info.pixel_fmt == TH_PF_444 ? 0 : 1;
-            const int hy = info.pixel_fmt == TH_PF_420 ? 1 : 0;
-            for (int y = 0; y < frame.height; ++y) {
-                for (int x = 0; x < frame.width; ++x) {
-                    const int px = int(info.pic_x) + x, py = int(info.pic_y) + y;
-                    const int luma = yuv[0].data[py * yuv[0].stride + px];
-                    const int cb = yuv[1].data[(py >> hy) * yuv[1].stride + (px >> hx)];
-                    const int cr = yuv[2].data[(py >> hy) * yuv[2].stride + (px >> hx)];
-                    const int r = Clamp(luma + Step(cr, 113443));
-                    const int g = Clamp(luma - Step(cb, 22020) - Step(cr, 45744));
-                    const int b = Clamp(luma + Step(cb, 113508));
-                    frame.rgb.push_back(uint32_t(r) | uint32_t(g) << 8 | uint32_t(b) << 16);
-                }
-            }
-            frames.push_back(std::move(frame));
+            frame(info, decoder, granule, yuv);
+            ++frames;
         }
     }
     if (decoder) th_decode_free(decoder);
@@ -227,6 +208,35 @@ std::vector<Frame> ReferenceDecode(const std::string &clip) {
     th_comment_clear(&comment);
     th_info_clear(&info);
     ogg_sync_clear(&sync);
+    return frames;
+}
+
+std::vector<Frame> ReferenceDecode(const std::string &clip) {
+    std::vector<Frame> frames;
+    DecodeTheora(clip, [&frames](const th_info &info, th_dec_ctx *decoder, ogg_int64_t granule,
+                                 const th_img_plane *yuv) {
+        Frame frame;
+        frame.index = th_granule_frame(decoder, granule);
+        frame.startTime =
+            th_granule_time(decoder, granule) - double(info.fps_denominator) / double(info.fps_numerator);
+        frame.width = int(info.pic_width);
+        frame.height = int(info.pic_height);
+        const int hx = info.pixel_fmt == TH_PF_444 ? 0 : 1;
+        const int hy = info.pixel_fmt == TH_PF_420 ? 1 : 0;
+        for (int y = 0; y < frame.height; ++y) {
+            for (int x = 0; x < frame.width; ++x) {
+                const int px = int(info.pic_x) + x, py = int(info.pic_y) + y;
+                const int luma = yuv[0].data[py * yuv[0].stride + px];
+                const int cb = yuv[1].data[(py >> hy) * yuv[1].stride + (px >> hx)];
+                const int cr = yuv[2].data[(py >> hy) * yuv[2].stride + (px >> hx)];
+                const int r = Clamp(luma + Step(cr, 113443));
+                const int g = Clamp(luma - Step(cb, 22020) - Step(cr, 45744));
+                const int b = Clamp(luma + Step(cb, 113508));
+                frame.rgb.push_back(uint32_t(r) | uint32_t(g) << 8 | uint32_t(b) << 16);
+            }
+        }
+        frames.push_back(std::move(frame));
+    });
     return frames;
 }
 

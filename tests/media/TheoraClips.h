@@ -3,7 +3,10 @@
 // converted to pixels by the video's colour rules. Shared by the video tests and the decode benchmark.
 #pragma once
 
+#include <theora/theoradec.h>
+
 #include <cstdint>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -30,6 +33,12 @@ struct Frame {
     int width = 0, height = 0;
     std::vector<uint32_t> rgb; // red, green, blue in bytes 0-2, rows from the top
 };
+// Decodes the clip's Theora stream with libtheoradec, post-processing at its highest level (the level a
+// video starts with), and hands each frame's planes to `frame` with the frame's granule position.
+// Returns the frames decoded.
+using TheoraFrameSink =
+    std::function<void(const th_info &info, th_dec_ctx *decoder, ogg_int64_t granule, const th_img_plane *yuv)>;
+int DecodeTheora(const std::string &clip, const TheoraFrameSink &frame);
 // Decodes every frame with the decoder's post-processing at its highest level (the level a video starts
 // with), and converts each picture with the video's colour tables.
 std::vector<Frame> ReferenceDecode(const std::string &clip);
