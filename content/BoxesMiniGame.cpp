@@ -41,10 +41,6 @@ const char kSfxPut[] = "CH1-InsideTrainStation-Minigame-boxes/plate_put";
 const char kSfxInsert[] = "CH1-InsideTrainStation-Minigame-boxes/plate_insert";
 const char kSfxStrew[] = "CH1-InsideTrainStation-Minigame-boxes/bag_strew";
 
-void Show(BaseGameObj *obj, int alpha, float seconds) {
-    if (obj) obj->FadeTo(alpha, seconds, kEaseLinear);
-}
-
 } // namespace
 
 // ---- BoxPartState
@@ -96,7 +92,7 @@ void BoxesMiniGame::BoxPartState::OnMouseDown(BaseGameObj *, float, float, int b
     game->draggedPiece = this;
     PlaySfx(kSfxTake);
     RotateTo(float(RotationOf(index)), 0.4f, kEaseLinear);
-    Show(shadow, 0, 0.23f);
+    FadeLinear(shadow, 0, 0.23f);
     SetTimer(0.42, kTimerGlow);
 }
 
@@ -118,9 +114,9 @@ void BoxesMiniGame::BoxPartState::OnTimer(int timerId) {
     if (timerId != kTimerPlace) return;
     SetState(kPlaced);
     PlaySfx(kSfxInsert);
-    Show(this, 0, 0.5f);
-    Show(shadow, 0, 0.5f);
-    Show(slotPicture, 255, 0.5f);
+    FadeLinear(this, 0, 0.5f);
+    FadeLinear(shadow, 0, 0.5f);
+    FadeLinear(slotPicture, 255, 0.5f);
     if (game->IsSolved()) {
         mScene->SetInputLayer(1);
         game->won = true;
@@ -173,14 +169,14 @@ void BoxesMiniGame::FakeMoveObj::OnMouseDown(BaseGameObj *, float x, float y, in
     } else {
         mScene->SetInputLayer(1);
         if (IsInsidePolygon(dropArea, x, y)) {
-            Show(plate->shadow, 255, 0);
+            FadeLinear(plate->shadow, 255, 0);
             plate->RotateTo(float(plate->homeRotation), 0.2f, kEaseLinear);
             plate->SetLayer(plate->homeLayer);
         } else {
             const float seconds = plate->MoveTo(9, false, plate->homeX, plate->homeY);
             plate->RotateTo(float(plate->homeRotation), 0.2f, kEaseLinear);
             plate->SetLayer(plate->homeLayer);
-            Show(plate->shadow, 255, seconds);
+            FadeLinear(plate->shadow, 255, seconds);
         }
         SetTimer(0.22, kTimerGiveMouseBack);
     }
@@ -198,10 +194,10 @@ void BoxesMiniGame::ApplyObj::OnMouseDown(BaseGameObj *, float, float, int butto
     if (held == L"POUCH") {
         CompleteHintTask(game, kHintUsePouch);
         panel->RemoveHeldItem();
-        Show(game->bag, 255, 0.5f);
+        FadeLinear(game->bag, 255, 0.5f);
         for (BoxPartState *piece : game->pieces) {
-            Show(piece, 255, 0.4f);
-            Show(piece->shadow, 255, 0.4f);
+            FadeLinear(piece, 255, 0.4f);
+            FadeLinear(piece->shadow, 255, 0.4f);
         }
         PlaySfx(kSfxStrew);
         game->SetGameState(kStateInPlay);
@@ -264,27 +260,27 @@ void BoxesMiniGame::Init() {
     PlayAmbientMusic(L"Res/Sounds/Music/CH1-InsideTrainStation_amb.ogg", true);
     if (TextML *caption = GetTipText()) caption->SetTextKey(L"CH1-boxes-minigame");
     for (BoxPartState *piece : pieces) {
-        Show(piece->slotPicture, 0, 0);
+        FadeLinear(piece->slotPicture, 0, 0);
         const Vec2 offset = piece->SceneToLocal(piece->shadow->mX, piece->shadow->mY);
         piece->shadow->AttachToParent(piece, false, true, false, true, offset.x, offset.y);
     }
     switch (GetGameState()) {
     case kStateNotStarted:
         for (BoxPartState *piece : pieces) {
-            Show(piece, 0, 0);
-            Show(piece->shadow, 0, 0);
+            FadeLinear(piece, 0, 0);
+            FadeLinear(piece->shadow, 0, 0);
         }
         applyObj = new ApplyObj(this);
         SavePartStates();
         break;
     case kStateInPlay:
-        Show(bag, 255, 0);
+        FadeLinear(bag, 255, 0);
         LoadPartStates();
         break;
     case kStateSolved:
         CompleteHintTask(this, kHintFinish);
         SetInputLayer(1);
-        Show(bag, 255, 0);
+        FadeLinear(bag, 255, 0);
         LoadPartStates();
         SetTimer(kTimerLeave, 0.2);
         break;
@@ -298,9 +294,9 @@ void BoxesMiniGame::LoadPartStates() {
         BoxPartState *piece = pieces[size_t(i)];
         piece->SetState(GetSceneVarInt(FormatString(L"Box-%d", i), 0));
         if (piece->state != kPlaced) continue;
-        Show(piece, 0, 0);
-        Show(piece->shadow, 0, 0);
-        Show(piece->slotPicture, 255, 0);
+        FadeLinear(piece, 0, 0);
+        FadeLinear(piece->shadow, 0, 0);
+        FadeLinear(piece->slotPicture, 255, 0);
     }
 }
 
@@ -351,9 +347,9 @@ void BoxesMiniGame::OnTimer(int timerId) {
     case kTimerSkipLanded:
         for (int i = 0; i < kCountingPieces; ++i) {
             BoxPartState *piece = pieces[size_t(i)];
-            Show(piece, 0, 0.5f);
-            Show(piece->shadow, 0, 0.5f);
-            Show(piece->slotPicture, 255, 0.5f);
+            FadeLinear(piece, 0, 0.5f);
+            FadeLinear(piece->shadow, 0, 0.5f);
+            FadeLinear(piece->slotPicture, 255, 0.5f);
         }
         SetTimer(kTimerWin, 0.53);
         break;

@@ -1,5 +1,6 @@
 #include "content/Chapter1_Sudoku_MiniGame.h"
 
+#include "content/MiniGameHelpers.h"
 #include "framework/MireProfile.h"
 #include "gameui/HoMsg.h"
 #include "media/MireSfxTable.h"
@@ -36,10 +37,6 @@ constexpr float kGlassShift = 50;
 
 std::string ChipPicture(int digit) {
     return FormatString("IMAGE_CH1-Square-MG-sydoky_fishka%d2_a", digit);
-}
-
-void Fade(BaseGameObj *obj, int alpha, float seconds) {
-    if (obj) obj->FadeTo(alpha, seconds, kEaseLinear);
 }
 
 } // namespace
@@ -91,7 +88,7 @@ void Chapter1_Sudoku_MiniGame::BigObj::Take(int digit) {
 }
 
 void Chapter1_Sudoku_MiniGame::BigObj::Drop() {
-    Fade(chip, 0, 0.2f);
+    FadeLinear(chip, 0, 0.2f);
     value = -1;
 }
 
@@ -134,15 +131,15 @@ void Chapter1_Sudoku_MiniGame::ChipPlaced::OnMouseDown(BaseGameObj *, float, flo
     BigObj *hand = game->hand;
     if (hand->value == -1 && value != -1) {
         hand->Take(value);
-        Fade(this, 0, 0.2f);
+        FadeLinear(this, 0, 0.2f);
         value = -1;
         game->SetGrid(row, column, 0);
     } else if (hand->value != -1 && value == -1) {
         PlaySfx("Chapter1_Square/sudoku");
         value = hand->value;
         ShowDigit(value);
-        Fade(this, 255, 0.2f);
-        Fade(hand->chip, 0, 0.2f);
+        FadeLinear(this, 255, 0.2f);
+        FadeLinear(hand->chip, 0, 0.2f);
         hand->value = -1;
         game->SetGrid(row, column, value);
         ShowArrowCursor(mScene);
@@ -162,21 +159,21 @@ void Chapter1_Sudoku_MiniGame::ChipPlaced::OnMouseLeave(BaseGameObj *) {
 void Chapter1_Sudoku_MiniGame::Reset::OnMouseDown(BaseGameObj *, float, float, int button, int clickCount) {
     if (!IsSingleLeftClick(button, clickCount)) return;
     for (ChipPlaced *cell : game->cells) {
-        Fade(cell, 0, 0.2f);
+        FadeLinear(cell, 0, 0.2f);
         cell->value = -1;
         game->SetGrid(cell->row, cell->column, 0);
     }
     mScene->SetInputLayer(1);
-    Fade(this, 0, 0.2f);
-    Fade(pressed, 255, 0.2f);
+    FadeLinear(this, 0, 0.2f);
+    FadeLinear(pressed, 255, 0.2f);
     SetTimer(0.2, 0);
     PlaySfx("Chapter1_Square/mg_reset_02");
 }
 
 void Chapter1_Sudoku_MiniGame::Reset::OnTimer(int) {
     mScene->SetInputLayer(0);
-    Fade(this, 255, 0.2f);
-    Fade(pressed, 0, 0.2f);
+    FadeLinear(this, 255, 0.2f);
+    FadeLinear(pressed, 0, 0.2f);
 }
 
 // ---- the items
@@ -195,14 +192,14 @@ void Chapter1_Sudoku_MiniGame::ApplyObj::OnMouseDown(BaseGameObj *, float, float
         CompleteHintTask(game, kHintBlankTicket);
         panel->RemoveHeldItem();
         PlaySfx("Chapter1_Square/card_insert");
-        Fade(game->ticket, 255, 0.5f);
+        FadeLinear(game->ticket, 255, 0.5f);
         SetSceneVarBool(kBlankTicket, true);
         SetGameVarInt(L"CH2_SUDOKU_BLANK_TICKET_PLACED", 1);
     } else if (held == kLeverItem) {
         CompleteHintTask(game, kHintLever);
         panel->RemoveHeldItem();
         PlaySfx("Chapter1_Square/lever_in");
-        Fade(game->FindObject(kLever1), 255, 0.5f);
+        FadeLinear(game->FindObject(kLever1), 255, 0.5f);
         SetSceneVarBool(kLeverItem, true);
         SetGameVarInt(L"CH2_SUDOKU_LEVER_PLACED", 1);
     } else if (held == L"NOTHING") {
@@ -345,8 +342,8 @@ void Chapter1_Sudoku_MiniGame::LoadChips() {
 }
 
 void Chapter1_Sudoku_MiniGame::SwapLever(const char *from, const char *to) {
-    Fade(FindObject(from), 0, 0.2f);
-    Fade(FindObject(to), 255, 0.2f);
+    FadeLinear(FindObject(from), 0, 0.2f);
+    FadeLinear(FindObject(to), 255, 0.2f);
 }
 
 void Chapter1_Sudoku_MiniGame::OnTimer(int timerId) {
@@ -378,14 +375,14 @@ void Chapter1_Sudoku_MiniGame::OnTimer(int timerId) {
         break;
     case kTimerSkipShown:
         for (ChipPlaced *cell : cells) {
-            Fade(cell, 255, 0.2f);
+            FadeLinear(cell, 255, 0.2f);
             cell->ShowDigit(cell->value);
             cell->SetAdditive(true);
         }
         SetTimer(kTimerLeverDown, 0.5);
         break;
     case kTimerHandOver:
-        Fade(ticket, 0, 0.2f);
+        FadeLinear(ticket, 0, 0.2f);
         if (Profile::GetInstance()->GetSaveSlot() != kReplaySlot)
             if (InventoryPanelBase *panel = GetInventoryPanel())
                 panel->AddItem(L"CH2-FERRY-TICKET", 0, 0, 0, 0, false);
@@ -406,7 +403,7 @@ void Chapter1_Sudoku_MiniGame::Skip() {
     for (ChipPlaced *cell : cells) {
         const int digit = kSolution[size_t(cell->row * 9 + cell->column)];
         if (cell->value == digit) continue;
-        Fade(cell, 0, 0.2f);
+        FadeLinear(cell, 0, 0.2f);
         cell->value = digit;
         SetGrid(cell->row, cell->column, digit);
     }

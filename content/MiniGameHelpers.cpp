@@ -66,6 +66,10 @@ void LeaveThroughBackCatcher(HoGameScene *scene) {
     back->GetMouseListener()->OnMouseDown(back, back->mX, back->mY, 0, 1);
 }
 
+void FadeLinear(BaseGameObj *obj, int alpha, float seconds) {
+    if (obj) obj->FadeTo(alpha, seconds, kEaseLinear);
+}
+
 void ShowWorkCursor(QuibScene *scene) {
     if (scene) scene->SetCursor(L"ANIM_CURSOR_WORK", 28, 29);
 }

@@ -40,6 +40,9 @@ void CompleteHintTask(QuibScene *scene, int number);
 // Leaves for the parent scene as a click on the back catcher would, when the catcher takes mouse input.
 void LeaveThroughBackCatcher(HoGameScene *scene);
 
+// Fades the object (if any) to the alpha over the seconds, linearly.
+void FadeLinear(BaseGameObj *obj, int alpha, float seconds);
+
 // The pointer over a clickable piece ("ANIM_CURSOR_WORK") and off it ("ANIM_CURSOR_ARROW").
 void ShowWorkCursor(QuibScene *scene);
 void ShowArrowCursor(QuibScene *scene);
