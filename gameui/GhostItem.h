@@ -6,11 +6,10 @@
 
 #include "gameui/Journal.h"
 #include "objects/AnimSpriteExt.h"
+#include "objects/MagicParticleEffect.h"
 #include "objects/ObjMouseListener.h"
 
 namespace Mire {
-
-class MagicParticleEffect;
 
 class GhostItem : public AnimSpriteExt, public ObjMouseListener {
 public:

@@ -5,12 +5,11 @@
 // text and whether the inventory is usable. Main thread only.
 #pragma once
 
+#include "objects/AnimSprite.h"
+#include "objects/Text.h"
 #include "scenes/KeySceneBase.h"
 
 namespace Mire {
-
-class AnimSprite;
-class TextML;
 
 class MiniGameSceneBase : public KeySceneBase {
 public:
