@@ -10,6 +10,7 @@
 #include "objects/Text.h"
 #include "objects/VertexAnimationManager.h"
 
+#include <algorithm>
 #include <memory>
 
 namespace ContentKit {
@@ -119,6 +120,22 @@ std::vector<Mire::HintParticleEffect *> HintEffects(const Mire::HidenSceneBase *
         for (Mire::BaseGameObj *obj : scene->GetGuiLayerList(gui))
             take(obj);
     return effects;
+}
+
+std::vector<std::shared_ptr<const bool>> HintFlights(const Mire::HidenSceneBase *scene) {
+    std::vector<std::shared_ptr<const bool>> tokens;
+    for (const Mire::HintParticleEffect *effect : HintEffects(scene))
+        tokens.push_back(effect->GetLifeToken());
+    return tokens;
+}
+
+std::vector<Mire::Vec2> NewHintFlights(const Mire::HidenSceneBase *scene,
+                                       const std::vector<std::shared_ptr<const bool>> &before) {
+    std::vector<Mire::Vec2> targets;
+    for (const Mire::HintParticleEffect *effect : HintEffects(scene))
+        if (std::find(before.begin(), before.end(), effect->GetLifeToken()) == before.end())
+            targets.push_back(effect->mTarget);
+    return targets;
 }
 
 bool SceneFlag(const std::string &sceneId, const std::string &name) {

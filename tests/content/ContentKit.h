@@ -16,6 +16,7 @@ class DreamInteractiveObj;
 class HidenSceneBase;
 class HintParticleEffect;
 class VertexAnimationManager;
+struct Vec2;
 } // namespace Mire
 
 namespace ContentKit {
@@ -74,6 +75,12 @@ bool DropOn(SceneKit::Kit &kit, Mire::DreamInteractiveObj *carried, const std::s
 
 // The hint effects flying in the scene (every object layer and GUI layer).
 std::vector<Mire::HintParticleEffect *> HintEffects(const Mire::HidenSceneBase *scene);
+// The hint flights under way, each told apart by its object's life token: a new flight may take the
+// memory of one that has just ended, never its token.
+std::vector<std::shared_ptr<const bool>> HintFlights(const Mire::HidenSceneBase *scene);
+// The targets of the hint flights under way that are not among `before`.
+std::vector<Mire::Vec2> NewHintFlights(const Mire::HidenSceneBase *scene,
+                                       const std::vector<std::shared_ptr<const bool>> &before);
 
 // A boolean scene variable of the scene ("<scene>_<name>").
 bool SceneFlag(const std::string &sceneId, const std::string &name);

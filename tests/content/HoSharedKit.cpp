@@ -1,5 +1,7 @@
 #include "tests/content/HoSharedKit.h"
 
+#include "tests/content/HoSharedTestKit.h"
+
 #include "content/HidenSceneBase.h"
 #include "gameui/HintPanelBtn.h"
 #include "gameui/HoMsg.h"
@@ -9,24 +11,14 @@
 
 #include <gtest/gtest.h>
 
-#include <algorithm>
-#include <iterator>
 #include <set>
 
 namespace HoSharedKit {
 
 namespace {
 
-// A multiset: an earlier flight to the same point may still be under way.
+// Flight targets, as many times as flights go there.
 using Flights = std::multiset<std::pair<float, float>>;
-
-// The targets of the hint flights under way.
-Flights FlightsOf(const Mire::HidenSceneBase *scene) {
-    Flights targets;
-    for (const Mire::HintParticleEffect *effect : ContentKit::HintEffects(scene))
-        targets.insert({effect->mTarget.x, effect->mTarget.y});
-    return targets;
-}
 
 } // namespace
 
@@ -40,28 +32,14 @@ void Carry(SceneKit::Kit &kit, Mire::DreamInteractiveObj *piece, const std::stri
 
 void ExpectHintAt(SceneKit::Kit &kit, const std::string &objectId, float x, float y,
                   std::initializer_list<const Mire::BaseGameObj *> extra) {
-    Mire::HidenSceneBase *scene = ContentKit::HoScene(kit);
-    ASSERT_NE(scene, nullptr) << objectId;
-    bool chosen = false;
     Mire::Vec2 target{0, 0};
-    Flights added;
-    for (int i = 0; i < 500 && !chosen; ++i) {
-        const Flights before = FlightsOf(scene);
-        bool flight = false;
-        target = Mire::Vec2{0, 0};
-        ASSERT_TRUE(scene->OnHintRequested(&flight, &target)) << objectId;
-        chosen = scene->GetCurrentObjectName() == objectId;
-        // A new flight joins the scene's lists at the next update.
-        kit.Step();
-        const Flights after = FlightsOf(scene);
-        added.clear();
-        std::set_difference(after.begin(), after.end(), before.begin(), before.end(),
-                            std::inserter(added, added.end()));
-    }
-    ASSERT_TRUE(chosen) << objectId;
+    std::vector<Mire::Vec2> flights;
+    ASSERT_TRUE(HoSharedTestKit::HintFor(kit, objectId, target, &flights)) << objectId;
     EXPECT_FLOAT_EQ(target.x, x) << objectId;
     EXPECT_FLOAT_EQ(target.y, y) << objectId;
-    Flights expected;
+    Flights added, expected;
+    for (const Mire::Vec2 &to : flights)
+        added.insert({to.x, to.y});
     for (const Mire::BaseGameObj *obj : extra) {
         ASSERT_NE(obj, nullptr) << objectId;
         expected.insert({obj->mX, obj->mY});

@@ -6,7 +6,6 @@
 #include "objects/VertexAnimObj.h"
 #include "objects/VertexAnimationManager.h"
 
-#include <algorithm>
 #include <vector>
 
 namespace HoSharedTestKit {
@@ -26,16 +25,12 @@ bool HintFor(SceneKit::Kit &kit, const std::string &objectId, Mire::Vec2 &target
     for (int i = 0; i < 500; ++i) {
         bool flight = false;
         target = Mire::Vec2{0, 0};
-        const std::vector<Mire::HintParticleEffect *> before = ContentKit::HintEffects(scene);
+        const auto before = ContentKit::HintFlights(scene);
         if (!scene->OnHintRequested(&flight, &target)) return false;
         // New objects join their layers at the next update.
         kit.Step();
         if (scene->GetCurrentObjectName() != objectId) continue;
-        if (secondFlights) {
-            secondFlights->clear();
-            for (Mire::HintParticleEffect *effect : ContentKit::HintEffects(scene))
-                if (std::find(before.begin(), before.end(), effect) == before.end()) secondFlights->push_back(effect->mTarget);
-        }
+        if (secondFlights) *secondFlights = ContentKit::NewHintFlights(scene, before);
         return true;
     }
     return false;
