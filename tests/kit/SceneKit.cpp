@@ -88,12 +88,13 @@ public:
     // The application owns the one hint system and hands it to the scenes, as the game's does.
     Mire::HintSystemHooks *GetHintSystem() override { return &hints; }
     Mire::HintSystem hints;
-    // The scenes are updated every 10 ms frame but drawn on every fourth, as a game drawing at the
+    // The scenes are updated every 10 ms frame but drawn on every eighth, as a game drawing at the
     // screen's rate draws less often than it updates: the play-throughs step thousands of frames, and
-    // drawing each one was most of their time. The scene sorts its layers as it draws and the mouse
-    // finds objects in that order, so the kit draws the frame before each input it sends, as a player
-    // always sees the frame they click on; a saved frame is drawn first too. A movie advances as it is
-    // drawn, so while one plays every frame is drawn, as in the game.
+    // drawing them is most of their time (drawing every fourth made the content tests a third
+    // longer). The scene sorts its layers as it draws and the mouse finds objects in that order, so
+    // the kit draws the frame before each input it sends, as a player always sees the frame they click
+    // on; a saved frame is drawn first too. A movie advances as it is drawn, so while one plays every
+    // frame is drawn, as in the game.
     void Draw(Mire::Graphics *g) override {
         if (++framesSinceDraw < kDrawEvery && !Mire::gVideoPlaying) return;
         framesSinceDraw = 0;
@@ -103,7 +104,7 @@ public:
         framesSinceDraw = kDrawEvery;
         if (Mire::Graphics *g = GetGraphics()) Draw(g);
     }
-    static constexpr int kDrawEvery = 4;
+    static constexpr int kDrawEvery = 8;
     int framesSinceDraw = 0;
     void GoToStartScene(Mire::Widget *finished) override {
         // As the game's application: the scene going gives its resources and vertex animations back
