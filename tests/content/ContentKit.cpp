@@ -122,15 +122,15 @@ std::vector<Mire::HintParticleEffect *> HintEffects(const Mire::HidenSceneBase *
     return effects;
 }
 
-std::vector<std::shared_ptr<const bool>> HintFlights(const Mire::HidenSceneBase *scene) {
-    std::vector<std::shared_ptr<const bool>> tokens;
+std::vector<Mire::ObjLifeToken> HintFlights(const Mire::HidenSceneBase *scene) {
+    std::vector<Mire::ObjLifeToken> tokens;
     for (const Mire::HintParticleEffect *effect : HintEffects(scene))
         tokens.push_back(effect->GetLifeToken());
     return tokens;
 }
 
 std::vector<Mire::Vec2> NewHintFlights(const Mire::HidenSceneBase *scene,
-                                       const std::vector<std::shared_ptr<const bool>> &before) {
+                                       const std::vector<Mire::ObjLifeToken> &before) {
     std::vector<Mire::Vec2> targets;
     for (const Mire::HintParticleEffect *effect : HintEffects(scene))
         if (std::find(before.begin(), before.end(), effect->GetLifeToken()) == before.end())

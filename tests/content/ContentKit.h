@@ -3,6 +3,7 @@
 // the window's events. Main thread only, one kit at a time.
 #pragma once
 
+#include "objects/ObjHandle.h"
 #include "tests/kit/SceneKit.h"
 
 #include <gtest/gtest.h>
@@ -77,10 +78,10 @@ bool DropOn(SceneKit::Kit &kit, Mire::DreamInteractiveObj *carried, const std::s
 std::vector<Mire::HintParticleEffect *> HintEffects(const Mire::HidenSceneBase *scene);
 // The hint flights under way, each told apart by its object's life token: a new flight may take the
 // memory of one that has just ended, never its token.
-std::vector<std::shared_ptr<const bool>> HintFlights(const Mire::HidenSceneBase *scene);
+std::vector<Mire::ObjLifeToken> HintFlights(const Mire::HidenSceneBase *scene);
 // The targets of the hint flights under way that are not among `before`.
 std::vector<Mire::Vec2> NewHintFlights(const Mire::HidenSceneBase *scene,
-                                       const std::vector<std::shared_ptr<const bool>> &before);
+                                       const std::vector<Mire::ObjLifeToken> &before);
 
 // A boolean scene variable of the scene ("<scene>_<name>").
 bool SceneFlag(const std::string &sceneId, const std::string &name);
