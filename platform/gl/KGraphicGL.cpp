@@ -21,6 +21,13 @@ constexpr int kNone = -1;
 constexpr int kRenderTargetDepth = 4;
 // A run is drawn at the latest when it holds this many vertices.
 constexpr size_t kMaxStreamVertices = 6 * 4096;
+// The driver is told to start on what it was given (glFlush) once the runs handed to it since it last
+// started cover this share of the window: a driver that draws in threads of its own (a software one)
+// then draws the earlier part of the frame while the later part is still being set up, instead of
+// starting on the whole frame only when it is presented. A few times a frame costs nothing elsewhere.
+constexpr double kFlushShare = 0.5;
+// What setting up one triangle costs a driver, in pixels drawn: thousands of tiny triangles are work too.
+constexpr double kTriangleCost = 64;
 
 // Textured triangles that pictures and batches queued, drawn with one call once the texture or the
 // drawing state changes, or before anything else touches OpenGL. Queued vertices are final: the
@@ -76,6 +83,9 @@ struct SharedState {
     int targetCount = 0;
     Stream stream;
     PendingClear clear;
+    // The work of the runs drawn since the driver last started on what it was given (pixels, see
+    // kTriangleCost).
+    double unflushed = 0;
 };
 SharedState state;
 KList<KGraphicGL> pictures;
@@ -311,6 +321,30 @@ void untexturedDraw(GLenum mode, int count, const float *xy, int source, int des
     glDrawArrays(mode, 0, count);
 }
 
+// Adds the run just drawn to the work given to the driver (the areas its quads or triangles reach over,
+// plus each triangle's set-up) and starts the driver on it once that is large enough.
+void startDriverWhenDue(const Stream &s) {
+    const size_t corners = s.mode == GL_QUADS ? 4 : 3;
+    const double share = corners == 4 ? 1 : 0.5, triangles = corners == 4 ? 2 : 1;
+    const KGraphicGL::StreamVertex *v = s.vertices.data();
+    double work = 0;
+    for (size_t i = 0; i + corners <= s.vertices.size(); i += corners) {
+        float x0 = v[i].x, x1 = x0, y0 = v[i].y, y1 = y0;
+        for (size_t k = 1; k < corners; ++k) {
+            x0 = std::min(x0, v[i + k].x), x1 = std::max(x1, v[i + k].x);
+            y0 = std::min(y0, v[i + k].y), y1 = std::max(y1, v[i + k].y);
+        }
+        work += double(x1 - x0) * double(y1 - y0) * share + triangles * kTriangleCost;
+    }
+    state.unflushed += work;
+    if (!state.window) return;
+    const double window = double(state.window->getWidth()) * double(state.window->getHeight());
+    if (state.unflushed >= kFlushShare * window) {
+        glFlush();
+        state.unflushed = 0;
+    }
+}
+
 } // namespace
 
 const void *KGraphicGL::arrayOwner = nullptr;
@@ -357,6 +391,7 @@ void KGraphicGL::detachDevice(const KWindow *window) {
 
 void KGraphicGL::endFrame() {
     flushPending();
+    state.unflushed = 0; // presenting starts the driver on everything
     while (state.targetCount > 0) {
         KLog::write("OpenGL: missing endRenderToTarget");
         state.targets[0]->endRenderToTarget();
@@ -384,6 +419,7 @@ float KGraphicGL::getViewHeight() {
 
 void KGraphicGL::dropPending() {
     state.clear.pending = false;
+    state.unflushed = 0;
     state.stream.vertices.clear();
     state.stream.colours.clear();
     state.stream.picture = nullptr;
@@ -435,6 +471,7 @@ void KGraphicGL::drawRun() {
         else
             glDrawArrays(GLenum(s.mode), 0, count);
         ++s.draws;
+        startDriverWhenDue(s);
     }
     s.vertices.clear();
     s.colours.clear();
