@@ -108,6 +108,10 @@ int main(int argc, char **argv) {
         std::printf("gl_scene: no video (%s); nothing measured\n", SDL_GetError());
         return 0;
     }
+    // The OpenGL library stays loaded for the whole run: each measurement's window would otherwise load
+    // and unload the driver, and the leak checker could no longer tell what the driver keeps (suppressed
+    // as the system's) from a leak of ours.
+    SDL_GL_LoadLibrary(nullptr);
     std::string reason;
     if (!OpenGLAvailable(reason)) {
         std::printf("gl_scene: no OpenGL context with the video driver \"%s\" (%s); nothing measured\n",
