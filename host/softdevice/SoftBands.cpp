@@ -32,7 +32,9 @@ using SoftRaster::Vertex;
 
 namespace {
 
-constexpr int kBandsPerThread = 2;
+// One band a thread to begin with: a band walks and sets up every primitive that reaches into its rows,
+// so more bands cost more, and the splitting at the end evens out threads that finish early.
+constexpr int kBandsPerThread = 1;
 // Runs are handed to the workers this many at a time while a recording is open, so that the device's
 // thread and the workers seldom touch the same cache lines.
 constexpr uint32_t kBatch = 8;
