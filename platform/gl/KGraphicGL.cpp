@@ -221,13 +221,23 @@ bool KeepsOpaqueSource(int source, int dest) {
            (dest == KGraphic::K_ONE_MINUS_SRC_ALPHA || dest == KGraphic::K_ZERO);
 }
 
+// The upright box that the corners (a quad's four or a triangle's three) reach over.
+struct Bounds {
+    float x0, y0, x1, y1;
+};
+Bounds BoundsOf(const KGraphicGL::StreamVertex *v, size_t corners) {
+    Bounds b{v[0].x, v[0].y, v[0].x, v[0].y};
+    for (size_t k = 1; k < corners; ++k) {
+        b.x0 = std::min(b.x0, v[k].x), b.x1 = std::max(b.x1, v[k].x);
+        b.y0 = std::min(b.y0, v[k].y), b.y1 = std::max(b.y1, v[k].y);
+    }
+    return b;
+}
+
 // A quad (four corners in order around it) that is an upright rectangle: the pixels whose centres lie
 // strictly inside it, which it covers under any rasterising rule. False for any other quad.
 bool CoveredPixels(const KGraphicGL::StreamVertex *v, int &x0, int &y0, int &x1, int &y1) {
-    const float minX = std::min({v[0].x, v[1].x, v[2].x, v[3].x}),
-                maxX = std::max({v[0].x, v[1].x, v[2].x, v[3].x});
-    const float minY = std::min({v[0].y, v[1].y, v[2].y, v[3].y}),
-                maxY = std::max({v[0].y, v[1].y, v[2].y, v[3].y});
+    const auto [minX, minY, maxX, maxY] = BoundsOf(v, 4);
     for (int i = 0; i < 4; ++i) {
         const KGraphicGL::StreamVertex &a = v[i], &b = v[(i + 1) % 4];
         if ((a.x != minX && a.x != maxX) || (a.y != minY && a.y != maxY)) return false;
@@ -292,11 +302,8 @@ void settleClear(const Stream *run) {
         return;
     }
     for (size_t i = 0; i < quads * 4; i += 4) {
-        const float minX = std::min({v[i].x, v[i + 1].x, v[i + 2].x, v[i + 3].x});
-        const float maxX = std::max({v[i].x, v[i + 1].x, v[i + 2].x, v[i + 3].x});
-        const float minY = std::min({v[i].y, v[i + 1].y, v[i + 2].y, v[i + 3].y});
-        const float maxY = std::max({v[i].y, v[i + 1].y, v[i + 2].y, v[i + 3].y});
-        if (minX < float(c.x1) && maxX > float(c.x0) && minY < float(c.y1) && maxY > float(c.y0)) {
+        const Bounds b = BoundsOf(v + i, 4);
+        if (b.x0 < float(c.x1) && b.x1 > float(c.x0) && b.y0 < float(c.y1) && b.y1 > float(c.y0)) {
             issueClear();
             return;
         }
@@ -329,12 +336,8 @@ void startDriverWhenDue(const Stream &s) {
     const KGraphicGL::StreamVertex *v = s.vertices.data();
     double work = 0;
     for (size_t i = 0; i + corners <= s.vertices.size(); i += corners) {
-        float x0 = v[i].x, x1 = x0, y0 = v[i].y, y1 = y0;
-        for (size_t k = 1; k < corners; ++k) {
-            x0 = std::min(x0, v[i + k].x), x1 = std::max(x1, v[i + k].x);
-            y0 = std::min(y0, v[i + k].y), y1 = std::max(y1, v[i + k].y);
-        }
-        work += double(x1 - x0) * double(y1 - y0) * share + triangles * kTriangleCost;
+        const Bounds b = BoundsOf(v + i, corners);
+        work += double(b.x1 - b.x0) * double(b.y1 - b.y0) * share + triangles * kTriangleCost;
     }
     state.unflushed += work;
     if (!state.window) return;
