@@ -185,6 +185,21 @@ struct SoftBands::State {
     uint32_t entryCount = 0, entryCapacity = 0;
     std::vector<std::unique_ptr<Run>> runs; // one for each entry, made as needed and kept
 
+    // Where the stores keep what they hold, for the workers, on a cache line of its own: the stores'
+    // own counts change with every record, and a worker reading beside them would take their line
+    // from the device's thread each time. Set when a recording opens; the stores do not move while it
+    // is open.
+    struct alignas(64) View {
+        const SoftRaster::Context *contexts = nullptr;
+        const SoftGeometry::Setup *setups = nullptr;
+        const DrawRecord *draws = nullptr;
+        const SoftGeometry::Lighting *lightings = nullptr;
+        const uint8_t *bytes = nullptr;
+        const Fill *fills = nullptr;
+        Entry *entries = nullptr;
+        Run *const *runs = nullptr;
+    } view;
+
     // A recording: open from its first record (or the scene's start) until run() has drawn it. Entries
     // 0 .. published - 1 may be set up and drawn; closed once all are published. These are read by
     // every thread all the time and keep to cache lines of their own.
@@ -204,7 +219,10 @@ struct SoftBands::State {
 
     Entry &NewEntry() {
         Entry &e = entries[entryCount];
-        if (entryCount == runs.size()) runs.push_back(std::make_unique<Run>()); // within capacity (Room)
+        if (entryCount == runs.size()) { // within capacity (Room)
+            runs.push_back(std::make_unique<Run>());
+            runPointers.push_back(runs.back().get());
+        }
         ++entryCount;
         return e;
     }
@@ -237,10 +255,14 @@ struct SoftBands::State {
         entries = std::make_unique<Entry[]>(n);
         entryCapacity = static_cast<uint32_t>(n);
         runs.reserve(n);
+        runPointers.reserve(n);
     }
+    std::vector<Run *> runPointers; // runs[i].get(), kept beside them for the workers
 
     // Opens a recording. No worker is active: the last one was drawn and cleared with none left.
     void Open() {
+        view = {contexts.data(), setups.data(), draws.data(), lightings.data(), bytes.data(),
+                fills.data(), entries.get(), runPointers.data()};
         published.store(0, std::memory_order_relaxed);
         nextSetup.store(0, std::memory_order_relaxed);
         bandsDone.store(0, std::memory_order_relaxed);
@@ -280,10 +302,11 @@ struct SoftBands::State {
         run.vertices.clear();
         run.rects.clear();
         run.jobs.clear();
-        const DrawRecord &d = draws[e.draw];
-        Recorder sink(run, contexts[d.context]);
-        SoftGeometry::Process(setups[d.setup], d.lighting >= 0 ? &lightings[static_cast<size_t>(d.lighting)] : nullptr,
-                              d.primitive, e.first, e.count, bytes.data() + d.offset, d.stride, sink);
+        const DrawRecord &d = view.draws[e.draw];
+        Recorder sink(run, view.contexts[d.context]);
+        SoftGeometry::Process(view.setups[d.setup],
+                              d.lighting >= 0 ? &view.lightings[static_cast<size_t>(d.lighting)] : nullptr,
+                              d.primitive, e.first, e.count, view.bytes + d.offset, d.stride, sink);
         top = 1 << 30;
         bottom = -(1 << 30);
         for (const Job &job : run.jobs) {
@@ -293,13 +316,13 @@ struct SoftBands::State {
     }
     // Sets entry i up unless another thread has taken it; false when it has.
     bool Claim(uint32_t i) {
-        Entry &e = entries[i];
+        Entry &e = view.entries[i];
         int expected = 0;
         // Looked at first: bands waiting for the run would otherwise fight over its line.
         if (e.state.load(std::memory_order_relaxed) != 0 ||
             !e.state.compare_exchange_strong(expected, 1, std::memory_order_acq_rel))
             return false;
-        SetUp(e, *runs[i], e.top, e.bottom);
+        SetUp(e, *view.runs[i], e.top, e.bottom);
         e.state.store(2, std::memory_order_release);
         return true;
     }
@@ -315,10 +338,10 @@ struct SoftBands::State {
     }
     // Draws entry i into the band's rows; false (nothing drawn) when it is not set up yet and `wait` is
     // not set.
-    bool Draw(BandState &B, int b, uint32_t i, bool wait) {
-        const Entry &e = entries[i];
+    bool Draw(BandState &B, uint32_t i, bool wait) {
+        const Entry &e = view.entries[i];
         if (!wait && e.state.load(std::memory_order_acquire) != 2) return false;
-        const Run *use = runs[i].get();
+        const Run *use = view.runs[i];
         int runTop = 0, runBottom = 0;
         // Another thread may be setting the run up. When that takes long (it may be waiting for a
         // core), the band sets the run up for itself: the same primitives, kept apart.
@@ -347,7 +370,7 @@ struct SoftBands::State {
         const int top = B.top, bottom = B.bottom;
         if (runBottom <= top || runTop >= bottom) return true;
         if (e.draw == Entry::kFill) {
-            const Fill &f = fills[e.first];
+            const Fill &f = view.fills[e.first];
             SoftRect r = f.rect;
             r.top = std::max(r.top, top);
             r.bottom = std::min(r.bottom, bottom);
@@ -357,10 +380,10 @@ struct SoftBands::State {
                 SoftRaster::FillDepth(f.depth, f.width, r, f.z);
             return true;
         }
-        const uint32_t context = draws[e.draw].context;
+        const uint32_t context = view.draws[e.draw].context;
         if (context != B.current) {
             B.current = context;
-            B.ctx = contexts[context];
+            B.ctx = view.contexts[context];
             B.ctx.clipTop = std::max(B.ctx.clipTop, top);
             B.ctx.clipBottom = std::min(B.ctx.clipBottom, bottom);
         }
@@ -392,7 +415,7 @@ struct SoftBands::State {
 
     // Draws a held band as far as the runs are published and set up (all of them once the recording is
     // closed, when it is marked done); whether it drew any.
-    bool Drive(BandState &B, int b) {
+    bool Drive(BandState &B) {
         bool did = false;
         for (;;) {
             // Closed is read first: once it is, every run is published.
@@ -402,7 +425,7 @@ struct SoftBands::State {
             if (i < n) {
                 const uint32_t from = i;
                 // While the recording is open, a band stops at a run not yet set up and does other work.
-                while (i < n && Draw(B, b, i, last)) {
+                while (i < n && Draw(B, i, last)) {
                     ++i;
                     if (last && B.split.load(std::memory_order_relaxed)) Split(B, i);
                 }
@@ -484,7 +507,7 @@ struct SoftBands::State {
                 // Runs left to set up when the recording closed are shared out a band at a time, so that
                 // the bands start at once and find them ready when they come to them.
                 if (last) SetUpOne();
-                did = Drive(B, b) || did;
+                did = Drive(B) || did;
             }
             B.busy.store(false, std::memory_order_release);
         }
