@@ -116,6 +116,16 @@ template <int S, int D> inline bool Blend4(__m128i s, __m128i d, __m128i &r) {
     return true;
 }
 
+// Where the source factors skip clear source pixels, a step that was not skipped whole keeps the clear
+// pixels in it as they were too, forced alpha and all, as a skipped step and the scalar forms do.
+template <int S, int D> inline __m128i KeepClear4(__m128i s, __m128i d, __m128i r) {
+    if constexpr (kSkipsTransparent<S, D>) {
+        const __m128i clear = _mm_cmpeq_epi32(_mm_srli_epi32(s, 24), _mm_setzero_si128());
+        return _mm_or_si128(_mm_and_si128(clear, d), _mm_andnot_si128(clear, r));
+    }
+    return r;
+}
+
 template <int S, int D, bool M>
 void BlendSse(uint32_t *dst, const uint32_t *src, const uint32_t *mask, int n, uint32_t forced) {
     const __m128i forcedV = _mm_set1_epi32(static_cast<int>(forced));
@@ -126,6 +136,7 @@ void BlendSse(uint32_t *dst, const uint32_t *src, const uint32_t *mask, int n, u
         __m128i r;
         if (!Blend4<S, D>(s, d, r)) continue;
         r = _mm_or_si128(r, forcedV);
+        if (forced) r = KeepClear4<S, D>(s, d, r);
         if constexpr (M) {
             const __m128i m = _mm_loadu_si128(reinterpret_cast<const __m128i *>(mask + i));
             r = _mm_or_si128(_mm_and_si128(m, r), _mm_andnot_si128(m, d));
@@ -144,7 +155,9 @@ template <int S, int D> void TintBlendSse(uint32_t *dst, const uint32_t *src, in
         const __m128i d = _mm_loadu_si128(reinterpret_cast<const __m128i *>(dst + i));
         __m128i r;
         if (!Blend4<S, D>(s, d, r)) continue;
-        _mm_storeu_si128(reinterpret_cast<__m128i *>(dst + i), _mm_or_si128(r, forcedV));
+        r = _mm_or_si128(r, forcedV);
+        if (forced) r = KeepClear4<S, D>(s, d, r);
+        _mm_storeu_si128(reinterpret_cast<__m128i *>(dst + i), r);
     }
     for (; i < n; ++i) {
         const uint32_t s = ModulatePixel(src[i], tint);
@@ -220,6 +233,12 @@ template <int S, int D> MIRE_AVX2 inline bool Blend8(__m256i s, __m256i d, __m25
     return true;
 }
 
+template <int S, int D> MIRE_AVX2 inline __m256i KeepClear8(__m256i s, __m256i d, __m256i r) {
+    if constexpr (kSkipsTransparent<S, D>)
+        return _mm256_blendv_epi8(r, d, _mm256_cmpeq_epi32(_mm256_srli_epi32(s, 24), _mm256_setzero_si256()));
+    return r;
+}
+
 template <int S, int D, bool M>
 MIRE_AVX2 void BlendAvx(uint32_t *dst, const uint32_t *src, const uint32_t *mask, int n, uint32_t forced) {
     const __m256i forcedV = _mm256_set1_epi32(static_cast<int>(forced));
@@ -230,6 +249,7 @@ MIRE_AVX2 void BlendAvx(uint32_t *dst, const uint32_t *src, const uint32_t *mask
         __m256i r;
         if (!Blend8<S, D>(s, d, r)) continue;
         r = _mm256_or_si256(r, forcedV);
+        if (forced) r = KeepClear8<S, D>(s, d, r);
         if constexpr (M) {
             const __m256i m = _mm256_loadu_si256(reinterpret_cast<const __m256i *>(mask + i));
             r = _mm256_blendv_epi8(d, r, m);
@@ -251,7 +271,9 @@ MIRE_AVX2 void TintBlendAvx(uint32_t *dst, const uint32_t *src, int n, uint32_t 
         const __m256i d = _mm256_loadu_si256(reinterpret_cast<const __m256i *>(dst + i));
         __m256i r;
         if (!Blend8<S, D>(s, d, r)) continue;
-        _mm256_storeu_si256(reinterpret_cast<__m256i *>(dst + i), _mm256_or_si256(r, forcedV));
+        r = _mm256_or_si256(r, forcedV);
+        if (forced) r = KeepClear8<S, D>(s, d, r);
+        _mm256_storeu_si256(reinterpret_cast<__m256i *>(dst + i), r);
     }
     _mm256_zeroupper();
     if (i < n) TintBlendSse<S, D>(dst + i, src + i, n - i, tint, forced);
@@ -283,6 +305,99 @@ MIRE_AVX2 void FillFloatAvx(float *dst, int n, float value) {
         _mm256_storeu_ps(dst + i, v);
     for (; i < n; ++i)
         dst[i] = value;
+}
+
+// ---- AVX-512: sixteen pixels a step --------------------------------------------------------------------
+
+#define MIRE_AVX512 __attribute__((target("avx512f,avx512bw")))
+
+MIRE_AVX512 inline __m512i Mul255x16(__m512i a, __m512i b) {
+    return _mm512_mulhi_epu16(_mm512_add_epi16(_mm512_mullo_epi16(a, b), _mm512_set1_epi16(128)),
+                              _mm512_set1_epi16(257));
+}
+template <int F> MIRE_AVX512 inline __m512i Term16(__m512i v, __m512i a) {
+    if constexpr (F == kZero)
+        return _mm512_setzero_si512();
+    else if constexpr (F == kOne)
+        return v;
+    else if constexpr (F == kSrcAlpha)
+        return Mul255x16(v, a);
+    else
+        return Mul255x16(v, _mm512_sub_epi16(_mm512_set1_epi16(255), a));
+}
+template <int S, int D> MIRE_AVX512 inline __m512i BlendHalf16(__m512i s, __m512i d) {
+    const __m512i a = _mm512_shufflehi_epi16(_mm512_shufflelo_epi16(s, 0xFF), 0xFF);
+    return _mm512_add_epi16(Term16<S>(s, a), Term16<D>(d, a));
+}
+MIRE_AVX512 inline __m512i Tint16(__m512i s, __m512i tint16) {
+    const __m512i zero = _mm512_setzero_si512();
+    return _mm512_packus_epi16(Mul255x16(_mm512_unpacklo_epi8(s, zero), tint16),
+                               Mul255x16(_mm512_unpackhi_epi8(s, zero), tint16));
+}
+// As Blend8, sixteen pixels.
+template <int S, int D> MIRE_AVX512 inline bool Blend16(__m512i s, __m512i d, __m512i &r) {
+    const __m512i zero = _mm512_setzero_si512();
+    if constexpr (kSkipsTransparent<S, D>) {
+        const __m512i alphaBits = _mm512_set1_epi32(static_cast<int>(0xFF000000u));
+        if (_mm512_test_epi32_mask(s, alphaBits) == 0) return false;
+        if constexpr (kOpaqueReplaces<S, D>) {
+            if (_mm512_cmpeq_epi32_mask(_mm512_and_si512(s, alphaBits), alphaBits) == 0xFFFF) {
+                r = s;
+                return true;
+            }
+        }
+    }
+    if constexpr (S == kOne && D == kZero) {
+        r = s;
+    } else {
+        r = _mm512_packus_epi16(
+            BlendHalf16<S, D>(_mm512_unpacklo_epi8(s, zero), _mm512_unpacklo_epi8(d, zero)),
+            BlendHalf16<S, D>(_mm512_unpackhi_epi8(s, zero), _mm512_unpackhi_epi8(d, zero)));
+    }
+    return true;
+}
+
+template <int S, int D> MIRE_AVX512 inline __m512i KeepClear16(__m512i s, __m512i d, __m512i r) {
+    if constexpr (kSkipsTransparent<S, D>)
+        return _mm512_mask_mov_epi32(d, _mm512_test_epi32_mask(s, _mm512_set1_epi32(static_cast<int>(0xFF000000u))), r);
+    return r;
+}
+
+template <int S, int D, bool M>
+MIRE_AVX512 void BlendAvx512(uint32_t *dst, const uint32_t *src, const uint32_t *mask, int n, uint32_t forced) {
+    const __m512i forcedV = _mm512_set1_epi32(static_cast<int>(forced));
+    int i = 0;
+    for (; i + 16 <= n; i += 16) {
+        const __m512i s = _mm512_loadu_si512(src + i);
+        const __m512i d = _mm512_loadu_si512(dst + i);
+        __m512i r;
+        if (!Blend16<S, D>(s, d, r)) continue;
+        r = _mm512_or_si512(r, forcedV);
+        if (forced) r = KeepClear16<S, D>(s, d, r);
+        if constexpr (M) {
+            const __m512i m = _mm512_loadu_si512(mask + i);
+            r = _mm512_mask_blend_epi32(_mm512_test_epi32_mask(m, m), d, r);
+        }
+        _mm512_storeu_si512(dst + i, r);
+    }
+    if (i < n) BlendAvx<S, D, M>(dst + i, src + i, M ? mask + i : nullptr, n - i, forced);
+}
+
+template <int S, int D>
+MIRE_AVX512 void TintBlendAvx512(uint32_t *dst, const uint32_t *src, int n, uint32_t tint, uint32_t forced) {
+    const __m512i forcedV = _mm512_set1_epi32(static_cast<int>(forced));
+    const __m512i tint16 = _mm512_unpacklo_epi8(_mm512_set1_epi32(static_cast<int>(tint)), _mm512_setzero_si512());
+    int i = 0;
+    for (; i + 16 <= n; i += 16) {
+        const __m512i s = Tint16(_mm512_loadu_si512(src + i), tint16);
+        const __m512i d = _mm512_loadu_si512(dst + i);
+        __m512i r;
+        if (!Blend16<S, D>(s, d, r)) continue;
+        r = _mm512_or_si512(r, forcedV);
+        if (forced) r = KeepClear16<S, D>(s, d, r);
+        _mm512_storeu_si512(dst + i, r);
+    }
+    if (i < n) TintBlendAvx<S, D>(dst + i, src + i, n - i, tint, forced);
 }
 
 // Bilinear samples blend the 2x2 blocks down the columns and then across, a (256 - w) + b w computed as
@@ -450,10 +565,16 @@ constexpr BlendFn kSseBlend[2][4][4] = {MIRE_BLEND_TABLE(BlendSse, false), MIRE_
 constexpr BlendFn kAvxBlend[2][4][4] = {MIRE_BLEND_TABLE(BlendAvx, false), MIRE_BLEND_TABLE(BlendAvx, true)};
 constexpr TintBlendFn kSseTint[4][4] = MIRE_TINT_TABLE(TintBlendSse);
 constexpr TintBlendFn kAvxTint[4][4] = MIRE_TINT_TABLE(TintBlendAvx);
+constexpr BlendFn kAvx512Blend[2][4][4] = {MIRE_BLEND_TABLE(BlendAvx512, false), MIRE_BLEND_TABLE(BlendAvx512, true)};
+constexpr TintBlendFn kAvx512Tint[4][4] = MIRE_TINT_TABLE(TintBlendAvx512);
 
 bool CpuHasAvx2() {
     __builtin_cpu_init();
     return __builtin_cpu_supports("avx2");
+}
+bool CpuHasAvx512() {
+    __builtin_cpu_init();
+    return __builtin_cpu_supports("avx512f") && __builtin_cpu_supports("avx512bw");
 }
 
 #else // not x86: the scalar forms only
@@ -492,14 +613,18 @@ void FillFloatSse(float *dst, int n, float value) {
 bool CpuHasAvx2() {
     return false;
 }
+bool CpuHasAvx512() {
+    return false;
+}
 
 #endif
 
 struct Forms {
-    bool wide = false;
+    bool wide = false;    // AVX2
+    bool widest = false;  // AVX-512 for the blends, where the processor has it and wide forms are on
 };
 Forms &Current() {
-    static Forms forms{CpuHasAvx2()};
+    static Forms forms{CpuHasAvx2(), CpuHasAvx2() && CpuHasAvx512()};
     return forms;
 }
 
@@ -507,6 +632,7 @@ Forms &Current() {
 
 BlendFn Blend(Factor s, Factor d, bool masked) {
 #if defined(MIRE_SOFT_X86)
+    if (Current().widest) return kAvx512Blend[masked][s][d];
     if (Current().wide) return kAvxBlend[masked][s][d];
 #endif
     return kSseBlend[masked][s][d];
@@ -514,6 +640,7 @@ BlendFn Blend(Factor s, Factor d, bool masked) {
 
 TintBlendFn TintBlend(Factor s, Factor d) {
 #if defined(MIRE_SOFT_X86)
+    if (Current().widest) return kAvx512Tint[s][d];
     if (Current().wide) return kAvxTint[s][d];
 #endif
     return kSseTint[s][d];
@@ -560,6 +687,7 @@ void FillFloat(float *dst, int n, float value) {
 
 bool UseWide(bool on) {
     Current().wide = on && CpuHasAvx2();
+    Current().widest = Current().wide && CpuHasAvx512();
     return Current().wide;
 }
 
