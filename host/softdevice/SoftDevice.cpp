@@ -333,11 +333,15 @@ private:
 SoftResult SoftDevice::drawVertices(SoftPrimitive primitive, uint32_t count, const uint8_t *base,
                                     uint32_t stride) {
     if (!target_ || target_->isLost()) return SoftResult::Ok;
-    SoftRaster::Context ctx;
+    // Every field is set anew for each draw, but the context itself is kept: setting up all its texture
+    // levels anew would cost more than most draws' recording.
+    static thread_local SoftRaster::Context ctx;
     ctx.color = target_->argb();
     ctx.width = target_->width();
     ctx.height = target_->height();
     ctx.forcedAlpha = target_->forcedAlpha();
+    ctx.depth = nullptr;
+    ctx.depthPitch = 0;
     if (depth_ && !depth_->isLost() && depth_->width() >= ctx.width && depth_->height() >= ctx.height) {
         ctx.depth = depth_->depth();
         ctx.depthPitch = depth_->width();
@@ -352,6 +356,7 @@ SoftResult SoftDevice::drawVertices(SoftPrimitive primitive, uint32_t count, con
     ctx.stage[1] = stages_[1];
     ctx.stage1 = stages_[0].colorOp != SoftStageOp::Disable && stages_[1].colorOp != SoftStageOp::Disable;
     for (int st = 0; st < 2; ++st) {
+        ctx.tex[st].levels = 0;
         const SoftTexture *tex = textures_[st].get();
         if (!tex || stages_[st].colorOp == SoftStageOp::Disable || (st == 1 && !ctx.stage1)) continue;
         if (tex->isLost()) return SoftResult::Ok;

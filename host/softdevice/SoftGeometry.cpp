@@ -258,7 +258,20 @@ Setup MakeSetup(uint32_t layout, const SoftMatrix transforms[3], const SoftViewp
     s.texSets = (layout & kVertexTex2) ? 2 : ((layout & kVertexTex1) ? 1 : 0);
     s.viewport = viewport;
     if (!s.transformed) {
-        s.wvp = Multiply(Multiply(transforms[0], transforms[1]), transforms[2]);
+        // Most draws of a scene share their transforms: the last product is kept (per thread, as draws
+        // are made on the device's thread) and used again while they stay the same.
+        struct Product {
+            SoftMatrix of[3];
+            SoftMatrix wvp;
+            bool made = false;
+        };
+        static thread_local Product last;
+        if (!last.made || std::memcmp(last.of, transforms, sizeof last.of) != 0) {
+            std::memcpy(last.of, transforms, sizeof last.of);
+            last.wvp = Multiply(Multiply(transforms[0], transforms[1]), transforms[2]);
+            last.made = true;
+        }
+        s.wvp = last.wvp;
         s.guard = std::max(1.0f, 30000.0f / static_cast<float>(std::max(viewport.width, viewport.height)));
     }
     return s;

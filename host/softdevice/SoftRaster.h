@@ -25,7 +25,13 @@ struct TextureView {
     const uint32_t *bits[kMaxLevels] = {};
     int w[kMaxLevels] = {}, h[kMaxLevels] = {};
 
-    bool operator==(const TextureView &) const = default;
+    // Only the levels in use count: what lies beyond them is never read.
+    bool operator==(const TextureView &o) const {
+        if (levels != o.levels) return false;
+        for (int l = 0; l < levels; ++l)
+            if (bits[l] != o.bits[l] || w[l] != o.w[l] || h[l] != o.h[l]) return false;
+        return true;
+    }
 };
 
 // Everything a draw reads, gathered once per draw call.
