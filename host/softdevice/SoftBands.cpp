@@ -5,13 +5,13 @@
 //
 // The work starts while the device's thread is still recording: the workers are handed the runs a few
 // at a time, set them up and draw their own bands as far as the runs are set up, so that when the scene
-// ends what is left is the tail of the bands. Each worker keeps to its own bands while the recording is
-// open (the same rows frame after frame, which its caches still hold); once it is closed, every thread
-// takes up any band no thread holds, and a thread left with nothing to take has the held band with the
-// most runs left split in two (the lower half of its rows goes on from where the band stands), so the
-// threads end together. What every band reads of every run (its rows, whether it is set up) is kept in
-// one packed array, and what a thread writes is kept on cache lines of its own, apart from what other
-// threads use.
+// ends what is left is the tail of the bands. Every thread has a band of its own, the same rows frame
+// after frame, which its caches still hold: a worker draws it while the recording is open, the device's
+// thread once it is closed. A thread that has drawn its band takes up a band whose thread has not come
+// to it (one the system has not given a core yet). Bands are not split or handed over once started:
+// rows moving between cores cost more than the threads finishing a little apart. What every band reads
+// of every run (its rows, whether it is set up) is kept in one packed array, and what a thread writes is
+// kept on cache lines of its own, apart from what other threads use.
 #include "host/softdevice/SoftBands.h"
 
 #include "host/softdevice/SoftResource.h"
@@ -32,9 +32,6 @@ using SoftRaster::Vertex;
 
 namespace {
 
-// One band a thread to begin with: a band walks and sets up every primitive that reaches into its rows,
-// so more bands cost more, and the splitting at the end evens out threads that finish early.
-constexpr int kBandsPerThread = 1;
 // Runs are handed to the workers this many at a time while a recording is open, so that the device's
 // thread and the workers seldom touch the same cache lines.
 constexpr uint32_t kBatch = 8;
@@ -157,10 +154,8 @@ inline void Pause() {
 struct SoftBands::State {
     // A band's place in the recorded work, on cache lines of its own.
     struct alignas(64) BandState {
-        std::atomic<bool> ready{false};  // in use in this recording
         std::atomic<bool> busy{false};   // held by a thread
         std::atomic<bool> done{false};   // drawn to the end of a closed recording
-        std::atomic<bool> split{false};  // a thread with nothing to do asks for half of it
         std::atomic<uint32_t> cursor{0}; // the next run to draw
         // Its rows: lo / 65536 to hi / 65536 of the target's height.
         uint32_t lo = 0, hi = 0;
@@ -171,7 +166,7 @@ struct SoftBands::State {
         int top = 0, bottom = 0;
     };
 
-    int threads = 2, bands = 8;
+    int threads = 2; // and bands: band t is thread t's
     // What is recorded. The workers read these while more is recorded, so nothing in them moves while a
     // recording is open: when a store is full, what is recorded is drawn first (Room).
     std::vector<SoftRaster::Context> contexts;
@@ -206,9 +201,7 @@ struct SoftBands::State {
     alignas(64) std::atomic<uint32_t> published{0};
     std::atomic<bool> open{false}, closed{false}, quit{false};
     alignas(64) std::atomic<uint32_t> nextSetup{0};
-    // Bands drawn, bands made (the first `bands` and the halves split off them), slots taken.
-    alignas(64) std::atomic<uint32_t> bandsDone{0}, bandsMade{0}, slotsTaken{0};
-    int slots = 0;
+    alignas(64) std::atomic<int> bandsDone{0};
     // Workers wait for `signal` to change (a recording opens or closes), spinning a little, then asleep.
     alignas(64) std::atomic<uint64_t> signal{0};
     std::atomic<int> sleepers{0}, active{0};
@@ -266,17 +259,13 @@ struct SoftBands::State {
         published.store(0, std::memory_order_relaxed);
         nextSetup.store(0, std::memory_order_relaxed);
         bandsDone.store(0, std::memory_order_relaxed);
-        bandsMade.store(static_cast<uint32_t>(bands), std::memory_order_relaxed);
-        slotsTaken.store(static_cast<uint32_t>(bands), std::memory_order_relaxed);
         closed.store(false, std::memory_order_relaxed);
-        for (int b = 0; b < slots; ++b) {
+        for (int b = 0; b < threads; ++b) {
             BandState &B = band[b];
-            B.ready.store(b < bands, std::memory_order_relaxed);
             B.done.store(false, std::memory_order_relaxed);
-            B.split.store(false, std::memory_order_relaxed);
             B.cursor.store(0, std::memory_order_relaxed);
-            B.lo = static_cast<uint32_t>(uint64_t{65536} * static_cast<uint32_t>(b) / static_cast<uint32_t>(bands));
-            B.hi = static_cast<uint32_t>(uint64_t{65536} * static_cast<uint32_t>(b + 1) / static_cast<uint32_t>(bands));
+            B.lo = static_cast<uint32_t>(uint64_t{65536} * static_cast<uint32_t>(b) / static_cast<uint32_t>(threads));
+            B.hi = static_cast<uint32_t>(uint64_t{65536} * static_cast<uint32_t>(b + 1) / static_cast<uint32_t>(threads));
             B.current = UINT32_MAX;
             B.height = -1;
         }
@@ -425,10 +414,8 @@ struct SoftBands::State {
             if (i < n) {
                 const uint32_t from = i;
                 // While the recording is open, a band stops at a run not yet set up and does other work.
-                while (i < n && Draw(B, i, last)) {
+                while (i < n && Draw(B, i, last))
                     ++i;
-                    if (last && B.split.load(std::memory_order_relaxed)) Split(B, i);
-                }
                 B.cursor.store(i, std::memory_order_relaxed);
                 if (i == from) return did;
                 did = true;
@@ -443,63 +430,16 @@ struct SoftBands::State {
         }
     }
 
-    // Gives the lower half of a held band's rows, from run i on, to a new band that any thread may take
-    // up: the runs before i are drawn in all its rows. Only while it has rows enough to share.
-    void Split(BandState &B, uint32_t i) {
-        B.split.store(false, std::memory_order_relaxed);
-        if (B.height < 0 || B.bottom - B.top < 16) return;
-        const uint32_t slot = slotsTaken.fetch_add(1, std::memory_order_relaxed);
-        if (slot >= static_cast<uint32_t>(slots)) return;
-        const uint32_t mid = B.lo + (B.hi - B.lo) / 2;
-        BandState &N = band[slot];
-        N.lo = mid;
-        N.hi = B.hi;
-        N.cursor.store(i, std::memory_order_relaxed);
-        N.current = UINT32_MAX;
-        N.height = -1;
-        B.hi = mid;
-        B.current = UINT32_MAX;
-        B.height = -1;
-        bandsMade.fetch_add(1, std::memory_order_relaxed);
-        N.ready.store(true, std::memory_order_release);
-    }
-    // With nothing left to take: asks the held band with the most runs left to split.
-    void AskSplit() {
-        const uint32_t n = published.load(std::memory_order_acquire);
-        const uint32_t count = std::min(slotsTaken.load(std::memory_order_acquire), static_cast<uint32_t>(slots));
-        BandState *most = nullptr;
-        uint32_t left = 1;
-        for (uint32_t b = 0; b < count; ++b) {
-            BandState &B = band[b];
-            if (!B.ready.load(std::memory_order_acquire) || B.done.load(std::memory_order_relaxed) ||
-                !B.busy.load(std::memory_order_relaxed))
-                continue;
-            const uint32_t c = B.cursor.load(std::memory_order_relaxed);
-            if (n > c && n - c > left) {
-                left = n - c;
-                most = &B;
-            }
-        }
-        if (most && !most->split.load(std::memory_order_relaxed)) most->split.store(true, std::memory_order_relaxed);
-    }
-
-    // Draws bands no thread holds that have work. While the recording is open a worker keeps to bands of
-    // its own (their rows stay in its caches, frame after frame); once it is closed any thread takes up
-    // any band, starting from its own. Whether there was any.
+    // Draws the thread's own band as far as there is work for it and, once the recording is closed and
+    // the band is drawn, bands no thread holds (their threads have not come to them yet). The device's
+    // thread (0) records while the recording is open and draws nothing then. Whether there was any.
     bool DriveBands(int thread) {
         bool did = false;
         const bool last = closed.load(std::memory_order_acquire);
+        if (!last && thread == 0) return false;
         const uint32_t n = published.load(std::memory_order_acquire);
-        const int workers = threads - 1;
-        const int home = thread == 0 ? 0 : (thread - 1) * bands / workers;
-        const int own = thread == 0 ? 0 : thread * bands / workers - home;
-        const int count = last ? static_cast<int>(std::min(slotsTaken.load(std::memory_order_acquire),
-                                                           static_cast<uint32_t>(slots)))
-                               : bands;
-        for (int k = 0; k < (last ? count : own); ++k) {
-            const int b = (home + k) % count;
-            BandState &B = band[b];
-            if (!B.ready.load(std::memory_order_acquire)) continue;
+        for (int k = 0; k < (last ? threads : 1); ++k) {
+            BandState &B = band[(thread + k) % threads];
             if (B.done.load(std::memory_order_relaxed) || B.busy.load(std::memory_order_relaxed)) continue;
             if (!last && B.cursor.load(std::memory_order_relaxed) >= n) continue;
             if (B.busy.exchange(true, std::memory_order_acquire)) continue;
@@ -514,11 +454,7 @@ struct SoftBands::State {
         return did;
     }
 
-    // Bands done are read first: a band is split only by the thread drawing it, before it is done.
-    bool AllDone() const {
-        const uint32_t done = bandsDone.load(std::memory_order_acquire);
-        return done == bandsMade.load(std::memory_order_acquire);
-    }
+    bool AllDone() const { return bandsDone.load(std::memory_order_acquire) == threads; }
 
     // A worker's share of an open recording: runs to set up as they come and, once it is closed, bands
     // to draw. Returns when no band is left to take, or when nothing has come for a while (the
@@ -527,11 +463,10 @@ struct SoftBands::State {
         auto idleSince = std::chrono::steady_clock::now();
         for (int spins = 0;;) {
             if (closed.load(std::memory_order_acquire)) {
-                // Once the recording is closed, a worker stays until every band is drawn, splitting
-                // the ones that take longest.
+                // Once the recording is closed, a worker stays until every band is drawn, to take up
+                // one whose thread has not come.
                 for (int i = 0; !AllDone() && !quit.load(std::memory_order_relaxed); ++i) {
                     if (DriveBands(thread)) continue;
-                    AskSplit();
                     Pause();
                     if (i % 256 == 255) std::this_thread::yield();
                 }
@@ -595,7 +530,6 @@ struct SoftBands::State {
             Signal();
             for (int i = 0; !AllDone(); ++i) {
                 if (DriveBands(0)) continue;
-                AskSplit();
                 // The bands left are held by workers; one the system holds back may be waiting for this
                 // core.
                 Pause();
@@ -636,9 +570,7 @@ struct SoftBands::State {
 SoftBands::SoftBands(int threads) : state_(std::make_unique<State>()) {
     State &s = *state_;
     s.threads = std::max(2, threads);
-    s.bands = s.threads * kBandsPerThread;
-    s.slots = 4 * s.bands;
-    s.band = std::make_unique<State::BandState[]>(static_cast<size_t>(s.slots));
+    s.band = std::make_unique<State::BandState[]>(static_cast<size_t>(s.threads));
     s.contexts.reserve(64);
     s.setups.reserve(64);
     s.draws.reserve(1024);
