@@ -309,6 +309,11 @@ MIRE_AVX2 void FillFloatAvx(float *dst, int n, float value) {
 
 // ---- AVX-512: sixteen pixels a step --------------------------------------------------------------------
 
+// GCC 12 takes the undefined inputs some AVX-512 intrinsics pass to their builtins for uninitialised
+// values of ours.
+#pragma GCC diagnostic push
+#pragma GCC diagnostic ignored "-Wmaybe-uninitialized"
+
 #define MIRE_AVX512 __attribute__((target("avx512f,avx512bw")))
 
 MIRE_AVX512 inline __m512i Mul255x16(__m512i a, __m512i b) {
@@ -532,6 +537,92 @@ MIRE_AVX2 int BilinearInsideAvx(const uint32_t *bits, int w, int h, int32_t U, i
     return i;
 }
 
+// Sixteen bilinear samples, as BilinearEight gives each of them. Each 128-bit lane of a row's texels
+// holds two pixels' texel pairs: 0 1 | 2 3 | 4 5 | 6 7, and 8 9 | ... in the second register.
+MIRE_AVX512 inline __m512i FourPairs(const uint32_t *row, const int32_t *at) {
+    const __m512i lo = _mm512_castsi256_si512(_mm256_setr_m128i(TwoPairs(row, at[0], at[1]), TwoPairs(row, at[2], at[3])));
+    return _mm512_inserti64x4(lo, _mm256_setr_m128i(TwoPairs(row, at[4], at[5]), TwoPairs(row, at[6], at[7])), 1);
+}
+MIRE_AVX512 __attribute__((always_inline)) inline __m512i Toward16(__m512i a, __m512i b, __m512i w) {
+    return _mm512_srli_epi16(_mm512_add_epi16(_mm512_slli_epi16(a, 8), _mm512_mullo_epi16(_mm512_sub_epi16(b, a), w)), 8);
+}
+// Pixels 2k (High false) or 2k + 1 of lane k of a pair of rows, blended down the columns at their weights
+// (weights of pixels `base` + 0 .. 7 in dwords `base` ..).
+template <bool High>
+MIRE_AVX512 __attribute__((always_inline)) inline __m512i Down16(__m512i top, __m512i bottom, __m512i wy16, int base) {
+    const __m512i zero = _mm512_setzero_si512();
+    const __m512i t = High ? _mm512_unpackhi_epi8(top, zero) : _mm512_unpacklo_epi8(top, zero);
+    const __m512i b = High ? _mm512_unpackhi_epi8(bottom, zero) : _mm512_unpacklo_epi8(bottom, zero);
+    const int p = base + (High ? 1 : 0);
+    const __m512i lanes = _mm512_setr_epi32(p, p, p, p, p + 2, p + 2, p + 2, p + 2, p + 4, p + 4, p + 4, p + 4, p + 6,
+                                            p + 6, p + 6, p + 6);
+    return Toward16(t, b, _mm512_permutexvar_epi32(lanes, wy16));
+}
+MIRE_AVX512 __attribute__((always_inline)) inline bool BilinearSixteen(const uint32_t *bits, int w, __m512i u, __m512i v,
+                                                                       __m512i maxX, __m512i maxY, bool clampU,
+                                                                       bool clampV, __m512i &result) {
+    const __m512i zero = _mm512_setzero_si512(), byte = _mm512_set1_epi32(255), full = _mm512_set1_epi32(256);
+    __m512i x0 = _mm512_srai_epi32(u, 16), y0 = _mm512_srai_epi32(v, 16);
+    __m512i wx = _mm512_and_si512(_mm512_srli_epi32(u, 8), byte), wy = _mm512_and_si512(_mm512_srli_epi32(v, 8), byte);
+    const __mmask16 belowX = _mm512_cmpgt_epi32_mask(zero, x0), aboveX = _mm512_cmpgt_epi32_mask(x0, maxX);
+    const __mmask16 belowY = _mm512_cmpgt_epi32_mask(zero, y0), aboveY = _mm512_cmpgt_epi32_mask(y0, maxY);
+    __mmask16 outside = 0;
+    if (clampU) {
+        x0 = _mm512_min_epi32(_mm512_max_epi32(x0, zero), maxX);
+        wx = _mm512_mask_mov_epi32(_mm512_mask_mov_epi32(wx, belowX, zero), aboveX, full);
+    } else {
+        outside = static_cast<__mmask16>(belowX | aboveX);
+    }
+    if (clampV) {
+        y0 = _mm512_min_epi32(_mm512_max_epi32(y0, zero), maxY);
+        wy = _mm512_mask_mov_epi32(_mm512_mask_mov_epi32(wy, belowY, zero), aboveY, full);
+    } else {
+        outside = static_cast<__mmask16>(outside | belowY | aboveY);
+    }
+    if (outside) return false;
+    alignas(64) int32_t at[16];
+    _mm512_store_si512(at, _mm512_add_epi32(_mm512_mullo_epi32(y0, _mm512_set1_epi32(w)), x0));
+    const uint32_t *below = bits + w;
+    const __m512i top0 = FourPairs(bits, at), top8 = FourPairs(bits, at + 8);
+    const __m512i bot0 = FourPairs(below, at), bot8 = FourPairs(below, at + 8);
+    const __m512i wy16 = _mm512_or_si512(wy, _mm512_slli_epi32(wy, 16));
+    const __m512i wx16 = _mm512_or_si512(wx, _mm512_slli_epi32(wx, 16));
+    // Lane k: one pixel's left and right texel; c0 pixels 0 2 4 6, c1 1 3 5 7, c8 8 10 12 14, c9 9 11 13 15.
+    const __m512i c0 = Down16<false>(top0, bot0, wy16, 0), c1 = Down16<true>(top0, bot0, wy16, 0);
+    const __m512i c8 = Down16<false>(top8, bot8, wy16, 8), c9 = Down16<true>(top8, bot8, wy16, 8);
+    const __m512i across0 = Toward16(_mm512_unpacklo_epi64(c0, c1), _mm512_unpackhi_epi64(c0, c1),
+                                     _mm512_permutexvar_epi32(_mm512_setr_epi32(0, 0, 1, 1, 2, 2, 3, 3, 4, 4, 5, 5, 6, 6, 7, 7), wx16));
+    const __m512i across8 = Toward16(_mm512_unpacklo_epi64(c8, c9), _mm512_unpackhi_epi64(c8, c9),
+                                     _mm512_permutexvar_epi32(_mm512_setr_epi32(8, 8, 9, 9, 10, 10, 11, 11, 12, 12, 13, 13, 14, 14, 15, 15), wx16));
+    // Lane k: pixels 2k, 2k + 1, 8 + 2k, 9 + 2k.
+    result = _mm512_permutexvar_epi32(_mm512_setr_epi32(0, 1, 4, 5, 8, 9, 12, 13, 2, 3, 6, 7, 10, 11, 14, 15),
+                                      _mm512_packus_epi16(across0, across8));
+    return true;
+}
+
+MIRE_AVX512 int BilinearInsideAvx512(const uint32_t *bits, int w, int h, int32_t U, int32_t V, int32_t dU, int32_t dV,
+                                     int n, uint32_t *out, bool clampU, bool clampV) {
+    if (w < 2 || h < 2 || n < 1) return 0;
+    const __m512i maxX = _mm512_set1_epi32(w - 2), maxY = _mm512_set1_epi32(h - 2);
+    const __m512i step = _mm512_setr_epi32(0, 1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 14, 15);
+    __m512i u = _mm512_add_epi32(_mm512_set1_epi32(U), _mm512_mullo_epi32(step, _mm512_set1_epi32(dU)));
+    __m512i v = _mm512_add_epi32(_mm512_set1_epi32(V), _mm512_mullo_epi32(step, _mm512_set1_epi32(dV)));
+    const __m512i du16 = _mm512_set1_epi32(static_cast<int32_t>(static_cast<uint32_t>(dU) << 4));
+    const __m512i dv16 = _mm512_set1_epi32(static_cast<int32_t>(static_cast<uint32_t>(dV) << 4));
+    int i = 0;
+    for (; i + 16 <= n; i += 16) {
+        __m512i r;
+        if (!BilinearSixteen(bits, w, u, v, maxX, maxY, clampU, clampV, r)) break;
+        _mm512_storeu_si512(out + i, r);
+        u = _mm512_add_epi32(u, du16);
+        v = _mm512_add_epi32(v, dv16);
+    }
+    // The rest, and a step that left the level, eight at a time (positions wrap as the lanes do).
+    const int32_t Ui = static_cast<int32_t>(static_cast<uint32_t>(U) + static_cast<uint32_t>(dU) * static_cast<uint32_t>(i));
+    const int32_t Vi = static_cast<int32_t>(static_cast<uint32_t>(V) + static_cast<uint32_t>(dV) * static_cast<uint32_t>(i));
+    return i + (i < n ? BilinearInsideAvx(bits, w, h, Ui, Vi, dU, dV, n - i, out + i, clampU, clampV) : 0);
+}
+
 // The texel pairs of columns c0[i + k], c1[i + k] of a row, one 64-bit lane each.
 MIRE_AVX2 inline __m256i ColumnPairs(const uint32_t *row, const int *c0, const int *c1, int i) {
     return _mm256_setr_epi32(static_cast<int>(row[c0[i]]), static_cast<int>(row[c1[i]]), static_cast<int>(row[c0[i + 1]]),
@@ -552,6 +643,8 @@ MIRE_AVX2 int BilinearColumnsAvx(const uint32_t *row0, const uint32_t *row1, con
     }
     return i;
 }
+
+#pragma GCC diagnostic pop
 
 #define MIRE_BLEND_ROW(K, S, M) {K<S, kZero, M>, K<S, kOne, M>, K<S, kSrcAlpha, M>, K<S, kInvSrcAlpha, M>}
 #define MIRE_BLEND_TABLE(K, M)                                                                               \
@@ -656,6 +749,7 @@ void Modulate(const uint32_t *src, uint32_t *dst, int n, uint32_t color) {
 int BilinearInside(const uint32_t *bits, int w, int h, int32_t U, int32_t V, int32_t dU, int32_t dV, int n,
                    uint32_t *out, bool clampU, bool clampV) {
 #if defined(MIRE_SOFT_X86)
+    if (Current().widest) return BilinearInsideAvx512(bits, w, h, U, V, dU, dV, n, out, clampU, clampV);
     if (Current().wide) return BilinearInsideAvx(bits, w, h, U, V, dU, dV, n, out, clampU, clampV);
 #endif
     (void)bits, (void)w, (void)h, (void)U, (void)V, (void)dU, (void)dV, (void)n, (void)out, (void)clampU, (void)clampV;
