@@ -1037,8 +1037,31 @@ void DrawRectRows(const Context &ctx, const Rect &r, int top, int bottom) {
     const bool specular = ctx.specular && r.specularColor;
     const RowPlan plan = textured ? PlanRows(ctx, r.color, specular) : RowPlan{};
     const float dv = (r.v1 - r.v0) / r.height;
+    const int yFrom = std::max(r.y0, top), yTo = std::min(r.y1, bottom);
+    if (textured && !linear && plan.kind != 0 && cols.contiguous) {
+        // Texels straight through one kernel a row: the rows' texel rows are found first, apart from
+        // the kernels, so that finding them does not wait on the rows written before.
+        const uint32_t *from = bits + cols.first[0];
+        int texelRow[64];
+        for (int y = yFrom; y < yTo; y += 64) {
+            const int m = std::min(64, yTo - y);
+            for (int k = 0; k < m; ++k)
+                texelRow[k] = NearestTap(r.v0 + dv * (static_cast<float>(y + k) - r.top), th, st.addressV);
+            for (int k = 0; k < m; ++k) {
+                const uint32_t *src = from + static_cast<size_t>(texelRow[k]) * tw;
+                uint32_t *dst = ctx.color + static_cast<size_t>(y + k) * ctx.width + r.x0;
+                if (plan.kind == 1)
+                    std::memcpy(dst, src, static_cast<size_t>(n) * 4);
+                else if (plan.kind == 2)
+                    plan.blend(dst, src, nullptr, n, ctx.forcedAlpha);
+                else
+                    plan.tinted(dst, src, n, plan.tint, ctx.forcedAlpha);
+            }
+        }
+        return;
+    }
     uint32_t texels[kChunk], speculars[kChunk];
-    for (int y = std::max(r.y0, top); y < std::min(r.y1, bottom); ++y) {
+    for (int y = yFrom; y < yTo; ++y) {
         const uint32_t *row0 = nullptr, *row1 = nullptr;
         int wy = 0;
         if (textured) {
