@@ -915,6 +915,30 @@ float RectLod(const Context &ctx, const Rect &r) {
     return LodFromDerivatives(du, 0, 0, dv);
 }
 
+// NearestTap of the rows y .. y + m - 1 of a rectangle whose texture coordinate is v0 + dv (row - top),
+// four rows a step where SSE2 is there: the same arithmetic in the same order, so the same taps.
+void NearestRows(float v0, float dv, float top, int y, int m, int size, SoftAddress mode, int *out) {
+    int k = 0;
+#if defined(__SSE2__)
+    const __m128 v0v = _mm_set1_ps(v0), dvv = _mm_set1_ps(dv), topv = _mm_set1_ps(top);
+    const __m128 sizev = _mm_set1_ps(static_cast<float>(size));
+    const __m128 lo = _mm_set1_ps(-4.0e6f), hi = _mm_set1_ps(4.0e6f);
+    for (; k + 4 <= m; k += 4) {
+        const __m128 row = _mm_cvtepi32_ps(_mm_add_epi32(_mm_set1_epi32(y + k), _mm_setr_epi32(0, 1, 2, 3)));
+        const __m128 v = _mm_add_ps(v0v, _mm_mul_ps(dvv, _mm_sub_ps(row, topv)));
+        // max gives its second operand for a NaN, as NearestTap pins a NaN to the low end.
+        const __m128 f = _mm_min_ps(_mm_max_ps(_mm_mul_ps(v, sizev), lo), hi);
+        const __m128i t = _mm_cvttps_epi32(f);
+        const __m128i floor = _mm_add_epi32(t, _mm_castps_si128(_mm_cmpgt_ps(_mm_cvtepi32_ps(t), f)));
+        _mm_storeu_si128(reinterpret_cast<__m128i *>(out + k), floor);
+        for (int j = 0; j < 4; ++j)
+            out[k + j] = Address(out[k + j], size, mode);
+    }
+#endif
+    for (; k < m; ++k)
+        out[k] = NearestTap(v0 + dv * (static_cast<float>(y + k) - top), size, mode);
+}
+
 // A linear tap that falls on a texel centre samples one texel; say so, so rows can be copied.
 Tap Settle(Tap t) {
     return t.w == 0 ? Tap{t.i0, t.i0, 0} : t;
@@ -1045,8 +1069,7 @@ void DrawRectRows(const Context &ctx, const Rect &r, int top, int bottom) {
         int texelRow[64];
         for (int y = yFrom; y < yTo; y += 64) {
             const int m = std::min(64, yTo - y);
-            for (int k = 0; k < m; ++k)
-                texelRow[k] = NearestTap(r.v0 + dv * (static_cast<float>(y + k) - r.top), th, st.addressV);
+            NearestRows(r.v0, dv, r.top, y, m, th, st.addressV, texelRow);
             for (int k = 0; k < m; ++k) {
                 const uint32_t *src = from + static_cast<size_t>(texelRow[k]) * tw;
                 uint32_t *dst = ctx.color + static_cast<size_t>(y + k) * ctx.width + r.x0;
