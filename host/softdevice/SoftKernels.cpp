@@ -1,7 +1,7 @@
-// Row kernels of the software device. The AVX2 forms are compiled for that instruction set function by
-// function (target attributes), so the rest of the program runs on any x86-64; which form runs is
-// decided once from what the processor reports. Every form rounds a * b / 255 the same way,
-// ((a b + 128) + ((a b + 128) >> 8)) >> 8, computed as the high half of (a b + 128) * 257, so the
+// Row kernels of the software device. The AVX2 and AVX-512 forms are compiled for those instruction
+// sets function by function (target attributes), so the rest of the program runs on any x86-64; which
+// form runs is decided once from what the processor reports. Every form rounds a * b / 255 the same
+// way, ((a b + 128) + ((a b + 128) >> 8)) >> 8, computed as the high half of (a b + 128) * 257, so the
 // forms agree pixel for pixel with each other and with the scalar tails.
 #include "host/softdevice/SoftKernels.h"
 

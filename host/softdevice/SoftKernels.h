@@ -1,6 +1,7 @@
 // Row kernels of the software device's rasteriser: blending, tinting, fills and copies of runs of ARGB
-// pixels. Each has an SSE2 form and, where the processor has it, an AVX2 form chosen at start-up; both
-// give the same pixels to the bit. Used by SoftRaster only; callable from any thread.
+// pixels. Each has an SSE2 form and, where the processor has them, AVX2 and AVX-512 forms chosen at
+// start-up (the AVX-512 ones for the blends and bilinear samples); all give the same pixels to the bit.
+// Used by SoftRaster only; callable from any thread.
 #pragma once
 
 #include <cstdint>
@@ -37,8 +38,9 @@ int BilinearInside(const uint32_t *bits, int w, int h, int32_t U, int32_t V, int
 int BilinearColumns(const uint32_t *row0, const uint32_t *row1, const int *c0, const int *c1, const int *cw,
                     uint32_t wy, int n, uint32_t *out);
 
-// Whether the AVX2 forms are in use. Tests switch them off to compare both forms; they cannot be
-// switched on where the processor lacks AVX2. Returns the setting now in force. Set before drawing.
+// Whether the wide forms (AVX2, and AVX-512 where the processor has it) are in use. Tests switch them
+// off to compare them with the SSE2 forms; they cannot be switched on where the processor lacks AVX2.
+// Returns the setting now in force. Set before drawing.
 bool UseWide(bool on);
 bool WideInUse();
 
