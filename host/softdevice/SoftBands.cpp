@@ -192,7 +192,7 @@ struct SoftBands::State {
         const uint8_t *bytes = nullptr;
         const Fill *fills = nullptr;
         Entry *entries = nullptr;
-        Run *const *runs = nullptr;
+        const std::unique_ptr<Run> *runs = nullptr;
     } view;
 
     // A recording: open from its first record (or the scene's start) until run() has drawn it. Entries
@@ -212,10 +212,7 @@ struct SoftBands::State {
 
     Entry &NewEntry() {
         Entry &e = entries[entryCount];
-        if (entryCount == runs.size()) { // within capacity (Room)
-            runs.push_back(std::make_unique<Run>());
-            runPointers.push_back(runs.back().get());
-        }
+        if (entryCount == runs.size()) runs.push_back(std::make_unique<Run>()); // within capacity (Room)
         ++entryCount;
         return e;
     }
@@ -248,14 +245,12 @@ struct SoftBands::State {
         entries = std::make_unique<Entry[]>(n);
         entryCapacity = static_cast<uint32_t>(n);
         runs.reserve(n);
-        runPointers.reserve(n);
     }
-    std::vector<Run *> runPointers; // runs[i].get(), kept beside them for the workers
 
     // Opens a recording. No worker is active: the last one was drawn and cleared with none left.
     void Open() {
         view = {contexts.data(), setups.data(), draws.data(), lightings.data(), bytes.data(),
-                fills.data(), entries.get(), runPointers.data()};
+                fills.data(), entries.get(), runs.data()};
         published.store(0, std::memory_order_relaxed);
         nextSetup.store(0, std::memory_order_relaxed);
         bandsDone.store(0, std::memory_order_relaxed);
@@ -330,7 +325,7 @@ struct SoftBands::State {
     bool Draw(BandState &B, uint32_t i, bool wait) {
         const Entry &e = view.entries[i];
         if (!wait && e.state.load(std::memory_order_acquire) != 2) return false;
-        const Run *use = view.runs[i];
+        const Run *use = view.runs[i].get();
         int runTop = 0, runBottom = 0;
         // Another thread may be setting the run up. When that takes long (it may be waiting for a
         // core), the band sets the run up for itself: the same primitives, kept apart.

@@ -1010,6 +1010,16 @@ struct RowPlan {
     uint32_t tint = 0;
     SoftKernels::BlendFn blend = nullptr;
     SoftKernels::TintBlendFn tinted = nullptr;
+
+    // One row of n texels through the plan's kernel (kind 1 to 3).
+    void Write(const Context &ctx, uint32_t *dst, const uint32_t *src, int n) const {
+        if (kind == 1)
+            std::memcpy(dst, src, static_cast<size_t>(n) * 4);
+        else if (kind == 2)
+            blend(dst, src, nullptr, n, ctx.forcedAlpha);
+        else
+            tinted(dst, src, n, tint, ctx.forcedAlpha);
+    }
 };
 
 RowPlan PlanRows(const Context &ctx, uint32_t diffuse, bool specular) {
@@ -1070,16 +1080,9 @@ void DrawRectRows(const Context &ctx, const Rect &r, int top, int bottom) {
         for (int y = yFrom; y < yTo; y += 64) {
             const int m = std::min(64, yTo - y);
             NearestRows(r.v0, dv, r.top, y, m, th, st.addressV, texelRow);
-            for (int k = 0; k < m; ++k) {
-                const uint32_t *src = from + static_cast<size_t>(texelRow[k]) * tw;
-                uint32_t *dst = ctx.color + static_cast<size_t>(y + k) * ctx.width + r.x0;
-                if (plan.kind == 1)
-                    std::memcpy(dst, src, static_cast<size_t>(n) * 4);
-                else if (plan.kind == 2)
-                    plan.blend(dst, src, nullptr, n, ctx.forcedAlpha);
-                else
-                    plan.tinted(dst, src, n, plan.tint, ctx.forcedAlpha);
-            }
+            for (int k = 0; k < m; ++k)
+                plan.Write(ctx, ctx.color + static_cast<size_t>(y + k) * ctx.width + r.x0,
+                           from + static_cast<size_t>(texelRow[k]) * tw, n);
         }
         return;
     }
@@ -1100,14 +1103,7 @@ void DrawRectRows(const Context &ctx, const Rect &r, int top, int bottom) {
         }
         uint32_t *target = ctx.color + static_cast<size_t>(y) * ctx.width;
         if (plan.kind != 0 && cols.contiguous && wy == 0) {
-            const uint32_t *src = row0 + cols.first[0];
-            uint32_t *dst = target + r.x0;
-            if (plan.kind == 1)
-                std::memcpy(dst, src, static_cast<size_t>(n) * 4);
-            else if (plan.kind == 2)
-                plan.blend(dst, src, nullptr, n, ctx.forcedAlpha);
-            else
-                plan.tinted(dst, src, n, plan.tint, ctx.forcedAlpha);
+            plan.Write(ctx, target + r.x0, row0 + cols.first[0], n);
             continue;
         }
         for (int x = r.x0; x < r.x1; x += kChunk) {
@@ -1143,13 +1139,7 @@ void DrawRectRows(const Context &ctx, const Rect &r, int top, int bottom) {
                 }
             }
             if (plan.kind != 0 && sp.tex[0] != nullptr) {
-                uint32_t *dst = target + x;
-                if (plan.kind == 1)
-                    std::memcpy(dst, sp.tex[0], static_cast<size_t>(m) * 4);
-                else if (plan.kind == 2)
-                    plan.blend(dst, sp.tex[0], nullptr, m, ctx.forcedAlpha);
-                else
-                    plan.tinted(dst, sp.tex[0], m, plan.tint, ctx.forcedAlpha);
+                plan.Write(ctx, target + x, sp.tex[0], m);
                 continue;
             }
             ShadeWrite(ctx, sp);
