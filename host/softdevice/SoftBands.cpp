@@ -5,13 +5,15 @@
 //
 // The work starts while the device's thread is still recording: the workers are handed the runs a few
 // at a time, set them up and draw their own bands as far as the runs are set up, so that when the scene
-// ends what is left is the tail of the bands. Every thread has a band of its own, the same rows frame
-// after frame, which its caches still hold: a worker draws it while the recording is open, the device's
-// thread once it is closed. A thread that has drawn its band takes up a band whose thread has not come
-// to it (one the system has not given a core yet). Bands are not split or handed over once started:
-// rows moving between cores cost more than the threads finishing a little apart. What every band reads
-// of every run (its rows, whether it is set up) is kept in one packed array, and what a thread writes is
-// kept on cache lines of its own, apart from what other threads use.
+// ends what is left is the tail of the bands. Every thread has a band of its own, mostly the same rows
+// frame after frame, which its caches still hold: a worker draws it while the recording is open, the
+// device's thread once it is closed. A thread that has drawn its band takes up a band whose thread has
+// not come to it (one the system has not given a core yet). Bands are not split or handed over once
+// started: rows moving between cores cost more than the threads finishing a little apart. Instead, a
+// few rows move between frames from the bands that finished last to those that finished first, so that
+// a thread that starts late or runs on a busier core keeps fewer. What every band reads of every run
+// (its rows, whether it is set up, a lone rectangle) is kept in one array of entries, and what a thread
+// writes is kept on cache lines of its own, apart from what other threads use.
 #include "host/softdevice/SoftBands.h"
 
 #include "host/softdevice/SoftResource.h"
@@ -35,6 +37,11 @@ namespace {
 // Runs are handed to the workers this many at a time while a recording is open, so that the device's
 // thread and the workers seldom touch the same cache lines.
 constexpr uint32_t kBatch = 8;
+
+// Band sizes follow how long the bands took: each frame makes up this fraction of the difference, in
+// frames that took at least kRebalanceAbove seconds, and keeps each band between kMinShare and
+// kMaxShare times an even share of the rows.
+constexpr double kRebalanceGain = 0.3, kRebalanceAbove = 50e-6, kMinShare = 0.25, kMaxShare = 3;
 
 enum class Kind : uint8_t { Triangle, Quad, Rect, Line, Point };
 
@@ -77,21 +84,47 @@ inline void WillWrite(const void *p) {
     __builtin_prefetch(p, 1);
 }
 
-// One run of a draw's primitives, or one fill, as recorded, and what every band looks at first.
-struct Entry {
-    static constexpr uint32_t kFill = UINT32_MAX;
-    std::atomic<int> state{0}; // 0 to set up, 1 being set up, 2 ready
-    uint32_t draw = 0;         // index into the draws, or kFill
-    uint32_t first = 0, count = 0; // primitives of the draw; for a fill, `first` is its index
-    int height = 0;            // of the target
-    int top = 0, bottom = 0;   // rows of all its primitives, once ready
-};
-
 // What setting a run up gives, written once by the thread that does it. Whole cache lines each.
 struct alignas(64) Run {
     std::vector<Vertex> vertices;
     std::vector<SoftRaster::Rect> rects;
     std::vector<Job> jobs;
+};
+
+// Where a set-up run's primitives are, for drawing them.
+struct Made {
+    int top = 0, bottom = 0; // rows of all its primitives
+    uint32_t jobCount = 0;
+    const Job *jobs = nullptr;
+    const Vertex *vertices = nullptr;
+    const SoftRaster::Rect *rects = nullptr;
+};
+
+// One run of a draw's primitives, or one fill, as recorded, and what every band looks at first. A run
+// that comes to one rectangle (a picture, a sprite) keeps it here, beside what the bands read anyway:
+// every band would otherwise go from the entry to the run, its jobs and its rectangle one after the
+// other, each a line another core has just written.
+struct alignas(64) Entry {
+    static constexpr uint32_t kFill = UINT32_MAX;
+    std::atomic<int> state{0}; // 0 to set up, 1 being set up, 2 ready
+    uint32_t draw = 0;         // index into the draws, or kFill
+    uint32_t first = 0, count = 0; // primitives of the draw; for a fill, `first` is its index
+    int height = 0;            // of the target
+    // Once ready: its rows, and its primitives in its run's storage or (jobs null, one job) the
+    // rectangle below; a fill's rows from the start.
+    Made made;
+    SoftRaster::Rect rect; // on the entry's second line
+
+    // Where its primitives are; `one` holds the job of a rectangle kept here.
+    Made Primitives(Job &one) const {
+        Made m = made;
+        if (!m.jobs && m.jobCount == 1) {
+            one = {Kind::Rect, 0, rect.y0, rect.y1};
+            m.jobs = &one;
+            m.rects = &rect;
+        }
+        return m;
+    }
 };
 
 // Rows a primitive with these vertices may touch: every pixel centre it covers lies within.
@@ -159,6 +192,7 @@ struct SoftBands::State {
         std::atomic<uint32_t> cursor{0}; // the next run to draw
         // Its rows: lo / 65536 to hi / 65536 of the target's height.
         uint32_t lo = 0, hi = 0;
+        std::chrono::steady_clock::duration took{}; // from the recording's opening until drawn
         // Where the band stopped, touched only by the thread that holds it.
         SoftRaster::Context ctx;
         uint32_t current = UINT32_MAX; // the context in ctx
@@ -167,6 +201,10 @@ struct SoftBands::State {
     };
 
     int threads = 2; // and bands: band t is thread t's
+    // Each band's share of the rows, kept by the device's thread: a band that finishes later than the
+    // others gives up rows to those that finish early, frame by frame.
+    std::vector<double> share;
+    std::chrono::steady_clock::time_point opened;
     // What is recorded. The workers read these while more is recorded, so nothing in them moves while a
     // recording is open: when a store is full, what is recorded is drawn first (Room).
     std::vector<SoftRaster::Context> contexts;
@@ -255,15 +293,18 @@ struct SoftBands::State {
         nextSetup.store(0, std::memory_order_relaxed);
         bandsDone.store(0, std::memory_order_relaxed);
         closed.store(false, std::memory_order_relaxed);
+        double at = 0;
         for (int b = 0; b < threads; ++b) {
             BandState &B = band[b];
             B.done.store(false, std::memory_order_relaxed);
             B.cursor.store(0, std::memory_order_relaxed);
-            B.lo = static_cast<uint32_t>(uint64_t{65536} * static_cast<uint32_t>(b) / static_cast<uint32_t>(threads));
-            B.hi = static_cast<uint32_t>(uint64_t{65536} * static_cast<uint32_t>(b + 1) / static_cast<uint32_t>(threads));
+            B.lo = b == 0 ? 0 : band[b - 1].hi;
+            at += share[static_cast<size_t>(b)];
+            B.hi = b == threads - 1 ? 65536 : std::clamp(static_cast<uint32_t>(std::lround(at * 65536)), B.lo, 65536u);
             B.current = UINT32_MAX;
             B.height = -1;
         }
+        opened = std::chrono::steady_clock::now();
         open.store(true);
         Signal();
     }
@@ -281,21 +322,38 @@ struct SoftBands::State {
         }
     }
 
-    // Processes the run's vertices into `run`; the rows they touch into top and bottom.
-    void SetUp(const Entry &e, Run &run, int &top, int &bottom) {
+    // Processes primitives first .. first + count - 1 of a draw into `run`; where they are, and the rows
+    // they touch.
+    static Made Make(Run &run, const SoftRaster::Context &ctx, const SoftGeometry::Setup &setup,
+                     const SoftGeometry::Lighting *lighting, SoftPrimitive primitive, uint32_t first, uint32_t count,
+                     const uint8_t *vertices, uint32_t stride) {
         run.vertices.clear();
         run.rects.clear();
         run.jobs.clear();
-        const DrawRecord &d = view.draws[e.draw];
-        Recorder sink(run, view.contexts[d.context]);
-        SoftGeometry::Process(view.setups[d.setup],
-                              d.lighting >= 0 ? &view.lightings[static_cast<size_t>(d.lighting)] : nullptr,
-                              d.primitive, e.first, e.count, view.bytes + d.offset, d.stride, sink);
-        top = 1 << 30;
-        bottom = -(1 << 30);
+        Recorder sink(run, ctx);
+        SoftGeometry::Process(setup, lighting, primitive, first, count, vertices, stride, sink);
+        Made m{1 << 30, -(1 << 30), static_cast<uint32_t>(run.jobs.size()), run.jobs.data(), run.vertices.data(),
+               run.rects.data()};
         for (const Job &job : run.jobs) {
-            top = std::min(top, job.top);
-            bottom = std::max(bottom, job.bottom);
+            m.top = std::min(m.top, job.top);
+            m.bottom = std::max(m.bottom, job.bottom);
+        }
+        return m;
+    }
+    // Processes the recorded run into `run`.
+    Made SetUp(const Entry &e, Run &run) {
+        const DrawRecord &d = view.draws[e.draw];
+        return Make(run, view.contexts[d.context], view.setups[d.setup],
+                    d.lighting >= 0 ? &view.lightings[static_cast<size_t>(d.lighting)] : nullptr, d.primitive,
+                    e.first, e.count, view.bytes + d.offset, d.stride);
+    }
+    // Keeps in the entry where its primitives are (a lone rectangle in the entry itself); it is ready
+    // once its state says so.
+    static void Keep(Entry &e, const Made &m) {
+        e.made = m;
+        if (m.jobCount == 1 && m.jobs[0].kind == Kind::Rect) {
+            e.rect = m.rects[m.jobs[0].first];
+            e.made.jobs = nullptr;
         }
     }
     // Sets entry i up unless another thread has taken it; false when it has.
@@ -306,7 +364,7 @@ struct SoftBands::State {
         if (e.state.load(std::memory_order_relaxed) != 0 ||
             !e.state.compare_exchange_strong(expected, 1, std::memory_order_acq_rel))
             return false;
-        SetUp(e, *view.runs[i], e.top, e.bottom);
+        Keep(e, SetUp(e, *view.runs[i]));
         e.state.store(2, std::memory_order_release);
         return true;
     }
@@ -325,14 +383,13 @@ struct SoftBands::State {
     bool Draw(BandState &B, uint32_t i, bool wait) {
         const Entry &e = view.entries[i];
         if (!wait && e.state.load(std::memory_order_acquire) != 2) return false;
-        const Run *use = view.runs[i].get();
-        int runTop = 0, runBottom = 0;
+        Made use;
+        Job one;
         // Another thread may be setting the run up. When that takes long (it may be waiting for a
         // core), the band sets the run up for itself: the same primitives, kept apart.
         for (int spins = 0;;) {
             if (e.state.load(std::memory_order_acquire) == 2 || Claim(i)) {
-                runTop = e.top;
-                runBottom = e.bottom;
+                use = e.Primitives(one);
                 break;
             }
             if (SetUpOne()) continue; // meanwhile, runs the bands will come to
@@ -341,8 +398,7 @@ struct SoftBands::State {
                 continue;
             }
             static thread_local Run spare;
-            SetUp(e, spare, runTop, runBottom);
-            use = &spare;
+            use = SetUp(e, spare);
             break;
         }
         if (e.height != B.height) {
@@ -352,7 +408,7 @@ struct SoftBands::State {
             B.bottom = static_cast<int>(static_cast<int64_t>(e.height) * B.hi >> 16);
         }
         const int top = B.top, bottom = B.bottom;
-        if (runBottom <= top || runTop >= bottom) return true;
+        if (use.bottom <= top || use.top >= bottom) return true;
         if (e.draw == Entry::kFill) {
             const Fill &f = view.fills[e.first];
             SoftRect r = f.rect;
@@ -373,10 +429,10 @@ struct SoftBands::State {
         }
         const SoftRaster::Context &ctx = B.ctx;
         if (ctx.clipTop >= ctx.clipBottom) return true;
-        for (const Job &job : use->jobs) {
-            if (job.bottom <= top || job.top >= bottom) continue;
-            const Vertex *v = use->vertices.data() + (job.kind == Kind::Rect ? 0 : job.first);
-            switch (job.kind) {
+        for (const Job *job = use.jobs, *end = use.jobs + use.jobCount; job != end; ++job) {
+            if (job->bottom <= top || job->top >= bottom) continue;
+            const Vertex *v = use.vertices + (job->kind == Kind::Rect ? 0 : job->first);
+            switch (job->kind) {
             case Kind::Triangle:
                 SoftRaster::DrawTriangle(ctx, v[0], v[1], v[2]);
                 break;
@@ -384,7 +440,7 @@ struct SoftBands::State {
                 SoftRaster::DrawQuad(ctx, v);
                 break;
             case Kind::Rect:
-                SoftRaster::DrawRect(ctx, use->rects[job.first], top, bottom);
+                SoftRaster::DrawRect(ctx, use.rects[job->first], top, bottom);
                 break;
             case Kind::Line:
                 SoftRaster::DrawLine(ctx, v[0], v[1]);
@@ -417,6 +473,7 @@ struct SoftBands::State {
                 continue;
             }
             if (last) {
+                B.took = std::chrono::steady_clock::now() - opened;
                 B.done.store(true, std::memory_order_relaxed);
                 bandsDone.fetch_add(1, std::memory_order_acq_rel);
                 return true;
@@ -530,6 +587,7 @@ struct SoftBands::State {
                 Pause();
                 if (i > 256) std::this_thread::yield();
             }
+            Rebalance();
         }
         // Workers that joined late leave at once; none may still look at what is about to be cleared.
         open.store(false);
@@ -547,6 +605,29 @@ struct SoftBands::State {
         entryCount = 0;
     }
 
+    // Moves rows from the bands that finished late to those that finished early. A band's time is
+    // mostly in proportion to its rows, but its thread may start late (the device's thread records
+    // first) or run slower (a core shared with other work), and so the same frame after frame; a
+    // fraction of the difference is made up each frame, so that a frame that is unlike the others moves
+    // little.
+    void Rebalance() {
+        double mean = 0;
+        for (int b = 0; b < threads; ++b)
+            mean += std::chrono::duration<double>(band[b].took).count();
+        mean /= threads;
+        // Small frames mostly measure how soon the threads woke.
+        if (mean < kRebalanceAbove) return;
+        double sum = 0;
+        for (int b = 0; b < threads; ++b) {
+            double &w = share[static_cast<size_t>(b)];
+            const double t = std::chrono::duration<double>(band[b].took).count();
+            w = std::clamp(w * (1 + kRebalanceGain * (mean - t) / mean), kMinShare / threads, kMaxShare / threads);
+            sum += w;
+        }
+        for (double &w : share)
+            w /= sum;
+    }
+
     // Records an entry for the draw just recorded or the fill, the rows of a fill at once.
     void Add(uint32_t draw, uint32_t first, uint32_t count, int height, const SoftRect *fill) {
         Entry &e = NewEntry();
@@ -554,10 +635,7 @@ struct SoftBands::State {
         e.first = first;
         e.count = count;
         e.height = height;
-        if (fill) {
-            e.top = fill->top;
-            e.bottom = fill->bottom;
-        }
+        if (fill) e.made = {fill->top, fill->bottom, 0, nullptr, nullptr, nullptr};
         e.state.store(fill ? 2 : 0, std::memory_order_relaxed);
     }
 };
@@ -566,6 +644,7 @@ SoftBands::SoftBands(int threads) : state_(std::make_unique<State>()) {
     State &s = *state_;
     s.threads = std::max(2, threads);
     s.band = std::make_unique<State::BandState[]>(static_cast<size_t>(s.threads));
+    s.share.assign(static_cast<size_t>(s.threads), 1.0 / s.threads);
     s.contexts.reserve(64);
     s.setups.reserve(64);
     s.draws.reserve(1024);
