@@ -7,6 +7,10 @@
 #include <cstring>
 #include <vector>
 
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
+
 namespace Host::SoftGeometry {
 
 using SoftRaster::Vertex;
@@ -153,8 +157,17 @@ float PlaneDistance(const ClipVertex &v, int plane, float guard) {
 // The planes a vertex lies outside of, one bit each in PlaneDistance's order, computed the same way.
 uint8_t Outcode(const ClipVertex &v, float guard) {
     const float x = v.p[0], y = v.p[1], z = v.p[2], w = v.p[3], gw = guard * w;
+#if defined(__SSE2__)
+    // The seven distances in two vectors and their signs at once: the same sums, so the same bits.
+    const __m128 low = _mm_add_ps(_mm_set_ps(-x, x, w, z), _mm_set_ps(gw, gw, -z, 0.0f));
+    const __m128 high = _mm_add_ps(_mm_set_ps(0.0f, w, -y, y), _mm_set_ps(0.0f, -1e-6f, gw, gw));
+    const __m128 zero = _mm_setzero_ps();
+    return static_cast<uint8_t>(_mm_movemask_ps(_mm_cmplt_ps(low, zero)) |
+                                _mm_movemask_ps(_mm_cmplt_ps(high, zero)) << 4);
+#else
     return static_cast<uint8_t>((z < 0) | (w - z < 0) << 1 | (x + gw < 0) << 2 | (gw - x < 0) << 3 |
                                 (y + gw < 0) << 4 | (gw - y < 0) << 5 | (w - 1e-6f < 0) << 6);
+#endif
 }
 
 ClipVertex Mix(const ClipVertex &a, const ClipVertex &b, float t) {
