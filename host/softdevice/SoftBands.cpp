@@ -322,16 +322,16 @@ struct SoftBands::State {
         }
     }
 
-    // Processes primitives first .. first + count - 1 of a draw into `run`; where they are, and the rows
-    // they touch.
-    static Made Make(Run &run, const SoftRaster::Context &ctx, const SoftGeometry::Setup &setup,
-                     const SoftGeometry::Lighting *lighting, SoftPrimitive primitive, uint32_t first, uint32_t count,
-                     const uint8_t *vertices, uint32_t stride) {
+    // Processes the recorded run into `run`; where its primitives are, and the rows they touch.
+    Made SetUp(const Entry &e, Run &run) {
         run.vertices.clear();
         run.rects.clear();
         run.jobs.clear();
-        Recorder sink(run, ctx);
-        SoftGeometry::Process(setup, lighting, primitive, first, count, vertices, stride, sink);
+        const DrawRecord &d = view.draws[e.draw];
+        Recorder sink(run, view.contexts[d.context]);
+        SoftGeometry::Process(view.setups[d.setup],
+                              d.lighting >= 0 ? &view.lightings[static_cast<size_t>(d.lighting)] : nullptr,
+                              d.primitive, e.first, e.count, view.bytes + d.offset, d.stride, sink);
         Made m{1 << 30, -(1 << 30), static_cast<uint32_t>(run.jobs.size()), run.jobs.data(), run.vertices.data(),
                run.rects.data()};
         for (const Job &job : run.jobs) {
@@ -339,13 +339,6 @@ struct SoftBands::State {
             m.bottom = std::max(m.bottom, job.bottom);
         }
         return m;
-    }
-    // Processes the recorded run into `run`.
-    Made SetUp(const Entry &e, Run &run) {
-        const DrawRecord &d = view.draws[e.draw];
-        return Make(run, view.contexts[d.context], view.setups[d.setup],
-                    d.lighting >= 0 ? &view.lightings[static_cast<size_t>(d.lighting)] : nullptr, d.primitive,
-                    e.first, e.count, view.bytes + d.offset, d.stride);
     }
     // Keeps in the entry where its primitives are (a lone rectangle in the entry itself); it is ready
     // once its state says so.
