@@ -1,7 +1,7 @@
 #include "tests/content/ContentKit.h"
 
 #include "content/ContentScenes.h"
-#include "content/HidenSceneBase.h"
+#include "content/hidden_object/HidenSceneBase.h"
 #include "framework/MireProfile.h"
 #include "gameui/HintPanelBtn.h"
 #include "gameui/MotionCatcher.h"

@@ -1,6 +1,6 @@
 #include "tests/content/HoSharedFixture.h"
 
-#include "content/HidenSceneBase.h"
+#include "content/hidden_object/HidenSceneBase.h"
 #include "objects/DreamInteractiveObj.h"
 
 namespace ContentKit {

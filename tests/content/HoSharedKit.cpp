@@ -2,7 +2,7 @@
 
 #include "tests/content/HoSharedTestKit.h"
 
-#include "content/HidenSceneBase.h"
+#include "content/hidden_object/HidenSceneBase.h"
 #include "gameui/HintPanelBtn.h"
 #include "gameui/HoMsg.h"
 #include "host/HostUtf8.h"

@@ -1,6 +1,6 @@
 #include "tests/content/HoSharedTestKit.h"
 
-#include "content/HidenSceneBase.h"
+#include "content/hidden_object/HidenSceneBase.h"
 #include "gameui/HintPanelBtn.h"
 #include "objects/DreamInteractiveObj.h"
 #include "objects/VertexAnimObj.h"

@@ -1,0 +1,246 @@
+// The ferry's control panel played as a player meets it: valve wheels, the wheel's push buttons, the
+// numbered buttons and the reset lever pressed through the window; gauges held at their limits, bumping
+// and swinging back; the lamps, the win that leads back to the ferry, the skip button, and a panel left and
+// taken up again from its saved gauges.
+#include "content/minigames_ch1_ch2/Chapter2_Ferry_MiniGame.h"
+#include "tests/content/ContentKit.h"
+#include "tests/content/MiniGameTestKit.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+namespace {
+
+using Mire::Chapter2_Ferry_MiniGame;
+
+const char kScene[] = "CH2-MGferry";
+const char kValve1[] = "CH2-MGferry_RotationValve_1";
+const char kValve2[] = "CH2-MGferry_RotationValve_2";
+const char kUp2[] = "CH2-MGferry_ButtomForRot_1";   // gauge 2 up by 2
+const char kDown1[] = "CH2-MGferry_ButtomForRot_2"; // gauge 2 down by 1
+const char kWheel[] = "CH2-MGferry_ventel1_a";
+
+std::string Number(int amount) {
+    return std::string("CH2-MGferry_ButtomUnpressed_") + (amount < 10 ? "0" : "") + std::to_string(amount);
+}
+std::string Sensor(int number) {
+    return "CH2-MGferry_Sensor_" + std::to_string(number);
+}
+
+class Ferry : public ContentKit::SceneFixture<Chapter2_Ferry_MiniGame> {
+protected:
+    Ferry() : SceneFixture(kScene) {}
+
+    int State() { return kit.GameVarInt(std::string(kScene) + "_GAME_STATE", -1); }
+    std::vector<int> Values() {
+        std::vector<int> values;
+        for (int number = 1; number <= 4; ++number)
+            values.push_back(Scene()->GetSensorValue(number));
+        return values;
+    }
+    // The scene file lists the gauges 1 to 4 in order, so list index i holds gauge i + 1.
+    std::vector<int> Saved() {
+        std::vector<int> values;
+        for (int i = 0; i < 4; ++i)
+            values.push_back(kit.GameVarInt(std::string(kScene) + "_SENSORS_DATA_" + std::to_string(i), -1));
+        return values;
+    }
+    std::vector<bool> Lit() {
+        std::vector<bool> lit;
+        for (int number = 1; number <= 4; ++number)
+            lit.push_back(Scene()->IsSensorLit(number));
+        return lit;
+    }
+    float Rotation(const std::string &id) { return kit.Object(id)->mRotation; }
+    // A valve or the wheel: the board shuts while it turns and opens again after.
+    void Turn(const char *id) {
+        ASSERT_TRUE(kit.Click(id)) << id;
+        kit.Step();
+        EXPECT_EQ(Scene()->GetInputLayer(), 1) << id;
+        ASSERT_TRUE(kit.StepUntil([&] { return Scene()->GetInputLayer() == 0 || State() == 1; }, 120)) << id;
+    }
+    void Press(int amount) { ASSERT_TRUE(kit.Click(Number(amount))) << amount; }
+    void ExpectLeavesForTheFerry() { MiniGameTestKit::ExpectLeavesFor(kit, kScene, "CH2-FerryInside"); }
+    void ExpectNoBoxes() {
+        for (const std::string &box : kit.errorBoxes)
+            for (const char *word : {"MGferry", "FERRYMG", "BB_", "SENSORS"})
+                EXPECT_EQ(box.find(word), std::string::npos) << box;
+    }
+};
+
+TEST_F(Ferry, SceneFolderHoldsEveryIdTheScriptNames) {
+    // Typed from the game's description, not read from its code or folder.
+    std::vector<std::string> ids = {kValve1,
+                                    kValve2,
+                                    kUp2,
+                                    kDown1,
+                                    kWheel,
+                                    "CH2-MGferry_ventel1ten_a",
+                                    "CH2-MGferry_ventil1teni_a",
+                                    "CH2-MGferry_ventil2teni_a",
+                                    "CH2-MGferry_buttomFirstPush",
+                                    "CH2-MGferry_buttomSecondPush",
+                                    "CH2-MGferry_reset1_a",
+                                    "CH2-MGferry_svetlamp1_a",
+                                    "CH2-MGferry_svetlamp2_lm",
+                                    "CH2-MGferry_svetlamp3_lm",
+                                    "CH2-MGferry_svetlamp4_lm"};
+    for (int amount : {3, 2, 6, 7, 9, 10, 30, 40}) {
+        ids.push_back(Number(amount));
+        ids.push_back("CH2-MGferry_ButtomPress_" + Number(amount).substr(Number(amount).size() - 2));
+    }
+    for (int number = 1; number <= 4; ++number)
+        ids.push_back(Sensor(number));
+    EXPECT_EQ(SceneKit::Kit::MissingObjectIds(kScene, "", ids), std::vector<std::string>());
+    ExpectNoBoxes();
+}
+
+// The first opening is in play at once with the start values saved and every lamp dark. Valve 2 then valve 1
+// bring gauges 1 and 4 to their marks (gauge 4 held at its top by the first), the wheel brings gauge 2 to 7
+// and the numbered buttons gauge 3 into its range (221): the four lamps win the game, which leads back to the
+// ferry.
+TEST_F(Ferry, PlayedToTheWinThroughTheWindow) {
+    EXPECT_EQ(State(), 0);
+    EXPECT_EQ(Saved(), (std::vector<int>{80, 0, 0, 100}));
+    EXPECT_EQ(Lit(), std::vector<bool>(4, false));
+    EXPECT_EQ(kit.SfxPlays("CH2-FerryInside/mg_gas_electr_loop"), 1);
+
+    Turn(kValve2);
+    EXPECT_EQ(Values(), (std::vector<int>{70, 0, 0, 100}));
+    Turn(kValve1);
+    EXPECT_EQ(Values(), (std::vector<int>{90, 0, 0, 90}));
+    EXPECT_EQ(Saved(), Values());
+    EXPECT_EQ(Lit(), (std::vector<bool>{true, false, false, true}));
+    EXPECT_EQ(kit.SfxPlays("CH2-FerryInside/mg_light_on"), 2);
+    EXPECT_EQ(kit.SfxPlays("CH2-FerryInside/mg_turn_valve"), 2);
+    EXPECT_NEAR(Rotation(Sensor(1)), 24.0f, 0.01f);
+    EXPECT_NEAR(Rotation(kValve1), 60.0f, 0.01f);
+    EXPECT_NEAR(Rotation("CH2-MGferry_ventil2teni_a"), 60.0f, 0.01f); // valve 1's shadow turns with it
+
+    for (int i = 0; i < 4; ++i)
+        Turn(kUp2);
+    EXPECT_EQ(Scene()->GetSensorValue(2), 8);
+    kit.Step(5); // the wheel's last turn ends as the board opens
+    EXPECT_NEAR(Rotation(kWheel), -240.0f, 0.01f);
+    Turn(kDown1);
+    EXPECT_EQ(Scene()->GetSensorValue(2), 7);
+    EXPECT_NEAR(Rotation(Sensor(2)), 77.8f, 0.01f);
+
+    for (int amount : {40, 40, 40, 40, 40, 9, 10})
+        Press(amount);
+    EXPECT_EQ(Scene()->GetSensorValue(3), 219); // just below the mark
+    EXPECT_EQ(State(), 0);
+    Press(2);
+    EXPECT_EQ(Lit(), std::vector<bool>(4, true));
+    EXPECT_EQ(kit.SfxPlays("CH2-FerryInside/mg_button"), 8);
+    EXPECT_EQ(Scene()->GetInputLayer(), 1);
+    kit.Step(50);
+    EXPECT_EQ(Scene()->GetInputLayer(), 1); // the numbered button's own end does not open the won board
+    ASSERT_TRUE(kit.StepUntil([&] { return State() == 1; }, 100));
+    EXPECT_TRUE(kit.HintTaskDone(154));
+    EXPECT_EQ(Saved(), (std::vector<int>{90, 7, 221, 90}));
+    ExpectLeavesForTheFerry();
+
+    ASSERT_TRUE(kit.EnterScene(kScene));
+    EXPECT_EQ(Scene()->GetGameState(), 1);
+    EXPECT_EQ(Values(), (std::vector<int>{90, 7, 221, 90}));
+    ExpectLeavesForTheFerry();
+    ExpectNoBoxes();
+}
+
+// At a limit it already stands on, a needle bumps 5 degrees towards the push and back; one that only reaches
+// the limit turns there normally. Gauge 3 swings back to 0 from a press past its top and stays locked a
+// second; it burns from 220 to 238.
+TEST_F(Ferry, GaugesAtTheirLimitsAndMarks) {
+    Turn(kDown1);
+    EXPECT_EQ(Scene()->GetSensorValue(2), 0);
+    kit.Step(5);
+    EXPECT_NEAR(Rotation(kWheel), 60.0f, 0.01f); // the wheel still turns
+    ASSERT_TRUE(kit.Click(kDown1));
+    ASSERT_TRUE(kit.StepUntil([&] { return Rotation(Sensor(2)) < -4.9f; }, 30));
+    ASSERT_TRUE(kit.StepUntil([&] { return Rotation(Sensor(2)) > -0.01f; }, 30));
+    EXPECT_EQ(Scene()->GetSensorValue(2), 0);
+    ASSERT_TRUE(kit.StepUntil([&] { return Scene()->GetInputLayer() == 0; }, 100));
+
+    for (int i = 0; i < 4; ++i)
+        Turn(kValve1);
+    EXPECT_EQ(Scene()->GetSensorValue(1), 160);
+    Turn(kValve1);
+    EXPECT_EQ(Scene()->GetSensorValue(1), 170);
+    EXPECT_NEAR(Rotation(Sensor(1)), 209.4f, 0.01f);
+    EXPECT_EQ(Scene()->GetSensorValue(4), 50);
+
+    const struct {
+        int amount, value;
+        bool lit;
+    } presses[] = {{40, 40, false},  {40, 80, false},  {40, 120, false}, {40, 160, false},
+                   {40, 200, false}, {10, 210, false}, {9, 219, false},  {10, 229, true},
+                   {9, 238, true},   {3, 241, false},  {40, 281, false}, {9, 290, false},
+                   {10, 300, false}, {10, 310, false}, {10, 320, false}, {2, 0, false}};
+    for (const auto &press : presses) {
+        SCOPED_TRACE(press.value);
+        Press(press.amount);
+        EXPECT_EQ(Scene()->GetSensorValue(3), press.value);
+        EXPECT_EQ(Scene()->IsSensorLit(3), press.lit);
+    }
+    // Locked for a second after the swing back: a press sounds but does not move the gauge.
+    const int sounds = kit.SfxPlays("CH2-FerryInside/mg_button");
+    Press(40);
+    EXPECT_EQ(Scene()->GetSensorValue(3), 0);
+    EXPECT_EQ(kit.SfxPlays("CH2-FerryInside/mg_button"), sounds + 1);
+    ASSERT_TRUE(kit.StepUntil([&] { return Rotation(Sensor(3)) > 50.9f; }, 120)); // back at 0's angle
+    Press(40);
+    EXPECT_EQ(Scene()->GetSensorValue(3), 40);
+    ExpectNoBoxes();
+}
+
+// The reset lever puts every gauge back to its start and saves it, the board opening again after a second;
+// a panel left in play comes back with its gauges where they were, at once, also a stored value outside a
+// gauge's range.
+TEST_F(Ferry, ResetAndResume) {
+    Turn(kValve1);
+    Press(40);
+    kit.Step(20); // the button's own end
+    EXPECT_EQ(Values(), (std::vector<int>{100, 0, 40, 90}));
+    ASSERT_TRUE(kit.Click("CH2-MGferry_reset1_a"));
+    kit.Step();
+    EXPECT_EQ(Values(), (std::vector<int>{80, 0, 0, 100}));
+    EXPECT_EQ(Saved(), (std::vector<int>{80, 0, 0, 100}));
+    EXPECT_EQ(Scene()->GetInputLayer(), 1);
+    kit.Step(90);
+    EXPECT_EQ(Scene()->GetInputLayer(), 1);
+    kit.Step(15);
+    EXPECT_EQ(Scene()->GetInputLayer(), 0);
+    EXPECT_NEAR(Rotation(Sensor(1)), 0.0f, 0.01f);
+
+    Turn(kValve2);
+    Turn(kUp2);
+    Reenter();
+    EXPECT_EQ(State(), 0);
+    EXPECT_EQ(Values(), (std::vector<int>{70, 2, 0, 100}));
+    EXPECT_NEAR(Rotation(Sensor(1)), -23.0f, 0.01f);
+    EXPECT_NEAR(Rotation(Sensor(2)), 21.5f, 0.01f);
+
+    kit.SetGameVarInt(std::string(kScene) + "_SENSORS_DATA_0", 200);
+    Reenter();
+    EXPECT_EQ(Scene()->GetSensorValue(1), 200);
+}
+
+// The skip button sends every gauge to its mark (gauge 3 to 225) and ends like a win.
+TEST_F(Ferry, SkipEndsLikeAWin) {
+    Turn(kValve1);
+    MiniGameTestKit::PressSkipButton(kit, Scene());
+    EXPECT_EQ(State(), 1);
+    EXPECT_EQ(Values(), (std::vector<int>{90, 7, 225, 90}));
+    EXPECT_EQ(Lit(), std::vector<bool>(4, true));
+    EXPECT_EQ(Scene()->GetInputLayer(), 1);
+    kit.Step(110);
+    EXPECT_EQ(Scene()->GetInputLayer(), 1);
+    EXPECT_TRUE(kit.HintTaskDone(154));
+    EXPECT_EQ(Saved(), (std::vector<int>{90, 7, 225, 90}));
+    ExpectLeavesForTheFerry();
+}
+
+} // namespace
