@@ -211,6 +211,10 @@ public:
     int GetRendererType() const { return rendererType; }
     int GetGameSpeed() const { return gameSpeed; }
     void SetGameSpeed(int percent) { gameSpeed = percent; }
+    // Frames drawn: one in `frames` (every frame unless set). A run that nobody watches draws seldom
+    // and draws itself before it sends input (the scene test kit); a playing video is drawn every
+    // frame all the same, since it advances as it is drawn.
+    void SetDrawInterval(int frames) { drawInterval = frames < 1 ? 1 : frames; }
     double GetUpdateAccumulator() const { return updateAccumulator; }
     bool IsFadingOut() const { return fadeOutRunning; }
     bool HasScreenOverlay() const { return screenOverlay != nullptr; }
@@ -282,6 +286,7 @@ protected:
     double lastElapsed = 0, lastFrameTime = 0, updateAccumulator = 0;
     int frameDepth = 0;
     int gameSpeed = 100;
+    int drawInterval = 1, framesSinceDraw = 0;
     int rendererType = -1;
 
     struct DeferredDelete {

@@ -11,6 +11,7 @@
 #include "media/MireFontCache.h"
 #include "media/MireImageCache.h"
 #include "media/MireMusicManager.h"
+#include "media/MireSfxTable.h"
 #include "platform/KMiscTools.h"
 #include "platform/KSysThread.h"
 #include "platform/KWindow.h"
@@ -125,7 +126,10 @@ void MireAppBase::RunFrame() {
     for (int i = 0; i < 3 && incrementalLoading; ++i)
         AfterUpdate();
 
-    if (Graphics *g = GetGraphics()) Draw(g);
+    if (++framesSinceDraw >= drawInterval || gVideoPlaying) {
+        framesSinceDraw = 0;
+        if (Graphics *g = GetGraphics()) Draw(g);
+    }
     Present();
 
     --frameDepth;

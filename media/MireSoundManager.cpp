@@ -25,7 +25,13 @@ void Warn(const char *operation, const char *ending) {
 constexpr const char *kInvalidId = "Invalid sample ID.";
 constexpr const char *kNoInstance = "No sound instance for specified sample ID.";
 
+SamplePlayObserver *gPlayObserver = nullptr;
+
 } // namespace
+
+void SetSamplePlayObserver(SamplePlayObserver *observer) {
+    gPlayObserver = observer;
+}
 
 void SetSoundAppHooks(SoundAppHooks *hooks) {
     gHooks = hooks;
@@ -135,6 +141,7 @@ void SoundManager::PlaySample(int id, int minimumInterval) {
 }
 
 void SoundManager::PlaySample(int id) {
+    if (gPlayObserver) gPlayObserver->OnSamplePlay(id);
     ScopedManagerLock guard(*lock);
     KSound *sound = Checked(id, "PlaySample");
     if (!sound) return;
@@ -233,6 +240,7 @@ bool SoundManager::IsSamplePlaying(int id) {
 }
 
 void SoundManager::LoopSample(int id, float fadeInSpeed) {
+    if (gPlayObserver) gPlayObserver->OnSamplePlay(id);
     if (looping.count(id)) return;
     if (fadeInSpeed < 0) {
         Warn("LoopSample", "Fade out speed is < 0.");

@@ -36,6 +36,15 @@ void SetSoundAppHooks(SoundAppHooks *hooks);
 SoundAppHooks *GetSoundAppHooks();
 bool AppHasFocus();
 
+// Told of every sample a sample manager is asked to play or loop, before anything is checked (the
+// scene test kit counts the effects a scene plays). Process-wide; null for none. Main thread.
+class SamplePlayObserver {
+public:
+    virtual ~SamplePlayObserver() = default;
+    virtual void OnSamplePlay(int id) = 0;
+};
+void SetSamplePlayObserver(SamplePlayObserver *observer);
+
 // Holds a manager's lock for a scope.
 class ScopedManagerLock {
 public:

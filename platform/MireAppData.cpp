@@ -55,6 +55,10 @@ std::wstring GetAppDataFolder() {
     return folder;
 }
 
+void ForgetAppDataFolder() {
+    TheIdentity().folderCache.clear();
+}
+
 std::wstring GetDesktopFolder() {
     return WithSeparator(Host::UserFolderPath(Host::UserFolder::Desktop));
 }

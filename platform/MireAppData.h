@@ -16,6 +16,9 @@ void SetAppSubFolderName(const std::wstring &name); // third level, the version
 // data folder; later identity changes don't move it. Empty, and nothing cached, when the user's data
 // folder can't be found.
 std::wstring GetAppDataFolder();
+// Forgets the cached folder: the next GetAppDataFolder finds it anew from $XDG_DATA_HOME, as a new
+// process would (a start after a stop in one process, for instance).
+void ForgetAppDataFolder();
 
 // The user's folders ending with '/'; empty when not found. Nothing is cached or created.
 std::wstring GetDesktopFolder();

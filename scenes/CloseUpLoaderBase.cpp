@@ -14,6 +14,7 @@
 #include "scenes/GameUiFactory.h"
 #include "scenes/HoGameSceneGlints.h"
 #include "scenes/KeySceneBase.h"
+#include "scenes/SceneLookupObserver.h"
 #include "scenes/SceneScriptOps.h"
 #include "scenes/XmlScene.h"
 
@@ -324,7 +325,12 @@ void CloseUpLoaderBase::CornerBtnListener::OnLeftMouseUp(BaseGameObj *obj, float
 // Lookups.
 BaseGameObj *CloseUpLoaderBase::FindObject(const std::string &id) const {
     const auto it = mObjects.find(id);
-    return it == mObjects.end() ? nullptr : it->second.Get();
+    if (it != mObjects.end()) return it->second.Get();
+    if (SceneLookupObserver *observer = GetSceneLookupObserver()) {
+        const auto *scene = dynamic_cast<const XmlScene *>(mScene);
+        observer->OnUnansweredLookup(scene ? scene->GetSceneId() : std::string(), mCloseUpId, id);
+    }
+    return nullptr;
 }
 MotionCatcher *CloseUpLoaderBase::FindCatcher(const std::string &id) const {
     GameUiFactory *ui = GetGameUiFactory();
@@ -353,7 +359,9 @@ ImagePlayer *CloseUpLoaderBase::FindImagePlayer(const std::string &id) const {
     return dynamic_cast<ImagePlayer *>(FindObject(id));
 }
 BaseGameObj *CloseUpLoaderBase::FindShadow(const std::string &id) const {
-    return FindObject(id + "_s");
+    // Most objects have no shadow: the close-up's file need not answer this one.
+    const auto it = mObjects.find(id + "_s");
+    return it == mObjects.end() ? nullptr : it->second.Get();
 }
 
 // Script operations.

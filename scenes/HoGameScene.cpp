@@ -256,11 +256,11 @@ void HoGameScene::OnMonologClosed(int) {
 }
 
 void HoGameScene::HideObject(const std::string &id, float seconds) {
-    HideObjectAndShadow(FindObject(id), FindObject(id + "_s"), seconds);
+    HideObjectAndShadow(FindObject(id), FindOptionalObject(id + "_s"), seconds);
 }
 
 void HoGameScene::ShowObject(const std::string &id, float seconds) {
-    ShowObjectAndShadow(FindObject(id), FindObject(id + "_s"), seconds);
+    ShowObjectAndShadow(FindObject(id), FindOptionalObject(id + "_s"), seconds);
 }
 
 MotionCatcher *HoGameScene::FindCatcher(const std::string &id) {

@@ -10,6 +10,7 @@
 #include "objects/Text.h"
 #include "objects/VertexAnimObj.h"
 #include "platform/MireString.h"
+#include "scenes/SceneLookupObserver.h"
 #include "scenes/XmlSceneFile.h"
 
 #include <algorithm>
@@ -105,6 +106,14 @@ bool XmlScene::WriteObjectXml(XMLWriter *, const SceneObjectRecord &) {
 
 BaseGameObj *XmlScene::FindObject(const std::string &id) const {
     const auto it = mObjectById.find(id);
+    if (it != mObjectById.end()) return it->second.Get();
+    if (SceneLookupObserver *observer = GetSceneLookupObserver())
+        observer->OnUnansweredLookup(mSceneId, std::string(), id);
+    return nullptr;
+}
+
+BaseGameObj *XmlScene::FindOptionalObject(const std::string &id) const {
+    const auto it = mObjectById.find(id);
     return it == mObjectById.end() ? nullptr : it->second.Get();
 }
 
@@ -160,7 +169,7 @@ BaseGameObj *XmlScene::FindShadow(const std::string &id) const {
     std::string suffix;
     if (!NthField(id, 2, suffix) || suffix == "s") return nullptr;
     const size_t second = id.find('_', id.find('_') + 1);
-    return FindObject(id.substr(0, second) + "_s");
+    return FindOptionalObject(id.substr(0, second) + "_s");
 }
 
 BaseGameObj *XmlScene::FindShadowOf(const BaseGameObj *obj) const {

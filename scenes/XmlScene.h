@@ -46,8 +46,11 @@ public:
     // Not used by the game: writes nothing.
     virtual bool WriteObjectXml(XMLWriter *writer, const SceneObjectRecord &record);
 
-    // Lookups by object id, compared as written. The typed finders answer null for other classes.
+    // Lookups by object id, compared as written. The typed finders answer null for other classes. An
+    // id the scene file lacks is told to the lookup observer (scenes/SceneLookupObserver.h).
     BaseGameObj *FindObject(const std::string &id) const;
+    // A lookup of an object the file may well lack (a shadow): null then, and nobody is told.
+    BaseGameObj *FindOptionalObject(const std::string &id) const;
     AnimSprite *FindAnimSprite(const std::string &id) const;
     VertexAnimObj *FindVertexAnimObj(const std::string &id) const;
     MovieObj *FindMovieObj(const std::string &id) const;

@@ -544,7 +544,7 @@ DreamInteractiveObjExt *HidenSceneBase::MakeCarriedPiece(const std::string &spri
         shadowId.back() = 's';
     else
         shadowId += "_s";
-    if (BaseGameObj *shadow = FindObject(shadowId)) piece->SetShadow(shadow);
+    if (BaseGameObj *shadow = FindOptionalObject(shadowId)) piece->SetShadow(shadow);
     return piece;
 }
 

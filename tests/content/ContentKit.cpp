@@ -4,14 +4,21 @@
 #include "content/hidden_object/HidenSceneBase.h"
 #include "framework/MireProfile.h"
 #include "gameui/HintPanelBtn.h"
+#include "gameui/HoMsg.h"
 #include "gameui/MotionCatcher.h"
 #include "host/HostUtf8.h"
 #include "objects/DreamInteractiveObj.h"
 #include "objects/Text.h"
+#include "objects/VertexAnimObj.h"
 #include "objects/VertexAnimationManager.h"
+#include "platform/MireString.h"
+#include "scenes/GameUiFactory.h"
+#include "scenes/InventoryPanelBase.h"
+#include "scenes/MiniGameSceneBase.h"
+#include "scenes/SceneManager.h"
 
 #include <algorithm>
-#include <memory>
+#include <set>
 
 namespace ContentKit {
 
@@ -20,19 +27,6 @@ void RegisterScenes() {
 }
 
 Kit::Kit(std::string dataDir) : SceneKit::Kit(std::move(dataDir)) {}
-
-Kit::~Kit() {
-    // The application first: its scene releases the animations it plays.
-    Stop();
-    animations.reset();
-}
-
-bool Kit::Start() {
-    if (Running()) return true;
-    animations.reset();
-    animations = std::make_unique<Mire::VertexAnimationManager>();
-    return SceneKit::Kit::Start();
-}
 
 bool Kit::FreshStart() {
     if (!Start()) return false;
@@ -52,30 +46,110 @@ int PanelLineOf(const SceneKit::Kit &kit, const std::string &objectId) {
     return -1;
 }
 
-std::string PanelText(const SceneKit::Kit &kit, int line) {
+namespace {
+
+Mire::Text *PanelLineText(const SceneKit::Kit &kit, int line) {
     Mire::HidenSceneBase *scene = HoScene(kit);
-    if (!scene || line < 0 || line >= Mire::HidenSceneBase::kPanelLines) return std::string();
-    Mire::Text *text = scene->GetPanelSlot(line).text.GetLive();
+    if (!scene || line < 0 || line >= Mire::HidenSceneBase::kPanelLines) return nullptr;
+    return scene->GetPanelSlot(line).text.GetLive();
+}
+
+} // namespace
+
+std::string PanelText(const SceneKit::Kit &kit, int line) {
+    Mire::Text *text = PanelLineText(kit, line);
     return text ? Host::WideToUtf8(text->GetText()) : std::string();
 }
 
+std::vector<std::string> PanelTexts(const SceneKit::Kit &kit) {
+    std::vector<std::string> lines;
+    for (int line = 0; line < Mire::HidenSceneBase::kPanelLines; ++line)
+        lines.push_back(PanelText(kit, line));
+    return lines;
+}
+
 std::vector<int> PanelColor(const SceneKit::Kit &kit, int line) {
-    Mire::HidenSceneBase *scene = HoScene(kit);
-    if (!scene || line < 0 || line >= Mire::HidenSceneBase::kPanelLines) return {};
-    Mire::Text *text = scene->GetPanelSlot(line).text.GetLive();
+    Mire::Text *text = PanelLineText(kit, line);
     if (!text) return {};
     return {text->mRed, text->mGreen, text->mBlue, text->mAlpha};
 }
 
 bool InPlay(const SceneKit::Kit &kit, const std::string &catcherId) {
-    Mire::HoGameScene *scene = kit.Scene();
-    Mire::MotionCatcher *catcher = scene ? scene->FindCatcher(catcherId) : nullptr;
+    Mire::GameUiFactory *ui = Mire::GetGameUiFactory();
+    Mire::BaseGameObj *obj = kit.Object(catcherId);
+    Mire::MotionCatcher *catcher = ui && obj ? ui->AsCatcher(obj) : nullptr;
     return catcher && !catcher->IsDisabled();
 }
 
 int Alpha(const SceneKit::Kit &kit, const std::string &objectId) {
     Mire::BaseGameObj *obj = kit.Object(objectId);
     return obj ? obj->mAlpha : -1;
+}
+
+bool Shown(const SceneKit::Kit &kit, const std::string &id) {
+    Mire::BaseGameObj *obj = kit.Object(id);
+    return obj && obj->mVisible && obj->mAlpha > 0;
+}
+
+bool Clickable(const SceneKit::Kit &kit, const std::string &id) {
+    Mire::BaseGameObj *obj = kit.Object(id);
+    return obj && obj->IsMouseActive();
+}
+
+Mire::DreamInteractiveObj *Piece(const SceneKit::Kit &kit, const std::string &id) {
+    Mire::BaseGameObj *source = kit.Object(id);
+    Mire::HoGameScene *scene = kit.Scene();
+    if (!source || !scene) return nullptr;
+    for (Mire::BaseGameObj *obj : scene->GetObjectList())
+        if (auto *piece = dynamic_cast<Mire::DreamInteractiveObj *>(obj); piece && piece->GetSource() == source)
+            return piece;
+    return nullptr;
+}
+
+Mire::BaseGameObj *ShownObject(const SceneKit::Kit &kit, const std::string &id) {
+    if (Mire::DreamInteractiveObj *piece = Piece(kit, id)) return piece;
+    return kit.Object(id);
+}
+
+int ShownAlpha(const SceneKit::Kit &kit, const std::string &id) {
+    Mire::BaseGameObj *obj = ShownObject(kit, id);
+    return !obj ? -1 : obj->mVisible ? obj->mAlpha : 0;
+}
+
+bool Reachable(const SceneKit::Kit &kit, const std::string &id) {
+    Mire::BaseGameObj *obj = ShownObject(kit, id);
+    return obj && obj->IsMouseActive() && obj->mAlpha > 0 && obj->mVisible;
+}
+
+std::string RemarkText() {
+    Mire::HoMsg *msg = Mire::HoMsg::GetCurrent();
+    Mire::TextML *text = msg ? msg->GetTextObject() : nullptr;
+    return text ? Host::WideToUtf8(text->GetText()) : std::string();
+}
+
+std::string RemarkOn(SceneKit::Kit &kit, const std::string &catcher) {
+    Mire::HoMsg::HideMessage();
+    if (!kit.Click(catcher)) return "no click";
+    kit.Step(5);
+    return RemarkText();
+}
+
+bool SceneFlag(const std::string &sceneId, const std::string &name) {
+    return Mire::GetGameVarBool(Host::Utf8ToWide(sceneId + "_" + name));
+}
+
+std::vector<std::string> BoxesNaming(const SceneKit::Kit &kit, const std::vector<std::string> &words) {
+    return kit.BoxesNaming(words);
+}
+
+Mire::VertexAnimObj *Anim(const SceneKit::Kit &kit, const std::string &id) {
+    return dynamic_cast<Mire::VertexAnimObj *>(kit.Object(id));
+}
+
+bool AtLastFrame(const SceneKit::Kit &kit, const std::string &id) {
+    Mire::VertexAnimObj *anim = Anim(kit, id);
+    const Mire::VertexAnimation *animation = anim ? anim->GetAnimation() : nullptr;
+    return animation && !anim->IsPlaying() && anim->mFrame == float(animation->frameCount - 1);
 }
 
 bool Find(SceneKit::Kit &kit, const std::string &objectId) {
@@ -92,6 +166,10 @@ bool WaitForCompletion(SceneKit::Kit &kit) {
     return kit.StepUntil([&] { return kit.GameVarInt("HIDEN_COMPLETE_WINDOW") == 1; }, 300);
 }
 
+bool WaitForInput(SceneKit::Kit &kit) {
+    return kit.StepUntil([&] { return kit.Scene() && kit.Scene()->GetInputLayer() == 0; }, 500);
+}
+
 bool DropOn(SceneKit::Kit &kit, Mire::DreamInteractiveObj *carried, const std::string &catcherId) {
     int tx = 0, ty = 0, x = 0, y = 0;
     // The target's point first: once the object is carried its cover lies over everything.
@@ -104,6 +182,14 @@ bool DropOn(SceneKit::Kit &kit, Mire::DreamInteractiveObj *carried, const std::s
         kit.Step();
     }
     kit.ClickAt(tx, ty);
+    return true;
+}
+
+bool Carry(SceneKit::Kit &kit, Mire::DreamInteractiveObj *piece, const std::string &catcherId) {
+    if (!DropOn(kit, piece, catcherId)) return false;
+    kit.Step();
+    if (!WaitForInput(kit)) return false;
+    kit.Step(60);
     return true;
 }
 
@@ -138,12 +224,145 @@ std::vector<Mire::Vec2> NewHintFlights(const Mire::HidenSceneBase *scene,
     return targets;
 }
 
-bool SceneFlag(const std::string &sceneId, const std::string &name) {
-    return Mire::GetGameVarBool(Host::Utf8ToWide(sceneId + "_" + name));
+bool HintFor(SceneKit::Kit &kit, const std::string &objectId, Mire::Vec2 &target,
+             std::vector<Mire::Vec2> *secondFlights) {
+    Mire::HidenSceneBase *scene = HoScene(kit);
+    if (!scene) return false;
+    for (int i = 0; i < 500; ++i) {
+        bool flight = false;
+        target = Mire::Vec2{0, 0};
+        const auto before = HintFlights(scene);
+        if (!scene->OnHintRequested(&flight, &target)) return false;
+        // New objects join their layers at the next update.
+        kit.Step();
+        if (scene->GetCurrentObjectName() != objectId) continue;
+        if (secondFlights) *secondFlights = NewHintFlights(scene, before);
+        return true;
+    }
+    return false;
 }
 
-bool WaitForInput(SceneKit::Kit &kit) {
-    return kit.StepUntil([&] { return kit.Scene() && kit.Scene()->GetInputLayer() == 0; }, 500);
+::testing::AssertionResult HintShows(SceneKit::Kit &kit, const std::string &objectId, float x, float y,
+                                     const std::vector<Mire::Vec2> &second) {
+    Mire::Vec2 target;
+    std::vector<Mire::Vec2> flights;
+    if (!HintFor(kit, objectId, target, &flights))
+        return ::testing::AssertionFailure() << "no hint for " << objectId;
+    auto point = [](const Mire::Vec2 &p) {
+        return "(" + std::to_string(p.x) + ", " + std::to_string(p.y) + ")";
+    };
+    std::string shown = point(target) + " +", wanted = point(Mire::Vec2{x, y}) + " +";
+    for (const Mire::Vec2 &p : flights)
+        shown += " " + point(p);
+    for (const Mire::Vec2 &p : second)
+        wanted += " " + point(p);
+    if (shown != wanted)
+        return ::testing::AssertionFailure()
+               << "hint for " << objectId << " shows " << shown << ", not " << wanted;
+    return ::testing::AssertionSuccess();
+}
+
+::testing::AssertionResult HintShowsItself(SceneKit::Kit &kit, const std::string &objectId) {
+    Mire::BaseGameObj *obj = kit.Object(objectId);
+    if (!obj) return ::testing::AssertionFailure() << "no object " << objectId;
+    return HintShows(kit, objectId, obj->mX, obj->mY);
+}
+
+void ExpectHintAt(SceneKit::Kit &kit, const std::string &objectId, float x, float y,
+                  std::initializer_list<const Mire::BaseGameObj *> extra) {
+    Mire::Vec2 target{0, 0};
+    std::vector<Mire::Vec2> flights;
+    ASSERT_TRUE(HintFor(kit, objectId, target, &flights)) << objectId;
+    EXPECT_FLOAT_EQ(target.x, x) << objectId;
+    EXPECT_FLOAT_EQ(target.y, y) << objectId;
+    // Flight targets, as many times as flights go there.
+    std::multiset<std::pair<float, float>> added, expected;
+    for (const Mire::Vec2 &to : flights)
+        added.insert({to.x, to.y});
+    for (const Mire::BaseGameObj *obj : extra) {
+        ASSERT_NE(obj, nullptr) << objectId;
+        expected.insert({obj->mX, obj->mY});
+    }
+    EXPECT_EQ(added, expected) << objectId;
+}
+
+void ExpectHintAt(SceneKit::Kit &kit, const std::string &objectId, float x, float y,
+                  const Mire::BaseGameObj *second) {
+    if (second)
+        ExpectHintAt(kit, objectId, x, y, {second});
+    else
+        ExpectHintAt(kit, objectId, x, y, std::initializer_list<const Mire::BaseGameObj *>{});
+}
+
+void ExpectHint(SceneKit::Kit &kit, const std::string &objectId, const Mire::BaseGameObj *to,
+                const Mire::BaseGameObj *second) {
+    ASSERT_NE(to, nullptr) << objectId;
+    ExpectHintAt(kit, objectId, to->mX, to->mY, second);
+}
+
+void ExpectHintPoint(SceneKit::Kit &kit, const std::string &id, float x, float y) {
+    Mire::Vec2 target;
+    ASSERT_TRUE(HintFor(kit, id, target)) << id;
+    EXPECT_FLOAT_EQ(target.x, x) << id;
+    EXPECT_FLOAT_EQ(target.y, y) << id;
+}
+
+void ExpectHintAtObject(SceneKit::Kit &kit, const std::string &id, const std::string &targetId) {
+    Mire::BaseGameObj *obj = kit.Object(targetId);
+    ASSERT_NE(obj, nullptr) << targetId;
+    ExpectHintPoint(kit, id, obj->mX, obj->mY);
+}
+
+void RearmScene(SceneKit::Kit &kit, const std::string &sceneId, const std::wstring &passVariable, int value) {
+    kit.SetGameVarInt("HIDEN_COMPLETE_WINDOW", 0);
+    Mire::HidenSceneBase::RearmScene(sceneId, passVariable, value);
+}
+
+template <> Mire::HidenSceneBase *SceneFixture<Mire::HidenSceneBase>::Scene() const {
+    return HoScene(kit);
+}
+
+void GiveItem(SceneKit::Kit &kit, const std::string &item) {
+    ASSERT_NE(kit.Inventory(), nullptr) << item;
+    kit.Inventory()->AddItem(Mire::WidenString(item), 0, 0, 0, 0, true);
+    ASSERT_TRUE(kit.StepUntil([&] { return kit.HasItem(item) && kit.Inventory()->IsIdle(); }, 300)) << item;
+}
+
+void ClickWithItem(SceneKit::Kit &kit, const std::string &item, Mire::BaseGameObj *target) {
+    if (item != "NOTHING") {
+        ASSERT_TRUE(kit.HoldItem(item)) << item;
+    }
+    int x = 0, y = 0;
+    ASSERT_TRUE(kit.PointOfObject(target, x, y));
+    kit.MoveMouse(x + 1, y);
+    kit.MoveMouse(x, y);
+    kit.Step(5);
+    kit.ClickAt(x, y);
+    kit.Step(5);
+}
+
+Mire::HintPanelBtn *ChargeSkipButton(SceneKit::Kit &kit, Mire::MiniGameSceneBase *game) {
+    auto *button = game ? dynamic_cast<Mire::HintPanelBtn *>(game->GetButton()) : nullptr;
+    if (!button) {
+        ADD_FAILURE() << "the game has no hint-panel button";
+        return nullptr;
+    }
+    EXPECT_FALSE(button->IsHintButton());
+    button->MakeReady();
+    kit.Step(40);
+    return button;
+}
+
+void PressSkipButton(SceneKit::Kit &kit, Mire::MiniGameSceneBase *game) {
+    Mire::HintPanelBtn *button = ChargeSkipButton(kit, game);
+    ASSERT_NE(button, nullptr);
+    ASSERT_TRUE(kit.ClickObject(button));
+    kit.Step();
+}
+
+void ExpectLeavesFor(SceneKit::Kit &kit, const std::string &gameId, const std::string &parentId) {
+    ASSERT_TRUE(kit.StepUntil([&] { return kit.SceneId() != gameId; }, 400));
+    EXPECT_EQ(kit.Manager()->GetRequestedId(), parentId);
 }
 
 } // namespace ContentKit

@@ -48,7 +48,7 @@ std::string PuzzleFolder(const std::string &id) {
            "picture PUZZLE_BACK 1024 768 #203040 Puzzle\n"
            "picture PUZZLE_LEVER 120 160 #a08030 Lever\n"
            "node\n  type \"AnimSprite\"\n  id \"Puzzle_back\"\n  image \"PUZZLE_BACK\"\n"
-           "  pos.x 512\n  pos.y 384\n  size.x 1024\n  size.y 768\nend\n"
+           "  pos.x 512\n  pos.y 384\n  size.x 1024\n  size.y 768\n  layer 30\nend\n"
            "node\n  type \"AnimSprite\"\n  id \"Puzzle_lever_pic\"\n  image \"PUZZLE_LEVER\"\n"
            "  pos.x 512\n  pos.y 300\n  size.x 120\n  size.y 160\n  layer 1\nend\n"
            "node\n  type \"CatcherClick\"\n  id \"Puzzle_lever\"\n"

@@ -1,44 +1,66 @@
 #include "tests/kit/SceneKit.h"
 
 #include "framework/MireProfile.h"
-#include "framework/MireResourceManager.h"
+#include "framework/MireResourceAtlas.h"
 #include "framework/MireWidgetManager.h"
+#include "frontend/LoadingScene.h"
+#include "frontend/MirethorneApp.h"
 #include "gameui/ButtonWithText.h"
 #include "gameui/CutSceneMonolog.h"
-#include "gameui/GameUi.h"
+#include "gameui/HintPanelBtn.h"
 #include "gameui/HoMsg.h"
 #include "gameui/InventoryPanel.h"
 #include "gameui/Journal.h"
 #include "hints/HintSystem.h"
 #include "hints/HintTask.h"
+#include "hints/StrategicGuide.h"
 #include "host/HostWindow.h"
+#include "media/MireMusicManager.h"
 #include "media/MireSfxTable.h"
 #include "media/MireSoundManager.h"
 #include "objects/AnimSprite.h"
 #include "objects/ImagePlayer.h"
 #include "objects/MovieObj.h"
 #include "objects/SceneObjectRecord.h"
+#include "objects/Text.h"
+#include "objects/VertexAnimObj.h"
+#include "objects/VertexAnimationManager.h"
 #include "platform/KMiscTools.h"
 #include "platform/KWindow.h"
+#include "platform/MireAppData.h"
 #include "platform/MireString.h"
 #include "scenes/CloseUpLoaderBase.h"
 #include "scenes/HoGameScene.h"
 #include "scenes/KeySceneBase.h"
-#include "scenes/SceneFolders.h"
+#include "scenes/MiniGameSceneBase.h"
+#include "scenes/SceneLookupObserver.h"
 #include "scenes/SceneManager.h"
 #include "scenes/XmlScene.h"
 #include "tests/framework/AppFixture.h"
 #include "tests/support/TestSupport.h"
 
+#include <gtest/gtest.h>
+
 #include <algorithm>
 #include <cstdlib>
 #include <filesystem>
+#include <set>
 
 namespace SceneKit {
 
 namespace {
 
 Kit *gKit = nullptr;
+
+// The desktop the kit's game window is chosen for: a wide one, so that the whole 1280 x 768 scene
+// space shows (at 0.8 in a 1024 x 640 window).
+constexpr int kDesktopWidth = 1280, kDesktopHeight = 800;
+// The game draws one frame in eight: the play-throughs step thousands of update steps, and drawing
+// them is most of their time (drawing every fourth made the content tests a third longer). The scene
+// sorts its layers as it draws and the mouse finds objects in that order, so the kit draws the frame
+// before each input it sends, as a player always sees the frame they click on; a saved frame is drawn
+// first too.
+constexpr int kDrawEvery = 8;
 
 bool RecordBox(const char *caption, const char *text) {
     if (gKit) gKit->errorBoxes.push_back(std::string(caption) + ": " + text);
@@ -52,73 +74,61 @@ std::string Quote(const std::string &text) {
     return quoted + "'";
 }
 
+// The player the process has in memory is forgotten, as a new process has none.
+void ForgetPlayer() {
+    Mire::Profile *profile = Mire::Profile::GetInstance();
+    profile->SetUserId(-1);
+    profile->Clear();
+    profile->SetSaveSlot(0);
+    Mire::gCurrentUserId = -1;
+}
+
+// What a process holds from one game start to the next in memory, back to its state at a new process.
+void ForgetProcessState() {
+    ForgetPlayer();
+    Mire::ForgetAppDataFolder();
+    Mire::InventoryPanel::ResetItemImages();
+    Mire::GetGuideChapters().clear();
+    Mire::gBinaryAtlases = false;
+}
+
 } // namespace
 
-// The sample manager of the game, recording the effects it is asked to play (delayed ones when asked).
-class KitSounds : public Mire::SoundManager {
-public:
-    void PlaySample(int id) override {
-        played.push_back(id);
-        SoundManager::PlaySample(id);
+// What the kit listens to in the game's layers: the samples the sample manager is asked to play, and
+// the scenes' lookups by id that their folders can't answer (except the kit's own lookups).
+struct Kit::Observers : Mire::SamplePlayObserver, Mire::SceneLookupObserver {
+    void OnSamplePlay(int id) override { played.push_back(id); }
+    void OnUnansweredLookup(const std::string &sceneId, const std::string &closeUpId,
+                            const std::string &objectId) override {
+        if (kitLooking) return;
+        const std::string miss = sceneId + (closeUpId.empty() ? "" : "/" + closeUpId) + ": " + objectId;
+        if (seen.insert(miss).second) kit->unansweredLookups.push_back(miss);
     }
-    using SoundManager::PlaySample;
-    void LoopSample(int id, float fadeInSpeed) override {
-        played.push_back(id);
-        SoundManager::LoopSample(id, fadeInSpeed);
-    }
+    Kit *kit = nullptr;
     std::vector<int> played;
+    std::set<std::string> seen;
+    bool kitLooking = false;
 };
 
-// The game's application as far as the scenes need it: a window of the scenes' size, and the hand-over
-// of the application's scene-state handler, which has the manager build the requested scene.
-class KitApp : public AppTest::TestApp {
+namespace {
+
+// The kit's own lookups by id are questions of the test, not of the scene.
+class KitLookup {
 public:
-    // The scenes laid out wide in the test window: the whole 1280 x 768 scene space shows (at 0.8 x 1
-    // in the 1024 x 768 window), as on a wide desktop.
-    explicit KitApp(AppTest::TestClock &clock) : TestApp(clock) { SetWindowSize(1024, 768); }
-    bool IsWideScreen() override { return true; }
-    // The recording sample manager takes the place of the framework's before any sound is loaded.
-    bool LoadResourcesAndStrings(const std::string &path) override {
-        auto recording = std::make_unique<KitSounds>();
-        sounds = recording.get();
-        soundManager = std::move(recording);
-        return TestApp::LoadResourcesAndStrings(path);
-    }
-    KitSounds *sounds = nullptr;
-    // The application owns the one hint system and hands it to the scenes, as the game's does.
-    Mire::HintSystemHooks *GetHintSystem() override { return &hints; }
-    Mire::HintSystem hints;
-    // The scenes are updated every 10 ms frame but drawn on every eighth, as a game drawing at the
-    // screen's rate draws less often than it updates: the play-throughs step thousands of frames, and
-    // drawing them is most of their time (drawing every fourth made the content tests a third
-    // longer). The scene sorts its layers as it draws and the mouse finds objects in that order, so
-    // the kit draws the frame before each input it sends, as a player always sees the frame they click
-    // on; a saved frame is drawn first too. A movie advances as it is drawn, so while one plays every
-    // frame is drawn, as in the game.
-    void Draw(Mire::Graphics *g) override {
-        if (++framesSinceDraw < kDrawEvery && !Mire::gVideoPlaying) return;
-        framesSinceDraw = 0;
-        TestApp::Draw(g);
-    }
-    void DrawNow() {
-        framesSinceDraw = kDrawEvery;
-        if (Mire::Graphics *g = GetGraphics()) Draw(g);
-    }
-    static constexpr int kDrawEvery = 8;
-    int framesSinceDraw = 0;
-    void GoToStartScene(Mire::Widget *finished) override {
-        // As the game's application: the scene going gives its resources and vertex animations back
-        // before the next one loads its own.
-        if (auto *game = dynamic_cast<Mire::HoGameScene *>(finished)) game->UnloadSceneVao();
-        if (GetAppScreenState() == 0 && Mire::SceneManager::Get())
-            Mire::SceneManager::Get()->ShowRequestedScene();
-        GetWidgetManager()->RemoveWidget(finished);
-        SafeDeleteWidget(finished);
-    }
+    explicit KitLookup(bool &flag) : flag(flag), before(flag) { flag = true; }
+    ~KitLookup() { flag = before; }
+
+private:
+    bool &flag;
+    bool before;
 };
+
+} // namespace
 
 Kit::Kit(std::string dir) : dataDir(dir.empty() ? PlaceholderTree() : std::move(dir)) {
     gKit = this;
+    observers = std::make_unique<Observers>();
+    observers->kit = this;
     KMiscTools::setMessageBoxPresenter(RecordBox);
     // A player of its own: the per-user folder holds the profiles and saves.
     if (const char *home = std::getenv("XDG_DATA_HOME")) {
@@ -127,6 +137,12 @@ Kit::Kit(std::string dir) : dataDir(dir.empty() ? PlaceholderTree() : std::move(
     }
     playerDir = MireTest::MakeTempDir("kitplayer");
     setenv("XDG_DATA_HOME", playerDir.c_str(), 1);
+    // The game's folder: the tree's Res/, and no logos to wait for.
+    gameDir = MireTest::MakeTempDir("kitgame");
+    std::error_code ignored;
+    std::filesystem::create_directory_symlink(std::filesystem::path(dataDir) / "Res",
+                                              std::filesystem::path(gameDir) / "Res", ignored);
+    MireTest::WriteFileBytes(gameDir + "/noLogos", "");
 }
 
 Kit::~Kit() {
@@ -137,6 +153,8 @@ Kit::~Kit() {
         setenv("XDG_DATA_HOME", previousDataHome.c_str(), 1);
     else
         unsetenv("XDG_DATA_HOME");
+    for (const std::string &miss : unansweredLookups)
+        ADD_FAILURE() << "a scene looked up an id its folder lacks: " << miss;
 }
 
 std::string Kit::PlaceholderTree() {
@@ -181,44 +199,57 @@ bool Kit::MakeScenes(const std::string &sceneText, const std::string &resDir, st
 
 bool Kit::Start() {
     if (app) return true;
-    // The devices of the application tests: no driver of the system is loaded and unloaded.
+    // The devices of the application tests (no driver of the system is loaded and unloaded) on a wide
+    // desktop.
     AppTest::UseHeadlessDevices();
+    Host::SetDesktopSizeOverride(kDesktopWidth, kDesktopHeight);
     previousDir = std::filesystem::current_path().string();
-    // The player of an earlier kit stays in memory when no player is selected: this kit's starts empty.
-    if (!startedBefore) Mire::Profile::GetInstance()->Clear();
-    startedBefore = true;
+    setenv("XDG_DATA_HOME", playerDir.c_str(), 1);
+    ForgetProcessState();
     clock = std::make_unique<AppTest::TestClock>();
-    app = std::make_unique<KitApp>(*clock);
-    app->SetDataFolder(Mire::WidenString(dataDir));
+    app = std::make_unique<Mire::MirethorneApp>();
+    app->SetDataFolder(Mire::WidenString(gameDir));
+    app->SetClock([this] { return clock->Read(); });
     if (!app->Init()) {
         app.reset();
+        ForgetProcessState();
         return false;
     }
-    // The scenes' black cover is the dialogs' black picture.
-    app->GetResourceManager()->LoadGroup(L"dialogs");
-    // The item pictures, scanned once at start-up as the game does.
-    if (Mire::InventoryPanel::RegisterItemImages(app->GetResourceManager(), L"Res/images/InvItems/",
-                                                 app->GetStringTable()))
-        app->GetResourceManager()->LoadGroup(L"InvItems");
-    // Every scene folder and close-up folder brings its resource group, read before any scene loads it.
-    Mire::ParseScenePackages(app->GetResourceManager());
-    // The game's in-game interface builds the scenes' catchers, pick-ups, panel and buttons.
-    gameUi = std::make_unique<Mire::GameUi>();
-    Mire::SetGameUiFactory(gameUi.get());
-    manager = new Mire::SceneManager;
-    app->GetWidgetManager()->AddWidget(manager);
-    app->RunFrame();
-    return true;
+    // The first start finds no player and makes one, as the game's new-player dialog does.
+    if (app->noPlayerSelected && Mire::AddUserProfile(L"Kit")) app->noPlayerSelected = false;
+    std::wstring file;
+    Mire::GetUserFilePath(file, Mire::gCurrentUserId);
+    playerFile = Mire::NarrowString(file);
+    app->SetDrawInterval(kDrawEvery);
+    Mire::SetSamplePlayObserver(observers.get());
+    Mire::SetSceneLookupObserver(observers.get());
+    observers->played.clear();
+    app->PreLoop();
+    // The splash hands over to the loading scene, which reads the second resource list and the guide
+    // and then waits for the player. Nothing is asked of the game on the way: it runs in frames of 80 ms,
+    // as on a slow machine, and so draws few of them.
+    auto ready = [&] {
+        for (Mire::Widget *widget : app->GetWidgetManager()->mWidgets)
+            if (auto *loading = dynamic_cast<Mire::LoadingScene *>(widget))
+                return loading->pressText && loading->pressText->mVisible;
+        return false;
+    };
+    for (int frame = 0; frame < 100 && !ready(); ++frame) {
+        clock->now += 80;
+        app->RunFrame();
+    }
+    frameDrawn = false;
+    return ready();
 }
 
 void Kit::Stop() {
     if (!app) return;
-    Mire::Profile::GetInstance()->Save();
     app->Shutdown();
     app.reset();
-    if (Mire::GetGameUiFactory() == gameUi.get()) Mire::SetGameUiFactory(nullptr);
-    gameUi.reset();
-    manager = nullptr;
+    Mire::SetSamplePlayObserver(nullptr);
+    Mire::SetSceneLookupObserver(nullptr);
+    ForgetProcessState();
+    Host::SetDesktopSizeOverride(0, 0);
     lastScene.clear();
     lastRemarkStrip = nullptr;
     lastRemarkCount = 0;
@@ -226,13 +257,21 @@ void Kit::Stop() {
     std::filesystem::current_path(previousDir, ignored);
 }
 
+std::string Kit::GameFolder() const {
+    return playerDir + "/Quibworks/VeilOfQuorn_Mirethorne_ce/1.0/";
+}
+
 void Kit::Step(int steps) {
     for (int i = 0; i < steps && app; ++i) {
-        const int before = app->updateSteps;
-        for (int frame = 0; frame < 5 && app->updateSteps == before; ++frame) {
+        // An update step runs in a frame whose time passes the step's 10 ms; the first frames of a start
+        // only begin the count.
+        for (int frame = 0; frame < 3; ++frame) {
+            const bool updates = app->GetUpdateAccumulator() > 0;
             clock->now += 10;
             app->RunFrame();
+            if (updates) break;
         }
+        frameDrawn = false;
         RecordScene();
         RecordRemark();
     }
@@ -263,14 +302,31 @@ void Kit::RecordScene() {
 }
 
 bool Kit::EnterScene(const std::string &id) {
+    Mire::SceneManager *manager = Manager();
     if (!manager) return false;
     Mire::HoGameScene *before = Scene();
-    Mire::SceneManager::GoToScene(id, 0);
+    if (!before) {
+        // A screen of the front end is up: the game goes on where the player's file says.
+        Mire::QuibScene *screen = nullptr;
+        for (Mire::Widget *widget : app->GetWidgetManager()->mWidgets)
+            if (auto *scene = dynamic_cast<Mire::QuibScene *>(widget); scene && !scene->mClosing) screen = scene;
+        if (!screen) return false;
+        Mire::SetGameVarString(L"CURENT_SCENE", Mire::WidenString(id));
+        app->SetAppScreenState(2);
+        screen->mClosing = true;
+    } else {
+        Mire::SceneManager::GoToScene(id, 0);
+    }
     // The leaving scene fades out first; a second is more than any fade.
     return StepUntil([&] { return Scene() && Scene() != before && SceneId() == id; }, 300);
 }
 
+Mire::SceneManager *Kit::Manager() const {
+    return app ? app->GetSceneManager() : nullptr;
+}
+
 Mire::HoGameScene *Kit::Scene() const {
+    Mire::SceneManager *manager = Manager();
     return manager ? manager->GetCurrentScene() : nullptr;
 }
 
@@ -282,6 +338,7 @@ std::string Kit::SceneId() const {
 Mire::BaseGameObj *Kit::Object(const std::string &id) const {
     Mire::HoGameScene *scene = Scene();
     if (!scene) return nullptr;
+    KitLookup quiet(observers->kitLooking);
     // The close-ups on top first: they lie over the scene.
     for (auto it = scene->mOpenCloseUps.rbegin(); it != scene->mOpenCloseUps.rend(); ++it)
         if (Mire::BaseGameObj *obj = (*it)->FindObject(id)) return obj;
@@ -299,15 +356,54 @@ std::vector<std::string> Kit::BoxesNaming(const std::vector<std::string> &words)
     return found;
 }
 
+void Kit::DrawNow() const {
+    if (!app || frameDrawn) return;
+    if (Mire::Graphics *g = app->GetGraphics()) app->Draw(g);
+    frameDrawn = true;
+}
+
 bool Kit::PointOf(const std::string &objectId, int &x, int &y) const {
     return PointOfObject(Object(objectId), x, y);
 }
 
+namespace {
+
+// Whether the scene hands a mouse event at the window point to the object, as its delivery does: the
+// object is in the active input layer (GUI layer 4's objects come before the scene's own while the
+// scene has the input, and take the event from them), it takes the mouse and is hit there, and no
+// blocking object hit there is drawn over it. Objects drawn over it that don't block get the event
+// too, as in the game (the search's miss-click catcher over the whole room, for one).
+bool TakesMouseAt(Mire::QuibScene *scene, const Mire::BaseGameObj *target, int x, int y) {
+    const float wx = float(x), wy = float(y);
+    std::vector<Mire::BaseGameObj *> hits;
+    auto classify = [&](const std::list<Mire::BaseGameObj *> &list, bool guiView, bool activeOnly) {
+        const Mire::Vec2 p = scene->ScreenToView(wx, wy, guiView);
+        for (Mire::BaseGameObj *obj : list)
+            if ((!activeOnly || obj->IsMouseActive()) && obj->HitTestWindow(wx, wy, p.x, p.y)) hits.push_back(obj);
+    };
+    const int input = scene->GetInputLayer();
+    if (input > 0) {
+        classify(scene->GetGuiLayerList(input), true, true);
+    } else {
+        classify(scene->GetGuiLayerList(Mire::QuibScene::kGuiLayers - 1), true, true);
+        if (hits.empty()) classify(scene->GetMouseEventSceneList(), false, false);
+    }
+    if (std::find(hits.begin(), hits.end(), target) == hits.end()) return false;
+    if (target->IsDead() || !target->IsMouseActive()) return false;
+    for (const Mire::BaseGameObj *obj : hits)
+        if (obj != target && obj->mMouseBlocking && scene->IsDrawnAbove(obj, target)) return false;
+    return true;
+}
+
+} // namespace
+
 bool Kit::PointOfObject(Mire::BaseGameObj *obj, int &x, int &y) const {
     if (!obj || obj->IsDead() || !obj->mScene) return false;
     Mire::QuibScene *scene = obj->mScene;
-    // The centre, then a grid over the object's local square, until the object is hit there; objects of
-    // the GUI layers stand in the GUI view.
+    // The delivery finds objects by the bounds and order of the last frame drawn.
+    DrawNow();
+    // The centre, then a grid over the object's local square, until the scene hands the object the
+    // mouse there; objects of the GUI layers stand in the GUI view.
     for (int ring = 0; ring <= 4; ++ring) {
         for (int i = -ring; i <= ring; ++i) {
             for (int j = -ring; j <= ring; ++j) {
@@ -315,13 +411,24 @@ bool Kit::PointOfObject(Mire::BaseGameObj *obj, int &x, int &y) const {
                 const Mire::Vec2 at = obj->LocalToScene(i * 0.2f, j * 0.2f);
                 if (!obj->HitTest(at.x, at.y)) continue;
                 const Mire::Vec2 screen = scene->ViewToScreen(at.x, at.y, obj->mGuiLayer != 0);
-                x = int(screen.x + 0.5f);
-                y = int(screen.y + 0.5f);
+                const int px = int(screen.x + 0.5f), py = int(screen.y + 0.5f);
+                if (!TakesMouseAt(scene, obj, px, py)) continue;
+                x = px;
+                y = py;
                 return true;
             }
         }
     }
     return false;
+}
+
+bool Kit::CentreOf(const Mire::BaseGameObj *obj, int &x, int &y) const {
+    if (!obj || obj->IsDead() || !obj->mScene) return false;
+    const Mire::Vec2 at = obj->LocalToScene(0, 0);
+    const Mire::Vec2 screen = obj->mScene->ViewToScreen(at.x, at.y, obj->mGuiLayer != 0);
+    x = int(screen.x + 0.5f);
+    y = int(screen.y + 0.5f);
+    return true;
 }
 
 Mire::InventoryPanelBase *Kit::Inventory() const {
@@ -342,7 +449,8 @@ std::string Kit::HeldItem() const {
 bool Kit::HoldItem(const std::string &itemId) {
     auto *panel = dynamic_cast<Mire::InventoryPanel *>(Inventory());
     Mire::HoGameScene *scene = Scene();
-    if (!panel || !scene || !panel->HasItem(Mire::WidenString(itemId))) return false;
+    const std::wstring item = Mire::WidenString(itemId);
+    if (!panel || !scene || !panel->HasItem(item)) return false;
     // The panel slides open under a pointer at the bottom of the view; the item is then picked from
     // its slot like any object.
     const Mire::Vec2 bottom =
@@ -350,8 +458,17 @@ bool Kit::HoldItem(const std::string &itemId) {
     MoveMouse(int(bottom.x), int(bottom.y) - 1);
     MoveMouse(int(bottom.x), int(bottom.y));
     if (!StepUntil([&] { return panel->IsOpen() && panel->IsIdle(); }, 300)) return false;
+    // A slot beyond the nine shown is brought in with the strip's arrows.
+    const int index = panel->IndexOfItem(item);
+    for (int page = 0; page < 2 * Mire::InventoryPanel::kMaxItems / Mire::InventoryPanel::kVisibleSlots; ++page) {
+        const int first = panel->GetScrollPos();
+        if (index >= first && index < first + Mire::InventoryPanel::kVisibleSlots) break;
+        if (!ClickObject(panel->GetArrow(index < first))) return false;
+        if (!StepUntil([&] { return panel->IsIdle(); }, 300)) return false;
+        if (panel->GetScrollPos() == first) return false;
+    }
     int x = 0, y = 0;
-    if (!PointOfObject(panel->GetSlotSprite(Mire::WidenString(itemId)), x, y)) return false;
+    if (!PointOfObject(panel->GetSlotSprite(item), x, y)) return false;
     MoveMouse(x + 1, y);
     MoveMouse(x, y);
     ClickAt(x, y);
@@ -360,9 +477,13 @@ bool Kit::HoldItem(const std::string &itemId) {
 }
 
 bool Kit::UseItemOn(const std::string &itemId, const std::string &objectId) {
-    if (HeldItem() != itemId && !HoldItem(itemId)) return false;
+    return UseItemOnObject(itemId, Object(objectId));
+}
+
+bool Kit::UseItemOnObject(const std::string &itemId, Mire::BaseGameObj *obj) {
+    if (!obj || (HeldItem() != itemId && !HoldItem(itemId))) return false;
     // The held item follows the pointer there; the panel closes once the pointer has left it.
-    return Hover(objectId) && Click(objectId);
+    return HoverObject(obj) && ClickObject(obj);
 }
 
 namespace {
@@ -425,39 +546,120 @@ bool Kit::SkipMonologues(int maxClicks) {
     return !MonologueShown();
 }
 
+Mire::HintPanelBtn *Kit::HintButton() const {
+    Mire::HoGameScene *scene = Scene();
+    if (auto *game = dynamic_cast<Mire::MiniGameSceneBase *>(scene))
+        return dynamic_cast<Mire::HintPanelBtn *>(game->GetButton());
+    auto *location = dynamic_cast<Mire::KeySceneBase *>(scene);
+    return location ? dynamic_cast<Mire::HintPanelBtn *>(location->GetHintButton()) : nullptr;
+}
+
+bool Kit::WaitForHintCharge(int maxSteps) {
+    return StepUntil(
+        [&] {
+            Mire::HintPanelBtn *button = HintButton();
+            return button && button->GetState() == Mire::kHintReady;
+        },
+        maxSteps);
+}
+
+bool Kit::PressHintButton() {
+    Mire::HintPanelBtn *button = HintButton();
+    if (!button || button->GetState() != Mire::kHintReady) return false;
+    if (!ClickObject(button)) return false;
+    return button->GetState() != Mire::kHintReady;
+}
+
+bool Kit::HintFlight(float &x, float &y) const {
+    Mire::HintPanelBtn *button = HintButton();
+    Mire::HintParticleEffect *flight = button ? button->GetFlightEffect() : nullptr;
+    if (!flight || flight->IsDead()) return false;
+    x = flight->mTarget.x;
+    y = flight->mTarget.y;
+    return true;
+}
+
 bool Kit::SaveFrame(const std::string &pngPath) {
     if (!app) return false;
-    app->DrawNow();
+    frameDrawn = false;
+    DrawNow();
     return app->GetWindow()->saveBackBuffer(pngPath.c_str(), 3, 0, 0);
 }
 
 void Kit::MoveMouse(int x, int y) {
-    app->DrawNow();
+    DrawNow();
     app->GetWindow()->getHostWindow()->injectMouseMove(x, y);
     Step();
 }
 
-void Kit::ClickAt(int x, int y) {
+void Kit::ClickAt(int x, int y, int button) {
     Host::Window *window = app->GetWindow()->getHostWindow();
-    app->DrawNow();
+    DrawNow();
     window->injectMouseMove(x, y);
-    window->injectMouseButton(1, true, 1, x, y);
+    window->injectMouseButton(button, true, 1, x, y);
     Step();
-    app->DrawNow();
-    window->injectMouseButton(1, false, 1, x, y);
+    DrawNow();
+    window->injectMouseButton(button, false, 1, x, y);
     Step();
 }
 
-bool Kit::Click(const std::string &objectId) {
+bool Kit::ClickWith(Mire::BaseGameObj *obj, int button, int clicks) {
     int x = 0, y = 0;
-    if (!app || !PointOf(objectId, x, y)) return false;
-    ClickAt(x, y);
+    if (!app || !PointOfObject(obj, x, y)) return false;
+    if (clicks < 2) {
+        ClickAt(x, y, button);
+        return true;
+    }
+    // The second press within the double-click time comes with a count of two.
+    Host::Window *window = app->GetWindow()->getHostWindow();
+    window->injectMouseMove(x, y);
+    for (int count = 1; count <= clicks; ++count) {
+        DrawNow();
+        window->injectMouseButton(button, true, count, x, y);
+        window->injectMouseButton(button, false, count, x, y);
+        Step();
+    }
     return true;
 }
 
+bool Kit::Click(const std::string &objectId) {
+    return ClickWith(Object(objectId), 1, 1);
+}
+
+bool Kit::ClickObject(Mire::BaseGameObj *obj) {
+    return ClickWith(obj, 1, 1);
+}
+
+bool Kit::RightClick(const std::string &objectId) {
+    return ClickWith(Object(objectId), 3, 1);
+}
+
+bool Kit::DoubleClick(const std::string &objectId) {
+    return ClickWith(Object(objectId), 1, 2);
+}
+
+void Kit::PressKey(int hidUsage) {
+    if (!app) return;
+    Host::Window *window = app->GetWindow()->getHostWindow();
+    window->injectKey(hidUsage, true);
+    Step();
+    window->injectKey(hidUsage, false);
+    Step();
+}
+
+void Kit::TypeText(const std::string &utf8) {
+    if (!app) return;
+    app->GetWindow()->getHostWindow()->injectText(utf8.c_str());
+    Step();
+}
+
 bool Kit::Hover(const std::string &objectId) {
+    return HoverObject(Object(objectId));
+}
+
+bool Kit::HoverObject(Mire::BaseGameObj *obj) {
     int x = 0, y = 0;
-    if (!app || !PointOf(objectId, x, y)) return false;
+    if (!app || !PointOfObject(obj, x, y)) return false;
     // The scene passes on every second move and refreshes what lies under a resting pointer after
     // 0.15 s: the pointer arrives in two moves and rests there for 0.2 s.
     MoveMouse(x + 1, y);
@@ -470,17 +672,17 @@ bool Kit::Drag(const std::string &fromId, const std::string &toId) {
     int x0 = 0, y0 = 0, x1 = 0, y1 = 0;
     if (!app || !PointOf(fromId, x0, y0) || !PointOf(toId, x1, y1)) return false;
     Host::Window *window = app->GetWindow()->getHostWindow();
-    app->DrawNow();
+    DrawNow();
     window->injectMouseMove(x0, y0);
     window->injectMouseButton(1, true, 1, x0, y0);
     Step();
     // Ten moves on the way, one update step each, as a hand drags.
     for (int i = 1; i <= 10; ++i) {
-        app->DrawNow();
+        DrawNow();
         window->injectMouseMove(x0 + (x1 - x0) * i / 10, y0 + (y1 - y0) * i / 10);
         Step();
     }
-    app->DrawNow();
+    DrawNow();
     window->injectMouseButton(1, false, 1, x1, y1);
     Step();
     return true;
@@ -497,11 +699,14 @@ bool Kit::EndMovie(const std::string &objectId) {
     return true;
 }
 
+// The run is put a whole length back, so that the sprite's own next update finds it over: the sprite
+// stops and reports its end, once.
 bool Kit::EndAnimation(const std::string &objectId) {
     auto *sprite = dynamic_cast<Mire::AnimSprite *>(Object(objectId));
-    if (!sprite) return false;
-    sprite->OnAnimationEnd();
-    return true;
+    if (!sprite || !sprite->IsPlaying() || sprite->mLooped) return false;
+    sprite->mStartTime -= sprite->mLoopDuration;
+    Step();
+    return !sprite->IsPlaying();
 }
 
 // The player jumps to its last frame and reports its end at the next update, as a run that ends does.
@@ -511,6 +716,23 @@ bool Kit::EndImagePlayer(const std::string &objectId) {
     player->SetCurrentFrame(player->GetFrameCount() - 1);
     Step();
     return !player->IsPlaying();
+}
+
+// The animation is put at its last frame (its first, played backwards): its own next update ends it
+// and shows and hides the markers of the frames it skipped.
+bool Kit::EndVertexAnimation(const std::string &objectId) {
+    auto *anim = dynamic_cast<Mire::VertexAnimObj *>(Object(objectId));
+    const Mire::VertexAnimation *animation = anim ? anim->GetAnimation() : nullptr;
+    if (!animation || !anim->IsPlaying() || anim->mLooped || animation->frameCount < 1) return false;
+    anim->mFrame = anim->mReverse ? 0.0f : float(animation->frameCount - 1);
+    Step();
+    return !anim->IsPlaying();
+}
+
+bool Kit::MarkerShown(const std::string &objectId, int markerId) const {
+    auto *anim = dynamic_cast<Mire::VertexAnimObj *>(Object(objectId));
+    const Mire::VertexAnimObj::Marker *marker = anim ? anim->GetMarker(markerId) : nullptr;
+    return marker && marker->mTrack != -1;
 }
 
 int Kit::GameVarInt(const std::string &name, int defaultValue) const {
@@ -524,8 +746,8 @@ std::string Kit::GameVarString(const std::string &name, const std::string &defau
 
 int Kit::SfxPlays(const std::string &name) const {
     const Mire::SfxEntry *entry = Mire::FindSfx(name);
-    if (!app || !app->sounds || !entry) return 0;
-    return int(std::count(app->sounds->played.begin(), app->sounds->played.end(), entry->sampleId));
+    if (!app || !entry) return 0;
+    return int(std::count(observers->played.begin(), observers->played.end(), entry->sampleId));
 }
 
 void Kit::SetGameVarInt(const std::string &name, int value) {
@@ -539,22 +761,36 @@ std::vector<int> Kit::JournalNotes() const {
     return notes;
 }
 
+std::string Kit::Cursor() const {
+    Mire::QuibScene *scene = Scene();
+    return scene ? Mire::NarrowString(scene->GetCursorId()) : std::string();
+}
+
+std::vector<int> Kit::MusicPlaying() const {
+    std::vector<int> playing;
+    Mire::MusicManager *music = app ? app->GetMusicManager() : nullptr;
+    if (!music) return playing;
+    for (int id = 0; id <= Mire::MirethorneApp::kLastTrack; ++id)
+        if (music->GetSoundInstance(id) && music->IsStreamPlaying(id)) playing.push_back(id);
+    return playing;
+}
+
 Mire::HintSystem *Kit::Hints() const {
-    return app ? &app->hints : nullptr;
+    return app ? app->GetHints() : nullptr;
 }
 
 bool Kit::HintTaskDone(int number) const {
-    const Mire::HintTask *task = app ? app->hints.FindTask(number) : nullptr;
+    const Mire::HintTask *task = app ? app->GetHints()->FindTask(number) : nullptr;
     return task && task->IsDone();
 }
 
 bool Kit::HintTaskActive(int number) const {
-    const Mire::HintTask *task = app ? app->hints.FindTask(number) : nullptr;
-    return task && app->hints.IsTaskActive(*task, Inventory());
+    const Mire::HintTask *task = app ? app->GetHints()->FindTask(number) : nullptr;
+    return task && app->GetHints()->IsTaskActive(*task, Inventory());
 }
 
 bool Kit::HintPathOpen(const std::string &from, const std::string &to) const {
-    return app && app->hints.IsPathOpen(Mire::WidenString(from), Mire::WidenString(to));
+    return app && app->GetHints()->IsPathOpen(Mire::WidenString(from), Mire::WidenString(to));
 }
 
 bool Kit::HintTarget(float &x, float &y, bool &elsewhere) const {
@@ -562,8 +798,8 @@ bool Kit::HintTarget(float &x, float &y, bool &elsewhere) const {
     // With an item in hand a press asks nothing.
     if (!app || !location || !Mire::KeySceneBase::IsHandEmpty(location)) return false;
     Mire::Vec2 at;
-    if (!app->hints.FindHint(at, Mire::WidenString(location->GetSceneId()),
-                             Mire::WidenString(location->GetOpenCloseUpId()), elsewhere, Inventory()))
+    if (!app->GetHints()->FindHint(at, Mire::WidenString(location->GetSceneId()),
+                                   Mire::WidenString(location->GetOpenCloseUpId()), elsewhere, Inventory()))
         return false;
     x = at.x;
     y = at.y;

@@ -1,14 +1,17 @@
-// SceneKit: the scene test kit. It starts the game's application headless on a data tree (the
-// placeholder tree by default, or one made from scene texts by mire-scene and mire-datagen), hosts the
-// scene manager, the in-game interface and the hint system as the game does, and drives the scenes as a
-// player would: enter a scene by id, click, hover and drag objects by id through the window's events,
-// hold inventory items and use them on objects, answer dialogs, click through monologues, step time in
-// 10 ms updates, fire the ends of players. Observers record what the player would see: scene changes,
-// error boxes, remarks, game variables, the inventory, journal notes, hint tasks, paths and targets, and
-// the sound effects played.
-// Every kit plays with a player of its own (a fresh per-user folder, kept across Stop and Start), so tests
-// of one process don't see each other's saves. Content classes registered with RegisterSceneClass before
-// Start build their scenes. One kit at a time; main thread only.
+// SceneKit: the scene test kit. It runs the game's own application (Mire::MirethorneApp with its
+// in-game interface, hint system, music table and vertex animations) headless on a data tree (the
+// placeholder tree by default, or one made from scene texts by mire-scene and mire-datagen), with
+// only its clock and its data folder given: the game starts as a process does, through its splash
+// into the loading scene, and goes on into a scene by id. The kit drives the scenes as a player
+// would: click, right- and double-click, hover and drag objects by id through the window's events,
+// press keys, hold inventory items (paging the strip) and use them on objects, press the hint button,
+// answer dialogs, click through monologues, step time in 10 ms updates, end players. Observers record
+// what the player would see and hear: scene changes, error boxes, remarks, game variables, the
+// inventory, journal notes, hint tasks, the cursor, the music and the sound effects played, and every
+// lookup by object id a scene makes that its folder can't answer (each one fails the test).
+// Every kit has a player of its own in a per-user folder of its own: Stop saves the player to its file
+// and the next Start begins as a new process would, reading that file back. Content classes
+// registered with RegisterSceneClass before Start build their scenes. One kit at a time; main thread.
 #pragma once
 
 #include <functional>
@@ -22,16 +25,15 @@ struct TestClock;
 
 namespace Mire {
 class BaseGameObj;
-class GameUi;
+class HintPanelBtn;
 class HintSystem;
 class InventoryPanelBase;
 class HoGameScene;
+class MirethorneApp;
 class SceneManager;
 } // namespace Mire
 
 namespace SceneKit {
-
-class KitApp;
 
 class Kit {
 public:
@@ -50,17 +52,24 @@ public:
     // the scene text instead of the placeholder world.
     static bool MakeTree(const std::string &sceneText, const std::string &dir, std::string &error);
 
-    // Starts the application, its scene manager and the scene folders' resource groups.
+    // Starts the game as a process does: the player's file read (a player made at the first start,
+    // as the game's new-player dialog does), the splash, the loading scene until it is ready.
     bool Start();
-    // Saves the player and closes the application (the data stays); Start again reloads.
+    // Closes the game: it saves the player to its file. The files stay for the next Start.
     void Stop();
     bool Running() const { return app != nullptr; }
+    Mire::MirethorneApp *App() const { return app.get(); }
+    // The player's file and this kit's per-user folder of the game (the log, the settings, players).
+    const std::string &PlayerFile() const { return playerFile; }
+    std::string GameFolder() const;
 
-    // Scenes. EnterScene asks the manager for the scene and steps until it is current.
+    // Scenes. EnterScene asks the manager for the scene and steps until it is current; from the front
+    // end's screens (the loading scene, the main menu) the game goes on in that scene, as it does for
+    // a player whose file names it.
     bool EnterScene(const std::string &id);
     Mire::HoGameScene *Scene() const;
     std::string SceneId() const;
-    Mire::SceneManager *Manager() const { return manager; }
+    Mire::SceneManager *Manager() const;
     // A scene object (of the scene or one of its open close-ups) by its id, or null.
     Mire::BaseGameObj *Object(const std::string &id) const;
 
@@ -69,27 +78,42 @@ public:
     // Steps until the condition holds; false when it still doesn't after maxSteps.
     bool StepUntil(const std::function<bool()> &condition, int maxSteps = 3000);
 
-    // Input through the window's events. The object's point is the first point of its area (centre
-    // first) that the object itself is hit at; false when the object is missing or can't be hit.
+    // Input through the window's events. An object's point is the first point of its area (centre
+    // first) where the scene hands that object the mouse: it is in the active input layer, takes the
+    // mouse and is hit there, and no blocking object is drawn over it there. False when the object is
+    // missing or there is no such point (covered, or in a layer that doesn't have the input).
     bool Click(const std::string &objectId);
+    bool ClickObject(Mire::BaseGameObj *obj);
+    bool RightClick(const std::string &objectId);
+    bool DoubleClick(const std::string &objectId);
     bool Hover(const std::string &objectId);
+    bool HoverObject(Mire::BaseGameObj *obj);
     bool Drag(const std::string &fromId, const std::string &toId);
     void MoveMouse(int x, int y);
-    void ClickAt(int x, int y);
+    // button 1 left, 3 right.
+    void ClickAt(int x, int y, int button = 1);
+    // A key pressed and released (its USB HID usage, e.g. 41 Escape, 40 Return), and text typed.
+    void PressKey(int hidUsage);
+    void TypeText(const std::string &utf8);
     // The window point of an object, false when there is none.
     bool PointOf(const std::string &objectId, int &x, int &y) const;
     bool PointOfObject(Mire::BaseGameObj *obj, int &x, int &y) const;
+    // The window point of the object's centre, whatever takes the mouse there (to click where an object
+    // lies under another); false without the object.
+    bool CentreOf(const Mire::BaseGameObj *obj, int &x, int &y) const;
 
     // The inventory of the current location (null without one). Item ids as the panel has them.
     Mire::InventoryPanelBase *Inventory() const;
     bool HasItem(const std::string &itemId) const;
     // "NOTHING" for the empty hand.
     std::string HeldItem() const;
-    // Opens the panel with the pointer and takes the item from its slot; true once it is held.
+    // Opens the panel with the pointer, pages the strip with its arrows until the item's slot shows and
+    // takes the item from its slot; true once it is held.
     bool HoldItem(const std::string &itemId);
     // Holds the item, brings it over the object and clicks there; true when the click was made (whether
     // the object took the item is the scene's answer: HasItem, HeldItem, game variables).
     bool UseItemOn(const std::string &itemId, const std::string &objectId);
+    bool UseItemOnObject(const std::string &itemId, Mire::BaseGameObj *obj);
 
     // The dialog on screen (the topmost input layer of the current scene): presses its yes, no or OK
     // button through the window's events; false when no such button is shown.
@@ -100,18 +124,33 @@ public:
     bool SkipMonologues(int maxClicks = 100);
     bool MonologueShown() const;
 
+    // The hint button of the scene (in a mini-game its button of either kind), or null.
+    Mire::HintPanelBtn *HintButton() const;
+    // Steps until the button has charged; false when it still hasn't after maxSteps.
+    bool WaitForHintCharge(int maxSteps = 30000);
+    // Presses the charged button through the window; true when the press was taken (the charge spent).
+    bool PressHintButton();
+    // The point the hint flight under way goes to, in the scene's view; false without one.
+    bool HintFlight(float &x, float &y) const;
+
     // Writes the window's back buffer as it stands to a PNG file (to look at a scene); false on failure.
     bool SaveFrame(const std::string &pngPath);
 
-    // Ends of players, as each player reports it to its listener; false for a missing, looping or
-    // (image players) stopped one.
+    // Ends of players, each ended as its own run ends (its listener told once, by the player): false
+    // for a missing, looping or stopped one. A vertex animation passes its markers on the way.
     bool EndMovie(const std::string &objectId);
     bool EndAnimation(const std::string &objectId);
     bool EndImagePlayer(const std::string &objectId);
+    bool EndVertexAnimation(const std::string &objectId);
+    // Whether the vertex animation's marker object of that identifier is shown (its track reached it).
+    bool MarkerShown(const std::string &objectId, int markerId) const;
 
     // Observers.
     std::vector<std::string> sceneChanges; // ids of the scenes made current, in order
     std::vector<std::string> errorBoxes;   // "caption: text" of every box shown while the kit lives
+    // "<scene>[/<close-up>]: <id>" of every lookup a scene made that its folder could not answer, each
+    // once. Each one left here when the kit goes fails the test.
+    std::vector<std::string> unansweredLookups;
     // The error boxes shown so far that name any of the words.
     std::vector<std::string> BoxesNaming(const std::vector<std::string> &words) const;
     int GameVarInt(const std::string &name, int defaultValue = 0) const;
@@ -123,6 +162,10 @@ public:
     std::vector<std::string> remarks;
     // The player's journal notes in the order they were added.
     std::vector<int> JournalNotes() const;
+    // The cursor the scene draws at the pointer (its picture or animation id).
+    std::string Cursor() const;
+    // The music streams that play (the scene's ambience 0, voices 1, the music table's 2 and 4..10).
+    std::vector<int> MusicPlaying() const;
 
     // The game's hint system as the scenes use it (null before Start).
     Mire::HintSystem *Hints() const;
@@ -139,20 +182,23 @@ public:
                                                      const std::vector<std::string> &ids);
 
 private:
+    struct Observers;
     void RecordScene();
     void RecordRemark();
+    // Draws the frame the next input lands on, unless it is drawn already.
+    void DrawNow() const;
+    bool ClickWith(Mire::BaseGameObj *obj, int button, int clicks);
 
-    std::string dataDir;
-    std::string playerDir, previousDataHome;
+    std::string dataDir, gameDir;
+    std::string playerDir, previousDataHome, playerFile;
     bool hadDataHome = false;
-    bool startedBefore = false;
     const void *lastRemarkStrip = nullptr;
     int lastRemarkCount = 0;
+    mutable bool frameDrawn = false;
     std::string previousDir;
     std::unique_ptr<AppTest::TestClock> clock;
-    std::unique_ptr<KitApp> app;
-    std::unique_ptr<Mire::GameUi> gameUi;
-    Mire::SceneManager *manager = nullptr;
+    std::unique_ptr<Observers> observers;
+    std::unique_ptr<Mire::MirethorneApp> app;
     std::string lastScene;
 };
 

@@ -105,8 +105,9 @@ TEST(SceneKit, ClicksAndHoversReachTheObjectThroughTheWindow) {
     door->SetMouseListener(&listener);
     int x = 0, y = 0;
     ASSERT_TRUE(kit.PointOf("PH_Hall_door", x, y));
-    EXPECT_EQ(x, 512); // the whole scene space shows, at 0.8 across
-    EXPECT_EQ(y, 360);
+    // The whole scene space shows, at 0.8 in the 1024 x 640 window of a 1280 x 800 desktop.
+    EXPECT_EQ(x, 512);
+    EXPECT_EQ(y, 300);
     ASSERT_TRUE(kit.Hover("PH_Hall_door"));
     ASSERT_TRUE(kit.Click("PH_Hall_door"));
     EXPECT_EQ(listener.seen, (std::vector<std::string>{"enter", "down 0 1", "up 0"}));

@@ -7,8 +7,6 @@
 #include "objects/VertexAnimObj.h"
 #include "scenes/DreamInteractiveObjExt.h"
 #include "tests/content/ContentKit.h"
-#include "tests/content/HoSharedKit.h"
-#include "tests/content/HoSharedTestKit.h"
 
 #include <gtest/gtest.h>
 
@@ -46,9 +44,9 @@ const char kNoPiece[] = "That won't work here.";
 const char kTooDark[] = "It's too dark to see anything there.";
 const std::vector<Mire::Vec2> kToTape = {{951, 539}};
 
-class Cave : public HoSharedKit::HoSceneTest<Mire::CE_InsideCaveHO> {
+class Cave : public ContentKit::SceneFixture<Mire::CE_InsideCaveHO> {
 protected:
-    Cave() : HoSceneTest(kScene) {}
+    Cave() : SceneFixture(kScene) {}
     void MendWire() { Carry(Scene()->GetTape(), "CATHCER_ISULATING_APP"); }
     void PutJar() { Carry(Scene()->GetJar(), "CATHCER_PUT_BULB"); }
     // The light as a re-entered scene must show it.
@@ -71,7 +69,7 @@ TEST_F(Cave, SceneFolderHoldsEveryIdTheScriptNames) {
 }
 
 TEST_F(Cave, JarInTheDarkThenTapePlaysToTheLever) {
-    EXPECT_EQ(HoSharedKit::PanelTexts(kit),
+    EXPECT_EQ(ContentKit::PanelTexts(kit),
               (std::vector<std::string>{"Lever", "Fish", "Knife", "Shuriken", "Compass", "Reed pipe",
                                         "Mousetrap", "Ship", "Glove", "Leo sign", "Bracelet",
                                         "Rainbow feather"}));
@@ -84,39 +82,39 @@ TEST_F(Cave, JarInTheDarkThenTapePlaysToTheLever) {
 
     // In the dark a click on a hidden object lands on the darkness.
     EXPECT_FALSE(ContentKit::Find(kit, kInTheDark[0]));
-    EXPECT_EQ(HoSharedKit::Remark(), kTooDark);
+    EXPECT_EQ(ContentKit::RemarkText(), kTooDark);
     EXPECT_EQ(RemarkOn("CATHCER_ISULATING_APP"), kNoPiece);
     EXPECT_EQ(RemarkOn("CATHCER_PUT_BULB"), kNoPiece);
     for (const std::string &id : {kInTheDark[2], std::string(kLever), std::string(kShip)})
-        EXPECT_TRUE(HoSharedTestKit::HintShows(kit, id, 328, 230, kToTape));
+        EXPECT_TRUE(ContentKit::HintShows(kit, id, 328, 230, kToTape));
 
     // The jar works in the dark: the ship sails out and stops at its end, the ship and the lever free.
     PutJar();
     EXPECT_EQ(kit.SfxPlays("CE_cave_spider/pour_glass"), 1);
     EXPECT_TRUE(Flag("isBulbPut"));
     EXPECT_FALSE(Flag("isWire"));
-    EXPECT_TRUE(HoSharedTestKit::AtLastFrame(kit, "SHIP01_VAO"));
+    EXPECT_TRUE(ContentKit::AtLastFrame(kit, "SHIP01_VAO"));
     EXPECT_FALSE(Shown("CE-InsideCave-HO_without-jar-patch_f"));
     EXPECT_FALSE(InPlay("CATHCER_PUT_BULB"));
     EXPECT_EQ(Scene()->GetJar()->mAlpha, 0);
     EXPECT_TRUE(Shown(kShip));
     EXPECT_TRUE(Shown(kDarkness));
     // Still dark: the hint keeps pointing at the wire.
-    EXPECT_TRUE(HoSharedTestKit::HintShows(kit, kShip, 328, 230, kToTape));
+    EXPECT_TRUE(ContentKit::HintShows(kit, kShip, 328, 230, kToTape));
 
     MendWire();
     EXPECT_EQ(kit.SfxPlays("CE_cave_spider/tape"), 1);
     EXPECT_TRUE(Flag("isWire"));
     EXPECT_TRUE(Mire::GetGameVarBool(L"CE_InsideCaveHO_Enabled_Light"));
     ExpectLight();
-    EXPECT_TRUE(HoSharedTestKit::HintShowsItself(kit, kShip));
+    EXPECT_TRUE(ContentKit::HintShowsItself(kit, kShip));
     for (const std::string &id : kInTheDark)
         EXPECT_TRUE(ContentKit::Find(kit, id)) << id;
     EXPECT_TRUE(ContentKit::Find(kit, kShip));
     EXPECT_TRUE(ContentKit::Find(kit, kLever));
     ASSERT_TRUE(ContentKit::WaitForCompletion(kit));
     EXPECT_EQ(kit.GameVarString("HIDEN_COMPLETE_WINDOW_ITEM"), "CE-LEVER");
-    EXPECT_TRUE(HoSharedTestKit::BoxesNaming(kit, {"CE-InsideCave", "CATHCER", "SPARCL", "SHIP01", "BB_CE"})
+    EXPECT_TRUE(ContentKit::BoxesNaming(kit, {"CE-InsideCave", "CATHCER", "SPARCL", "SHIP01", "BB_CE"})
                     .empty());
 }
 
@@ -128,14 +126,14 @@ TEST_F(Cave, ReenteringRestoresTheLightAndThenTheShip) {
     // The light is on but the ship has not sailed: the lever shows itself, the ship the bulb's place.
     EXPECT_FALSE(Shown(kShip));
     EXPECT_FALSE(Clickable(kShip));
-    EXPECT_FALSE(HoSharedTestKit::AtLastFrame(kit, "SHIP01_VAO"));
-    EXPECT_TRUE(HoSharedTestKit::HintShowsItself(kit, kLever));
-    EXPECT_TRUE(HoSharedTestKit::HintShows(kit, kShip, 825, 331, {{187, 115}}));
+    EXPECT_FALSE(ContentKit::AtLastFrame(kit, "SHIP01_VAO"));
+    EXPECT_TRUE(ContentKit::HintShowsItself(kit, kLever));
+    EXPECT_TRUE(ContentKit::HintShows(kit, kShip, 825, 331, {{187, 115}}));
 
     PutJar();
     Reenter();
     ExpectLight();
-    EXPECT_TRUE(HoSharedTestKit::AtLastFrame(kit, "SHIP01_VAO"));
+    EXPECT_TRUE(ContentKit::AtLastFrame(kit, "SHIP01_VAO"));
     EXPECT_EQ(Scene()->GetJar()->mAlpha, 0);
     EXPECT_FALSE(InPlay("CATHCER_PUT_BULB"));
     EXPECT_FALSE(Shown("CE-InsideCave-HO_without-jar-patch_f"));

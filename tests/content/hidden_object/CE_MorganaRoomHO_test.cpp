@@ -6,8 +6,6 @@
 #include "objects/VertexAnimObj.h"
 #include "scenes/DreamInteractiveObjExt.h"
 #include "tests/content/ContentKit.h"
-#include "tests/content/HoSharedKit.h"
-#include "tests/content/HoSharedTestKit.h"
 
 #include <gtest/gtest.h>
 
@@ -42,10 +40,10 @@ const std::vector<std::string> kScriptIds = {"CE-MorganaRoom-HO_spire-from-dart_
 
 const char kNoPiece[] = "That won't work here.";
 
-class MorganaRoom : public HoSharedKit::HoSceneTest<Mire::CE_MorganaRoomHO> {
+class MorganaRoom : public ContentKit::SceneFixture<Mire::CE_MorganaRoomHO> {
 protected:
-    MorganaRoom() : HoSceneTest(kScene) {}
-    Mire::VertexAnimObj *Anim(const char *id) { return HoSharedTestKit::Anim(kit, id); }
+    MorganaRoom() : SceneFixture(kScene) {}
+    Mire::VertexAnimObj *Anim(const char *id) { return ContentKit::Anim(kit, id); }
     // The spire onto the dart, the dart into the target, and the bullseye's shake to its end.
     void ThrowDart() {
         Carry(Scene()->GetSpire(), "CATCHER_DART");
@@ -60,7 +58,7 @@ TEST_F(MorganaRoom, SceneFolderHoldsEveryIdTheScriptNames) {
 }
 
 TEST_F(MorganaRoom, PlaysToTheTweezersThroughTheWindow) {
-    EXPECT_EQ(HoSharedKit::PanelTexts(kit),
+    EXPECT_EQ(ContentKit::PanelTexts(kit),
               (std::vector<std::string>{"Tweezers", "Star", "Whistle", "Board", "Cookies", "Fly", "Chaplet",
                                         "Autograph", "Soldier", "Fleur-de-lis", "Owl", "Button in the flower"}));
     EXPECT_FALSE(Shown(kBoard));
@@ -78,7 +76,7 @@ TEST_F(MorganaRoom, PlaysToTheTweezersThroughTheWindow) {
     kit.Step(5);
     EXPECT_NE(dart->GetState(), Mire::DreamInteractiveObj::kCarried);
     const Mire::BaseGameObj *spireHome = Scene()->GetSpire();
-    HoSharedKit::ExpectHintAt(kit, kBoard, spireHome->mX, spireHome->mY, kit.Object(kNoSpire));
+    ContentKit::ExpectHintAt(kit, kBoard, spireHome->mX, spireHome->mY, kit.Object(kNoSpire));
 
     Carry(Scene()->GetSpire(), "CATCHER_DART");
     EXPECT_TRUE(Flag("isSpireUsed"));
@@ -87,10 +85,10 @@ TEST_F(MorganaRoom, PlaysToTheTweezersThroughTheWindow) {
     EXPECT_FALSE(Shown(kNoSpire));
     EXPECT_FALSE(InPlay("CATCHER_DART"));
     EXPECT_TRUE(dart->IsMouseActive());
-    HoSharedKit::ExpectHintAt(kit, kBoard, 618.35f, 201, kit.Object(kNoSpire));
+    ContentKit::ExpectHintAt(kit, kBoard, 618.35f, 201, kit.Object(kNoSpire));
 
     // The board stays hidden and locked while the dart flies and the bullseye shakes.
-    ASSERT_TRUE(HoSharedTestKit::DropOn(kit, dart, "CATCHER_TARGET"));
+    ASSERT_TRUE(ContentKit::DropOn(kit, dart, "CATCHER_TARGET"));
     kit.Step();
     EXPECT_TRUE(Flag("isDartUsed"));
     EXPECT_EQ(kit.SfxPlays("CE_morgana_room/darts"), 1);
@@ -101,17 +99,17 @@ TEST_F(MorganaRoom, PlaysToTheTweezersThroughTheWindow) {
     ASSERT_TRUE(ContentKit::WaitForInput(kit));
     kit.Step(40);
     EXPECT_TRUE(Shown(kBoard));
-    EXPECT_TRUE(HoSharedTestKit::AtLastFrame(kit, "Dart_VAO"));
+    EXPECT_TRUE(ContentKit::AtLastFrame(kit, "Dart_VAO"));
     EXPECT_FALSE(Shown("Bullseye_VAO"));
     EXPECT_FALSE(InPlay("CATCHER_TARGET"));
     EXPECT_EQ(dart->mAlpha, 0);
-    HoSharedKit::ExpectHint(kit, kBoard, kit.Object(kBoard));
+    ContentKit::ExpectHint(kit, kBoard, kit.Object(kBoard));
     EXPECT_TRUE(ContentKit::Find(kit, kBoard));
     EXPECT_TRUE(Flag("isAppleTaken"));
 
     // The autograph appears at the quill's marker, while the quill still writes.
-    HoSharedKit::ExpectHint(kit, kAutograph, kit.Object(kAutograph), Scene()->GetFeather());
-    ASSERT_TRUE(HoSharedTestKit::DropOn(kit, Scene()->GetFeather(), "CATCHER_PICTURES"));
+    ContentKit::ExpectHint(kit, kAutograph, kit.Object(kAutograph), Scene()->GetFeather());
+    ASSERT_TRUE(ContentKit::DropOn(kit, Scene()->GetFeather(), "CATCHER_PICTURES"));
     kit.Step();
     EXPECT_TRUE(Flag("isFeatherUsed"));
     EXPECT_EQ(kit.SfxPlays("CE_morgana_room/quill_pen"), 1);
@@ -123,7 +121,7 @@ TEST_F(MorganaRoom, PlaysToTheTweezersThroughTheWindow) {
     kit.Step(40);
     EXPECT_FALSE(Shown("Feather_VAO"));
     EXPECT_FALSE(InPlay("CATCHER_PICTURES"));
-    HoSharedKit::ExpectHint(kit, kAutograph, kit.Object(kAutograph));
+    ContentKit::ExpectHint(kit, kAutograph, kit.Object(kAutograph));
     EXPECT_TRUE(ContentKit::Find(kit, kAutograph));
     EXPECT_TRUE(Flag("isAutographTaken"));
 
@@ -133,7 +131,7 @@ TEST_F(MorganaRoom, PlaysToTheTweezersThroughTheWindow) {
     }
     ASSERT_TRUE(ContentKit::WaitForCompletion(kit));
     EXPECT_EQ(kit.GameVarString("HIDEN_COMPLETE_WINDOW_ITEM"), "CE-TWEEZERS");
-    EXPECT_EQ(HoSharedTestKit::BoxesNaming(kit, {"MorganaRoom", "_VAO", "CATCHER", "NO_CASUAL", "TWEEZERS"}),
+    EXPECT_EQ(ContentKit::BoxesNaming(kit, {"MorganaRoom", "_VAO", "CATCHER", "NO_CASUAL", "TWEEZERS"}),
               std::vector<std::string>());
 }
 
@@ -141,7 +139,7 @@ TEST_F(MorganaRoom, ReenteringRestoresTheThrownDartAndTheWrittenAutograph) {
     ThrowDart();
     Reenter();
     // The dart stands in the target without the bullseye playing again; the board waits to be found.
-    EXPECT_TRUE(HoSharedTestKit::AtLastFrame(kit, "Dart_VAO"));
+    EXPECT_TRUE(ContentKit::AtLastFrame(kit, "Dart_VAO"));
     EXPECT_FALSE(Shown("Bullseye_VAO"));
     EXPECT_TRUE(Shown(kBoard));
     EXPECT_EQ(Scene()->GetSpire()->mAlpha, 0);
@@ -169,7 +167,7 @@ TEST_F(MorganaRoom, SpireAloneLeavesTheDartToBeThrownAfterReentry) {
     EXPECT_TRUE(Scene()->GetDart()->IsMouseActive());
     EXPECT_FALSE(Shown(kBoard));
     EXPECT_TRUE(Scene()->IsObjectInClosedContainer(kBoard));
-    HoSharedKit::ExpectHintAt(kit, kBoard, 618.35f, 201, kit.Object(kNoSpire));
+    ContentKit::ExpectHintAt(kit, kBoard, 618.35f, 201, kit.Object(kNoSpire));
     Carry(Scene()->GetDart(), "CATCHER_TARGET");
     EXPECT_TRUE(ContentKit::Find(kit, kBoard));
 }

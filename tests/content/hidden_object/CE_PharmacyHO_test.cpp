@@ -6,7 +6,6 @@
 #include "objects/VertexAnimationManager.h"
 #include "scenes/DreamInteractiveObjExt.h"
 #include "tests/content/ContentKit.h"
-#include "tests/content/HoSharedKit.h"
 
 #include <gtest/gtest.h>
 
@@ -47,9 +46,9 @@ const std::vector<std::string> kScriptIds = {"CE-Pharmacy-HO_hammer_a",
 
 const char kNoPiece[] = "That won't work here.";
 
-class Pharmacy : public HoSharedKit::HoSceneTest<Mire::CE_PharmacyHO> {
+class Pharmacy : public ContentKit::SceneFixture<Mire::CE_PharmacyHO> {
 protected:
-    Pharmacy() : HoSceneTest(kScene) {}
+    Pharmacy() : SceneFixture(kScene) {}
     Mire::VertexAnimObj *Anim(const char *id) { return dynamic_cast<Mire::VertexAnimObj *>(kit.Object(id)); }
     // Stopped at its last frame and fully shown.
     void ExpectAtLastFrame(const char *id) {
@@ -78,7 +77,7 @@ TEST_F(Pharmacy, SceneFolderHoldsEveryIdTheScriptNames) {
 }
 
 TEST_F(Pharmacy, PlaysToItsRewardThroughTheWindow) {
-    EXPECT_EQ(HoSharedKit::PanelTexts(kit),
+    EXPECT_EQ(ContentKit::PanelTexts(kit),
               (std::vector<std::string>{"Weight", "Cow head", "Letter A", "Bear", "Spool of thread", "Ring",
                                         "Comb", "Pot", "Spider", "Whisker", "Shield", "Binoculars"}));
     EXPECT_FALSE(Shown(kCowHead));
@@ -90,7 +89,7 @@ TEST_F(Pharmacy, PlaysToItsRewardThroughTheWindow) {
     }
 
     // The cow: the hint shows the cow and flies to the hammer until the blow.
-    HoSharedKit::ExpectHint(kit, kCowHead, kit.Object("CATHCER_COW"), Scene()->GetHammer());
+    ContentKit::ExpectHint(kit, kCowHead, kit.Object("CATHCER_COW"), Scene()->GetHammer());
     EXPECT_EQ(RemarkOn("CATHCER_COW"), kNoPiece);
     Carry(Scene()->GetHammer(), "CATHCER_COW");
     EXPECT_TRUE(Flag("isCowCanTaken"));
@@ -100,7 +99,7 @@ TEST_F(Pharmacy, PlaysToItsRewardThroughTheWindow) {
     EXPECT_TRUE(Clickable(kCowHead));
     ExpectAtLastFrame("HAMMERBLOW_VAO");
     ExpectAtLastFrame("HEADJUMP_VAO");
-    HoSharedKit::ExpectHint(kit, kCowHead, kit.Object(kCowHead));
+    ContentKit::ExpectHint(kit, kCowHead, kit.Object(kCowHead));
     EXPECT_TRUE(ContentKit::Find(kit, kCowHead));
     EXPECT_TRUE(Flag("isCowTaken"));
     kit.Step(60);
@@ -110,7 +109,7 @@ TEST_F(Pharmacy, PlaysToItsRewardThroughTheWindow) {
     // The shield: before the pen is inked the hint shows the inkwell and flies to the pen.
     EXPECT_EQ(RemarkOn("CATHCER_SHIELD_CLICK"), kNoPiece);
     EXPECT_EQ(RemarkOn("CATHCER_INKWELL"), kNoPiece);
-    HoSharedKit::ExpectHint(kit, kShield, kit.Object("CATHCER_INKWELL"), Scene()->GetPen());
+    ContentKit::ExpectHint(kit, kShield, kit.Object("CATHCER_INKWELL"), Scene()->GetPen());
     Ink();
     EXPECT_TRUE(Flag("isShieldDecorated"));
     EXPECT_FALSE(Flag("isShieldCanTaken"));
@@ -121,7 +120,7 @@ TEST_F(Pharmacy, PlaysToItsRewardThroughTheWindow) {
     EXPECT_TRUE(InPlay("CATHCER_PEN"));
     EXPECT_TRUE(InPlay("CATHCER_SHIELD"));
     EXPECT_FALSE(Clickable(kShield));
-    HoSharedKit::ExpectHint(kit, kShield, kit.Object("CATHCER_INKWELL"), kit.Object("CATHCER_SHIELD"));
+    ContentKit::ExpectHint(kit, kShield, kit.Object("CATHCER_INKWELL"), kit.Object("CATHCER_SHIELD"));
 
     // A painted pen dropped off the shield goes back into the inkwell picture.
     TakeInkedPen();
@@ -163,7 +162,7 @@ TEST_F(Pharmacy, PlaysToItsRewardThroughTheWindow) {
     EXPECT_EQ(Alpha("FEATHERINK_VAO"), 0);
     EXPECT_EQ(Alpha("FEATHERPAINT_VAO"), 0);
     EXPECT_TRUE(Clickable(kShield));
-    HoSharedKit::ExpectHint(kit, kShield, kit.Object(kShield));
+    ContentKit::ExpectHint(kit, kShield, kit.Object(kShield));
     EXPECT_TRUE(ContentKit::Find(kit, kShield));
     EXPECT_TRUE(Flag("isShieldTaken"));
     ASSERT_TRUE(ContentKit::WaitForCompletion(kit));

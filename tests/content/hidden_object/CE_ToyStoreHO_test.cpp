@@ -6,7 +6,6 @@
 #include "objects/VertexAnimObj.h"
 #include "scenes/DreamInteractiveObjExt.h"
 #include "tests/content/ContentKit.h"
-#include "tests/content/HoSharedKit.h"
 
 #include <gtest/gtest.h>
 
@@ -48,9 +47,9 @@ const std::vector<std::string> kScriptIds = {"CE-ToyStore-HO_skrewdriwer_f",
 
 const char kNoPiece[] = "That won't work here.";
 
-class ToyStore : public HoSharedKit::HoSceneTest<Mire::CE_ToyStoreHO> {
+class ToyStore : public ContentKit::SceneFixture<Mire::CE_ToyStoreHO> {
 protected:
-    ToyStore() : HoSceneTest(kScene) {}
+    ToyStore() : SceneFixture(kScene) {}
     void FindAllBut(const std::vector<std::string> &puzzles) {
         for (const std::string &id : kPass) {
             if (std::find(puzzles.begin(), puzzles.end(), id) != puzzles.end()) continue;
@@ -79,8 +78,8 @@ TEST_F(ToyStore, PlaysToTheDrumsticksThroughTheWindow) {
     EXPECT_TRUE(Scene()->IsObjectInClosedContainer(kGrinder));
     EXPECT_FALSE(Shown("CE-ToyStore-HO_radio-lock-02_a"));
     EXPECT_FALSE(Shown(kMirrorInPlace));
-    HoSharedKit::ExpectHintAt(kit, kGrinder, 622, 422, Scene()->GetScrewdriver());
-    HoSharedKit::ExpectHintAt(kit, kSticks, 1033, 233, Scene()->GetMirror());
+    ContentKit::ExpectHintAt(kit, kGrinder, 622, 422, Scene()->GetScrewdriver());
+    ContentKit::ExpectHintAt(kit, kSticks, 1033, 233, Scene()->GetMirror());
 
     FindAllBut({kGrinder, kSticks});
     EXPECT_EQ(RemarkOn("RADIO_CLOSED"), kNoPiece);
@@ -98,7 +97,7 @@ TEST_F(ToyStore, PlaysToTheDrumsticksThroughTheWindow) {
     EXPECT_FALSE(Shown("CE-ToyStore-HO_radio-lock-02_a"));
     EXPECT_FALSE(InPlay("RADIO_CLOSED"));
     EXPECT_FALSE(Scene()->IsObjectInClosedContainer(kGrinder));
-    HoSharedKit::ExpectHint(kit, kGrinder, kit.Object(kGrinder));
+    ContentKit::ExpectHint(kit, kGrinder, kit.Object(kGrinder));
     EXPECT_TRUE(ContentKit::Find(kit, kGrinder));
 
     // The airship: the lens lights the burner, the airship rises, flies off and the drumsticks play.
@@ -113,7 +112,7 @@ TEST_F(ToyStore, PlaysToTheDrumsticksThroughTheWindow) {
     EXPECT_TRUE(Playing("Sticks_VAO"));
     EXPECT_EQ(Alpha(kSticks), 0);
     EXPECT_TRUE(Clickable(kSticks));
-    HoSharedKit::ExpectHint(kit, kSticks, kit.Object(kSticks));
+    ContentKit::ExpectHint(kit, kSticks, kit.Object(kSticks));
     EXPECT_TRUE(ContentKit::Find(kit, kSticks));
     EXPECT_TRUE(Flag("isSticksTaken"));
     kit.Step(110);

@@ -5,7 +5,6 @@
 #include "content/hidden_object/CE_WatchmakerWorkshop_HO.h"
 #include "objects/VertexAnimObj.h"
 #include "tests/content/ContentKit.h"
-#include "tests/content/HoSharedKit.h"
 
 #include <gtest/gtest.h>
 
@@ -52,9 +51,9 @@ const std::vector<std::string> kOpenFinds = {kInk,
                                              "CE-WatchmakerWorkshop-HO_binoculars_o",
                                              "CE-WatchmakerWorkshop-HO_coin_o"};
 
-class WatchmakerWorkshop : public HoSharedKit::HoSceneTest<Mire::CE_WatchmakerWorkshop_HO> {
+class WatchmakerWorkshop : public ContentKit::SceneFixture<Mire::CE_WatchmakerWorkshop_HO> {
 protected:
-    WatchmakerWorkshop() : HoSceneTest(kScene) {}
+    WatchmakerWorkshop() : SceneFixture(kScene) {}
     void Open(const char *catcher) {
         ASSERT_TRUE(kit.Click(catcher)) << catcher;
         ASSERT_TRUE(ContentKit::WaitForInput(kit)) << catcher;
@@ -85,14 +84,14 @@ TEST_F(WatchmakerWorkshop, PlaysToTheInkThroughTheWindow) {
         EXPECT_TRUE(ContentKit::Find(kit, id)) << id;
 
     // The drawer: the hint shows it while the loupe lies shut inside, then the loupe itself.
-    HoSharedKit::ExpectHintAt(kit, kLoupe, 405, 521);
+    ContentKit::ExpectHintAt(kit, kLoupe, 405, 521);
     Open("CATHCER_OPEN_TABLE");
     EXPECT_EQ(kit.SfxPlays("CE_clock_master/open_wood_drawer"), 1);
     EXPECT_TRUE(Flag("CUPBOARD_LOUPE"));
     EXPECT_TRUE(Scene()->GetCupboard()->IsOpen());
     EXPECT_FALSE(InPlay("CATHCER_OPEN_TABLE"));
     EXPECT_EQ(Alpha(kOpenDrawer), 255);
-    HoSharedKit::ExpectHint(kit, kLoupe, kit.Object(kLoupe));
+    ContentKit::ExpectHint(kit, kLoupe, kit.Object(kLoupe));
     EXPECT_TRUE(ContentKit::Find(kit, kLoupe));
 
     // The shelf door: input waits half a second, then the machine can be taken.

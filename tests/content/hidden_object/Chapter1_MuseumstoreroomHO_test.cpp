@@ -4,7 +4,7 @@
 #include "content/hidden_object/Chapter1_MuseumstoreroomHO.h"
 #include "content/hidden_object/HoToolCover.h"
 #include "objects/AnimSprite.h"
-#include "tests/content/HoSharedFixture.h"
+#include "tests/content/ContentKit.h"
 
 #include <gtest/gtest.h>
 
@@ -24,9 +24,9 @@ const std::vector<std::string> kFolderIds{
     P + "setka_f", P + "caterpillar_f", "KARTA_VAO", "CATCHER_BOX", "CATCHER_ZANAVESKA", "CATCHER_TWEEZERS",
     "CATCHER_HANDLE", "CATCHER_PLAYCARD_MSG", "CATCHER_SETKA_MSG", "CATCHER_PLAYCARD", "CATCHER_SETKA"};
 
-class StoreroomTest : public ContentKit::HoSceneTest {
+class StoreroomTest : public ContentKit::SceneFixture<Mire::Chapter1_MuseumstoreroomHO> {
 protected:
-    StoreroomTest() : HoSceneTest(kScene) {}
+    StoreroomTest() : SceneFixture(kScene) { enterSteps = 5; }
 
     Mire::Chapter1_MuseumstoreroomHO *Storeroom() const {
         return dynamic_cast<Mire::Chapter1_MuseumstoreroomHO *>(Scene());
@@ -58,18 +58,18 @@ TEST_F(StoreroomTest, PlaysToCompletionThroughTheWindow) {
                                   P + "mask_o", P + "fan_o"})
         ASSERT_TRUE(ContentKit::Find(kit, id)) << id;
     ASSERT_TRUE(ContentKit::Find(kit, P + "caterpillar_o"));
-    EXPECT_EQ(Alpha(P + "caterpillar_f"), 0);
+    EXPECT_EQ(ShownAlpha(P + "caterpillar_f"), 0);
 
     Press("CATCHER_BOX");
     EXPECT_EQ(kit.SfxPlays("Chapter1_MuseumStoreRoom/open_drawer_archive"), 1);
     EXPECT_FALSE(InPlay("CATCHER_BOX"));
-    EXPECT_EQ(Alpha(P + "chest_f"), 255);
+    EXPECT_EQ(ShownAlpha(P + "chest_f"), 255);
     ASSERT_TRUE(ContentKit::Find(kit, P + "scorpio_o"));
     EXPECT_TRUE(Flag("IS_SCOORPIO_TAKEN"));
 
     Press("CATCHER_ZANAVESKA");
     EXPECT_EQ(kit.SfxPlays("Chapter1_MuseumStoreRoom/blind_open"), 1);
-    EXPECT_EQ(Alpha(P + "zanaveska_f"), 0);
+    EXPECT_EQ(ShownAlpha(P + "zanaveska_f"), 0);
     EXPECT_TRUE(InPlay("CATCHER_SETKA_MSG"));
     ASSERT_TRUE(ContentKit::Find(kit, P + "honeycomb_o"));
     ASSERT_TRUE(ContentKit::Find(kit, P + "olier_o"));
@@ -87,8 +87,8 @@ TEST_F(StoreroomTest, PlaysToCompletionThroughTheWindow) {
     Use("CATCHER_HANDLE", "CATCHER_SETKA");
     EXPECT_EQ(kit.SfxPlays("Chapter1_MuseumStoreRoom/make_catcher"), 1);
     ASSERT_TRUE(ContentKit::WaitForInput(kit));
-    EXPECT_EQ(Alpha(P + "setka_f"), 0);
-    EXPECT_EQ(Alpha(P + "handle_a"), 0);
+    EXPECT_EQ(ShownAlpha(P + "setka_f"), 0);
+    EXPECT_EQ(ShownAlpha(P + "handle_a"), 0);
     ExpectHint(P + "scoopnet_o", kit.Object(P + "scoopnet_o")->mX, kit.Object(P + "scoopnet_o")->mY);
     ASSERT_TRUE(ContentKit::Find(kit, P + "scoopnet_o"));
     EXPECT_TRUE(Flag("IS_SCOOPNET_TAKEN"));
@@ -112,14 +112,14 @@ TEST_F(StoreroomTest, NewVisitRestoresTheScriptFromItsVariables) {
     ASSERT_TRUE(ContentKit::WaitForInput(kit));
     ASSERT_TRUE(ContentKit::Find(kit, P + "honeycomb_o"));
 
-    Revisit();
+    Reenter();
     for (const char *catcher : {"CATCHER_BOX", "CATCHER_ZANAVESKA", "CATCHER_TWEEZERS", "CATCHER_PLAYCARD",
                                 "CATCHER_PLAYCARD_MSG", "CATCHER_HANDLE", "CATCHER_SETKA", "CATCHER_SETKA_MSG"})
         EXPECT_FALSE(InPlay(catcher)) << catcher;
     for (const std::string &id : {P + "scorpio_o", P + "zanaveska_f", P + "setka_f", P + "handle_a",
                                   P + "tweezers_a", P + "honeycomb_o"})
-        EXPECT_EQ(Alpha(id), 0) << id;
-    EXPECT_EQ(Alpha(P + "chest_f"), 255);
+        EXPECT_EQ(ShownAlpha(id), 0) << id;
+    EXPECT_EQ(ShownAlpha(P + "chest_f"), 255);
     EXPECT_EQ(ContentKit::PanelLineOf(kit, P + "playcard_o"), -1);
     // What is left is reachable without any further step.
     ASSERT_TRUE(ContentKit::Find(kit, P + "olier_o"));

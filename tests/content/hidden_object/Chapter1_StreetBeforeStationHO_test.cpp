@@ -4,7 +4,7 @@
 #include "content/hidden_object/Chapter1_StreetBeforeStationHO.h"
 #include "framework/MireProfile.h"
 #include "objects/DreamInteractiveObj.h"
-#include "tests/content/HoSharedTestKit.h"
+#include "tests/content/ContentKit.h"
 
 #include <gtest/gtest.h>
 
@@ -55,9 +55,9 @@ const std::vector<std::string> kPlainFinds = {"inv_CH3-ROPE_o",
                                               "CH1-StreetBeforeStation-HO_caterpillar-top_2",
                                               "CH1-StreetBeforeStation-HO_acorn_o"};
 
-class StreetBeforeStation : public HoSharedTestKit::SceneTest<Mire::Chapter1_StreetBeforeStationHO> {
+class StreetBeforeStation : public ContentKit::SceneFixture<Mire::Chapter1_StreetBeforeStationHO> {
 protected:
-    StreetBeforeStation() : SceneTest(kScene) {}
+    StreetBeforeStation() : SceneFixture(kScene) {}
     int ShovelState() { return SceneInt("shovelState"); }
     bool WireOpen() { return Flag("isWireOpen"); }
     static bool RedLampOff() { return Mire::GetGameVarBool(L"Is_StreatBeforeSttaion_Disable_red_lamp"); }
@@ -74,7 +74,7 @@ TEST_F(StreetBeforeStation, PlaysToTheRopeWithItsToolsThroughTheWindow) {
     for (int line = 0; line < 12; ++line)
         EXPECT_EQ(ContentKit::PanelText(kit, line), panel[size_t(line)]) << line;
     // The scene's own objects, pictures and animations raise no box.
-    EXPECT_EQ(HoSharedTestKit::BoxesNaming(kit, {"StreetBeforeStation", "VAO", "hiden", "Hidden qwer"}),
+    EXPECT_EQ(ContentKit::BoxesNaming(kit, {"StreetBeforeStation", "VAO", "hiden", "Hidden qwer"}),
               std::vector<std::string>());
 
     // Locked at the start: the word behind the leaves, the wire behind the door.
@@ -82,10 +82,10 @@ TEST_F(StreetBeforeStation, PlaysToTheRopeWithItsToolsThroughTheWindow) {
     EXPECT_TRUE(Scene()->IsObjectInClosedContainer(kWire));
     EXPECT_FALSE(ContentKit::Find(kit, kWord));
     EXPECT_FALSE(ContentKit::Find(kit, kWire));
-    EXPECT_TRUE(HoSharedTestKit::HintShows(kit, kWord, 680, 324, {{412, 513}}));
-    EXPECT_TRUE(HoSharedTestKit::HintShows(kit, kWire, 869, 178, {{992, 255}}));
-    EXPECT_TRUE(HoSharedTestKit::HintShows(kit, "CH1-StreetBeforeStation-HO_giraffe_o", 226, 124));
-    EXPECT_TRUE(HoSharedTestKit::HintShowsItself(kit, "CH1-StreetBeforeStation-HO_pearl_o"));
+    EXPECT_TRUE(ContentKit::HintShows(kit, kWord, 680, 324, {{412, 513}}));
+    EXPECT_TRUE(ContentKit::HintShows(kit, kWire, 869, 178, {{992, 255}}));
+    EXPECT_TRUE(ContentKit::HintShows(kit, "CH1-StreetBeforeStation-HO_giraffe_o", 226, 124));
+    EXPECT_TRUE(ContentKit::HintShowsItself(kit, "CH1-StreetBeforeStation-HO_pearl_o"));
 
     // The spade clears the leaves; the hint for the word moves on to the letter block.
     Carry(Scene()->GetSpade(), "CATHCER_CLICK_SPADE_APP");
@@ -96,7 +96,7 @@ TEST_F(StreetBeforeStation, PlaysToTheRopeWithItsToolsThroughTheWindow) {
     EXPECT_FALSE(InPlay("CATHCER_CLICK_SPADE_APP"));
     EXPECT_TRUE(InPlay("CATHCER_CLICK_BLOCK_APP"));
     EXPECT_TRUE(Scene()->IsObjectInClosedContainer(kWord));
-    EXPECT_TRUE(HoSharedTestKit::HintShows(kit, kWord, 680, 324, {{1017, 533}}));
+    EXPECT_TRUE(ContentKit::HintShows(kit, kWord, 680, 324, {{1017, 533}}));
 
     // The letter block completes the word, which becomes findable; the hint points at it.
     Carry(Scene()->GetLetterBlock(), "CATHCER_CLICK_BLOCK_APP");
@@ -105,7 +105,7 @@ TEST_F(StreetBeforeStation, PlaysToTheRopeWithItsToolsThroughTheWindow) {
     EXPECT_EQ(Alpha("CH1-StreetBeforeStation-HO_word-cat-without-letter-c-patch_f"), 0);
     EXPECT_FALSE(InPlay("CATHCER_CLICK_BLOCK_APP"));
     EXPECT_FALSE(Scene()->IsObjectInClosedContainer(kWord));
-    EXPECT_TRUE(HoSharedTestKit::HintShowsItself(kit, kWord));
+    EXPECT_TRUE(ContentKit::HintShowsItself(kit, kWord));
     EXPECT_TRUE(ContentKit::Find(kit, kWord));
 
     // The screwdriver opens the door: the red light goes out and the wire can be found.
@@ -115,7 +115,7 @@ TEST_F(StreetBeforeStation, PlaysToTheRopeWithItsToolsThroughTheWindow) {
     EXPECT_FALSE(kit.Object(kRedLight)->mAlphaPulse.active);
     EXPECT_EQ(Alpha(kRedLight), 0);
     EXPECT_TRUE(kit.Object("CH1-StreetBeforeStation-HO_blue-light_f")->mAlphaPulse.active);
-    EXPECT_TRUE(HoSharedTestKit::HintShowsItself(kit, kWire));
+    EXPECT_TRUE(ContentKit::HintShowsItself(kit, kWire));
     EXPECT_FALSE(RedLampOff());
     EXPECT_TRUE(ContentKit::Find(kit, kWire));
     EXPECT_TRUE(RedLampOff());
@@ -158,7 +158,7 @@ TEST_F(StreetBeforeStation, ReenteringRestoresToolsDoorAndLightFromVariables) {
     Reenter();
     // Everything is in place at once, without a tool animation.
     EXPECT_EQ(Scene()->GetInputLayer(), 0);
-    EXPECT_TRUE(HoSharedTestKit::AtLastFrame(kit, "OTVERTKA_DVERCA_VAO"));
+    EXPECT_TRUE(ContentKit::AtLastFrame(kit, "OTVERTKA_DVERCA_VAO"));
     EXPECT_EQ(Alpha("LISTYA_LOPATA_VAO"), 0);
     EXPECT_EQ(Scene()->GetSpade()->mAlpha, 0);
     EXPECT_EQ(Scene()->GetScrewdriver()->mAlpha, 0);
@@ -173,7 +173,7 @@ TEST_F(StreetBeforeStation, ReenteringRestoresToolsDoorAndLightFromVariables) {
     EXPECT_EQ(ContentKit::PanelLineOf(kit, "CH1-StreetBeforeStation-HO_pearl_o"), -1);
     EXPECT_FALSE(kit.Object("CH1-StreetBeforeStation-HO_pearl_o")->mVisible);
     EXPECT_EQ(ContentKit::PanelText(kit, 1), "Pearl");
-    EXPECT_TRUE(HoSharedTestKit::HintShows(kit, kWord, 680, 324, {{1017, 533}}));
+    EXPECT_TRUE(ContentKit::HintShows(kit, kWord, 680, 324, {{1017, 533}}));
 
     // The play goes on from there.
     Carry(Scene()->GetLetterBlock(), "CATHCER_CLICK_BLOCK_APP");

@@ -6,7 +6,7 @@
 #include "objects/DreamInteractiveObj.h"
 #include "objects/ImagePlayer.h"
 #include "objects/VertexAnimObj.h"
-#include "tests/content/HoSharedTestKit.h"
+#include "tests/content/ContentKit.h"
 
 #include <gtest/gtest.h>
 
@@ -52,13 +52,13 @@ const std::vector<std::string> kPlainFinds = {"inv_CH2-LEVER-MG_o",
                                               "CH2-FerryInside-HO_fish-bowl_2",
                                               "CH2-FerryInside-HO_anchor-in-the-box_1"};
 
-class FerryInside : public HoSharedTestKit::SceneTest<Mire::Chapter2_FerryInsideHO> {
+class FerryInside : public ContentKit::SceneFixture<Mire::Chapter2_FerryInsideHO> {
 protected:
-    FerryInside() : SceneTest(kScene) {}
-    Mire::VertexAnimObj *Anim(const char *id) { return HoSharedTestKit::Anim(kit, id); }
+    FerryInside() : SceneFixture(kScene) {}
+    Mire::VertexAnimObj *Anim(const char *id) { return ContentKit::Anim(kit, id); }
     // Drops the hammer on the bottle and waits for the animation's marker (not its end).
     void SmashBottle() {
-        ASSERT_TRUE(HoSharedTestKit::DropOn(kit, Scene()->GetHammer(), "CATCHER_BOTLE"));
+        ASSERT_TRUE(ContentKit::DropOn(kit, Scene()->GetHammer(), "CATCHER_BOTLE"));
         kit.Step();
         ASSERT_TRUE(Flag("isHummerUsed"));
         ASSERT_TRUE(kit.StepUntil([&] { return !Scene()->IsObjectInClosedContainer(kSheep); }, 200));
@@ -75,7 +75,7 @@ TEST_F(FerryInside, PlaysToTheLeverThroughTheWindow) {
                                             "Flag",      "Crab",      "Fish x2",  "Anchor"};
     for (int line = 0; line < 12; ++line)
         EXPECT_EQ(ContentKit::PanelText(kit, line), panel[size_t(line)]) << line;
-    EXPECT_EQ(HoSharedTestKit::BoxesNaming(kit, {"FerryInside", "VAO", "FISH", "hiden", "Hidden qwer"}),
+    EXPECT_EQ(ContentKit::BoxesNaming(kit, {"FerryInside", "VAO", "FISH", "hiden", "Hidden qwer"}),
               std::vector<std::string>());
     EXPECT_EQ(Alpha(kButterflyZone), 0);
     EXPECT_EQ(Alpha(kFishZone), 0);
@@ -124,10 +124,10 @@ TEST_F(FerryInside, SheepHintPointsAtTheHammerOnlyUntilItWorked) {
     Mire::DreamInteractiveObj *hammer = Scene()->GetHammer();
     Mire::BaseGameObj *sheep = kit.Object(kSheep);
     ASSERT_NE(sheep, nullptr);
-    EXPECT_TRUE(HoSharedTestKit::HintShows(kit, kSheep, sheep->mX, sheep->mY, {{hammer->mX, hammer->mY}}));
+    EXPECT_TRUE(ContentKit::HintShows(kit, kSheep, sheep->mX, sheep->mY, {{hammer->mX, hammer->mY}}));
     SmashBottle();
     ASSERT_TRUE(ContentKit::WaitForInput(kit));
-    EXPECT_TRUE(HoSharedTestKit::HintShowsItself(kit, kSheep));
+    EXPECT_TRUE(ContentKit::HintShowsItself(kit, kSheep));
 }
 
 TEST_F(FerryInside, ReenteringRestoresBottleButterflyAndFishFromVariables) {

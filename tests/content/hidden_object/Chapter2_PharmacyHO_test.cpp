@@ -5,7 +5,7 @@
 #include "content/hidden_object/HidenSceneBase.h"
 #include "framework/MireProfile.h"
 #include "objects/LightMap.h"
-#include "tests/content/HoSharedFixture.h"
+#include "tests/content/ContentKit.h"
 
 #include <string>
 #include <vector>
@@ -37,9 +37,9 @@ const std::vector<std::string> kSecondPlain{
     P + "spider-ho2_o", P + "monkey-ho2_o",         P + "hat-ho2_o",    P + "candle-ho2_o", P + "soap-ho2_o",
     P + "horse-ho2_o"};
 
-class PharmacyTest : public ContentKit::HoSceneTest {
+class PharmacyTest : public ContentKit::SceneFixture<Mire::Chapter2_PharmacyHO> {
 protected:
-    PharmacyTest() : HoSceneTest(kScene) {}
+    PharmacyTest() : SceneFixture(kScene) { enterSteps = 5; }
 
     void RearmForSecondPass() { RearmAndRevisit(L"PharmacyHoIteration", 2); }
     Mire::SceneLightMap *HeartLight() const {
@@ -59,7 +59,7 @@ TEST_F(PharmacyTest, PlaysBothPassesThroughTheWindow) {
     }
     EXPECT_FALSE(Reachable(P + "duck-ho1_o"));
     EXPECT_FALSE(InPlay("CATHCER_JAR"));
-    EXPECT_EQ(Alpha(P + "krystall-ho2_o"), 0);
+    EXPECT_EQ(ShownAlpha(P + "krystall-ho2_o"), 0);
     ExpectHintAt(P + "duck-ho1_o", "CATHCER_CRANE");
     ExpectHintAt(P + "fork-ho1_o", "CATHCER_DOOR_CLOSE");
     ExpectHintAt(P + "nut-ho1_o", "CATHCER_CELLULE");
@@ -92,8 +92,8 @@ TEST_F(PharmacyTest, PlaysBothPassesThroughTheWindow) {
     // Second pass in the same picture: the first pass's objects are gone, the cupboard stays open.
     RearmForSecondPass();
     EXPECT_EQ(ContentKit::PanelLineOf(kit, P + "duck-ho1_o"), -1);
-    EXPECT_EQ(Alpha(P + "fork-ho1_o"), 0);
-    EXPECT_EQ(Alpha(P + "glass-cutter-ho1_a"), 0);
+    EXPECT_EQ(ShownAlpha(P + "fork-ho1_o"), 0);
+    EXPECT_EQ(ShownAlpha(P + "glass-cutter-ho1_a"), 0);
     EXPECT_FALSE(InPlay("CATHCER_DOOR_CLOSE"));
     EXPECT_FALSE(Reachable(P + "mechanical-heart-ho2_o"));
     EXPECT_FALSE(Reachable(P + "krystall-ho2_o"));
@@ -106,13 +106,13 @@ TEST_F(PharmacyTest, PlaysBothPassesThroughTheWindow) {
     Carry(P + "cheese_a", "CATHCER_CAGE_MOUSE");
     EXPECT_TRUE(Flag("canTakeHeart"));
     EXPECT_EQ(kit.SfxPlays("CH2-Pharmacy/hang_cheese"), 1);
-    EXPECT_EQ(Alpha(P + "cheese-on-cell-ho2_f"), 255);
+    EXPECT_EQ(ShownAlpha(P + "cheese-on-cell-ho2_f"), 255);
     EXPECT_FALSE(HeartLight()->IsPaused());
     FindAll({P + "mechanical-heart-ho2_o"});
     EXPECT_TRUE(Flag("heartTaken"));
     EXPECT_TRUE(HeartLight()->IsPaused());
     kit.Step(30);
-    EXPECT_EQ(Alpha(P + "mechanical-heart-light-ho2_lm"), 0);
+    EXPECT_EQ(ShownAlpha(P + "mechanical-heart-light-ho2_lm"), 0);
 
     Carry(P + "red-bulb-ho2_a", "CATHCER_JAR");
     ExpectHintAt(P + "krystall-ho2_o", "CATHCER_JAR");
@@ -131,12 +131,12 @@ TEST_F(PharmacyTest, NewVisitRestoresEachPassFromItsVariables) {
     Press("CATHCER_CRANE");
     ASSERT_TRUE(ContentKit::WaitForInput(kit));
     Carry(P + "glass-cutter-ho1_a", "CATHCER_CELLULE");
-    Revisit();
+    Reenter();
     EXPECT_FALSE(InPlay("CATHCER_CRANE"));
     EXPECT_FALSE(InPlay("CATHCER_CELLULE"));
     EXPECT_TRUE(InPlay("CATHCER_DOOR_CLOSE"));
-    EXPECT_EQ(Alpha(P + "glass-cover-hole-patch-ho1_z"), 0);
-    EXPECT_EQ(Alpha(P + "glass-cutter-ho1_a"), 0);
+    EXPECT_EQ(ShownAlpha(P + "glass-cover-hole-patch-ho1_z"), 0);
+    EXPECT_EQ(ShownAlpha(P + "glass-cutter-ho1_a"), 0);
     EXPECT_TRUE(Reachable(P + "duck-ho1_o"));
     EXPECT_TRUE(Reachable(P + "nut-ho1_o"));
     EXPECT_TRUE(Scene()->IsObjectInClosedContainer(P + "fork-ho1_o"));
@@ -148,13 +148,13 @@ TEST_F(PharmacyTest, NewVisitRestoresEachPassFromItsVariables) {
     Carry(P + "cheese_a", "CATHCER_CAGE_MOUSE");
     FindAll({P + "mechanical-heart-ho2_o"});
     Carry(P + "pink-bulb-ho2_a", "CATHCER_JAR");
-    Revisit();
+    Reenter();
     EXPECT_FALSE(InPlay("CATHCER_CAGE_MOUSE"));
-    EXPECT_EQ(Alpha(P + "cheese_a"), 0);
-    EXPECT_EQ(Alpha(P + "cheese-on-cell-ho2_f"), 255);
-    EXPECT_EQ(Alpha(P + "mechanical-heart-light-ho2_lm"), 0);
-    EXPECT_EQ(Alpha(P + "pink-bulb-ho2_a"), 0);
-    EXPECT_EQ(Alpha(P + "red-bulb-ho2_a"), 255);
+    EXPECT_EQ(ShownAlpha(P + "cheese_a"), 0);
+    EXPECT_EQ(ShownAlpha(P + "cheese-on-cell-ho2_f"), 255);
+    EXPECT_EQ(ShownAlpha(P + "mechanical-heart-light-ho2_lm"), 0);
+    EXPECT_EQ(ShownAlpha(P + "pink-bulb-ho2_a"), 0);
+    EXPECT_EQ(ShownAlpha(P + "red-bulb-ho2_a"), 255);
     EXPECT_FALSE(Reachable(P + "krystall-ho2_o"));
     EXPECT_TRUE(InPlay("CATHCER_JAR"));
     ExpectHintAt(P + "krystall-ho2_o", "CATHCER_JAR");
@@ -180,7 +180,7 @@ TEST_F(PharmacyTest, FlasksPouredInEitherOrderGrowTheCrystal) {
         EXPECT_TRUE(Flag("pinkredColbaPoured"));
         EXPECT_FALSE(InPlay("CATHCER_JAR"));
         EXPECT_TRUE(Reachable(P + "krystall-ho2_o"));
-        EXPECT_EQ(Alpha("LIQUID_VAO"), 0);
+        EXPECT_EQ(ShownAlpha("LIQUID_VAO"), 0);
         EXPECT_FALSE(Scene()->IsObjectInClosedContainer(P + "krystall-ho2_o"));
     }
 }

@@ -7,7 +7,6 @@
 #include "objects/VertexAnimObj.h"
 #include "scenes/DreamInteractiveObjExt.h"
 #include "tests/content/ContentKit.h"
-#include "tests/content/HoSharedKit.h"
 
 #include <gtest/gtest.h>
 
@@ -74,16 +73,16 @@ const std::vector<std::string> kOpenFinds = {
 const std::vector<int> kLockedColour = {83, 177, 102, 255};
 const std::vector<int> kOpenColour = {255, 226, 155, 255};
 
-class PharmacyLocker : public HoSharedKit::HoSceneTest<Mire::Chapter2_PharmacySecondFloorLockerHO> {
+class PharmacyLocker : public ContentKit::SceneFixture<Mire::Chapter2_PharmacySecondFloorLockerHO> {
 protected:
-    PharmacyLocker() : HoSceneTest(kScene) {}
+    PharmacyLocker() : SceneFixture(kScene) {}
     void Turn() {
         ASSERT_TRUE(kit.Click("CATHCER_ROTATE"));
         ASSERT_TRUE(ContentKit::WaitForInput(kit));
         kit.Step(5);
     }
     void ExpectHint(const std::string &objectId, Mire::BaseGameObj *to, Mire::BaseGameObj *second = nullptr) {
-        HoSharedKit::ExpectHint(kit, objectId, to, second);
+        ContentKit::ExpectHint(kit, objectId, to, second);
     }
 };
 

@@ -6,7 +6,7 @@
 #include "content/hidden_object/Chapter2_PharmacySecondFlorHO.h"
 #include "objects/DreamInteractiveObj.h"
 #include "objects/VertexAnimObj.h"
-#include "tests/content/HoSharedTestKit.h"
+#include "tests/content/ContentKit.h"
 
 #include <gtest/gtest.h>
 
@@ -70,9 +70,9 @@ const std::vector<std::string> kPlainFinds = {"inv_CH2-PART-OF-SPIDER_o",
                                               "CH2-PharmacySecondFloor-ChairHO_women-shoes_o",
                                               "CH2-PharmacySecondFloor-ChairHO_hanger_o"};
 
-class PharmacySecondFloor : public HoSharedTestKit::SceneTest<Mire::Chapter2_PharmacySecondFlorHO> {
+class PharmacySecondFloor : public ContentKit::SceneFixture<Mire::Chapter2_PharmacySecondFlorHO> {
 protected:
-    PharmacySecondFloor() : SceneTest(kScene) {}
+    PharmacySecondFloor() : SceneFixture(kScene) {}
     int TableState() { return SceneInt("TABLE_STATE"); }
     void ClickTable() {
         ASSERT_TRUE(kit.Click("CATCHER_TABLE"));
@@ -85,7 +85,7 @@ protected:
         ASSERT_NE(obj, nullptr);
         std::vector<Mire::Vec2> second;
         if (tool) second.push_back(Mire::Vec2{tool->mX, tool->mY});
-        EXPECT_TRUE(HoSharedTestKit::HintShows(kit, objectId, obj->mX, obj->mY, second));
+        EXPECT_TRUE(ContentKit::HintShows(kit, objectId, obj->mX, obj->mY, second));
     }
 };
 
@@ -99,7 +99,7 @@ TEST_F(PharmacySecondFloor, PlaysToTheSpiderPartThroughTheWindow) {
         "Dead rose",        "Magnifier", "Women's shoes", "Hanger", "Dog",  "Rifle"};
     for (int line = 0; line < 12; ++line)
         EXPECT_EQ(ContentKit::PanelText(kit, line), panel[size_t(line)]) << line;
-    EXPECT_EQ(HoSharedTestKit::BoxesNaming(kit, {"PharmacySecondFloor", "VAO", "hiden", "Hidden qwer"}),
+    EXPECT_EQ(ContentKit::BoxesNaming(kit, {"PharmacySecondFloor", "VAO", "hiden", "Hidden qwer"}),
               std::vector<std::string>());
     for (const char *id : {kSpoon, kEnema, kDeadRose, kRifle})
         EXPECT_TRUE(Scene()->IsObjectInClosedContainer(id)) << id;
@@ -193,7 +193,7 @@ TEST_F(PharmacySecondFloor, TheTableTakesEachStepOnlyInItsTurn) {
 // A minute of play is 6000 update steps; the timer the car waits for is read instead, then its event
 // is delivered as the scene's clock would deliver it.
 TEST_F(PharmacySecondFloor, TheToyCarDrivesEveryMinute) {
-    Mire::VertexAnimObj *car = HoSharedTestKit::Anim(kit, "CAR_VAO");
+    Mire::VertexAnimObj *car = ContentKit::Anim(kit, "CAR_VAO");
     ASSERT_NE(car, nullptr);
     // Seconds until the last car event set; -1 without one.
     auto carDue = [&] {
@@ -215,7 +215,7 @@ TEST_F(PharmacySecondFloor, ReenteringRestoresEachTableStateFromVariables) {
     ASSERT_TRUE(ContentKit::Find(kit, kDog));
     Reenter();
     EXPECT_EQ(Scene()->GetInputLayer(), 0);
-    EXPECT_TRUE(HoSharedTestKit::AtLastFrame(kit, "RYCHKA_VAO"));
+    EXPECT_TRUE(ContentKit::AtLastFrame(kit, "RYCHKA_VAO"));
     EXPECT_EQ(Alpha(kDrawerClosed), 0);
     EXPECT_EQ(Alpha(kDrawerOpen), 0);
     EXPECT_EQ(Alpha(kSpoon), 0);
@@ -225,7 +225,7 @@ TEST_F(PharmacySecondFloor, ReenteringRestoresEachTableStateFromVariables) {
     Carry(Scene()->GetKnife(), "CATCHER_TABLE");
     ASSERT_EQ(TableState(), 2);
     Reenter();
-    EXPECT_TRUE(HoSharedTestKit::AtLastFrame(kit, "RYCHKA_VAO"));
+    EXPECT_TRUE(ContentKit::AtLastFrame(kit, "RYCHKA_VAO"));
     EXPECT_EQ(Alpha(kDrawerClosed), 255);
     EXPECT_EQ(Alpha(kDrawerOpen), 0);
     EXPECT_EQ(Alpha(kSpoon), 255);

@@ -6,7 +6,6 @@
 #include "objects/VertexAnimObj.h"
 #include "scenes/DreamInteractiveObjExt.h"
 #include "tests/content/ContentKit.h"
-#include "tests/content/HoSharedKit.h"
 
 #include <gtest/gtest.h>
 
@@ -93,11 +92,11 @@ const std::vector<std::string> kOpenFinds2 = {"inv_CH2-PICK_o",
 
 const std::vector<int> kLockedColour = {83, 177, 102, 255};
 
-class SantosHouse : public HoSharedKit::HoSceneTest<Mire::Chapter2_SantosHouseHO> {
+class SantosHouse : public ContentKit::SceneFixture<Mire::Chapter2_SantosHouseHO> {
 protected:
-    SantosHouse() : HoSceneTest(kScene) {}
+    SantosHouse() : SceneFixture(kScene) {}
     void ExpectPanel(const std::vector<std::string> &names) {
-        EXPECT_EQ(HoSharedKit::PanelTexts(kit), names);
+        EXPECT_EQ(ContentKit::PanelTexts(kit), names);
     }
     void ExpectRemarkOn(const char *catcher) {
         EXPECT_EQ(RemarkOn(catcher), "That won't work here.") << catcher;
@@ -134,25 +133,25 @@ TEST_F(SantosHouse, BothPassesPlayToTheirRewardsThroughTheWindow) {
     // The spoon: clicking its place gives the remark; the hint shows the place and flies to the magnet.
     EXPECT_EQ(Alpha(kSpoon), 0);
     ExpectRemarkOn("CATCHER_SPOON");
-    HoSharedKit::ExpectHintAt(kit, kSpoon, 346, 377.5f, Scene()->GetMagnet());
+    ContentKit::ExpectHintAt(kit, kSpoon, 346, 377.5f, Scene()->GetMagnet());
     Carry(Scene()->GetMagnet(), "CATCHER_SPOON");
     EXPECT_TRUE(Flag("isMagnetUsed"));
     EXPECT_EQ(kit.SfxPlays("CH2-SantosHouse/magnet"), 1);
     EXPECT_EQ(Alpha("MAGNET_VAO"), 0);
     EXPECT_FALSE(InPlay("CATCHER_SPOON"));
-    HoSharedKit::ExpectHint(kit, kSpoon, kit.Object(kSpoon));
+    ContentKit::ExpectHint(kit, kSpoon, kit.Object(kSpoon));
     EXPECT_TRUE(ContentKit::Find(kit, kSpoon));
     EXPECT_TRUE(Flag("isSpoonTaken"));
 
     // The butterfly: the hint stays on it and flies to the wings as well.
     ExpectRemarkOn("CATCHER_BUTTERFLY");
-    HoSharedKit::ExpectHint(kit, kButterfly, kit.Object(kButterfly), Scene()->GetWings());
+    ContentKit::ExpectHint(kit, kButterfly, kit.Object(kButterfly), Scene()->GetWings());
     Carry(Scene()->GetWings(), "CATCHER_BUTTERFLY");
     EXPECT_TRUE(Flag("isWingsUsed"));
     EXPECT_EQ(kit.SfxPlays("CH2-SantosHouse/butterfly"), 1);
     kit.Step(30);
     EXPECT_EQ(Alpha("CH2-SantosHouse-TableHOdouble_butterfly-patch-ho1_z"), 0);
-    HoSharedKit::ExpectHint(kit, kButterfly, kit.Object(kButterfly));
+    ContentKit::ExpectHint(kit, kButterfly, kit.Object(kButterfly));
     EXPECT_TRUE(ContentKit::Find(kit, kButterfly));
 
     FindInDrawer("CATCHER_LEFT_TOP_BOX_OPEN", "CATCHER_LEFT_TOP_BOX_CLOSE", kKey);
@@ -187,19 +186,19 @@ TEST_F(SantosHouse, BothPassesPlayToTheirRewardsThroughTheWindow) {
         EXPECT_TRUE(ContentKit::Find(kit, id)) << id;
 
     // The comb: the hint points at the lever until it is pulled.
-    HoSharedKit::ExpectHintAt(kit, kComb, 384.5f, 319);
+    ContentKit::ExpectHintAt(kit, kComb, 384.5f, 319);
     EXPECT_EQ(ContentKit::PanelColor(kit, 11), kLockedColour);
     ASSERT_TRUE(kit.Click("CATCHER_LEVER"));
     kit.Step(30);
     EXPECT_TRUE(Flag("isLeverUsed"));
     EXPECT_EQ(kit.SfxPlays("CH2-SantosHouse/squeak_metal"), 1);
     EXPECT_FALSE(InPlay("CATCHER_LEVER"));
-    HoSharedKit::ExpectHint(kit, kComb, kit.Object(kComb));
+    ContentKit::ExpectHint(kit, kComb, kit.Object(kComb));
     EXPECT_TRUE(ContentKit::Find(kit, kComb));
 
     // The cross: cleaned by the brush's animation.
     ExpectRemarkOn("CATCHER_CROSS");
-    HoSharedKit::ExpectHint(kit, kCross, kit.Object(kCross), Scene()->GetBrush());
+    ContentKit::ExpectHint(kit, kCross, kit.Object(kCross), Scene()->GetBrush());
     Carry(Scene()->GetBrush(), "CATCHER_CROSS");
     EXPECT_TRUE(Flag("isBrushUsed"));
     EXPECT_EQ(kit.SfxPlays("CH2-SantosHouse/brush_cross"), 1);

@@ -7,7 +7,7 @@
 #include "objects/DreamInteractiveObj.h"
 #include "objects/MagicParticleEffect.h"
 #include "objects/VertexAnimObj.h"
-#include "tests/content/HoSharedTestKit.h"
+#include "tests/content/ContentKit.h"
 
 #include <gtest/gtest.h>
 
@@ -47,9 +47,9 @@ const std::vector<std::string> kPlainFinds = {"CH2-Workshop-HO_skull_o",   "CH2-
                                               "CH2-Workshop-HO_glove_o",   "CH2-Workshop-HO_knight_o",
                                               "CH2-Workshop-HO_knife_o",   "CH2-Workshop-HO_gas-burner_o"};
 
-class Workshop : public HoSharedTestKit::SceneTest<Mire::Chapter2_Workshop_HO> {
+class Workshop : public ContentKit::SceneFixture<Mire::Chapter2_Workshop_HO> {
 protected:
-    Workshop() : SceneTest(kScene) {}
+    Workshop() : SceneFixture(kScene) {}
     int FlameState() {
         auto *flame = dynamic_cast<Mire::MagicParticleEffect *>(kit.Object("GORELKA_VAR2_MP"));
         return flame && flame->GetEmitter() ? flame->GetEmitter()->GetState() : -1;
@@ -66,7 +66,7 @@ TEST_F(Workshop, PlaysToTheHammerThroughTheWindow) {
                                             "Glove",   "Knight", "Knife",  "Gas burner"};
     for (int line = 0; line < 12; ++line)
         EXPECT_EQ(ContentKit::PanelText(kit, line), panel[size_t(line)]) << line;
-    EXPECT_EQ(HoSharedTestKit::BoxesNaming(kit, {"Workshop", "VAO", "GORELKA", "hiden", "Hidden qwer"}),
+    EXPECT_EQ(ContentKit::BoxesNaming(kit, {"Workshop", "VAO", "GORELKA", "hiden", "Hidden qwer"}),
               std::vector<std::string>());
 
     // Both locked objects are hidden; their hints show the tools' targets and fly to the tools.
@@ -77,9 +77,9 @@ TEST_F(Workshop, PlaysToTheHammerThroughTheWindow) {
     ASSERT_NE(blowtorch, nullptr);
     Mire::BaseGameObj *wrench = kit.Object("CATHCER_WRENCH_APP"), *gasjet = kit.Object("CATHCER_GASJET_APP");
     EXPECT_TRUE(
-        HoSharedTestKit::HintShows(kit, kHammer, wrench->mX, wrench->mY, {{spanner->mX, spanner->mY}}));
+        ContentKit::HintShows(kit, kHammer, wrench->mX, wrench->mY, {{spanner->mX, spanner->mY}}));
     EXPECT_TRUE(
-        HoSharedTestKit::HintShows(kit, kOwl, gasjet->mX, gasjet->mY, {{blowtorch->mX, blowtorch->mY}}));
+        ContentKit::HintShows(kit, kOwl, gasjet->mX, gasjet->mY, {{blowtorch->mX, blowtorch->mY}}));
     ASSERT_TRUE(kit.Click("CATHCER_WRENCH_APP"));
     ASSERT_TRUE(kit.Click("CATHCER_GASJET_APP"));
     kit.Step(5);
@@ -92,16 +92,16 @@ TEST_F(Workshop, PlaysToTheHammerThroughTheWindow) {
     EXPECT_FALSE(InPlay("CATHCER_WRENCH_APP"));
     EXPECT_EQ(Alpha("CH2-Workshop-HO_open-spider_f"), 255);
     EXPECT_EQ(Alpha(kHammer), 255);
-    EXPECT_TRUE(HoSharedTestKit::HintShowsItself(kit, kHammer));
+    EXPECT_TRUE(ContentKit::HintShowsItself(kit, kHammer));
     EXPECT_TRUE(ContentKit::Find(kit, kHammer));
     EXPECT_TRUE(Flag("isTakeHammer"));
 
     // The blowtorch: the flame from the marker for 0.4 s, then the owl.
     EXPECT_EQ(FlameState(), MP_STATE_STOP);
-    ASSERT_TRUE(HoSharedTestKit::DropOn(kit, blowtorch, "CATHCER_GASJET_APP"));
+    ASSERT_TRUE(ContentKit::DropOn(kit, blowtorch, "CATHCER_GASJET_APP"));
     EXPECT_EQ(kit.SfxPlays("CH2-Workshop/blowtorch"), 1);
     ASSERT_TRUE(kit.StepUntil([&] { return FlameState() == MP_STATE_RUN; }, 100));
-    EXPECT_TRUE(HoSharedTestKit::Anim(kit, "GASJETOWL_VAO")->IsPlaying());
+    EXPECT_TRUE(ContentKit::Anim(kit, "GASJETOWL_VAO")->IsPlaying());
     kit.Step(38);
     EXPECT_EQ(FlameState(), MP_STATE_RUN);
     kit.Step(4);
@@ -112,7 +112,7 @@ TEST_F(Workshop, PlaysToTheHammerThroughTheWindow) {
     EXPECT_FALSE(InPlay("CATHCER_GASJET_APP"));
     EXPECT_EQ(Alpha("GASJETOWL_VAO"), 0);
     EXPECT_EQ(Alpha(kOwl), 255);
-    EXPECT_TRUE(HoSharedTestKit::HintShowsItself(kit, kOwl));
+    EXPECT_TRUE(ContentKit::HintShowsItself(kit, kOwl));
     EXPECT_TRUE(ContentKit::Find(kit, kOwl));
 
     for (const std::string &id : kPlainFinds)
@@ -129,7 +129,7 @@ TEST_F(Workshop, ReenteringRestoresSpiderBoxAndOwlFromVariables) {
 
     Reenter();
     EXPECT_EQ(Scene()->GetInputLayer(), 0);
-    EXPECT_TRUE(HoSharedTestKit::AtLastFrame(kit, "SPANNERBOLTI_VAO"));
+    EXPECT_TRUE(ContentKit::AtLastFrame(kit, "SPANNERBOLTI_VAO"));
     EXPECT_EQ(Alpha("CH2-Workshop-HO_open-spider_f"), 255);
     // The found hammer stays gone although the box is open.
     EXPECT_FALSE(kit.Object(kHammer)->mVisible);

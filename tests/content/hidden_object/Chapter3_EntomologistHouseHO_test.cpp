@@ -4,7 +4,7 @@
 // hint points at each step.
 #include "content/hidden_object/Chapter3_EntomologistHouseHO.h"
 #include "content/hidden_object/HidenSceneBase.h"
-#include "tests/content/HoSharedFixture.h"
+#include "tests/content/ContentKit.h"
 
 #include <string>
 #include <vector>
@@ -30,9 +30,9 @@ const std::vector<std::string> kFolderIds{
     "CATHCER_CRISP_1_OPEN", "CATHCER_CRISP_2_OPEN", "CATHCER_CRISP_2_APP", "CATHCER_BIRD_APP",
     "CATHCER_SMALL_GEAR", "CATHCER_GEAR_CLICK", "CATHCER_SEED_APP"};
 
-class EntomologistTest : public ContentKit::HoSceneTest {
+class EntomologistTest : public ContentKit::SceneFixture<Mire::Chapter3_EntomologistHouseHO> {
 protected:
-    EntomologistTest() : HoSceneTest(kScene) {}
+    EntomologistTest() : SceneFixture(kScene) { enterSteps = 5; }
     int GearState() const { return kit.GameVarInt(std::string(kScene) + "_gearState"); }
 };
 
@@ -73,7 +73,7 @@ TEST_F(EntomologistTest, PlaysBothPassesThroughTheWindow) {
     Carry(P + "scrap-ho1_a", "CATHCER_BIRD_APP");
     EXPECT_TRUE(Flag("isBirdFree"));
     EXPECT_EQ(kit.SfxPlays("CH3-EntomologistHouse/break_wood"), 1);
-    EXPECT_EQ(Alpha(P + "close-birdcage-patch-ho1_z"), 0);
+    EXPECT_EQ(ShownAlpha(P + "close-birdcage-patch-ho1_z"), 0);
     FindAll({P + "bird-ho1_o"});
     ASSERT_TRUE(ContentKit::WaitForCompletion(kit));
     EXPECT_EQ(kit.GameVarString("HIDEN_COMPLETE_WINDOW_ITEM"), "CH3-PENCIL");
@@ -93,7 +93,7 @@ TEST_F(EntomologistTest, PlaysBothPassesThroughTheWindow) {
     EXPECT_EQ(GearState(), 1);
     EXPECT_TRUE(InPlay("CATHCER_SMALL_GEAR"));
     EXPECT_FALSE(InPlay("CATHCER_GEAR_CLICK"));
-    EXPECT_EQ(Alpha(P + "small-gear-in-the-shelf-ho2_f"), 255);
+    EXPECT_EQ(ShownAlpha(P + "small-gear-in-the-shelf-ho2_f"), 255);
     ExpectHint(P + "sunwatch-ho2_o", 1029.65f, 542);
     Carry(P + "large-gear-ho2_a", "CATHCER_SMALL_GEAR");
     EXPECT_EQ(GearState(), 2);
@@ -108,7 +108,7 @@ TEST_F(EntomologistTest, PlaysBothPassesThroughTheWindow) {
     FindAll({P + "ball-ho2_o", P + "sunwatch-ho2_o"});
 
     ExpectHint(P + "flower-ho2_o", 895, 423);
-    EXPECT_EQ(Alpha(P + "flower-ho2_o"), 0);
+    EXPECT_EQ(ShownAlpha(P + "flower-ho2_o"), 0);
     Carry(P + "seed_a", "CATHCER_SEED_APP");
     EXPECT_TRUE(Flag("isFlower"));
     EXPECT_EQ(kit.SfxPlays("CH3-EntomologistHouse/flower"), 1);
@@ -123,12 +123,12 @@ TEST_F(EntomologistTest, NewVisitRestoresEachPassFromItsVariables) {
     // First pass half played: the drawer open, the beetle in place, the locker still shut.
     Press("CATHCER_CRISP_1_OPEN");
     Carry(P + "beatle-CRISPER-1-OPEN-ho1_a", "CATHCER_CRISP_2_APP");
-    Revisit();
+    Reenter();
     EXPECT_TRUE(InPlay("CATHCER_CRISP_2_OPEN"));
     EXPECT_FALSE(InPlay("CATHCER_CRISP_1_OPEN"));
     EXPECT_FALSE(InPlay("CATHCER_CRISP_2_APP"));
-    EXPECT_EQ(Alpha(P + "locker-without-bug-patch-ho1_f"), 0);
-    EXPECT_EQ(Alpha(P + "beatle-CRISPER-1-OPEN-ho1_a"), 0);
+    EXPECT_EQ(ShownAlpha(P + "locker-without-bug-patch-ho1_f"), 0);
+    EXPECT_EQ(ShownAlpha(P + "beatle-CRISPER-1-OPEN-ho1_a"), 0);
     EXPECT_TRUE(Scene()->IsObjectInClosedContainer(P + "bird-ho1_o"));
     Press("CATHCER_CRISP_2_OPEN");
     FindAll({P + "grape-ho1_o"});
@@ -142,11 +142,11 @@ TEST_F(EntomologistTest, NewVisitRestoresEachPassFromItsVariables) {
     ASSERT_TRUE(ContentKit::WaitForInput(kit));
     Carry(P + "seed_a", "CATHCER_SEED_APP");
     FindAll({P + "flower-ho2_o"});
-    Revisit();
+    Reenter();
     for (const std::string &id : {P + "large-gear-in-the-shelf-ho2_f", P + "small-gear-in-the-shelf-ho2_f",
                                   P + "close-shelf-with-gears-patch_z", P + "small-gear-ho2_a", P + "large-gear-ho2_a",
                                   P + "flower-ho2_o", P + "seed_a", P + "grape-ho1_o"})
-        EXPECT_EQ(Alpha(id), 0) << id;
+        EXPECT_EQ(ShownAlpha(id), 0) << id;
     for (const char *catcher : {"CATHCER_SMALL_GEAR", "CATHCER_GEAR_CLICK", "CATHCER_SEED_APP", "CATHCER_BIRD_APP",
                                 "CATHCER_CRISP_2_APP"})
         EXPECT_FALSE(InPlay(catcher)) << catcher;

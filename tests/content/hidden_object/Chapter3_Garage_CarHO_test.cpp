@@ -8,7 +8,7 @@
 #include "objects/DreamInteractiveObj.h"
 #include "objects/MagicParticleEffect.h"
 #include "objects/VertexAnimObj.h"
-#include "tests/content/HoSharedTestKit.h"
+#include "tests/content/ContentKit.h"
 
 #include <gtest/gtest.h>
 
@@ -63,9 +63,9 @@ const std::vector<std::string> kOtherIds = {"CH3-Garage-CarHOdouble_furs-ho1_a",
                                             "SHSH_PARTICLE",
                                             "CRACKER_PARTICLE"};
 
-class GarageCar : public HoSharedTestKit::SceneTest<Mire::Chapter3_Garage_CarHO> {
+class GarageCar : public ContentKit::SceneFixture<Mire::Chapter3_Garage_CarHO> {
 protected:
-    GarageCar() : SceneTest(kScene) {}
+    GarageCar() : SceneFixture(kScene) {}
     // What the garage does before the second visit, then a new start of the scene.
     void ReenterForSecondPass() {
         Mire::HidenSceneBase::RearmScene(kScene, L"Chapter3_Garage_CarHO_Iteration", 2);
@@ -92,7 +92,7 @@ TEST_F(GarageCar, SceneFolderHoldsEveryIdTheScriptNames) {
 TEST_F(GarageCar, PlaysBothPassesThroughTheWindow) {
     for (int line = 0; line < 12; ++line)
         EXPECT_EQ(ContentKit::PanelLineOf(kit, kPass1[size_t(line)]), line) << kPass1[size_t(line)];
-    EXPECT_EQ(HoSharedTestKit::BoxesNaming(kit, {"Garage", "VAO", "SHSH", "CRACKER", "hiden", "Hidden qwer"}),
+    EXPECT_EQ(ContentKit::BoxesNaming(kit, {"Garage", "VAO", "SHSH", "CRACKER", "hiden", "Hidden qwer"}),
               std::vector<std::string>());
     // The first pass has no lever or cup puzzle.
     EXPECT_FALSE(InPlay("CATHCER_HANDLE"));
@@ -126,13 +126,13 @@ TEST_F(GarageCar, PlaysBothPassesThroughTheWindow) {
     Mire::DreamInteractiveObj *furs = Scene()->GetFurs();
     ASSERT_NE(furs, nullptr);
     Mire::BaseGameObj *lips = kit.Object(kLips);
-    EXPECT_TRUE(HoSharedTestKit::HintShows(kit, kLips, lips->mX, lips->mY, {{furs->mX, furs->mY}}));
+    EXPECT_TRUE(ContentKit::HintShows(kit, kLips, lips->mX, lips->mY, {{furs->mX, furs->mY}}));
 
     // The imprint turns opaque at the pump's marker -185, while the pump still runs, not at the drop.
-    ASSERT_TRUE(HoSharedTestKit::DropOn(kit, furs, "CATHCER_LIPS"));
+    ASSERT_TRUE(ContentKit::DropOn(kit, furs, "CATHCER_LIPS"));
     EXPECT_TRUE(Flag("IsLipsShown"));
     EXPECT_TRUE(Scene()->IsObjectInClosedContainer(kLips));
-    Mire::VertexAnimObj *pump = HoSharedTestKit::Anim(kit, "MEXA_VAO");
+    Mire::VertexAnimObj *pump = ContentKit::Anim(kit, "MEXA_VAO");
     ASSERT_NE(pump, nullptr);
     ASSERT_TRUE(kit.StepUntil([&] { return !Scene()->IsObjectInClosedContainer(kLips); }, 200));
     EXPECT_TRUE(pump->IsPlaying());
@@ -147,7 +147,7 @@ TEST_F(GarageCar, PlaysBothPassesThroughTheWindow) {
     // The head nods once per click.
     ASSERT_TRUE(kit.Click("CATHCER_HEAD"));
     kit.Step();
-    EXPECT_TRUE(HoSharedTestKit::Anim(kit, "HEAD_VAO")->IsPlaying());
+    EXPECT_TRUE(ContentKit::Anim(kit, "HEAD_VAO")->IsPlaying());
     EXPECT_FALSE(InPlay("CATHCER_HEAD"));
     ASSERT_TRUE(kit.StepUntil([&] { return InPlay("CATHCER_HEAD"); }, 200));
 
@@ -167,14 +167,14 @@ TEST_F(GarageCar, PlaysBothPassesThroughTheWindow) {
     EXPECT_TRUE(InPlay("CATHCER_HANDLE"));
     EXPECT_TRUE(InPlay("CATHCER_CUP"));
     Mire::BaseGameObj *handle = kit.Object("CATHCER_HANDLE"), *cup = kit.Object("CATHCER_CUP");
-    EXPECT_TRUE(HoSharedTestKit::HintShows(kit, kPaper, handle->mX, handle->mY));
-    EXPECT_TRUE(HoSharedTestKit::HintShows(kit, kDice, cup->mX, cup->mY));
+    EXPECT_TRUE(ContentKit::HintShows(kit, kPaper, handle->mX, handle->mY));
+    EXPECT_TRUE(ContentKit::HintShows(kit, kDice, cup->mX, cup->mY));
 
     ClickAndWait("CATHCER_HANDLE");
     EXPECT_EQ(kit.SfxPlays("CH3-Garage/lever_car"), 1);
     EXPECT_EQ(Alpha(kPaper), 255);
     EXPECT_FALSE(InPlay("CATHCER_HANDLE"));
-    EXPECT_TRUE(HoSharedTestKit::HintShowsItself(kit, kPaper));
+    EXPECT_TRUE(ContentKit::HintShowsItself(kit, kPaper));
     EXPECT_TRUE(ContentKit::Find(kit, kPaper));
     ClickAndWait("CATHCER_CUP");
     EXPECT_EQ(kit.SfxPlays("CH3-Garage/dice"), 1);
@@ -194,7 +194,7 @@ TEST_F(GarageCar, ReenteringRestoresThePuzzlesFromVariables) {
 
     // The fur used, the imprint not found yet; the lever pulled in the second pass, the paper not found.
     ClickAndWait("CATHCER_COOKIES");
-    ASSERT_TRUE(HoSharedTestKit::Carry(kit, Scene()->GetFurs(), "CATHCER_LIPS"));
+    ASSERT_TRUE(ContentKit::Carry(kit, Scene()->GetFurs(), "CATHCER_LIPS"));
     Reenter();
     EXPECT_EQ(Scene()->GetInputLayer(), 0);
     EXPECT_EQ(Alpha(kLips), 255);
@@ -208,7 +208,7 @@ TEST_F(GarageCar, ReenteringRestoresThePuzzlesFromVariables) {
     ReenterForSecondPass();
     ClickAndWait("CATHCER_HANDLE");
     Reenter();
-    Mire::VertexAnimObj *lever = HoSharedTestKit::Anim(kit, "PAPER_VAO");
+    Mire::VertexAnimObj *lever = ContentKit::Anim(kit, "PAPER_VAO");
     ASSERT_NE(lever, nullptr);
     EXPECT_FALSE(lever->IsPlaying());
     EXPECT_EQ(Alpha(kPaper), 255);

@@ -6,7 +6,6 @@
 #include "objects/VertexAnimationManager.h"
 #include "scenes/DreamInteractiveObjExt.h"
 #include "tests/content/ContentKit.h"
-#include "tests/content/HoSharedKit.h"
 
 #include <gtest/gtest.h>
 
@@ -58,9 +57,9 @@ const std::vector<std::string> kScriptIds = {"CH3-Pier-HOdouble_button-ho1_a",
 const std::vector<int> kLockedColour = {83, 177, 102, 255};
 const char kNoPiece[] = "That won't work here.";
 
-class Pier : public HoSharedKit::HoSceneTest<Mire::Chapter3_PierHO> {
+class Pier : public ContentKit::SceneFixture<Mire::Chapter3_PierHO> {
 protected:
-    Pier() : HoSceneTest(kScene) {}
+    Pier() : SceneFixture(kScene) {}
     void FindAllBut(const std::vector<std::string> &pass, const std::vector<std::string> &puzzles) {
         for (const std::string &id : pass) {
             if (std::find(puzzles.begin(), puzzles.end(), id) != puzzles.end()) continue;
@@ -78,7 +77,7 @@ TEST_F(Pier, SceneFolderHoldsEveryIdTheScriptNames) {
 
 TEST_F(Pier, BothPassesPlayToTheirRewardsThroughTheWindow) {
     EXPECT_EQ(
-        HoSharedKit::PanelTexts(kit),
+        ContentKit::PanelTexts(kit),
         (std::vector<std::string>{"Butterfly figure", "Grampus", "Watermelon", "Star", "Cherry", "Horse",
                                   "Trumpet", "Number 35", "Number 99", "Picture", "Frog", "Crab"}));
     EXPECT_FALSE(Shown(kCrab));
@@ -86,7 +85,7 @@ TEST_F(Pier, BothPassesPlayToTheirRewardsThroughTheWindow) {
     FindAllBut(kPass1, {kCrab, kGrampus});
 
     // The crab: the hint shows the button's place and flies to the button until it is pressed.
-    HoSharedKit::ExpectHint(kit, kCrab, kit.Object("CATHCER_BUTTON"), Scene()->GetButton());
+    ContentKit::ExpectHint(kit, kCrab, kit.Object("CATHCER_BUTTON"), Scene()->GetButton());
     EXPECT_EQ(RemarkOn("CATHCER_BUTTON"), kNoPiece);
     Carry(Scene()->GetButton(), "CATHCER_BUTTON");
     EXPECT_TRUE(Flag("isButtonPlaced"));
@@ -94,7 +93,7 @@ TEST_F(Pier, BothPassesPlayToTheirRewardsThroughTheWindow) {
     EXPECT_EQ(Scene()->GetButton()->mAlpha, 0);
     EXPECT_FALSE(Shown("CH3-Pier-HOdouble_without-button-ho1_f"));
     EXPECT_TRUE(InPlay("CATHCER_BUTTON"));
-    HoSharedKit::ExpectHint(kit, kCrab, kit.Object("CATHCER_BUTTON"));
+    ContentKit::ExpectHint(kit, kCrab, kit.Object("CATHCER_BUTTON"));
     ASSERT_TRUE(kit.Click("CATHCER_BUTTON"));
     EXPECT_EQ(Scene()->GetInputLayer(), 1);
     ASSERT_TRUE(ContentKit::WaitForInput(kit));
@@ -104,26 +103,26 @@ TEST_F(Pier, BothPassesPlayToTheirRewardsThroughTheWindow) {
     EXPECT_FALSE(InPlay("CATHCER_BUTTON"));
     EXPECT_TRUE(Shown(kCrabPatch));
     EXPECT_FALSE(Shown("CH3-Pier-HOdouble_button-not-pressed-ho1_f"));
-    HoSharedKit::ExpectHint(kit, kCrab, kit.Object(kCrab));
+    ContentKit::ExpectHint(kit, kCrab, kit.Object(kCrab));
     EXPECT_TRUE(ContentKit::Find(kit, kCrab));
     EXPECT_TRUE(Flag("isCrabTaken"));
 
     // The grampus: one board leaves it unclickable, the second releases it; the hint flies to the boards
     // still missing.
     EXPECT_EQ(RemarkOn("CATHCER_KASATKA"), kNoPiece);
-    HoSharedKit::ExpectHintAt(kit, kGrampus, kit.Object(kGrampus)->mX, kit.Object(kGrampus)->mY,
+    ContentKit::ExpectHintAt(kit, kGrampus, kit.Object(kGrampus)->mX, kit.Object(kGrampus)->mY,
                               {Scene()->GetRightBoard(), Scene()->GetLeftBoard()});
     Carry(Scene()->GetRightBoard(), "CATHCER_KASATKA");
     EXPECT_TRUE(Flag("isFirstPartPlaced"));
     EXPECT_FALSE(Clickable(kGrampus));
     EXPECT_TRUE(InPlay("CATHCER_KASATKA"));
-    HoSharedKit::ExpectHint(kit, kGrampus, kit.Object(kGrampus), Scene()->GetLeftBoard());
+    ContentKit::ExpectHint(kit, kGrampus, kit.Object(kGrampus), Scene()->GetLeftBoard());
     Carry(Scene()->GetLeftBoard(), "CATHCER_KASATKA");
     EXPECT_TRUE(Flag("isSecondPartPlaced"));
     EXPECT_EQ(kit.SfxPlays("CH3-Pier/wood_log"), 2);
     EXPECT_FALSE(InPlay("CATHCER_KASATKA"));
     EXPECT_TRUE(Clickable(kGrampus));
-    HoSharedKit::ExpectHint(kit, kGrampus, kit.Object(kGrampus));
+    ContentKit::ExpectHint(kit, kGrampus, kit.Object(kGrampus));
     EXPECT_TRUE(ContentKit::Find(kit, kGrampus));
     EXPECT_TRUE(Flag("isKasatkaTaken"));
     ASSERT_TRUE(ContentKit::WaitForCompletion(kit));
@@ -133,7 +132,7 @@ TEST_F(Pier, BothPassesPlayToTheirRewardsThroughTheWindow) {
     kit.SetGameVarInt("HIDEN_COMPLETE_WINDOW", 0);
     Mire::HidenSceneBase::RearmScene(kScene, L"Chapter3_PierHO_Iteration", 2);
     Reenter();
-    EXPECT_EQ(HoSharedKit::PanelTexts(kit),
+    EXPECT_EQ(ContentKit::PanelTexts(kit),
               (std::vector<std::string>{"Spider figure", "Gull", "Beetle", "Digit 2", "Cat", "Deer",
                                         "Dragonfly", "Shell", "Globe", "Feather", "Flower", "Origami"}));
     // None of the first pass's pieces is left, whatever its variables say.
@@ -151,7 +150,7 @@ TEST_F(Pier, BothPassesPlayToTheirRewardsThroughTheWindow) {
     FindAllBut(kPass2, {kGull});
 
     // The gull: the hint shows the plate and flies to the fish until the gull has landed.
-    HoSharedKit::ExpectHint(kit, kGull, kit.Object("CATHCER_PUTFISH"), Scene()->GetFish());
+    ContentKit::ExpectHint(kit, kGull, kit.Object("CATHCER_PUTFISH"), Scene()->GetFish());
     EXPECT_EQ(RemarkOn("CATHCER_PUTFISH"), kNoPiece);
     Carry(Scene()->GetFish(), "CATHCER_PUTFISH");
     EXPECT_TRUE(Flag("isFishPlaced"));
@@ -162,7 +161,7 @@ TEST_F(Pier, BothPassesPlayToTheirRewardsThroughTheWindow) {
     auto *pecks = dynamic_cast<Mire::VertexAnimObj *>(kit.Object("ChaykaVtikaet01_VAO"));
     ASSERT_NE(pecks, nullptr);
     EXPECT_EQ(pecks->mAlpha, 255);
-    HoSharedKit::ExpectHint(kit, kGull, kit.Object(kGull));
+    ContentKit::ExpectHint(kit, kGull, kit.Object(kGull));
     EXPECT_TRUE(ContentKit::Find(kit, kGull));
     EXPECT_TRUE(Flag("isChaykaTaken"));
     kit.Step(30);

@@ -8,8 +8,6 @@
 #include "platform/MireMatrix.h"
 #include "scenes/DreamInteractiveObjExt.h"
 #include "tests/content/ContentKit.h"
-#include "tests/content/HoSharedKit.h"
-#include "tests/content/HoSharedTestKit.h"
 
 #include <gtest/gtest.h>
 
@@ -73,12 +71,12 @@ const std::vector<std::string> kScriptIds = {"CH3-Radiostation-HOdouble_insulati
                                              "LISTKALENDARY_VAO",
                                              "FIRE_PARTICLE"};
 
-class Radiostation : public HoSharedTestKit::SceneTest<Mire::Chapter3_RadiostationHO> {
+class Radiostation : public ContentKit::SceneFixture<Mire::Chapter3_RadiostationHO> {
 protected:
-    Radiostation() : SceneTest(kScene) {}
-    bool Shown(const std::string &id) { return HoSharedKit::Shown(kit, id); }
-    bool Clickable(const std::string &id) { return HoSharedKit::Clickable(kit, id); }
-    std::string RemarkOn(const char *catcher) { return HoSharedKit::RemarkOn(kit, catcher); }
+    Radiostation() : SceneFixture(kScene) {}
+    bool Shown(const std::string &id) { return ContentKit::Shown(kit, id); }
+    bool Clickable(const std::string &id) { return ContentKit::Clickable(kit, id); }
+    std::string RemarkOn(const char *catcher) { return ContentKit::RemarkOn(kit, catcher); }
     void FindAllBut(const std::vector<std::string> &pass, const std::vector<std::string> &puzzles) {
         for (const std::string &id : pass) {
             if (std::find(puzzles.begin(), puzzles.end(), id) != puzzles.end()) continue;
@@ -124,7 +122,7 @@ TEST_F(Radiostation, SceneFolderHoldsEveryIdTheScriptNames) {
 
 TEST_F(Radiostation, BothPassesPlayToTheirRewardsThroughTheWindow) {
     EXPECT_EQ(
-        HoSharedKit::PanelTexts(kit),
+        ContentKit::PanelTexts(kit),
         (std::vector<std::string>{"Magnet", "Grapefruit", "Nut", "Brass knuckles", "Letter", "Hanger hook",
                                   "Scorpion", "Dividers", "Tie", "Door hinge", "Pin", "Clothespins"}));
     EXPECT_TRUE(Locked(kMagnet));
@@ -137,7 +135,7 @@ TEST_F(Radiostation, BothPassesPlayToTheirRewardsThroughTheWindow) {
     FindAllBut(kPass1, {kMagnet, kLetter});
 
     // The magnet: the hint shows the wires and flies to the tape until the tape is on.
-    EXPECT_TRUE(HoSharedTestKit::HintShows(kit, kMagnet, 832, 181, {Mire::Vec2{336, 74}}));
+    EXPECT_TRUE(ContentKit::HintShows(kit, kMagnet, 832, 181, {Mire::Vec2{336, 74}}));
     EXPECT_EQ(RemarkOn("CATHCER_RIB_APP"), kNoPiece);
     MendWires();
     EXPECT_EQ(kit.SfxPlays("CH3-Radiostation/tape_pick"), 1);
@@ -150,12 +148,12 @@ TEST_F(Radiostation, BothPassesPlayToTheirRewardsThroughTheWindow) {
     EXPECT_FALSE(FireBurning());
     EXPECT_FALSE(InPlay("CATHCER_RIB_OBJ"));
     EXPECT_FALSE(InPlay("CATHCER_RIB_APP"));
-    EXPECT_TRUE(HoSharedTestKit::HintShowsItself(kit, kMagnet));
+    EXPECT_TRUE(ContentKit::HintShowsItself(kit, kMagnet));
     EXPECT_TRUE(ContentKit::Find(kit, kMagnet));
 
     // The letter: the hint flies to the loose letter; in the envelope it waits for the click.
     Mire::Vec2 letterAt{kit.Object(kLetter)->mX, kit.Object(kLetter)->mY};
-    EXPECT_TRUE(HoSharedTestKit::HintShows(kit, kLetter, letterAt.x, letterAt.y, {Mire::Vec2{223, 386}}));
+    EXPECT_TRUE(ContentKit::HintShows(kit, kLetter, letterAt.x, letterAt.y, {Mire::Vec2{223, 386}}));
     EXPECT_EQ(RemarkOn("CATHCER_LETTER_APP"), kNoPiece);
     Carry(Scene()->GetLetter(), "CATHCER_LETTER_APP");
     EXPECT_EQ(SceneInt("letterState"), 1);
@@ -172,7 +170,7 @@ TEST_F(Radiostation, BothPassesPlayToTheirRewardsThroughTheWindow) {
     EXPECT_FALSE(InPlay("CATHCER_LETTER_CLICK"));
     kit.Step(60);
     EXPECT_FALSE(Shown(kLetterInside));
-    EXPECT_TRUE(HoSharedTestKit::HintShowsItself(kit, kLetter));
+    EXPECT_TRUE(ContentKit::HintShowsItself(kit, kLetter));
     EXPECT_TRUE(ContentKit::Find(kit, kLetter));
     ASSERT_TRUE(ContentKit::WaitForCompletion(kit));
     EXPECT_EQ(kit.GameVarString("HIDEN_COMPLETE_WINDOW_ITEM"), "CH3-MAGNET");
@@ -181,7 +179,7 @@ TEST_F(Radiostation, BothPassesPlayToTheirRewardsThroughTheWindow) {
     kit.SetGameVarInt("HIDEN_COMPLETE_WINDOW", 0);
     Mire::HidenSceneBase::RearmScene(kScene, L"Chapter3_RadiostationHO_Iteration", 2);
     Reenter();
-    EXPECT_EQ(HoSharedKit::PanelTexts(kit),
+    EXPECT_EQ(ContentKit::PanelTexts(kit),
               (std::vector<std::string>{"Awl", "Headphones", "Monocle", "Reception bell", "Rocker blotter",
                                         "Tobacco pipe", "Fan", "Tuning fork", "Card", "Snake", "Flashlight",
                                         "Number 18"}));
@@ -192,7 +190,7 @@ TEST_F(Radiostation, BothPassesPlayToTheirRewardsThroughTheWindow) {
 
     // The fan: the hint flies to the blades until they are on.
     Mire::Vec2 fanAt{kit.Object(kFan)->mX, kit.Object(kFan)->mY};
-    EXPECT_TRUE(HoSharedTestKit::HintShows(kit, kFan, fanAt.x, fanAt.y, {Mire::Vec2{254, 170}}));
+    EXPECT_TRUE(ContentKit::HintShows(kit, kFan, fanAt.x, fanAt.y, {Mire::Vec2{254, 170}}));
     EXPECT_EQ(RemarkOn("CATHCER_BLADE_APP"), kNoPiece);
     Carry(Scene()->GetBlades(), "CATHCER_BLADE_APP");
     EXPECT_TRUE(Flag("bladeState"));
@@ -200,7 +198,7 @@ TEST_F(Radiostation, BothPassesPlayToTheirRewardsThroughTheWindow) {
     EXPECT_FALSE(Shown("CH3-Radiostation-HOdouble_fan-patch_f"));
     EXPECT_FALSE(InPlay("CATHCER_BLADE_APP"));
     EXPECT_TRUE(Shown(kFan));
-    EXPECT_TRUE(HoSharedTestKit::HintShowsItself(kit, kFan));
+    EXPECT_TRUE(ContentKit::HintShowsItself(kit, kFan));
     EXPECT_TRUE(ContentKit::Find(kit, kFan));
 
     // The calendar: input waits for the tear, then the number 18 is free.
@@ -214,7 +212,7 @@ TEST_F(Radiostation, BothPassesPlayToTheirRewardsThroughTheWindow) {
     ASSERT_TRUE(ContentKit::WaitForCompletion(kit));
     EXPECT_EQ(kit.GameVarString("HIDEN_COMPLETE_WINDOW_ITEM"), "CH3-AWL");
 
-    EXPECT_EQ(HoSharedTestKit::BoxesNaming(kit, {"RADIO_", "Radiostation", "CH3-MAGNET", "CH3-AWL", "CATHCER",
+    EXPECT_EQ(ContentKit::BoxesNaming(kit, {"RADIO_", "Radiostation", "CH3-MAGNET", "CH3-AWL", "CATHCER",
                                                  "_VAO", "FIRE_PARTICLE", "NO_CASUAL"}),
               std::vector<std::string>());
 }
@@ -258,7 +256,7 @@ TEST_F(Radiostation, ReenteringRestoresEachPassFromItsVariables) {
     ASSERT_TRUE(kit.Click("CATHCER_CALENDAR_CLICK"));
     ASSERT_TRUE(ContentKit::WaitForInput(kit));
     Reenter();
-    EXPECT_TRUE(HoSharedTestKit::AtLastFrame(kit, "LISTKALENDARY_VAO"));
+    EXPECT_TRUE(ContentKit::AtLastFrame(kit, "LISTKALENDARY_VAO"));
     EXPECT_FALSE(InPlay("CATHCER_CALENDAR_CLICK"));
     EXPECT_FALSE(Locked(kNumber18));
     EXPECT_EQ(Scene()->GetBlades()->mAlpha, 0);

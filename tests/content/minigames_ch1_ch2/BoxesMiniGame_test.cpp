@@ -7,7 +7,6 @@
 #include "platform/MireString.h"
 #include "scenes/SceneManager.h"
 #include "tests/content/ContentKit.h"
-#include "tests/content/MiniGameTestKit.h"
 
 #include <gtest/gtest.h>
 
@@ -294,7 +293,7 @@ TEST_F(Boxes, OnTargetWithinEightPixels) {
 // the game is stored as solved.
 TEST_F(Boxes, SkippedWithItsSkipButton) {
     StartGame();
-    Mire::HintPanelBtn *button = MiniGameTestKit::ChargeSkipButton(kit, Scene());
+    Mire::HintPanelBtn *button = ContentKit::ChargeSkipButton(kit, Scene());
     ASSERT_NE(button, nullptr);
     PickUp(13);
     kit.Step(3);

@@ -7,7 +7,6 @@
 #include "scenes/InventoryPanelBase.h"
 #include "scenes/SceneManager.h"
 #include "tests/content/ContentKit.h"
-#include "tests/content/MiniGameTestKit.h"
 
 #include <gtest/gtest.h>
 
@@ -274,7 +273,7 @@ TEST_F(SantosHouseLock, LeftDuringPlayComesBackAsLeft) {
 TEST_F(SantosHouseLock, SkipSendsEveryChipHomeAndOpensTheLock) {
     PutPlate();
     Swap(0, 3);
-    Mire::HintPanelBtn *skip = MiniGameTestKit::ChargeSkipButton(kit, Scene());
+    Mire::HintPanelBtn *skip = ContentKit::ChargeSkipButton(kit, Scene());
     ASSERT_NE(skip, nullptr);
     int x = 0, y = 0;
     ASSERT_TRUE(kit.PointOfObject(skip, x, y));

@@ -6,7 +6,6 @@
 #include "platform/MireString.h"
 #include "scenes/InventoryPanelBase.h"
 #include "tests/content/ContentKit.h"
-#include "tests/content/MiniGameTestKit.h"
 
 #include <gtest/gtest.h>
 
@@ -46,9 +45,9 @@ protected:
         return values;
     }
     std::string LastRemark() { return kit.remarks.empty() ? std::string() : kit.remarks.back(); }
-    void Give(const char *item) { MiniGameTestKit::GiveItem(kit, item); }
+    void Give(const char *item) { ContentKit::GiveItem(kit, item); }
     // A click on the door's hot-spot, with the item in hand ("NOTHING": the empty hand).
-    void ClickDoor(const char *item) { MiniGameTestKit::ClickWithItem(kit, item, Scene()->GetApplyObj()); }
+    void ClickDoor(const char *item) { ContentKit::ClickWithItem(kit, item, Scene()->GetApplyObj()); }
     void PutCrossIn() {
         Give("CROSS");
         ClickDoor("CROSS");
@@ -67,7 +66,7 @@ protected:
         auto *light = dynamic_cast<Mire::SceneLightMap *>(kit.Object(Numbered("finalsvet_lm_", valve)));
         return light && !light->IsPaused();
     }
-    void ExpectLeavesForTheRoadFork() { MiniGameTestKit::ExpectLeavesFor(kit, kScene, "Chapter1-roadfork"); }
+    void ExpectLeavesForTheRoadFork() { ContentKit::ExpectLeavesFor(kit, kScene, "Chapter1-roadfork"); }
     // Open: the cross moved in by 4 pixels and both flaps at their open places.
     void ExpectDoorOpen(float crossX) {
         EXPECT_EQ(ContentKit::Alpha(kit, kCross), 255);
@@ -208,7 +207,7 @@ TEST_F(Drugstore, ResetAndResumeKeepTheWheels) {
 TEST_F(Drugstore, SkipEndsLikeAnOpening) {
     PutCrossIn();
     PressValve(2);
-    MiniGameTestKit::PressSkipButton(kit, Scene());
+    ContentKit::PressSkipButton(kit, Scene());
     EXPECT_EQ(State(), 1);
     EXPECT_EQ(Values(), std::vector<int>(5, 2));
     for (int valve = 0; valve < 5; ++valve)

@@ -7,7 +7,6 @@
 #include "platform/MireString.h"
 #include "scenes/SceneManager.h"
 #include "tests/content/ContentKit.h"
-#include "tests/content/MiniGameTestKit.h"
 
 #include <gtest/gtest.h>
 
@@ -386,7 +385,7 @@ TEST_F(Sudoku, SkippedWithItsSkipButton) {
     OpenGlass();
     Put(0, 1, 9); // right
     Put(0, 4, 3); // wrong
-    Mire::HintPanelBtn *button = MiniGameTestKit::ChargeSkipButton(kit, Scene());
+    Mire::HintPanelBtn *button = ContentKit::ChargeSkipButton(kit, Scene());
     ASSERT_NE(button, nullptr);
     int x = 0, y = 0;
     ASSERT_TRUE(kit.PointOfObject(button, x, y));

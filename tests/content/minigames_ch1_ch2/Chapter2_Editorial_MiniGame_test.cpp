@@ -8,7 +8,6 @@
 #include "platform/MireString.h"
 #include "scenes/SceneManager.h"
 #include "tests/content/ContentKit.h"
-#include "tests/content/MiniGameTestKit.h"
 
 #include <gtest/gtest.h>
 
@@ -278,7 +277,7 @@ TEST_F(Typography, SkippedWithItsSkipButton) {
     for (int ballIn : {4, 0}) {
         SCOPED_TRACE(ballIn);
         ResumeWithBallIn(ballIn);
-        Mire::HintPanelBtn *button = MiniGameTestKit::ChargeSkipButton(kit, Scene());
+        Mire::HintPanelBtn *button = ContentKit::ChargeSkipButton(kit, Scene());
         ASSERT_NE(button, nullptr);
         int x = 0, y = 0;
         ASSERT_TRUE(kit.PointOfObject(button, x, y));

@@ -4,7 +4,6 @@
 // taken up again from its saved gauges.
 #include "content/minigames_ch1_ch2/Chapter2_Ferry_MiniGame.h"
 #include "tests/content/ContentKit.h"
-#include "tests/content/MiniGameTestKit.h"
 
 #include <gtest/gtest.h>
 
@@ -62,7 +61,7 @@ protected:
         ASSERT_TRUE(kit.StepUntil([&] { return Scene()->GetInputLayer() == 0 || State() == 1; }, 120)) << id;
     }
     void Press(int amount) { ASSERT_TRUE(kit.Click(Number(amount))) << amount; }
-    void ExpectLeavesForTheFerry() { MiniGameTestKit::ExpectLeavesFor(kit, kScene, "CH2-FerryInside"); }
+    void ExpectLeavesForTheFerry() { ContentKit::ExpectLeavesFor(kit, kScene, "CH2-FerryInside"); }
     void ExpectNoBoxes() {
         for (const std::string &box : kit.errorBoxes)
             for (const char *word : {"MGferry", "FERRYMG", "BB_", "SENSORS"})
@@ -231,7 +230,7 @@ TEST_F(Ferry, ResetAndResume) {
 // The skip button sends every gauge to its mark (gauge 3 to 225) and ends like a win.
 TEST_F(Ferry, SkipEndsLikeAWin) {
     Turn(kValve1);
-    MiniGameTestKit::PressSkipButton(kit, Scene());
+    ContentKit::PressSkipButton(kit, Scene());
     EXPECT_EQ(State(), 1);
     EXPECT_EQ(Values(), (std::vector<int>{90, 7, 225, 90}));
     EXPECT_EQ(Lit(), std::vector<bool>(4, true));

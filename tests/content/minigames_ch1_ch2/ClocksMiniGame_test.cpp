@@ -6,7 +6,6 @@
 #include "platform/MireString.h"
 #include "scenes/InventoryPanelBase.h"
 #include "tests/content/ContentKit.h"
-#include "tests/content/MiniGameTestKit.h"
 
 #include <gtest/gtest.h>
 
@@ -110,9 +109,9 @@ protected:
         const Mire::BaseGameObj *piece = kit.Object(PieceId(identity));
         return piece && piece->mRed == 128 && piece->mGreen == 255 && piece->mBlue == 128;
     }
-    void Give(const char *item) { MiniGameTestKit::GiveItem(kit, item); }
+    void Give(const char *item) { ContentKit::GiveItem(kit, item); }
     // A click on the item hot-spot, with the item in hand ("NOTHING": the empty hand).
-    void ClickHotSpot(const char *item) { MiniGameTestKit::ClickWithItem(kit, item, Scene()->GetApplyObj()); }
+    void ClickHotSpot(const char *item) { ContentKit::ClickWithItem(kit, item, Scene()->GetApplyObj()); }
     std::string LastRemark() { return kit.remarks.empty() ? std::string() : kit.remarks.back(); }
     // A move by a click, then time until the board takes clicks again (or the game is won).
     void Move(Mire::BaseGameObj *target) {
@@ -128,7 +127,7 @@ protected:
     void Turn(const char *wheel) { Move(kit.Object(wheel)); }
     void Swap() { Move(Scene()->GetCentralButton()); }
     // Steps until the game has sent the player back to the hall.
-    void ExpectLeavesForTheHall() { MiniGameTestKit::ExpectLeavesFor(kit, kScene, "CH1-InsideTrainStation"); }
+    void ExpectLeavesForTheHall() { ContentKit::ExpectLeavesFor(kit, kScene, "CH1-InsideTrainStation"); }
     void ExpectNoBoxes() {
         for (const std::string &box : kit.errorBoxes)
             for (const char *word : {"clok", "CLOK", "SHESTIRENK", "clocks", "bb_", "Obj-"})
@@ -340,7 +339,7 @@ TEST_F(Clocks, SkipEndsAsAWinWithEveryPieceHome) {
     Give("ARROW");
     ClickHotSpot("ARROW");
     ASSERT_EQ(State(), 0);
-    MiniGameTestKit::PressSkipButton(kit, Scene());
+    ContentKit::PressSkipButton(kit, Scene());
     EXPECT_EQ(State(), 1);
     EXPECT_TRUE(kit.HintTaskDone(37));
     EXPECT_EQ(Scene()->GetInputLayer(), 1);

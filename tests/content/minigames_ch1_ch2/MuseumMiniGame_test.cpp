@@ -7,7 +7,6 @@
 #include "scenes/InventoryPanelBase.h"
 #include "scenes/SceneManager.h"
 #include "tests/content/ContentKit.h"
-#include "tests/content/MiniGameTestKit.h"
 
 #include <gtest/gtest.h>
 
@@ -288,7 +287,7 @@ TEST_F(MuseumInsects, ResetSendsEveryInsectHomeAndReopensItsCompartment) {
 
 TEST_F(MuseumInsects, SkipKeepsTheTailsAndClosesEveryCompartment) {
     ResumeWith(Packed(62, 61), Packed(92, 97), Packed(129, 134));
-    Mire::HintPanelBtn *skip = MiniGameTestKit::ChargeSkipButton(kit, Scene());
+    Mire::HintPanelBtn *skip = ContentKit::ChargeSkipButton(kit, Scene());
     ASSERT_NE(skip, nullptr);
     ClickObject(skip);
     EXPECT_EQ(Scene()->GetGameState(), 1);

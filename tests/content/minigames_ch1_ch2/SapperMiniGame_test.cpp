@@ -16,7 +16,6 @@
 #include "scenes/InventoryPanelBase.h"
 #include "scenes/SceneManager.h"
 #include "tests/content/ContentKit.h"
-#include "tests/content/MiniGameTestKit.h"
 
 #include <gtest/gtest.h>
 
@@ -134,7 +133,7 @@ protected:
         ASSERT_TRUE(kit.StepUntil([&] { return kit.HasItem(item) && kit.Inventory()->IsIdle(); }, 300));
     }
     void PressSkip() {
-        Mire::HintPanelBtn *button = MiniGameTestKit::ChargeSkipButton(kit, Scene());
+        Mire::HintPanelBtn *button = ContentKit::ChargeSkipButton(kit, Scene());
         ASSERT_NE(button, nullptr);
         int x = 0, y = 0;
         ASSERT_TRUE(kit.PointOfObject(button, x, y));
