@@ -1,6 +1,7 @@
 #include "tests/content/ContentKit.h"
 
 #include "content/ContentScenes.h"
+#include "content/MiniGameHelpers.h"
 #include "content/hidden_object/HidenSceneBase.h"
 #include "framework/MireProfile.h"
 #include "gameui/HintPanelBtn.h"
@@ -172,8 +173,8 @@ bool WaitForInput(SceneKit::Kit &kit) {
 
 bool DropOn(SceneKit::Kit &kit, Mire::DreamInteractiveObj *carried, const std::string &catcherId) {
     int tx = 0, ty = 0, x = 0, y = 0;
-    // The target's point first: once the object is carried its cover lies over everything.
-    if (!carried || !kit.PointOf(catcherId, tx, ty) || !kit.PointOfObject(carried, x, y)) return false;
+    // Once the object is carried its cover lies over everything: the drop lands where the catcher lies.
+    if (!carried || !kit.SpotOf(catcherId, tx, ty) || !kit.PointOfObject(carried, x, y)) return false;
     kit.ClickAt(x, y);
     kit.Step(5);
     if (carried->GetState() != Mire::DreamInteractiveObj::kCarried) return false;
@@ -320,6 +321,14 @@ void RearmScene(SceneKit::Kit &kit, const std::string &sceneId, const std::wstri
 
 template <> Mire::HidenSceneBase *SceneFixture<Mire::HidenSceneBase>::Scene() const {
     return HoScene(kit);
+}
+
+Mire::BaseGameObj *ApplyObject(const SceneKit::Kit &kit) {
+    Mire::HoGameScene *scene = kit.Scene();
+    if (!scene) return nullptr;
+    for (Mire::BaseGameObj *obj : scene->GetObjectList())
+        if (dynamic_cast<Mire::MiniGameApplyObj *>(obj) && !obj->IsDead()) return obj;
+    return nullptr;
 }
 
 void GiveItem(SceneKit::Kit &kit, const std::string &item) {

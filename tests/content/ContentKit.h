@@ -134,6 +134,10 @@ void ExpectHint(SceneKit::Kit &kit, const std::string &objectId, const Mire::Bas
 
 // ---- Mini-games.
 
+// The game's hot-spot that lies over its play until the item it waits for is used (a
+// Mire::MiniGameApplyObj), or null without one.
+Mire::BaseGameObj *ApplyObject(const SceneKit::Kit &kit);
+
 // Puts the item into the inventory and waits until the panel is at rest.
 void GiveItem(SceneKit::Kit &kit, const std::string &item);
 // Holds the item ("NOTHING": the empty hand), brings it over the object and clicks there.
@@ -193,6 +197,14 @@ protected:
         ASSERT_TRUE(kit.Click(id)) << id;
         kit.Step(30);
     }
+    // A click where the object lies, whatever covers it (a carried tool's cover lies over the scene:
+    // the drop lands there), then the same time.
+    void PressSpot(const std::string &id) {
+        int x = 0, y = 0;
+        ASSERT_TRUE(kit.SpotOf(id, x, y)) << id;
+        kit.ClickAt(x, y);
+        kit.Step(30);
+    }
     // A carried piece picked up and dropped on its catcher (see ContentKit::Carry).
     void Carry(Mire::DreamInteractiveObj *piece, const std::string &catcher) {
         ASSERT_TRUE(ContentKit::Carry(kit, piece, catcher)) << catcher;
@@ -201,7 +213,7 @@ protected:
     // what the drop starts.
     void Carry(const std::string &piece, const std::string &target) {
         Press(piece);
-        Press(target);
+        PressSpot(target);
         ASSERT_TRUE(WaitForInput(kit)) << piece;
         kit.Step(50);
     }

@@ -25,17 +25,10 @@ template <class T> T *InGuiLayer(Mire::HoGameScene *scene, int layer) {
     return nullptr;
 }
 
-bool ClickObject(SceneKit::Kit &kit, Mire::BaseGameObj *obj) {
-    int x = 0, y = 0;
-    if (!kit.PointOfObject(obj, x, y)) return false;
-    kit.ClickAt(x, y);
-    return true;
-}
-
 // Opens the journal with its button and waits until it covers the scene.
 Mire::JournalWindow *OpenJournal(SceneKit::Kit &kit) {
     Mire::HoGameScene *scene = kit.Scene();
-    if (!scene || !ClickObject(kit, scene->GetJournalButton())) return nullptr;
+    if (!scene || !kit.ClickObject(scene->GetJournalButton())) return nullptr;
     kit.StepUntil([&] { return scene->HideSceneLayer; }, 100);
     return InGuiLayer<Mire::JournalWindow>(scene, 1);
 }
@@ -56,7 +49,7 @@ TEST(JournalKit, AMovieIsReplayedFromTheJournalAndTheGameGetsItsSoundBack) {
         if (auto *found = dynamic_cast<Mire::JournalMovie *>(handle.Get())) movie = found;
     ASSERT_NE(movie, nullptr);
 
-    ASSERT_TRUE(ClickObject(kit, movie));
+    ASSERT_TRUE(kit.ClickObject(movie));
     ASSERT_TRUE(movie->IsReplaying());
     EXPECT_TRUE(Mire::gVideoPlaying);
     EXPECT_EQ(scene->GetInputLayer(), 2); // the monologue holds the input
@@ -74,7 +67,7 @@ TEST(JournalKit, AMovieIsReplayedFromTheJournalAndTheGameGetsItsSoundBack) {
     Mire::PlaySfx("misc/click");
     EXPECT_EQ(kit.SfxPlays("misc/click"), clicksBefore + 1);
 
-    ASSERT_TRUE(ClickObject(kit, journal->GetExitButton()));
+    ASSERT_TRUE(kit.ClickObject(journal->GetExitButton()));
     ASSERT_TRUE(kit.StepUntil([&] { return scene->GetInputLayer() == 0 && !scene->HideSceneLayer; }, 100));
     EXPECT_EQ(InGuiLayer<Mire::JournalWindow>(scene, 1), nullptr);
     EXPECT_FALSE(scene->IsPaused());
@@ -123,7 +116,7 @@ TEST_F(MapKit, LocationButtonsShowTheTvAndTakeThePlayerThere) {
 
     Mire::JournalWindow *journal = OpenJournal(kit);
     ASSERT_NE(journal, nullptr);
-    ASSERT_TRUE(ClickObject(kit, journal->GetMapTab()));
+    ASSERT_TRUE(kit.ClickObject(journal->GetMapTab()));
     kit.Step(20);
     auto *map = InGuiLayer<Mire::Map>(scene, 1);
     ASSERT_NE(map, nullptr);
@@ -169,7 +162,7 @@ TEST_F(MapKit, LocationButtonsShowTheTvAndTakeThePlayerThere) {
     map->ShowTvPicture(L"CH1-StreetBeforeStation");
     EXPECT_EQ(tv->GetImageId(), L"IMAGE_CH1-StreetBeforeStation-tv2");
 
-    ASSERT_TRUE(ClickObject(kit, buttons[0]));
+    ASSERT_TRUE(kit.ClickObject(buttons[0]));
     EXPECT_EQ(scene->GetInputLayer(), 3);
     ASSERT_TRUE(kit.StepUntil([&] { return kit.SceneId() == "CH1-InsideTrainStation"; }, 200));
     EXPECT_EQ(kit.GameVarString("CURRENT_KEY_SCENE_LOCATION_NAME"), "CH1-InsideTrainStation");

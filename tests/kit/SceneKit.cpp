@@ -126,10 +126,8 @@ private:
 } // namespace
 
 Kit::Kit(std::string dir) : dataDir(dir.empty() ? PlaceholderTree() : std::move(dir)) {
-    gKit = this;
     observers = std::make_unique<Observers>();
     observers->kit = this;
-    KMiscTools::setMessageBoxPresenter(RecordBox);
     // A player of its own: the per-user folder holds the profiles and saves.
     if (const char *home = std::getenv("XDG_DATA_HOME")) {
         hadDataHome = true;
@@ -147,8 +145,6 @@ Kit::Kit(std::string dir) : dataDir(dir.empty() ? PlaceholderTree() : std::move(
 
 Kit::~Kit() {
     Stop();
-    KMiscTools::setMessageBoxPresenter(nullptr);
-    gKit = nullptr;
     if (hadDataHome)
         setenv("XDG_DATA_HOME", previousDataHome.c_str(), 1);
     else
@@ -206,13 +202,16 @@ bool Kit::Start() {
     previousDir = std::filesystem::current_path().string();
     setenv("XDG_DATA_HOME", playerDir.c_str(), 1);
     ForgetProcessState();
+    // The running kit hears the boxes and the game's layers.
+    gKit = this;
+    KMiscTools::setMessageBoxPresenter(RecordBox);
     clock = std::make_unique<AppTest::TestClock>();
     app = std::make_unique<Mire::MirethorneApp>();
     app->SetDataFolder(Mire::WidenString(gameDir));
     app->SetClock([this] { return clock->Read(); });
     if (!app->Init()) {
         app.reset();
-        ForgetProcessState();
+        Stop();
         return false;
     }
     // The first start finds no player and makes one, as the game's new-player dialog does.
@@ -243,9 +242,11 @@ bool Kit::Start() {
 }
 
 void Kit::Stop() {
-    if (!app) return;
-    app->Shutdown();
+    if (gKit != this) return;
+    if (app) app->Shutdown();
     app.reset();
+    KMiscTools::setMessageBoxPresenter(nullptr);
+    gKit = nullptr;
     Mire::SetSamplePlayObserver(nullptr);
     Mire::SetSceneLookupObserver(nullptr);
     ForgetProcessState();
@@ -372,8 +373,9 @@ namespace {
 // object is in the active input layer (GUI layer 4's objects come before the scene's own while the
 // scene has the input, and take the event from them), it takes the mouse and is hit there, and no
 // blocking object hit there is drawn over it. Objects drawn over it that don't block get the event
-// too, as in the game (the search's miss-click catcher over the whole room, for one).
-bool TakesMouseAt(Mire::QuibScene *scene, const Mire::BaseGameObj *target, int x, int y) {
+// too, as in the game (the search's miss-click catcher over the whole room, for one). When it doesn't,
+// why is said in `why`.
+bool TakesMouseAt(Mire::QuibScene *scene, const Mire::BaseGameObj *target, int x, int y, std::string &why) {
     const float wx = float(x), wy = float(y);
     std::vector<Mire::BaseGameObj *> hits;
     auto classify = [&](const std::list<Mire::BaseGameObj *> &list, bool guiView, bool activeOnly) {
@@ -388,22 +390,35 @@ bool TakesMouseAt(Mire::QuibScene *scene, const Mire::BaseGameObj *target, int x
         classify(scene->GetGuiLayerList(Mire::QuibScene::kGuiLayers - 1), true, true);
         if (hits.empty()) classify(scene->GetMouseEventSceneList(), false, false);
     }
-    if (std::find(hits.begin(), hits.end(), target) == hits.end()) return false;
-    if (target->IsDead() || !target->IsMouseActive()) return false;
+    auto name = [](const Mire::BaseGameObj *obj) {
+        const std::string id = obj->GetName();
+        return (id.empty() ? std::string("an object without a name") : id) + " (GUI layer " +
+               std::to_string(obj->mGuiLayer) + ", layer " + std::to_string(obj->mLayer) + ")";
+    };
+    if (target->IsDead() || !target->IsMouseActive()) {
+        why = name(target) + " takes no mouse";
+        return false;
+    }
+    if (std::find(hits.begin(), hits.end(), target) == hits.end()) {
+        why = name(target) + " is not hit in the input layer " + std::to_string(input);
+        return false;
+    }
     for (const Mire::BaseGameObj *obj : hits)
-        if (obj != target && obj->mMouseBlocking && scene->IsDrawnAbove(obj, target)) return false;
+        if (obj != target && obj->mMouseBlocking && scene->IsDrawnAbove(obj, target)) {
+            why = name(target) + " lies under " + name(obj);
+            return false;
+        }
     return true;
 }
 
 } // namespace
 
-bool Kit::PointOfObject(Mire::BaseGameObj *obj, int &x, int &y) const {
+bool Kit::FindPoint(const Mire::BaseGameObj *obj, const std::function<bool(int x, int y)> &accept, int &x,
+                    int &y) const {
     if (!obj || obj->IsDead() || !obj->mScene) return false;
-    Mire::QuibScene *scene = obj->mScene;
-    // The delivery finds objects by the bounds and order of the last frame drawn.
-    DrawNow();
-    // The centre, then a grid over the object's local square, until the scene hands the object the
-    // mouse there; objects of the GUI layers stand in the GUI view.
+    const Mire::QuibScene *scene = obj->mScene;
+    // The centre, then a grid over the object's local square; objects of the GUI layers stand in the
+    // GUI view.
     for (int ring = 0; ring <= 4; ++ring) {
         for (int i = -ring; i <= ring; ++i) {
             for (int j = -ring; j <= ring; ++j) {
@@ -412,7 +427,7 @@ bool Kit::PointOfObject(Mire::BaseGameObj *obj, int &x, int &y) const {
                 if (!obj->HitTest(at.x, at.y)) continue;
                 const Mire::Vec2 screen = scene->ViewToScreen(at.x, at.y, obj->mGuiLayer != 0);
                 const int px = int(screen.x + 0.5f), py = int(screen.y + 0.5f);
-                if (!TakesMouseAt(scene, obj, px, py)) continue;
+                if (!accept(px, py)) continue;
                 x = px;
                 y = py;
                 return true;
@@ -422,13 +437,27 @@ bool Kit::PointOfObject(Mire::BaseGameObj *obj, int &x, int &y) const {
     return false;
 }
 
-bool Kit::CentreOf(const Mire::BaseGameObj *obj, int &x, int &y) const {
-    if (!obj || obj->IsDead() || !obj->mScene) return false;
-    const Mire::Vec2 at = obj->LocalToScene(0, 0);
-    const Mire::Vec2 screen = obj->mScene->ViewToScreen(at.x, at.y, obj->mGuiLayer != 0);
-    x = int(screen.x + 0.5f);
-    y = int(screen.y + 0.5f);
+bool Kit::PointOfObject(Mire::BaseGameObj *obj, int &x, int &y) const {
+    if (!obj || obj->IsDead() || !obj->mScene) {
+        refusal = obj ? "the object is gone" : "no such object";
+        return false;
+    }
+    // The delivery finds objects by the bounds and order of the last frame drawn.
+    DrawNow();
+    refusal = obj->GetName() + " is hit nowhere on its own area";
+    if (!FindPoint(obj, [&](int px, int py) { return TakesMouseAt(obj->mScene, obj, px, py, refusal); }, x, y))
+        return false;
+    refusal.clear();
     return true;
+}
+
+bool Kit::SpotOf(const std::string &objectId, int &x, int &y) const {
+    return SpotOfObject(Object(objectId), x, y);
+}
+
+bool Kit::SpotOfObject(const Mire::BaseGameObj *obj, int &x, int &y) const {
+    DrawNow();
+    return FindPoint(obj, [](int, int) { return true; }, x, y);
 }
 
 Mire::InventoryPanelBase *Kit::Inventory() const {
@@ -605,7 +634,10 @@ void Kit::ClickAt(int x, int y, int button) {
 
 bool Kit::ClickWith(Mire::BaseGameObj *obj, int button, int clicks) {
     int x = 0, y = 0;
-    if (!app || !PointOfObject(obj, x, y)) return false;
+    if (!app || !PointOfObject(obj, x, y)) {
+        if (getenv("KIT_DEBUG")) fprintf(stderr, "KITDEBUG click refused: %s\n", refusal.c_str());
+        return false;
+    }
     if (clicks < 2) {
         ClickAt(x, y, button);
         return true;

@@ -95,12 +95,15 @@ public:
     // A key pressed and released (its USB HID usage, e.g. 41 Escape, 40 Return), and text typed.
     void PressKey(int hidUsage);
     void TypeText(const std::string &utf8);
-    // The window point of an object, false when there is none.
+    // The window point of an object, false when there is none; refusal then says why (the object that
+    // covers it, or the layer that has the input).
     bool PointOf(const std::string &objectId, int &x, int &y) const;
     bool PointOfObject(Mire::BaseGameObj *obj, int &x, int &y) const;
-    // The window point of the object's centre, whatever takes the mouse there (to click where an object
-    // lies under another); false without the object.
-    bool CentreOf(const Mire::BaseGameObj *obj, int &x, int &y) const;
+    // A window point where the object itself is hit (centre first), whatever lies over it or has the
+    // input: where a carried piece is dropped on it, or where a click lands on what covers it. False
+    // when it is hit nowhere.
+    bool SpotOf(const std::string &objectId, int &x, int &y) const;
+    bool SpotOfObject(const Mire::BaseGameObj *obj, int &x, int &y) const;
 
     // The inventory of the current location (null without one). Item ids as the panel has them.
     Mire::InventoryPanelBase *Inventory() const;
@@ -151,6 +154,9 @@ public:
     // "<scene>[/<close-up>]: <id>" of every lookup a scene made that its folder could not answer, each
     // once. Each one left here when the kit goes fails the test.
     std::vector<std::string> unansweredLookups;
+    // Why the last PointOf (and so the last Click, Hover, UseItemOn...) found no point; empty after one
+    // that found it.
+    mutable std::string refusal;
     // The error boxes shown so far that name any of the words.
     std::vector<std::string> BoxesNaming(const std::vector<std::string> &words) const;
     int GameVarInt(const std::string &name, int defaultValue = 0) const;
@@ -187,6 +193,9 @@ private:
     void RecordRemark();
     // Draws the frame the next input lands on, unless it is drawn already.
     void DrawNow() const;
+    // The first point of the object's area (centre first) where it is hit and `accept` agrees.
+    bool FindPoint(const Mire::BaseGameObj *obj, const std::function<bool(int x, int y)> &accept, int &x,
+                   int &y) const;
     bool ClickWith(Mire::BaseGameObj *obj, int button, int clicks);
 
     std::string dataDir, gameDir;

@@ -80,8 +80,12 @@ TEST_F(Cave, JarInTheDarkThenTapePlaysToTheLever) {
     for (const std::string &id : kOpen)
         EXPECT_TRUE(ContentKit::Find(kit, id)) << id;
 
-    // In the dark a click on a hidden object lands on the darkness.
+    // In the dark a hidden object can't be clicked: a click where it lies lands on the darkness.
     EXPECT_FALSE(ContentKit::Find(kit, kInTheDark[0]));
+    int x = 0, y = 0;
+    ASSERT_TRUE(kit.SpotOf(kInTheDark[0], x, y));
+    kit.ClickAt(x, y);
+    kit.Step(5);
     EXPECT_EQ(ContentKit::RemarkText(), kTooDark);
     EXPECT_EQ(RemarkOn("CATHCER_ISULATING_APP"), kNoPiece);
     EXPECT_EQ(RemarkOn("CATHCER_PUT_BULB"), kNoPiece);

@@ -71,7 +71,8 @@ TEST_F(MorganaRoom, PlaysToTheTweezersThroughTheWindow) {
     // dart.
     Mire::DreamInteractiveObjExt *dart = Scene()->GetDart();
     int x = 0, y = 0;
-    ASSERT_TRUE(kit.PointOfObject(dart, x, y));
+    EXPECT_FALSE(kit.PointOfObject(dart, x, y));
+    ASSERT_TRUE(kit.SpotOfObject(dart, x, y));
     kit.ClickAt(x, y);
     kit.Step(5);
     EXPECT_NE(dart->GetState(), Mire::DreamInteractiveObj::kCarried);

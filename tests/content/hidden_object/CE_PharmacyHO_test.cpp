@@ -136,7 +136,7 @@ TEST_F(Pharmacy, PlaysToItsRewardThroughTheWindow) {
     // Painting: each patch goes at its own marker, while the painting still runs.
     TakeInkedPen();
     int tx = 0, ty = 0;
-    ASSERT_TRUE(kit.PointOf("CATHCER_SHIELD", tx, ty));
+    ASSERT_TRUE(kit.SpotOf("CATHCER_SHIELD", tx, ty));
     kit.MoveMouse(tx, ty);
     kit.Step();
     kit.ClickAt(tx, ty);
@@ -194,7 +194,7 @@ TEST_F(Pharmacy, ReenteringRestoresTheStruckCowAndTheInkedPen) {
         EXPECT_TRUE(Shown(patch)) << patch;
     TakeInkedPen();
     int tx = 0, ty = 0;
-    ASSERT_TRUE(kit.PointOf("CATHCER_SHIELD", tx, ty));
+    ASSERT_TRUE(kit.SpotOf("CATHCER_SHIELD", tx, ty));
     kit.MoveMouse(tx, ty);
     kit.Step();
     kit.ClickAt(tx, ty);

@@ -150,7 +150,7 @@ TEST_F(StoreroomTest, WrongTargetsSendTheToolHome) {
             EXPECT_EQ(Cover()->GetCarriedTool(), tool);
         }
         int x = 0, y = 0;
-        ASSERT_TRUE(kit.PointOf(P + "back_bg", x, y));
+        ASSERT_TRUE(kit.SpotOf(P + "back_bg", x, y));
         kit.ClickAt(x, y);
         ASSERT_TRUE(ContentKit::WaitForInput(kit));
         ASSERT_TRUE(kit.StepUntil([&] { return InPlay(c.tool); }, 300));
@@ -172,7 +172,7 @@ TEST_F(StoreroomTest, NetTakesNoToolBehindTheCurtain) {
     Press("CATCHER_HANDLE");
     ASSERT_NE(Cover()->GetCarriedTool(), nullptr);
     int x = 0, y = 0;
-    ASSERT_TRUE(kit.PointOf(P + "setka_f", x, y));
+    ASSERT_TRUE(kit.SpotOf(P + "setka_f", x, y));
     kit.ClickAt(x, y);
     ASSERT_TRUE(ContentKit::WaitForInput(kit));
     EXPECT_FALSE(Flag("IS_SCOOPNET_COLLECTED"));

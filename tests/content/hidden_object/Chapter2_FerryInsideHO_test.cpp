@@ -83,6 +83,10 @@ TEST_F(FerryInside, PlaysToTheLeverThroughTheWindow) {
     // The sheep stays in its bottle; the bottle (also where the sheep shows through) wants the hammer.
     EXPECT_TRUE(Scene()->IsObjectInClosedContainer(kSheep));
     EXPECT_FALSE(ContentKit::Find(kit, kSheep));
+    int x = 0, y = 0;
+    ASSERT_TRUE(kit.SpotOf(kSheep, x, y));
+    kit.ClickAt(x, y);
+    kit.Step(5);
     ASSERT_TRUE(kit.Click("CATCHER_BOTLE"));
     kit.Step(10);
     EXPECT_EQ(kit.remarks, (std::vector<std::string>{"NO_CASUAL_WRONG_ITEM1", "NO_CASUAL_WRONG_ITEM1"}));

@@ -100,7 +100,10 @@ TEST_F(PharmacyLocker, PlaysToTheSpiderKeyThroughTheWindow) {
 
     // Nothing locked away can be taken yet; the lines whose members are all locked are green.
     EXPECT_FALSE(Clickable(kSpiderKey));
-    ASSERT_TRUE(kit.Click(kSpiderKey));
+    EXPECT_FALSE(kit.Click(kSpiderKey));
+    int x = 0, y = 0;
+    ASSERT_TRUE(kit.SpotOf(kSpiderKey, x, y));
+    kit.ClickAt(x, y);
     kit.Step(60);
     EXPECT_EQ(ContentKit::PanelLineOf(kit, kSpiderKey), 0);
     EXPECT_EQ(ContentKit::PanelColor(kit, 0), kLockedColour);

@@ -17,7 +17,6 @@ namespace {
 
 const char kScene[] = "CH1-InsideTrainStation-Minigame-boxes";
 const char kHall[] = "CH1-InsideTrainStation";
-const char kTable[] = "CH1-InsideTrainStation-Minigame-boxes_table_f";
 
 // Typed from the game's description: the index stands at characters 38 and 39 of a record name.
 std::string Record(int index, const char *kind) {
@@ -58,7 +57,7 @@ protected:
     // Uses the pouch on the table: the plates come out.
     void StartGame() {
         GiveItem("inv_POUCH_o", "POUCH");
-        ASSERT_TRUE(kit.UseItemOn("POUCH", kTable));
+        ASSERT_TRUE(kit.UseItemOnObject("POUCH", Scene()->GetApplyObj()));
         ASSERT_EQ(Scene()->GetGameState(), 0);
         kit.Step(60); // the plates fade in, the panel slides up
     }
@@ -131,7 +130,7 @@ TEST_F(Boxes, ThePouchStrewsThePlates) {
     for (const auto &row : modes) {
         Mire::HardMode::SetMode(row.mode);
         kit.remarks.clear();
-        ASSERT_TRUE(kit.Click(kTable));
+        ASSERT_TRUE(kit.ClickObject(Scene()->GetApplyObj()));
         kit.Step(5);
         EXPECT_EQ(kit.remarks, std::vector<std::string>{row.remark}) << row.mode;
     }
@@ -139,7 +138,7 @@ TEST_F(Boxes, ThePouchStrewsThePlates) {
 
     GiveItem("inv_SNOWSHOE_o", "SNOWSHOE");
     kit.remarks.clear();
-    ASSERT_TRUE(kit.UseItemOn("SNOWSHOE", kTable));
+    ASSERT_TRUE(kit.UseItemOnObject("SNOWSHOE", Scene()->GetApplyObj()));
     kit.Step(5);
     EXPECT_EQ(kit.remarks, std::vector<std::string>{"bb_you_must_try_something_else"});
     EXPECT_TRUE(kit.HasItem("SNOWSHOE"));

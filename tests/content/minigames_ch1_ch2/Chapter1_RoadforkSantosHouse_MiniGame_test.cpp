@@ -71,7 +71,7 @@ protected:
     }
     void PutPlate() {
         GivePlate();
-        ASSERT_TRUE(kit.UseItemOn("CH2-615-NUMBER", ChipId(0)));
+        ASSERT_TRUE(kit.UseItemOnObject("CH2-615-NUMBER", ContentKit::ApplyObject(kit)));
         ASSERT_TRUE(kit.StepUntil([&] { return Scene()->GetGameState() == 0; }, 100));
         kit.Step(60);
     }
@@ -147,7 +147,8 @@ TEST_F(SantosHouseLock, FirstVisitScramblesAndWaitsForThePlate) {
         EXPECT_EQ(Scene()->LineHolds(k), k == 1) << k;
 
     // The door takes the clicks, not the chips.
-    ASSERT_TRUE(kit.Click(ChipId(0)));
+    EXPECT_FALSE(kit.Click(ChipId(0)));
+    ASSERT_TRUE(kit.ClickObject(ContentKit::ApplyObject(kit)));
     kit.Step(20);
     EXPECT_EQ(Scene()->GetFirstSelected(), nullptr);
     EXPECT_EQ(kit.remarks, std::vector<std::string>{"bb_there_is_an_item_missing_here"}); // casual mode
@@ -155,7 +156,7 @@ TEST_F(SantosHouseLock, FirstVisitScramblesAndWaitsForThePlate) {
     // Another item: the remark, and the item stays in the hand.
     kit.Inventory()->AddItem(L"inv_POUCH_o", 640, 700, 60, 60, true);
     ASSERT_TRUE(kit.StepUntil([&] { return kit.HasItem("POUCH") && kit.Inventory()->IsIdle(); }));
-    ASSERT_TRUE(kit.UseItemOn("POUCH", ChipId(1)));
+    ASSERT_TRUE(kit.UseItemOnObject("POUCH", ContentKit::ApplyObject(kit)));
     kit.Step(30);
     EXPECT_EQ(kit.remarks.back(), "bb_you_must_try_something_else");
     EXPECT_EQ(kit.HeldItem(), "POUCH");

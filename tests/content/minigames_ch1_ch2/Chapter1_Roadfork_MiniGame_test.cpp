@@ -105,8 +105,11 @@ TEST_F(Drugstore, TheCrossOpensTheFlapsOverTheLock) {
     EXPECT_EQ(Saved(), kStart);
     EXPECT_EQ(ContentKit::Alpha(kit, kCross), 0);
     ASSERT_NE(Scene()->GetApplyObj(), nullptr);
-    // The hot-spot covers the lock.
-    ASSERT_TRUE(kit.Click(Numbered("Valve_", 0)));
+    // The hot-spot covers the lock: a click on a valve lands on it.
+    EXPECT_FALSE(kit.Click(Numbered("Valve_", 0)));
+    int x = 0, y = 0;
+    ASSERT_TRUE(kit.SpotOf(Numbered("Valve_", 0), x, y));
+    kit.ClickAt(x, y);
     kit.Step(5);
     EXPECT_EQ(Values(), kStart);
     EXPECT_EQ(kit.SfxPlays("Chapter1-roadfork/button_cross"), 0);

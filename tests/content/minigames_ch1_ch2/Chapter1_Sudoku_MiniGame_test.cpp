@@ -16,7 +16,6 @@ namespace {
 
 const char kScene[] = "CH1-Square-MG-sydoky";
 const char kSquare[] = "Ch1-square";
-const char kBoard[] = "CH1-Square-MG-sydoky_board_f";
 
 using Game = Mire::Chapter1_Sudoku_MiniGame;
 
@@ -67,7 +66,7 @@ protected:
     // Uses the item on the board and waits until the panel has taken it.
     void UseItem(const char *item) {
         GiveItem(item);
-        ASSERT_TRUE(kit.UseItemOn(item, kBoard));
+        ASSERT_TRUE(kit.UseItemOnObject(item, Scene()->GetApplyObj()));
         ASSERT_TRUE(kit.StepUntil([&] { return !kit.HasItem(item) && kit.Inventory()->IsIdle(); }, 300))
             << item;
     }
@@ -185,14 +184,14 @@ TEST_F(Sudoku, TheLeverAndTheBlankTicketOpenTheGlass) {
     // The cells are stored empty from the first visit on.
     EXPECT_EQ(Stored(0, 1), -1);
 
-    ASSERT_TRUE(kit.Click(kBoard));
+    ASSERT_TRUE(kit.ClickObject(Scene()->GetApplyObj()));
     kit.Step(5);
     GiveItem("TICKET");
-    ASSERT_TRUE(kit.UseItemOn("TICKET", kBoard));
+    ASSERT_TRUE(kit.UseItemOnObject("TICKET", Scene()->GetApplyObj()));
     kit.Step(5);
     EXPECT_TRUE(kit.HasItem("TICKET"));
     GiveItem("SNOWSHOE");
-    ASSERT_TRUE(kit.UseItemOn("SNOWSHOE", kBoard));
+    ASSERT_TRUE(kit.UseItemOnObject("SNOWSHOE", Scene()->GetApplyObj()));
     kit.Step(5);
     EXPECT_EQ(kit.remarks,
               (std::vector<std::string>{"bb_ch1_sudoku_MG_I_need_a_lever", "CH2-SUDOKU-WRONG-TICKET",
@@ -205,7 +204,7 @@ TEST_F(Sudoku, TheLeverAndTheBlankTicketOpenTheGlass) {
     EXPECT_EQ(kit.GameVarInt("CH2_SUDOKU_LEVER_PLACED"), 1);
     EXPECT_EQ(Var("GAME_STATE"), 2);
     kit.remarks.clear();
-    ASSERT_TRUE(kit.Click(kBoard));
+    ASSERT_TRUE(kit.ClickObject(Scene()->GetApplyObj()));
     kit.Step(5);
     EXPECT_EQ(kit.remarks, std::vector<std::string>{"bb_ch1_sudoku_MG_I_need_a_ticket"});
 

@@ -18,7 +18,6 @@ namespace {
 
 const char kScene[] = "CH2-Editorial-Office-Minigame-typography";
 const char kOffice[] = "CH2-EditorialOffice";
-const char kBack[] = "CH2-Editorial-Office-Minigame-typography_back_f";
 
 using Game = Mire::Chapter2_Editorial_MiniGame;
 
@@ -136,11 +135,11 @@ TEST_F(Typography, SceneFolderHoldsEveryRecordTheGameReads) {
 // past the cork and settles in disc 7.
 TEST_F(Typography, TheRedBallRollsIntoDiscSeven) {
     ASSERT_NE(Scene()->GetApplyObj(), nullptr);
-    ASSERT_TRUE(kit.Click(kBack));
+    ASSERT_TRUE(kit.ClickObject(Scene()->GetApplyObj()));
     kit.Step(5);
     kit.Inventory()->AddItem(L"SNOWSHOE", 0, 0, 0, 0, true);
     ASSERT_TRUE(kit.StepUntil([&] { return kit.HasItem("SNOWSHOE"); }, 300));
-    ASSERT_TRUE(kit.UseItemOn("SNOWSHOE", kBack));
+    ASSERT_TRUE(kit.UseItemOnObject("SNOWSHOE", Scene()->GetApplyObj()));
     kit.Step(5);
     EXPECT_EQ(kit.remarks, (std::vector<std::string>{"bb_there_is_an_item_missing_here",
                                                      "bb_you_must_try_something_else"}));
@@ -148,7 +147,7 @@ TEST_F(Typography, TheRedBallRollsIntoDiscSeven) {
 
     kit.Inventory()->AddItem(L"CH2-RED-GLOB", 0, 0, 0, 0, true);
     ASSERT_TRUE(kit.StepUntil([&] { return kit.HasItem("CH2-RED-GLOB"); }, 300));
-    ASSERT_TRUE(kit.UseItemOn("CH2-RED-GLOB", kBack));
+    ASSERT_TRUE(kit.UseItemOnObject("CH2-RED-GLOB", Scene()->GetApplyObj()));
     EXPECT_EQ(kit.GameVarInt(sceneId + "_GAME_STATE"), 0);
     EXPECT_TRUE(kit.HintTaskDone(152));
     EXPECT_EQ(Scene()->GetApplyObj(), nullptr);

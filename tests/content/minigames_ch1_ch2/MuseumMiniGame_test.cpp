@@ -52,7 +52,7 @@ protected:
     }
     void PutIn(const char *item) {
         Give(item);
-        ASSERT_TRUE(kit.UseItemOn(item, kSpider));
+        ASSERT_TRUE(kit.UseItemOnObject(item, ContentKit::ApplyObject(kit)));
         ASSERT_TRUE(kit.StepUntil([&] { return kit.Inventory()->IsIdle(); }));
         kit.Step(20);
     }
@@ -144,7 +144,7 @@ TEST_F(MuseumInsects, InsectsPutInOneByOneWithTheirRemarks) {
     EXPECT_EQ(Insect(0)->mAlpha, 0);
 
     Give("MECHSPIDER");
-    ASSERT_TRUE(kit.UseItemOn("MECHSPIDER", kSpider));
+    ASSERT_TRUE(kit.UseItemOnObject("MECHSPIDER", ContentKit::ApplyObject(kit)));
     ASSERT_TRUE(kit.StepUntil([&] { return kit.Inventory()->IsIdle(); }));
     EXPECT_TRUE(kit.HasItem("MECHSPIDER"));
     EXPECT_EQ(kit.remarks, std::vector<std::string>{"BB_C1_MUSEUM_MECHSPIDER_MSG"});
@@ -157,7 +157,7 @@ TEST_F(MuseumInsects, InsectsPutInOneByOneWithTheirRemarks) {
     EXPECT_EQ(kit.remarks.back(), "bb_there_are_not_enough_one_item");
     EXPECT_TRUE(kit.HintTaskDone(62));
     // Any other item, with two insects in.
-    ASSERT_TRUE(kit.UseItemOn("MECHSPIDER", kSpider));
+    ASSERT_TRUE(kit.UseItemOnObject("MECHSPIDER", ContentKit::ApplyObject(kit)));
     ASSERT_TRUE(kit.StepUntil([&] { return kit.Inventory()->IsIdle(); }));
     EXPECT_EQ(kit.remarks.back(), "BB_C1_MUSEUM_MECHSPIDER_MSG");
 
