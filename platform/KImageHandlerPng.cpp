@@ -223,6 +223,15 @@ bool KImageHandlerPng::decode(const unsigned char *data, size_t size, KImage *ou
     png_set_user_limits(png, KImage::maxSide, KImage::maxSide);
     png_set_read_fn(png, this, onRead);
     png_read_info(png, info);
+    // Deflate gives at most 1032 bytes for each byte it stores: rows (with their filter bytes) that need
+    // more than the file can hold are a damaged header, refused before the picture's buffer is made.
+    const uint64_t rawBytes =
+        (uint64_t(png_get_rowbytes(png, info)) + 1) * uint64_t(png_get_image_height(png, info));
+    if (!checkBacked("PNG", png_get_image_width(png, info), png_get_image_height(png, info), rawBytes / 1032,
+                     sourceSize)) {
+        releaseCall();
+        return false;
+    }
 
     const int colorType = png_get_color_type(png, info);
     const bool transparency = png_get_valid(png, info, PNG_INFO_tRNS) != 0;

@@ -138,14 +138,25 @@ TEST(KImageHandlerJpg, PictureCutShortDecodesAsFarAsItGoes) {
 }
 
 TEST(KImageHandlerJpg, RefusesWithTheLibraryMessage) {
-    Bytes wide = MakeJpeg(8, 8, 3, false);
-    // The frame header's width (after SOF0's marker, length, precision and height) set to 20000.
-    for (size_t i = 0; i + 8 < wide.size(); i++)
-        if (wide[i] == 0xFF && wide[i + 1] == 0xC0) {
-            wide[i + 7] = 0x4E;
-            wide[i + 8] = 0x20;
-            break;
-        }
+    // The frame header's height and width (after SOF0's marker, length and precision) changed.
+    const auto withSize = [](int w, int h) {
+        Bytes file = MakeJpeg(8, 8, 3, false);
+        for (size_t i = 0; i + 8 < file.size(); i++)
+            if (file[i] == 0xFF && file[i + 1] == 0xC0) {
+                file[i + 5] = uint8_t(h >> 8);
+                file[i + 6] = uint8_t(h);
+                file[i + 7] = uint8_t(w >> 8);
+                file[i + 8] = uint8_t(w);
+                break;
+            }
+        return file;
+    };
+    const Bytes wide = withSize(20000, 8);
+    // No Huffman-coded file of a few hundred bytes holds 16384 x 16384 pixels: decoding it "as far as it
+    // goes" would make up a gigabyte of picture.
+    const Bytes huge = withSize(16384, 16384);
+    const std::string hugeLine =
+        "Jpeg: 16384x16384 pixels can't come from " + std::to_string(huge.size()) + " bytes";
     const struct {
         const char *name;
         Bytes file;
@@ -155,6 +166,7 @@ TEST(KImageHandlerJpg, RefusesWithTheLibraryMessage) {
         {"empty", Bytes(), "Jpeg: library error: Not a JPEG file: starts with 0xff 0xd9"},
         {"CMYK", MakeJpeg(8, 8, 4, false), "Jpeg: unsupported number of color components (4)"},
         {"wider than 16384", wide, "Jpeg: invalid picture size 20000x8"},
+        {"16384 square in a few hundred bytes", huge, hugeLine.c_str()},
     };
     for (const auto &c : cases) {
         SCOPED_TRACE(c.name);

@@ -6,7 +6,9 @@
 #include <png.h>
 #include <zlib.h>
 
+#include <algorithm>
 #include <cstring>
+#include <string>
 
 using namespace ImageTest;
 
@@ -270,6 +272,29 @@ TEST(KImageHandlerPng, RefusesBadFilesWithTheLibraryMessage) {
     LogCapture log;
     EXPECT_FALSE(Decode(K_IMAGE_PNG, wide).ok);
     EXPECT_TRUE(log.HasLine("PNG: library error: Invalid IHDR data")) << log.Text();
+
+    // A header claiming 16384 x 16384 pixels in a file of a few dozen bytes: deflate can't hold 768
+    // megabytes of rows in it, so no buffer is made for them.
+    Bytes huge = {137, 80, 78, 71, 13, 10, 26, 10};
+    PutChunk(huge, "IHDR", {0, 0, 0x40, 0, 0, 0, 0x40, 0, 8, 2, 0, 0, 0});
+    PutChunk(huge, "IDAT", {0x78, 0x9C, 0x03, 0x00});
+    PutChunk(huge, "IEND", {});
+    LogCapture hugeLog;
+    EXPECT_FALSE(Decode(K_IMAGE_PNG, huge).ok);
+    EXPECT_TRUE(
+        hugeLog.HasLine("PNG: 16384x16384 pixels can't come from " + std::to_string(huge.size()) + " bytes"))
+        << hugeLog.Text();
+    // A picture of one colour is as small as deflate makes anything, and still decodes.
+    KImage solid;
+    solid.adopt(1024, 1024, false, KImage::allocPixels(1024, 1024));
+    std::fill(solid.pixels, solid.pixels + 1024 * 1024, Rgba(30, 60, 90));
+    unsigned char *file = nullptr;
+    size_t fileSize = 0;
+    ASSERT_TRUE(KImage::encodeToMemory(K_IMAGE_PNG, &file, &fileSize, &solid));
+    const Decoded decoded = Decode(K_IMAGE_PNG, Bytes(file, file + fileSize));
+    delete[] file;
+    EXPECT_TRUE(decoded.ok);
+    EXPECT_EQ(decoded.px, Pixels(1024 * 1024, Rgba(30, 60, 90)));
 }
 
 TEST(KImageHandlerPng, EncodesRgbOrRgbaAndGrowsItsBuffer) {
