@@ -184,6 +184,15 @@ Bytes MakeCgbi(int w, int h, bool alpha, const Bytes &samples, uint32_t markerLe
     return file;
 }
 
+// A header of 16384 x 16384 RGB pixels over four bytes of image data.
+Bytes HugeHeader() {
+    Bytes huge = {137, 80, 78, 71, 13, 10, 26, 10};
+    PutChunk(huge, "IHDR", {0, 0, 0x40, 0, 0, 0, 0x40, 0, 8, 2, 0, 0, 0});
+    PutChunk(huge, "IDAT", {0x78, 0x9C, 0x03, 0x00});
+    PutChunk(huge, "IEND", {});
+    return huge;
+}
+
 } // namespace
 
 TEST(KImageHandlerPng, DecodesEveryColourTypeDepthAndInterlacing) {
@@ -275,10 +284,7 @@ TEST(KImageHandlerPng, RefusesBadFilesWithTheLibraryMessage) {
 
     // A header claiming 16384 x 16384 pixels in a file of a few dozen bytes: deflate can't hold 768
     // megabytes of rows in it, so no buffer is made for them.
-    Bytes huge = {137, 80, 78, 71, 13, 10, 26, 10};
-    PutChunk(huge, "IHDR", {0, 0, 0x40, 0, 0, 0, 0x40, 0, 8, 2, 0, 0, 0});
-    PutChunk(huge, "IDAT", {0x78, 0x9C, 0x03, 0x00});
-    PutChunk(huge, "IEND", {});
+    const Bytes huge = HugeHeader();
     LogCapture hugeLog;
     EXPECT_FALSE(Decode(K_IMAGE_PNG, huge).ok);
     EXPECT_TRUE(
@@ -329,5 +335,6 @@ TEST(KImageHandlerPng, DISABLED_WriteCorpus) {
                  {"greyalpha16", MakePng(9, 5, {"", PNG_COLOR_TYPE_GRAY_ALPHA, 16, true}).file},
                  {"rgb8trns", MakePng(9, 5, {"", PNG_COLOR_TYPE_RGB, 8, false, true}).file},
                  {"rgba8interlaced", MakePng(9, 5, {"", PNG_COLOR_TYPE_RGB_ALPHA, 8, true}).file},
-                 {"cgbi", MakeCgbi(2, 1, true, {64, 32, 16, 128, 5, 6, 7, 0}, 4)}});
+                 {"cgbi", MakeCgbi(2, 1, true, {64, 32, 16, 128, 5, 6, 7, 0}, 4)},
+                 {"huge-header", HugeHeader()}});
 }
