@@ -6,11 +6,19 @@
 #include "gameui/HardMode.h"
 #include "media/KSound.h"
 #include "media/MireSfxTable.h"
+#include "media/MireSoundManager.h"
 #include "scenes/HoGameScene.h"
 
 #include <gtest/gtest.h>
 
 namespace {
+
+KSound *Chime() {
+    Mire::SoundAppHooks *hooks = Mire::GetSoundAppHooks();
+    Mire::SoundManager *samples = hooks ? hooks->GetSoundManager() : nullptr;
+    const Mire::SfxEntry *entry = Mire::FindSfx("misc/chime");
+    return samples && entry ? samples->GetSample(entry->sampleId) : nullptr;
+}
 
 TEST(LeaveToMenuKit, TheScenesEffectsStopUnlessAVideoPlaysOrSoundIsOff) {
     SceneKit::Kit kit;
@@ -18,7 +26,7 @@ TEST(LeaveToMenuKit, TheScenesEffectsStopUnlessAVideoPlaysOrSoundIsOff) {
     ASSERT_TRUE(Mire::gSoundRunning);
     const struct {
         const char *name;
-        bool video, soundOff, playsAfter;
+        bool video, soundOff, playsAfter; // left alone after the leave
     } cases[] = {
         {"in play", false, false, false},
         {"during a video", true, false, true},
@@ -30,6 +38,8 @@ TEST(LeaveToMenuKit, TheScenesEffectsStopUnlessAVideoPlaysOrSoundIsOff) {
         Mire::LoopSfx("misc/chime", 0);
         kit.Step();
         ASSERT_TRUE(Mire::IsSfxPlaying("misc/chime"));
+        ASSERT_NE(Chime(), nullptr);
+        const long volume = Chime()->getVolume();
         // A video holds the effects paused; the sound switched off leaves them as they are.
         if (c.video) {
             Mire::PauseAllSfx(true);
@@ -43,7 +53,9 @@ TEST(LeaveToMenuKit, TheScenesEffectsStopUnlessAVideoPlaysOrSoundIsOff) {
             Mire::PauseAllSfx(false);
         }
         kit.Step(20); // a fast fade-out would be over, the menu not yet there
-        EXPECT_EQ(Mire::IsSfxPlaying("misc/chime"), c.playsAfter);
+        // Left alone: still playing at its own volume (a faded-out loop plays on silently).
+        EXPECT_EQ(Mire::IsSfxPlaying("misc/chime") && Chime() && Chime()->getVolume() == volume,
+                  c.playsAfter);
         Mire::StopSfx("misc/chime");
         kit.Step(100);
     }
