@@ -47,10 +47,10 @@ void putChunk(std::vector<unsigned char> &to, const char *type, const unsigned c
     to.insert(to.end(), tail, tail + 4);
 }
 
-// Bytes of filtered image data a header describes (every interlace pass included); 0 when it is invalid.
 // The most bytes deflate gives for each byte it stores (a 258-byte match coded in two bits).
 constexpr uint64_t kDeflateRatio = 1032;
 
+// Bytes of filtered image data a header describes (every interlace pass included); 0 when it is invalid.
 size_t rawImageSize(const unsigned char *ihdr) {
     const uint64_t width = be32(ihdr), height = be32(ihdr + 4);
     const int depth = ihdr[8], colorType = ihdr[9], interlace = ihdr[12];
