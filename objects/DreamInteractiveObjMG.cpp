@@ -51,9 +51,9 @@ void DreamInteractiveObjMG::MouseDown(BaseGameObj *, float x, float y, int butto
         }
     } else if (mState == kIdle && button == 0) {
         if (mListener) mListener->OnPicked(this);
-        if (mDragSprite) {
-            SetStaticImage(mDragSprite->GetImageId());
-            SetSize(mDragSprite->mWidth, mDragSprite->mHeight);
+        if (Sprite *drag = mDragSprite.Get()) {
+            SetStaticImage(drag->GetImageId());
+            SetSize(drag->mWidth, drag->mHeight);
         }
         Lift(x, y);
     }
