@@ -5,8 +5,10 @@
 #include "framework/MireResourceAtlas.h"
 #include "framework/MireResourceManager.h"
 #include "framework/MireStringTable.h"
+#include "frontend/MainMenuScene.h"
 #include "host/HostFiles.h"
 #include "host/HostPathResolver.h"
+#include "host/HostUtf8.h"
 #include "platform/KImage.h"
 #include "platform/KLog.h"
 #include "platform/MireXmlParser.h"
@@ -14,6 +16,9 @@
 #include "tests/support/TestSupport.h"
 
 #include <gtest/gtest.h>
+
+#include <ft2build.h>
+#include FT_FREETYPE_H
 
 #include <algorithm>
 #include <cctype>
@@ -437,6 +442,48 @@ TEST_F(DataTreeTest, EveryNameTheCodeAndTheScenesUseIsInTheTree) {
         report += line + "\n";
     EXPECT_TRUE(missing.empty()) << missing.size() << " names the tree lacks:\n" << report;
     EXPECT_EQ(Complaints(), std::vector<std::string>{});
+}
+
+// Every character of the string table has a glyph in each outline font of the manifests, and the main
+// menu's greeting in the button font that draws it.
+TEST_F(DataTreeTest, FontsHaveAGlyphForEveryCharacterTheyDraw) {
+    std::set<wchar_t> characters;
+    const std::string table = MireTest::ReadFileBytes(Host::ResolvePath("res/resdb/strings.xml"));
+    const std::regex text("<Text id=\"[^\"]*\">([^<]*)</Text>");
+    for (auto it = std::sregex_iterator(table.begin(), table.end(), text); it != std::sregex_iterator(); ++it)
+        for (wchar_t c : Host::Utf8ToWide((*it)[1].str()))
+            characters.insert(c);
+    ASSERT_GT(characters.size(), 60u);
+
+    Mire::ResourceManager manager;
+    ASSERT_TRUE(manager.ParseResourcesFile(L"res/resdb/resources.xml"));
+    ASSERT_TRUE(manager.ParseResourcesFile(L"Res/resdb/resources2.xml"));
+    FT_Library library = nullptr;
+    ASSERT_EQ(FT_Init_FreeType(&library), 0);
+    // The characters a font file lacks, by file.
+    auto lacking = [&](const std::wstring &path, const std::wstring &drawn) {
+        std::wstring missing;
+        FT_Face face = nullptr;
+        if (FT_New_Face(library, Host::ResolvePath(Narrow(path)).c_str(), 0, &face) != 0) return std::wstring(L"?");
+        for (wchar_t c : drawn)
+            if (c >= 0x20 && FT_Get_Char_Index(face, FT_ULong(c)) == 0) missing += c;
+        FT_Done_Face(face);
+        return missing;
+    };
+    const std::wstring all(characters.begin(), characters.end());
+    int fonts = 0;
+    for (const auto &[id, record] : manager.GetMap(Mire::ResourceManager::ResType_Font)) {
+        const std::wstring &path = record->path;
+        if (path.size() < 4 || (path.substr(path.size() - 4) != L".ttf" && path.substr(path.size() - 4) != L".ttc"))
+            continue;
+        ++fonts;
+        EXPECT_EQ(Host::WideToUtf8(lacking(path, all)), "") << Narrow(id) << " " << Narrow(path);
+    }
+    EXPECT_GT(fonts, 20);
+    const auto *button = manager.FindRes(Mire::ResourceManager::ResType_Font, L"FONT_BaroccoInitial24");
+    ASSERT_NE(button, nullptr);
+    EXPECT_EQ(Host::WideToUtf8(lacking(button->path, Mire::MainMenuScene::kGreeting)), "");
+    FT_Done_FreeType(library);
 }
 
 // Two runs of the generator give the same bytes as the tree the build made.
