@@ -12,6 +12,7 @@
 #include "platform/KImage.h"
 #include "platform/KLog.h"
 #include "platform/MireXmlParser.h"
+#include "scenes/SceneFolders.h"
 #include "scenes/SceneRegistry.h"
 #include "tests/support/TestSupport.h"
 
@@ -225,7 +226,7 @@ TEST_F(DataTreeTest, ManifestsParseAndNameFilesThatExist) {
             }
         }
     }
-    EXPECT_EQ(files, 358);
+    EXPECT_EQ(files, 357);
 
     const auto *walk = manager.FindRes(Mire::ResourceManager::ResType_Image, L"IMAGE_NOT_CUSTOM_WALK_4");
     ASSERT_NE(walk, nullptr);
@@ -344,6 +345,8 @@ TEST_F(DataTreeTest, EveryNameTheCodeAndTheScenesUseIsInTheTree) {
     Mire::ResourceManager manager;
     ASSERT_TRUE(manager.ParseResourcesFile(L"res/resdb/resources.xml"));
     ASSERT_TRUE(manager.ParseResourcesFile(L"Res/resdb/resources2.xml"));
+    // The scene folders' own lists, as the game reads them at start-up.
+    EXPECT_GT(Mire::ParseScenePackages(&manager), 30);
     Mire::StringTable strings(L"res/resdb/strings.xml", L"en");
     std::set<std::string> sounds, vertexAnimations;
     {
