@@ -10,7 +10,6 @@
 #include "objects/ShadowSceneWidget.h"
 #include "platform/KLog.h"
 #include "platform/KMiscTools.h"
-#include "platform/MireAppData.h"
 #include "platform/MireString.h"
 #include "scenes/HoGameScene.h"
 #include "scenes/SceneDefault.h"
@@ -126,11 +125,6 @@ SceneManager *SceneManager::Get() {
 
 void SceneManager::ListSceneFolders() {
     mFolderNames = ListSceneEntries(kScenesFolder, true);
-    // A folder without a scene file (one that only holds a scene's movies) is no scene: entered, it
-    // would show nothing and offer no way on, where the generic location offers one.
-    std::erase_if(mFolderNames, [](const std::string &name) {
-        return !FileExists((std::string(kScenesFolder) + "/" + name + "/scene_base.btl").c_str());
-    });
     mFolderPaths.clear();
     for (const std::string &name : mFolderNames)
         mFolderPaths.push_back(WidenString(std::string(kScenesFolder) + "/" + name));

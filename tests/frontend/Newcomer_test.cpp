@@ -158,7 +158,7 @@ TEST_F(NewcomerTest, PlaysFromTheMenuThroughTheSearchesMiniGamesAndWorldAndComes
         ASSERT_TRUE(RunUntil([&] { return FindObject<Mire::HidenCompleteWindow>(Scene()) != nullptr; }, 10));
         Run(1.5);
         Press(FindObject<Mire::HidenCompleteWindow>(Scene()));
-        ASSERT_TRUE(Reach("SCENE_DEFAULT")); // the street itself has no placeholder: the generic location
+        ASSERT_TRUE(Reach("CH1-StreetBeforeStation"));
         // The rope flies from the reward window into the inventory.
         ASSERT_TRUE(RunUntil([&] { return Scene()->GetInputLayer() == 0 && HasItem(L"CH3-ROPE"); }, 10));
         Run(1);
