@@ -29,6 +29,7 @@
 #include "content/minigames_ch1_ch2/ClocksMiniGame.h"
 #include "content/minigames_ch1_ch2/MuseumMiniGame.h"
 #include "content/minigames_ch1_ch2/SapperMiniGame.h"
+#include "content/placeholder/PlaceholderHall.h"
 #include "scenes/SceneRegistry.h"
 
 namespace Mire {
@@ -70,6 +71,7 @@ void RegisterContentScenes() {
     RegisterSceneClass("CH3-Garage-CarHOdouble", Make<Chapter3_Garage_CarHO>);
     RegisterSceneClass("CH3-Pier-HOdouble", Make<Chapter3_PierHO>);
     RegisterSceneClass("CH3-Radiostation-HOdouble", Make<Chapter3_RadiostationHO>);
+    RegisterSceneClass("PH_Hall", Make<PlaceholderHall>);
 }
 
 } // namespace Mire
