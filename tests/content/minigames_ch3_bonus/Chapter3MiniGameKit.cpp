@@ -56,6 +56,15 @@ bool ClickObject(SceneKit::Kit &kit, Mire::BaseGameObj *obj) {
     return true;
 }
 
+bool ClickBackCatcher(SceneKit::Kit &kit) {
+    Mire::HoGameScene *scene = kit.Scene();
+    Mire::BaseGameObj *back = scene ? scene->GetBackCatcher() : nullptr;
+    if (!back) return false;
+    const Mire::Vec2 at = scene->ViewToScreen(back->mX, back->mY - back->mHalfHeight + 8, back->mGuiLayer != 0);
+    kit.ClickAt(int(at.x + 0.5f), int(at.y + 0.5f));
+    return true;
+}
+
 void MoveAway(SceneKit::Kit &kit) {
     kit.MoveMouse(4, 4);
     kit.MoveMouse(5, 4);

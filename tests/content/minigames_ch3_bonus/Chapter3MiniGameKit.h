@@ -32,6 +32,9 @@ bool ReplayFromBonusMenu(SceneKit::Kit &kit, int replayIndex, const std::string 
 // The error boxes shown so far that concern the game: its scene, its pictures, sounds and texts.
 std::vector<std::string> GameBoxes(const SceneKit::Kit &kit, const std::string &sceneId);
 
+// A click on the scene's way back, on its upper edge, above the inventory panel when that is out.
+bool ClickBackCatcher(SceneKit::Kit &kit);
+
 // The pointer brought over the object and resting there (hover refreshed); false without a point.
 bool HoverObject(SceneKit::Kit &kit, Mire::BaseGameObj *obj);
 bool ClickObject(SceneKit::Kit &kit, Mire::BaseGameObj *obj);

@@ -438,7 +438,7 @@ TEST_F(AdultSecret, ReplayFromTheBonusMenuLeavesAfterTheMovie) {
 TEST_F(AdultSecret, TheHallLeadsInAndTheWayBackToTheCave) {
     ASSERT_TRUE(Kit3::EnterThroughHall(kit, kScene));
     ASSERT_NE(Scene(), nullptr);
-    ASSERT_TRUE(Kit3::ClickObject(kit, Scene()->GetBackCatcher()));
+    ASSERT_TRUE(Kit3::ClickBackCatcher(kit));
     MiniGameTestKit::ExpectLeavesFor(kit, kScene, kParent);
 }
 

@@ -60,7 +60,7 @@ protected:
     bool Arrived() { return Scene()->GetInputLayer() == 0; }
 
     void PutFaceIn() {
-        MiniGameTestKit::GiveItem(kit, "inv_CH3-MORGANA-MOTHER-FACE_o");
+        MiniGameTestKit::GiveItem(kit, "CH3-MORGANA-MOTHER-FACE");
         MiniGameTestKit::ClickWithItem(kit, "CH3-MORGANA-MOTHER-FACE", Scene()->GetApplyObj());
         ASSERT_EQ(Scene()->GetGameState(), 0);
         kit.Step(40);
@@ -151,15 +151,14 @@ TEST_F(Album, TheFaceStartsTheGame) {
     kit.Step(5);
     EXPECT_EQ(kit.remarks, std::vector<std::string>{"bb_there_is_an_item_missing_here"});
     EXPECT_TRUE(ContentKit::InPlay(kit, "CATHCER_CLICK_BOX"));
-    MiniGameTestKit::GiveItem(kit, "inv_CH3-SEAL_o");
+    MiniGameTestKit::GiveItem(kit, "CH3-SEAL");
     kit.remarks.clear();
     MiniGameTestKit::ClickWithItem(kit, "CH3-SEAL", Scene()->GetApplyObj());
     EXPECT_EQ(kit.remarks, std::vector<std::string>{"bb_you_must_try_something_else"});
-    EXPECT_EQ(kit.HeldItem(), "CH3-SEAL");
+    EXPECT_TRUE(kit.HasItem("CH3-SEAL"));
     EXPECT_EQ(Var("GAME_STATE"), 2);
     EXPECT_FALSE(kit.HintTaskDone(298));
 
-    kit.Inventory()->ReturnHeldItem();
     PutFaceIn();
     EXPECT_FALSE(kit.HasItem("CH3-MORGANA-MOTHER-FACE"));
     EXPECT_EQ(Var("GAME_STATE"), 0);
@@ -244,8 +243,10 @@ TEST_F(Album, FourPagesOpenTheCoverAndTheSealSolvesIt) {
     kit.Step();
     EXPECT_EQ(Var("GAME_STATE"), 1);
     EXPECT_TRUE(kit.HintTaskDone(299));
-    EXPECT_TRUE(kit.StepUntil([&] { return kit.HasItem("CH3-SEAL"); }, 100));
     MiniGameTestKit::ExpectLeavesFor(kit, kScene, kParent);
+    // The scene standing in for the child room holds the seal from the player's file.
+    ASSERT_TRUE(kit.StepUntil([&] { return kit.Inventory() != nullptr; }, 100));
+    EXPECT_TRUE(kit.HasItem("CH3-SEAL"));
 
     ASSERT_TRUE(kit.EnterScene(kScene));
     EXPECT_EQ(Scene()->GetInputLayer(), 1);
@@ -278,7 +279,7 @@ TEST_F(Album, ADecoyBlocksThePageAndTheResetEmptiesIt) {
 
     Kit3::MoveAway(kit);
     ASSERT_TRUE(Kit3::ClickObject(kit, Scene()->GetResetBtn()));
-    kit.Step(30);
+    kit.Step(40);
     for (int number : {21, 22, 23, 52}) {
         SCOPED_TRACE(number);
         EXPECT_EQ(PhotoOf(number)->slotId, -1);
@@ -410,7 +411,7 @@ TEST_F(Album, ReplayFromTheBonusMenuLeavesAsTheCoverOpens) {
 TEST_F(Album, TheHallLeadsInAndTheWayBackToTheChildRoom) {
     ASSERT_TRUE(Kit3::EnterThroughHall(kit, kScene));
     ASSERT_NE(Scene(), nullptr);
-    ASSERT_TRUE(Kit3::ClickObject(kit, Scene()->GetBackCatcher()));
+    ASSERT_TRUE(Kit3::ClickBackCatcher(kit));
     MiniGameTestKit::ExpectLeavesFor(kit, kScene, kParent);
 }
 

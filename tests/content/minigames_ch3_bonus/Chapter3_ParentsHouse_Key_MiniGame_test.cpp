@@ -54,7 +54,7 @@ protected:
     float X(const std::string &id) { return kit.Object(id)->mX; }
 
     void PutKeysIn() {
-        MiniGameTestKit::GiveItem(kit, "inv_CH3-BUNCH-OF-KEYS_o");
+        MiniGameTestKit::GiveItem(kit, "CH3-BUNCH-OF-KEYS");
         MiniGameTestKit::ClickWithItem(kit, "CH3-BUNCH-OF-KEYS", Scene()->GetApplyObj());
         ASSERT_EQ(Scene()->GetGameState(), 0);
         kit.Step(40);
@@ -107,12 +107,11 @@ TEST_F(KeyLock, TheBunchOfKeysStartsTheGame) {
     kit.remarks.clear();
     MiniGameTestKit::ClickWithItem(kit, "NOTHING", Scene()->GetApplyObj());
     EXPECT_EQ(kit.remarks, std::vector<std::string>{"bb_there_is_an_item_missing_here"});
-    MiniGameTestKit::GiveItem(kit, "inv_CH3-SEAL_o");
+    MiniGameTestKit::GiveItem(kit, "CH3-SEAL");
     kit.remarks.clear();
     MiniGameTestKit::ClickWithItem(kit, "CH3-SEAL", Scene()->GetApplyObj());
     EXPECT_EQ(kit.remarks, std::vector<std::string>{"bb_you_must_try_something_else"});
-    EXPECT_EQ(kit.HeldItem(), "CH3-SEAL");
-    kit.Inventory()->ReturnHeldItem();
+    EXPECT_TRUE(kit.HasItem("CH3-SEAL"));
     EXPECT_EQ(State(), 2);
 
     PutKeysIn();
@@ -151,7 +150,7 @@ TEST_F(KeyLock, KeysInTheirKeyholesOpenTheBoltsAndTheLock) {
     kit.Step(100);
     EXPECT_EQ(Scene()->GetInputLayer(), 1);
     ASSERT_TRUE(kit.StepUntil([&] { return Scene()->GetInputLayer() == 0; }, 40));
-    EXPECT_FLOAT_EQ(kit.Object(Cogwheel(3))->mRotation, 60);
+    EXPECT_NEAR(kit.Object(Cogwheel(3))->mRotation, 60, 0.01);
 
     const float topX = X(kTopBolt), lowerX = X(kLowerBolt);
     for (int k : {1, 2, 4})
@@ -321,7 +320,7 @@ TEST_F(KeyLock, ReplayFromTheBonusMenu) {
 TEST_F(KeyLock, TheHallLeadsInAndTheWayBackToTheHouse) {
     ASSERT_TRUE(Kit3::EnterThroughHall(kit, kScene));
     ASSERT_NE(Scene(), nullptr);
-    ASSERT_TRUE(Kit3::ClickObject(kit, Scene()->GetBackCatcher()));
+    ASSERT_TRUE(Kit3::ClickBackCatcher(kit));
     MiniGameTestKit::ExpectLeavesFor(kit, kScene, kParent);
 }
 

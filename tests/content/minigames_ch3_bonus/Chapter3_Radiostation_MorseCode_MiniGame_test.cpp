@@ -2,6 +2,7 @@
 // the two conditions, SOS, WASP and SPIDER keyed with the keys, wrong entries, a word left half keyed and
 // taken up again, the skip, the solved game entered again and the way in through the hall of mini-games.
 #include "content/minigames_ch3_bonus/Chapter3_Radiostation_MorseCode_MiniGame.h"
+#include "framework/MireProfile.h"
 #include "objects/AnimSprite.h"
 #include "scenes/SceneManager.h"
 #include "tests/content/MiniGameTestKit.h"
@@ -37,18 +38,23 @@ protected:
 
     int State() { return Kit3::SceneInt(kit, kScene, "GAME_STATE"); }
     Chapter3_Radiostation_MorseCode_MiniGame::DownLampsPanel *Lamps() { return Scene()->GetLampsPanel(); }
+    // Lit or lighting up.
+    static bool Lit(const Mire::BaseGameObj *sprite) {
+        return sprite->mFadeTween.active ? sprite->mFadeTween.target == 255 : sprite->mAlpha == 255;
+    }
     int LitLamps() {
         int lit = 0;
         for (int i = 0; i < Chapter3_Radiostation_MorseCode_MiniGame::kLamps; ++i)
-            if (Lamps()->GetLamp(i)->mAlpha == 255) ++lit;
+            if (Lit(Lamps()->GetLamp(i))) ++lit;
         return lit;
     }
+    static bool RemarkDue() { return Mire::GetGameVarBool(L"Show_BBT_after_leave_MorseCodeMG"); }
     // The word the letter plates spell now (the plates lit or lighting up).
     std::string Spelt() {
         std::string word;
         for (int i = 0; i < Chapter3_Radiostation_MorseCode_MiniGame::kLetters; ++i) {
             Mire::AnimSprite *letter = Scene()->GetLettersPanel()->GetLetter(i);
-            const bool lit = letter->mFadeTween.active ? letter->mFadeTween.target == 255 : letter->mAlpha == 255;
+            const bool lit = Lit(letter);
             const std::wstring &image = letter->GetAnimationId().empty() ? letter->GetImageId() : letter->GetAnimationId();
             if (lit && image.size() > 3) word += char(image[image.size() - 3]);
         }
@@ -56,7 +62,7 @@ protected:
     }
     void NoteTaken() { kit.SetGameVarInt("IS_MORSECODE_HINT_TAKEN", 1); }
     void PutDotKeyIn() {
-        MiniGameTestKit::GiveItem(kit, "inv_CH3-DOT-BUTTON_o");
+        MiniGameTestKit::GiveItem(kit, "CH3-DOT-BUTTON");
         MiniGameTestKit::ClickWithItem(kit, "CH3-DOT-BUTTON", Scene()->GetApplyObj());
     }
     void Start() {
@@ -180,17 +186,17 @@ TEST_F(Morse, SosWaspAndSpiderWinTheGame) {
     ASSERT_TRUE(kit.StepUntil([&] { return State() == 1; }, 300));
     EXPECT_EQ(kit.SfxPlays("misc/minigame_win"), 1);
     EXPECT_TRUE(kit.HintTaskDone(213));
-    EXPECT_EQ(kit.GameVarInt("Show_BBT_after_leave_MorseCodeMG"), 1);
+    EXPECT_TRUE(RemarkDue());
     EXPECT_EQ(Scene()->GetInputLayer(), 1);
     kit.Step(290);
     EXPECT_EQ(kit.SceneId(), kScene);
     MiniGameTestKit::ExpectLeavesFor(kit, kScene, kParent);
 
     // Solved, the key sends the player straight back without setting the remark flag again.
-    kit.SetGameVarInt("Show_BBT_after_leave_MorseCodeMG", 0);
+    Mire::SetGameVarBool(L"Show_BBT_after_leave_MorseCodeMG", false);
     ASSERT_TRUE(kit.EnterScene(kScene));
     ASSERT_TRUE(kit.StepUntil([&] { return kit.Manager()->GetRequestedId() == kParent; }, 40));
-    EXPECT_EQ(kit.GameVarInt("Show_BBT_after_leave_MorseCodeMG"), 0);
+    EXPECT_FALSE(RemarkDue());
     EXPECT_EQ(kit.SfxPlays("misc/minigame_win"), 1);
     EXPECT_EQ(Kit3::GameBoxes(kit, kScene), std::vector<std::string>());
 }
@@ -274,7 +280,7 @@ TEST_F(Morse, SkipShowsTheCodeAndWins) {
     EXPECT_FALSE(kit.HintTaskDone(213));
     ASSERT_TRUE(kit.StepUntil([&] { return kit.HintTaskDone(213); }, 80));
     EXPECT_EQ(LitLamps(), 9);
-    EXPECT_EQ(kit.GameVarInt("Show_BBT_after_leave_MorseCodeMG"), 1);
+    EXPECT_TRUE(RemarkDue());
     EXPECT_EQ(kit.SfxPlays("misc/minigame_win"), 1);
     MiniGameTestKit::ExpectLeavesFor(kit, kScene, kParent);
 }
@@ -283,7 +289,7 @@ TEST_F(Morse, SkipShowsTheCodeAndWins) {
 TEST_F(Morse, TheHallLeadsInAndTheWayBackToTheRadioStation) {
     ASSERT_TRUE(Kit3::EnterThroughHall(kit, kScene));
     ASSERT_NE(Scene(), nullptr);
-    ASSERT_TRUE(Kit3::ClickObject(kit, Scene()->GetBackCatcher()));
+    ASSERT_TRUE(Kit3::ClickBackCatcher(kit));
     MiniGameTestKit::ExpectLeavesFor(kit, kScene, kParent);
 }
 

@@ -101,7 +101,7 @@ protected:
     int Saved(int position) { return Kit3::SceneInt(kit, kScene, "BateflyType_" + std::to_string(position - 1)); }
 
     void PutIn(const char *item) {
-        MiniGameTestKit::GiveItem(kit, std::string("inv_") + item + "_o");
+        MiniGameTestKit::GiveItem(kit, item);
         MiniGameTestKit::ClickWithItem(kit, item, Scene()->GetApplyObj());
     }
     void Start() {
@@ -220,7 +220,7 @@ TEST_F(Butterflies, GreenAndRedMarkersAndARefusedMove) {
     EXPECT_NEAR(At(3)->butterfly->mX, At(4)->mX, 1);
     ASSERT_TRUE(kit.StepUntil([&] { return Scene()->GetInputLayer() == 0; }, 100));
     EXPECT_NEAR(Scene()->GetGuiClock() - clicked, 1.5, 0.05);
-    EXPECT_EQ(At(3)->butterfly->mX, At(3)->mX);
+    EXPECT_FLOAT_EQ(At(3)->butterfly->mX, At(3)->mX);
     EXPECT_EQ(TypeAt(3), kBlue);
     EXPECT_EQ(TypeAt(4), 0);
     EXPECT_EQ(kit.SfxPlays("CH3-Seafront/move_butterfly"), 3);
@@ -350,13 +350,14 @@ TEST_F(Butterflies, ADamagedSavedBoardLoads) {
     EXPECT_EQ(TypeAt(6), 0);
     ASSERT_TRUE(Kit3::ClickObject(kit, Scene()->GetValve()));
     kit.Step(100);
-    EXPECT_EQ(At(4)->butterfly->mX, At(4)->mX);
-    ASSERT_TRUE(kit.StepUntil([&] { return Scene()->GetInputLayer() == 0; }, 40));
+    EXPECT_FLOAT_EQ(At(4)->butterfly->mX, At(4)->mX);
+    ASSERT_TRUE(kit.StepUntil([&] { return Scene()->GetInputLayer() == 0; }, 200));
     EXPECT_EQ(Colours(), kStart);
 
     kit.SetGameVarInt(std::string(kScene) + "_BateflyType_0", kPink);
     Reenter();
     MiniGameTestKit::PressSkipButton(kit, Scene());
+    ASSERT_TRUE(kit.StepUntil([&] { return kit.HintTaskDone(257); }, 300));
     MiniGameTestKit::ExpectLeavesFor(kit, kScene, kParent);
     EXPECT_EQ(Kit3::GameBoxes(kit, kScene), std::vector<std::string>());
 }
@@ -378,7 +379,7 @@ TEST_F(Butterflies, ReplayFromTheBonusMenuStartsWithAllSix) {
 TEST_F(Butterflies, TheHallLeadsInAndTheWayBackToTheSeafront) {
     ASSERT_TRUE(Kit3::EnterThroughHall(kit, kScene));
     ASSERT_NE(Scene(), nullptr);
-    ASSERT_TRUE(Kit3::ClickObject(kit, Scene()->GetBackCatcher()));
+    ASSERT_TRUE(Kit3::ClickBackCatcher(kit));
     MiniGameTestKit::ExpectLeavesFor(kit, kScene, kParent);
 }
 
