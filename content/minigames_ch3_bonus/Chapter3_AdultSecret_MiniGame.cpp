@@ -28,12 +28,12 @@ struct PageParts {
     const char *paper, *corners, *text;
 };
 const PageParts kPages[3] = {
-    {"CH3-CaveEntrance-AdultSecretMG_paper-1-for-photos_f", "CH3-CaveEntrance-AdultSecretMG_photo-1-corners-patch_f",
-     "TEXT_1"},
-    {"CH3-CaveEntrance-AdultSecretMG_paper-2-for-photos_f", "CH3-CaveEntrance-AdultSecretMG_photo-2-corners-patch_f",
-     "TEXT_2"},
-    {"CH3-CaveEntrance-AdultSecretMG_paper-3-for-photos_f", "CH3-CaveEntrance-AdultSecretMG_photo-3-corners-patch_f",
-     "TEXT_3"},
+    {"CH3-CaveEntrance-AdultSecretMG_paper-1-for-photos_f",
+     "CH3-CaveEntrance-AdultSecretMG_photo-1-corners-patch_f", "TEXT_1"},
+    {"CH3-CaveEntrance-AdultSecretMG_paper-2-for-photos_f",
+     "CH3-CaveEntrance-AdultSecretMG_photo-2-corners-patch_f", "TEXT_2"},
+    {"CH3-CaveEntrance-AdultSecretMG_paper-3-for-photos_f",
+     "CH3-CaveEntrance-AdultSecretMG_photo-3-corners-patch_f", "TEXT_3"},
 };
 
 // The angle each photo takes while carried or in a slot, by the part of its record name between
@@ -58,7 +58,8 @@ bool HasPart(const std::string &text, const char *part) {
 Chapter3_AdultSecret_MiniGame::Chapter3_AdultSecret_MiniGame(QuibApp *app, const std::string &parentSceneId)
     : PhotoAlbumMiniGame(app, parentSceneId, 4, kCornerPicture, kHintSolved) {}
 
-BaseGameObj *Chapter3_AdultSecret_MiniGame::CreateObject(const std::string &id, const SceneObjectRecord &record) {
+BaseGameObj *Chapter3_AdultSecret_MiniGame::CreateObject(const std::string &id,
+                                                         const SceneObjectRecord &record) {
     if (HasPart(id, "album")) return MakeSlot(id, record);
     if (HasPart(id, "photo-") && !HasPart(id, "corners")) return BindPhoto(id, record);
     if (HasPart(id, "button-reset_f")) {
@@ -72,7 +73,8 @@ void Chapter3_AdultSecret_MiniGame::Init() {
     PhotoAlbumMiniGame::Init();
     PlayAmbientMusic(L"Res/Sounds/Music/cave_entrance.ogg", true);
     for (const auto &row : kPlacedAngles)
-        if (auto *photo = dynamic_cast<MoveObj *>(FindObject(kPrefix + std::string("photo-") + row.part + "_a")))
+        if (auto *photo =
+                dynamic_cast<MoveObj *>(FindObject(kPrefix + std::string("photo-") + row.part + "_a")))
             photo->placedAngle = row.angle;
     HideObject(kBulb, 0);
     HideObject(kFigure, 0);

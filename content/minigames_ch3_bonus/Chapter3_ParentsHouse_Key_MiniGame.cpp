@@ -51,7 +51,7 @@ Chapter3_ParentsHouse_Key_MiniGame::ApplyObj::ApplyObj(Chapter3_ParentsHouse_Key
     : MiniGameApplyObj(owner, true), game(owner) {}
 
 void Chapter3_ParentsHouse_Key_MiniGame::ApplyObj::OnMouseDown(BaseGameObj *, float, float, int button,
-                                                              int clickCount) {
+                                                               int clickCount) {
     if (!IsSingleLeftClick(button, clickCount)) return;
     InventoryPanelBase *panel = game->GetInventoryPanel();
     const std::wstring held = panel ? panel->GetHeldItemId() : std::wstring(L"NOTHING");
@@ -189,7 +189,8 @@ void Chapter3_ParentsHouse_Key_MiniGame::OnDropped(DreamInteractiveObjMG *key) {
 
 void Chapter3_ParentsHouse_Key_MiniGame::OpenBolt(const char *id, bool &open) {
     open = true;
-    if (BaseGameObj *bolt = FindObject(id)) bolt->SlideTo(kEaseLinear, 1.0f, bolt->mX + kBoltTravel, bolt->mY);
+    if (BaseGameObj *bolt = FindObject(id))
+        bolt->SlideTo(kEaseLinear, 1.0f, bolt->mX + kBoltTravel, bolt->mY);
     SetTimer(kTimerBoltMoved, 1.0);
 }
 

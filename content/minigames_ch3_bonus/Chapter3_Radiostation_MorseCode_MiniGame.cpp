@@ -36,7 +36,8 @@ bool DotInserted() {
 
 // ---- UpTextPanel
 
-Chapter3_Radiostation_MorseCode_MiniGame::UpTextPanel::UpTextPanel(Chapter3_Radiostation_MorseCode_MiniGame *owner)
+Chapter3_Radiostation_MorseCode_MiniGame::UpTextPanel::UpTextPanel(
+    Chapter3_Radiostation_MorseCode_MiniGame *owner)
     : BaseGameObj(owner), game(owner) {
     owner->AddToRender(0, this);
     for (int i = 0; i < kLetters; ++i) {
@@ -49,12 +50,13 @@ Chapter3_Radiostation_MorseCode_MiniGame::UpTextPanel::UpTextPanel(Chapter3_Radi
 }
 
 void Chapter3_Radiostation_MorseCode_MiniGame::UpTextPanel::ShowText(const std::string &shownText, float hold,
-                                                                    bool forced) {
+                                                                     bool forced) {
     text = shownText;
     const bool shown = forced || game->lampsPanel->IsEntryCorrect();
     for (size_t i = 0; i < letters.size(); ++i) {
         if (shown && i < text.size()) {
-            letters[i]->SetStaticImageNarrow(FormatString("IMAGE_CH3-Radiostation-MorseCodeMG_%c_f", text[i]));
+            letters[i]->SetStaticImageNarrow(
+                FormatString("IMAGE_CH3-Radiostation-MorseCodeMG_%c_f", text[i]));
             FadeLinear(letters[i], 255, 0.9f);
         } else {
             FadeLinear(letters[i], 0, 0.6f);
@@ -90,7 +92,7 @@ Chapter3_Radiostation_MorseCode_MiniGame::DownLampsPanel::DownLampsPanel(
 }
 
 void Chapter3_Radiostation_MorseCode_MiniGame::DownLampsPanel::AddWord(const std::string &code,
-                                                                      const std::string &word) {
+                                                                       const std::string &word) {
     words.emplace_back(code, word);
 }
 
@@ -107,7 +109,8 @@ void Chapter3_Radiostation_MorseCode_MiniGame::DownLampsPanel::SetWordIndex(int 
     ResetEntry(0.6f);
 }
 
-void Chapter3_Radiostation_MorseCode_MiniGame::DownLampsPanel::SetEntry(const std::string &symbols, float seconds) {
+void Chapter3_Radiostation_MorseCode_MiniGame::DownLampsPanel::SetEntry(const std::string &symbols,
+                                                                        float seconds) {
     entry = symbols;
     RefreshLamps(seconds);
 }
@@ -180,8 +183,8 @@ void Chapter3_Radiostation_MorseCode_MiniGame::DownLampsPanel::Restore() {
 
 // ---- ActionObj
 
-Chapter3_Radiostation_MorseCode_MiniGame::ActionObj::ActionObj(Chapter3_Radiostation_MorseCode_MiniGame *owner,
-                                                               Callback handler, bool look)
+Chapter3_Radiostation_MorseCode_MiniGame::ActionObj::ActionObj(
+    Chapter3_Radiostation_MorseCode_MiniGame *owner, Callback handler, bool look)
     : MiniGameActionObj(owner, std::move(handler)), game(owner), withLook(look) {
     owner->AddToRender(0, this);
 }
@@ -213,7 +216,7 @@ void Chapter3_Radiostation_MorseCode_MiniGame::ActionObj::OnTimer(int timerId) {
 }
 
 void Chapter3_Radiostation_MorseCode_MiniGame::ActionObj::OnMouseDown(BaseGameObj *, float, float, int button,
-                                                                     int clickCount) {
+                                                                      int clickCount) {
     if (!IsSingleLeftClick(button, clickCount) || !mActive || !mCallback) return;
     mScene->SetInputLayer(1);
     OnTimer(0);
@@ -256,7 +259,7 @@ void Chapter3_Radiostation_MorseCode_MiniGame::ApplyObj::Start() {
 }
 
 void Chapter3_Radiostation_MorseCode_MiniGame::ApplyObj::OnMouseDown(BaseGameObj *, float, float, int button,
-                                                                    int clickCount) {
+                                                                     int clickCount) {
     if (!IsSingleLeftClick(button, clickCount)) return;
     InventoryPanelBase *panel = game->GetInventoryPanel();
     const std::wstring held = panel ? panel->GetHeldItemId() : std::wstring(L"NOTHING");
@@ -284,8 +287,8 @@ void Chapter3_Radiostation_MorseCode_MiniGame::ApplyObj::OnMouseDown(BaseGameObj
 
 // ---- Chapter3_Radiostation_MorseCode_MiniGame
 
-Chapter3_Radiostation_MorseCode_MiniGame::Chapter3_Radiostation_MorseCode_MiniGame(QuibApp *app,
-                                                                                   const std::string &parentSceneId)
+Chapter3_Radiostation_MorseCode_MiniGame::Chapter3_Radiostation_MorseCode_MiniGame(
+    QuibApp *app, const std::string &parentSceneId)
     : MiniGameSceneBase(app, parentSceneId, false) {
     resetKey = new ActionObj(
         this,
@@ -305,7 +308,8 @@ Chapter3_Radiostation_MorseCode_MiniGame::Chapter3_Radiostation_MorseCode_MiniGa
             SaveProgress();
         },
         true);
-    enterKey = new ActionObj(this, [this](MiniGameActionObj *) { lampsPanel->CheckEntry(2.0f); }, true);
+    enterKey = new ActionObj(
+        this, [this](MiniGameActionObj *) { lampsPanel->CheckEntry(2.0f); }, true);
     const auto keyer = [this](char symbol, const char *sound) {
         return [this, symbol, sound](MiniGameActionObj *) {
             lampsPanel->AddSymbol(symbol);

@@ -28,10 +28,10 @@ const wchar_t kTakePink[] = L"IS_TAKE_PINK_BATERBLY";
 const wchar_t kTakeBlue[] = L"IS_TAKE_BLUE_BATERBLY";
 
 // The paths, in the order the neighbour lists are filled (the order in which target markers appear).
-const int kPaths[][2] = {{8, 3},  {9, 3},  {9, 7},  {10, 7}, {11, 1}, {12, 1}, {12, 5}, {13, 5},
-                         {1, 11}, {1, 12}, {1, 2},  {1, 4},  {2, 1},  {2, 3},  {3, 8},  {3, 9},
-                         {3, 2},  {3, 4},  {4, 1},  {4, 3},  {4, 5},  {4, 7},  {5, 12}, {5, 13},
-                         {5, 4},  {5, 6},  {6, 5},  {6, 7},  {7, 4},  {7, 6},  {7, 9},  {7, 10}};
+const int kPaths[][2] = {{8, 3},  {9, 3},  {9, 7}, {10, 7}, {11, 1}, {12, 1}, {12, 5}, {13, 5},
+                         {1, 11}, {1, 12}, {1, 2}, {1, 4},  {2, 1},  {2, 3},  {3, 8},  {3, 9},
+                         {3, 2},  {3, 4},  {4, 1}, {4, 3},  {4, 5},  {4, 7},  {5, 12}, {5, 13},
+                         {5, 4},  {5, 6},  {6, 5}, {6, 7},  {7, 4},  {7, 6},  {7, 9},  {7, 10}};
 
 // The end positions: lamp and bolt, the type that lights the lamp, and how far the bolt slides then.
 const struct {
@@ -41,12 +41,18 @@ const struct {
     const char *bolt;
     float offsetX;
 } kEnds[] = {
-    {8, "CH3-Seafront-ButterfliesMG_lamp-right_1", Game::kPink, "CH3-Seafront-ButterfliesMG_bolt-right_1", 100},
-    {9, "CH3-Seafront-ButterfliesMG_lamp-right_2", Game::kPink, "CH3-Seafront-ButterfliesMG_bolt-right_2", 100},
-    {10, "CH3-Seafront-ButterfliesMG_lamp-right_3", Game::kPink, "CH3-Seafront-ButterfliesMG_bolt-right_3", 100},
-    {11, "CH3-Seafront-ButterfliesMG_lamp-left_1", Game::kBlue, "CH3-Seafront-ButterfliesMG_bolt-left_1", -100},
-    {12, "CH3-Seafront-ButterfliesMG_lamp-left_2", Game::kBlue, "CH3-Seafront-ButterfliesMG_bolt-left_2", -100},
-    {13, "CH3-Seafront-ButterfliesMG_lamp-left_3", Game::kBlue, "CH3-Seafront-ButterfliesMG_bolt-left_3", -100},
+    {8, "CH3-Seafront-ButterfliesMG_lamp-right_1", Game::kPink, "CH3-Seafront-ButterfliesMG_bolt-right_1",
+     100},
+    {9, "CH3-Seafront-ButterfliesMG_lamp-right_2", Game::kPink, "CH3-Seafront-ButterfliesMG_bolt-right_2",
+     100},
+    {10, "CH3-Seafront-ButterfliesMG_lamp-right_3", Game::kPink, "CH3-Seafront-ButterfliesMG_bolt-right_3",
+     100},
+    {11, "CH3-Seafront-ButterfliesMG_lamp-left_1", Game::kBlue, "CH3-Seafront-ButterfliesMG_bolt-left_1",
+     -100},
+    {12, "CH3-Seafront-ButterfliesMG_lamp-left_2", Game::kBlue, "CH3-Seafront-ButterfliesMG_bolt-left_2",
+     -100},
+    {13, "CH3-Seafront-ButterfliesMG_lamp-left_3", Game::kBlue, "CH3-Seafront-ButterfliesMG_bolt-left_3",
+     -100},
 };
 
 Sprite *MakeSprite(QuibScene *scene, int layer, float x, float y, float width, float height) {
@@ -395,7 +401,8 @@ void Game::Init() {
         if (node && neighbour) node->AddNeighbour(neighbour);
     }
     for (const auto &end : kEnds)
-        if (BaterflyNode *node = FindNode(end.position)) node->SetBolt(FindAnimSprite(end.bolt), end.offsetX, 0);
+        if (BaterflyNode *node = FindNode(end.position))
+            node->SetBolt(FindAnimSprite(end.bolt), end.offsetX, 0);
     for (int position = 8; position <= 13; ++position) {
         const bool right = position <= 10;
         solvedLayout[position] = right ? kPink : kBlue;
@@ -414,7 +421,8 @@ void Game::Init() {
         }
         break;
     case kStateInPlay:
-        if (!GetSceneVarBool(L"firstIteration", false) && Profile::GetInstance()->GetSaveSlot() == kReplaySlot) {
+        if (!GetSceneVarBool(L"firstIteration", false) &&
+            Profile::GetInstance()->GetSaveSlot() == kReplaySlot) {
             // The bonus menu's replay places both butterflies of the inventory for the player.
             if (BaterflyNode *node = FindNode(8)) node->SetType(kBlue, 0);
             if (BaterflyNode *node = FindNode(11)) node->SetType(kPink, 0);

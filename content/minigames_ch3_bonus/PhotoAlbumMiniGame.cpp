@@ -182,7 +182,8 @@ std::nullptr_t PhotoAlbumMiniGame::RefuseRecord(const std::string &id) const {
     return nullptr;
 }
 
-PhotoAlbumMiniGame::MoveObj *PhotoAlbumMiniGame::BindPhoto(const std::string &id, const SceneObjectRecord &record) {
+PhotoAlbumMiniGame::MoveObj *PhotoAlbumMiniGame::BindPhoto(const std::string &id,
+                                                           const SceneObjectRecord &record) {
     const int number = PhotoNumberOf(id);
     const int index = IndexOfNumber(number);
     MoveObj *photo = index >= 0 && !bound[size_t(index)] ? photos[size_t(index)] : nullptr;

@@ -49,8 +49,8 @@ TEST(MiniGameHelpers, NumbersReadFromTheNameEnd) {
         int index;
     };
     const Case twoDigits[] = {
-        {"photo-07_a", 6}, {"album_10_f", 9}, {"album_00_f", -1}, {"photo-xy_a", -1},
-        {"photo-4x_a", -1}, {"7_a", -1}, {"", -1}, {"44_a", 43},
+        {"photo-07_a", 6},  {"album_10_f", 9}, {"album_00_f", -1}, {"photo-xy_a", -1},
+        {"photo-4x_a", -1}, {"7_a", -1},       {"", -1},           {"44_a", 43},
     };
     for (const Case &c : twoDigits)
         EXPECT_EQ(Mire::GetTwoDigitIndexFromName(c.name), c.index) << c.name;

@@ -12,10 +12,6 @@ int SceneInt(const SceneKit::Kit &kit, const std::string &sceneId, const std::st
     return kit.GameVarInt(sceneId + "_" + key, defaultValue);
 }
 
-bool SceneBool(const SceneKit::Kit &, const std::string &sceneId, const std::string &key) {
-    return ContentKit::SceneFlag(sceneId, key);
-}
-
 bool EnterThroughHall(SceneKit::Kit &kit, const std::string &sceneId) {
     if (!kit.EnterScene("PH_MiniGames")) return false;
     kit.Step(50);
@@ -60,7 +56,8 @@ bool ClickBackCatcher(SceneKit::Kit &kit) {
     Mire::HoGameScene *scene = kit.Scene();
     Mire::BaseGameObj *back = scene ? scene->GetBackCatcher() : nullptr;
     if (!back) return false;
-    const Mire::Vec2 at = scene->ViewToScreen(back->mX, back->mY - back->mHalfHeight + 8, back->mGuiLayer != 0);
+    const Mire::Vec2 at =
+        scene->ViewToScreen(back->mX, back->mY - back->mHalfHeight + 8, back->mGuiLayer != 0);
     kit.ClickAt(int(at.x + 0.5f), int(at.y + 0.5f));
     return true;
 }

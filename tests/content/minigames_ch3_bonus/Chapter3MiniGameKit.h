@@ -15,9 +15,9 @@ class BaseGameObj;
 
 namespace Chapter3MiniGameKit {
 
-// A game variable of the game's own scope ("<scene>_<key>").
-int SceneInt(const SceneKit::Kit &kit, const std::string &sceneId, const std::string &key, int defaultValue = -1);
-bool SceneBool(const SceneKit::Kit &kit, const std::string &sceneId, const std::string &key);
+// An integer game variable of the game's own scope ("<scene>_<key>").
+int SceneInt(const SceneKit::Kit &kit, const std::string &sceneId, const std::string &key,
+             int defaultValue = -1);
 
 // Enters the hall of mini-games and clicks the game's door there; false when the game is not on screen
 // afterwards.

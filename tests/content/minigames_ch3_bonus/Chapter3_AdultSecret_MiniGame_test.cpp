@@ -22,7 +22,6 @@
 
 namespace {
 
-using Mire::Chapter3_AdultSecret_MiniGame;
 using Photo = Mire::PhotoAlbumMiniGame::MoveObj;
 namespace Kit3 = Chapter3MiniGameKit;
 
@@ -38,11 +37,14 @@ const struct {
     const char *part;
     float angle;
 } kPhotos[] = {
-    {11, "1-inhibitor11", 29.11f},          {12, "1-tiny-spiders12", -16.26f},     {13, "1-poison13", -15.36f},
-    {14, "1-pharmacist14", -15.53f},        {21, "2-entomologist21", -15.63f},     {22, "2-spiders22", 17.58f},
-    {23, "2-dead-spider23", 117.86f},       {24, "2-deadman24", 28.89f},           {31, "3-wedding31", 43.69f},
-    {32, "3-destroyer-machine32", -17.35f}, {33, "3-santos-killing33", 72.51f},    {34, "3-machine34", -1.69f},
-    {41, "4-fake-butterfly41", 13.8f},      {42, "4-fake-strange-man42", -27.72f}, {43, "4-fake-window43", -1.99f},
+    {11, "1-inhibitor11", 29.11f},      {12, "1-tiny-spiders12", -16.26f},
+    {13, "1-poison13", -15.36f},        {14, "1-pharmacist14", -15.53f},
+    {21, "2-entomologist21", -15.63f},  {22, "2-spiders22", 17.58f},
+    {23, "2-dead-spider23", 117.86f},   {24, "2-deadman24", 28.89f},
+    {31, "3-wedding31", 43.69f},        {32, "3-destroyer-machine32", -17.35f},
+    {33, "3-santos-killing33", 72.51f}, {34, "3-machine34", -1.69f},
+    {41, "4-fake-butterfly41", 13.8f},  {42, "4-fake-strange-man42", -27.72f},
+    {43, "4-fake-window43", -1.99f},
 };
 
 std::string PhotoId(int number) {
@@ -66,12 +68,14 @@ std::string Corners(int page) {
     return std::string(kScene) + "_photo-" + std::to_string(page) + "-corners-patch_f";
 }
 
-class AdultSecret : public ContentKit::SceneFixture<Chapter3_AdultSecret_MiniGame> {
+class Chapter3_AdultSecret_MiniGame : public ContentKit::SceneFixture<Mire::Chapter3_AdultSecret_MiniGame> {
 protected:
-    AdultSecret() : SceneFixture(kScene) {}
+    Chapter3_AdultSecret_MiniGame() : SceneFixture(kScene) {}
     void TearDown() override { Mire::SwitchSaveSlot(0); }
 
-    int Var(const std::string &key, int defaultValue = -1) { return Kit3::SceneInt(kit, kScene, key, defaultValue); }
+    int Var(const std::string &key, int defaultValue = -1) {
+        return Kit3::SceneInt(kit, kScene, key, defaultValue);
+    }
     Photo *PhotoOf(int number) { return Scene()->FindPhoto(number); }
     Mire::PhotoAlbumMiniGame::MouseCatchObj *Slot(int number) {
         return dynamic_cast<Mire::PhotoAlbumMiniGame::MouseCatchObj *>(kit.Object(SlotId(number)));
@@ -130,8 +134,9 @@ protected:
     }
 };
 
-TEST_F(AdultSecret, SceneFolderHoldsEveryIdTheScriptNames) {
-    std::vector<std::string> ids = {kCorner, "BOOK_TRIMM", kBulb, kFigure, std::string(kScene) + "_button-reset_f"};
+TEST_F(Chapter3_AdultSecret_MiniGame, SceneFolderHoldsEveryIdTheScriptNames) {
+    std::vector<std::string> ids = {kCorner, "BOOK_TRIMM", kBulb, kFigure,
+                                    std::string(kScene) + "_button-reset_f"};
     for (int page = 1; page <= 3; ++page) {
         ids.push_back(Paper(page));
         ids.push_back(Corners(page));
@@ -166,7 +171,7 @@ TEST_F(AdultSecret, SceneFolderHoldsEveryIdTheScriptNames) {
 
 // The first visit starts the album at once on its first page; four photos in their corners let the page
 // turn; the third page plays the movie, after which the two pick-ups solve the game.
-TEST_F(AdultSecret, PagesFilledAndTurnedPlayTheMovieAndThePickUpsSolveIt) {
+TEST_F(Chapter3_AdultSecret_MiniGame, PagesFilledAndTurnedPlayTheMovieAndThePickUpsSolveIt) {
     EXPECT_EQ(Var("GAME_STATE"), 0);
     EXPECT_EQ(kit.SfxPlays("misc/minigame_win"), 0);
     EXPECT_FALSE(Scene()->GetCorner()->IsMouseActive());
@@ -264,7 +269,7 @@ TEST_F(AdultSecret, PagesFilledAndTurnedPlayTheMovieAndThePickUpsSolveIt) {
 // Any photo fits any empty slot, so a decoy keeps the page from completing until it is taken out again;
 // a photo carried onto an occupied slot stays in the hand; the reset sends the open page's photos and the
 // decoys home and leaves the earlier pages alone.
-TEST_F(AdultSecret, ADecoyBlocksThePageAndTheResetClearsIt) {
+TEST_F(Chapter3_AdultSecret_MiniGame, ADecoyBlocksThePageAndTheResetClearsIt) {
     FillPage(1);
     TurnPage();
     PutInto(41, 21);
@@ -323,7 +328,7 @@ TEST_F(AdultSecret, ADecoyBlocksThePageAndTheResetClearsIt) {
 
 // The skip plays the movie at once with the decoys sent home; the state passes 3 and rests at 4, and the
 // next visit shows the cleared album with the pick-ups.
-TEST_F(AdultSecret, SkipPlaysTheMovieAndTheNextVisitShowsThePickUps) {
+TEST_F(Chapter3_AdultSecret_MiniGame, SkipPlaysTheMovieAndTheNextVisitShowsThePickUps) {
     PutInto(11, 11);
     PutInto(42, 12);
     MiniGameTestKit::PressSkipButton(kit, Scene());
@@ -353,7 +358,8 @@ TEST_F(AdultSecret, SkipPlaysTheMovieAndTheNextVisitShowsThePickUps) {
         }
     }
     ASSERT_TRUE(kit.Click(kFigure));
-    ASSERT_TRUE(kit.StepUntil([&] { return kit.Inventory()->IsIdle() && Scene()->GetInputLayer() == 0; }, 800));
+    ASSERT_TRUE(
+        kit.StepUntil([&] { return kit.Inventory()->IsIdle() && Scene()->GetInputLayer() == 0; }, 800));
     ASSERT_TRUE(kit.Click(kBulb));
     kit.Step();
     EXPECT_EQ(Var("GAME_STATE"), 1);
@@ -362,7 +368,7 @@ TEST_F(AdultSecret, SkipPlaysTheMovieAndTheNextVisitShowsThePickUps) {
 
 // Left after one pick-up, the album shows only the other one on the next visit: taking it solves the
 // game, and the first item is not given a second time.
-TEST_F(AdultSecret, ASecondVisitShowsOnlyThePickUpNotTaken) {
+TEST_F(Chapter3_AdultSecret_MiniGame, ASecondVisitShowsOnlyThePickUpNotTaken) {
     MiniGameTestKit::PressSkipButton(kit, Scene());
     WatchMovie();
     ASSERT_TRUE(kit.Click(kBulb));
@@ -385,7 +391,7 @@ TEST_F(AdultSecret, ASecondVisitShowsOnlyThePickUpNotTaken) {
 
 // A game left half played comes back from its variables alone: the page, the photos in their slots at
 // their angles (in their own slot a layer of their own), and the photo left on the pointer back home.
-TEST_F(AdultSecret, LeftHalfPlayedComesBackFromTheProfile) {
+TEST_F(Chapter3_AdultSecret_MiniGame, LeftHalfPlayedComesBackFromTheProfile) {
     PutInto(11, 11);
     PutInto(13, 12);
     Carry(14);
@@ -418,7 +424,7 @@ TEST_F(AdultSecret, LeftHalfPlayedComesBackFromTheProfile) {
 
 // Replayed from the bonus menu (save slot 3), the finished album keeps its state and leaves for the menu
 // 0.2 s after the movie, without its pick-ups.
-TEST_F(AdultSecret, ReplayFromTheBonusMenuLeavesAfterTheMovie) {
+TEST_F(Chapter3_AdultSecret_MiniGame, ReplayFromTheBonusMenuLeavesAfterTheMovie) {
     ASSERT_TRUE(Kit3::ReplayFromBonusMenu(kit, 3, kScene));
     EXPECT_EQ(Scene()->GetGameState(), 0);
     FinishAlbum();
@@ -435,7 +441,7 @@ TEST_F(AdultSecret, ReplayFromTheBonusMenuLeavesAfterTheMovie) {
 }
 
 // The hall of mini-games leads in; the scene's own way back leads to the cave entrance.
-TEST_F(AdultSecret, TheHallLeadsInAndTheWayBackToTheCave) {
+TEST_F(Chapter3_AdultSecret_MiniGame, TheHallLeadsInAndTheWayBackToTheCave) {
     ASSERT_TRUE(Kit3::EnterThroughHall(kit, kScene));
     ASSERT_NE(Scene(), nullptr);
     ASSERT_TRUE(Kit3::ClickBackCatcher(kit));
@@ -444,7 +450,7 @@ TEST_F(AdultSecret, TheHallLeadsInAndTheWayBackToTheCave) {
 
 // Two digits that name none of the fifteen photos ("…44_a", letters) leave the record a plain picture of
 // its own; the photo its index would reach past the list is never bound to it.
-TEST(PhotoAlbumRecords, RecordsNamingNoPhotoStayPlainPictures) {
+TEST(PhotoAlbumMiniGame, RecordsNamingNoPhotoStayPlainPictures) {
     ContentKit::RegisterScenes();
     const std::string dir = MireTest::MakeTempDir("albumrecords");
     const auto photo = [](const std::string &id, int x) {
@@ -458,7 +464,8 @@ TEST(PhotoAlbumRecords, RecordsNamingNoPhotoStayPlainPictures) {
                              photo(cave + "4-fake-extra44_a", 200) + photo(cave + "1-smudgedx1_a", 300) +
                              photo(cave + "1-torn10_a", 400) + "scene CH3-MorganaChildroom-albumMG\n" +
                              "picture PHOTO 80 60 #808080 Photo\n" + photo(album + "53_a", 100) +
-                             photo(album + "54_a", 200) + photo(album + "54_o", 300) + photo(album + "14_a", 400);
+                             photo(album + "54_a", 200) + photo(album + "54_o", 300) +
+                             photo(album + "14_a", 400);
     ASSERT_TRUE(MireTest::WriteFileBytes(dir + "/world.txt", text));
     std::string error;
     ASSERT_TRUE(SceneKit::Kit::MakeTree(dir + "/world.txt", dir, error)) << error;
@@ -467,7 +474,7 @@ TEST(PhotoAlbumRecords, RecordsNamingNoPhotoStayPlainPictures) {
 
     ASSERT_TRUE(kit.EnterScene(kScene));
     kit.Step(5);
-    auto *cache = dynamic_cast<Chapter3_AdultSecret_MiniGame *>(kit.Scene());
+    auto *cache = dynamic_cast<Mire::Chapter3_AdultSecret_MiniGame *>(kit.Scene());
     ASSERT_NE(cache, nullptr);
     EXPECT_EQ(kit.Object(cave + "1-inhibitor11_a"), cache->FindPhoto(11));
     for (const char *refused : {"4-fake-extra44_a", "1-smudgedx1_a", "1-torn10_a"}) {

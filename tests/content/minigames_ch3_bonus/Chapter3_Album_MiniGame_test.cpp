@@ -16,7 +16,6 @@
 
 namespace {
 
-using Mire::Chapter3_Album_MiniGame;
 using Photo = Mire::PhotoAlbumMiniGame::MoveObj;
 using Slot = Mire::PhotoAlbumMiniGame::MouseCatchObj;
 namespace Kit3 = Chapter3MiniGameKit;
@@ -49,12 +48,14 @@ std::string SlotId(int number) {
     return std::string(kScene) + "_picture-album-" + std::to_string(number) + "_f";
 }
 
-class Album : public ContentKit::SceneFixture<Chapter3_Album_MiniGame> {
+class Chapter3_Album_MiniGame : public ContentKit::SceneFixture<Mire::Chapter3_Album_MiniGame> {
 protected:
-    Album() : SceneFixture(kScene) {}
+    Chapter3_Album_MiniGame() : SceneFixture(kScene) {}
     void TearDown() override { Mire::SwitchSaveSlot(0); }
 
-    int Var(const std::string &key, int defaultValue = -1) { return Kit3::SceneInt(kit, kScene, key, defaultValue); }
+    int Var(const std::string &key, int defaultValue = -1) {
+        return Kit3::SceneInt(kit, kScene, key, defaultValue);
+    }
     Photo *PhotoOf(int number) { return Scene()->FindPhoto(number); }
     Slot *SlotOf(int number) { return dynamic_cast<Slot *>(kit.Object(SlotId(number))); }
     bool Arrived() { return Scene()->GetInputLayer() == 0; }
@@ -101,11 +102,21 @@ protected:
     bool SealTakesClicks() { return kit.Object(kSeal)->IsMouseActive(); }
 };
 
-TEST_F(Album, SceneFolderHoldsEveryIdTheScriptNames) {
-    std::vector<std::string> ids = {kFacePatch,    kBoxCover, kClosedAlbum,          kCorner,
-                                    kReset,        kResetPressed, kResetLight,       kCover,
-                                    kSeal,         "CATHCER_CLICK_BOX", "CATHCER_CLICK_ALBUM", "TEXT_1",
-                                    "TEXT_2",      "TEXT_3"};
+TEST_F(Chapter3_Album_MiniGame, SceneFolderHoldsEveryIdTheScriptNames) {
+    std::vector<std::string> ids = {kFacePatch,
+                                    kBoxCover,
+                                    kClosedAlbum,
+                                    kCorner,
+                                    kReset,
+                                    kResetPressed,
+                                    kResetLight,
+                                    kCover,
+                                    kSeal,
+                                    "CATHCER_CLICK_BOX",
+                                    "CATHCER_CLICK_ALBUM",
+                                    "TEXT_1",
+                                    "TEXT_2",
+                                    "TEXT_3"};
     for (const char *page : kPages)
         ids.push_back(page);
     for (int number : kNumbers) {
@@ -138,7 +149,7 @@ TEST_F(Album, SceneFolderHoldsEveryIdTheScriptNames) {
 
 // Until the face is put in, every click on the play area answers with a remark; the face starts the game
 // without the win sound.
-TEST_F(Album, TheFaceStartsTheGame) {
+TEST_F(Chapter3_Album_MiniGame, TheFaceStartsTheGame) {
     EXPECT_EQ(Var("GAME_STATE"), 2);
     EXPECT_EQ(ContentKit::Alpha(kit, kFacePatch), 255);
     ASSERT_NE(Scene()->GetApplyObj(), nullptr);
@@ -172,7 +183,7 @@ TEST_F(Album, TheFaceStartsTheGame) {
 // The album opened before the box has its first page's slots ready but nothing to put in; four full pages
 // open the cover on the seal (the turn-page sound plays on every refresh of pages 2 to 4), and the seal
 // solves the game.
-TEST_F(Album, FourPagesOpenTheCoverAndTheSealSolvesIt) {
+TEST_F(Chapter3_Album_MiniGame, FourPagesOpenTheCoverAndTheSealSolvesIt) {
     PutFaceIn();
     ASSERT_TRUE(kit.Click("CATHCER_CLICK_ALBUM"));
     kit.Step(40);
@@ -258,7 +269,7 @@ TEST_F(Album, FourPagesOpenTheCoverAndTheSealSolvesIt) {
 // A decoy in a slot keeps the page from completing; a carried photo clicked again flies back into the
 // box; the reset on page 2 sends the photos of page 2 and later (the decoys too) back into the box and
 // empties slots 21 to 23, while page 1 keeps its photos.
-TEST_F(Album, ADecoyBlocksThePageAndTheResetEmptiesIt) {
+TEST_F(Chapter3_Album_MiniGame, ADecoyBlocksThePageAndTheResetEmptiesIt) {
     PutFaceIn();
     OpenBoxAndAlbum();
     FillPage(1);
@@ -300,7 +311,7 @@ TEST_F(Album, ADecoyBlocksThePageAndTheResetEmptiesIt) {
 
 // The skip fills the album at once (page 4's photos slide in), opens the cover and stores 3, then 4; the
 // next visit shows the open cover with the seal ready.
-TEST_F(Album, SkipFillsTheAlbumAndTheNextVisitShowsTheSeal) {
+TEST_F(Chapter3_Album_MiniGame, SkipFillsTheAlbumAndTheNextVisitShowsTheSeal) {
     PutFaceIn();
     OpenBoxAndAlbum();
     PutInto(11, 11);
@@ -344,7 +355,7 @@ TEST_F(Album, SkipFillsTheAlbumAndTheNextVisitShowsTheSeal) {
 
 // Left half played, the album comes back open on its page with the photos in their slots; the photo left
 // on the pointer is back in the box.
-TEST_F(Album, LeftHalfPlayedComesBackFromTheProfile) {
+TEST_F(Chapter3_Album_MiniGame, LeftHalfPlayedComesBackFromTheProfile) {
     PutFaceIn();
     OpenBoxAndAlbum();
     FillPage(1);
@@ -383,7 +394,7 @@ TEST_F(Album, LeftHalfPlayedComesBackFromTheProfile) {
 
 // Replayed from the bonus menu (save slot 3, state 0), the album keeps its state when full and leaves for
 // the menu 0.2 s after the cover starts to open.
-TEST_F(Album, ReplayFromTheBonusMenuLeavesAsTheCoverOpens) {
+TEST_F(Chapter3_Album_MiniGame, ReplayFromTheBonusMenuLeavesAsTheCoverOpens) {
     ASSERT_TRUE(Kit3::ReplayFromBonusMenu(kit, 4, kScene));
     EXPECT_EQ(Scene()->GetGameState(), 0);
     EXPECT_EQ(Scene()->GetApplyObj(), nullptr);
@@ -408,7 +419,7 @@ TEST_F(Album, ReplayFromTheBonusMenuLeavesAsTheCoverOpens) {
 }
 
 // The hall of mini-games leads in; the scene's own way back leads to Morgana's child room.
-TEST_F(Album, TheHallLeadsInAndTheWayBackToTheChildRoom) {
+TEST_F(Chapter3_Album_MiniGame, TheHallLeadsInAndTheWayBackToTheChildRoom) {
     ASSERT_TRUE(Kit3::EnterThroughHall(kit, kScene));
     ASSERT_NE(Scene(), nullptr);
     ASSERT_TRUE(Kit3::ClickBackCatcher(kit));

@@ -15,7 +15,6 @@
 
 namespace {
 
-using Mire::Chapter3_ParentsHouse_Key_MiniGame;
 namespace Kit3 = Chapter3MiniGameKit;
 
 const char kScene[] = "CH3-ParentsHouse-KeyMG";
@@ -43,9 +42,10 @@ std::string Cogwheel(int n) {
     return std::string(kScene) + "_cogwheel-" + std::to_string(n) + "_f";
 }
 
-class KeyLock : public ContentKit::SceneFixture<Chapter3_ParentsHouse_Key_MiniGame> {
+class Chapter3_ParentsHouse_Key_MiniGame
+    : public ContentKit::SceneFixture<Mire::Chapter3_ParentsHouse_Key_MiniGame> {
 protected:
-    KeyLock() : SceneFixture(kScene) {}
+    Chapter3_ParentsHouse_Key_MiniGame() : SceneFixture(kScene) {}
     void TearDown() override { Mire::SwitchSaveSlot(0); }
 
     int State() { return Kit3::SceneInt(kit, kScene, "GAME_STATE"); }
@@ -74,8 +74,9 @@ protected:
     }
 };
 
-TEST_F(KeyLock, SceneFolderHoldsEveryIdTheScriptNames) {
-    std::vector<std::string> ids = {kTopBolt, kLowerBolt, "Zamok_100_f", "CH3-ParentsHouse-KeyMG_button-reset-light_f",
+TEST_F(Chapter3_ParentsHouse_Key_MiniGame, SceneFolderHoldsEveryIdTheScriptNames) {
+    std::vector<std::string> ids = {kTopBolt, kLowerBolt, "Zamok_100_f",
+                                    "CH3-ParentsHouse-KeyMG_button-reset-light_f",
                                     "CH3-ParentsHouse-KeyMG_button-reset-not-push_f"};
     for (int n = 1; n <= 10; ++n)
         for (const std::string &id : {Keyhole(n), Standing(n), Turned(n), Cogwheel(n)})
@@ -101,7 +102,7 @@ TEST_F(KeyLock, SceneFolderHoldsEveryIdTheScriptNames) {
 
 // The lock waits for the bunch of keys: an empty hand and a wrong item get their remarks; the keys strew
 // the fifteen keys and start the game without the win sound.
-TEST_F(KeyLock, TheBunchOfKeysStartsTheGame) {
+TEST_F(Chapter3_ParentsHouse_Key_MiniGame, TheBunchOfKeysStartsTheGame) {
     EXPECT_EQ(State(), 2);
     EXPECT_FALSE(Saved(0));
     kit.remarks.clear();
@@ -130,7 +131,7 @@ TEST_F(KeyLock, TheBunchOfKeysStartsTheGame) {
 // A key in its keyhole: it stands there, turns 0.6 s later while its cogwheel turns for 1.5 s, and the
 // lock takes clicks again 2.1 s after the drop. Keys 1 to 5 open the top bolt, 6 to 10 the lower one; the
 // second bolt wins the lock a second after it starts, and the scene leaves 1.5 s later.
-TEST_F(KeyLock, KeysInTheirKeyholesOpenTheBoltsAndTheLock) {
+TEST_F(Chapter3_ParentsHouse_Key_MiniGame, KeysInTheirKeyholesOpenTheBoltsAndTheLock) {
     PutKeysIn();
     Drop(3, Keyhole(3));
     EXPECT_EQ(kit.SfxPlays("CH3-ParentsHouse/key_take"), 1);
@@ -188,7 +189,7 @@ TEST_F(KeyLock, KeysInTheirKeyholesOpenTheBoltsAndTheLock) {
 
 // Clicked down anywhere but on its own keyhole a key wobbles home; a decoy dropped on the blind keyhole,
 // its drop target, is refused the same way: no flag, no sound, nothing turns.
-TEST_F(KeyLock, AWrongKeyholeAndTheBlindOneSendTheKeyHome) {
+TEST_F(Chapter3_ParentsHouse_Key_MiniGame, AWrongKeyholeAndTheBlindOneSendTheKeyHome) {
     PutKeysIn();
     const struct {
         int key;
@@ -222,7 +223,7 @@ TEST_F(KeyLock, AWrongKeyholeAndTheBlindOneSendTheKeyHome) {
 
 // The reset after keys are in sends every key home, clears keyholes and cogwheels, pulls the open bolt back
 // and saves every flag as false.
-TEST_F(KeyLock, TheResetPullsTheBoltBack) {
+TEST_F(Chapter3_ParentsHouse_Key_MiniGame, TheResetPullsTheBoltBack) {
     PutKeysIn();
     const float topX = X(kTopBolt);
     for (int k : {1, 2, 3, 4, 5, 6})
@@ -253,7 +254,7 @@ TEST_F(KeyLock, TheResetPullsTheBoltBack) {
 
 // Entered again with keys 1 to 5 saved as in, the lock shows them turned, their cogwheels at 60 degrees and
 // the top bolt open, at once and without a sound.
-TEST_F(KeyLock, ReenteredWithFiveKeysIn) {
+TEST_F(Chapter3_ParentsHouse_Key_MiniGame, ReenteredWithFiveKeysIn) {
     PutKeysIn();
     const float topX = X(kTopBolt);
     for (int k = 1; k <= 5; ++k)
@@ -281,7 +282,7 @@ TEST_F(KeyLock, ReenteredWithFiveKeysIn) {
 
 // The skip stores the lock as solved at once, puts every missing key in with its sound, opens both bolts
 // 2.1 s later and leaves 4.6 s after the skip.
-TEST_F(KeyLock, SkipPutsTheMissingKeysInAndLeaves) {
+TEST_F(Chapter3_ParentsHouse_Key_MiniGame, SkipPutsTheMissingKeysInAndLeaves) {
     PutKeysIn();
     Insert(2);
     Insert(7);
@@ -302,7 +303,7 @@ TEST_F(KeyLock, SkipPutsTheMissingKeysInAndLeaves) {
 
 // Replayed from the bonus menu (save slot 3, state 0) the keys lie ready; skipped there, the lock leaves
 // for the menu.
-TEST_F(KeyLock, ReplayFromTheBonusMenu) {
+TEST_F(Chapter3_ParentsHouse_Key_MiniGame, ReplayFromTheBonusMenu) {
     ASSERT_TRUE(Kit3::ReplayFromBonusMenu(kit, 6, kScene));
     EXPECT_EQ(Scene()->GetGameState(), 0);
     EXPECT_EQ(Scene()->GetApplyObj(), nullptr);
@@ -317,7 +318,7 @@ TEST_F(KeyLock, ReplayFromTheBonusMenu) {
 }
 
 // The hall of mini-games leads in; the scene's own way back leads to the parents' house.
-TEST_F(KeyLock, TheHallLeadsInAndTheWayBackToTheHouse) {
+TEST_F(Chapter3_ParentsHouse_Key_MiniGame, TheHallLeadsInAndTheWayBackToTheHouse) {
     ASSERT_TRUE(Kit3::EnterThroughHall(kit, kScene));
     ASSERT_NE(Scene(), nullptr);
     ASSERT_TRUE(Kit3::ClickBackCatcher(kit));

@@ -15,7 +15,6 @@
 
 namespace {
 
-using Mire::Chapter3_Radiostation_MorseCode_MiniGame;
 namespace Kit3 = Chapter3MiniGameKit;
 
 const char kScene[] = "CH3-Radiostation-MorseCodeMG";
@@ -32,19 +31,22 @@ const char kNoHint[] = "CH3-radiostation_morse_code-minigame_no_hint";
 const char kInsertButton[] = "CH3-radiostation_morse_code-minigame_insert_button";
 const char kWrongCode[] = "CH3-radiostation_morse_code-minigame_code_no_correct";
 
-class Morse : public ContentKit::SceneFixture<Chapter3_Radiostation_MorseCode_MiniGame> {
+class Chapter3_Radiostation_MorseCode_MiniGame
+    : public ContentKit::SceneFixture<Mire::Chapter3_Radiostation_MorseCode_MiniGame> {
 protected:
-    Morse() : SceneFixture(kScene) {}
+    Chapter3_Radiostation_MorseCode_MiniGame() : SceneFixture(kScene) {}
 
     int State() { return Kit3::SceneInt(kit, kScene, "GAME_STATE"); }
-    Chapter3_Radiostation_MorseCode_MiniGame::DownLampsPanel *Lamps() { return Scene()->GetLampsPanel(); }
+    Mire::Chapter3_Radiostation_MorseCode_MiniGame::DownLampsPanel *Lamps() {
+        return Scene()->GetLampsPanel();
+    }
     // Lit or lighting up.
     static bool Lit(const Mire::BaseGameObj *sprite) {
         return sprite->mFadeTween.active ? sprite->mFadeTween.target == 255 : sprite->mAlpha == 255;
     }
     int LitLamps() {
         int lit = 0;
-        for (int i = 0; i < Chapter3_Radiostation_MorseCode_MiniGame::kLamps; ++i)
+        for (int i = 0; i < Mire::Chapter3_Radiostation_MorseCode_MiniGame::kLamps; ++i)
             if (Lit(Lamps()->GetLamp(i))) ++lit;
         return lit;
     }
@@ -52,10 +54,11 @@ protected:
     // The word the letter plates spell now (the plates lit or lighting up).
     std::string Spelt() {
         std::string word;
-        for (int i = 0; i < Chapter3_Radiostation_MorseCode_MiniGame::kLetters; ++i) {
+        for (int i = 0; i < Mire::Chapter3_Radiostation_MorseCode_MiniGame::kLetters; ++i) {
             Mire::AnimSprite *letter = Scene()->GetLettersPanel()->GetLetter(i);
             const bool lit = Lit(letter);
-            const std::wstring &image = letter->GetAnimationId().empty() ? letter->GetImageId() : letter->GetAnimationId();
+            const std::wstring &image =
+                letter->GetAnimationId().empty() ? letter->GetImageId() : letter->GetAnimationId();
             if (lit && image.size() > 3) word += char(image[image.size() - 3]);
         }
         return word;
@@ -83,11 +86,12 @@ protected:
     }
 };
 
-TEST_F(Morse, SceneFolderHoldsEveryIdTheScriptNames) {
-    EXPECT_EQ(SceneKit::Kit::MissingObjectIds(kScene, "", {kPatchLeft, kPatchRight, kReset, kBack, kEnter, kDot, kDash}),
+TEST_F(Chapter3_Radiostation_MorseCode_MiniGame, SceneFolderHoldsEveryIdTheScriptNames) {
+    EXPECT_EQ(SceneKit::Kit::MissingObjectIds(kScene, "",
+                                              {kPatchLeft, kPatchRight, kReset, kBack, kEnter, kDot, kDash}),
               std::vector<std::string>());
     for (const std::string &id : {kReset, kBack, kEnter, kDot, kDash}) {
-        auto *key = dynamic_cast<Chapter3_Radiostation_MorseCode_MiniGame::ActionObj *>(kit.Object(id));
+        auto *key = dynamic_cast<Mire::Chapter3_Radiostation_MorseCode_MiniGame::ActionObj *>(kit.Object(id));
         ASSERT_NE(key, nullptr) << id;
         EXPECT_GT(key->normalWidth, 0) << id;
         EXPECT_FALSE(key->IsMouseActive()) << id;
@@ -101,7 +105,7 @@ TEST_F(Morse, SceneFolderHoldsEveryIdTheScriptNames) {
 
 // The dot key put in before the note is taken: the game waits, and starts by itself on the first visit
 // after the note; with the note taken first, the dot key starts it at once. No win sound either way.
-TEST_F(Morse, TheNoteAndTheDotKeyStartTheGame) {
+TEST_F(Chapter3_Radiostation_MorseCode_MiniGame, TheNoteAndTheDotKeyStartTheGame) {
     EXPECT_EQ(State(), 2);
     EXPECT_EQ(kit.remarks, std::vector<std::string>{kNoHint});
     EXPECT_EQ(Scene()->GetDotKey()->mAlpha, 0);
@@ -134,7 +138,7 @@ TEST_F(Morse, TheNoteAndTheDotKeyStartTheGame) {
     EXPECT_EQ(kit.SfxPlays("misc/minigame_win"), 0);
 }
 
-TEST_F(Morse, TheNoteFirstAndTheDotKeyStartsAtOnce) {
+TEST_F(Chapter3_Radiostation_MorseCode_MiniGame, TheNoteFirstAndTheDotKeyStartsAtOnce) {
     NoteTaken();
     Reenter();
     EXPECT_EQ(kit.remarks.back(), kInsertButton);
@@ -153,7 +157,7 @@ TEST_F(Morse, TheNoteFirstAndTheDotKeyStartsAtOnce) {
 // The three words keyed one after another: each right entry spells its word, makes the next one current
 // 2.0 s later (spelt at 4.0 s, the keys back at 4.5 s); "WASP" counts only as the whole string. After
 // "SPIDER" the game is won and leaves 3.0 s later with the radio station's remark flag set.
-TEST_F(Morse, SosWaspAndSpiderWinTheGame) {
+TEST_F(Chapter3_Radiostation_MorseCode_MiniGame, SosWaspAndSpiderWinTheGame) {
     Start();
     // The word spelt at the start goes out at the first symbol keyed.
     EXPECT_EQ(Spelt(), "SOS");
@@ -204,7 +208,7 @@ TEST_F(Morse, SosWaspAndSpiderWinTheGame) {
 // Wrong entries: seventeen symbols (only sixteen lamps light), a correct prefix, an empty entry. Each is
 // answered with the error sound, the entry emptied and the remark 2.0 s later; the word stays. Erase on an
 // empty entry changes nothing but holds the keys, and a second press while a key holds them is ignored.
-TEST_F(Morse, WrongEntriesAreEmptiedAndTheWordStays) {
+TEST_F(Chapter3_Radiostation_MorseCode_MiniGame, WrongEntriesAreEmptiedAndTheWordStays) {
     Start();
     Key("................-");
     EXPECT_EQ(Lamps()->GetEntry().size(), 17u);
@@ -251,7 +255,7 @@ TEST_F(Morse, WrongEntriesAreEmptiedAndTheWordStays) {
 
 // Left in the middle of "WASP" with three symbols keyed, the game comes back with the three lamps lit at
 // once and "WASP" spelt.
-TEST_F(Morse, LeftMidWordAndTakenUpAgain) {
+TEST_F(Chapter3_Radiostation_MorseCode_MiniGame, LeftMidWordAndTakenUpAgain) {
     Start();
     Key("...---...");
     Press(kEnter);
@@ -269,7 +273,7 @@ TEST_F(Morse, LeftMidWordAndTakenUpAgain) {
 
 // The skip over a wrong entry lights the current word's code and wins 0.7 s later; the scene leaves 3.0 s
 // after that.
-TEST_F(Morse, SkipShowsTheCodeAndWins) {
+TEST_F(Chapter3_Radiostation_MorseCode_MiniGame, SkipShowsTheCodeAndWins) {
     Start();
     Key("-.-");
     MiniGameTestKit::PressSkipButton(kit, Scene());
@@ -286,7 +290,7 @@ TEST_F(Morse, SkipShowsTheCodeAndWins) {
 }
 
 // The hall of mini-games leads in; the scene's own way back leads to the radio station.
-TEST_F(Morse, TheHallLeadsInAndTheWayBackToTheRadioStation) {
+TEST_F(Chapter3_Radiostation_MorseCode_MiniGame, TheHallLeadsInAndTheWayBackToTheRadioStation) {
     ASSERT_TRUE(Kit3::EnterThroughHall(kit, kScene));
     ASSERT_NE(Scene(), nullptr);
     ASSERT_TRUE(Kit3::ClickBackCatcher(kit));

@@ -31,8 +31,9 @@ constexpr int kBlue = 1, kPink = 2;
 
 // The board as its description draws it: position -> neighbours.
 const std::map<int, std::vector<int>> kBoard = {
-    {1, {2, 4, 11, 12}}, {2, {1, 3}}, {3, {2, 4, 8, 9}}, {4, {1, 3, 5, 7}}, {5, {4, 6, 12, 13}},
-    {6, {5, 7}},         {7, {4, 6, 9, 10}}, {8, {3}}, {9, {3, 7}}, {10, {7}}, {11, {1}}, {12, {1, 5}}, {13, {5}}};
+    {1, {2, 4, 11, 12}}, {2, {1, 3}},        {3, {2, 4, 8, 9}}, {4, {1, 3, 5, 7}}, {5, {4, 6, 12, 13}},
+    {6, {5, 7}},         {7, {4, 6, 9, 10}}, {8, {3}},          {9, {3, 7}},       {10, {7}},
+    {11, {1}},           {12, {1, 5}},       {13, {5}}};
 
 using Board = std::array<int, 14>; // index 1..13: 0 empty, 1 blue, 2 pink
 
@@ -76,7 +77,8 @@ std::vector<std::pair<int, int>> SearchMoves(const std::function<bool(const Boar
                 Board next = board;
                 next[size_t(to)] = next[size_t(from)];
                 next[size_t(from)] = 0;
-                if (cameFrom.emplace(next, std::make_pair(board, std::make_pair(from, to))).second) open.push(next);
+                if (cameFrom.emplace(next, std::make_pair(board, std::make_pair(from, to))).second)
+                    open.push(next);
             }
     }
     return {};
@@ -89,16 +91,18 @@ std::vector<std::pair<int, int>> ShortestSolution() {
     });
 }
 
-class Butterflies : public ContentKit::SceneFixture<Game> {
+class Chapter3_Seafront_Butterflies_MiniGame : public ContentKit::SceneFixture<Game> {
 protected:
-    Butterflies() : SceneFixture(kScene) {}
+    Chapter3_Seafront_Butterflies_MiniGame() : SceneFixture(kScene) {}
     void TearDown() override { Mire::SwitchSaveSlot(0); }
 
     int State() { return Kit3::SceneInt(kit, kScene, "GAME_STATE"); }
     Node *At(int position) { return Scene()->FindNode(position); }
     int TypeAt(int position) { return At(position)->GetType(); }
     // The saved colour of a position (the placeholder lists the positions 1 to 13 in order).
-    int Saved(int position) { return Kit3::SceneInt(kit, kScene, "BateflyType_" + std::to_string(position - 1)); }
+    int Saved(int position) {
+        return Kit3::SceneInt(kit, kScene, "BateflyType_" + std::to_string(position - 1));
+    }
 
     void PutIn(const char *item) {
         MiniGameTestKit::GiveItem(kit, item);
@@ -119,7 +123,8 @@ protected:
     // The selected butterfly sent onto the position's marker; waits for the board to take clicks again.
     void MoveOnto(int position) {
         ASSERT_TRUE(Kit3::ClickObject(kit, At(position)->marker)) << position;
-        ASSERT_TRUE(kit.StepUntil([&] { return Scene()->GetInputLayer() == 0 || State() == 1; }, 200)) << position;
+        ASSERT_TRUE(kit.StepUntil([&] { return Scene()->GetInputLayer() == 0 || State() == 1; }, 200))
+            << position;
     }
     void Move(int from, int to) {
         Select(from);
@@ -131,10 +136,11 @@ protected:
             if (TypeAt(p) != 0) colours[p] = TypeAt(p);
         return colours;
     }
-    const std::map<int, int> kStart = {{8, kBlue}, {9, kBlue}, {10, kBlue}, {11, kPink}, {12, kPink}, {13, kPink}};
+    const std::map<int, int> kStart = {{8, kBlue},  {9, kBlue},  {10, kBlue},
+                                       {11, kPink}, {12, kPink}, {13, kPink}};
 };
 
-TEST_F(Butterflies, SceneFolderHoldsEveryIdTheScriptNames) {
+TEST_F(Chapter3_Seafront_Butterflies_MiniGame, SceneFolderHoldsEveryIdTheScriptNames) {
     std::vector<std::string> ids = {"Valve", "CH3-Seafront-ButterfliesMG_final-picture_f"};
     for (int p = 1; p <= 13; ++p)
         ids.push_back((p < 10 ? "MovingPos_0" : "MovingPos_") + std::to_string(p));
@@ -147,7 +153,8 @@ TEST_F(Butterflies, SceneFolderHoldsEveryIdTheScriptNames) {
         ASSERT_NE(At(p), nullptr) << p;
         EXPECT_EQ(At(p)->neighbours.size(), kBoard.at(p).size()) << p;
         for (int n : kBoard.at(p))
-            EXPECT_NE(std::find(At(p)->neighbours.begin(), At(p)->neighbours.end(), At(n)), At(p)->neighbours.end())
+            EXPECT_NE(std::find(At(p)->neighbours.begin(), At(p)->neighbours.end(), At(n)),
+                      At(p)->neighbours.end())
                 << p << "-" << n;
     }
     EXPECT_EQ(kit.Object("Valve"), Scene()->GetValve());
@@ -157,7 +164,7 @@ TEST_F(Butterflies, SceneFolderHoldsEveryIdTheScriptNames) {
 
 // The board waits for its two butterflies: four stand at the start; the pink one placed first is kept
 // over a visit, and the blue one then starts the game.
-TEST_F(Butterflies, TheTwoButterfliesOfTheInventoryStartTheGame) {
+TEST_F(Chapter3_Seafront_Butterflies_MiniGame, TheTwoButterfliesOfTheInventoryStartTheGame) {
     EXPECT_EQ(State(), 2);
     EXPECT_EQ(Colours(), (std::map<int, int>{{9, kBlue}, {10, kBlue}, {12, kPink}, {13, kPink}}));
     EXPECT_EQ(Saved(9), kBlue);
@@ -190,7 +197,7 @@ TEST_F(Butterflies, TheTwoButterfliesOfTheInventoryStartTheGame) {
 
 // From the start the allowed first moves are 8->3, 9->3, 9->7, 10->7, 11->1, 12->1, 12->5 and 13->5:
 // their markers are green, every other marker red. A refused move flies there and back in 1.5 s.
-TEST_F(Butterflies, GreenAndRedMarkersAndARefusedMove) {
+TEST_F(Chapter3_Seafront_Butterflies_MiniGame, GreenAndRedMarkersAndARefusedMove) {
     Start();
     const std::map<int, std::vector<int>> allowed = {{8, {3}},  {9, {3, 7}},  {10, {7}},
                                                      {11, {1}}, {12, {1, 5}}, {13, {5}}};
@@ -228,7 +235,7 @@ TEST_F(Butterflies, GreenAndRedMarkersAndARefusedMove) {
 
 // A shortest solution, found by the search, clicked through: every end position lights its lamp and
 // slides its bolt, and the last arrival wins the game, which leaves 2.0 s later.
-TEST_F(Butterflies, AShortestSolutionWins) {
+TEST_F(Chapter3_Seafront_Butterflies_MiniGame, AShortestSolutionWins) {
     const std::vector<std::pair<int, int>> moves = ShortestSolution();
     ASSERT_EQ(moves.size(), 32u);
     Start();
@@ -266,12 +273,13 @@ TEST_F(Butterflies, AShortestSolutionWins) {
 // A pink butterfly on 8 lights the lamp there and slides its bolt; moved away, the lamp darkens and the
 // bolt slides back. The lever mid-game flies every butterfly away from home, in the order of the board's
 // positions, to the lowest free start place of its colour, and gives back the start board 2.1 s on.
-TEST_F(Butterflies, LampsBoltsAndTheLever) {
+TEST_F(Chapter3_Seafront_Butterflies_MiniGame, LampsBoltsAndTheLever) {
     const std::vector<std::pair<int, int>> moves =
         SearchMoves([](const Board &b) { return b[8] == kPink && Allowed(b, 8, 3); });
     ASSERT_FALSE(moves.empty());
     Start();
-    const std::string lamp = std::string(kScene) + "_lamp-right_1", bolt = std::string(kScene) + "_bolt-right_1";
+    const std::string lamp = std::string(kScene) + "_lamp-right_1",
+                      bolt = std::string(kScene) + "_bolt-right_1";
     const float boltX = kit.Object(bolt)->mX;
     for (const auto &[from, to] : moves)
         Move(from, to);
@@ -291,7 +299,8 @@ TEST_F(Butterflies, LampsBoltsAndTheLever) {
     for (int p = 1; p <= 13; ++p) {
         if (TypeAt(p) == 0 || (kStart.count(p) && kStart.at(p) == TypeAt(p))) continue;
         for (const auto &[position, colour] : kStart)
-            if (colour == TypeAt(p) && std::find(reserved.begin(), reserved.end(), position) == reserved.end()) {
+            if (colour == TypeAt(p) &&
+                std::find(reserved.begin(), reserved.end(), position) == reserved.end()) {
                 reserved.push_back(position);
                 destination[p] = position;
                 break;
@@ -317,7 +326,7 @@ TEST_F(Butterflies, LampsBoltsAndTheLever) {
 
 // The skip flies the butterflies home and wins 2.1 s later; the colours saved are those before the skip,
 // and a later visit shows them for 0.2 s before it leaves.
-TEST_F(Butterflies, SkipFliesThemHomeAndKeepsTheColours) {
+TEST_F(Chapter3_Seafront_Butterflies_MiniGame, SkipFliesThemHomeAndKeepsTheColours) {
     Start();
     Move(9, 3);
     MiniGameTestKit::PressSkipButton(kit, Scene());
@@ -340,7 +349,7 @@ TEST_F(Butterflies, SkipFliesThemHomeAndKeepsTheColours) {
 
 // A damaged saved board (four blue butterflies, a colour that does not exist) loads without a crash: the
 // unknown colour reads as empty, and the lever's flight leaves the fourth blue one where it is.
-TEST_F(Butterflies, ADamagedSavedBoardLoads) {
+TEST_F(Chapter3_Seafront_Butterflies_MiniGame, ADamagedSavedBoardLoads) {
     Start();
     for (const auto &[position, type] : std::vector<std::pair<int, int>>{{4, kBlue}, {2, 7}, {6, -3}})
         kit.SetGameVarInt(std::string(kScene) + "_BateflyType_" + std::to_string(position - 1), type);
@@ -364,7 +373,7 @@ TEST_F(Butterflies, ADamagedSavedBoardLoads) {
 
 // Replayed from the bonus menu (save slot 3, state 0, both item flags set), the first visit shows all six
 // butterflies at the start.
-TEST_F(Butterflies, ReplayFromTheBonusMenuStartsWithAllSix) {
+TEST_F(Chapter3_Seafront_Butterflies_MiniGame, ReplayFromTheBonusMenuStartsWithAllSix) {
     ASSERT_TRUE(Kit3::ReplayFromBonusMenu(kit, 7, kScene));
     EXPECT_EQ(Scene()->GetGameState(), 0);
     EXPECT_EQ(Scene()->GetApplyObj(), nullptr);
@@ -376,7 +385,7 @@ TEST_F(Butterflies, ReplayFromTheBonusMenuStartsWithAllSix) {
 }
 
 // The hall of mini-games leads in; the scene's own way back leads to the seafront.
-TEST_F(Butterflies, TheHallLeadsInAndTheWayBackToTheSeafront) {
+TEST_F(Chapter3_Seafront_Butterflies_MiniGame, TheHallLeadsInAndTheWayBackToTheSeafront) {
     ASSERT_TRUE(Kit3::EnterThroughHall(kit, kScene));
     ASSERT_NE(Scene(), nullptr);
     ASSERT_TRUE(Kit3::ClickBackCatcher(kit));
