@@ -1,6 +1,6 @@
 #include "content/MiniGameHelpers.h"
 
-#include "framework/QuibApp.h"
+#include "content/LocationSteps.h"
 #include "hints/HintSystem.h"
 #include "objects/BaseGameObj.h"
 #include "objects/Easing.h"
@@ -66,9 +66,7 @@ SceneLightMap *CreateLightMapFromDesc(QuibScene *scene, const SceneObjectRecord 
 }
 
 void CompleteHintTask(QuibScene *scene, int number) {
-    QuibApp *app = scene ? scene->GetApp() : nullptr;
-    if (auto *hints = dynamic_cast<HintSystem *>(app ? app->GetHintSystem() : nullptr))
-        hints->CompleteTask(number);
+    if (HintSystem *hints = HintsOf(scene)) hints->CompleteTask(number);
 }
 
 void LeaveThroughBackCatcher(HoGameScene *scene) {
