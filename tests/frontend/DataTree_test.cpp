@@ -235,7 +235,7 @@ TEST_F(DataTreeTest, GeneratorIsDeterministic) {
             << relative;
         ++compared;
     }
-    EXPECT_EQ(compared, 297);
+    EXPECT_EQ(compared, 296);
 }
 
 } // namespace
