@@ -25,7 +25,7 @@ public:
     // A photo: a picture that the player carries with a click and puts into a slot with a second one.
     class MoveObj : public MiniGamePiece {
     public:
-        MoveObj(PhotoAlbumMiniGame *game);
+        explicit MoveObj(PhotoAlbumMiniGame *game);
 
         void OnMoveDone() override;
         void OnMouseDown(BaseGameObj *obj, float x, float y, int button, int clickCount) override;
