@@ -25,6 +25,17 @@ int GetIndexFromNameEnd(const std::string &name, int fromEnd) {
     return GetNumberFromNameEnd(name, fromEnd) - 1;
 }
 
+int GetIndexFromNameEndN(const std::string &name, int fromEnd, int count) {
+    if (count <= 0 || fromEnd < count || size_t(fromEnd) > name.size()) return -1;
+    int number = 0;
+    if (!ParseInt(name.substr(name.size() - size_t(fromEnd), size_t(count)), number)) return -1;
+    return number - 1;
+}
+
+int GetTwoDigitIndexFromName(const std::string &name) {
+    return GetIndexFromNameEndN(name, 4, 2);
+}
+
 float Distance2D(float x1, float y1, float x2, float y2) {
     const float dx = x1 - x2, dy = y1 - y2;
     return std::sqrt(dx * dx + dy * dy);
@@ -102,6 +113,36 @@ void MiniGameGlowPiece::OnMouseLeave(BaseGameObj *) {
 void MiniGamePushButton::SetPressedPicture(BaseGameObj *picture) {
     mPressedPicture = picture;
     if (picture) picture->FadeTo(0, 0, kEaseLinear);
+}
+
+MiniGameResetButton::MiniGameResetButton(QuibScene *scene, const SceneObjectRecord &record,
+                                         std::function<void()> onPress)
+    : MiniGamePiece(scene), mOnPress(std::move(onPress)) {
+    Setup(record.layer, record.pos.x, record.pos.y, record.size.x, record.size.y);
+    SetImageNarrow(record.image);
+    scene->AddToRender(0, this);
+}
+
+void MiniGameResetButton::OnTimer(int) {
+    if (!keepOut) FadeLinear(this, 255, 0.1f);
+}
+
+void MiniGameResetButton::OnMouseDown(BaseGameObj *, float, float, int button, int clickCount) {
+    if (!IsSingleLeftClick(button, clickCount)) return;
+    FadeLinear(this, 0, 0.2f);
+    FadeLinear(lightPicture.Get(), 0, 0.1f);
+    SetTimer(0.25, 0);
+    if (mOnPress) mOnPress();
+}
+
+void MiniGameResetButton::OnMouseEnter(BaseGameObj *) {
+    ShowWorkCursor(mScene);
+    FadeLinear(lightPicture.Get(), 255, 0.2f);
+}
+
+void MiniGameResetButton::OnMouseLeave(BaseGameObj *) {
+    ShowArrowCursor(mScene);
+    FadeLinear(lightPicture.Get(), 0, 0.2f);
 }
 
 MiniGameActionObj::MiniGameActionObj(QuibScene *scene, Callback callback)

@@ -25,6 +25,11 @@ struct SceneObjectRecord;
 int GetNumberFromNameEnd(const std::string &name, int fromEnd);
 // GetNumberFromNameEnd minus 1: the zero-based index that a one-based digit in a name stands for.
 int GetIndexFromNameEnd(const std::string &name, int fromEnd);
+// The `count` characters that start `fromEnd` characters before the end of the name, read as a number,
+// minus 1; -1 when they are no number or the name is too short for them.
+int GetIndexFromNameEndN(const std::string &name, int fromEnd, int count);
+// The two characters before the last two, read as a number, minus 1 ("…07_a" gives 6).
+int GetTwoDigitIndexFromName(const std::string &name);
 
 float Distance2D(float x1, float y1, float x2, float y2);
 // Even-odd crossing test with half-open edges: of an axis-aligned rectangle the edges with the smaller x
@@ -86,6 +91,25 @@ public:
 
 protected:
     ObjHandle<BaseGameObj> mPressedPicture;
+};
+
+// A reset button made from its record: a single left click fades it out (and its light picture) and
+// back in a quarter second later, then calls its game back; hovering lights the light picture.
+class MiniGameResetButton : public MiniGamePiece {
+public:
+    MiniGameResetButton(QuibScene *scene, const SceneObjectRecord &record, std::function<void()> onPress);
+
+    void OnTimer(int timerId) override;
+    void OnMouseDown(BaseGameObj *obj, float x, float y, int button, int clickCount) override;
+    void OnMouseEnter(BaseGameObj *obj) override;
+    void OnMouseLeave(BaseGameObj *obj) override;
+
+    ObjHandle<BaseGameObj> pressedPicture, lightPicture;
+    // Set: a press fades the button out for good.
+    bool keepOut = false;
+
+private:
+    std::function<void()> mOnPress;
 };
 
 // A clickable picture that calls its game back on a single left click while it is active. Hovering shows

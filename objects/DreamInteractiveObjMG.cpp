@@ -31,6 +31,12 @@ void DreamInteractiveObjMG::ReturnHome() {
     Land();
 }
 
+void DreamInteractiveObjMG::FlyHome() {
+    SetCursorNamed(L"ANIM_CURSOR_ARROW");
+    mState = kReturning;
+    ReturnStep(0);
+}
+
 void DreamInteractiveObjMG::OnTimer(int timerId) {
     // The drag picture stays on until the object is home.
     if (timerId >= 0 && timerId <= 2) {

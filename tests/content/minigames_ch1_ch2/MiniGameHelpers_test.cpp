@@ -42,6 +42,27 @@ TEST(MiniGameHelpers, DigitsReadFromTheNameEnd) {
     EXPECT_EQ(Mire::GetIndexFromNameEnd("Obj_x_a", 3), -1);
 }
 
+// A number of several characters near the end of a name, read as a zero-based index.
+TEST(MiniGameHelpers, NumbersReadFromTheNameEnd) {
+    struct Case {
+        const char *name;
+        int index;
+    };
+    const Case twoDigits[] = {
+        {"photo-07_a", 6},  {"album_10_f", 9}, {"album_00_f", -1}, {"photo-xy_a", -1},
+        {"photo-4x_a", -1}, {"7_a", -1},       {"", -1},           {"44_a", 43},
+    };
+    for (const Case &c : twoDigits)
+        EXPECT_EQ(Mire::GetTwoDigitIndexFromName(c.name), c.index) << c.name;
+    EXPECT_EQ(Mire::GetIndexFromNameEndN("MovingPos_13", 2, 2), 12);
+    EXPECT_EQ(Mire::GetIndexFromNameEndN("key-123_o", 5, 3), 122);
+    EXPECT_EQ(Mire::GetIndexFromNameEndN("key-123_o", 4, 1), 1);
+    // Fewer characters left than asked for, or none asked for.
+    EXPECT_EQ(Mire::GetIndexFromNameEndN("key-123_o", 2, 3), -1);
+    EXPECT_EQ(Mire::GetIndexFromNameEndN("12", 3, 2), -1);
+    EXPECT_EQ(Mire::GetIndexFromNameEndN("12", 2, 0), -1);
+}
+
 TEST(MiniGameHelpers, DistanceIsEuclidean) {
     EXPECT_FLOAT_EQ(Mire::Distance2D(1, 2, 4, 6), 5.0f);
     EXPECT_FLOAT_EQ(Mire::Distance2D(4, 6, 1, 2), 5.0f);
