@@ -29,6 +29,10 @@
 #include "content/minigames_ch1_ch2/ClocksMiniGame.h"
 #include "content/minigames_ch1_ch2/MuseumMiniGame.h"
 #include "content/minigames_ch1_ch2/SapperMiniGame.h"
+#include "content/minigames_ch3_bonus/CE_Chemestry_MG.h"
+#include "content/minigames_ch3_bonus/CE_PharmacyPotion_MiniGame.h"
+#include "content/minigames_ch3_bonus/Chapter3_MorganaDevice_MiniGame.h"
+#include "content/minigames_ch3_bonus/Chapter3_UndergroudLake_MiniGame.h"
 #include "scenes/SceneRegistry.h"
 
 namespace Mire {
@@ -70,6 +74,10 @@ void RegisterContentScenes() {
     RegisterSceneClass("CH3-Garage-CarHOdouble", Make<Chapter3_Garage_CarHO>);
     RegisterSceneClass("CH3-Pier-HOdouble", Make<Chapter3_PierHO>);
     RegisterSceneClass("CH3-Radiostation-HOdouble", Make<Chapter3_RadiostationHO>);
+    RegisterSceneClass("CE-Chemestry-MG", Make<CE_Chemestry_MG>);
+    RegisterSceneClass("CE-Pharmacy-PotionMG", Make<CE_PharmacyPotion_MiniGame>);
+    RegisterSceneClass("CH3-MorganaDevice-MG", Make<Chapter3_MorganaDevice_MiniGame>);
+    RegisterSceneClass("CH3-UndergroudLake-MG", Make<Chapter3_UndergroudLake_MiniGame>);
 }
 
 } // namespace Mire

@@ -1,14 +1,18 @@
 #include "content/MiniGameHelpers.h"
 
 #include "framework/QuibApp.h"
+#include "gameui/HoMsg.h"
 #include "hints/HintSystem.h"
 #include "objects/BaseGameObj.h"
 #include "objects/Easing.h"
 #include "objects/LightMap.h"
 #include "objects/QuibScene.h"
 #include "objects/SceneObjectRecord.h"
+#include "objects/VertexAnimObj.h"
 #include "platform/MireString.h"
 #include "scenes/HoGameScene.h"
+#include "scenes/InventoryPanelBase.h"
+#include "scenes/KeySceneBase.h"
 
 #include <cmath>
 
@@ -156,6 +160,60 @@ MiniGameApplyObj::MiniGameApplyObj(HoGameScene *scene, bool workCursor) : BaseGa
         scene->RemoveFromRender(back);
         scene->AddToRender(guiLayer, back);
     }
+}
+
+std::wstring MiniGameApplyObj::HeldItem() const {
+    auto *location = dynamic_cast<KeySceneBase *>(mScene);
+    InventoryPanelBase *panel = location ? location->GetInventoryPanel() : nullptr;
+    return panel ? panel->GetHeldItemId() : std::wstring(L"NOTHING");
+}
+
+void MiniGameApplyObj::RefuseHand(const std::wstring &held, const std::wstring &emptyHandRemark) {
+    if (held == L"NOTHING")
+        HoMsg::ShowWrongItemRemark(emptyHandRemark, 0);
+    else
+        HoMsg::ShowText(L"bb_you_must_try_something_else", 0);
+}
+
+namespace {
+constexpr int kBlinkOut = 0, kBlinkIn = 1;
+constexpr float kBlinkSeconds = 0.5f;
+} // namespace
+
+void MiniGameBlinkButton::OnTimer(int timerId) {
+    if (timerId == kBlinkOut) {
+        FadeLinear(this, 0, kBlinkSeconds);
+        SetTimer(kBlinkSeconds, kBlinkIn);
+    } else if (timerId == kBlinkIn) {
+        FadeLinear(this, 255, kBlinkSeconds);
+    }
+}
+
+void MiniGameBlinkButton::OnMouseDown(BaseGameObj *obj, float x, float y, int button, int clickCount) {
+    if (!IsSingleLeftClick(button, clickCount) || !mActive || !mCallback) return;
+    mScene->SetInputLayer(1);
+    OnTimer(kBlinkOut);
+    MiniGameActionObj::OnMouseDown(obj, x, y, button, clickCount);
+}
+
+void MiniGameBlinkButton::OnMouseEnter(BaseGameObj *obj) {
+    MiniGameActionObj::OnMouseEnter(obj);
+    if (mGlowOnHover) SetAdditive(true);
+}
+
+void MiniGameBlinkButton::OnMouseLeave(BaseGameObj *obj) {
+    MiniGameActionObj::OnMouseLeave(obj);
+    if (mGlowOnHover) SetAdditive(false);
+}
+
+VertexAnimObj *CreateStoppedVertexAnim(HoGameScene *scene, const std::wstring &animation) {
+    auto *obj = new VertexAnimObj(scene);
+    obj->SetListener(scene);
+    obj->PlayAnimation(animation, 0);
+    obj->Stop(false);
+    obj->ApplyAnimationBounds();
+    scene->AddToRender(0, obj);
+    return obj;
 }
 
 } // namespace Mire

@@ -1,0 +1,31 @@
+// What the two ways of brewing the pharmacy's potion share with each other and with the pharmacy: the
+// items put in place, the game flags the pharmacy reads, the recipe flag it writes, the hint tasks, the
+// reward and the texts. Saves and data use these spellings as they stand.
+#pragma once
+
+namespace Mire::PharmacyPotion {
+
+inline constexpr wchar_t kAcidItem[] = L"CE-HCL";
+inline constexpr wchar_t kSyringeItem[] = L"CE-SYRINGE-WITH-PEROXIDE";
+inline constexpr wchar_t kPotionPickUp[] = L"inv_CE-POTION_o";
+
+// Game-wide flags.
+inline constexpr wchar_t kAcidAdded[] = L"Is_CE-HCL_added";
+inline constexpr wchar_t kSyringeAdded[] = L"Is_CE-SYRINGE-WITH-PEROXIDE_added";
+inline constexpr wchar_t kRecipeRead[] = L"IS_POTION_READED";
+
+inline constexpr int kTaskSyringe = 336, kTaskAcid = 337, kTaskPotion = 338;
+
+inline constexpr wchar_t kCaption[] = L"CE_PharmacyPotion_MiniGame";
+// The empty hand on the place of the two items: once both are in, only the recipe can be missing.
+inline const wchar_t *EmptyHandRemark(bool bothItemsIn) {
+    return bothItemsIn ? L"CE_PharmacyPotion_MiniGame_no_hint" : L"bb_there_is_an_item_missing_here";
+}
+
+// The jar's pictures in the two scenes' files.
+inline constexpr char kJarLayerFormat[] = "CE-Pharmacy-PotionMG_jar-layer-%02d_f";
+inline constexpr char kJarFront[] = "CE-Pharmacy-PotionMG_jar-front_f";
+inline constexpr char kJarBack[] = "CE-Pharmacy-PotionMG_jar-back_f";
+inline constexpr int kJarLayers = 6;
+
+} // namespace Mire::PharmacyPotion
