@@ -89,6 +89,15 @@ protected:
         ASSERT_TRUE(kit.StepUntil([&] { return Scene()->GetInputLayer() == 0; }, 600));
         kit.Step(40); // the panel slides in
     }
+    // The board in play as the pour leaves it (and as the bonus menu's replay starts it), entered from
+    // the hall.
+    void EnterInPlay() {
+        ASSERT_TRUE(kit.EnterScene("PH_Hall"));
+        kit.SetGameVarInt(sceneId + "_GAME_STATE", 0);
+        Enter();
+        ASSERT_EQ(Scene()->GetGameState(), 0);
+        ASSERT_EQ(Scene()->GetInputLayer(), 0);
+    }
     // A figure carried to a point of the scene and let go there; waits until the board takes the mouse
     // again (unless the drop won the game).
     void DropAt(int figure, float x, float y) {
@@ -285,7 +294,7 @@ TEST_F(Chapter3_MorganaDevice_MiniGame, PuttingAFigureDown) {
 // off, 0.2 s later the game is won and the wheels turn faster the other way, and 3.4 s after the drop the
 // scene leaves for the device's room. Entered again, it shows the board as won and leaves at once.
 TEST_F(Chapter3_MorganaDevice_MiniGame, NineFiguresOutOfLineWin) {
-    PutItemsIn();
+    EnterInPlay();
     for (int i = 0; i < 8; ++i) {
         DropOnCell(i, kSolution[i][1], kSolution[i][0]);
         ASSERT_EQ(Figure(i)->currentPlaceId, CellId(kSolution[i][1], kSolution[i][0])) << i;
@@ -332,7 +341,7 @@ TEST_F(Chapter3_MorganaDevice_MiniGame, NineFiguresOutOfLineWin) {
 // mouse again after 0.5 s, the saved places are the homes and every bolt goes dark. Figures that had
 // swapped their rack places each end on their own, one figure to a place.
 TEST_F(Chapter3_MorganaDevice_MiniGame, ResetSendsEveryFigureHome) {
-    PutItemsIn();
+    EnterInPlay();
     DropOnCell(0, 0, 0);
     DropOnCell(1, 1, 2);
     DropAt(3, RackX(0), RackY(0)); // figure 0's home
@@ -374,7 +383,7 @@ TEST_F(Chapter3_MorganaDevice_MiniGame, ResetSendsEveryFigureHome) {
 // A board left half played comes back from its saved places, lit, with the reset button working; figures
 // saved on each other's homes each keep their place, so no third figure can be put down on either.
 TEST_F(Chapter3_MorganaDevice_MiniGame, LeftAndTakenUpAgain) {
-    PutItemsIn();
+    EnterInPlay();
     DropOnCell(0, 3, 0);
     DropOnCell(1, 1, 3);
     Reenter();
@@ -405,7 +414,7 @@ TEST_F(Chapter3_MorganaDevice_MiniGame, LeftAndTakenUpAgain) {
 // The skip moves the figures not yet on their places to the solution and wins: a figure that already
 // stood right keeps dark lines, the saved places stay as they were, and the scene leaves about 5 s later.
 TEST_F(Chapter3_MorganaDevice_MiniGame, SkippedWithItsSkipButton) {
-    PutItemsIn();
+    EnterInPlay();
     DropOnCell(0, kSolution[0][1], kSolution[0][0]);
     DropOnCell(1, 8, 8);
     ASSERT_EQ(Figure(1)->currentPlaceId, 81);
