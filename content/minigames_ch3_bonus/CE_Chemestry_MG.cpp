@@ -255,9 +255,19 @@ void Game::OnCatcherClick(const std::string &name, bool success) {
     if (const Bottle *bottle = BottleByCatcher(name)) {
         SetInputLayer(1);
         currentBottle = bottle->animation;
-        PlayVertexAnim(bottle->animation, 0);
-        if (VertexAnimObj *animation = FindVertexAnimObj(bottle->animation)) animation->SetLayer(kPourLayer);
+        VertexAnimObj *animation = FindVertexAnimObj(bottle->animation);
+        if (animation) {
+            PlayVertexAnim(bottle->animation, 0);
+            animation->SetLayer(kPourLayer);
+        }
         PlaySfx(bottle->sound);
+        // A bottle without its animation pours at once: the step is judged and the shelf takes the
+        // mouse again.
+        if (!animation || !animation->IsPlaying()) {
+            CheckStep();
+            if (animation) OnVertexAnimEnd(animation);
+            else SetInputLayer(0);
+        }
         return;
     }
     if (name != kTakePotion) return;

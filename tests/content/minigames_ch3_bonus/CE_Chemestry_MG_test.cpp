@@ -13,7 +13,7 @@
 #include "scenes/SceneManager.h"
 #include "tests/content/ContentKit.h"
 #include "tests/content/MiniGameTestKit.h"
-#include "tests/content/minigames_ch3_bonus/PlayerHand.h"
+#include "tests/content/minigames_ch3_bonus/MiniGamePlay.h"
 
 #include <gtest/gtest.h>
 
@@ -367,11 +367,35 @@ TEST_F(CE_Chemestry_MG, EnteredThroughTheHallsDoor) {
     ASSERT_TRUE(kit.Click("PH_MiniGames_to_CE_Chemestry_MG"));
     ASSERT_TRUE(kit.StepUntil([&] { return kit.SceneId() == kScene; }, 300));
     kit.Step(50);
-    PlayerHand::LeaveThroughBackCatcher(kit);
+    MiniGamePlay::LeaveThroughBackCatcher(kit);
     EXPECT_TRUE(LeftForThePharmacy());
     ASSERT_TRUE(kit.StepUntil([&] { return kit.SceneId() != kScene; }, 300));
     kit.Step(40);
     ExpectNoBoxes();
+}
+
+// A bottle whose pouring animation is missing pours at once: its step counts and the shelf takes the
+// mouse again.
+class CE_Chemestry_MGWithoutAnAnimation : public ::testing::Test {
+protected:
+    CE_Chemestry_MGWithoutAnAnimation()
+        : kit(MiniGamePlay::TreeWithEditedScene(
+              kScene, [](const std::string &text) { return MiniGamePlay::WithoutLines(text, "vao HCL_VAO"); })) {}
+    ContentKit::Kit kit;
+};
+
+TEST_F(CE_Chemestry_MGWithoutAnAnimation, TheBottlePoursAtOnce) {
+    ContentKit::RegisterScenes();
+    ASSERT_TRUE(kit.FreshStart());
+    kit.SetGameVarInt(std::string(kScene) + "_GAME_STATE", 0);
+    ASSERT_TRUE(kit.EnterScene(kScene));
+    kit.Step(50);
+    ASSERT_TRUE(kit.Click("CATHCER_CLICK_HCL"));
+    EXPECT_EQ(kit.Scene()->GetInputLayer(), 0);
+    EXPECT_EQ(kit.GameVarInt(std::string(kScene) + "_MaintState", -1), 1);
+    EXPECT_FALSE(ContentKit::InPlay(kit, "CATHCER_CLICK_HCL"));
+    ASSERT_TRUE(kit.Click("CATHCER_CLICK_SYRINGE"));
+    ASSERT_TRUE(kit.StepUntil([&] { return kit.GameVarInt(std::string(kScene) + "_MaintState", -1) == 2; }, 200));
 }
 
 } // namespace

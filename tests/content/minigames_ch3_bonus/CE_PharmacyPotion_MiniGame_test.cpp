@@ -8,7 +8,7 @@
 #include "scenes/SceneManager.h"
 #include "tests/content/ContentKit.h"
 #include "tests/content/MiniGameTestKit.h"
-#include "tests/content/minigames_ch3_bonus/PlayerHand.h"
+#include "tests/content/minigames_ch3_bonus/MiniGamePlay.h"
 
 #include <gtest/gtest.h>
 
@@ -263,7 +263,7 @@ TEST_F(CE_PharmacyPotion_MiniGame, EnteredThroughTheHallsDoor) {
     ASSERT_TRUE(kit.Click("PH_MiniGames_to_CE_Pharmacy_PotionMG"));
     ASSERT_TRUE(kit.StepUntil([&] { return kit.SceneId() == kScene; }, 300));
     kit.Step(50);
-    PlayerHand::LeaveThroughBackCatcher(kit);
+    MiniGamePlay::LeaveThroughBackCatcher(kit);
     EXPECT_TRUE(LeftForThePharmacy());
     ASSERT_TRUE(kit.StepUntil([&] { return kit.SceneId() != kScene; }, 300));
     kit.Step(40);

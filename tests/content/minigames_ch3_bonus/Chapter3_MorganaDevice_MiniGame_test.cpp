@@ -13,7 +13,7 @@
 #include "gameui/InventoryPanel.h"
 #include "tests/content/ContentKit.h"
 #include "tests/content/MiniGameTestKit.h"
-#include "tests/content/minigames_ch3_bonus/PlayerHand.h"
+#include "tests/content/minigames_ch3_bonus/MiniGamePlay.h"
 
 #include <gtest/gtest.h>
 
@@ -102,7 +102,7 @@ protected:
     // again (unless the drop won the game).
     void DropAt(int figure, float x, float y) {
         Game::SpiderObj *spider = Figure(figure);
-        PlayerHand::Drag(kit, spider->mX, spider->mY, x, y);
+        MiniGamePlay::Drag(kit, spider->mX, spider->mY, x, y);
         ASSERT_TRUE(kit.StepUntil([&] { return Scene()->GetInputLayer() == 0 || Var("GAME_STATE") == 1; }, 100));
         kit.Step(35); // its lines light up
     }
@@ -301,7 +301,7 @@ TEST_F(Chapter3_MorganaDevice_MiniGame, NineFiguresOutOfLineWin) {
     }
     EXPECT_EQ(Var("GAME_STATE"), 0);
     Game::SpiderObj *last = Figure(8);
-    PlayerHand::Drag(kit, last->mX, last->mY, CellX(kSolution[8][1]), CellY(kSolution[8][0]));
+    MiniGamePlay::Drag(kit, last->mX, last->mY, CellX(kSolution[8][1]), CellY(kSolution[8][0]));
     const double dropped = kit.Scene()->GetGuiClock() - 0.01;
     ASSERT_TRUE(kit.StepUntil([&] { return !Scene()->GetResetButton()->IsActive(); }, 100));
     EXPECT_NEAR(kit.Scene()->GetGuiClock() - dropped, 0.2, 0.02);
@@ -450,7 +450,7 @@ TEST_F(Chapter3_MorganaDevice_MiniGame, EnteredThroughTheHallsDoor) {
     kit.Step(50);
     ASSERT_NE(Scene(), nullptr);
     EXPECT_EQ(Scene()->GetGameState(), 2);
-    PlayerHand::LeaveThroughBackCatcher(kit);
+    MiniGamePlay::LeaveThroughBackCatcher(kit);
     EXPECT_TRUE(LeftForTheParent());
     ASSERT_TRUE(kit.StepUntil([&] { return kit.SceneId() == kParent; }, 300));
     kit.Step(40);
@@ -463,7 +463,7 @@ TEST_F(Chapter3_MorganaDevice_MiniGame, EnteredThroughTheHallsDoor) {
 // The bonus menu's replay starts at the board, in play, in save slot 3: the figures stand on the rack
 // and the reset button works.
 TEST_F(Chapter3_MorganaDevice_MiniGame, ReplayedFromTheBonusMenu) {
-    PlayerHand::ReplayFromBonusMenu(kit, kScene);
+    MiniGamePlay::ReplayFromBonusMenu(kit, kScene);
     ASSERT_NE(Scene(), nullptr);
     EXPECT_EQ(Mire::Profile::GetInstance()->GetSaveSlot(), 3);
     EXPECT_EQ(Scene()->GetGameState(), 0);

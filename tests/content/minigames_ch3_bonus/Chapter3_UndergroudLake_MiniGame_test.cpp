@@ -10,7 +10,7 @@
 #include "scenes/SceneManager.h"
 #include "tests/content/ContentKit.h"
 #include "tests/content/MiniGameTestKit.h"
-#include "tests/content/minigames_ch3_bonus/PlayerHand.h"
+#include "tests/content/minigames_ch3_bonus/MiniGamePlay.h"
 #include "tests/support/TestSupport.h"
 
 #include <gtest/gtest.h>
@@ -92,7 +92,7 @@ protected:
         while (std::fabs(degrees) > 0.5f) {
             const float step = std::clamp(degrees, -90.0f, 90.0f);
             const float rad = step * std::numbers::pi_v<float> / 180;
-            PlayerHand::Drag(kit, disk->mX + r, disk->mY, disk->mX + r * std::cos(rad), disk->mY + r * std::sin(rad));
+            MiniGamePlay::Drag(kit, disk->mX + r, disk->mY, disk->mX + r * std::cos(rad), disk->mY + r * std::sin(rad));
             kit.Step(20); // the snap
             degrees -= step;
         }
@@ -362,7 +362,7 @@ TEST_F(Chapter3_UndergroudLake_MiniGame, EnteredThroughTheHallsDoor) {
     ASSERT_TRUE(kit.StepUntil([&] { return kit.SceneId() == kScene; }, 300));
     kit.Step(50);
     ASSERT_NE(Scene(), nullptr);
-    PlayerHand::LeaveThroughBackCatcher(kit);
+    MiniGamePlay::LeaveThroughBackCatcher(kit);
     EXPECT_TRUE(LeftForTheParent());
     ASSERT_TRUE(kit.StepUntil([&] { return kit.SceneId() != kScene; }, 300));
     kit.Step(40);
@@ -371,7 +371,7 @@ TEST_F(Chapter3_UndergroudLake_MiniGame, EnteredThroughTheHallsDoor) {
 
 // The bonus menu's replay starts in play in save slot 3, the gem in, the disks at their start angles.
 TEST_F(Chapter3_UndergroudLake_MiniGame, ReplayedFromTheBonusMenu) {
-    PlayerHand::ReplayFromBonusMenu(kit, kScene);
+    MiniGamePlay::ReplayFromBonusMenu(kit, kScene);
     ASSERT_NE(Scene(), nullptr);
     EXPECT_EQ(Mire::Profile::GetInstance()->GetSaveSlot(), 3);
     EXPECT_EQ(Scene()->GetGameState(), 0);
@@ -384,35 +384,24 @@ TEST_F(Chapter3_UndergroudLake_MiniGame, ReplayedFromTheBonusMenu) {
 }
 
 // The scene's text with its disks in another order: the scene makes (and updates) them in that order.
-std::string LakeTextWithDisks(const std::array<int, 3> &order) {
-    const std::string text = MireTest::ReadFileBytes(MireTest::SourceDir() + "/data/scenes/CH3-UndergroudLake-MG.txt");
-    std::string disks[4], rest = text;
+std::string WithDisksIn(const std::array<int, 3> &order, std::string text) {
+    std::string disks[4];
     for (int index = 1; index <= 3; ++index) {
-        const std::string picture = "picture ULAKE_DISK_" + std::to_string(index);
-        const size_t begin = rest.find(picture);
-        const size_t end = rest.find("end\n", begin) + 4;
-        disks[index] = rest.substr(begin, end - begin);
-        rest.erase(begin, end - begin);
+        const size_t begin = text.find("picture ULAKE_DISK_" + std::to_string(index));
+        const size_t end = text.find("end\n", begin) + 4;
+        disks[index] = text.substr(begin, end - begin);
+        text.erase(begin, end - begin);
     }
-    const size_t at = rest.find("# Each disk's light");
     std::string ordered;
     for (int index : order)
         ordered += disks[index];
-    return rest.insert(at, ordered);
-}
-
-std::string TreeWithDisks(const std::array<int, 3> &order) {
-    const std::string dir = MireTest::MakeTempDir("lakeorder");
-    const std::string text = dir + "/lake.txt";
-    MireTest::WriteFileBytes(text, LakeTextWithDisks(order));
-    std::string error;
-    if (!SceneKit::Kit::MakeTree(text, dir, error)) ADD_FAILURE() << error;
-    return dir;
+    return text.insert(text.find("# Each disk's light"), ordered);
 }
 
 class Chapter3_UndergroudLake_MiniGameOrder : public LakeBase, public ::testing::WithParamInterface<std::array<int, 3>> {
 protected:
-    Chapter3_UndergroudLake_MiniGameOrder() : LakeBase(TreeWithDisks(GetParam())) {}
+    Chapter3_UndergroudLake_MiniGameOrder()
+        : LakeBase(MiniGamePlay::TreeWithEditedScene(kScene, [](std::string text) { return WithDisksIn(GetParam(), text); })) {}
 };
 
 // Disk 3 at 150 degrees is a solution (it ends exactly 30 off its mark): whichever disk ends its turn
@@ -436,5 +425,24 @@ TEST_P(Chapter3_UndergroudLake_MiniGameOrder, DiskThreeAt150Solves) {
 INSTANTIATE_TEST_SUITE_P(UpdateOrders, Chapter3_UndergroudLake_MiniGameOrder,
                          ::testing::Values(std::array<int, 3>{1, 2, 3}, std::array<int, 3>{2, 3, 1},
                                            std::array<int, 3>{3, 1, 2}));
+
+// Without the chains' animation a solved run still ends the game: won, and back to the lake.
+class Chapter3_UndergroudLake_MiniGameNoChains : public LakeBase {
+protected:
+    Chapter3_UndergroudLake_MiniGameNoChains()
+        : LakeBase(MiniGamePlay::TreeWithEditedScene(
+              kScene, [](const std::string &text) { return MiniGamePlay::WithoutLines(text, "vao Cepi01_VAO"); })) {}
+};
+
+TEST_F(Chapter3_UndergroudLake_MiniGameNoChains, ASolvedRunStillEnds) {
+    kit.SetGameVarInt(std::string(kScene) + "_GAME_STATE", 0);
+    Reenter();
+    TurnBy(1, -120);
+    TurnBy(2, -210);
+    ASSERT_TRUE(PlayRun());
+    EXPECT_EQ(State(), 1);
+    EXPECT_TRUE(kit.HintTaskDone(215));
+    ASSERT_TRUE(kit.StepUntil([&] { return LeftForTheParent(); }, 300));
+}
 
 } // namespace

@@ -1,6 +1,7 @@
-// What the tests of these mini-games do with the player's hand beyond the kit's clicks: a drag between two
-// points of the scene through the window's events, and the bonus menu's replay of a mini-game pressed on
-// its tile. Main thread only.
+// What the tests of these mini-games share beyond the kit: a drag between two points of the scene through
+// the window's events, the way back clicked where the inventory panel leaves it free, the bonus menu's
+// replay of a mini-game pressed on its tile, and a data tree whose scene is the placeholder's with a change.
+// Main thread only.
 #pragma once
 
 #include "framework/MireProfile.h"
@@ -14,13 +15,16 @@
 #include "scenes/HoGameScene.h"
 #include "scenes/XmlScene.h"
 #include "tests/kit/SceneKit.h"
+#include "tests/support/TestSupport.h"
 
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <functional>
+#include <sstream>
 #include <string>
 
-namespace PlayerHand {
+namespace MiniGamePlay {
 
 inline void WindowPoint(SceneKit::Kit &kit, float x, float y, int &wx, int &wy) {
     const Mire::Vec2 at = kit.Scene()->ViewToScreen(x, y, false);
@@ -83,4 +87,27 @@ inline void ReplayFromBonusMenu(SceneKit::Kit &kit, const std::string &gameId) {
     kit.Step(50);
 }
 
-} // namespace PlayerHand
+// A data tree (in a new temporary folder, returned) whose scene folder is made from the placeholder's text
+// of the scene as the edit leaves it; the generic location's folder stands for every other scene.
+inline std::string TreeWithEditedScene(const std::string &sceneId,
+                                       const std::function<std::string(std::string)> &edit) {
+    const std::string scenes = MireTest::SourceDir() + "/data/scenes/";
+    const std::string dir = MireTest::MakeTempDir("edited");
+    const std::string text = dir + "/scene.txt";
+    MireTest::WriteFileBytes(text, edit(MireTest::ReadFileBytes(scenes + sceneId + ".txt")) +
+                                       MireTest::ReadFileBytes(scenes + "SCENE_DEFAULT.txt"));
+    std::string error;
+    if (!SceneKit::Kit::MakeTree(text, dir, error)) ADD_FAILURE() << error;
+    return dir;
+}
+
+// The text without its lines that begin with the prefix.
+inline std::string WithoutLines(const std::string &text, const std::string &prefix) {
+    std::string kept, line;
+    std::istringstream in(text);
+    while (std::getline(in, line))
+        if (line.rfind(prefix, 0) != 0) kept += line + "\n";
+    return kept;
+}
+
+} // namespace MiniGamePlay
