@@ -1,6 +1,6 @@
 #include "content/minigames_ch3_bonus/CE_Chemestry_MG.h"
 
-#include "content/minigames_ch3_bonus/PharmacyPotionKeys.h"
+#include "content/minigames_ch3_bonus/PharmacyPotionShared.h"
 #include "framework/MireProfile.h"
 #include "gameui/HoMsg.h"
 #include "media/MireSfxTable.h"
@@ -88,12 +88,8 @@ Game::ApplyObj::ApplyObj(Game *owner) : MiniGameApplyObj(owner), game(owner) {}
 
 void Game::ApplyObj::OnMouseDown(BaseGameObj *, float, float, int button, int clickCount) {
     if (!IsSingleLeftClick(button, clickCount)) return;
-    const std::wstring held = HeldItem();
-    const bool acid = held == kAcidItem, syringe = held == kSyringeItem;
-    if (!acid && !syringe) {
-        RefuseHand(held, EmptyHandRemark(SceneFlag(kAcidInKey) && SceneFlag(kSyringeInKey)));
-        return;
-    }
+    bool acid = false;
+    if (!BringsAnItem(*this, SceneFlag(kAcidInKey) && SceneFlag(kSyringeInKey), acid)) return;
     PlaySfx(acid ? "CE_apteka/put_probirka" : "CE_apteka/put_syringe");
     CompleteHintTask(game, acid ? kTaskAcid : kTaskSyringe);
     SetGameVarBool(acid ? kAcidAdded : kSyringeAdded, true);

@@ -1,6 +1,6 @@
 #include "content/minigames_ch3_bonus/CE_PharmacyPotion_MiniGame.h"
 
-#include "content/minigames_ch3_bonus/PharmacyPotionKeys.h"
+#include "content/minigames_ch3_bonus/PharmacyPotionShared.h"
 #include "framework/MireProfile.h"
 #include "gameui/HoMsg.h"
 #include "objects/Easing.h"
@@ -205,7 +205,7 @@ Game::ApplyObj::ApplyObj(Game *owner) : MiniGameApplyObj(owner, true), game(owne
 void Game::ApplyObj::StartTest() {
     if (!SceneFlag(kAcidInKey) || !SceneFlag(kSyringeInKey)) return;
     if (!GetGameVarBool(kRecipeRead)) {
-        HoMsg::ShowWrongItemRemark(EmptyHandRemark(true), 0);
+        HoMsg::ShowWrongItemRemark(kRecipeMissing, 0);
         return;
     }
     Destroy();
@@ -215,12 +215,8 @@ void Game::ApplyObj::StartTest() {
 
 void Game::ApplyObj::OnMouseDown(BaseGameObj *, float, float, int button, int clickCount) {
     if (!IsSingleLeftClick(button, clickCount)) return;
-    const std::wstring held = HeldItem();
-    const bool acid = held == kAcidItem, syringe = held == kSyringeItem;
-    if (!acid && !syringe) {
-        RefuseHand(held, EmptyHandRemark(SceneFlag(kAcidInKey) && SceneFlag(kSyringeInKey)));
-        return;
-    }
+    bool acid = false;
+    if (!BringsAnItem(*this, SceneFlag(kAcidInKey) && SceneFlag(kSyringeInKey), acid)) return;
     CompleteHintTask(game, acid ? kTaskAcid : kTaskSyringe);
     SetGameVarBool(acid ? kAcidAdded : kSyringeAdded, true);
     game->GetInventoryPanel()->RemoveHeldItem();

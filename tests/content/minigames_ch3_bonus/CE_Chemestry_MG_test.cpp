@@ -362,15 +362,7 @@ TEST_F(CE_Chemestry_MG, LeftHalfPoured) {
 
 // From the hall of mini-games through its door, and out again by the way back to the pharmacy.
 TEST_F(CE_Chemestry_MG, EnteredThroughTheHallsDoor) {
-    ASSERT_TRUE(kit.EnterScene("PH_MiniGames"));
-    kit.Step(40);
-    ASSERT_TRUE(kit.Click("PH_MiniGames_to_CE_Chemestry_MG"));
-    ASSERT_TRUE(kit.StepUntil([&] { return kit.SceneId() == kScene; }, 300));
-    kit.Step(50);
-    MiniGamePlay::LeaveThroughBackCatcher(kit);
-    EXPECT_TRUE(LeftForThePharmacy());
-    ASSERT_TRUE(kit.StepUntil([&] { return kit.SceneId() != kScene; }, 300));
-    kit.Step(40);
+    EXPECT_EQ(MiniGamePlay::ThroughTheHallAndBack(kit, "PH_MiniGames_to_CE_Chemestry_MG", kScene), kParent);
     ExpectNoBoxes();
 }
 

@@ -258,15 +258,7 @@ TEST_F(CE_PharmacyPotion_MiniGame, SkippedWithItsSkipButton) {
 
 // The hall of mini-games' door is the way in; the way back leads to the pharmacy.
 TEST_F(CE_PharmacyPotion_MiniGame, EnteredThroughTheHallsDoor) {
-    ASSERT_TRUE(kit.EnterScene("PH_MiniGames"));
-    kit.Step(40);
-    ASSERT_TRUE(kit.Click("PH_MiniGames_to_CE_Pharmacy_PotionMG"));
-    ASSERT_TRUE(kit.StepUntil([&] { return kit.SceneId() == kScene; }, 300));
-    kit.Step(50);
-    MiniGamePlay::LeaveThroughBackCatcher(kit);
-    EXPECT_TRUE(LeftForThePharmacy());
-    ASSERT_TRUE(kit.StepUntil([&] { return kit.SceneId() != kScene; }, 300));
-    kit.Step(40);
+    EXPECT_EQ(MiniGamePlay::ThroughTheHallAndBack(kit, "PH_MiniGames_to_CE_Pharmacy_PotionMG", kScene), kParent);
     EXPECT_EQ(kit.BoxesNaming({"Potion", "Pharmacy"}), std::vector<std::string>());
 }
 

@@ -443,19 +443,9 @@ TEST_F(Chapter3_MorganaDevice_MiniGame, SkippedWithItsSkipButton) {
 // From the hall of mini-games through its door, out through the way back to the device's room and in again
 // through the room's door.
 TEST_F(Chapter3_MorganaDevice_MiniGame, EnteredThroughTheHallsDoor) {
-    ASSERT_TRUE(kit.EnterScene("PH_MiniGames"));
-    kit.Step(40);
-    ASSERT_TRUE(kit.Click("PH_MiniGames_to_CH3_MorganaDevice_MG"));
-    ASSERT_TRUE(kit.StepUntil([&] { return kit.SceneId() == kScene; }, 300));
-    kit.Step(50);
-    ASSERT_NE(Scene(), nullptr);
-    EXPECT_EQ(Scene()->GetGameState(), 2);
-    MiniGamePlay::LeaveThroughBackCatcher(kit);
-    EXPECT_TRUE(LeftForTheParent());
-    ASSERT_TRUE(kit.StepUntil([&] { return kit.SceneId() == kParent; }, 300));
-    kit.Step(40);
+    EXPECT_EQ(MiniGamePlay::ThroughTheHallAndBack(kit, "PH_MiniGames_to_CH3_MorganaDevice_MG", kScene), kParent);
+    EXPECT_EQ(kit.SceneId(), kParent);
     ExpectNoBoxes();
-    // The room's door leads in again.
     ASSERT_TRUE(kit.Click("PH_CH3_MorganaDevice_to_MG"));
     ASSERT_TRUE(kit.StepUntil([&] { return kit.SceneId() == kScene; }, 300));
 }

@@ -356,16 +356,7 @@ TEST_F(Chapter3_UndergroudLake_MiniGame, SkippedWithItsSkipButton) {
 
 // From the hall of mini-games through its door, and out again by the way back to the lake.
 TEST_F(Chapter3_UndergroudLake_MiniGame, EnteredThroughTheHallsDoor) {
-    ASSERT_TRUE(kit.EnterScene("PH_MiniGames"));
-    kit.Step(40);
-    ASSERT_TRUE(kit.Click("PH_MiniGames_to_CH3_UndergroudLake_MG"));
-    ASSERT_TRUE(kit.StepUntil([&] { return kit.SceneId() == kScene; }, 300));
-    kit.Step(50);
-    ASSERT_NE(Scene(), nullptr);
-    MiniGamePlay::LeaveThroughBackCatcher(kit);
-    EXPECT_TRUE(LeftForTheParent());
-    ASSERT_TRUE(kit.StepUntil([&] { return kit.SceneId() != kScene; }, 300));
-    kit.Step(40);
+    EXPECT_EQ(MiniGamePlay::ThroughTheHallAndBack(kit, "PH_MiniGames_to_CH3_UndergroudLake_MG", kScene), kParent);
     ExpectNoBoxes();
 }
 

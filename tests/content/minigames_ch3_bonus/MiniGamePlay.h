@@ -13,6 +13,7 @@
 #include "platform/KWindow.h"
 #include "platform/MireString.h"
 #include "scenes/HoGameScene.h"
+#include "scenes/SceneManager.h"
 #include "scenes/XmlScene.h"
 #include "tests/kit/SceneKit.h"
 #include "tests/support/TestSupport.h"
@@ -54,6 +55,20 @@ inline void LeaveThroughBackCatcher(SceneKit::Kit &kit) {
     int x = 0, y = 0;
     WindowPoint(kit, back->mX, back->mY - back->mHeight / 2 + 6, x, y);
     kit.ClickAt(x, y);
+}
+
+// The game entered as a newcomer finds it, through its door in the hall of mini-games, and left again by
+// its way back; the scene the way back asked for (empty when the door or the game failed).
+inline std::string ThroughTheHallAndBack(SceneKit::Kit &kit, const std::string &door, const std::string &gameId) {
+    if (!kit.EnterScene("PH_MiniGames")) return std::string();
+    kit.Step(40);
+    if (!kit.Click(door) || !kit.StepUntil([&] { return kit.SceneId() == gameId; }, 300)) return std::string();
+    kit.Step(50);
+    LeaveThroughBackCatcher(kit);
+    const std::string requested = Mire::SceneManager::Get()->GetRequestedId();
+    kit.StepUntil([&] { return kit.SceneId() != gameId; }, 300);
+    kit.Step(40);
+    return requested;
 }
 
 // The bonus menu's mini-game screen on a scene of its own over the game (as the main menu is), its tile of

@@ -1,7 +1,12 @@
 // What the two ways of brewing the pharmacy's potion share with each other and with the pharmacy: the
 // items put in place, the game flags the pharmacy reads, the recipe flag it writes, the hint tasks, the
-// reward and the texts. Saves and data use these spellings as they stand.
+// reward, the texts, and how the place of the two items answers a hand. Saves and data use these
+// spellings as they stand.
 #pragma once
+
+#include "content/MiniGameHelpers.h"
+
+#include <string>
 
 namespace Mire::PharmacyPotion {
 
@@ -17,9 +22,17 @@ inline constexpr wchar_t kRecipeRead[] = L"IS_POTION_READED";
 inline constexpr int kTaskSyringe = 336, kTaskAcid = 337, kTaskPotion = 338;
 
 inline constexpr wchar_t kCaption[] = L"CE_PharmacyPotion_MiniGame";
-// The empty hand on the place of the two items: once both are in, only the recipe can be missing.
-inline const wchar_t *EmptyHandRemark(bool bothItemsIn) {
-    return bothItemsIn ? L"CE_PharmacyPotion_MiniGame_no_hint" : L"bb_there_is_an_item_missing_here";
+// Once both items are in place, only the recipe can be missing.
+inline constexpr wchar_t kRecipeMissing[] = L"CE_PharmacyPotion_MiniGame_no_hint";
+
+// Whether the hand brings one of the two items to their place, and which (acid true, syringe false); any
+// other hand is refused with its remark, the empty one told what is missing.
+inline bool BringsAnItem(const MiniGameApplyObj &place, bool bothItemsIn, bool &acid) {
+    const std::wstring held = place.HeldItem();
+    acid = held == kAcidItem;
+    if (acid || held == kSyringeItem) return true;
+    MiniGameApplyObj::RefuseHand(held, bothItemsIn ? kRecipeMissing : L"bb_there_is_an_item_missing_here");
+    return false;
 }
 
 // The jar's pictures in the two scenes' files.
