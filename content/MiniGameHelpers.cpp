@@ -1,7 +1,6 @@
 #include "content/MiniGameHelpers.h"
 
-#include "framework/QuibApp.h"
-#include "gameui/HoMsg.h"
+#include "content/LocationSteps.h"
 #include "hints/HintSystem.h"
 #include "objects/BaseGameObj.h"
 #include "objects/Easing.h"
@@ -11,8 +10,6 @@
 #include "objects/VertexAnimObj.h"
 #include "platform/MireString.h"
 #include "scenes/HoGameScene.h"
-#include "scenes/InventoryPanelBase.h"
-#include "scenes/KeySceneBase.h"
 
 #include <cmath>
 
@@ -59,9 +56,7 @@ SceneLightMap *CreateLightMapFromDesc(QuibScene *scene, const SceneObjectRecord 
 }
 
 void CompleteHintTask(QuibScene *scene, int number) {
-    QuibApp *app = scene ? scene->GetApp() : nullptr;
-    if (auto *hints = dynamic_cast<HintSystem *>(app ? app->GetHintSystem() : nullptr))
-        hints->CompleteTask(number);
+    if (HintSystem *hints = HintsOf(scene)) hints->CompleteTask(number);
 }
 
 void LeaveThroughBackCatcher(HoGameScene *scene) {
@@ -160,19 +155,6 @@ MiniGameApplyObj::MiniGameApplyObj(HoGameScene *scene, bool workCursor) : BaseGa
         scene->RemoveFromRender(back);
         scene->AddToRender(guiLayer, back);
     }
-}
-
-std::wstring MiniGameApplyObj::HeldItem() const {
-    auto *location = dynamic_cast<KeySceneBase *>(mScene);
-    InventoryPanelBase *panel = location ? location->GetInventoryPanel() : nullptr;
-    return panel ? panel->GetHeldItemId() : std::wstring(L"NOTHING");
-}
-
-void MiniGameApplyObj::RefuseHand(const std::wstring &held, const std::wstring &emptyHandRemark) {
-    if (held == L"NOTHING")
-        HoMsg::ShowWrongItemRemark(emptyHandRemark, 0);
-    else
-        HoMsg::ShowText(L"bb_you_must_try_something_else", 0);
 }
 
 namespace {

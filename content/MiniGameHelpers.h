@@ -128,13 +128,6 @@ protected:
 class MiniGameApplyObj : public BaseGameObj, public MiniGameCursorListener {
 public:
     explicit MiniGameApplyObj(HoGameScene *scene, bool workCursor = false);
-
-    // The item in the scene's hand; "NOTHING" for the empty hand and without an inventory.
-    std::wstring HeldItem() const;
-    // The answer to a hand the hot spot can't use: the empty hand hears the remark (in the harder modes
-    // the game-wide one), any other item "bb_you_must_try_something_else"; nothing is taken.
-    static void RefuseHand(const std::wstring &held,
-                           const std::wstring &emptyHandRemark = L"bb_there_is_an_item_missing_here");
 };
 
 // A clickable picture whose click blocks the scene's input and blinks the picture once (out and in over

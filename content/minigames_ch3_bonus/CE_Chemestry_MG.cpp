@@ -1,5 +1,6 @@
 #include "content/minigames_ch3_bonus/CE_Chemestry_MG.h"
 
+#include "content/LocationSteps.h"
 #include "content/minigames_ch3_bonus/PharmacyPotionShared.h"
 #include "framework/MireProfile.h"
 #include "gameui/HoMsg.h"
@@ -89,7 +90,7 @@ Game::ApplyObj::ApplyObj(Game *owner) : MiniGameApplyObj(owner), game(owner) {}
 void Game::ApplyObj::OnMouseDown(BaseGameObj *, float, float, int button, int clickCount) {
     if (!IsSingleLeftClick(button, clickCount)) return;
     bool acid = false;
-    if (!BringsAnItem(*this, SceneFlag(kAcidInKey) && SceneFlag(kSyringeInKey), acid)) return;
+    if (!BringsAnItem(game, SceneFlag(kAcidInKey) && SceneFlag(kSyringeInKey), acid)) return;
     PlaySfx(acid ? "CE_apteka/put_probirka" : "CE_apteka/put_syringe");
     CompleteHintTask(game, acid ? kTaskAcid : kTaskSyringe);
     SetGameVarBool(acid ? kAcidAdded : kSyringeAdded, true);
@@ -159,7 +160,10 @@ void Game::Valve::OnTimer(int timerId) {
 
 // ---- the scene
 
-Game::CE_Chemestry_MG(QuibApp *app, const std::string &parentSceneId) : MiniGameSceneBase(app, parentSceneId, false) {}
+Game::CE_Chemestry_MG(QuibApp *app, const std::string &parentSceneId)
+    : MiniGameSceneBase(app, parentSceneId, false), plays(std::make_unique<ScriptedPlays>(this, true)) {}
+
+Game::~CE_Chemestry_MG() = default;
 
 BaseGameObj *Game::CreateObject(const std::string &id, const SceneObjectRecord &record) {
     if (id == "CE-Pharmacy-PotionMG_reset_f") return new Valve(this, id, record);
@@ -249,21 +253,13 @@ void Game::RefreshBottles(bool keepAnimations) {
 void Game::OnCatcherClick(const std::string &name, bool success) {
     MiniGameSceneBase::OnCatcherClick(name, success);
     if (const Bottle *bottle = BottleByCatcher(name)) {
-        SetInputLayer(1);
         currentBottle = bottle->animation;
-        VertexAnimObj *animation = FindVertexAnimObj(bottle->animation);
-        if (animation) {
-            PlayVertexAnim(bottle->animation, 0);
-            animation->SetLayer(kPourLayer);
-        }
+        if (VertexAnimObj *animation = FindVertexAnimObj(bottle->animation)) animation->SetLayer(kPourLayer);
         PlaySfx(bottle->sound);
-        // A bottle without its animation pours at once: the step is judged and the shelf takes the
-        // mouse again.
-        if (!animation || !animation->IsPlaying()) {
-            CheckStep();
-            if (animation) OnVertexAnimEnd(animation);
-            else SetInputLayer(0);
-        }
+        // The shelf waits for the pour; a bottle without its animation pours at once.
+        plays->PlayVertexAnim(
+            bottle->animation, 0, [this, bottle] { BottlePoured(bottle->animation); }, kPourMarker,
+            [this, bottle] { BottlePours(bottle->animation); });
         return;
     }
     if (name != kTakePotion) return;
@@ -281,10 +277,7 @@ void Game::OnCatcherClick(const std::string &name, bool success) {
 }
 
 void Game::OnVertexAnimMarkerShow(VertexAnimObj *obj, BaseGameObj *, int markerId, int) {
-    if (markerId != kPourMarker || !obj) return;
-    if (const Bottle *bottle = BottleByAnimation(obj->GetName()))
-        if (MagicParticleEffect *particles = FindMagicParticleEffect(bottle->particles)) particles->Play();
-    CheckStep();
+    plays->OnVertexAnimMarker(obj, markerId);
 }
 
 void Game::OnVertexAnimMarkerHide(VertexAnimObj *obj, BaseGameObj *, int markerId, int) {
@@ -294,11 +287,20 @@ void Game::OnVertexAnimMarkerHide(VertexAnimObj *obj, BaseGameObj *, int markerI
 }
 
 void Game::OnVertexAnimEnd(VertexAnimObj *obj) {
-    if (!obj || !BottleByAnimation(obj->GetName())) return;
-    currentBottle = obj->GetName();
+    plays->OnVertexAnimEnd(obj);
+}
+
+void Game::BottlePours(const char *animation) {
+    if (MagicParticleEffect *particles = FindMagicParticleEffect(BottleByAnimation(animation)->particles))
+        particles->Play();
+    CheckStep();
+}
+
+void Game::BottlePoured(const char *animation) {
+    currentBottle = animation;
     RefreshBottles(false);
     SetInputLayer(0);
-    obj->SetLayer(bottleLayers[currentBottle]);
+    if (VertexAnimObj *obj = FindVertexAnimObj(animation)) obj->SetLayer(bottleLayers[currentBottle]);
 }
 
 void Game::CheckStep() {

@@ -11,9 +11,12 @@
 #include "scenes/MiniGameSceneBase.h"
 
 #include <map>
+#include <memory>
 #include <string>
 
 namespace Mire {
+
+class ScriptedPlays;
 
 class CE_Chemestry_MG : public MiniGameSceneBase {
 public:
@@ -52,6 +55,7 @@ public:
     };
 
     CE_Chemestry_MG(QuibApp *app, const std::string &parentSceneId);
+    ~CE_Chemestry_MG() override;
 
     BaseGameObj *CreateObject(const std::string &id, const SceneObjectRecord &record) override;
     void Init() override;
@@ -80,7 +84,12 @@ private:
     // Play starts once both items are in and the recipe has been read.
     bool ReadyToPlay() const;
     void HideJar(float seconds);
+    // The marker of a bottle's pour: its particles, and the step judged.
+    void BottlePours(const char *animation);
+    // The end of the pour: the shelf in line with the flags and open again.
+    void BottlePoured(const char *animation);
 
+    std::unique_ptr<ScriptedPlays> plays;
     std::string currentBottle;
     std::map<std::string, int> bottleLayers;
     ObjHandle<ApplyObj> applyObj;

@@ -216,7 +216,7 @@ void Game::ApplyObj::StartTest() {
 void Game::ApplyObj::OnMouseDown(BaseGameObj *, float, float, int button, int clickCount) {
     if (!IsSingleLeftClick(button, clickCount)) return;
     bool acid = false;
-    if (!BringsAnItem(*this, SceneFlag(kAcidInKey) && SceneFlag(kSyringeInKey), acid)) return;
+    if (!BringsAnItem(game, SceneFlag(kAcidInKey) && SceneFlag(kSyringeInKey), acid)) return;
     CompleteHintTask(game, acid ? kTaskAcid : kTaskSyringe);
     SetGameVarBool(acid ? kAcidAdded : kSyringeAdded, true);
     game->GetInventoryPanel()->RemoveHeldItem();

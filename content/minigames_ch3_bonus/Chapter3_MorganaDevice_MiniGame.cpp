@@ -1,5 +1,6 @@
 #include "content/minigames_ch3_bonus/Chapter3_MorganaDevice_MiniGame.h"
 
+#include "content/LocationSteps.h"
 #include "framework/MireProfile.h"
 #include "gameui/HoMsg.h"
 #include "gameui/InventoryPanel.h"
@@ -366,7 +367,7 @@ Game::ApplyObj::ApplyObj(Game *owner) : MiniGameApplyObj(owner, true), game(owne
 void Game::ApplyObj::OnMouseDown(BaseGameObj *, float, float, int button, int clickCount) {
     if (!IsSingleLeftClick(button, clickCount)) return;
     InventoryPanelBase *panel = game->GetInventoryPanel();
-    const std::wstring held = HeldItem();
+    const std::wstring held = HeldItem(game);
     if (held == WidenString(kSpidersItem)) {
         auto *parts = dynamic_cast<InventoryPanel *>(panel);
         if (!parts || parts->GetCollectedCount(held) < kSize) {
@@ -393,7 +394,7 @@ void Game::ApplyObj::OnMouseDown(BaseGameObj *, float, float, int button, int cl
         game->SetGameState(kStateInPlay);
         Destroy();
     } else {
-        RefuseHand(held);
+        AnswerUnusedItem(game, L"bb_there_is_an_item_missing_here");
     }
 }
 

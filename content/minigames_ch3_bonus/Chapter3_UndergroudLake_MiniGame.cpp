@@ -1,5 +1,6 @@
 #include "content/minigames_ch3_bonus/Chapter3_UndergroudLake_MiniGame.h"
 
+#include "content/LocationSteps.h"
 #include "framework/MireProfile.h"
 #include "media/MireSfxTable.h"
 #include "objects/Easing.h"
@@ -262,9 +263,8 @@ Game::ApplyObj::ApplyObj(Game *owner) : MiniGameApplyObj(owner), game(owner) {}
 
 void Game::ApplyObj::OnMouseDown(BaseGameObj *, float, float, int button, int clickCount) {
     if (!IsSingleLeftClick(button, clickCount)) return;
-    const std::wstring held = HeldItem();
-    if (held != L"CH3-GEM") {
-        RefuseHand(held);
+    if (HeldItem(game) != L"CH3-GEM") {
+        AnswerUnusedItem(game, L"bb_there_is_an_item_missing_here");
         return;
     }
     CompleteHintTask(game, kTaskGem);
@@ -279,7 +279,9 @@ void Game::ApplyObj::OnMouseDown(BaseGameObj *, float, float, int button, int cl
 // ---- the scene
 
 Game::Chapter3_UndergroudLake_MiniGame(QuibApp *app, const std::string &parentSceneId)
-    : MiniGameSceneBase(app, parentSceneId, false) {}
+    : MiniGameSceneBase(app, parentSceneId, false), plays(std::make_unique<ScriptedPlays>(this, true)) {}
+
+Game::~Chapter3_UndergroudLake_MiniGame() = default;
 
 BaseGameObj *Game::CreateObject(const std::string &id, const SceneObjectRecord &record) {
     if (id.find("Circle") != std::string::npos) {
@@ -370,10 +372,7 @@ void Game::OnTimer(int timerId) {
 }
 
 void Game::PlayChains() {
-    VertexAnimObj *chains = FindVertexAnimObj(kChains);
-    if (chains) PlayVertexAnim(kChains, 0);
-    // Without its animation the chains never report their end: the game ends at once.
-    if (!chains || !chains->IsPlaying()) FinishGame();
+    plays->PlayVertexAnim(kChains, 0, [this] { FinishGame(); });
 }
 
 void Game::Skip() {
@@ -386,7 +385,7 @@ void Game::Skip() {
 }
 
 void Game::OnVertexAnimEnd(VertexAnimObj *obj) {
-    if (obj && obj->GetName() == kChains) FinishGame();
+    plays->OnVertexAnimEnd(obj);
 }
 
 void Game::ButtonPressed(int kind) {

@@ -10,9 +10,12 @@
 #include "objects/Text.h" // the base's inline caption accessor needs the whole class
 #include "scenes/MiniGameSceneBase.h"
 
+#include <memory>
 #include <vector>
 
 namespace Mire {
+
+class ScriptedPlays;
 
 class Chapter3_UndergroudLake_MiniGame : public MiniGameSceneBase {
 public:
@@ -99,6 +102,7 @@ public:
     };
 
     Chapter3_UndergroudLake_MiniGame(QuibApp *app, const std::string &parentSceneId);
+    ~Chapter3_UndergroudLake_MiniGame() override;
 
     BaseGameObj *CreateObject(const std::string &id, const SceneObjectRecord &record) override;
     void Init() override;
@@ -127,9 +131,10 @@ public:
 private:
     // Disks 3, 2, 1 in this order, each that the scene has.
     template <class Step> void ForDisks(Step step);
-    // The chains move; a missing chain animation ends the game at once.
+    // The chains move and the game ends with them (at once without their animation).
     void PlayChains();
 
+    std::unique_ptr<ScriptedPlays> plays;
     std::vector<RotationDisk *> disks;
     DiskDragger *dragger = nullptr;
     ObjHandle<ApplyObj> applyObj;

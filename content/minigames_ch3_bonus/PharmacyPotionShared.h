@@ -4,7 +4,7 @@
 // spellings as they stand.
 #pragma once
 
-#include "content/MiniGameHelpers.h"
+#include "content/LocationSteps.h"
 
 #include <string>
 
@@ -27,11 +27,11 @@ inline constexpr wchar_t kRecipeMissing[] = L"CE_PharmacyPotion_MiniGame_no_hint
 
 // Whether the hand brings one of the two items to their place, and which (acid true, syringe false); any
 // other hand is refused with its remark, the empty one told what is missing.
-inline bool BringsAnItem(const MiniGameApplyObj &place, bool bothItemsIn, bool &acid) {
-    const std::wstring held = place.HeldItem();
+inline bool BringsAnItem(HoGameScene *scene, bool bothItemsIn, bool &acid) {
+    const std::wstring held = HeldItem(scene);
     acid = held == kAcidItem;
     if (acid || held == kSyringeItem) return true;
-    MiniGameApplyObj::RefuseHand(held, bothItemsIn ? kRecipeMissing : L"bb_there_is_an_item_missing_here");
+    AnswerUnusedItem(scene, bothItemsIn ? kRecipeMissing : L"bb_there_is_an_item_missing_here");
     return false;
 }
 
