@@ -108,7 +108,7 @@ TEST_F(DataTreeTest, ManifestsParseAndNameFilesThatExist) {
             }
         }
     }
-    EXPECT_EQ(files, 226);
+    EXPECT_EQ(files, 228);
 
     const auto *walk = manager.FindRes(Mire::ResourceManager::ResType_Image, L"IMAGE_NOT_CUSTOM_WALK_4");
     ASSERT_NE(walk, nullptr);
@@ -188,7 +188,7 @@ TEST_F(DataTreeTest, EverySoundEffectHasItsFile) {
         const std::string base = "Res/Sounds/Sfx/" + name;
         EXPECT_TRUE(Exists(base + ".ogg") || Exists(base + ".wav")) << name;
     }
-    EXPECT_EQ(effects, 119);
+    EXPECT_EQ(effects, 135);
 }
 
 // The bitmap font's table names one glyph per printable ASCII character, each inside its page picture.
@@ -235,7 +235,7 @@ TEST_F(DataTreeTest, GeneratorIsDeterministic) {
             << relative;
         ++compared;
     }
-    EXPECT_EQ(compared, 273);
+    EXPECT_EQ(compared, 294);
 }
 
 } // namespace
