@@ -35,6 +35,10 @@
 #include "content/minigames_ch3_bonus/Chapter3_ParentsHouse_Key_MiniGame.h"
 #include "content/minigames_ch3_bonus/Chapter3_Radiostation_MorseCode_MiniGame.h"
 #include "content/minigames_ch3_bonus/Chapter3_Seafront_Butterflies_MiniGame.h"
+#include "content/minigames_ch3_bonus/CE_Chemestry_MG.h"
+#include "content/minigames_ch3_bonus/CE_PharmacyPotion_MiniGame.h"
+#include "content/minigames_ch3_bonus/Chapter3_MorganaDevice_MiniGame.h"
+#include "content/minigames_ch3_bonus/Chapter3_UndergroudLake_MiniGame.h"
 #include "scenes/SceneRegistry.h"
 
 namespace Mire {
@@ -82,6 +86,10 @@ void RegisterContentScenes() {
     RegisterSceneClass("PH_Hall", Make<PlaceholderHall>);
     RegisterSceneClass("CH3-Radiostation-MorseCodeMG", Make<Chapter3_Radiostation_MorseCode_MiniGame>);
     RegisterSceneClass("CH3-Seafront-ButterfliesMG", Make<Chapter3_Seafront_Butterflies_MiniGame>);
+    RegisterSceneClass("CE-Chemestry-MG", Make<CE_Chemestry_MG>);
+    RegisterSceneClass("CE-Pharmacy-PotionMG", Make<CE_PharmacyPotion_MiniGame>);
+    RegisterSceneClass("CH3-MorganaDevice-MG", Make<Chapter3_MorganaDevice_MiniGame>);
+    RegisterSceneClass("CH3-UndergroudLake-MG", Make<Chapter3_UndergroudLake_MiniGame>);
 }
 
 } // namespace Mire

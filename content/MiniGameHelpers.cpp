@@ -7,6 +7,7 @@
 #include "objects/LightMap.h"
 #include "objects/QuibScene.h"
 #include "objects/SceneObjectRecord.h"
+#include "objects/VertexAnimObj.h"
 #include "platform/MireString.h"
 #include "scenes/HoGameScene.h"
 
@@ -195,6 +196,47 @@ MiniGameApplyObj::MiniGameApplyObj(HoGameScene *scene, bool workCursor) : BaseGa
         scene->RemoveFromRender(back);
         scene->AddToRender(guiLayer, back);
     }
+}
+
+namespace {
+constexpr int kBlinkOut = 0, kBlinkIn = 1;
+constexpr float kBlinkSeconds = 0.5f;
+} // namespace
+
+void MiniGameBlinkButton::OnTimer(int timerId) {
+    if (timerId == kBlinkOut) {
+        FadeLinear(this, 0, kBlinkSeconds);
+        SetTimer(kBlinkSeconds, kBlinkIn);
+    } else if (timerId == kBlinkIn) {
+        FadeLinear(this, 255, kBlinkSeconds);
+    }
+}
+
+void MiniGameBlinkButton::OnMouseDown(BaseGameObj *obj, float x, float y, int button, int clickCount) {
+    if (!IsSingleLeftClick(button, clickCount) || !mActive || !mCallback) return;
+    mScene->SetInputLayer(1);
+    OnTimer(kBlinkOut);
+    MiniGameActionObj::OnMouseDown(obj, x, y, button, clickCount);
+}
+
+void MiniGameBlinkButton::OnMouseEnter(BaseGameObj *obj) {
+    MiniGameActionObj::OnMouseEnter(obj);
+    if (mGlowOnHover) SetAdditive(true);
+}
+
+void MiniGameBlinkButton::OnMouseLeave(BaseGameObj *obj) {
+    MiniGameActionObj::OnMouseLeave(obj);
+    if (mGlowOnHover) SetAdditive(false);
+}
+
+VertexAnimObj *CreateStoppedVertexAnim(HoGameScene *scene, const std::wstring &animation) {
+    auto *obj = new VertexAnimObj(scene);
+    obj->SetListener(scene);
+    obj->PlayAnimation(animation, 0);
+    obj->Stop(false);
+    obj->ApplyAnimationBounds();
+    scene->AddToRender(0, obj);
+    return obj;
 }
 
 } // namespace Mire

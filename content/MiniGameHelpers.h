@@ -18,6 +18,7 @@ namespace Mire {
 
 class HoGameScene;
 class SceneLightMap;
+class VertexAnimObj;
 struct SceneObjectRecord;
 
 // The digit at position size - fromEnd of the name; 0 when that character is no digit or the name is
@@ -152,5 +153,27 @@ class MiniGameApplyObj : public BaseGameObj, public MiniGameCursorListener {
 public:
     explicit MiniGameApplyObj(HoGameScene *scene, bool workCursor = false);
 };
+
+// A clickable picture whose click blocks the scene's input and blinks the picture once (out and in over
+// 0.5 s each) before calling its game back, which gives the input back when its work is done. Hovering
+// may also make it glow.
+class MiniGameBlinkButton : public MiniGameActionObj {
+public:
+    using MiniGameActionObj::MiniGameActionObj;
+
+    void SetGlowOnHover(bool glow) { mGlowOnHover = glow; }
+
+    void OnTimer(int timerId) override;
+    void OnMouseDown(BaseGameObj *obj, float x, float y, int button, int clickCount) override;
+    void OnMouseEnter(BaseGameObj *obj) override;
+    void OnMouseLeave(BaseGameObj *obj) override;
+
+private:
+    bool mGlowOnHover = false;
+};
+
+// A vertex animation of the scene that waits on its first frame: the scene hears its events, its place
+// and size are the animation's own, and it is on GUI layer 0. Without that animation it stays empty.
+VertexAnimObj *CreateStoppedVertexAnim(HoGameScene *scene, const std::wstring &animation);
 
 } // namespace Mire

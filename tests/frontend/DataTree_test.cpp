@@ -226,7 +226,7 @@ TEST_F(DataTreeTest, ManifestsParseAndNameFilesThatExist) {
             }
         }
     }
-    EXPECT_EQ(files, 357);
+    EXPECT_EQ(files, 359);
 
     const auto *walk = manager.FindRes(Mire::ResourceManager::ResType_Image, L"IMAGE_NOT_CUSTOM_WALK_4");
     ASSERT_NE(walk, nullptr);
@@ -306,7 +306,7 @@ TEST_F(DataTreeTest, EverySoundEffectHasItsFile) {
         const std::string base = "Res/Sounds/Sfx/" + name;
         EXPECT_TRUE(Exists(base + ".ogg") || Exists(base + ".wav")) << name;
     }
-    EXPECT_EQ(effects, 148);
+    EXPECT_EQ(effects, 164);
 }
 
 // The bitmap font's table names one glyph per printable ASCII character, each inside its page picture.
@@ -505,7 +505,7 @@ TEST_F(DataTreeTest, GeneratorIsDeterministic) {
             << relative;
         ++compared;
     }
-    EXPECT_EQ(compared, 296);
+    EXPECT_EQ(compared, 317);
 }
 
 } // namespace
