@@ -17,6 +17,7 @@
 #include "scenes/InventoryPanelBase.h"
 #include "scenes/MiniGameSceneBase.h"
 #include "scenes/SceneManager.h"
+#include "tests/support/TestSupport.h"
 
 #include <algorithm>
 #include <set>
@@ -372,6 +373,15 @@ void PressSkipButton(SceneKit::Kit &kit, Mire::MiniGameSceneBase *game) {
 void ExpectLeavesFor(SceneKit::Kit &kit, const std::string &gameId, const std::string &parentId) {
     ASSERT_TRUE(kit.StepUntil([&] { return kit.SceneId() != gameId; }, 400));
     EXPECT_EQ(kit.Manager()->GetRequestedId(), parentId);
+}
+
+std::string TreeOfText(const std::string &tag, const std::string &sceneText) {
+    const std::string dir = MireTest::MakeTempDir(tag.c_str());
+    std::string error;
+    if (!MireTest::WriteFileBytes(dir + "/rooms.txt", sceneText)) error = "can't write the scene text";
+    if (error.empty() && SceneKit::Kit::MakeTree(dir + "/rooms.txt", dir, error)) return dir;
+    ADD_FAILURE() << tag << ": " << error;
+    return std::string();
 }
 
 } // namespace ContentKit

@@ -149,6 +149,10 @@ void PressSkipButton(SceneKit::Kit &kit, Mire::MiniGameSceneBase *game);
 // Steps until the game has left, through its way back to the parent scene.
 void ExpectLeavesFor(SceneKit::Kit &kit, const std::string &gameId, const std::string &parentId);
 
+// A data tree of its own for a test's rooms (mire-scene's form), in a new temporary folder named after
+// the tag; the folder, or empty (and a failure) when the tools fail.
+std::string TreeOfText(const std::string &tag, const std::string &sceneText);
+
 // ---- The fixture of one scene class: the content bound, a player of its own, the scene entered.
 
 template <class SceneClass> class SceneFixture : public ::testing::Test {
@@ -192,9 +196,10 @@ protected:
     std::string Remark() const { return kit.remarks.empty() ? std::string() : kit.remarks.back(); }
     std::string RemarkOn(const std::string &catcher) { return ContentKit::RemarkOn(kit, catcher); }
 
-    // A click through the window, then time enough for the short fades it starts.
+    // A click through the window on what the player sees under the id (the carried piece made from a
+    // scene object, else the object), then time enough for the short fades it starts.
     void Press(const std::string &id) {
-        ASSERT_TRUE(kit.Click(id)) << id;
+        ASSERT_TRUE(kit.ClickObject(ShownObject(id))) << id << ": " << kit.refusal;
         kit.Step(30);
     }
     // A click where the object lies, whatever covers it (a carried tool's cover lies over the scene:
@@ -219,7 +224,7 @@ protected:
     }
     void FindAll(const std::vector<std::string> &ids) {
         for (const std::string &id : ids)
-            ASSERT_TRUE(Find(kit, id)) << id;
+            ASSERT_TRUE(Find(kit, id)) << id << ": " << kit.refusal;
     }
     // Asks for hints until the base picks the object; false when it never does.
     bool HintFor(const std::string &id, Mire::Vec2 &target) { return ContentKit::HintFor(kit, id, target); }

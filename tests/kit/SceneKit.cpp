@@ -634,10 +634,7 @@ void Kit::ClickAt(int x, int y, int button) {
 
 bool Kit::ClickWith(Mire::BaseGameObj *obj, int button, int clicks) {
     int x = 0, y = 0;
-    if (!app || !PointOfObject(obj, x, y)) {
-        if (getenv("KIT_DEBUG")) fprintf(stderr, "KITDEBUG click refused: %s\n", refusal.c_str());
-        return false;
-    }
+    if (!app || !PointOfObject(obj, x, y)) return false;
     if (clicks < 2) {
         ClickAt(x, y, button);
         return true;
@@ -663,7 +660,7 @@ bool Kit::ClickObject(Mire::BaseGameObj *obj) {
 }
 
 bool Kit::RightClick(const std::string &objectId) {
-    return ClickWith(Object(objectId), 3, 1);
+    return ClickWith(Object(objectId), 2, 1);
 }
 
 bool Kit::DoubleClick(const std::string &objectId) {
@@ -734,7 +731,10 @@ bool Kit::EndMovie(const std::string &objectId) {
 // The run is put a whole length back, so that the sprite's own next update finds it over: the sprite
 // stops and reports its end, once.
 bool Kit::EndAnimation(const std::string &objectId) {
-    auto *sprite = dynamic_cast<Mire::AnimSprite *>(Object(objectId));
+    return EndAnimationObject(dynamic_cast<Mire::AnimSprite *>(Object(objectId)));
+}
+
+bool Kit::EndAnimationObject(Mire::AnimSprite *sprite) {
     if (!sprite || !sprite->IsPlaying() || sprite->mLooped) return false;
     sprite->mStartTime -= sprite->mLoopDuration;
     Step();
@@ -750,19 +750,28 @@ bool Kit::EndImagePlayer(const std::string &objectId) {
     return !player->IsPlaying();
 }
 
-// The animation is put at its last frame (its first, played backwards): its own next update ends it
-// and shows and hides the markers of the frames it skipped.
+// The animation is put a step and a half short of its last frame (its first, played backwards): its
+// own next update passes the markers of the frames it skipped, and the one after ends it, as at the end
+// of a whole run.
 bool Kit::EndVertexAnimation(const std::string &objectId) {
-    auto *anim = dynamic_cast<Mire::VertexAnimObj *>(Object(objectId));
+    return EndVertexAnimationObject(dynamic_cast<Mire::VertexAnimObj *>(Object(objectId)));
+}
+
+bool Kit::EndVertexAnimationObject(Mire::VertexAnimObj *anim) {
     const Mire::VertexAnimation *animation = anim ? anim->GetAnimation() : nullptr;
     if (!animation || !anim->IsPlaying() || anim->mLooped || animation->frameCount < 1) return false;
-    anim->mFrame = anim->mReverse ? 0.0f : float(animation->frameCount - 1);
+    const float last = float(animation->frameCount - 1), step = 1.5f * anim->mFramesPerSecond * 0.01f;
+    anim->mFrame = anim->mReverse ? std::min(anim->mFrame, step) : std::max(anim->mFrame, last - step);
     Step();
+    if (anim->IsPlaying()) Step();
     return !anim->IsPlaying();
 }
 
 bool Kit::MarkerShown(const std::string &objectId, int markerId) const {
-    auto *anim = dynamic_cast<Mire::VertexAnimObj *>(Object(objectId));
+    return MarkerShownObject(dynamic_cast<const Mire::VertexAnimObj *>(Object(objectId)), markerId);
+}
+
+bool Kit::MarkerShownObject(const Mire::VertexAnimObj *anim, int markerId) const {
     const Mire::VertexAnimObj::Marker *marker = anim ? anim->GetMarker(markerId) : nullptr;
     return marker && marker->mTrack != -1;
 }

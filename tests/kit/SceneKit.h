@@ -24,6 +24,7 @@ struct TestClock;
 }
 
 namespace Mire {
+class AnimSprite;
 class BaseGameObj;
 class HintPanelBtn;
 class HintSystem;
@@ -31,6 +32,7 @@ class InventoryPanelBase;
 class HoGameScene;
 class MirethorneApp;
 class SceneManager;
+class VertexAnimObj;
 } // namespace Mire
 
 namespace SceneKit {
@@ -90,7 +92,7 @@ public:
     bool HoverObject(Mire::BaseGameObj *obj);
     bool Drag(const std::string &fromId, const std::string &toId);
     void MoveMouse(int x, int y);
-    // button 1 left, 3 right.
+    // button 1 left, 2 right, 3 middle.
     void ClickAt(int x, int y, int button = 1);
     // A key pressed and released (its USB HID usage, e.g. 41 Escape, 40 Return), and text typed.
     void PressKey(int hidUsage);
@@ -143,10 +145,13 @@ public:
     // for a missing, looping or stopped one. A vertex animation passes its markers on the way.
     bool EndMovie(const std::string &objectId);
     bool EndAnimation(const std::string &objectId);
+    bool EndAnimationObject(Mire::AnimSprite *sprite);
     bool EndImagePlayer(const std::string &objectId);
     bool EndVertexAnimation(const std::string &objectId);
+    bool EndVertexAnimationObject(Mire::VertexAnimObj *anim);
     // Whether the vertex animation's marker object of that identifier is shown (its track reached it).
     bool MarkerShown(const std::string &objectId, int markerId) const;
+    bool MarkerShownObject(const Mire::VertexAnimObj *anim, int markerId) const;
 
     // Observers.
     std::vector<std::string> sceneChanges; // ids of the scenes made current, in order

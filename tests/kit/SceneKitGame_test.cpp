@@ -131,7 +131,9 @@ TEST(SceneKitGame, TheHintButtonChargesAndIsPressed) {
     EXPECT_FALSE(kit.PressHintButton()); // not charged yet
     ASSERT_TRUE(kit.WaitForHintCharge());
     ASSERT_TRUE(kit.PressHintButton());
-    EXPECT_EQ(button->GetState(), Mire::kHintSpent);
+    // Spent, and by the end of the click's steps already draining.
+    EXPECT_TRUE(button->GetState() == Mire::kHintSpent || button->GetState() == Mire::kHintDraining)
+        << button->GetState();
     EXPECT_EQ(kit.Hints()->GetLastHintNumber(), 9001);
     kit.Step();
     float x = 0, y = 0;
@@ -146,6 +148,8 @@ TEST(SceneKitGame, TheHintButtonChargesAndIsPressed) {
 TEST(SceneKitGame, CursorAndMusicAsThePlayerMeetsThem) {
     SceneKit::Kit kit;
     ASSERT_TRUE(kit.Start());
+    // The player's choice of the game's own cursors: the scene then names the one it shows.
+    kit.App()->EnableCustomCursors(true);
     ASSERT_TRUE(kit.EnterScene("PH_Yard"));
     kit.Step(50);
     const int channel = Mire::SceneManager::MusicChannelFor(kit.Scene());

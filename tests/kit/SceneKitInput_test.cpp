@@ -9,8 +9,11 @@
 #include "gameui/InventoryPanel.h"
 #include "objects/AnimSprite.h"
 #include "objects/ObjMouseListener.h"
+#include "objects/Sprite.h"
 #include "objects/VertexAnimObj.h"
+#include "platform/KUserInput.h"
 #include "platform/MireString.h"
+#include "scenes/CloseUpLoaderBase.h"
 #include "scenes/HoGameScene.h"
 #include "scenes/InventoryPanelBase.h"
 #include "scenes/KeySceneBase.h"
@@ -48,11 +51,17 @@ TEST(SceneKitInput, AClickOnACoveredObjectIsRefused) {
     EXPECT_EQ(kit.refusal, "no such object");
     ASSERT_TRUE(kit.Click("inv_POUCH_o"));
     EXPECT_TRUE(kit.refusal.empty());
-    // A click where the gate lies closes the close-up, as a click beside it does.
-    kit.ClickAt(x, y);
-    auto *yard = dynamic_cast<Mire::KeySceneBase *>(kit.Scene());
+    // Once the close-up is closed (its close button, else its backdrop) the gate takes the click again.
+    kit.Step(50);
+    Mire::HoGameScene *yard = kit.Scene();
+    if (!yard->mOpenCloseUps.empty()) {
+        Mire::CloseUpLoaderBase *chest = yard->mOpenCloseUps.back();
+        Mire::BaseGameObj *close = chest->GetCloseButton();
+        ASSERT_TRUE(close ? kit.ClickObject(close) : kit.ClickObject(chest)) << kit.refusal;
+    }
     ASSERT_TRUE(kit.StepUntil([&] { return yard->mOpenCloseUps.empty(); }, 200));
-    EXPECT_TRUE(kit.PointOf("PH_Yard_toHall", x, y));
+    kit.Step(30);
+    EXPECT_TRUE(kit.PointOf("PH_Yard_toHall", x, y)) << kit.refusal;
 }
 
 // Right and double clicks reach the object's listener with their button and count; keys and text reach
@@ -67,7 +76,8 @@ TEST(SceneKitInput, RightAndDoubleClicksAndKeysGoThroughTheWindow) {
     door->SetMouseListener(&listener);
     ASSERT_TRUE(kit.RightClick("PH_Hall_door"));
     ASSERT_TRUE(kit.DoubleClick("PH_Hall_door"));
-    EXPECT_EQ(listener.seen, (std::vector<std::string>{"down 1 1", "down 0 1", "down 0 2"}));
+    // The window hands the second press of a double click on as a press and then the double click.
+    EXPECT_EQ(listener.seen, (std::vector<std::string>{"down 1 1", "down 0 1", "down 0 1", "down 0 2"}));
     door->SetMouseListener(Mire::ObjMouseListener::GetNullListener());
 
     auto *keys = new AppTest::RecordingWidget;
@@ -75,7 +85,9 @@ TEST(SceneKitInput, RightAndDoubleClicksAndKeysGoThroughTheWindow) {
     kit.App()->GetWidgetManager()->SetFocus(keys);
     kit.PressKey(41);
     kit.TypeText("k");
-    EXPECT_EQ(keys->seen, (std::vector<std::string>{"key 27", "keyup 27", "char 107"}));
+    // Escape arrives as the game's key code with its character.
+    const std::string escape = std::to_string(int(K_VK_ESCAPE));
+    EXPECT_EQ(keys->seen, (std::vector<std::string>{"key " + escape, "char 27", "keyup " + escape, "char 107"}));
     kit.App()->GetWidgetManager()->RemoveWidget(keys);
     delete keys;
 }
@@ -117,19 +129,19 @@ TEST(SceneKitInput, EndAnimationEndsTheRunOnce) {
     auto *sprite = new CountingSprite(kit.Scene());
     kit.Scene()->AddToRender(0, sprite);
     sprite->SetName("KitCounting");
-    sprite->SetAnimation(L"ANIM_CURSOR_TAKE", true);
+    sprite->SetAnimation(L"ANIM_CURSOR_DISABLE_HIDEN_ON", true);
     kit.Step();
     ASSERT_TRUE(sprite->IsPlaying());
     sprite->mLooped = false;
-    ASSERT_TRUE(kit.EndAnimation("KitCounting"));
+    ASSERT_TRUE(kit.EndAnimationObject(sprite));
     EXPECT_FALSE(sprite->IsPlaying());
     kit.Step(int(sprite->GetAnimationLength() * 100) + 50);
     EXPECT_EQ(sprite->ends, 1);
-    EXPECT_FALSE(kit.EndAnimation("KitCounting"));
-    sprite->SetAnimation(L"ANIM_CURSOR_TAKE", true);
+    EXPECT_FALSE(kit.EndAnimationObject(sprite));
+    sprite->SetAnimation(L"ANIM_CURSOR_DISABLE_HIDEN_ON", true);
     sprite->mLooped = true;
     kit.Step();
-    EXPECT_FALSE(kit.EndAnimation("KitCounting"));
+    EXPECT_FALSE(kit.EndAnimationObject(sprite));
     EXPECT_EQ(sprite->ends, 1);
 }
 
@@ -174,16 +186,16 @@ TEST(SceneKitInput, AVertexAnimationEndsPastItsMarkers) {
     anim->PlayAnimation(L"KitSwing", 0);
     kit.Step();
     ASSERT_TRUE(anim->IsPlaying());
-    EXPECT_FALSE(kit.MarkerShown("KitSwing", -200));
-    ASSERT_TRUE(kit.EndVertexAnimation("KitSwing"));
+    EXPECT_FALSE(kit.MarkerShownObject(anim, -200));
+    ASSERT_TRUE(kit.EndVertexAnimationObject(anim));
     EXPECT_EQ(recorder.seen, (std::vector<std::string>{"show -200", "hide -200", "end"}));
     EXPECT_EQ(anim->mFrame, 9.0f);
-    EXPECT_FALSE(kit.EndVertexAnimation("KitSwing"));
+    EXPECT_FALSE(kit.EndVertexAnimationObject(anim));
 
     // Played again, the marker shows once its frames are reached.
     recorder.seen.clear();
     anim->PlayAnimation(L"KitSwing", 0);
-    ASSERT_TRUE(kit.StepUntil([&] { return kit.MarkerShown("KitSwing", -200); }, 100));
+    ASSERT_TRUE(kit.StepUntil([&] { return kit.MarkerShownObject(anim, -200); }, 100));
     EXPECT_GE(anim->mFrame, 3.0f);
     EXPECT_EQ(recorder.seen, std::vector<std::string>{"show -200"});
     anim->SetListener(nullptr);

@@ -169,8 +169,11 @@ TEST_F(Clocks, NewGameWaitsForTheCogwheelAndTheArrow) {
     EXPECT_EQ(Scene()->GetUpperGears(false)->mAlpha, 255);
     ASSERT_NE(Scene()->GetApplyObj(), nullptr);
 
-    // Clicks on the wheels don't reach them through the hot-spot.
-    ASSERT_TRUE(kit.Click(kLeftWheel));
+    // Clicks on the wheels don't reach them through the hot-spot: a click where one lies lands on it.
+    EXPECT_FALSE(kit.Click(kLeftWheel));
+    int x = 0, y = 0;
+    ASSERT_TRUE(kit.SpotOf(kLeftWheel, x, y));
+    kit.ClickAt(x, y);
     kit.Step(5);
     EXPECT_EQ(kit.SfxPlays("CH1-InsideTrainStation-MG-clok/click_side"), 0);
 
