@@ -191,9 +191,15 @@ void AnswerUnusedItem(HoGameScene *scene, const std::wstring &emptyHandRemark) {
 
 // ---- lookups -------------------------------------------------------------------------------------------
 
-BaseGameObj *FindQuietly(HoGameScene *scene, const std::string &id) {
+BaseGameObj *FindOptional(HoGameScene *scene, const std::string &id) {
     for (auto it = scene->mOpenCloseUps.rbegin(); it != scene->mOpenCloseUps.rend(); ++it)
-        if (BaseGameObj *obj = (*it)->FindObject(id)) return obj;
+        if (BaseGameObj *obj = (*it)->FindOptionalObject(id)) return obj;
+    return scene->FindOptionalObject(id);
+}
+
+BaseGameObj *FindQuietly(HoGameScene *scene, const std::string &id) {
+    // Only the scene, asked last, counts a miss: an id of the scene isn't missing from the close-ups.
+    if (BaseGameObj *obj = FindOptional(scene, id)) return obj;
     return scene->FindObject(id);
 }
 
@@ -214,12 +220,12 @@ void FadeStep(HoGameScene *scene, const std::string &id, int alpha, float second
 
 void ShowStepObject(HoGameScene *scene, const std::string &id, float seconds) {
     if (BaseGameObj *obj = FindStepObject(scene, id))
-        ShowObjectAndShadow(obj, FindQuietly(scene, id + "_s"), seconds);
+        ShowObjectAndShadow(obj, FindOptional(scene, id + "_s"), seconds);
 }
 
 void HideStepObject(HoGameScene *scene, const std::string &id, float seconds) {
     if (BaseGameObj *obj = FindStepObject(scene, id))
-        HideObjectAndShadow(obj, FindQuietly(scene, id + "_s"), seconds);
+        HideObjectAndShadow(obj, FindOptional(scene, id + "_s"), seconds);
 }
 
 void SetInPlay(HoGameScene *scene, const std::string &id, bool inPlay) {

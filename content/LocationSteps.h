@@ -94,9 +94,11 @@ std::wstring HeldItem(HoGameScene *scene);
 void AnswerUnusedItem(HoGameScene *scene, const std::wstring &emptyHandRemark);
 
 // The object of that id in the open close-ups (top first) or in the scene; null, with a log line,
-// when none has it. FindQuietly does not log.
+// when none has it. FindQuietly does not log; FindOptional is for an id that may well be absent (a
+// shadow), and no lookup observer hears of its miss.
 BaseGameObj *FindStepObject(HoGameScene *scene, const std::string &id);
 BaseGameObj *FindQuietly(HoGameScene *scene, const std::string &id);
+BaseGameObj *FindOptional(HoGameScene *scene, const std::string &id);
 MotionCatcher *FindStepCatcher(HoGameScene *scene, const std::string &id);
 // These skip the step, with a log line, when the object is missing.
 void FadeStep(HoGameScene *scene, const std::string &id, int alpha, float seconds, int easing = 0);

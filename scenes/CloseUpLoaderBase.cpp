@@ -323,9 +323,12 @@ void CloseUpLoaderBase::CornerBtnListener::OnLeftMouseUp(BaseGameObj *obj, float
 }
 
 // Lookups.
-BaseGameObj *CloseUpLoaderBase::FindObject(const std::string &id) const {
+BaseGameObj *CloseUpLoaderBase::FindOptionalObject(const std::string &id) const {
     const auto it = mObjects.find(id);
-    if (it != mObjects.end()) return it->second.Get();
+    return it == mObjects.end() ? nullptr : it->second.Get();
+}
+BaseGameObj *CloseUpLoaderBase::FindObject(const std::string &id) const {
+    if (BaseGameObj *obj = FindOptionalObject(id)) return obj;
     if (SceneLookupObserver *observer = GetSceneLookupObserver()) {
         const auto *scene = dynamic_cast<const XmlScene *>(mScene);
         observer->OnUnansweredLookup(scene ? scene->GetSceneId() : std::string(), mCloseUpId, id);

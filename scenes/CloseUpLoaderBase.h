@@ -68,6 +68,8 @@ public:
 
     // Lookups by close-up object id; null when absent or of another class.
     BaseGameObj *FindObject(const std::string &id) const;
+    // The same for an id the close-up may well lack (the lookup observer doesn't hear of it).
+    BaseGameObj *FindOptionalObject(const std::string &id) const;
     MotionCatcher *FindCatcher(const std::string &id) const;
     AnimSprite *FindAnimSprite(const std::string &id) const;
     AnimSpriteExt *FindAnimSpriteExt(const std::string &id) const;

@@ -124,6 +124,11 @@ TEST_F(LocationSteps, AMissingObjectRunsItsStepAtOnceWithOneBox) {
     quiet.PlayMovie("NO_SUCH_CLIP", 0, [&] { steps.push_back("quiet"); });
     EXPECT_EQ(steps.back(), "quiet");
     EXPECT_EQ(kit->BoxesNaming({"NO_SUCH_CLIP"}), std::vector<std::string>());
+    // The ids asked of the room in vain, each once.
+    EXPECT_EQ(kit->unansweredLookups,
+              (std::vector<std::string>{"StepRoom: NO_SUCH_MOVIE", "StepRoom: NO_SUCH_ANIMATION",
+                                        "StepRoom: NO_SUCH_CLIP"}));
+    kit->unansweredLookups.clear();
 }
 
 TEST_F(LocationSteps, ACutSceneSkippedByThePlayerIsLeftAlone) {

@@ -49,7 +49,7 @@ TEST(JournalKit, AMovieIsReplayedFromTheJournalAndTheGameGetsItsSoundBack) {
         if (auto *found = dynamic_cast<Mire::JournalMovie *>(handle.Get())) movie = found;
     ASSERT_NE(movie, nullptr);
 
-    ASSERT_TRUE(kit.ClickObject(movie));
+    ASSERT_TRUE(kit.ClickObject(movie)) << kit.refusal;
     ASSERT_TRUE(movie->IsReplaying());
     EXPECT_TRUE(Mire::gVideoPlaying);
     EXPECT_EQ(scene->GetInputLayer(), 2); // the monologue holds the input

@@ -53,10 +53,10 @@ TEST(SceneKitGame, WhatAScenePlayedIsKeptThroughThePlayersFile) {
     ASSERT_TRUE(kit.StepUntil([&] { return kit.HasItem("KEY"); }, 100));
     kit.Stop();
 
-    // The save removed (with its backup), the next start knows nothing of it.
+    // The save removed (with its backup folder), the next start knows nothing of it.
     std::error_code ignored;
     for (const auto &entry : std::filesystem::directory_iterator(std::filesystem::path(file).parent_path()))
-        std::filesystem::remove(entry.path(), ignored);
+        std::filesystem::remove_all(entry.path(), ignored);
     ASSERT_TRUE(kit.Start());
     EXPECT_EQ(kit.GameVarInt("KIT_KEPT", -1), -1);
     ASSERT_TRUE(kit.EnterScene("PH_Yard"));
@@ -162,7 +162,7 @@ TEST(SceneKitGame, CursorAndMusicAsThePlayerMeetsThem) {
     EXPECT_EQ(kit.Cursor(), "ANIM_CURSOR_ZOOM");
     ASSERT_TRUE(kit.Hover("inv_KEY_o"));
     EXPECT_EQ(kit.Cursor(), "ANIM_CURSOR_TAKE");
-    kit.MoveMouse(2, 2);
+    kit.MoveMouse(200, 300); // over the yard itself, away from its ways and the chest
     kit.Step(20);
     EXPECT_EQ(kit.Cursor(), idle);
 }

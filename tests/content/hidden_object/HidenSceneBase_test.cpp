@@ -315,6 +315,9 @@ TEST_F(HidenSceneBaseTest, IneligibleEntriesTakeNoLine) {
     EXPECT_EQ(Stored("TST_hook_o"), 0);
     // A particle effect with a findable id could never be found.
     EXPECT_EQ(Stored("TST_glow_o"), 0);
+    // The missing entry is the one id the scene asked its folder for in vain.
+    EXPECT_EQ(kit.unansweredLookups, std::vector<std::string>{"CE-Pharmacy-HO: TST_missing_o"});
+    kit.unansweredLookups.clear();
 }
 
 TEST_F(HidenSceneBaseTest, FewerThanTwelveEligibleLeavesEmptyLinesAndCompletes) {
@@ -416,8 +419,12 @@ TEST_F(HidenSceneBaseTest, SevenMissesAndAFindLeaveOneThenTheEighthCountedMissBr
     EXPECT_EQ(Scene()->GetCursorState(), 1);
     EXPECT_TRUE(Scene()->IsCursorDisabled());
     EXPECT_EQ(kit.Scene()->GetInputLayer(), 1);
-    // Clicks during the penalty neither find nor count.
-    ASSERT_TRUE(kit.Click("TST_plum_o"));
+    // Clicks during the penalty neither find nor count: the plum doesn't have the input, a click where
+    // it lies lands on the penalty's layer.
+    EXPECT_FALSE(kit.Click("TST_plum_o"));
+    int x = 0, y = 0;
+    ASSERT_TRUE(kit.SpotOf("TST_plum_o", x, y));
+    kit.ClickAt(x, y);
     EXPECT_EQ(ContentKit::PanelLineOf(kit, "TST_plum_o"), 3);
     kit.Step(250);
     EXPECT_EQ(Scene()->GetCursorState(), 1);
@@ -499,6 +506,8 @@ TEST_F(HidenSceneBaseTest, ScriptedAnimationsThatCannotPlayNeverLockTheScene) {
     EXPECT_TRUE(scene->animEvents.empty());
     ASSERT_TRUE(ContentKit::WaitForInput(kit));
     EXPECT_EQ(scene->animEvents, (std::vector<std::string>{"marker TST_VAO 3", "end TST_VAO"}));
+    EXPECT_EQ(kit.unansweredLookups, std::vector<std::string>{"CE-Pharmacy-HO: NO_SUCH_VAO"});
+    kit.unansweredLookups.clear();
 }
 
 TEST_F(HidenSceneBaseTest, InputReturnsToTheSceneOnlyWithoutPenaltyOrCompletion) {
