@@ -191,6 +191,9 @@ TEST_F(LocationSteps, LookupsSkipWhatIsMissing) {
     Mire::SetInPlay(Room(), "StepRoom_boxZoom", true);
     EXPECT_TRUE(ContentKit::InPlay(*kit, "StepRoom_boxZoom"));
     EXPECT_EQ(kit->BoxesNaming({"NOT_THERE", "StepRoom"}), std::vector<std::string>());
+    // The one id asked of the room in vain; the back's absent shadow is no miss.
+    EXPECT_EQ(kit->unansweredLookups, std::vector<std::string>{"StepRoom: NOT_THERE"});
+    kit->unansweredLookups.clear();
 }
 
 } // namespace

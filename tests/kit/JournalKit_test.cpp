@@ -49,6 +49,8 @@ TEST(JournalKit, AMovieIsReplayedFromTheJournalAndTheGameGetsItsSoundBack) {
         if (auto *found = dynamic_cast<Mire::JournalMovie *>(handle.Get())) movie = found;
     ASSERT_NE(movie, nullptr);
 
+    // The movie takes the mouse once its screen has opened.
+    ASSERT_TRUE(kit.StepUntil([&] { return movie->IsMouseActive(); }, 300));
     ASSERT_TRUE(kit.ClickObject(movie)) << kit.refusal;
     ASSERT_TRUE(movie->IsReplaying());
     EXPECT_TRUE(Mire::gVideoPlaying);

@@ -69,13 +69,13 @@ TEST(SceneKitInput, AClickOnACoveredObjectIsRefused) {
 TEST(SceneKitInput, RightAndDoubleClicksAndKeysGoThroughTheWindow) {
     SceneKit::Kit kit;
     ASSERT_TRUE(kit.Start());
-    ASSERT_TRUE(kit.EnterScene("PH_Hall"));
-    Mire::BaseGameObj *door = kit.Object("PH_Hall_door");
+    ASSERT_TRUE(kit.EnterScene("PH_Yard"));
+    Mire::BaseGameObj *door = kit.Object("PH_Yard_chestZoom");
     ASSERT_NE(door, nullptr);
     RecordingListener listener;
     door->SetMouseListener(&listener);
-    ASSERT_TRUE(kit.RightClick("PH_Hall_door"));
-    ASSERT_TRUE(kit.DoubleClick("PH_Hall_door"));
+    ASSERT_TRUE(kit.RightClick("PH_Yard_chestZoom")) << kit.refusal;
+    ASSERT_TRUE(kit.DoubleClick("PH_Yard_chestZoom")) << kit.refusal;
     // The window hands the second press of a double click on as a press and then the double click.
     EXPECT_EQ(listener.seen, (std::vector<std::string>{"down 1 1", "down 0 1", "down 0 1", "down 0 2"}));
     door->SetMouseListener(Mire::ObjMouseListener::GetNullListener());
