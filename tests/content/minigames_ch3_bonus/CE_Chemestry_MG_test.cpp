@@ -290,7 +290,11 @@ TEST_F(CE_Chemestry_MG, AWinningBottleInsideTheResetDelayKeepsThePotion) {
 // The reset button empties the jar in play only, shrinking and growing back under the press; before play
 // and with the potion ready it does nothing.
 TEST_F(CE_Chemestry_MG, TheResetButtonOnlyInPlay) {
-    ASSERT_TRUE(kit.Click(kReset));
+    // Before play the button doesn't take the click: one where it lies changes nothing.
+    EXPECT_FALSE(kit.Click(kReset));
+    int x = 0, y = 0;
+    ASSERT_TRUE(kit.SpotOf(kReset, x, y));
+    kit.ClickAt(x, y);
     EXPECT_FLOAT_EQ(kit.Object(kReset)->mWidth, 120);
     EXPECT_EQ(Scene()->GetInputLayer(), 0);
 
