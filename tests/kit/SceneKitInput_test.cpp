@@ -52,7 +52,9 @@ TEST(SceneKitInput, AClickOnACoveredObjectIsRefused) {
     ASSERT_TRUE(kit.Click("inv_POUCH_o"));
     EXPECT_TRUE(kit.refusal.empty());
     // Once the close-up is closed (its close button, else its backdrop) the gate takes the click again.
-    kit.Step(50);
+    // The pouch's flight to the strip holds the input until it has arrived.
+    ASSERT_TRUE(kit.StepUntil([&] { return kit.HasItem("POUCH") && kit.Inventory()->IsIdle(); }, 500));
+    ASSERT_TRUE(kit.StepUntil([&] { return kit.Scene()->GetInputLayer() != 3; }, 300));
     Mire::HoGameScene *yard = kit.Scene();
     if (!yard->mOpenCloseUps.empty()) {
         Mire::CloseUpLoaderBase *chest = yard->mOpenCloseUps.back();
