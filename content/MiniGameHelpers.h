@@ -76,6 +76,17 @@ public:
     explicit MiniGamePiece(QuibScene *scene);
 };
 
+// A piece whose hover shows the work cursor and whose leave the arrow, without a glow.
+class MiniGameCursorPiece : public MiniGamePiece {
+public:
+    using MiniGamePiece::MiniGamePiece;
+    void OnMouseEnter(BaseGameObj *obj) override;
+    void OnMouseLeave(BaseGameObj *obj) override;
+};
+
+// Layer, centre, size and picture of a scene-file record.
+void PlaceSpriteFromRecord(Sprite *sprite, const SceneObjectRecord &record);
+
 // A piece that glows while hovered: work cursor and additive drawing, both undone when the pointer
 // leaves.
 class MiniGameGlowPiece : public MiniGamePiece {
