@@ -1,7 +1,6 @@
 // One line per coded scene class, sorted by scene id.
 #include "content/ContentScenes.h"
 
-#include "content/minigames_ch1_ch2/BoxesMiniGame.h"
 #include "content/hidden_object/CE_InsideCaveHO.h"
 #include "content/hidden_object/CE_MorganaRoomHO.h"
 #include "content/hidden_object/CE_PharmacyHO.h"
@@ -10,13 +9,8 @@
 #include "content/hidden_object/Chapter1_CompartmentHO.h"
 #include "content/hidden_object/Chapter1_MuseumLaboratoryHO.h"
 #include "content/hidden_object/Chapter1_MuseumstoreroomHO.h"
-#include "content/minigames_ch1_ch2/Chapter1_RoadforkSantosHouse_MiniGame.h"
-#include "content/minigames_ch1_ch2/Chapter1_Roadfork_MiniGame.h"
 #include "content/hidden_object/Chapter1_StreetBeforeStationHO.h"
-#include "content/minigames_ch1_ch2/Chapter1_Sudoku_MiniGame.h"
-#include "content/minigames_ch1_ch2/Chapter2_Editorial_MiniGame.h"
 #include "content/hidden_object/Chapter2_FerryInsideHO.h"
-#include "content/minigames_ch1_ch2/Chapter2_Ferry_MiniGame.h"
 #include "content/hidden_object/Chapter2_PharmacyHO.h"
 #include "content/hidden_object/Chapter2_PharmacySecondFloorLockerHO.h"
 #include "content/hidden_object/Chapter2_PharmacySecondFlorHO.h"
@@ -26,19 +20,26 @@
 #include "content/hidden_object/Chapter3_Garage_CarHO.h"
 #include "content/hidden_object/Chapter3_PierHO.h"
 #include "content/hidden_object/Chapter3_RadiostationHO.h"
+#include "content/minigames_ch1_ch2/BoxesMiniGame.h"
+#include "content/minigames_ch1_ch2/Chapter1_RoadforkSantosHouse_MiniGame.h"
+#include "content/minigames_ch1_ch2/Chapter1_Roadfork_MiniGame.h"
+#include "content/minigames_ch1_ch2/Chapter1_Sudoku_MiniGame.h"
+#include "content/minigames_ch1_ch2/Chapter2_Editorial_MiniGame.h"
+#include "content/minigames_ch1_ch2/Chapter2_Ferry_MiniGame.h"
+#include "content/minigames_ch1_ch2/Chapter2_Skatylka_MiniGame.h"
 #include "content/minigames_ch1_ch2/ClocksMiniGame.h"
 #include "content/minigames_ch1_ch2/MuseumMiniGame.h"
 #include "content/minigames_ch1_ch2/SapperMiniGame.h"
-#include "content/placeholder/PlaceholderHall.h"
+#include "content/minigames_ch3_bonus/CE_Chemestry_MG.h"
+#include "content/minigames_ch3_bonus/CE_PharmacyPotion_MiniGame.h"
 #include "content/minigames_ch3_bonus/Chapter3_AdultSecret_MiniGame.h"
 #include "content/minigames_ch3_bonus/Chapter3_Album_MiniGame.h"
+#include "content/minigames_ch3_bonus/Chapter3_MorganaDevice_MiniGame.h"
 #include "content/minigames_ch3_bonus/Chapter3_ParentsHouse_Key_MiniGame.h"
 #include "content/minigames_ch3_bonus/Chapter3_Radiostation_MorseCode_MiniGame.h"
 #include "content/minigames_ch3_bonus/Chapter3_Seafront_Butterflies_MiniGame.h"
-#include "content/minigames_ch3_bonus/CE_Chemestry_MG.h"
-#include "content/minigames_ch3_bonus/CE_PharmacyPotion_MiniGame.h"
-#include "content/minigames_ch3_bonus/Chapter3_MorganaDevice_MiniGame.h"
 #include "content/minigames_ch3_bonus/Chapter3_UndergroudLake_MiniGame.h"
+#include "content/placeholder/PlaceholderHall.h"
 #include "scenes/SceneRegistry.h"
 
 namespace Mire {
@@ -90,6 +91,7 @@ void RegisterContentScenes() {
     RegisterSceneClass("CE-Pharmacy-PotionMG", Make<CE_PharmacyPotion_MiniGame>);
     RegisterSceneClass("CH3-MorganaDevice-MG", Make<Chapter3_MorganaDevice_MiniGame>);
     RegisterSceneClass("CH3-UndergroudLake-MG", Make<Chapter3_UndergroudLake_MiniGame>);
+    RegisterSceneClass("CH2-Morgana-room-mg-shkatulka", Make<Chapter2_Skatylka_MiniGame>);
 }
 
 } // namespace Mire

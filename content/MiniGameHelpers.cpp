@@ -101,6 +101,19 @@ MiniGamePiece::MiniGamePiece(QuibScene *scene) : Sprite(scene) {
     SetMouseBlocking(true);
 }
 
+void MiniGameCursorPiece::OnMouseEnter(BaseGameObj *) {
+    ShowWorkCursor(mScene);
+}
+
+void MiniGameCursorPiece::OnMouseLeave(BaseGameObj *) {
+    ShowArrowCursor(mScene);
+}
+
+void PlaceSpriteFromRecord(Sprite *sprite, const SceneObjectRecord &record) {
+    sprite->Setup(record.layer, record.pos.x, record.pos.y, record.size.x, record.size.y);
+    sprite->SetImageNarrow(record.image);
+}
+
 void MiniGameGlowPiece::OnMouseEnter(BaseGameObj *) {
     ShowWorkCursor(mScene);
     SetAdditive(true);

@@ -29,8 +29,11 @@ int GetIndexFromNameEnd(const std::string &name, int fromEnd);
 // The `count` characters that start `fromEnd` characters before the end of the name, read as a number,
 // minus 1; -1 when they are no number or the name is too short for them.
 int GetIndexFromNameEndN(const std::string &name, int fromEnd, int count);
-// The two characters before the last two, read as a number, minus 1 ("…07_a" gives 6).
+// The two characters before the last two, read as a number, minus 1 ("…07_a" gives 6); -1 when they are
+// no number or the name is shorter than four.
 int GetTwoDigitIndexFromName(const std::string &name);
+// The same reader under the name some games call it by.
+inline constexpr auto &GetTwoDigitIndexFromNameEnd = GetTwoDigitIndexFromName;
 
 float Distance2D(float x1, float y1, float x2, float y2);
 // Even-odd crossing test with half-open edges: of an axis-aligned rectangle the edges with the smaller x
@@ -72,6 +75,17 @@ class MiniGamePiece : public Sprite, public ObjMouseListener {
 public:
     explicit MiniGamePiece(QuibScene *scene);
 };
+
+// A piece whose hover shows the work cursor and whose leave the arrow, without a glow.
+class MiniGameCursorPiece : public MiniGamePiece {
+public:
+    using MiniGamePiece::MiniGamePiece;
+    void OnMouseEnter(BaseGameObj *obj) override;
+    void OnMouseLeave(BaseGameObj *obj) override;
+};
+
+// Layer, centre, size and picture of a scene-file record.
+void PlaceSpriteFromRecord(Sprite *sprite, const SceneObjectRecord &record);
 
 // A piece that glows while hovered: work cursor and additive drawing, both undone when the pointer
 // leaves.

@@ -55,8 +55,12 @@ TEST(MiniGameHelpers, NumbersReadFromTheNameEnd) {
         {"photo-07_a", 6},  {"album_10_f", 9}, {"album_00_f", -1}, {"photo-xy_a", -1},
         {"photo-4x_a", -1}, {"7_a", -1},       {"", -1},           {"44_a", 43},
     };
-    for (const Case &c : twoDigits)
+    // Both names read through one body; a name shorter than the field is never read outside.
+    for (const Case &c : twoDigits) {
         EXPECT_EQ(Mire::GetTwoDigitIndexFromName(c.name), c.index) << c.name;
+        EXPECT_EQ(Mire::GetTwoDigitIndexFromNameEnd(c.name), c.index) << c.name;
+    }
+    EXPECT_EQ(Mire::GetTwoDigitIndexFromName(std::string("12", 1)), -1);
     EXPECT_EQ(Mire::GetIndexFromNameEndN("MovingPos_13", 2, 2), 12);
     EXPECT_EQ(Mire::GetIndexFromNameEndN("key-123_o", 5, 3), 122);
     EXPECT_EQ(Mire::GetIndexFromNameEndN("key-123_o", 4, 1), 1);
