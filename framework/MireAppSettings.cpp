@@ -6,6 +6,7 @@
 #include "framework/MireProperties.h"
 #include "framework/MireSaveNotice.h"
 #include "host/HostUtf8.h"
+#include "host/softdevice/SoftLibrary.h"
 #include "media/KSound.h"
 #include "media/MireMusicManager.h"
 #include "platform/KLog.h"
@@ -37,6 +38,10 @@ void MireAppBase::ReadSettings() {
         parser.ParsePropertiesFile(userPath);
     }
     ApplyVolumeSettings();
+    // Threads of the software device's drawing; 0 or none leaves the count to the machine's cores.
+    int drawThreads = 0;
+    GetSettingInteger(L"DrawThreads", &drawThreads);
+    Host::SoftLibrary::SetDrawThreads(drawThreads);
 }
 
 void MireAppBase::ApplyVolumeSettings() {

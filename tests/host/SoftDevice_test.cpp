@@ -8,6 +8,7 @@
 #include "host/softdevice/SoftSurface.h"
 
 #include <gtest/gtest.h>
+#include <sched.h>
 
 #include <algorithm>
 #include <cmath>
@@ -1047,6 +1048,48 @@ std::vector<uint32_t> LongFrame(SoftLibrary &lib, int threads) {
     EXPECT_EQ(dev->endScene(), SoftResult::Ok);
     const uint32_t *px = dev->backBuffer()->argb();
     return std::vector<uint32_t>(px, px + kW * kH);
+}
+
+// Devices draw with the threads the library is told to use, or with one per allowed core but one
+// (at most eight) when told nothing; a process held to two cores draws on one thread.
+TEST(SoftDeviceBands, DevicesTakeTheirDrawThreadsFromTheLibrary) {
+    struct Count {
+        int cores, threads;
+    };
+    for (const Count c : {Count{0, 1}, Count{1, 1}, Count{2, 1}, Count{3, 2}, Count{8, 7}, Count{9, 8}, Count{64, 8}})
+        EXPECT_EQ(SoftLibrary::AutomaticDrawThreads(c.cores), c.threads) << c.cores << " cores";
+
+    auto lib = SoftLibrary::Open(SoftFlavour::Nine);
+    ASSERT_TRUE(lib);
+    SoftPresentParams p;
+    p.width = 64;
+    p.height = 48;
+    auto threadsOfNewDevice = [&] {
+        std::unique_ptr<SoftDevice> dev;
+        EXPECT_EQ(lib->createDevice(p, dev), SoftResult::Ok);
+        return dev ? dev->drawThreads() : 0;
+    };
+    for (const Count c : {Count{3, 3}, Count{1, 1}, Count{99, SoftLibrary::kMaxDrawThreads}}) {
+        SoftLibrary::SetDrawThreads(c.cores);
+        EXPECT_EQ(threadsOfNewDevice(), c.threads) << c.cores << " asked";
+    }
+
+    SoftLibrary::SetDrawThreads(0);
+    cpu_set_t mine;
+    ASSERT_EQ(sched_getaffinity(0, sizeof mine, &mine), 0);
+    EXPECT_EQ(threadsOfNewDevice(), SoftLibrary::AutomaticDrawThreads(CPU_COUNT(&mine)));
+    if (CPU_COUNT(&mine) > 2) {
+        cpu_set_t two;
+        CPU_ZERO(&two);
+        for (int cpu = 0, kept = 0; cpu < CPU_SETSIZE && kept < 2; ++cpu)
+            if (CPU_ISSET(cpu, &mine)) {
+                CPU_SET(cpu, &two);
+                ++kept;
+            }
+        ASSERT_EQ(sched_setaffinity(0, sizeof two, &two), 0);
+        EXPECT_EQ(threadsOfNewDevice(), 1);
+        ASSERT_EQ(sched_setaffinity(0, sizeof mine, &mine), 0);
+    }
 }
 
 TEST(SoftDeviceBands, ALongSceneThatOutgrowsTheRecordingDrawsAsOneThreadDrawsIt) {
