@@ -47,6 +47,9 @@ protected:
         p.depthFormat = SoftDepthFormat::D24X8;
         dev.reset();
         ASSERT_EQ(lib->createDevice(p, dev), SoftResult::Ok);
+        // These tests read the target while the scene is open, as one thread draws it; banded drawing is
+        // held against that below.
+        dev->setDrawThreads(1);
         dev->setVertexLayout(kTL);
         ASSERT_EQ(dev->beginScene(), SoftResult::Ok);
     }
@@ -461,6 +464,40 @@ TEST_F(SoftDeviceTest, EveryFormatRoundTripsThroughLockAndSamplesAsExpanded) {
     }
     SoftLockedRect none;
     EXPECT_EQ(dev->texture(0)->lock(1, none), SoftResult::InvalidCall); // no such level
+}
+
+// A new texture is clear in every format (opaque black where the format has no alpha), also where its
+// memory held another texture's texels before.
+TEST_F(SoftDeviceTest, NewTexturesStartClear) {
+    struct Case {
+        SoftFormat format;
+        uint32_t argb;
+    };
+    for (const Case c : {Case{SoftFormat::A8R8G8B8, 0}, Case{SoftFormat::X8R8G8B8, 0xFF000000u},
+                         Case{SoftFormat::R5G6B5, 0xFF000000u}, Case{SoftFormat::X1R5G5B5, 0xFF000000u},
+                         Case{SoftFormat::A1R5G5B5, 0}, Case{SoftFormat::A4R4G4B4, 0}}) {
+        for (int round = 0; round < 2; ++round) {
+            std::shared_ptr<SoftTexture> tex;
+            ASSERT_EQ(dev->createTexture(512, 256, 2, c.format, SoftPool::Managed, false, tex), SoftResult::Ok);
+            for (int level = 0; level < 2; ++level) {
+                SoftLockedRect lr;
+                ASSERT_EQ(tex->lock(level, lr), SoftResult::Ok);
+                const int texels = (512 >> level) * (256 >> level);
+                const size_t bytes = static_cast<size_t>(lr.pitch) * static_cast<size_t>(256 >> level);
+                // The format's own texels: 16-bit ones all zero, 32-bit ones as the working copy.
+                const auto *words = reinterpret_cast<const uint32_t *>(lr.bits);
+                const std::ptrdiff_t clear = lr.pitch == (512 >> level) * 2
+                                                 ? std::count(lr.bits, lr.bits + bytes, 0) / 2
+                                                 : std::count(words, words + texels, c.argb);
+                EXPECT_EQ(clear, texels) << static_cast<int>(c.format) << " level " << level << " round " << round;
+                const uint32_t *argb = tex->levelSurface(level)->argb();
+                EXPECT_EQ(std::count(argb, argb + texels, c.argb), texels);
+                // Scribbled over before it goes: the next round's texture may be made in this memory.
+                std::fill(lr.bits, lr.bits + bytes, uint8_t{0x5A});
+                ASSERT_EQ(tex->unlock(level), SoftResult::Ok);
+            }
+        }
+    }
 }
 
 TEST_F(SoftDeviceTest, RenderTargetsDrawAndReadBack) {
