@@ -14,7 +14,8 @@
 // - the game's peak memory (largest resident set) on the way to the main menu and through the changes.
 // Headless on SDL's dummy video driver; where a display exists ($DISPLAY, e.g. under xvfb-run) also in the
 // window system. Ratios: ours over the floor, medians of the repetitions' ratios, lower is better
-// ("ratio start_first_frame_per_floor_headless 1.80").
+// ("ratio start_first_frame_per_floor_headless 1.80"). With --idle=S it measures instead what a frame
+// of the game costs when it is left alone S seconds at the main menu and in the heaviest search.
 #include "bench/BenchTimes.h"
 #include "content/ContentScenes.h"
 #include "framework/MireProfile.h"
@@ -175,11 +176,20 @@ double DecodeFolder(const fs::path &folder) {
 // The game's application with a look at each frame it presents.
 class ProbeApp : public Mire::MirethorneApp {
 public:
+    void Draw(Mire::Graphics *g) override {
+        const int64_t start = NowNs();
+        Mire::MirethorneApp::Draw(g);
+        drawNs += NowNs() - start;
+    }
     void Present() override {
+        const int64_t start = NowNs();
         Mire::MirethorneApp::Present();
+        presentNs += NowNs() - start;
+        ++frames;
         if (afterPresent) afterPresent();
     }
     std::function<void()> afterPresent;
+    int64_t drawNs = 0, presentNs = 0, frames = 0;
 
     template <class T> T *Find() {
         for (Mire::Widget *widget : GetWidgetManager()->mWidgets)
@@ -239,9 +249,34 @@ int ProbeStart(bool toMainMenu) {
     return Mire::RunApplication(*app);
 }
 
+double ProcessCpuMs() {
+    rusage usage{};
+    getrusage(RUSAGE_SELF, &usage);
+    return double(usage.ru_utime.tv_sec + usage.ru_stime.tv_sec) * 1e3 +
+           double(usage.ru_utime.tv_usec + usage.ru_stime.tv_usec) / 1e3;
+}
+
+// The game left alone for `seconds`, as its main loop runs it: frames, and per frame the wall time, the
+// process's CPU time (every thread), the time in the application's drawing (recording the frame) and in
+// presenting it (finishing the drawing and showing it).
+void Idle(ProbeApp &app, const std::string &where, double seconds) {
+    app.drawNs = app.presentNs = app.frames = 0;
+    const double cpu = ProcessCpuMs();
+    const int64_t start = NowNs(), end = start + int64_t(seconds * 1e9);
+    while (NowNs() < end)
+        app.RunFrame();
+    const double frames = double(std::max<int64_t>(1, app.frames));
+    char line[256];
+    std::snprintf(line, sizeof line, "idle %s frames %lld fps %.1f cpu_ms_per_frame %.3f draw_ms %.3f present_ms %.3f",
+                  where.c_str(), static_cast<long long>(app.frames), frames / Ms(NowNs() - start) * 1e3,
+                  (ProcessCpuMs() - cpu) / frames, Ms(app.drawNs) / frames, Ms(app.presentNs) / frames);
+    Say(line);
+}
+
 // Scene changes by doors: to the main menu, into the game, then `changes` rounds of the two changes, each
-// after the decoding floor of its scene.
-int ProbeScenes(int changes) {
+// after the decoding floor of its scene. With idle seconds, the game is first left alone that long at the
+// main menu and in the heaviest search.
+int ProbeScenes(int changes, double idle) {
     Mire::RegisterContentScenes();
     auto app = std::make_unique<ProbeApp>();
     // A player who has played before: the menu's play button leads straight into the game.
@@ -269,6 +304,7 @@ int ProbeScenes(int changes) {
         Say("error no main menu");
         std::_Exit(1);
     }
+    if (idle > 0) Idle(*app, "menu", idle);
     app->Click(app->Find<Mire::MainMenuScene>()->playButton->picture, false);
     if (!until([&] { return settled(kHall); }, 30)) {
         Say("error no hall");
@@ -301,6 +337,14 @@ int ProbeScenes(int changes) {
     const std::string heaviestHall = app->Scene()->FindObject(doorOf(kHall, heaviest)) ? kHall : kMiniGamesHall;
     Say("search " + search + " " + std::to_string(int64_t(searchPixels)));
     Say("heaviest " + heaviest + " " + std::to_string(int64_t(heaviestPixels)));
+    if (idle > 0) {
+        app->Click(app->Scene()->FindObject(doorOf(kHall, search)), true);
+        if (!until([&] { return settled(search); }, 30)) {
+            Say("error the search did not open");
+            std::_Exit(1);
+        }
+        Idle(*app, "search", idle);
+    }
 
     // One change through a door of scene `from` into scene `to`.
     const auto change = [&](const std::string &name, const std::string &from, const std::string &door,
@@ -433,7 +477,7 @@ void Report(const std::string &name, const Series &s) {
 }
 
 void Measure(const std::string &self, const std::string &label, const std::string &driver, int repetitions,
-             int changes) {
+             int changes, double idle) {
     const fs::path root = fs::temp_directory_path() / ("mire-game-start-" + std::to_string(getpid()));
     fs::remove_all(root);
     for (const char *name : {"logos", "nologos"}) {
@@ -454,6 +498,16 @@ void Measure(const std::string &self, const std::string &label, const std::strin
                                                   {"SDL_AUDIODRIVER", "dummy"},
                                                   {"MIRE_HEADLESS", "1"}};
     };
+    if (idle > 0) {
+        // Only the game left alone at the main menu and in the heaviest search.
+        const Child c = Run({self, "--probe=scenes", "--changes=0", "--idle=" + std::to_string(idle)}, env("nologos"));
+        for (const std::string &line : c.lines)
+            if (line.compare(0, 5, "idle ") == 0 || line.compare(0, 6, "error ") == 0)
+                std::printf("%s: %s\n", label.c_str(), line.c_str());
+        std::printf("%s: peak memory of the game %.1f MB\n", label.c_str(), c.peakMb);
+        fs::remove_all(root);
+        return;
+    }
     Series first, menu, search, searchFrame, folder, folderFrame;
     std::vector<double> floors;
     double peak = 0;
@@ -529,24 +583,30 @@ void Measure(const std::string &self, const std::string &label, const std::strin
 
 int main(int argc, char **argv) {
     int repetitions = 5, changes = 2;
+    double idle = 0;
     for (int i = 1; i < argc; ++i) {
         const std::string arg = argv[i];
         if (arg == "--probe=first-frame") return ProbeStart(false);
         if (arg == "--probe=main-menu") return ProbeStart(true);
         if (arg == "--probe=scenes") {
-            for (int j = 1; j < argc; ++j)
+            double idle = 0;
+            for (int j = 1; j < argc; ++j) {
                 if (std::strncmp(argv[j], "--changes=", 10) == 0) changes = std::atoi(argv[j] + 10);
-            return ProbeScenes(changes);
+                if (std::strncmp(argv[j], "--idle=", 7) == 0) idle = std::atof(argv[j] + 7);
+            }
+            return ProbeScenes(changes, idle);
         }
         // The test suite's brief run.
         if (arg.rfind("--benchmark_min_time=", 0) == 0) repetitions = 1, changes = 1;
         if (arg.rfind("--repetitions=", 0) == 0) repetitions = std::max(1, std::atoi(arg.c_str() + 14));
+        // The game left alone at the main menu and in a search for that many seconds, instead.
+        if (arg.rfind("--idle=", 0) == 0) idle = std::atof(arg.c_str() + 7);
     }
     char self[4096];
     const ssize_t n = readlink("/proc/self/exe", self, sizeof self - 1);
     if (n <= 0) return 1;
     self[n] = 0;
-    Measure(self, "headless", "dummy", repetitions, changes);
-    if (std::getenv("DISPLAY")) Measure(self, "x11", "x11", repetitions, changes);
+    Measure(self, "headless", "dummy", repetitions, changes, idle);
+    if (std::getenv("DISPLAY")) Measure(self, "x11", "x11", repetitions, changes, idle);
     return 0;
 }

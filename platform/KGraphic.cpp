@@ -269,7 +269,11 @@ bool KGraphic::upload(const uint32_t *pixels, const uint32_t *mask, int width, i
         releaseTexture(0);
         return true;
     }
-    texels.assign(size_t(texW) * size_t(texH), 0);
+    // The picture covers a texture of its own size whole; else the texels around it stay clear.
+    if (texW == width && texH == height)
+        texels.resize(size_t(texW) * size_t(texH));
+    else
+        texels.assign(size_t(texW) * size_t(texH), 0);
     prepareTexels(source, 0, 0, width, height, texels.data(), texW, texH, 0, 0);
     texWidth_[0] = float(texW);
     texHeight_[0] = float(texH);

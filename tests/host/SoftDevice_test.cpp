@@ -260,12 +260,12 @@ TEST_F(SoftDeviceTest, AlphaTestKeepsPixelsByReferenceAndFunction) {
     struct Case {
         SoftCompare func;
         uint8_t ref;
-        int firstDrawn, lastDrawn;
+        int firstDrawn, lastDrawn; // none: first above last
     };
-    const Case cases[] = {{SoftCompare::GreaterEqual, 136, 8, 15},
-                          {SoftCompare::Less, 51, 0, 2},
-                          {SoftCompare::Equal, 85, 5, 5},
-                          {SoftCompare::GreaterEqual, 1, 1, 15}};
+    const Case cases[] = {{SoftCompare::GreaterEqual, 136, 8, 15}, {SoftCompare::Less, 51, 0, 2},
+                          {SoftCompare::Equal, 85, 5, 5},         {SoftCompare::GreaterEqual, 1, 1, 15},
+                          {SoftCompare::GreaterEqual, 0, 0, 15},  {SoftCompare::Greater, 136, 9, 15},
+                          {SoftCompare::Greater, 0, 1, 15},       {SoftCompare::Greater, 255, 16, 15}};
     for (const Case &c : cases) {
         dev->clear(nullptr, 0, true, false, 0, 1);
         dev->renderState().alphaTestEnable = true;
