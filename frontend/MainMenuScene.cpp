@@ -235,7 +235,7 @@ MainMenuScene::MainMenuScene(QuibApp *app) : XmlScene(app) {
     greeting->SetColor(buttonColor[0], buttonColor[1], buttonColor[2], buttonColor[3]);
     greeting->SetRotation(-10);
     greeting->mAlignment = 1;
-    greeting->SetText(L"你好，");
+    greeting->SetText(kGreeting);
 
     CreateDecorForeground();
     BonusContentSteps();
@@ -479,7 +479,12 @@ void MainMenuScene::OnProfilesWindowClosed() {
 }
 
 void MainMenuScene::OnYesNoAnswer(int dialogId, bool yes) {
-    if (!yes) return;
+    if (!yes) {
+        // The bonus menu's Play asks in the bonus chapter's slot; declined, the menu's own Play is the
+        // story's again, which would otherwise offer to wipe the bonus chapter.
+        if (dialogId == kReplayQuestion && Profile::GetInstance()->GetSaveSlot() != 0) SwitchSaveSlot(0);
+        return;
+    }
     if (dialogId == kExitQuestion) {
         GetApp()->Quit();
     } else if (dialogId == kReplayQuestion) {

@@ -214,6 +214,18 @@ Effect *XmlScene::SpawnEffect(const std::wstring &name, const Vec2 *at, int laye
     return effect;
 }
 
+AnimSprite *XmlScene::CreateAnimSpriteNarrow(const std::string &animationId, float x, float y, float width,
+                                             float height, int layer) {
+    SpriteDesc desc;
+    desc.id = WidenString(animationId);
+    desc.x = x;
+    desc.y = y;
+    desc.width = width;
+    desc.height = height;
+    desc.layer = layer;
+    return CreateAnimSprite(desc);
+}
+
 MagicParticleEffect *XmlScene::CreateParticleEffect(const std::wstring &name, int layer, int loopMode,
                                                     int guiLayer) {
     return SpawnEffect<MagicParticleEffect>(name, nullptr, layer, loopMode, guiLayer);

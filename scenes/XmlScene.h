@@ -77,6 +77,10 @@ public:
     MagicParticleEffect_ext *CreateParticleEffectExtAt(const std::wstring &name, float x, float y, int layer,
                                                        int loopMode, int guiLayer);
 
+    // A sprite of the scene playing the frame animation of that id, centred at x, y.
+    AnimSprite *CreateAnimSpriteNarrow(const std::string &animationId, float x, float y, float width,
+                                       float height, int layer);
+
     // Loads the file on music channel 0 and plays it at the sound-effect volume.
     void PlayAmbientMusic(const std::wstring &path, bool loop);
 

@@ -30,6 +30,11 @@ comment (a colour's '#' does not):
                            little in every other frame; its source NAME.xml stays beside it. Each
                            MARKER@FRAME (e.g. -200@5) adds a marker track that shows the marker id
                            (-999 to -100) from that frame on
+  frameanim NAME PICTURE   a looping frame animation NAME of the folder's picture PICTURE (one frame),
+                           listed in the folder's resources.xml for the sprites the scripts make
+  movie NAME SECONDS       Scenes/ID/video/NAME.ogv, a small Theora clip of SECONDS (4 frames a second)
+                           with a quiet tone: the file a "MovieObj" record whose image is NAME plays,
+                           in the scene or in one of its close-ups (the scene's folder holds them all)
   animation NAME           Scenes/ID/Animations/NAME.btl, a scene animation; up to "end" its frames:
     frame IMAGE X Y W H    the picture id of the frame and its offset and size (the frame's marker)
   end
@@ -58,6 +63,7 @@ Example, a room with the close-up of a box:
 #include "tools/SceneNames.h"
 
 #include <algorithm>
+#include <cmath>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -94,6 +100,11 @@ std::vector<std::string> Words(const std::string &line) {
     for (std::string word; in >> word;)
         words.push_back(word);
     return words;
+}
+
+// Names that become file names and manifest entries: no paths, dots, quotes or markup.
+bool IsPlainWord(const std::string &name) {
+    return name.find_first_of("/\\.\"<>&") == std::string::npos;
 }
 
 bool ReadSource(const char *path, std::string &source) {
@@ -190,6 +201,13 @@ public:
                 nodeText = lines[i] + "\n";
             } else if (w[0] == "vao" && w.size() >= 8) {
                 if (!VertexAnimation(w)) return false;
+            } else if (w[0] == "frameanim" && w.size() == 3) {
+                if (!IsPlainWord(w[1]) || !IsPlainWord(w[2]))
+                    return Fail("frame animations and pictures are named with plain words");
+                current().images += "    <Animation id=\"" + w[1] + "\" imgname=\"" + w[2] +
+                                    "\" frames=\"0\" fps=\"1\" looped=\"true\"/>\n";
+            } else if (w[0] == "movie" && w.size() == 3) {
+                if (!Movie(w)) return false;
             } else if (w[0] == "animation" && w.size() == 2) {
                 inAnimation = true;
                 animationPath = "Scenes/" + sceneId + "/Animations/" + w[1] + ".btl";
@@ -213,46 +231,56 @@ private:
         return false;
     }
 
+    // A colour #rrggbb[aa] whose perceived brightness is above the middle; other words count as dark.
+    static bool IsLightColour(const std::string &colour) {
+        if (colour.size() < 7 || colour[0] != '#') return false;
+        auto channel = [&](size_t at) { return std::strtol(colour.substr(at, 2).c_str(), nullptr, 16) / 255.0; };
+        return 0.299 * channel(1) + 0.587 * channel(3) + 0.114 * channel(5) > 0.55;
+    }
+
     bool Picture(const std::vector<std::string> &w) {
         const int width = std::atoi(w[2].c_str()), height = std::atoi(w[3].c_str());
         if (width <= 0 || height <= 0) return Fail("picture sizes must be positive");
-        if (w[1].find_first_of("/\\.\"<>&") != std::string::npos)
-            return Fail("picture names are plain words");
+        if (!IsPlainWord(w[1])) return Fail("picture names are plain words");
         std::string label;
         for (size_t i = 5; i < w.size(); ++i)
             label += (i > 5 ? " " : "") + w[i];
         const std::string file = "images/" + w[1] + ".png";
+        // The label stands out from its rectangle: dark on light colours, light on dark ones.
+        const std::string ink = IsLightColour(w[4]) ? "#202020" : "#f4ecd0";
         const int size =
             std::max(10, std::min(28, std::min(width / std::max<int>(1, int(label.size())), height / 3)));
         art += "picture " + current().path + "/" + file + " " + w[2] + " " + w[3] + "\n  rect 0 0 " + w[2] +
                " " + w[3] + " " + w[4] + "\n  frame 0 0 " + w[2] + " " + w[3] + " 2 #f4ecd0c0\n  text " +
                std::to_string(width / 2) + " " + std::to_string(height / 2 + size / 3) + " " +
-               std::to_string(size) + " centre DejaVuSans.ttf #f4ecd0 " + label + "\nend\n";
+               std::to_string(size) + " centre DejaVuSans.ttf " + ink + " " + label + "\nend\n";
         current().images += "    <Image id=\"" + w[1] + "\" path=\"" + file + "\"/>\n";
         return true;
     }
 
     bool VertexAnimation(const std::vector<std::string> &w) {
         if (closeUp >= 0) return Fail("vertex animations belong to the scene, not to a close-up");
-        if (w[1].find_first_of("/\\.\"<>&") != std::string::npos) return Fail("animation names are plain words");
+        if (!IsPlainWord(w[1])) return Fail("animation names are plain words");
         const int frames = std::atoi(w[2].c_str()), fps = std::atoi(w[3].c_str());
         const float hw = float(std::atof(w[6].c_str())) / 2, hh = float(std::atof(w[7].c_str())) / 2;
-        if (frames <= 0 || fps <= 0 || !(hw > 0) || !(hh > 0)) return Fail("vao: FRAMES, FPS, W and H must be positive");
+        if (frames <= 0 || fps <= 0 || !(hw > 0) || !(hh > 0))
+            return Fail("vao: FRAMES, FPS, W and H must be positive");
         // Marker tracks: a small triangle whose depth is the marker id on the frames that show it, and a
         // depth below every id (distinct per track, so that tracks stay apart) before.
         std::vector<std::pair<int, int>> markers;
         for (size_t i = 8; i < w.size(); ++i) {
             int id = 0, at = 0;
             char rest = 0;
-            if (std::sscanf(w[i].c_str(), "%d@%d%c", &id, &at, &rest) != 2 || id < -999 || id > -100 || at < 0 ||
-                at >= frames)
+            if (std::sscanf(w[i].c_str(), "%d@%d%c", &id, &at, &rest) != 2 || id < -999 || id > -100 ||
+                at < 0 || at >= frames)
                 return Fail("vao: a marker is ID@FRAME with ID -999 to -100 and FRAME within the animation");
             markers.emplace_back(id, at);
         }
         const std::string folder = "Scenes/" + sceneId + "/VAO/";
-        std::string xml = "<?xml version=\"1.0\" encoding=\"utf-8\"?>\n<animation version=\"1.1\" frames_count=\"" +
-                          w[2] + "\" fps=\"" + w[3] + "\" numFaces=\"" + std::to_string(2 + markers.size()) +
-                          "\" texture_name=\"" + w[1] + ".png\">\n  <texture_coords>\n";
+        std::string xml =
+            "<?xml version=\"1.0\" encoding=\"utf-8\"?>\n<animation version=\"1.1\" frames_count=\"" + w[2] +
+            "\" fps=\"" + w[3] + "\" numFaces=\"" + std::to_string(2 + markers.size()) +
+            "\" texture_name=\"" + w[1] + ".png\">\n  <texture_coords>\n";
         const float u[6] = {0, 0, 1, 0, 1, 1}, v[6] = {0, 1, 1, 0, 1, 0};
         const float cx[6] = {-1, -1, 1, -1, 1, 1}, cy[6] = {1, -1, -1, 1, -1, 1};
         for (int i = 0; i < 6; ++i)
@@ -270,8 +298,8 @@ private:
             for (size_t m = 0; m < markers.size(); ++m) {
                 const int z = f >= markers[m].second ? markers[m].first : -2000 - int(m);
                 for (int i = 0; i < 3; ++i)
-                    xml += "    <vertex x=\"" + std::to_string(i == 1 ? 2 : 0) + "\" y=\"" + std::to_string(i == 2 ? 2 : 0) +
-                           "\" z=\"" + std::to_string(z) + "\"/>\n";
+                    xml += "    <vertex x=\"" + std::to_string(i == 1 ? 2 : 0) + "\" y=\"" +
+                           std::to_string(i == 2 ? 2 : 0) + "\" z=\"" + std::to_string(z) + "\"/>\n";
             }
             xml += "  </frame>\n";
         }
@@ -280,10 +308,26 @@ private:
         if (!WriteText(base + ".xml", xml)) return Fail("can't write " + folder + w[1] + ".xml");
         Mire::CompileVertexAnimation(std::wstring(base.begin(), base.end()));
         if (!Host::FileExists(base + ".vao")) return Fail("can't compile " + folder + w[1] + ".xml");
-        art += "picture " + folder + "textures/" + w[1] + ".png 64 64\n  rect 0 0 64 64 #5a6a8a\n  text 32 38 10 "
-               "centre DejaVuSans.ttf #f4ecd0 " + w[1] + "\nend\n";
+        art += "picture " + folder + "textures/" + w[1] +
+               ".png 64 64\n  rect 0 0 64 64 #5a6a8a\n  text 32 38 10 "
+               "centre DejaVuSans.ttf #f4ecd0 " +
+               w[1] + "\nend\n";
         return true;
     }
+
+    bool Movie(const std::vector<std::string> &w) {
+        if (!IsPlainWord(w[1])) return Fail("movie names are plain words");
+        char *end = nullptr;
+        const double seconds = std::strtod(w[2].c_str(), &end);
+        if (end == w[2].c_str() || *end != '\0' || !(seconds > 0) || seconds > 600)
+            return Fail("movie: SECONDS must be a number above 0 and at most 600");
+        const long frames = std::max(1L, std::lround(seconds * kMovieFps));
+        art += "ogv Scenes/" + sceneId + "/video/" + w[1] + ".ogv 32 32 " + std::to_string(frames) + " " +
+               std::to_string(kMovieFps) + " 440 0.1\n";
+        return true;
+    }
+
+    static constexpr int kMovieFps = 4;
 
     bool Finish(const std::string &path, const std::string &text) {
         std::vector<uint8_t> out;

@@ -206,7 +206,7 @@ void Chapter3_Garage_CarHO::OnVertexAnimEnd(VertexAnimObj *obj) {
     HidenSceneBase::OnVertexAnimEnd(obj);
     if (GetObjectId(obj) != kHeadAnim) return;
     // The nod never ends another animation's hold on the input.
-    if (mScriptedAnims.empty()) ReturnInputLayer();
+    if (!IsScriptedAnimRunning()) ReturnInputLayer();
     EnableCatcher(kHeadCatcher);
 }
 

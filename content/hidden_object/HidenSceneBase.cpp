@@ -69,6 +69,8 @@ HidenSceneBase::HidenSceneBase(QuibApp *app, const std::string &parentSceneId)
     : HoGameScene(app, parentSceneId), myListener(this) {
     for (PanelSlot &slot : panelSlots)
         slot.owner = this;
+    // The penalty and the completion own the input layer until they end.
+    mPlays.SetInputReturn(kHoEventInputLayer0, [this] { return cursorState == 1 || completionPending; });
 
     auto *panel = new AnimSprite(this);
     AddToRender(4, panel);
@@ -454,47 +456,23 @@ void HidenSceneBase::MouseMove(int x, int y) {
 // ---- script helpers ------------------------------------------------------------------------------------
 
 void HidenSceneBase::ReturnInputLayer(double delaySeconds) {
-    if (delaySeconds > 0) {
-        SetTimer(kHoEventInputLayer0, delaySeconds);
-        return;
-    }
-    // The penalty and the completion own the input layer until they end.
-    if (cursorState == 1 || completionPending) return;
-    SetInputLayer(0);
+    mPlays.ReturnInput(delaySeconds);
 }
 
 void HidenSceneBase::PlayScriptedAnim(const std::string &id, float fadeSeconds, int markerId) {
-    SetInputLayer(1);
-    VertexAnimObj *obj = FindVertexAnimObj(id);
-    if (obj) {
-        PlayVertexAnim(id, fadeSeconds);
-        obj->SetListener(this);
-    }
-    const VertexAnimation *animation = obj ? obj->GetAnimation() : nullptr;
-    if (!obj || !animation || animation->frameCount < 1 || !obj->IsPlaying()) {
-        // Nothing will ever end: the script goes on at once.
-        if (markerId >= 0) OnScriptedAnimMarker(id, markerId);
-        OnScriptedAnimEnd(id);
-        return;
-    }
-    mScriptedAnims[id] = markerId;
+    ScriptedPlays::Step onMarker;
+    if (markerId != kNoScriptedMarker)
+        onMarker = [this, id, markerId] { OnScriptedAnimMarker(id, markerId); };
+    mPlays.PlayVertexAnim(
+        id, fadeSeconds, [this, id] { OnScriptedAnimEnd(id); }, markerId, onMarker);
 }
 
 void HidenSceneBase::OnVertexAnimEnd(VertexAnimObj *obj) {
-    const std::string id = GetObjectId(obj);
-    const auto it = mScriptedAnims.find(id);
-    if (it == mScriptedAnims.end()) return;
-    const int marker = it->second;
-    mScriptedAnims.erase(it);
-    if (marker >= 0) OnScriptedAnimMarker(id, marker);
-    OnScriptedAnimEnd(id);
+    mPlays.OnVertexAnimEnd(obj);
 }
 
 void HidenSceneBase::OnVertexAnimMarkerShow(VertexAnimObj *obj, BaseGameObj *, int markerId, int) {
-    const auto it = mScriptedAnims.find(GetObjectId(obj));
-    if (it == mScriptedAnims.end() || it->second != markerId) return;
-    it->second = -1;
-    OnScriptedAnimMarker(it->first, markerId);
+    mPlays.OnVertexAnimMarker(obj, markerId);
 }
 
 VertexAnimObj *HidenSceneBase::StartSceneAnimation(const std::wstring &name, BaseGameObj *parent, int layer) {

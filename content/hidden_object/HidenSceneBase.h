@@ -6,6 +6,7 @@
 // Everything it creates belongs to the scene's layers; main thread only.
 #pragma once
 
+#include "content/LocationSteps.h"
 #include "gameui/HiddenContainer.h"
 #include "gameui/MotionCatcher.h"
 #include "objects/ObjMouseListener.h"
@@ -109,8 +110,10 @@ public:
     void ReturnInputLayer(double delaySeconds = 0);
     // Input goes to GUI layer 1 and the vertex animation object `id` plays from frame 0; its end reaches
     // OnScriptedAnimEnd. A missing object or one without frames ends at once, so missing content never
-    // locks the scene. markerId >= 0 also reports that marker through OnScriptedAnimMarker.
-    void PlayScriptedAnim(const std::string &id, float fadeSeconds = 0, int markerId = -1);
+    // locks the scene. A marker id (-999 to -100) also reports that marker through OnScriptedAnimMarker.
+    static constexpr int kNoScriptedMarker = -1;
+    void PlayScriptedAnim(const std::string &id, float fadeSeconds = 0, int markerId = kNoScriptedMarker);
+    bool IsScriptedAnimRunning() const { return mPlays.IsWaiting(); }
     // A new vertex-animation object of the scene's animation `name` (GUI layer 0, playing from frame 0),
     // attached to `parent` when given; null when the animation is unknown.
     VertexAnimObj *StartSceneAnimation(const std::wstring &name, BaseGameObj *parent, int layer = -1);
@@ -196,8 +199,8 @@ protected:
     ObjHandle<BaseGameObj> mPanelPicture;
     ObjHandle<BaseGameObj> mMissClickCover;
     bool completionPending = false;
-    // Animations started through PlayScriptedAnim, by object id: the marker still awaited (-1 none).
-    std::map<std::string, int> mScriptedAnims;
+    // Animations started through PlayScriptedAnim, and the delayed return of the input.
+    ScriptedPlays mPlays{this, false};
 };
 
 } // namespace Mire

@@ -1,0 +1,116 @@
+// The steps the content scripts share. A scripted animation, movie or image player that holds the input
+// until it ends goes through ScriptedPlays, which also ends the step at once when the object is missing
+// or has nothing to play, so missing content never locks a scene. The movie cut-scenes' silent monologue,
+// the answer to a held item a catcher has no use for, and lookups by id that log and skip a missing
+// object complete the set. Everything works on the scene and its open close-ups; main thread only.
+#pragma once
+
+#include "objects/ObjHandle.h"
+
+#include <functional>
+#include <set>
+#include <string>
+#include <vector>
+
+namespace Mire {
+
+class BaseGameObj;
+class CloseUpLoaderBase;
+class CutSceneMonolog;
+class HintSystem;
+class HoGameScene;
+class ImagePlayer;
+class MotionCatcher;
+class MovieObj;
+class QuibScene;
+class VertexAnimObj;
+
+// What a scene waits for, owned by the scene. The scene forwards its listener operations (and the
+// timer event of a delayed return of the input) here; each answers true when the event was one of
+// these steps and has been handled.
+class ScriptedPlays {
+public:
+    using Step = std::function<void()>;
+
+    // boxForMissing: a missing object also raises the content error box, once per id.
+    ScriptedPlays(HoGameScene *scene, bool boxForMissing);
+
+    // Input goes to GUI layer 1 and the object (of the open close-ups first, then of the scene) plays
+    // from its start; onEnd runs when it ends, and at once when it is missing or has no frames. With
+    // onMarker, the marker of the vertex animation reaches it once, before the end at the latest.
+    void PlayVertexAnim(const std::string &id, float fadeSeconds, Step onEnd, int markerId = 0,
+                        Step onMarker = Step());
+    // lockInput false: the input stays where it is (a cut-scene's monologue holds it).
+    void PlayMovie(const std::string &id, float fadeSeconds, Step onEnd, bool lockInput = true);
+    void PlayImagePlayer(const std::string &id, float fadeSeconds, Step onEnd);
+
+    // Input back to GUI layer 0, now or after the delay (through the scene's timer event set here).
+    // While the hold answers true at that moment the input stays where it is.
+    void SetInputReturn(int timerEvent, std::function<bool()> hold);
+    void ReturnInput(double delaySeconds = 0);
+
+    bool OnVertexAnimEnd(VertexAnimObj *obj);
+    bool OnVertexAnimMarker(VertexAnimObj *obj, int markerId);
+    bool OnMovieEnd(MovieObj *movie);
+    bool OnImagePlayerEnd(ImagePlayer *player);
+    bool OnTimer(int timerEvent);
+
+    bool IsWaiting() const { return !mWaits.empty(); }
+    bool IsWaitingFor(const std::string &id) const;
+
+private:
+    struct Wait {
+        std::string id;
+        ObjHandle<BaseGameObj> object;
+        int marker = 0;
+        Step onEnd, onMarker; // onMarker is empty once the marker has been reported
+    };
+    void Begin(const std::string &id, BaseGameObj *obj, Step onEnd, int marker, Step onMarker);
+    bool Finish(BaseGameObj *obj);
+    void Missing(const char *kind, const std::string &id);
+
+    HoGameScene *mScene;
+    bool mBoxForMissing;
+    int mReturnEvent = 0;
+    bool mHasReturnEvent = false;
+    std::function<bool()> mHold;
+    std::vector<Wait> mWaits;
+    std::set<std::string> mReported;
+};
+
+// The carrier of a movie cut-scene: a monologue of one silent phrase (seconds, -1, 0, -1) on GUI
+// layer 2 with the scene as its listener, both flags set and the skip text forced; kept in the handle.
+CutSceneMonolog *StartSilentCutScene(HoGameScene *scene, int id, ObjHandle<CutSceneMonolog> &slot,
+                                     float seconds = 1000.0f);
+// Skips the monologue to its end, or its current phrase, when it still runs: a player's skip may have
+// closed it already, and a closed monologue destroys itself soon after.
+void EndCutScene(const ObjHandle<CutSceneMonolog> &slot);
+void SkipCutScenePhrase(const ObjHandle<CutSceneMonolog> &slot);
+
+// The held item ("NOTHING" for the empty hand, also when the scene has no inventory).
+std::wstring HeldItem(HoGameScene *scene);
+// The answer to a held item the catcher has no use for: the empty hand gets the catcher's own remark
+// as a wrong-item remark, any other item "bb_you_must_try_something_else".
+void AnswerUnusedItem(HoGameScene *scene, const std::wstring &emptyHandRemark);
+
+// The object of that id in the open close-ups (top first) or in the scene; null, with a log line,
+// when none has it. FindQuietly does not log.
+BaseGameObj *FindStepObject(HoGameScene *scene, const std::string &id);
+BaseGameObj *FindQuietly(HoGameScene *scene, const std::string &id);
+MotionCatcher *FindStepCatcher(HoGameScene *scene, const std::string &id);
+// These skip the step, with a log line, when the object is missing.
+void FadeStep(HoGameScene *scene, const std::string &id, int alpha, float seconds, int easing = 0);
+// The object and its shadow fade in with mouse input, or out without it.
+void ShowStepObject(HoGameScene *scene, const std::string &id, float seconds);
+void HideStepObject(HoGameScene *scene, const std::string &id, float seconds);
+void SetInPlay(HoGameScene *scene, const std::string &id, bool inPlay);
+void SetMouseInput(HoGameScene *scene, const std::string &id, bool on);
+void SetMouseBlockingOf(HoGameScene *scene, const std::string &id, bool on);
+void SetLayerOf(HoGameScene *scene, const std::string &id, int layer);
+// The game's hint system, null without one.
+HintSystem *HintsOf(const QuibScene *scene);
+
+// The open close-up when it is the one of that id, else null.
+CloseUpLoaderBase *OpenCloseUp(HoGameScene *scene, const std::string &closeUpId);
+
+} // namespace Mire

@@ -1,0 +1,170 @@
+#include "tests/content/LocationKit.h"
+
+#include "gameui/HidenCompleteWindow.h"
+#include "hints/HintSystem.h"
+#include "hints/HintTask.h"
+#include "objects/Sprite.h"
+#include "objects/VertexAnimObj.h"
+#include "objects/VertexAnimationManager.h"
+#include "scenes/CloseUpLoaderBase.h"
+#include "scenes/HoGameScene.h"
+#include "scenes/InventoryPanelBase.h"
+#include "scenes/KeySceneBase.h"
+
+#include <map>
+
+namespace LocationKit {
+
+std::string LastRemark(const SceneKit::Kit &kit) {
+    return kit.remarks.empty() ? std::string() : kit.remarks.back();
+}
+
+int SceneVarInt(const SceneKit::Kit &kit, const std::string &sceneId, const std::string &name) {
+    return kit.GameVarInt(sceneId + "_" + name);
+}
+
+bool TakesMouse(const SceneKit::Kit &kit, const std::string &objectId) {
+    Mire::BaseGameObj *obj = kit.Object(objectId);
+    return obj && obj->IsMouseActive();
+}
+
+bool WaitForItem(SceneKit::Kit &kit, const std::string &itemId) {
+    // A given item waits for the panel, then flies into its slot: a few seconds.
+    return kit.StepUntil([&] { return kit.HasItem(itemId) && kit.Inventory()->IsIdle(); }, 1000);
+}
+
+std::string OpenCloseUpId(const SceneKit::Kit &kit) {
+    auto *location = dynamic_cast<Mire::KeySceneBase *>(kit.Scene());
+    return location ? location->GetOpenCloseUpId() : std::string();
+}
+
+int InputLayer(const SceneKit::Kit &kit) {
+    Mire::HoGameScene *scene = kit.Scene();
+    return scene ? scene->GetInputLayer() : -1;
+}
+
+bool EndVertexAnimation(SceneKit::Kit &kit, const std::string &objectId) {
+    auto *obj = dynamic_cast<Mire::VertexAnimObj *>(kit.Object(objectId));
+    const Mire::VertexAnimation *animation = obj ? obj->GetAnimation() : nullptr;
+    if (!animation || !obj->IsPlaying() || obj->mLooped || animation->frameCount < 1) return false;
+    obj->mFrame = float(animation->frameCount - 1);
+    kit.Step(2);
+    return !obj->IsPlaying();
+}
+
+bool OpenCloseUp(SceneKit::Kit &kit, const std::string &catcherId, const std::string &closeUpId) {
+    if (!kit.Click(catcherId)) return false;
+    // The close-up fades in and then tells the scene it is open.
+    kit.Step(60);
+    return OpenCloseUpId(kit) == closeUpId;
+}
+
+bool CloseCloseUp(SceneKit::Kit &kit) {
+    Mire::HoGameScene *scene = kit.Scene();
+    if (!scene || scene->mOpenCloseUps.empty()) return false;
+    Mire::CloseUpLoaderBase *top = scene->mOpenCloseUps.back();
+    const size_t open = scene->mOpenCloseUps.size();
+    int x = 0, y = 0;
+    if (Mire::Sprite *button = top->GetCloseButton(); button && kit.PointOfObject(button, x, y))
+        kit.ClickAt(x, y);
+    else if (kit.PointOfObject(top, x, y))
+        kit.ClickAt(x, y);
+    else
+        return false;
+    return kit.StepUntil([&] { return kit.Scene() && kit.Scene()->mOpenCloseUps.size() < open; }, 100) &&
+           (kit.Step(30), true);
+}
+
+bool EnterThrough(SceneKit::Kit &kit, const std::string &catcherId, const std::string &sceneId) {
+    if (!kit.Click(catcherId)) return false;
+    if (!kit.StepUntil([&] { return kit.SceneId() == sceneId; }, 500)) return false;
+    kit.Step(50);
+    return true;
+}
+
+bool LeaveThroughBack(SceneKit::Kit &kit, const std::string &sceneId) {
+    Mire::HoGameScene *scene = kit.Scene();
+    Mire::BaseGameObj *back = scene ? scene->GetBackCatcher() : nullptr;
+    int x = 0, y = 0;
+    if (!back || !kit.PointOfObject(back, x, y)) return false;
+    kit.ClickAt(x, y);
+    if (!kit.StepUntil([&] { return kit.SceneId() == sceneId; }, 500)) return false;
+    kit.Step(50);
+    return true;
+}
+
+bool LeaveCompletedSearch(SceneKit::Kit &kit, const std::string &sceneId) {
+    // The window takes clicks once its item has been shown.
+    for (int attempt = 0; attempt < 20 && kit.SceneId() != sceneId; ++attempt) {
+        kit.Step(50);
+        kit.ClickAt(512, 384);
+        kit.StepUntil([&] { return kit.SceneId() == sceneId; }, 100);
+    }
+    if (kit.SceneId() != sceneId) return false;
+    // The reward flies into the inventory.
+    return kit.StepUntil([&] { return kit.GameVarInt("HIDEN_COMPLETE_WINDOW") == 0; }, 500) &&
+           (kit.Step(100), true);
+}
+
+::testing::AssertionResult HintPointsAtTask(const SceneKit::Kit &kit, int task) {
+    Mire::HintSystem *hints = kit.Hints();
+    const Mire::HintTask *row = hints ? hints->FindTask(task) : nullptr;
+    if (!row) return ::testing::AssertionFailure() << "no task " << task;
+    Mire::Vec2 want = row->GetPosition();
+    const std::string closeUp = OpenCloseUpId(kit);
+    if (!closeUp.empty()) row->GetCloseUpPosition(closeUp, want);
+    float x = 0, y = 0;
+    bool elsewhere = false;
+    if (!kit.HintTarget(x, y, elsewhere))
+        return ::testing::AssertionFailure() << "the hint points nowhere (task " << task << ")";
+    if (elsewhere)
+        return ::testing::AssertionFailure()
+               << "the hint points elsewhere, at " << x << ", " << y << " (task " << task << ")";
+    if (x != want.x || y != want.y)
+        return ::testing::AssertionFailure() << "the hint points at " << x << ", " << y << ", task " << task
+                                             << " lies at " << want.x << ", " << want.y;
+    return ::testing::AssertionSuccess();
+}
+
+::testing::AssertionResult HintPointsElsewhere(const SceneKit::Kit &kit) {
+    float x = 0, y = 0;
+    bool elsewhere = false;
+    if (!kit.HintTarget(x, y, elsewhere)) return ::testing::AssertionFailure() << "the hint points nowhere";
+    if (!elsewhere)
+        return ::testing::AssertionFailure() << "the hint points at " << x << ", " << y << " here";
+    return ::testing::AssertionSuccess();
+}
+
+const std::vector<HallDoor> &DoorsToPlace(const std::string &sceneId) {
+    static const std::map<std::string, std::vector<HallDoor>> kDoors = {
+        {"CH1-Compartment",
+         {{"PH_Hub", "PH_Hub_to_PH_Chapter1", "PH_Chapter1"},
+          {"PH_Chapter1", "PH_Chapter1_to_CH1_Compartment", "CH1-Compartment"}}},
+        {"CH1-StreetBeforeStation",
+         {{"PH_Hub", "PH_Hub_to_PH_Chapter1", "PH_Chapter1"},
+          {"PH_Chapter1", "PH_Chapter1_to_CH1_StreetBeforeStation", "CH1-StreetBeforeStation"}}},
+        {"CH1-Platform",
+         {{"PH_Hub", "PH_Hub_to_PH_Chapter1", "PH_Chapter1"},
+          {"PH_Chapter1", "PH_Chapter1_to_CH1_Platform", "CH1-Platform"}}},
+    };
+    static const std::vector<HallDoor> kNone;
+    const auto it = kDoors.find(sceneId);
+    return it == kDoors.end() ? kNone : it->second;
+}
+
+::testing::AssertionResult WalkInFromHalls(SceneKit::Kit &kit, const std::string &sceneId) {
+    const std::vector<HallDoor> &doors = DoorsToPlace(sceneId);
+    if (doors.empty()) return ::testing::AssertionFailure() << "no doors lead to " << sceneId;
+    if (!kit.EnterScene(doors.front().hall))
+        return ::testing::AssertionFailure() << "can't enter " << doors.front().hall;
+    kit.Step(50);
+    for (const HallDoor &door : doors) {
+        if (kit.SceneId() != door.hall)
+            return ::testing::AssertionFailure() << "in " << kit.SceneId() << " instead of " << door.hall;
+        if (!EnterThrough(kit, door.door, door.leads))
+            return ::testing::AssertionFailure() << door.door << " does not lead to " << door.leads;
+    }
+    return ::testing::AssertionSuccess();
+}
+
+} // namespace LocationKit

@@ -1,0 +1,67 @@
+// LocationKit: what the location tests share on top of the content kit (tests/content/ContentKit.h, whose
+// SceneFixture they use): close-ups opened through their catchers and closed through their close button,
+// the scene's input layer, the ways into a hosted search or mini-game and back, the hint's point against
+// the task table's, and the walk in through the placeholder tree's halls. Everything goes through the
+// window's events as a player's clicks would. Main thread only, one kit at a time.
+#pragma once
+
+#include "tests/kit/SceneKit.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+namespace LocationKit {
+
+// The text key of the last remark shown, empty before any.
+std::string LastRemark(const SceneKit::Kit &kit);
+// An integer scene variable ("<scene>_<name>") of the player.
+int SceneVarInt(const SceneKit::Kit &kit, const std::string &sceneId, const std::string &name);
+// The object takes the mouse (in play for a catcher or a pick-up); false when it is missing.
+bool TakesMouse(const SceneKit::Kit &kit, const std::string &objectId);
+// Steps until an item the scene gives has arrived in the inventory and the panel is at rest.
+bool WaitForItem(SceneKit::Kit &kit, const std::string &itemId);
+
+// The id of the open (top) close-up, empty when none.
+std::string OpenCloseUpId(const SceneKit::Kit &kit);
+// The GUI layer that receives the mouse (0: the scene).
+int InputLayer(const SceneKit::Kit &kit);
+
+// A vertex animation that plays on jumps to its last frame and reports its end as a run that ends does;
+// false for a missing, looping or stopped one.
+bool EndVertexAnimation(SceneKit::Kit &kit, const std::string &objectId);
+
+// Clicks the close-up catcher and steps until that close-up has opened and settled; false when the click
+// fails or another close-up (or none) is on top afterwards.
+bool OpenCloseUp(SceneKit::Kit &kit, const std::string &catcherId, const std::string &closeUpId);
+// Clicks the top close-up's close button (its backdrop when it has none) and steps until it is gone.
+bool CloseCloseUp(SceneKit::Kit &kit);
+
+// Clicks the catcher (a door, a search's or a mini-game's way in) and steps until that scene is current.
+bool EnterThrough(SceneKit::Kit &kit, const std::string &catcherId, const std::string &sceneId);
+// Clicks the scene's way back and steps until that scene is current.
+bool LeaveThroughBack(SceneKit::Kit &kit, const std::string &sceneId);
+// A finished search: clicks its completion window and steps until the location is back, with the reward
+// handed over.
+bool LeaveCompletedSearch(SceneKit::Kit &kit, const std::string &sceneId);
+
+// The hint button points at the task's point of the task table: the point of the open close-up when the
+// table has one for it, else the task's point in the scene.
+::testing::AssertionResult HintPointsAtTask(const SceneKit::Kit &kit, int task);
+// The hint button points at the way out towards another scene.
+::testing::AssertionResult HintPointsElsewhere(const SceneKit::Kit &kit);
+
+// The doors from the placeholder tree's first hall into a place: the first hall, the hall's door, then
+// the place's own door; each is entered through the window.
+struct HallDoor {
+    std::string hall;  // the scene the door stands in
+    std::string door;  // the door's catcher id
+    std::string leads; // the scene it leads to
+};
+const std::vector<HallDoor> &DoorsToPlace(const std::string &sceneId);
+// Enters the first hall and walks through every door of DoorsToPlace; the assertion names the first
+// door that fails.
+::testing::AssertionResult WalkInFromHalls(SceneKit::Kit &kit, const std::string &sceneId);
+
+} // namespace LocationKit

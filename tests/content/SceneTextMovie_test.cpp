@@ -1,0 +1,112 @@
+// The scene texts' movies and frame animations: a "movie" line writes the clip a movie record plays, in the
+// scene's folder also for a close-up's record, and the kit ends it as the clip would; a "frameanim" line
+// lists a frame animation the scripts make sprites of; bad lines are refused with their file and line.
+#include "objects/AnimSprite.h"
+#include "objects/MovieObj.h"
+#include "scenes/CloseUpLoaderBase.h"
+#include "scenes/HoGameScene.h"
+#include "scenes/KeySceneBase.h"
+#include "scenes/SceneManager.h"
+#include "tests/content/ContentKit.h"
+#include "tests/support/TestSupport.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <filesystem>
+
+namespace {
+
+const char kText[] =
+    "scene SCENE_DEFAULT\n"
+    "scene Cinema\n"
+    "picture CINEMA_BACK 64 48 #223344 Cinema\n"
+    "picture CINEMA_POSTER 32 32 #884422 Poster\n"
+    "frameanim POSTER_LOOP CINEMA_POSTER\n"
+    "movie reel 1.5\n"
+    "node\n  type \"MovieObj\"\n  id \"Reel\"\n  image \"reel\"\n  size.x 64\n  size.y 48\nend\n"
+    "node\n  type \"CatcherCloseUp\"\n  id \"Cinema_screenZoom\"\n  pos.x 300\n  pos.y 300\n"
+    "  closeUpId \"Screen\"\n  size.x 100\n  size.y 100\nend\n"
+    "closeup Screen\n"
+    "picture SCREEN_BACK 64 48 #101010 Screen\n"
+    "movie trailer 0.5\n"
+    "node\n  type \"MovieObj\"\n  id \"Trailer\"\n  image \"trailer\"\n  size.x 64\n  size.y 48\nend\n"
+    "endcloseup\n";
+
+// A location that reports its movies' ends.
+class Cinema : public Mire::KeySceneBase {
+public:
+    using KeySceneBase::KeySceneBase;
+    void OnMovieEnd(Mire::MovieObj *movie) override { ended.push_back(movie->GetName()); }
+    static std::vector<std::string> ended;
+};
+std::vector<std::string> Cinema::ended;
+
+TEST(SceneTextMovie, MoviesAndFrameAnimationsOfASceneText) {
+    const std::string dir = MireTest::MakeTempDir("cinema");
+    ASSERT_TRUE(MireTest::WriteFileBytes(dir + "/cinema.txt", kText));
+    std::string error;
+    ASSERT_TRUE(SceneKit::Kit::MakeTree(dir + "/cinema.txt", dir, error)) << error;
+    // Every clip lives in the scene's own folder, where movie records look for them.
+    for (const char *clip : {"Res/Scenes/Cinema/video/reel.ogv", "Res/Scenes/Cinema/video/trailer.ogv"})
+        EXPECT_GT(std::filesystem::file_size(dir + "/" + clip), 0u) << clip;
+    EXPECT_FALSE(std::filesystem::exists(dir + "/Res/Scenes/Cinema/closeups/Screen/video"));
+
+    Cinema::ended.clear();
+    {
+        ContentKit::Kit kit(dir);
+        ASSERT_TRUE(kit.Start());
+        kit.Manager()->RegisterScene(
+            "Cinema",
+            [](Mire::QuibApp *app) -> Mire::HoGameScene * { return new Cinema(app, "SCENE_NONE", true); },
+            Mire::kSceneLocation);
+        ASSERT_TRUE(kit.EnterScene("Cinema"));
+        kit.Step(20);
+        Mire::HoGameScene *scene = kit.Scene();
+        ASSERT_NE(scene, nullptr);
+        auto *poster = scene->CreateAnimSpriteNarrow("POSTER_LOOP", 100, 100, 32, 32, 5);
+        ASSERT_NE(poster, nullptr);
+        EXPECT_TRUE(poster->mLooped);
+        scene->PlayMovie("Reel", 0);
+        kit.Step(5);
+        auto *reel = dynamic_cast<Mire::MovieObj *>(kit.Object("Reel"));
+        ASSERT_NE(reel, nullptr);
+        EXPECT_NE(reel->GetMovie(), nullptr);
+        ASSERT_TRUE(kit.EndMovie("Reel"));
+        EXPECT_FALSE(kit.EndMovie("Reel"));
+        // The close-up's movie plays from the scene's folder too, and ends by itself.
+        ASSERT_TRUE(kit.Click("Cinema_screenZoom"));
+        kit.Step(60);
+        ASSERT_FALSE(scene->mOpenCloseUps.empty());
+        scene->mOpenCloseUps.back()->PlayMovie("Trailer", 0);
+        ASSERT_TRUE(kit.StepUntil([] { return Cinema::ended.size() == 2; }, 300));
+        EXPECT_EQ(Cinema::ended, (std::vector<std::string>{"Reel", "Trailer"}));
+        EXPECT_EQ(kit.BoxesNaming({"reel", "trailer", "Reel", "Trailer", "POSTER", "Cinema"}),
+                  std::vector<std::string>());
+    }
+}
+
+TEST(SceneTextMovie, BadMovieAndFrameAnimationLinesAreRefused) {
+    const std::string dir = MireTest::MakeTempDir("cinemabad");
+    const std::string file = dir + "/bad.txt";
+    const struct {
+        const char *text, *message;
+    } cases[] = {
+        {"scene A\nmovie clip\n", ":2: unknown statement: movie"},
+        {"scene A\nmovie ../clip 2\n", ":2: movie names are plain words"},
+        {"scene A\nmovie clip 0\n", ":2: movie: SECONDS must be a number above 0 and at most 600"},
+        {"scene A\nmovie clip 2s\n", ":2: movie: SECONDS must be a number above 0 and at most 600"},
+        {"scene A\nmovie clip 601\n", ":2: movie: SECONDS must be a number above 0 and at most 600"},
+        {"scene A\nframeanim LOOP ../x\n", ":2: frame animations and pictures are named with plain words"},
+    };
+    for (const auto &c : cases) {
+        ASSERT_TRUE(MireTest::WriteFileBytes(file, c.text));
+        const std::string command = std::string(MIRE_BINARY_DIR) + "/tools/mire-scene " + file + " " + dir +
+                                    "/Res " + dir + "/art.txt 2>" + dir + "/err.txt";
+        EXPECT_NE(std::system(command.c_str()), 0) << c.text;
+        EXPECT_EQ(MireTest::ReadFileBytes(dir + "/err.txt"), "mire-scene: " + file + c.message + "\n")
+            << c.text;
+    }
+}
+
+} // namespace
