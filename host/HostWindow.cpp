@@ -1,6 +1,7 @@
 #include "host/HostWindow.h"
 #include "host/HostSystem.h"
 #include "host/HostWindowInput.h"
+#include "host/HostX11.h"
 
 #include <SDL.h>
 #include <SDL_opengl.h>
@@ -223,6 +224,7 @@ bool Window::enterFullScreen(int modeWidth, int modeHeight) {
             gLastError = SDL_GetError();
             return false;
         }
+        MatchX11WindowToFullScreen(window_);
         return true;
     }
     SDL_DisplayMode wanted{}, closest{};
@@ -239,6 +241,7 @@ bool Window::enterFullScreen(int modeWidth, int modeHeight) {
         SDL_SetWindowFullscreen(window_, 0);
         return false;
     }
+    MatchX11WindowToFullScreen(window_);
     return true;
 }
 

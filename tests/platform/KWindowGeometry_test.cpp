@@ -1,5 +1,6 @@
 // The 4:3 aspect correction of a full-screen window and its cursor confinement and mouse mapping.
 #include "host/HostWindow.h"
+#include "host/HostX11.h"
 #include "platform/KFactory.h"
 #include "platform/KMiscTools.h"
 #include "platform/KUserInput.h"
@@ -160,6 +161,29 @@ TEST_P(EveryRendererGeometry, AFullScreenWindowLeftAtAnotherSizeFitsTheGameIntoI
         EXPECT_EQ(KUserInput::getMouseX(), 0);
         EXPECT_EQ(KUserInput::getMouseY(), 0);
     }
+}
+
+// On X11 without a window manager (Xvfb) nothing resizes a window made full screen: the game gives it
+// the display's size itself, also when it comes back from the windowed mode.
+TEST_P(EveryRendererGeometry, AFullScreenWindowCoversTheDisplayUnderX11) {
+    window.reset(KFactory::createKWindow(GetParam()));
+    window->setAspectCorrection(true);
+    ASSERT_TRUE(window->createWindowAndDevice(1024, 768, 32, false, "covers"));
+    ASSERT_TRUE(window->isFullScreen());
+    SDL_Window *sdl = window->getHostWindow()->sdlWindow();
+    int width = 0, height = 0;
+    if (!Host::X11WindowSize(sdl, width, height)) GTEST_SKIP() << "not on X11";
+    Host::DisplayMode desktop;
+    ASSERT_TRUE(Host::GetDesktopMode(desktop));
+    EXPECT_EQ(width, desktop.width);
+    EXPECT_EQ(height, desktop.height);
+    ASSERT_TRUE(window->toggleFullScreen(false));
+    ASSERT_TRUE(Host::X11WindowSize(sdl, width, height));
+    EXPECT_EQ(width, 1024);
+    ASSERT_TRUE(window->toggleFullScreen(true));
+    ASSERT_TRUE(Host::X11WindowSize(sdl, width, height));
+    EXPECT_EQ(width, desktop.width);
+    EXPECT_EQ(height, desktop.height);
 }
 
 // A cursor the engine hides, shown while the mouse was over the frame, is hidden again by a mode switch.
