@@ -11,6 +11,7 @@
 #include "content/hidden_object/Chapter1_MuseumLaboratoryHO.h"
 #include "content/hidden_object/Chapter1_MuseumstoreroomHO.h"
 #include "content/minigames_ch1_ch2/Chapter1_RoadforkSantosHouse_MiniGame.h"
+#include "content/minigames_ch1_ch2/Chapter2_SantosHouseMorganaDoor_MiniGame.h"
 #include "content/minigames_ch1_ch2/Chapter1_Roadfork_MiniGame.h"
 #include "content/hidden_object/Chapter1_StreetBeforeStationHO.h"
 #include "content/minigames_ch1_ch2/Chapter1_Sudoku_MiniGame.h"
@@ -90,6 +91,7 @@ void RegisterContentScenes() {
     RegisterSceneClass("CE-Pharmacy-PotionMG", Make<CE_PharmacyPotion_MiniGame>);
     RegisterSceneClass("CH3-MorganaDevice-MG", Make<Chapter3_MorganaDevice_MiniGame>);
     RegisterSceneClass("CH3-UndergroudLake-MG", Make<Chapter3_UndergroudLake_MiniGame>);
+    RegisterSceneClass("CH2-SantosHouse-MGMorgana-door", Make<Chapter2_SantosHouseMorganaDoor_MiniGame>);
 }
 
 } // namespace Mire
