@@ -26,6 +26,7 @@
 #include "content/minigames_ch1_ch2/Chapter1_Sudoku_MiniGame.h"
 #include "content/minigames_ch1_ch2/Chapter2_Editorial_MiniGame.h"
 #include "content/minigames_ch1_ch2/Chapter2_Ferry_MiniGame.h"
+#include "content/minigames_ch1_ch2/Chapter2_SantosHouseMorganaDoor_MiniGame.h"
 #include "content/minigames_ch1_ch2/Chapter2_Skatylka_MiniGame.h"
 #include "content/minigames_ch1_ch2/ClocksMiniGame.h"
 #include "content/minigames_ch1_ch2/MuseumMiniGame.h"
@@ -92,6 +93,7 @@ void RegisterContentScenes() {
     RegisterSceneClass("CH3-MorganaDevice-MG", Make<Chapter3_MorganaDevice_MiniGame>);
     RegisterSceneClass("CH3-UndergroudLake-MG", Make<Chapter3_UndergroudLake_MiniGame>);
     RegisterSceneClass("CH2-Morgana-room-mg-shkatulka", Make<Chapter2_Skatylka_MiniGame>);
+    RegisterSceneClass("CH2-SantosHouse-MGMorgana-door", Make<Chapter2_SantosHouseMorganaDoor_MiniGame>);
 }
 
 } // namespace Mire

@@ -66,6 +66,17 @@ SceneLightMap *CreateLightMapFromDesc(QuibScene *scene, const SceneObjectRecord 
     return light;
 }
 
+void HideCover(BaseGameObj *cover) {
+    if (cover) cover->FadeTo(0, 0, kEaseLinear);
+}
+
+AnimSprite *AddCoverObjectFromDesc(AnimSprite *cover, const SceneObjectRecord &record) {
+    if (!cover) return nullptr;
+    AddObjectFromDesc(cover, record);
+    HideCover(cover);
+    return cover;
+}
+
 void CompleteHintTask(QuibScene *scene, int number) {
     if (HintSystem *hints = HintsOf(scene)) hints->CompleteTask(number);
 }
@@ -126,7 +137,7 @@ void MiniGameGlowPiece::OnMouseLeave(BaseGameObj *) {
 
 void MiniGamePushButton::SetPressedPicture(BaseGameObj *picture) {
     mPressedPicture = picture;
-    if (picture) picture->FadeTo(0, 0, kEaseLinear);
+    HideCover(picture);
 }
 
 MiniGameResetButton::MiniGameResetButton(QuibScene *scene, const SceneObjectRecord &record,

@@ -44,6 +44,13 @@ bool IsInsidePolygon(const std::vector<Vec2> &polygon, float x, float y);
 // and paused until the caller resumes it. Unnamed; the scene owns it.
 SceneLightMap *CreateLightMapFromDesc(QuibScene *scene, const SceneObjectRecord &record);
 
+// A button's pressed look, its cover: present in the scene but transparent (alpha 0, colour kept) until
+// the button is down.
+void HideCover(BaseGameObj *cover);
+// Adds the holder's cover picture to the scene (as AddObjectFromDesc), placed from the record, and hides
+// it; returns the cover.
+AnimSprite *AddCoverObjectFromDesc(AnimSprite *cover, const SceneObjectRecord &record);
+
 // Marks the hint task done in the game's hint system; nothing without one.
 void CompleteHintTask(QuibScene *scene, int number);
 // Leaves for the parent scene as a click on the back catcher would, when the catcher takes mouse input.
