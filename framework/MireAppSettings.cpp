@@ -5,6 +5,7 @@
 #include "framework/MireProfile.h"
 #include "framework/MireProperties.h"
 #include "framework/MireSaveNotice.h"
+#include "host/HostFiles.h"
 #include "host/HostUtf8.h"
 #include "media/KSound.h"
 #include "media/MireMusicManager.h"
@@ -33,8 +34,17 @@ void MireAppBase::ReadSettings() {
     }
     const std::wstring userPath = UserSettingsPath();
     if (!userPath.empty()) {
+        // Writes the process's end interrupted (the settings', the best times') left their temporaries.
+        Host::RemoveInterruptedWrites(Host::WideToUtf8(GetAppDataFolder()));
         MirePropertiesParser parser(settings.get());
-        parser.ParsePropertiesFile(userPath);
+        if (!parser.ParsePropertiesFile(userPath) && Host::FileExists(Host::WideToUtf8(userPath))) {
+            // A damaged file keeps every value that could be read. The player who played last is the
+            // one whose files were written last.
+            KLog::write("Mire::MireAppBase::ReadSettings : WARNING : '%s' is damaged; the settings that could "
+                        "be read are kept.",
+                        Host::WideToUtf8(userPath).c_str());
+            if (!settings->HasInteger(L"LastUserId")) settings->SetInteger(L"LastUserId", LastSavedUserId());
+        }
     }
     ApplyVolumeSettings();
 }

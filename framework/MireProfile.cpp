@@ -144,6 +144,55 @@ bool MoveTogether(const FileMoves &moves) {
     return true;
 }
 
+// The text as a file can hold it: a zero unit would end the file for the reader, and a character
+// beyond Unicode has no UTF-16 form; both become U+FFFD. Keys and values are kept in this form, so
+// that what is in memory, what the file holds and what the check value counts are the same.
+std::wstring Storable(const std::wstring &text) {
+    const auto unstorable = [](wchar_t c) { return c == 0 || uint32_t(c) > 0x10FFFF; };
+    if (std::none_of(text.begin(), text.end(), unstorable)) return text;
+    std::wstring stored = text;
+    std::replace_if(stored.begin(), stored.end(), unstorable, wchar_t(kReplacementChar));
+    return stored;
+}
+
+void ChecksumUnits(const Profile::Values &values, std::vector<uint16_t> &units, bool floatsAsWritten) {
+    units.clear();
+    for (const auto &[key, value] : values.integers) {
+        if (key == L"zCRC32") continue;
+        AppendUnits(units, key);
+        units.push_back(uint16_t(uint32_t(value) & 0xFFFF));
+    }
+    for (const auto &[key, value] : values.bools) {
+        AppendUnits(units, key);
+        units.push_back(value ? 1 : 0);
+    }
+    for (const auto &[key, value] : values.strings) {
+        AppendUnits(units, key);
+        AppendUnits(units, value);
+    }
+    for (const auto &[key, value] : values.floats) {
+        AppendUnits(units, key);
+        const double checked = floatsAsWritten ? AsWritten(value) : value;
+        units.push_back(uint16_t(uint32_t(TruncateToInt32(checked)) & 0xFFFF));
+    }
+}
+
+// Whether the values match their "zCRC32" (a missing one never does; the CRC's initial value always
+// does).
+bool IsIntact(const Profile::Values &values) {
+    const auto found = values.integers.find(L"zCRC32");
+    const int stored = found == values.integers.end() ? kMissingChecksum : found->second;
+    if (stored == int32_t(kCrc32Initial)) return true;
+    std::vector<uint16_t> units;
+    ChecksumUnits(values, units, true);
+    if (stored == int32_t(Profile::ChecksumOf(units, 0xFFFFFFFFu))) return true;
+    // Files saved before the check took Floats as written were checked with the values in memory;
+    // read back, those are the values the file holds.
+    if (values.floats.empty()) return false;
+    ChecksumUnits(values, units, false);
+    return stored == int32_t(Profile::ChecksumOf(units, 0xFFFFFFFFu));
+}
+
 } // namespace
 
 bool Utf16KeyLess::operator()(const std::wstring &a, const std::wstring &b) const {
@@ -192,72 +241,69 @@ std::wstring Profile::GetUserName() {
 }
 
 void Profile::Clear() {
-    integers.clear();
-    bools.clear();
-    strings.clear();
-    floats.clear();
-    if (saveSlot <= 0) strings[L"UserName"] = userName;
+    values = Values();
+    if (saveSlot <= 0) values.strings[L"UserName"] = userName;
 }
 
 void Profile::SetInteger(const std::wstring &key, int value) {
-    integers[key] = value;
+    values.integers[Storable(key)] = value;
 }
 
 int Profile::GetInteger(const std::wstring &key, int defaultValue) {
-    const auto it = integers.find(key);
-    return it == integers.end() ? defaultValue : it->second;
+    const auto it = values.integers.find(Storable(key));
+    return it == values.integers.end() ? defaultValue : it->second;
 }
 
 void Profile::SetBool(const std::wstring &key, bool value) {
-    bools[key] = value;
+    values.bools[Storable(key)] = value;
 }
 
 bool Profile::GetBool(const std::wstring &key, bool defaultValue) {
-    const auto it = bools.find(key);
-    return it == bools.end() ? defaultValue : it->second;
+    const auto it = values.bools.find(Storable(key));
+    return it == values.bools.end() ? defaultValue : it->second;
 }
 
 void Profile::SetFloat(const std::wstring &key, double value) {
-    floats[key] = value;
+    values.floats[Storable(key)] = value;
 }
 
 double Profile::GetFloat(const std::wstring &key, double defaultValue) {
-    const auto it = floats.find(key);
-    return it == floats.end() ? defaultValue : it->second;
+    const auto it = values.floats.find(Storable(key));
+    return it == values.floats.end() ? defaultValue : it->second;
 }
 
 void Profile::SetString(const std::wstring &key, const std::wstring &value) {
-    strings[key] = value;
+    values.strings[Storable(key)] = Storable(value);
 }
 
 std::wstring Profile::GetString(const std::wstring &key, const std::wstring &defaultValue) {
-    const auto it = strings.find(key);
-    return it == strings.end() ? defaultValue : it->second;
+    const auto it = values.strings.find(Storable(key));
+    return it == values.strings.end() ? defaultValue : it->second;
 }
 
 bool Profile::SaveToFile(const std::wstring &path) {
     XMLWriter writer;
     writer.OpenFile(path);
     writer.StartElement(L"Profile");
-    for (const auto &[key, value] : integers) {
+    for (const auto &[key, value] : values.integers) {
         writer.StartElement(L"Integer");
         writer.WriteAttribute(L"id", key);
         writer.WriteAttributeInt(L"value", value);
         writer.StopElement();
     }
-    for (const auto &[key, value] : floats) {
+    for (const auto &[key, value] : values.floats) {
         writer.StartElement(L"Float");
         writer.WriteAttribute(L"id", key);
         writer.WriteAttributeFloat(L"value", NarrowToFloat(value), kFloatDecimals);
         writer.StopElement();
     }
-    for (const auto &[key, value] : strings) {
+    for (const auto &[key, value] : values.strings) {
         writer.StartElement(L"String");
         writer.WriteAttribute(L"id", key);
         writer.WriteAttribute(L"value", value);
         writer.StopElement();
     }
-    for (const auto &[key, value] : bools) {
+    for (const auto &[key, value] : values.bools) {
         writer.StartElement(L"Bool");
         writer.WriteAttribute(L"id", key);
         writer.WriteAttributeInt(L"value", value ? 1 : 0);
@@ -273,6 +319,10 @@ bool Profile::ElementHasAttribute(const XMLElement *element, const std::wstring 
 }
 
 void Profile::ReadEntry(XMLParser *parser) {
+    ReadEntries(parser, values);
+}
+
+void Profile::ReadEntries(XMLParser *parser, Values &into) {
     XMLElement element;
     while (parser->NextElement(&element)) {
         if (element.type != XMLElement::TYPE_START) continue;
@@ -283,54 +333,33 @@ void Profile::ReadEntry(XMLParser *parser) {
         const std::wstring &text = element.attributes[L"value"];
         // emplace keeps an existing entry: the first of two equal keys wins.
         if (kind == L"Integer") {
-            integers.emplace(key, ReadDecimalInt(text));
+            into.integers.emplace(key, ReadDecimalInt(text));
         } else if (kind == L"Float") {
-            floats.emplace(key, ReadDecimalDouble(NarrowString(text)));
+            into.floats.emplace(key, ReadDecimalDouble(NarrowString(text)));
         } else if (kind == L"String") {
-            strings.emplace(key, text);
+            into.strings.emplace(key, text);
         } else {
             const bool value =
                 text == L"true" || text == L"TRUE" || text == L"1" || text == L"yes" || text == L"YES";
-            bools.emplace(key, value);
+            into.bools.emplace(key, value);
         }
     }
 }
 
-bool Profile::LoadFromFile(const std::wstring &path) {
-    integers.clear();
-    bools.clear();
-    strings.clear();
-    floats.clear();
+bool Profile::ReadFile(const std::wstring &path, Values &into) {
+    into = Values();
     XMLParser parser;
     if (!parser.OpenFile(path) || parser.HasFailed()) return false;
-    ReadEntry(&parser);
+    ReadEntries(&parser, into);
     return true;
 }
 
-void Profile::ComputeChecksum(std::vector<uint16_t> &units) {
-    ChecksumUnits(units, true);
+bool Profile::LoadFromFile(const std::wstring &path) {
+    return ReadFile(path, values);
 }
 
-void Profile::ChecksumUnits(std::vector<uint16_t> &units, bool floatsAsWritten) const {
-    units.clear();
-    for (const auto &[key, value] : integers) {
-        if (key == L"zCRC32") continue;
-        AppendUnits(units, key);
-        units.push_back(uint16_t(uint32_t(value) & 0xFFFF));
-    }
-    for (const auto &[key, value] : bools) {
-        AppendUnits(units, key);
-        units.push_back(value ? 1 : 0);
-    }
-    for (const auto &[key, value] : strings) {
-        AppendUnits(units, key);
-        AppendUnits(units, value);
-    }
-    for (const auto &[key, value] : floats) {
-        AppendUnits(units, key);
-        const double checked = floatsAsWritten ? AsWritten(value) : value;
-        units.push_back(uint16_t(uint32_t(TruncateToInt32(checked)) & 0xFFFF));
-    }
+void Profile::ComputeChecksum(std::vector<uint16_t> &units) {
+    ChecksumUnits(values, units, true);
 }
 
 uint32_t Profile::ChecksumOf(const std::vector<uint16_t> &units, uint32_t emptyValue) {
@@ -351,20 +380,12 @@ void Profile::StoreChecksum() {
 }
 
 bool Profile::HasValidChecksum() {
-    const int stored = GetInteger(L"zCRC32", kMissingChecksum);
-    if (stored == int32_t(kCrc32Initial)) return true;
-    std::vector<uint16_t> units;
-    ComputeChecksum(units);
-    if (stored == int32_t(ChecksumOf(units, 0xFFFFFFFFu))) return true;
-    // Files saved before the check took Floats as written were checked with the values in memory;
-    // read back, those are the values the file holds.
-    if (floats.empty()) return false;
-    ChecksumUnits(units, false);
-    return stored == int32_t(ChecksumOf(units, 0xFFFFFFFFu));
+    return IsIntact(values);
 }
 
 bool Profile::FileIsIntact(const std::wstring &path) {
-    return Host::FileExists(Utf8(path)) && LoadFromFile(path) && HasValidChecksum();
+    Values read;
+    return Host::FileExists(Utf8(path)) && ReadFile(path, read) && IsIntact(read);
 }
 
 bool Profile::BackupFile() {
@@ -372,6 +393,13 @@ bool Profile::BackupFile() {
     GetFilePath(file, userId);
     GetBackupPath(backup, userId);
     if (!Host::FileExists(Utf8(file))) return false;
+    // The backup may be all that is left of the game: a damaged file (a restore that a full disk
+    // refused) never replaces one that passes its check.
+    if (Host::FileExists(Utf8(backup)) && !FileIsIntact(file) && FileIsIntact(backup)) {
+        KLog::write("Mire::Profile::BackupFile :Warning: \"%s\" is damaged; its backup is kept.",
+                    Utf8(file).c_str());
+        return false;
+    }
     CreateDirectoryPath(GetFileDir(backup, true));
     return Host::CopyFile(Utf8(file), Utf8(backup), true);
 }
@@ -390,14 +418,27 @@ bool Profile::Save() {
     return saved;
 }
 
+bool Profile::LoadIntactBackup(const std::wstring &path) {
+    std::wstring backup;
+    GetBackupPath(backup, userId);
+    Values read;
+    if (!Host::FileExists(Utf8(backup)) || !ReadFile(backup, read) || !IsIntact(read)) return false;
+    values = std::move(read);
+    KLog::write("Mire::Profile::LoadUser :Warning: \"%s\" is damaged; the game goes on from its backup.",
+                Utf8(path).c_str());
+    return true;
+}
+
 bool Profile::LoadUser(int id, bool resetSlot) {
     userId = id;
     if (resetSlot) saveSlot = 0;
     if (id == -1) return false;
     std::wstring path;
     GetFilePath(path, id);
-    if (!FileExists(Utf8(path).c_str())) return false;
-    if (!LoadFromFile(path)) return false;
+    // A file with a backup is never missing by intent: deleting and moving take the backups along.
+    bool loaded = FileExists(Utf8(path).c_str()) && LoadFromFile(path);
+    if (!loaded || !HasValidChecksum()) loaded = LoadIntactBackup(path) || loaded;
+    if (!loaded) return false;
     if (saveSlot <= 0) userName = GetString(L"UserName", L"ErrorUserName");
     return true;
 }
@@ -474,8 +515,6 @@ bool Profile::SetAsideUserFiles(int id, std::wstring &folder) {
 
 bool Profile::RestoreFromBackup() {
     saveSlot = 0;
-    // Judging the files loads them: the maps of whoever is loaded are put back afterwards.
-    const auto kept = std::make_tuple(integers, bools, strings, floats);
     // Only damaged files are restored, from intact backups, and all of them or none: each copy is
     // staged beside its file first and renamed over it once every copy has been written.
     FileMoves staged;
@@ -487,7 +526,6 @@ bool Profile::RestoreFromBackup() {
         written = Host::CopyFile(Utf8(backup), Utf8(copy), true);
         if (written) staged.emplace_back(copy, file);
     }
-    std::tie(integers, bools, strings, floats) = kept;
     // A rename within one folder, of a file just written there, doesn't fail for want of space.
     for (const auto &[copy, file] : staged) {
         if (written && Host::MoveFile(Utf8(copy), Utf8(file))) continue;
@@ -619,11 +657,12 @@ bool MainFileExists(int id) {
     return FileExists(Utf8(path).c_str());
 }
 
-// Loads the player and tells whether its file is damaged: unreadable, or a check value that
-// matches neither the content nor the CRC's initial value (which stands for "not checked").
+// Whether the player's main file is damaged: unreadable, or a check value that matches neither the
+// content nor the CRC's initial value (which stands for "not checked"). The file itself is judged,
+// not what loading the player would fall back to.
 bool IsDamaged(int id) {
     Profile *profile = Profile::GetInstance();
-    return !profile->LoadUser(id, true) || !profile->HasValidChecksum();
+    return !profile->FileIsIntact(profile->PathFor(id, 0, false));
 }
 
 std::vector<int> DamagedPlayers(int count, const std::set<int> &skipped = {}) {
@@ -675,6 +714,110 @@ bool SetAsideStaleFiles(int id) {
     return true;
 }
 
+// The player number of a file name below users/ or users/bcp/ ("User_<n>.xml" or
+// "User_<n>_Slot_<s>.xml"); false for other names and for the best-time file's number.
+bool UserNumberOf(const std::string &name, int &id) {
+    const std::string prefix = "User_";
+    if (name.compare(0, prefix.size(), prefix) != 0) return false;
+    size_t end = prefix.size();
+    while (end < name.size() && name[end] >= '0' && name[end] <= '9')
+        ++end;
+    const size_t digits = end - prefix.size();
+    // As "%i" writes them: no leading zero, and below the best-time number.
+    if (digits == 0 || digits > 4 || (digits > 1 && name[prefix.size()] == '0')) return false;
+    id = std::stoi(name.substr(prefix.size(), digits));
+    if (id >= kBestTimeUserId) return false;
+    const std::string rest = name.substr(end);
+    return rest == ".xml" || (rest.size() == 11 && rest.compare(0, 6, "_Slot_") == 0 && rest[6] >= '1' &&
+                              rest[6] <= '0' + kLastSaveSlot && rest.compare(7, 4, ".xml") == 0);
+}
+
+std::wstring UsersFolder(bool backups) {
+    return GetAppDataFolder() + (backups ? L"users/bcp/" : L"users/");
+}
+
+// Every player number that has a file, or a backup, below users/.
+std::set<int> NumbersWithFiles() {
+    std::set<int> numbers;
+    for (const bool backups : {false, true}) {
+        std::vector<Host::FolderEntry> entries;
+        if (!Host::ListFolder(Utf8(UsersFolder(backups)), entries)) continue;
+        for (const Host::FolderEntry &entry : entries) {
+            int id = 0;
+            if (!entry.isFolder && UserNumberOf(entry.name, id)) numbers.insert(id);
+        }
+    }
+    return numbers;
+}
+
+// A save ended by the process's end leaves its temporary file, and a restore its staged copy; at
+// start-up nothing writes them any more.
+void RemoveLeftoversOfInterruptedSaves() {
+    for (const bool backups : {false, true}) {
+        const std::string folder = Utf8(UsersFolder(backups));
+        Host::RemoveInterruptedWrites(folder);
+        std::vector<Host::FolderEntry> entries;
+        if (!Host::ListFolder(folder, entries)) continue;
+        const std::string staged = ".restore";
+        for (const Host::FolderEntry &entry : entries)
+            if (!entry.isFolder && entry.name.size() > staged.size() &&
+                entry.name.compare(entry.name.size() - staged.size(), staged.size(), staged) == 0)
+                Host::DeleteFile(folder + entry.name);
+    }
+}
+
+// A main file that is gone comes back from its backup when that passes its check: copied, or, when
+// the copy can't be written (a full disk), moved into place, which needs no space.
+bool RestoreMissingMainFile(int id) {
+    Profile *profile = Profile::GetInstance();
+    const std::string file = Utf8(profile->PathFor(id, 0, false));
+    const std::wstring backup = profile->PathFor(id, 0, true);
+    if (!profile->FileIsIntact(backup)) return false;
+    if (!Host::CopyFile(Utf8(backup), file, false) && !Host::MoveFile(Utf8(backup), file)) return false;
+    KLog::write("Mire::CheckUserProfiles :Warning: player file %d was missing; it was restored from its backup.",
+                id);
+    return true;
+}
+
+// Makes every player whose files exist a player of the list again. A missing main file comes back
+// from an intact backup; what is left of a number that has neither is set aside; then the players
+// move down over the numbers that hold nothing, so that nobody stays hidden behind a gap, and
+// "LastUserId" follows its player. True when files had to be set aside.
+bool CloseGapsInTheList() {
+    const std::set<int> numbers = NumbersWithFiles();
+    if (numbers.empty()) return false;
+    Profile *profile = Profile::GetInstance();
+    bool setAside = false;
+    for (int id : numbers) {
+        if (MainFileExists(id) || RestoreMissingMainFile(id)) continue;
+        std::wstring folder;
+        if (!profile->SetAsideUserFiles(id, folder)) {
+            // Moving later players down over these files would overwrite them.
+            KLog::write("Mire::CheckUserProfiles :Error: the files of player number %d, which has no player "
+                        "file, couldn't be moved aside; the players after it stay where they are.",
+                        id);
+            return setAside;
+        }
+        KLog::write("Mire::CheckUserProfiles :Error: player file %d and its backup are missing; the files left "
+                    "under its number were moved to \"%s\".",
+                    id, Utf8(folder).c_str());
+        setAside = true;
+    }
+    const int last = Settings().GetInteger(L"LastUserId", -1);
+    int target = 0;
+    for (int id = 0; id <= *numbers.rbegin(); ++id) {
+        if (!MainFileExists(id)) continue;
+        if (id != target) {
+            if (!profile->MoveUserFiles(id, target)) break;
+            KLog::write("Mire::CheckUserProfiles :Warning: player %d is player %d now, closing a gap in the list.",
+                        id, target);
+            if (last == id) SetLastUserId(target);
+        }
+        ++target;
+    }
+    return setAside;
+}
+
 } // namespace
 
 void SetUserListSettings(MireProperties *settings) {
@@ -686,6 +829,24 @@ int CountUserProfiles() {
     while (MainFileExists(count))
         ++count;
     return count;
+}
+
+int LastSavedUserId() {
+    Profile *profile = Profile::GetInstance();
+    const int count = CountUserProfiles();
+    int last = -1;
+    int64_t newest = 0;
+    for (int id = 0; id < count; ++id) {
+        for (int slot = 0; slot <= kLastSaveSlot; ++slot) {
+            Host::FileStatus status;
+            if (!Host::GetFileStatus(Utf8(profile->PathFor(id, slot, false)), status)) continue;
+            if (last == -1 || status.modifiedNanoseconds >= newest) {
+                newest = status.modifiedNanoseconds;
+                last = id;
+            }
+        }
+    }
+    return last;
 }
 
 void GetUserFilePath(std::wstring &path, int id) {
@@ -818,12 +979,14 @@ std::wstring GetKqfUserId() {
 }
 
 bool CheckUserProfiles() {
+    RemoveLeftoversOfInterruptedSaves();
+    const bool setAside = CloseGapsInTheList();
     const int count = CountUserProfiles();
-    if (count == 0) return false;
+    if (count == 0) return setAside;
     Profile *profile = Profile::GetInstance();
     const std::vector<int> damaged = DamagedPlayers(count);
     profile->Clear();
-    if (damaged.empty()) return false;
+    if (damaged.empty()) return setAside;
     // A restore that can't be written (a full disk) changes nothing: such a player stays as it is
     // and is looked at again at the next start, never taken for one beyond repair.
     std::set<int> unrestored;
@@ -836,10 +999,10 @@ bool CheckUserProfiles() {
     profile->SetUserId(-1);
     const std::vector<int> lost = DamagedPlayers(count, unrestored);
     profile->Clear();
-    if (lost.empty()) return false;
+    if (lost.empty()) return setAside;
     // From the highest number down, so each renumbering leaves the numbers still to remove in place.
     // The player leaves the list, but its files are kept in a folder of their own.
-    bool removed = false;
+    bool removed = setAside;
     for (auto it = lost.rbegin(); it != lost.rend(); ++it) {
         const int id = *it;
         std::wstring folder;

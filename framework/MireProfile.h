@@ -24,6 +24,13 @@ struct Utf16KeyLess {
 class Profile {
 public:
     template <class T> using Map = std::map<std::wstring, T, Utf16KeyLess>;
+    // The values of one file.
+    struct Values {
+        Map<int> integers;
+        Map<bool> bools;
+        Map<std::wstring> strings;
+        Map<double> floats;
+    };
 
     // Created on first use (no player, save slot 0); lives until the process ends, saving nothing.
     static Profile *GetInstance();
@@ -40,7 +47,9 @@ public:
     virtual bool ElementHasAttribute(const XMLElement *element, const std::wstring &name);
     // The check value's input: the entries' UTF-16 units, Integers, Bools, Strings, then Floats.
     virtual void ComputeChecksum(std::vector<uint16_t> &units);
-    // Makes the id current and loads its file for the save slot (reset to 0 with resetSlot).
+    // Makes the id current and loads its file for the save slot (reset to 0 with resetSlot). A file
+    // that is missing, unreadable or fails its check while its backup passes is played from the
+    // backup (logged); the next save writes the file again.
     virtual bool LoadUser(int userId, bool resetSlot);
     // Refreshes the backup, stores the check value and writes the file. False without a player or
     // when the file could not be written (logged); the file and backup are then as they were.
@@ -49,6 +58,8 @@ public:
     // The main file, save slots 1 to 4 and their backups; the result is the main file's deletion.
     // When the main file can't be deleted, nothing is.
     virtual bool DeleteUserFiles(int userId);
+    // Copies the current file over its backup; a file that fails its check never replaces a backup
+    // that passes it (false, logged).
     virtual bool BackupFile();
     // Restores the current user's damaged files (unreadable, or failing their check value) from
     // intact backups; intact files are left alone. All copies are written before any file is
@@ -79,6 +90,8 @@ public:
     // Whether the loaded maps match their "zCRC32" (a missing one never does; the CRC's initial
     // value always does).
     bool HasValidChecksum();
+    // Whether the file exists, reads and matches its check value; the maps in memory stay as they are.
+    bool FileIsIntact(const std::wstring &path);
     // Moves the user's files (main file, save slots 1 to 4 and their backups) into a new folder
     // below "users/removed/", named in folder: a player that leaves the list this way keeps its
     // files. All or nothing: false, with every file where it was, when a move fails.
@@ -91,25 +104,25 @@ public:
     int GetSaveSlot() const { return saveSlot; }
     void SetSaveSlot(int slot) { saveSlot = slot; }
 
-    const Map<int> &Integers() const { return integers; }
-    const Map<bool> &Bools() const { return bools; }
-    const Map<std::wstring> &Strings() const { return strings; }
-    const Map<double> &Floats() const { return floats; }
+    const Map<int> &Integers() const { return values.integers; }
+    const Map<bool> &Bools() const { return values.bools; }
+    const Map<std::wstring> &Strings() const { return values.strings; }
+    const Map<double> &Floats() const { return values.floats; }
+
+    // Path of a file of the user: the main file (slot 0 or below), a save-slot file, or their backups.
+    std::wstring PathFor(int userId, int slot, bool backup) const;
 
 private:
     Profile();
-    std::wstring PathFor(int userId, int slot, bool backup) const;
     std::wstring SetAsideFolder() const;
-    void ChecksumUnits(std::vector<uint16_t> &units, bool floatsAsWritten) const;
-    bool FileIsIntact(const std::wstring &path);
+    bool ReadFile(const std::wstring &path, Values &into);
+    void ReadEntries(XMLParser *parser, Values &into);
+    bool LoadIntactBackup(const std::wstring &path);
 
     int saveSlot = 0;
     int userId = -1;
     std::wstring userName;
-    Map<int> integers;
-    Map<bool> bools;
-    Map<std::wstring> strings;
-    Map<double> floats;
+    Values values;
 };
 
 // ---- game variables: scene variables live under "<scope>_<name>", game variables under the name.
@@ -144,6 +157,9 @@ extern int gCurrentUserId;
 void SetUserListSettings(MireProperties *settings);
 
 int CountUserProfiles();
+// The player whose files were written last; -1 without players. It stands for "LastUserId" where the
+// settings that kept it are damaged.
+int LastSavedUserId();
 void GetUserFilePath(std::wstring &path, int userId);
 bool ReadProfileString(const std::wstring &path, const std::wstring &key, std::wstring &value);
 bool ReadUserNameFromFile(const std::wstring &path, std::wstring &name);
@@ -155,9 +171,11 @@ bool AddUserProfile(const std::wstring &name);
 bool DeleteCurrentUser();
 bool SwitchUser(int userId);
 bool SelectLastUser();
-// The start-up damage check: damaged files are restored from their backups silently; players still
-// damaged leave the list, their files moved aside (Profile::SetAsideUserFiles). True when players
-// had to be removed.
+// The start-up damage check. Temporary files of interrupted saves are removed; a player whose main
+// file is missing gets it back from an intact backup, and players behind a gap in the numbers move
+// down, so that every player whose files exist is listed. Damaged files are restored from their
+// backups silently; players still damaged leave the list, their files moved aside
+// (Profile::SetAsideUserFiles). True when players had to be removed.
 bool CheckUserProfiles();
 // Saves, then loads the current player's file of the slot (at most 4); a slot without a file yet
 // starts empty and is saved.

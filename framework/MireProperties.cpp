@@ -237,12 +237,16 @@ bool MirePropertiesParser::ParseTopLevel() {
     return !hasFailed;
 }
 
+// Each entry is read on its own: one that can't be read fails the parse (the first failure is
+// logged) but the entries after it are still read, so that one bad value costs only itself.
 bool MirePropertiesParser::ParseEntries() {
     XMLElement element;
     while (parser->NextElement(&element)) {
         if (element.type == XMLElement::TYPE_END) return true;
-        if (element.type == XMLElement::TYPE_TEXT)
-            return Fail(L"Element Not Expected '" + element.value + L"'");
+        if (element.type == XMLElement::TYPE_TEXT) {
+            Fail(L"Element Not Expected '" + element.value + L"'");
+            continue;
+        }
         if (element.type != XMLElement::TYPE_START) continue;
         const std::wstring &name = element.value;
         const std::wstring key = XMLElement::GetAttribute(&element, L"id");
@@ -260,29 +264,42 @@ bool MirePropertiesParser::ParseEntries() {
             std::wstring text;
             if (!ReadElementText(text)) return false;
             text = ToUpper(text);
-            bool value;
-            if (text == L"1" || text == L"YES" || text == L"ON" || text == L"TRUE")
-                value = true;
-            else if (text == L"0" || text == L"NO" || text == L"OFF" || text == L"FALSE")
-                value = false;
-            else
-                return Fail(L"Invalid Boolean Value: '" + text + L"'");
-            if (properties) properties->SetBoolean(key, value);
+            if (text == L"1" || text == L"YES" || text == L"ON" || text == L"TRUE") {
+                if (properties) properties->SetBoolean(key, true);
+            } else if (text == L"0" || text == L"NO" || text == L"OFF" || text == L"FALSE") {
+                if (properties) properties->SetBoolean(key, false);
+            } else {
+                Fail(L"Invalid Boolean Value: '" + text + L"'");
+            }
         } else if (name == L"Integer") {
             std::wstring text;
             if (!ReadElementText(text)) return false;
             int value;
-            if (!ParseInt(text, value)) return Fail(L"Invalid Integer Value: '" + text + L"'");
-            if (properties) properties->SetInteger(key, value);
+            if (!ParseInt(text, value))
+                Fail(L"Invalid Integer Value: '" + text + L"'");
+            else if (properties)
+                properties->SetInteger(key, value);
         } else if (name == L"Double") {
             std::wstring text;
             if (!ReadElementText(text)) return false;
             double value;
-            if (!ParseDouble(text, value)) return Fail(L"Invalid Double Value: '" + text + L"'");
-            if (properties) properties->SetDouble(key, value);
+            if (!ParseDouble(text, value))
+                Fail(L"Invalid Double Value: '" + text + L"'");
+            else if (properties)
+                properties->SetDouble(key, value);
         } else {
-            return Fail(L"Invalid Section '" + name + L"'");
+            Fail(L"Invalid Section '" + name + L"'");
+            if (!SkipElement()) return false;
         }
+    }
+    return !parser->HasFailed();
+}
+
+bool MirePropertiesParser::SkipElement() {
+    XMLElement element;
+    for (int depth = 1; depth > 0 && parser->NextElement(&element);) {
+        if (element.type == XMLElement::TYPE_START) ++depth;
+        if (element.type == XMLElement::TYPE_END) --depth;
     }
     return !parser->HasFailed();
 }

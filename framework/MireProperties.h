@@ -85,6 +85,8 @@ private:
     bool ParseTopLevel();
     bool ParseEntries();
     bool ReadElementText(std::wstring &text);
+    // Reads past the rest of an element whose start was read.
+    bool SkipElement();
     bool ReadStringArray(MireProperties::StringVector &strings);
 
     MireProperties *properties = nullptr;

@@ -54,7 +54,8 @@ void XMLWriter::Flush() {
 }
 
 // Every UTF-16 unit is encoded on its own, so a character beyond U+FFFF becomes two three-byte
-// sequences: the reader expects that form.
+// sequences: the reader expects that form. A zero unit would end the text for the reader, and a
+// character beyond Unicode has no form: both are written as U+FFFD.
 void XMLWriter::Write(const std::wstring &text) {
     auto put = [this](uint32_t unit) {
         if (stagingCount + 4 >= int(sizeof staging)) Flush();
@@ -68,7 +69,7 @@ void XMLWriter::Write(const std::wstring &text) {
             put(0xD800 + ((c - 0x10000) >> 10));
             put(0xDC00 + (c & 0x3FF));
         } else {
-            put(c > 0x10FFFF ? 0xFFFD : c);
+            put(c == 0 || c > 0x10FFFF ? 0xFFFD : c);
         }
     }
 }

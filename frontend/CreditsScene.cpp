@@ -241,12 +241,17 @@ void CreditsScene::OnTimer(int timerId) {
     case kScrollEvent:
         scrollRoot->MoveTo(0.6f, false, 640, -10000);
         break;
-    case kEndEvent:
-        Profile::GetInstance()->Save();
+    case kEndEvent: {
+        // The main menu reads the slot the credits end in: after the bonus chapter's credits it is the
+        // bonus chapter's, so that the menu announces its completion (and then goes back to slot 0).
+        Profile *profile = Profile::GetInstance();
+        const int played = profile->GetSaveSlot() == 1 ? 1 : 0;
+        profile->Save();
         SwitchSaveSlot(4);
-        SwitchSaveSlot(0);
+        SwitchSaveSlot(played);
         OnTimer(kLeaveEvent);
         break;
+    }
     case kLeaveEvent:
         GetApp()->SetAppScreenState(1);
         GetApp()->SetScreenFadeFlag(true);

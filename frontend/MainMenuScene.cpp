@@ -479,7 +479,12 @@ void MainMenuScene::OnProfilesWindowClosed() {
 }
 
 void MainMenuScene::OnYesNoAnswer(int dialogId, bool yes) {
-    if (!yes) return;
+    if (!yes) {
+        // The bonus menu's Play asks in the bonus chapter's slot; declined, the menu's own Play is the
+        // story's again, which would otherwise offer to wipe the bonus chapter.
+        if (dialogId == kReplayQuestion && Profile::GetInstance()->GetSaveSlot() != 0) SwitchSaveSlot(0);
+        return;
+    }
     if (dialogId == kExitQuestion) {
         GetApp()->Quit();
     } else if (dialogId == kReplayQuestion) {

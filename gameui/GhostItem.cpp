@@ -155,9 +155,8 @@ void JournalBtn::OnMouseLeave(BaseGameObj *obj) {
 }
 
 void JournalBtn::OnNoteStatesChanged() {
-    const int count = Journal::GetAddedNotesCount();
-    for (int i = 0; i < count; ++i)
-        if (Journal::GetNoteState(Journal::GetNoteByAddIndex(i)) == Journal::kNoteNew) {
+    for (int note : Journal::GetAddedNotes())
+        if (Journal::GetNoteState(note) == Journal::kNoteNew) {
             ShowNewNoteMarker();
             return;
         }

@@ -1,9 +1,11 @@
 #include "gameui/Journal.h"
 
 #include "framework/MireProfile.h"
+#include "gameui/JournalContent.h"
 #include "media/MireSfxTable.h"
 #include "platform/MireString.h"
 
+#include <algorithm>
 #include <set>
 #include <vector>
 
@@ -36,8 +38,23 @@ void Journal::SetNoteState(int noteId, int state) {
     Notify(&JournalSystem::JournalSystemListener::OnNoteStatesChanged);
 }
 
+// The profile's check value covers only the low 16 bits of a number, so a damaged file can claim
+// any count: the journal never holds more notes than it has.
 int Journal::GetAddedNotesCount() {
-    return GetGameVarInt(L"JOURNAL_ADDED_NOTES_COUNT", 0);
+    return std::clamp(GetGameVarInt(L"JOURNAL_ADDED_NOTES_COUNT", 0), 0, JournalContent::kNoteCount);
+}
+
+std::vector<int> Journal::GetAddedNotes() {
+    std::vector<int> notes;
+    std::vector<bool> seen(JournalContent::kNoteCount, false);
+    const int count = GetAddedNotesCount();
+    for (int i = 0; i < count; ++i) {
+        const int note = GetNoteByAddIndex(i);
+        if (note < 0 || note >= JournalContent::kNoteCount || seen[size_t(note)]) continue;
+        seen[size_t(note)] = true;
+        notes.push_back(note);
+    }
+    return notes;
 }
 
 int Journal::GetNoteByAddIndex(int index) {

@@ -4,6 +4,8 @@
 // thread only.
 #pragma once
 
+#include <vector>
+
 namespace Mire {
 
 class JournalSystem {
@@ -24,6 +26,8 @@ public:
     static int GetNoteState(int noteId);
     static void SetNoteState(int noteId, int state);
     static int GetAddedNotesCount();
+    // The notes in their order of arrival: each note of the journal once, whatever the profile says.
+    static std::vector<int> GetAddedNotes();
     static int GetNoteByAddIndex(int index);
     static void SetNoteByAddIndex(int index, int noteId);
     // Adds a note once; a note already in the journal changes nothing.

@@ -323,10 +323,7 @@ int JournalWindow::GetCurrentSpread() const {
 }
 
 void JournalWindow::BuildSpreads() {
-    std::vector<int> arrival;
-    const int count = Journal::GetAddedNotesCount();
-    for (int i = 0; i < count; ++i)
-        arrival.push_back(Journal::GetNoteByAddIndex(i));
+    const std::vector<int> arrival = Journal::GetAddedNotes();
     mSpreads = BuildSpreadList(arrival);
     const int chosen = ChooseSpread(mSpreads, mCurrentSpread->value);
     if (chosen != mCurrentSpread->value) mCurrentSpread->Set(chosen);

@@ -94,6 +94,21 @@ bool WriteWholeFileAtomic(const std::string &givenPath, const void *data, size_t
     return false;
 }
 
+void RemoveInterruptedWrites(const std::string &folder) {
+    std::vector<FolderEntry> entries;
+    if (!ListFolder(folder, entries)) return;
+    const std::string separator = folder.empty() || folder.back() == '/' ? "" : "/";
+    // The names WriteWholeFileAtomic's mkstemp makes: the target's name, ".tmp-" and six characters.
+    const std::string mark = ".tmp-";
+    const size_t suffix = mark.size() + 6;
+    for (const FolderEntry &entry : entries) {
+        const std::string &name = entry.name;
+        if (entry.isFolder || name.size() <= suffix) continue;
+        if (name.compare(name.size() - suffix, mark.size(), mark) != 0) continue;
+        DeleteFile(folder + separator + name);
+    }
+}
+
 void IgnoreFileSizeSignal() {
     struct sigaction current {};
     if (::sigaction(SIGXFSZ, nullptr, &current) != 0 || current.sa_handler != SIG_DFL) return;
@@ -123,6 +138,7 @@ bool GetFileStatus(const std::string &path, FileStatus &status) {
     if (::stat(ResolvePath(path).c_str(), &st) != 0) return false;
     status.isFolder = S_ISDIR(st.st_mode);
     status.modifiedTime = static_cast<int64_t>(st.st_mtime);
+    status.modifiedNanoseconds = static_cast<int64_t>(st.st_mtim.tv_sec) * 1000000000 + st.st_mtim.tv_nsec;
     status.size = static_cast<int64_t>(st.st_size);
     return true;
 }

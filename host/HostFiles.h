@@ -18,6 +18,10 @@ bool ReadWholeFile(const std::string &path, std::vector<uint8_t> &bytes);
 // Creates the missing folders of the path first when makeFolders is true.
 bool WriteWholeFileAtomic(const std::string &path, const void *data, size_t size, bool makeFolders = true);
 
+// Deletes the temporary files that WriteWholeFileAtomic leaves in the folder when the process ends
+// during a write. Only for a folder no running process writes to (the caller's own, at start-up).
+void RemoveInterruptedWrites(const std::string &folder);
+
 // A write past the process's file-size limit then fails like one on a full disk, and the caller
 // handles it, instead of the signal ending the process. Start-up calls it; a handler that is
 // already installed stays.
@@ -29,8 +33,9 @@ int64_t FileSize(const std::string &path);  // bytes, or -1
 
 struct FileStatus {
     bool isFolder = false;
-    int64_t modifiedTime = 0; // seconds since 1970
-    int64_t size = 0;         // bytes
+    int64_t modifiedTime = 0;        // seconds since 1970
+    int64_t modifiedNanoseconds = 0; // the same moment in nanoseconds, to order files written within a second
+    int64_t size = 0;                // bytes
 };
 bool GetFileStatus(const std::string &path, FileStatus &status); // false when nothing is there
 

@@ -2,13 +2,16 @@
 // accessors, writes (a failed one is logged) and the mute counts with the volumes they keep.
 #include "tests/framework/AppFixture.h"
 
+#include "framework/MireProfile.h"
 #include "framework/MireProperties.h"
 #include "tests/framework/LogCapture.h"
 #include "tests/support/TestSupport.h"
 
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <filesystem>
+#include <memory>
 
 namespace {
 
@@ -115,6 +118,78 @@ TEST_F(AppSettings, StartingMutedKeepsTheVolumes) {
     EXPECT_FALSE(app.IsMuted());
     EXPECT_EQ(app.GetSfxVolume(), 40);
     EXPECT_EQ(app.GetMusicVolume(), 30);
+}
+
+// Two players, Ann and Bob, made in a first run that closes with Ann selected; Bob played a minute
+// before her.
+class DamagedSettings : public AppTest::AppTreeTest {
+protected:
+    DamagedSettings() {
+        ForgetThePlayer();
+        auto first = MakeApp();
+        EXPECT_TRUE(first->Init());
+        EXPECT_TRUE(Mire::AddUserProfile(L"Ann"));
+        EXPECT_TRUE(Mire::AddUserProfile(L"Bob"));
+        EXPECT_TRUE(Mire::SwitchUser(0));
+        first->Shutdown();
+        const std::string bob = AppDataFolder() + "users/User_1.xml";
+        std::filesystem::last_write_time(bob, std::filesystem::last_write_time(bob) - std::chrono::minutes(1));
+        ForgetThePlayer();
+    }
+    ~DamagedSettings() override {
+        if (app) app->Shutdown();
+        ForgetThePlayer();
+    }
+    // A new process knows no player yet.
+    static void ForgetThePlayer() {
+        Mire::gCurrentUserId = -1;
+        Mire::Profile::GetInstance()->SetUserId(-1);
+    }
+    void Start(const std::string &settings) {
+        ASSERT_TRUE(MireTest::WriteFileBytes(AppDataFolder() + "settings.xml", settings));
+        app = MakeApp();
+        ASSERT_TRUE(app->Init());
+    }
+    std::unique_ptr<AppTest::TestApp> app;
+};
+
+// One value that can't be read costs only itself: the values after it and the selected player stay.
+TEST_F(DamagedSettings, AValueThatCantBeReadCostsOnlyItself) {
+    Start("<Properties>\n<Integer id=\"MusicVolume\">loud</Integer>\n<Integer id=\"SfxVolume\">30</Integer>\n"
+          "<Integer id=\"LastUserId\">1</Integer>\n<String id=\"Language\">fr</String>\n</Properties>\n");
+    EXPECT_EQ(app->GetMusicVolume(), 60); // the shipped file's
+    EXPECT_EQ(app->GetSfxVolume(), 30);
+    std::wstring language;
+    EXPECT_TRUE(app->GetSettingString(L"Language", &language));
+    EXPECT_EQ(language, L"fr");
+    EXPECT_EQ(Mire::GetCurrentUserName(), L"Bob");
+    EXPECT_TRUE(Logged("Mire::MireAppBase::ReadSettings : WARNING : '" + AppDataFolder() +
+                       "settings.xml' is damaged; the settings that could be read are kept."));
+}
+
+// A settings file that holds nothing (a crash right after it was replaced) keeps the player who
+// played last, whose files were written last; a missing file is a first start and picks the last.
+TEST_F(DamagedSettings, AnEmptyFileKeepsThePlayerWhoPlayedLast) {
+    Start("");
+    EXPECT_FALSE(app->noPlayer);
+    EXPECT_EQ(Mire::gCurrentUserId, 0);
+    EXPECT_EQ(Mire::GetCurrentUserName(), L"Ann");
+    app->Shutdown();
+    app.reset();
+    ForgetThePlayer();
+    std::filesystem::remove(AppDataFolder() + "settings.xml");
+    app = MakeApp();
+    ASSERT_TRUE(app->Init());
+    EXPECT_EQ(Mire::GetCurrentUserName(), L"Bob");
+}
+
+// Temporary files of settings writes the process's end interrupted go at the next start.
+TEST_F(AppSettings, StartingRemovesTheTemporariesOfInterruptedWrites) {
+    ASSERT_TRUE(MireTest::WriteFileBytes(UserSettings() + ".tmp-Xy12Z9", "<Prop"));
+    ASSERT_TRUE(MireTest::WriteFileBytes(AppDataFolder() + "BestTime.xml.tmp-000000", ""));
+    app.ReadSettings();
+    EXPECT_FALSE(std::filesystem::exists(UserSettings() + ".tmp-Xy12Z9"));
+    EXPECT_FALSE(std::filesystem::exists(AppDataFolder() + "BestTime.xml.tmp-000000"));
 }
 
 TEST_F(AppSettings, AnInvalidVolumeIsStoredButNotApplied) {

@@ -468,6 +468,169 @@ TEST_F(ProfileTest, ARestoreThatCantBeWrittenChangesNothing) {
     EXPECT_EQ(Names(), (std::vector<std::wstring>{L"Ann", L"Bob"}));
 }
 
+// A start on a nearly full disk, in a child whose files can't grow past 64 bytes: the damage check,
+// the choice of the last player and a save, as the game makes them. Exits 0 when the player was
+// played from its backup.
+void StartAndSaveWithFileSizeLimit() {
+    std::signal(SIGXFSZ, SIG_IGN);
+    const rlimit limit{64, 64};
+    setrlimit(RLIMIT_FSIZE, &limit);
+    Mire::CheckUserProfiles();
+    const bool selected = Mire::SelectLastUser();
+    const bool fromBackup = Mire::GetCurrentUserName() == L"Ann" && Mire::GetGameVarInt(L"Progress", 0) == 1;
+    Profile::GetInstance()->Save();
+    std::_Exit(selected && fromBackup ? 0 : 1);
+}
+
+// A damaged main file that the disk keeps from being restored: the game goes on from the intact
+// backup, and no save puts the damaged file in the backup's place, so a later start restores the
+// player. An empty file and a readable one that fails its check alike.
+TEST_F(ProfileTest, ADamagedFileThatCantBeRestoredNeverReplacesItsBackup) {
+    MakePlayers({L"Ann"});
+    Mire::SetGameVarInt(L"Progress", 1);
+    ASSERT_TRUE(Profile::GetInstance()->Save());
+    ASSERT_TRUE(Profile::GetInstance()->Save());
+    const std::string backup = Read(Backup(0));
+    for (const std::string &damaged : {std::string(), std::string("<Profile><Integer id=\"x\" value=\"1\"/>")}) {
+        SCOPED_TRACE(damaged);
+        ASSERT_TRUE(MireTest::WriteFileBytes(Main(0), damaged));
+        Mire::gCurrentUserId = -1;
+        Profile::GetInstance()->SetUserId(-1);
+        EXPECT_EXIT(StartAndSaveWithFileSizeLimit(), testing::ExitedWithCode(0), "");
+        EXPECT_EQ(Read(Main(0)), damaged);
+        EXPECT_EQ(Read(Backup(0)), backup);
+
+        // The same start with room on the disk: restored, and the save after it keeps the progress.
+        MireTest::LogCapture log;
+        Mire::gCurrentUserId = -1;
+        EXPECT_FALSE(Mire::CheckUserProfiles());
+        EXPECT_EQ(Read(Main(0)), backup);
+        ASSERT_TRUE(Mire::SelectLastUser());
+        EXPECT_EQ(Mire::GetGameVarInt(L"Progress", 0), 1);
+    }
+
+    // Played on from a backup while the file can't be restored, the next save writes the file again.
+    ASSERT_TRUE(MireTest::WriteFileBytes(Main(0), ""));
+    MireTest::LogCapture log;
+    Mire::gCurrentUserId = -1;
+    Profile::GetInstance()->SetUserId(-1);
+    ASSERT_TRUE(Mire::SelectLastUser());
+    EXPECT_TRUE(log.Has("Mire::Profile::LoadUser :Warning: \"" + Main(0) +
+                        "\" is damaged; the game goes on from its backup."));
+    EXPECT_EQ(Mire::GetCurrentUserName(), L"Ann");
+    Mire::SetGameVarInt(L"Progress", 2);
+    ASSERT_TRUE(Profile::GetInstance()->Save());
+    EXPECT_TRUE(log.Has("Mire::Profile::BackupFile :Warning: \"" + Main(0) + "\" is damaged; its backup is kept."));
+    EXPECT_EQ(Read(Backup(0)), backup);
+    ASSERT_TRUE(Profile::GetInstance()->LoadUser(0, true));
+    EXPECT_TRUE(Profile::GetInstance()->HasValidChecksum());
+    EXPECT_EQ(Mire::GetGameVarInt(L"Progress", 0), 2);
+}
+
+// Players behind a missing main file are listed again: a main file with an intact backup comes back
+// from it, what is left of a number without either is set aside, and the later players move down,
+// the last player's number with them.
+TEST_F(ProfileTest, EveryPlayerWhoseFilesExistIsListedAgain) {
+    MakePlayers({L"A", L"B", L"C", L"D", L"E", L"F"});
+    ASSERT_TRUE(Mire::SwitchUser(3));
+    ASSERT_TRUE(Mire::SwitchSaveSlot(1)); // D's save slot
+    ASSERT_TRUE(Mire::SwitchSaveSlot(0));
+    ASSERT_TRUE(Mire::SwitchUser(5));
+    const std::string c = Read(Main(2)), dSlot = Read(Slot(3, 1)), f = Read(Main(5));
+    std::filesystem::remove(Main(2));                           // C: the backup is intact
+    std::filesystem::remove(Main(3));                           // D: only a save slot is left
+    std::filesystem::remove(Backup(3));
+    for (const std::string &path : {Main(4), Backup(4)})        // E: nothing is left
+        std::filesystem::remove(path);
+    ASSERT_EQ(Mire::CountUserProfiles(), 2);
+
+    Mire::gCurrentUserId = -1;
+    MireTest::LogCapture log;
+    EXPECT_TRUE(Mire::CheckUserProfiles()); // the menu tells of the player set aside
+    EXPECT_EQ(Names(), (std::vector<std::wstring>{L"A", L"B", L"C", L"F"}));
+    EXPECT_EQ(Read(Main(2)), c);
+    EXPECT_EQ(Read(Main(3)), f);
+    EXPECT_EQ(Read(Removed(1, "User_3_Slot_1.xml")), dSlot);
+    EXPECT_FALSE(Exists(Main(4)));
+    EXPECT_TRUE(log.Has("Mire::CheckUserProfiles :Warning: player file 2 was missing; it was restored from its "
+                        "backup."));
+    EXPECT_TRUE(log.Has("Mire::CheckUserProfiles :Error: player file 3 and its backup are missing; the files "
+                        "left under its number were moved to \"" +
+                        Folder() + "users/removed/1/\"."));
+    EXPECT_TRUE(log.Has("Mire::CheckUserProfiles :Warning: player 5 is player 3 now, closing a gap in the list."));
+    EXPECT_EQ(settings.GetInteger(L"LastUserId"), 3);
+    ASSERT_TRUE(Mire::SelectLastUser());
+    EXPECT_EQ(Mire::GetCurrentUserName(), L"F");
+
+    // A gap with nothing in it closes silently.
+    std::filesystem::rename(Main(3), Main(6));
+    std::filesystem::rename(Backup(3), Backup(6));
+    Mire::gCurrentUserId = -1;
+    EXPECT_FALSE(Mire::CheckUserProfiles());
+    EXPECT_EQ(Names(), (std::vector<std::wstring>{L"A", L"B", L"C", L"F"}));
+}
+
+// Runs in a child whose files can't grow past a few bytes and that a write past that ends, as a kill
+// during a save does.
+void SaveKilledByTheFileSizeLimit() {
+    std::signal(SIGXFSZ, SIG_DFL);
+    const rlimit limit{64, 64};
+    setrlimit(RLIMIT_FSIZE, &limit);
+    Profile::GetInstance()->Save();
+    std::_Exit(0);
+}
+
+// A save ended during its write leaves its temporary file (and a restore its staged copy); the next
+// start removes them and leaves everything else.
+TEST_F(ProfileTest, StartingRemovesWhatInterruptedSavesLeft) {
+    MakePlayers({L"Ann"});
+    Mire::SetGameVarString(L"Note", std::wstring(100, L'n'));
+    EXPECT_EXIT(SaveKilledByTheFileSizeLimit(), testing::KilledBySignal(SIGXFSZ), "");
+    const auto temporaries = [] {
+        std::vector<std::string> found;
+        for (const auto &[path, bytes] : Files())
+            if (path.find(".xml.tmp-") != std::string::npos || path.find(".xml.restore") != std::string::npos)
+                found.push_back(path);
+        return found;
+    };
+    ASSERT_EQ(temporaries().size(), 1u);
+    ASSERT_TRUE(MireTest::WriteFileBytes(Main(0) + ".restore", "staged"));
+    ASSERT_TRUE(MireTest::WriteFileBytes(Folder() + "users/bcp/User_0.xml.tmp-a1B2c3", "partial"));
+    ASSERT_TRUE(MireTest::WriteFileBytes(Folder() + "users/notes.tmp-kept", "not ours"));
+    const std::string file = Read(Main(0));
+
+    Mire::gCurrentUserId = -1;
+    EXPECT_FALSE(Mire::CheckUserProfiles());
+    EXPECT_EQ(temporaries(), std::vector<std::string>{});
+    EXPECT_TRUE(Exists(Folder() + "users/notes.tmp-kept"));
+    EXPECT_EQ(Read(Main(0)), file);
+    EXPECT_EQ(Names(), (std::vector<std::wstring>{L"Ann"}));
+}
+
+// A zero character can't stand in a file (the reader's text ends there): in a key or a value it is
+// kept as U+FFFD, in memory as in the file, so the file matches its check value and the player stays.
+TEST_F(ProfileTest, AZeroCharacterIsKeptAsTheFileHoldsIt) {
+    MakePlayers({L"Ann"});
+    const std::wstring zero(1, L'\0');
+    Mire::SetGameVarString(L"Note", L"a" + zero + L"b");
+    Mire::SetGameVarInt(L"Key" + zero, 7);
+    Mire::SetGameVarBool(L"Later", true); // after the zero in the file
+    EXPECT_EQ(Mire::GetGameVarString(L"Note", L""), L"a\uFFFDb");
+    ASSERT_TRUE(Profile::GetInstance()->Save());
+    ASSERT_TRUE(Profile::GetInstance()->Save());
+
+    Mire::gCurrentUserId = -1;
+    MireTest::LogCapture log;
+    EXPECT_FALSE(Mire::CheckUserProfiles());
+    EXPECT_FALSE(Damaged(log));
+    EXPECT_EQ(Names(), (std::vector<std::wstring>{L"Ann"}));
+    ASSERT_TRUE(Mire::SelectLastUser());
+    EXPECT_EQ(Mire::GetGameVarString(L"Note", L""), L"a\uFFFDb");
+    EXPECT_EQ(Mire::GetGameVarInt(L"Key" + zero, 0), 7);
+    EXPECT_EQ(Mire::GetGameVarInt(L"Key\uFFFD", 0), 7);
+    EXPECT_TRUE(Mire::GetGameVarBool(L"Later"));
+}
+
 // Renumbering moves a player's files together or not at all: a target that can't be replaced (a
 // folder in its place) leaves every file of the player where it was. Deleting is the same.
 TEST_F(ProfileTest, AFailedMoveLeavesEveryFileOfThePlayerInPlace) {

@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include <map>
 #include <string>
 
 namespace {
@@ -201,6 +202,53 @@ TEST(MireProperties, XmlParseErrorsNameTheLineAndFile) {
         EXPECT_EQ(parser.GetErrorText(), Wide(text));
         EXPECT_TRUE(log.Has("Mire::MirePropertiesParser::Fail :Error: " + text));
     }
+}
+
+// Each entry is read on its own: one that can't be read fails the parse, with the first failure
+// logged, and costs nothing but itself.
+TEST(MireProperties, AnEntryThatCantBeReadCostsOnlyItself) {
+    const std::string path = TempFile("settings.xml");
+    ASSERT_TRUE(MireTest::WriteFileBytes(path, "<Properties>\n"
+                                               "<Integer id=\"MusicVolume\">loud</Integer>\n"
+                                               "<Integer id=\"SfxVolume\">30</Integer>\n"
+                                               "<Boolean id=\"Muted\">maybe</Boolean>\n"
+                                               "<Colour id=\"c\"><Red>1</Red><Green/></Colour>\n"
+                                               "<Double id=\"Gamma\">1,5</Double>\n"
+                                               "stray\n"
+                                               "<String id=\"Language\">fr</String>\n"
+                                               "<Boolean id=\"IsWindowed\">no</Boolean>\n"
+                                               "</Properties>\n"
+                                               "<Properties><Integer id=\"LastUserId\">1</Integer></Properties>\n"));
+    MireTest::LogCapture log;
+    Mire::MireProperties read;
+    Mire::MirePropertiesParser parser(&read);
+    EXPECT_FALSE(parser.ParsePropertiesFile(Wide(path)));
+    EXPECT_EQ(read.Integers(), (std::map<std::wstring, int>{{L"LastUserId", 1}, {L"SfxVolume", 30}}));
+    EXPECT_EQ(read.Booleans(), (std::map<std::wstring, bool>{{L"IsWindowed", false}}));
+    EXPECT_TRUE(read.Doubles().empty());
+    EXPECT_EQ(read.Strings(), (std::map<std::wstring, std::wstring>{{L"Language", L"fr"}}));
+    const std::string error = "Invalid Integer Value: 'loud' on Line 2 in File '" + path + "' ";
+    EXPECT_EQ(parser.GetErrorText(), Wide(error));
+    size_t failures = 0;
+    for (const std::string &line : log.Lines())
+        failures += line.rfind("Mire::MirePropertiesParser::Fail :Error: ", 0) == 0;
+    EXPECT_EQ(failures, 1u);
+    EXPECT_TRUE(log.Has("Mire::MirePropertiesParser::Fail :Error: " + error));
+}
+
+// A zero character would end the file for the reader: it is written as U+FFFD, and what follows it
+// is read back.
+TEST(MireProperties, AZeroCharacterDoesNotCutTheFileShort) {
+    const std::string path = TempFile("settings.xml");
+    Mire::MireProperties store;
+    store.SetString(L"A", std::wstring(L"x\0y", 3));
+    store.SetString(L"B", L"after");
+    Mire::MirePropertiesWriter writer(&store);
+    ASSERT_TRUE(writer.WritePropertiesFile(Wide(path)));
+    Mire::MireProperties read;
+    Mire::MirePropertiesParser parser(&read);
+    EXPECT_TRUE(parser.ParsePropertiesFile(Wide(path)));
+    EXPECT_EQ(read.Strings(), (std::map<std::wstring, std::wstring>{{L"A", L"x\uFFFDy"}, {L"B", L"after"}}));
 }
 
 TEST(MireProperties, SyntaxErrorKeepsEarlierEntries) {

@@ -5,6 +5,8 @@
 #include "framework/MireProfile.h"
 #include "framework/MireResourceManager.h"
 #include "frontend/CeMain.h"
+#include "frontend/CreditsScene.h"
+#include "frontend/GamePauseMenu.h"
 #include "frontend/InfoDlg.h"
 #include "frontend/MainMenuScene.h"
 #include "frontend/UserNameDlg.h"
@@ -12,9 +14,12 @@
 #include "gameui/HardMode.h"
 #include "objects/QuibMovieWidget.h"
 #include "objects/Text.h"
+#include "scenes/HoGameScene.h"
 #include "scenes/SceneManager.h"
 #include "tests/frontend/MenuFixture.h"
 #include "tests/support/TestSupport.h"
+
+#include <string>
 
 namespace {
 
@@ -23,6 +28,13 @@ using MainMenuTest = MenuFixture;
 
 std::wstring CaptionOf(Mire::InfoDlg *dialog) {
     return dialog && dialog->GetCaption() ? dialog->GetCaption()->mTextKey : L"";
+}
+
+int BonusChapterWon() {
+    Mire::SwitchSaveSlot(1);
+    const int won = Mire::GetGameVarInt(L"IS_GAME_WIN_113", 0);
+    Mire::SwitchSaveSlot(0);
+    return won;
 }
 
 TEST_F(MainMenuTest, DamagedProfileNoticeComesBeforeTheNewPlayerDialog) {
@@ -197,6 +209,87 @@ TEST_F(MainMenuTest, TheBonusNoticeShowsOnceAndAReplayAfterTheWinStartsAfresh) {
     Press(difficulty->GetOkButton());
     ASSERT_TRUE(RunUntil([&] { return FindWidget<Mire::MainMenuScene>() == nullptr; }, 10));
     EXPECT_EQ(app->GetSceneManager()->GetRequestedId(), "CH1-Compartment");
+}
+
+// A player who has won the story (the bonus content is open) and plays the bonus chapter in PH_Yard.
+class BonusChapterTest : public MenuFixture {
+protected:
+    Mire::MainMenuScene *Start(bool chapterWon) {
+        MakePlayers({L"Anna"},
+                    {{L"IS_FIRST_PLAY_CLICK", L"1"}, {L"HARD_MODE", L"2"}, {L"CURENT_SCENE", L"$PH_Hall"}});
+        MakeSlot(2, {{L"IS_GAME_WIN_113", L"1"}});
+        MakeSlot(1, {{L"IS_GAME_WIN_113", chapterWon ? L"1" : L"0"},
+                     {L"IS_FIRST_PLAY_CLICK", L"1"},
+                     {L"CURENT_SCENE", L"$PH_Yard"}});
+        return StartToMainMenu();
+    }
+    // The extras button, then the bonus menu's Play.
+    Mire::CeMain *PlayFromTheBonusMenu(Mire::MainMenuScene *menu) {
+        Press(menu->extrasButton);
+        Run(0.8);
+        auto *bonus = FindObject<Mire::CeMain>(menu);
+        if (bonus) Press(bonus->GetPlayButton());
+        return bonus;
+    }
+};
+
+// The bonus menu's Play asks in the bonus chapter's slot once that chapter is won; declined, the game
+// is back in the story's slot, so the menu's own Play goes on with the story instead of offering to
+// wipe the bonus chapter.
+TEST_F(BonusChapterTest, DecliningItsReplayGoesBackToTheStory) {
+    Mire::MainMenuScene *menu = Start(true);
+    ASSERT_NE(menu, nullptr);
+    Mire::CeMain *bonus = PlayFromTheBonusMenu(menu);
+    ASSERT_NE(bonus, nullptr);
+    Run(0.4);
+    auto *question = FindObject<Mire::YesNoDlg>(menu);
+    ASSERT_NE(question, nullptr);
+    EXPECT_EQ(Mire::Profile::GetInstance()->GetSaveSlot(), 1);
+    Press(question->GetNoButton());
+    Run(0.5);
+    EXPECT_EQ(FindObject<Mire::YesNoDlg>(menu), nullptr);
+    EXPECT_EQ(Mire::Profile::GetInstance()->GetSaveSlot(), 0);
+
+    Press(bonus->GetExitButton());
+    Run(0.8);
+    Press(menu->playButton->picture);
+    Run(0.25);
+    EXPECT_EQ(FindObject<Mire::YesNoDlg>(menu), nullptr);
+    ASSERT_TRUE(RunUntil([&] { return FindWidget<Mire::MainMenuScene>() == nullptr; }, 2));
+    EXPECT_EQ(app->GetSceneManager()->GetRequestedId(), "PH_Hall");
+    EXPECT_EQ(BonusChapterWon(), 1);
+}
+
+// The bonus chapter ends through the credits; the main menu after them announces its completion,
+// once, and leaves the game in the story's slot.
+TEST_F(BonusChapterTest, ItsCompletionIsAnnouncedAfterItsCredits) {
+    Mire::MainMenuScene *menu = Start(false);
+    ASSERT_NE(menu, nullptr);
+    ASSERT_NE(PlayFromTheBonusMenu(menu), nullptr);
+    Mire::SceneManager *scenes = app->GetSceneManager();
+    ASSERT_TRUE(RunUntil([&] { return scenes->GetCurrentScene() != nullptr; }, 3));
+    EXPECT_EQ(scenes->GetCurrentScene()->GetSceneId(), "PH_Yard");
+    EXPECT_EQ(Mire::Profile::GetInstance()->GetSaveSlot(), 1);
+
+    // The chapter's last scene records the win and leaves for the credits.
+    Mire::SetGameVarInt(L"IS_GAME_WIN_113", 1);
+    Mire::LeaveSceneToCredits(scenes->GetCurrentScene());
+    ASSERT_TRUE(RunUntil([&] { return FindWidget<Mire::CreditsScene>() != nullptr; }, 2));
+    Run(1);
+    Press(FindWidget<Mire::CreditsScene>()->exitButton);
+    ASSERT_TRUE(RunUntil([&] { return FindWidget<Mire::MainMenuScene>() != nullptr; }, 3));
+    menu = FindWidget<Mire::MainMenuScene>();
+    auto *notice = FindObject<Mire::InfoDlg>(menu);
+    ASSERT_NE(notice, nullptr);
+    EXPECT_EQ(CaptionOf(notice), L"TT_VAULTRY_COMPLETE_CAPTION");
+    EXPECT_EQ(Mire::Profile::GetInstance()->GetSaveSlot(), 0);
+    EXPECT_EQ(BonusChapterWon(), 1);
+
+    // Once only.
+    Stop();
+    menu = StartToMainMenu();
+    ASSERT_NE(menu, nullptr);
+    EXPECT_EQ(FindObject<Mire::InfoDlg>(menu), nullptr);
 }
 
 TEST_F(MainMenuTest, TheExtrasButtonOpensTheBonusMenuOverTheDecor) {

@@ -27,6 +27,16 @@ void ForgetCurrentPlayer() {
     Mire::gCurrentUserId = -1;
 }
 
+// Ints, or strings when the value starts with '$'.
+void SetVariables(const std::map<std::wstring, std::wstring> &variables) {
+    for (const auto &[key, value] : variables) {
+        if (!value.empty() && value[0] == L'$')
+            Mire::SetGameVarString(key, value.substr(1));
+        else
+            Mire::SetGameVarInt(key, std::stoi(value));
+    }
+}
+
 } // namespace
 
 MenuFixture::MenuFixture() : previous(std::filesystem::current_path()), data(MakeTempDir("data")) {
@@ -65,14 +75,17 @@ void MenuFixture::MakePlayers(const std::vector<std::wstring> &names,
                               const std::map<std::wstring, std::wstring> &variables) {
     for (const std::wstring &name : names) {
         ASSERT_TRUE(Mire::AddUserProfile(name));
-        for (const auto &[key, value] : variables) {
-            if (!value.empty() && value[0] == L'$')
-                Mire::SetGameVarString(key, value.substr(1));
-            else
-                Mire::SetGameVarInt(key, std::stoi(value));
-        }
+        SetVariables(variables);
         Mire::Profile::GetInstance()->Save();
     }
+    ForgetCurrentPlayer();
+}
+
+void MenuFixture::MakeSlot(int slot, const std::map<std::wstring, std::wstring> &variables) {
+    ASSERT_TRUE(Mire::SwitchUser(0));
+    ASSERT_TRUE(Mire::SwitchSaveSlot(slot));
+    SetVariables(variables);
+    ASSERT_TRUE(Mire::SwitchSaveSlot(0));
     ForgetCurrentPlayer();
 }
 

@@ -34,6 +34,8 @@ protected:
     // save slot 0 (ints, or strings when the value starts with '$').
     void MakePlayers(const std::vector<std::wstring> &names,
                      const std::map<std::wstring, std::wstring> &variables = {});
+    // Variables in a save slot of the first player, made the same way.
+    void MakeSlot(int slot, const std::map<std::wstring, std::wstring> &variables);
     void Start();
     // Start, then through the loading scene into the main menu.
     Mire::MainMenuScene *StartToMainMenu();

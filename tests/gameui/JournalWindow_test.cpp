@@ -10,7 +10,10 @@
 #include "media/MireSfxTable.h"
 #include "objects/LightMap.h"
 #include "objects/Text.h"
+#include "platform/MireAppData.h"
+#include "platform/MireString.h"
 #include "tests/gameui/GameUiFixture.h"
+#include "tests/support/TestSupport.h"
 
 #include <gtest/gtest.h>
 
@@ -128,6 +131,31 @@ TEST_F(JournalWindowTest, CornersTurnPagesWithinTheJournal) {
     EXPECT_TRUE(journal->GetPrevArrow()->mVisible);
     EXPECT_EQ(Texts(journal).back(), L"10/10");
     EXPECT_EQ(Mire::GetGameVarInt(L"JOURNAL_LAST_OPENED_Razvorot", -1), 4);
+}
+
+// The check value of a player file covers only the low 16 bits of a number: a damaged file can claim
+// two billion notes and note ids the journal hasn't got, and still pass its check. The journal takes
+// each of its own notes once, in their order, and nothing more.
+TEST_F(JournalWindowTest, CountsFromADamagedPlayerFileAreBoundedByTheJournal) {
+    Mire::Profile *profile = Mire::Profile::GetInstance();
+    profile->StoreChecksum();
+    const std::string path = Mire::NarrowString(Mire::GetAppDataFolder()) + "journal-profile.xml";
+    ASSERT_TRUE(profile->SaveToFile(Mire::WidenString(path)));
+    std::string text = MireTest::ReadFileBytes(path);
+    for (const auto &[from, to] : {std::pair<std::string, std::string>{"COUNT\" value=\"6\"", "COUNT\" value=\"2147418118\""},
+                                   {"INDEX_2\" value=\"2\"", "INDEX_2\" value=\"65538\""}}) {
+        const size_t at = text.find(from);
+        ASSERT_NE(at, std::string::npos) << from << "\n" << text;
+        text.replace(at, from.size(), to);
+    }
+    ASSERT_TRUE(MireTest::WriteFileBytes(path, text));
+    ASSERT_TRUE(profile->LoadFromFile(Mire::WidenString(path)));
+    ASSERT_TRUE(profile->HasValidChecksum());
+
+    ASSERT_LE(Journal::GetAddedNotesCount(), 73);
+    EXPECT_EQ(Journal::GetAddedNotes(), (std::vector<int>{0, 1, 3, 6, 4}));
+    JournalWindow *journal = Open();
+    EXPECT_EQ(Texts(journal).back(), L"2/10");
 }
 
 // The replay runs as a monologue over the journal: it holds the input and the effects while it runs,

@@ -27,11 +27,16 @@ public:
     std::vector<std::string> handedOver;
 };
 
-class SceneManagerApp : public AppTest::AppTreeTest {};
+// Two empty scenes, A and B, in the tree.
+class SceneManagerApp : public AppTest::AppTreeTest {
+protected:
+    SceneManagerApp() {
+        Write("Res/Scenes/A/scene_base.btl", std::string(4, '\0'));
+        Write("Res/Scenes/B/scene_base.btl", std::string(4, '\0'));
+    }
+};
 
 TEST_F(SceneManagerApp, AChangeOfSceneRunsThroughTheApplication) {
-    Write("Res/Scenes/A/scene_base.btl", std::string(4, '\0'));
-    Write("Res/Scenes/B/scene_base.btl", std::string(4, '\0'));
     GameApp app(clock);
     app.SetDataFolder(std::wstring(dataDir.begin(), dataDir.end()));
     ASSERT_TRUE(app.Init());
@@ -76,6 +81,46 @@ TEST_F(SceneManagerApp, AChangeOfSceneRunsThroughTheApplication) {
     delete b;
     delete manager;
     app.Shutdown();
+}
+
+// What a scene changed is in the player's file as soon as the next scene is up: a game that ends
+// without closing (a crash, a power cut) starts again from there.
+TEST_F(SceneManagerApp, TheNextSceneFindsThePlayersFileSaved) {
+    GameApp app(clock);
+    app.SetDataFolder(std::wstring(dataDir.begin(), dataDir.end()));
+    ASSERT_TRUE(app.Init());
+    ASSERT_TRUE(Mire::AddUserProfile(L"Ann"));
+    auto *manager = new Mire::SceneManager;
+    app.GetWidgetManager()->AddWidget(manager);
+    const auto runUntilCurrent = [&](const std::string &id) {
+        for (int frames = 0; frames < 200; ++frames) {
+            if (manager->GetCurrentScene() && manager->GetCurrentScene()->GetSceneId() == id) return true;
+            clock.now += 10;
+            app.RunFrame();
+        }
+        return false;
+    };
+    Mire::SceneManager::GoToScene("A", 0);
+    ASSERT_TRUE(runUntilCurrent("A"));
+    Mire::SetGameVarString(L"Found", L"the key");
+
+    Mire::SceneManager::GoToScene("B", 0);
+    ASSERT_TRUE(runUntilCurrent("B"));
+    std::wstring path, scene, found;
+    Mire::GetUserFilePath(path, 0);
+    EXPECT_TRUE(Mire::ReadProfileString(path, L"CURENT_SCENE", scene));
+    EXPECT_EQ(scene, L"B");
+    EXPECT_TRUE(Mire::ReadProfileString(path, L"Found", found));
+    EXPECT_EQ(found, L"the key");
+
+    Mire::HoGameScene *b = manager->GetCurrentScene();
+    app.GetWidgetManager()->RemoveWidget(b);
+    app.GetWidgetManager()->RemoveWidget(manager);
+    delete b;
+    delete manager;
+    app.Shutdown();
+    Mire::gCurrentUserId = -1;
+    Mire::Profile::GetInstance()->SetUserId(-1);
 }
 
 } // namespace
