@@ -32,7 +32,9 @@ TEST_F(Chapter1Walk, EachPlaceHasADoorFromTheHallsAndOneBack) {
     for (const char *place : {"CH1-Compartment", "CH1-StreetBeforeStation", "CH1-Platform"}) {
         ASSERT_TRUE(LocationKit::WalkInFromHalls(kit, place));
         // The platform's first visit shows its cut-scene first.
-        if (kit.MonologueShown()) ASSERT_TRUE(kit.SkipMonologues());
+        if (kit.MonologueShown()) {
+            ASSERT_TRUE(kit.SkipMonologues());
+        }
         kit.Step(100);
         ASSERT_TRUE(LocationKit::EnterThrough(kit, "PH_to_Hub", "PH_Hub")) << place;
     }

@@ -707,7 +707,9 @@ TEST_F(Chapter1_Compartment, WrongItemsAndTheEmptyHandGetTheirRemarks) {
             ASSERT_TRUE(kit.UseItemOn(c.item, c.target)) << c.item;
         kit.Step(5);
         EXPECT_EQ(LocationKit::LastRemark(kit), c.remark) << c.item;
-        if (std::string(c.item) != "NOTHING") EXPECT_TRUE(kit.HasItem(c.item)) << c.item;
+        if (std::string(c.item) != "NOTHING") {
+            EXPECT_TRUE(kit.HasItem(c.item)) << c.item;
+        }
         kit.Inventory()->ReturnHeldItem();
         kit.Step(40);
     }

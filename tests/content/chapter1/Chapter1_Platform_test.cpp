@@ -199,7 +199,9 @@ TEST_F(Chapter1_Platform, EachCapStateIsRebuiltFromTheProfile) {
         EXPECT_EQ(Alpha("CH1-Platform_hat2_f"), s.moved) << s.state;
         EXPECT_EQ(Alpha("CH1-Platform_platform-key_f"), s.key) << s.state;
         ASSERT_TRUE(LocationKit::OpenCloseUp(kit, "CATCHER_CLOSEUP_CAP", kCap)) << s.state;
-        if (s.state < 2) EXPECT_EQ(Active("inv_PLATFORMKEY_o"), s.keyActive) << s.state;
+        if (s.state < 2) {
+            EXPECT_EQ(Active("inv_PLATFORMKEY_o"), s.keyActive) << s.state;
+        }
         EXPECT_EQ(InPlay("CATCHER_CLOSEUP_LETTER"), s.letterInPlay) << s.state;
         EXPECT_EQ(InPlay("CATHCER_CLICK_ON_CAP_CU"), s.state == 0) << s.state;
     }
@@ -222,7 +224,9 @@ TEST_F(Chapter1_Platform, TheWrenchLeavesTheInventoryOnlyAtItsSecondUse) {
         ASSERT_TRUE(kit.Click("CATHCER_CLICK_ON_BALON_CU"));
         kit.Step(5);
         EXPECT_EQ(LastRemark(), "BB_CH1_PLATFORM_CLICK_ON_BALON_CU");
-        if (!usedOnTheTube) EXPECT_TRUE(HintPointsAtTask(kit, 22));
+        if (!usedOnTheTube) {
+            EXPECT_TRUE(HintPointsAtTask(kit, 22));
+        }
         ASSERT_TRUE(kit.UseItemOn("CH3-WHENCH", "CATHCER_CLICK_ON_BALON_CU"));
         kit.Step(5);
         EXPECT_EQ(LocationKit::InputLayer(kit), 1);

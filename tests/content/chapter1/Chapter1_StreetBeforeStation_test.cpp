@@ -151,10 +151,11 @@ TEST_F(Chapter1_StreetBeforeStation, TheMachinistTheNailFileAndTheSeeds) {
         for (int i = 0; i < 3; ++i) {
             const int alpha =
                 Alpha("Chapter1-StreetBeforeStation-sunflowerCU_seeds-0" + std::to_string(i + 1) + "_f");
-            if (at.seeds[i] < 0)
+            if (at.seeds[i] < 0) {
                 EXPECT_GT(alpha, 0) << i;
-            else
+            } else {
                 EXPECT_EQ(alpha, at.seeds[i]) << i << " after " << at.steps;
+            }
         }
     }
     EXPECT_EQ(LocationKit::InputLayer(kit), 1);
