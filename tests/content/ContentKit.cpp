@@ -9,6 +9,7 @@
 #include "objects/DreamInteractiveObj.h"
 #include "objects/Text.h"
 #include "objects/VertexAnimationManager.h"
+#include "tests/support/TestSupport.h"
 
 #include <algorithm>
 #include <memory>
@@ -140,6 +141,15 @@ std::vector<Mire::Vec2> NewHintFlights(const Mire::HidenSceneBase *scene,
 
 bool SceneFlag(const std::string &sceneId, const std::string &name) {
     return Mire::GetGameVarBool(Host::Utf8ToWide(sceneId + "_" + name));
+}
+
+std::string TreeOfText(const std::string &tag, const std::string &sceneText) {
+    const std::string dir = MireTest::MakeTempDir(tag.c_str());
+    std::string error;
+    if (!MireTest::WriteFileBytes(dir + "/rooms.txt", sceneText)) error = "can't write the scene text";
+    if (error.empty() && SceneKit::Kit::MakeTree(dir + "/rooms.txt", dir, error)) return dir;
+    ADD_FAILURE() << tag << ": " << error;
+    return std::string();
 }
 
 bool WaitForInput(SceneKit::Kit &kit) {

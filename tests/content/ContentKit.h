@@ -86,6 +86,10 @@ std::vector<Mire::Vec2> NewHintFlights(const Mire::HidenSceneBase *scene,
 // A boolean scene variable of the scene ("<scene>_<name>").
 bool SceneFlag(const std::string &sceneId, const std::string &name);
 
+// A data tree of its own for a test's rooms (mire-scene's form), in a new temporary folder named after
+// the tag; the folder, or empty (and a failure) when the tools fail.
+std::string TreeOfText(const std::string &tag, const std::string &sceneText);
+
 // The fixture of one hidden-object scene class: a fresh player, the content bound, the scene entered.
 template <class SceneClass> class SceneFixture : public ::testing::Test {
 protected:

@@ -12,7 +12,6 @@
 #include "tests/content/ContentKit.h"
 #include "tests/content/LocationKit.h"
 #include "tests/content/MiniGameTestKit.h"
-#include "tests/support/TestSupport.h"
 
 #include <gtest/gtest.h>
 
@@ -54,12 +53,7 @@ public:
 
 class LocationSteps : public ::testing::Test {
 protected:
-    static void SetUpTestSuite() {
-        dir = MireTest::MakeTempDir("steproom");
-        ASSERT_TRUE(MireTest::WriteFileBytes(dir + "/room.txt", kText));
-        std::string error;
-        ASSERT_TRUE(SceneKit::Kit::MakeTree(dir + "/room.txt", dir, error)) << error;
-    }
+    static void SetUpTestSuite() { dir = ContentKit::TreeOfText("steproom", kText); }
     void SetUp() override {
         kit = std::make_unique<ContentKit::Kit>(dir);
         ASSERT_TRUE(kit->FreshStart());

@@ -1,0 +1,41 @@
+#include "content/HostedMiniGame.h"
+
+#include "content/LocationSteps.h"
+#include "framework/MireProfile.h"
+#include "platform/MireString.h"
+#include "scenes/HoGameScene.h"
+
+namespace Mire {
+
+namespace {
+
+constexpr int kNotStarted = 2, kSolved = 1;
+
+} // namespace
+
+HostedMiniGame::HostedMiniGame(std::string game, std::string entryCatcher)
+    : gameId(std::move(game)), entryId(std::move(entryCatcher)) {}
+
+int HostedMiniGame::State() const {
+    return GetGameVarInt(WidenString(gameId) + L"_GAME_STATE", kNotStarted);
+}
+
+bool HostedMiniGame::IsDone() const {
+    return State() == kSolved;
+}
+
+void HostedMiniGame::RefreshEntry(HoGameScene *location, bool reachable) const {
+    SetInPlay(location, entryId, reachable && !IsDone());
+}
+
+bool HostedMiniGame::FirstVisitAfterDone(HoGameScene *location, const std::wstring &onceFlag) const {
+    if (!IsDone()) return false;
+    // The location's own scene variable, named in full: the game may be the scene loaded last.
+    const std::wstring key = WidenString(location->GetSceneId()) + L"_" + onceFlag;
+    Profile *profile = Profile::GetInstance();
+    if (!profile->GetBool(key, true)) return false;
+    profile->SetBool(key, false);
+    return true;
+}
+
+} // namespace Mire
