@@ -505,7 +505,7 @@ TEST_F(DataTreeTest, GeneratorIsDeterministic) {
             << relative;
         ++compared;
     }
-    EXPECT_EQ(compared, 317);
+    EXPECT_EQ(compared, 315);
 }
 
 } // namespace

@@ -44,6 +44,50 @@ public:
 const std::vector<std::string> kWorldWords{
     "PH_", "KEY", "FG_BLACK", "CURSOR_NONE", "can't create scene", "animation file"};
 
+// The hall with its closed door and nothing scripted: the doorway behind the door stays shut.
+class PlainHall : public Mire::SCENE_DEFAULT {
+public:
+    using SCENE_DEFAULT::SCENE_DEFAULT;
+    void Init() override {
+        SCENE_DEFAULT::Init();
+        HideObject("PH_Hall_doorway_pic", 0);
+        DisableCatcher("PH_Hall_toHub");
+    }
+};
+
+template <class Hall> void RegisterHall(SceneKit::Kit &kit) {
+    kit.Manager()->RegisterScene(
+        "PH_Hall", [](Mire::QuibApp *app) -> Mire::HoGameScene * { return new Hall(app, "SCENE_NONE"); },
+        Mire::kSceneLocation);
+}
+
+// The hall as a content class would script it: the door catcher takes the key (the door opens, a journal
+// note arrives), and without the key the heroine remarks that it is locked.
+class KitHall : public PlainHall {
+public:
+    using PlainHall::PlainHall;
+    void OnCatcherClick(const std::string &name, bool) override {
+        Mire::InventoryPanelBase *panel = GetInventoryPanel();
+        if (name != "PH_Hall_door" || !panel) return;
+        if (panel->GetHeldItemId() != L"KEY") {
+            Mire::HoMsg::ShowMessage(L"PH_DOOR_LOCKED", 0);
+            return;
+        }
+        panel->RemoveHeldItem();
+        panel->MarkClickHandled();
+        Mire::SetGameVarInt(L"PH_HALL_DOOR_OPEN", 1);
+        Mire::Journal::AddNote(3, false);
+        DisableCatcher("PH_Hall_door");
+        if (auto *opening = dynamic_cast<Mire::ImagePlayer *>(FindObject("PH_Hall_doorOpening")))
+            opening->Play(0);
+    }
+    void OnImagePlayerEnd(Mire::ImagePlayer *player) override {
+        if (player->GetName() == "PH_Hall_doorOpening") Mire::SetGameVarInt(L"PH_HALL_DOOR_OPEN", 2);
+    }
+};
+
+void RegisterKitHall(SceneKit::Kit &kit) { RegisterHall<KitHall>(kit); }
+
 // The ids the placeholder world's scenes are played by: typed here, not read from the files.
 TEST(SceneKit, PlaceholderWorldHasEveryObjectItsPlayNeeds) {
     SceneKit::Kit kit;
@@ -97,6 +141,7 @@ TEST(SceneKit, WalksThePlaceholderWorldAndKeepsItAcrossARestart) {
 TEST(SceneKit, ClicksAndHoversReachTheObjectThroughTheWindow) {
     SceneKit::Kit kit;
     ASSERT_TRUE(kit.Start());
+    RegisterHall<PlainHall>(kit);
     ASSERT_TRUE(kit.EnterScene("PH_Hall"));
     Mire::BaseGameObj *door = kit.Object("PH_Hall_door");
     ASSERT_NE(door, nullptr);
@@ -188,36 +233,6 @@ TEST(SceneKit, ToolRefusesBadSceneTexts) {
 
 namespace {
 
-// The hall as a content class would script it: the door catcher takes the key (the door opens, a journal
-// note arrives), and without the key the heroine remarks that it is locked.
-class KitHall : public Mire::SCENE_DEFAULT {
-public:
-    using SCENE_DEFAULT::SCENE_DEFAULT;
-    void OnCatcherClick(const std::string &name, bool) override {
-        Mire::InventoryPanelBase *panel = GetInventoryPanel();
-        if (name != "PH_Hall_door" || !panel) return;
-        if (panel->GetHeldItemId() != L"KEY") {
-            Mire::HoMsg::ShowMessage(L"PH_DOOR_LOCKED", 0);
-            return;
-        }
-        panel->RemoveHeldItem();
-        panel->MarkClickHandled();
-        Mire::SetGameVarInt(L"PH_HALL_DOOR_OPEN", 1);
-        Mire::Journal::AddNote(3, false);
-        DisableCatcher("PH_Hall_door");
-        if (auto *opening = dynamic_cast<Mire::ImagePlayer *>(FindObject("PH_Hall_doorOpening")))
-            opening->Play(0);
-    }
-    void OnImagePlayerEnd(Mire::ImagePlayer *player) override {
-        if (player->GetName() == "PH_Hall_doorOpening") Mire::SetGameVarInt(L"PH_HALL_DOOR_OPEN", 2);
-    }
-};
-
-void RegisterKitHall(SceneKit::Kit &kit) {
-    kit.Manager()->RegisterScene(
-        "PH_Hall", [](Mire::QuibApp *app) -> Mire::HoGameScene * { return new KitHall(app, "SCENE_NONE"); },
-        Mire::kSceneLocation);
-}
 
 // The placeholder world played through: the key from the yard, the pouch from inside the chest's
 // close-up, the gate to the hall, the key used on the hall's door; a save and a new start keep the hall
