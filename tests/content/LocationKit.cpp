@@ -11,6 +11,7 @@
 #include "scenes/HoGameScene.h"
 #include "scenes/InventoryPanelBase.h"
 #include "scenes/KeySceneBase.h"
+#include "tests/support/TestSupport.h"
 
 #include <filesystem>
 #include <map>
@@ -28,6 +29,23 @@ namespace LocationKit {
     for (const std::string &id : missing)
         failure << " " << id;
     return failure;
+}
+
+::testing::AssertionResult MakeTreeWithout(const std::string &sceneId, const std::string &objectId,
+                                           const std::string &dir) {
+    const std::string path = std::string(MIRE_SOURCE_DIR) + "/data/scenes/" + sceneId + ".txt";
+    std::string text = MireTest::ReadFileBytes(path);
+    const std::string id = "  id \"" + objectId + "\"";
+    const size_t node = text.find(id);
+    if (node == std::string::npos) return ::testing::AssertionFailure() << path << " has no " << objectId;
+    text.replace(node, id.size(), "  id \"" + objectId + "_GONE\"");
+    // The tree's default scene beside the place, as the game's tree has it.
+    const std::string place = dir + "/place.txt";
+    if (!MireTest::WriteFileBytes(place, "scene SCENE_DEFAULT\n" + text))
+        return ::testing::AssertionFailure() << "cannot write " << place;
+    std::string error;
+    if (!SceneKit::Kit::MakeTree(place, dir, error)) return ::testing::AssertionFailure() << error;
+    return ::testing::AssertionSuccess();
 }
 
 std::string LastRemark(const SceneKit::Kit &kit) {

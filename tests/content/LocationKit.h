@@ -20,6 +20,11 @@ namespace LocationKit {
 ::testing::AssertionResult FoldersHold(const std::string &sceneId, const std::vector<std::string> &sceneIds,
                                        const std::map<std::string, std::vector<std::string>> &closeUpIds);
 
+// Makes in dir the placeholder tree of the place's scene text with the object of that id renamed away, so
+// that a test can show what the script does without it; the assertion says what failed.
+::testing::AssertionResult MakeTreeWithout(const std::string &sceneId, const std::string &objectId,
+                                           const std::string &dir);
+
 // The text key of the last remark shown, empty before any.
 std::string LastRemark(const SceneKit::Kit &kit);
 // An integer scene variable ("<scene>_<name>") of the player.

@@ -836,15 +836,7 @@ TEST_F(Chapter1_Compartment, AStoppedCameraTicksOnlyOnceMore) {
 
 TEST_F(Chapter1_Compartment, WithoutTheTrainStopMovieTheInputComesBack) {
     const std::string dir = MireTest::MakeTempDir("compartmentnomovie");
-    std::string text =
-        MireTest::ReadFileBytes(std::string(MIRE_SOURCE_DIR) + "/data/scenes/CH1-Compartment.txt");
-    const std::string id = "  id \"TRAIN_STOP_MOVIE\"";
-    const size_t node = text.find(id);
-    ASSERT_NE(node, std::string::npos);
-    text.replace(node, id.size(), "  id \"TRAIN_STOP_MOVIE_GONE\"");
-    ASSERT_TRUE(MireTest::WriteFileBytes(dir + "/compartment.txt", "scene SCENE_DEFAULT\n" + text));
-    std::string error;
-    ASSERT_TRUE(SceneKit::Kit::MakeTree(dir + "/compartment.txt", dir, error)) << error;
+    ASSERT_TRUE(LocationKit::MakeTreeWithout(kScene, "TRAIN_STOP_MOVIE", dir));
     kit.Stop();
     ContentKit::Kit other(dir);
     ASSERT_TRUE(other.FreshStart());

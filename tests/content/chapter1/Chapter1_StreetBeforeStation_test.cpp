@@ -387,14 +387,7 @@ TEST_F(Chapter1_StreetBeforeStation, AGameLeftDuringTheTalkStillGetsItsNote) {
 TEST_F(Chapter1_StreetBeforeStation, WithoutItsFallingSeedsThePlateStillFillsAndTheInputComesBack) {
     // The street's folder without the animation of the falling seeds.
     const std::string dir = MireTest::MakeTempDir("streetnoseeds");
-    std::string text =
-        MireTest::ReadFileBytes(std::string(MIRE_SOURCE_DIR) + "/data/scenes/CH1-StreetBeforeStation.txt");
-    const size_t node = text.find("  id \"PODSBEZ_VAO\"");
-    ASSERT_NE(node, std::string::npos);
-    text.replace(node, std::string("  id \"PODSBEZ_VAO\"").size(), "  id \"PODSBEZ_VAO_GONE\"");
-    ASSERT_TRUE(MireTest::WriteFileBytes(dir + "/street.txt", "scene SCENE_DEFAULT\n" + text));
-    std::string error;
-    ASSERT_TRUE(SceneKit::Kit::MakeTree(dir + "/street.txt", dir, error)) << error;
+    ASSERT_TRUE(LocationKit::MakeTreeWithout(kScene, "PODSBEZ_VAO", dir));
     kit.Stop();
     ContentKit::Kit other(dir);
     ASSERT_TRUE(other.FreshStart());
