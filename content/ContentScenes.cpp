@@ -7,6 +7,9 @@
 #include "content/hidden_object/CE_ToyStoreHO.h"
 #include "content/hidden_object/CE_WatchmakerWorkshop_HO.h"
 #include "content/hidden_object/Chapter1_CompartmentHO.h"
+#include "content/chapter1/Chapter1_Compartment.h"
+#include "content/chapter1/Chapter1_Platform.h"
+#include "content/chapter1/Chapter1_StreetBeforeStation.h"
 #include "content/hidden_object/Chapter1_MuseumLaboratoryHO.h"
 #include "content/hidden_object/Chapter1_MuseumstoreroomHO.h"
 #include "content/hidden_object/Chapter1_StreetBeforeStationHO.h"
@@ -59,15 +62,18 @@ void RegisterContentScenes() {
     RegisterSceneClass("CE-Pharmacy-HO", Make<CE_PharmacyHO>);
     RegisterSceneClass("CE-ToyStore-HO", Make<CE_ToyStoreHO>);
     RegisterSceneClass("CE-WatchmakerWorkshop-HO", Make<CE_WatchmakerWorkshop_HO>);
+    RegisterSceneClass("CH1-Compartment", Make<Chapter1_Compartment>);
     RegisterSceneClass("CH1-Compartment-ho", Make<Chapter1_CompartmentHO>);
     RegisterSceneClass("CH1-InsideTrainStation-MG-clok", Make<ClocksMiniGame>);
     RegisterSceneClass("CH1-InsideTrainStation-Minigame-boxes", Make<BoxesMiniGame>);
     RegisterSceneClass("CH1-Museum-Laboratory-HO", Make<Chapter1_MuseumLaboratoryHO>);
     RegisterSceneClass("CH1-Museum-minigame-myzei", Make<MuseumMiniGame>);
     RegisterSceneClass("CH1-Museumstoreroom-ho", Make<Chapter1_MuseumstoreroomHO>);
+    RegisterSceneClass("CH1-Platform", Make<Chapter1_Platform>);
     RegisterSceneClass("CH1-Roadfork-MG-drugstore", Make<Chapter1_Roadfork_MiniGame>);
     RegisterSceneClass("CH1-Roadfork-MG-house-Santosa", Make<Chapter1_RoadforkSantosHouse_MiniGame>);
     RegisterSceneClass("CH1-Square-MG-sydoky", Make<Chapter1_Sudoku_MiniGame>);
+    RegisterSceneClass("CH1-StreetBeforeStation", Make<Chapter1_StreetBeforeStation>);
     RegisterSceneClass("CH1-StreetBeforeStation-HO", Make<Chapter1_StreetBeforeStationHO>);
     RegisterSceneClass("CH1-sguare-Minigame-kassa", Make<SapperMiniGame>);
     RegisterSceneClass("CH2-Editorial-Office-Minigame-typography", Make<Chapter2_Editorial_MiniGame>);
