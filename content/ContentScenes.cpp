@@ -30,6 +30,8 @@
 #include "content/minigames_ch1_ch2/MuseumMiniGame.h"
 #include "content/minigames_ch1_ch2/SapperMiniGame.h"
 #include "scenes/SceneRegistry.h"
+// The station hall, the square and the web street.
+#include "content/chapter1/Chapter1_InsideTrainStation.h"
 
 namespace Mire {
 
@@ -70,6 +72,8 @@ void RegisterContentScenes() {
     RegisterSceneClass("CH3-Garage-CarHOdouble", Make<Chapter3_Garage_CarHO>);
     RegisterSceneClass("CH3-Pier-HOdouble", Make<Chapter3_PierHO>);
     RegisterSceneClass("CH3-Radiostation-HOdouble", Make<Chapter3_RadiostationHO>);
+    // The station hall, the square and the web street.
+    RegisterSceneClass("CH1-InsideTrainStation", Make<Chapter1_InsideTrainStation>);
 }
 
 } // namespace Mire
