@@ -29,6 +29,16 @@
 #include "content/minigames_ch1_ch2/ClocksMiniGame.h"
 #include "content/minigames_ch1_ch2/MuseumMiniGame.h"
 #include "content/minigames_ch1_ch2/SapperMiniGame.h"
+#include "content/placeholder/PlaceholderHall.h"
+#include "content/minigames_ch3_bonus/Chapter3_AdultSecret_MiniGame.h"
+#include "content/minigames_ch3_bonus/Chapter3_Album_MiniGame.h"
+#include "content/minigames_ch3_bonus/Chapter3_ParentsHouse_Key_MiniGame.h"
+#include "content/minigames_ch3_bonus/Chapter3_Radiostation_MorseCode_MiniGame.h"
+#include "content/minigames_ch3_bonus/Chapter3_Seafront_Butterflies_MiniGame.h"
+#include "content/minigames_ch3_bonus/CE_Chemestry_MG.h"
+#include "content/minigames_ch3_bonus/CE_PharmacyPotion_MiniGame.h"
+#include "content/minigames_ch3_bonus/Chapter3_MorganaDevice_MiniGame.h"
+#include "content/minigames_ch3_bonus/Chapter3_UndergroudLake_MiniGame.h"
 #include "scenes/SceneRegistry.h"
 // The station hall, the square and the web street.
 #include "content/chapter1/Chapter1_InsideTrainStation.h"
@@ -68,10 +78,20 @@ void RegisterContentScenes() {
     RegisterSceneClass("CH2-PharmacySecondFloor-LockerHO", Make<Chapter2_PharmacySecondFloorLockerHO>);
     RegisterSceneClass("CH2-SantosHouse-TableHOdouble", Make<Chapter2_SantosHouseHO>);
     RegisterSceneClass("CH2-Workshop-HO", Make<Chapter2_Workshop_HO>);
+    RegisterSceneClass("CH3-CaveEntrance-AdultSecretMG", Make<Chapter3_AdultSecret_MiniGame>);
     RegisterSceneClass("CH3-EntomologistHouse-HOdouble", Make<Chapter3_EntomologistHouseHO>);
     RegisterSceneClass("CH3-Garage-CarHOdouble", Make<Chapter3_Garage_CarHO>);
+    RegisterSceneClass("CH3-MorganaChildroom-albumMG", Make<Chapter3_Album_MiniGame>);
+    RegisterSceneClass("CH3-ParentsHouse-KeyMG", Make<Chapter3_ParentsHouse_Key_MiniGame>);
     RegisterSceneClass("CH3-Pier-HOdouble", Make<Chapter3_PierHO>);
     RegisterSceneClass("CH3-Radiostation-HOdouble", Make<Chapter3_RadiostationHO>);
+    RegisterSceneClass("PH_Hall", Make<PlaceholderHall>);
+    RegisterSceneClass("CH3-Radiostation-MorseCodeMG", Make<Chapter3_Radiostation_MorseCode_MiniGame>);
+    RegisterSceneClass("CH3-Seafront-ButterfliesMG", Make<Chapter3_Seafront_Butterflies_MiniGame>);
+    RegisterSceneClass("CE-Chemestry-MG", Make<CE_Chemestry_MG>);
+    RegisterSceneClass("CE-Pharmacy-PotionMG", Make<CE_PharmacyPotion_MiniGame>);
+    RegisterSceneClass("CH3-MorganaDevice-MG", Make<Chapter3_MorganaDevice_MiniGame>);
+    RegisterSceneClass("CH3-UndergroudLake-MG", Make<Chapter3_UndergroudLake_MiniGame>);
     // The station hall, the square and the web street.
     RegisterSceneClass("CH1-InsideTrainStation", Make<Chapter1_InsideTrainStation>);
 }

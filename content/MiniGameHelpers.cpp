@@ -7,6 +7,7 @@
 #include "objects/LightMap.h"
 #include "objects/QuibScene.h"
 #include "objects/SceneObjectRecord.h"
+#include "objects/VertexAnimObj.h"
 #include "platform/MireString.h"
 #include "scenes/HoGameScene.h"
 
@@ -23,6 +24,17 @@ int GetNumberFromNameEnd(const std::string &name, int fromEnd) {
 
 int GetIndexFromNameEnd(const std::string &name, int fromEnd) {
     return GetNumberFromNameEnd(name, fromEnd) - 1;
+}
+
+int GetIndexFromNameEndN(const std::string &name, int fromEnd, int count) {
+    if (count <= 0 || fromEnd < count || size_t(fromEnd) > name.size()) return -1;
+    int number = 0;
+    if (!ParseInt(name.substr(name.size() - size_t(fromEnd), size_t(count)), number)) return -1;
+    return number - 1;
+}
+
+int GetTwoDigitIndexFromName(const std::string &name) {
+    return GetIndexFromNameEndN(name, 4, 2);
 }
 
 float Distance2D(float x1, float y1, float x2, float y2) {
@@ -104,6 +116,36 @@ void MiniGamePushButton::SetPressedPicture(BaseGameObj *picture) {
     if (picture) picture->FadeTo(0, 0, kEaseLinear);
 }
 
+MiniGameResetButton::MiniGameResetButton(QuibScene *scene, const SceneObjectRecord &record,
+                                         std::function<void()> onPress)
+    : MiniGamePiece(scene), mOnPress(std::move(onPress)) {
+    Setup(record.layer, record.pos.x, record.pos.y, record.size.x, record.size.y);
+    SetImageNarrow(record.image);
+    scene->AddToRender(0, this);
+}
+
+void MiniGameResetButton::OnTimer(int) {
+    if (!keepOut) FadeLinear(this, 255, 0.1f);
+}
+
+void MiniGameResetButton::OnMouseDown(BaseGameObj *, float, float, int button, int clickCount) {
+    if (!IsSingleLeftClick(button, clickCount)) return;
+    FadeLinear(this, 0, 0.2f);
+    FadeLinear(lightPicture.Get(), 0, 0.1f);
+    SetTimer(0.25, 0);
+    if (mOnPress) mOnPress();
+}
+
+void MiniGameResetButton::OnMouseEnter(BaseGameObj *) {
+    ShowWorkCursor(mScene);
+    FadeLinear(lightPicture.Get(), 255, 0.2f);
+}
+
+void MiniGameResetButton::OnMouseLeave(BaseGameObj *) {
+    ShowArrowCursor(mScene);
+    FadeLinear(lightPicture.Get(), 0, 0.2f);
+}
+
 MiniGameActionObj::MiniGameActionObj(QuibScene *scene, Callback callback)
     : AnimSprite(scene), mCallback(std::move(callback)) {
     SetMouseListener(this);
@@ -154,6 +196,47 @@ MiniGameApplyObj::MiniGameApplyObj(HoGameScene *scene, bool workCursor) : BaseGa
         scene->RemoveFromRender(back);
         scene->AddToRender(guiLayer, back);
     }
+}
+
+namespace {
+constexpr int kBlinkOut = 0, kBlinkIn = 1;
+constexpr float kBlinkSeconds = 0.5f;
+} // namespace
+
+void MiniGameBlinkButton::OnTimer(int timerId) {
+    if (timerId == kBlinkOut) {
+        FadeLinear(this, 0, kBlinkSeconds);
+        SetTimer(kBlinkSeconds, kBlinkIn);
+    } else if (timerId == kBlinkIn) {
+        FadeLinear(this, 255, kBlinkSeconds);
+    }
+}
+
+void MiniGameBlinkButton::OnMouseDown(BaseGameObj *obj, float x, float y, int button, int clickCount) {
+    if (!IsSingleLeftClick(button, clickCount) || !mActive || !mCallback) return;
+    mScene->SetInputLayer(1);
+    OnTimer(kBlinkOut);
+    MiniGameActionObj::OnMouseDown(obj, x, y, button, clickCount);
+}
+
+void MiniGameBlinkButton::OnMouseEnter(BaseGameObj *obj) {
+    MiniGameActionObj::OnMouseEnter(obj);
+    if (mGlowOnHover) SetAdditive(true);
+}
+
+void MiniGameBlinkButton::OnMouseLeave(BaseGameObj *obj) {
+    MiniGameActionObj::OnMouseLeave(obj);
+    if (mGlowOnHover) SetAdditive(false);
+}
+
+VertexAnimObj *CreateStoppedVertexAnim(HoGameScene *scene, const std::wstring &animation) {
+    auto *obj = new VertexAnimObj(scene);
+    obj->SetListener(scene);
+    obj->PlayAnimation(animation, 0);
+    obj->Stop(false);
+    obj->ApplyAnimationBounds();
+    scene->AddToRender(0, obj);
+    return obj;
 }
 
 } // namespace Mire

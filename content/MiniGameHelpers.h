@@ -18,6 +18,7 @@ namespace Mire {
 
 class HoGameScene;
 class SceneLightMap;
+class VertexAnimObj;
 struct SceneObjectRecord;
 
 // The digit at position size - fromEnd of the name; 0 when that character is no digit or the name is
@@ -25,6 +26,11 @@ struct SceneObjectRecord;
 int GetNumberFromNameEnd(const std::string &name, int fromEnd);
 // GetNumberFromNameEnd minus 1: the zero-based index that a one-based digit in a name stands for.
 int GetIndexFromNameEnd(const std::string &name, int fromEnd);
+// The `count` characters that start `fromEnd` characters before the end of the name, read as a number,
+// minus 1; -1 when they are no number or the name is too short for them.
+int GetIndexFromNameEndN(const std::string &name, int fromEnd, int count);
+// The two characters before the last two, read as a number, minus 1 ("…07_a" gives 6).
+int GetTwoDigitIndexFromName(const std::string &name);
 
 float Distance2D(float x1, float y1, float x2, float y2);
 // Even-odd crossing test with half-open edges: of an axis-aligned rectangle the edges with the smaller x
@@ -88,6 +94,25 @@ protected:
     ObjHandle<BaseGameObj> mPressedPicture;
 };
 
+// A reset button made from its record: a single left click fades it out (and its light picture) and
+// back in a quarter second later, then calls its game back; hovering lights the light picture.
+class MiniGameResetButton : public MiniGamePiece {
+public:
+    MiniGameResetButton(QuibScene *scene, const SceneObjectRecord &record, std::function<void()> onPress);
+
+    void OnTimer(int timerId) override;
+    void OnMouseDown(BaseGameObj *obj, float x, float y, int button, int clickCount) override;
+    void OnMouseEnter(BaseGameObj *obj) override;
+    void OnMouseLeave(BaseGameObj *obj) override;
+
+    ObjHandle<BaseGameObj> pressedPicture, lightPicture;
+    // Set: a press fades the button out for good.
+    bool keepOut = false;
+
+private:
+    std::function<void()> mOnPress;
+};
+
 // A clickable picture that calls its game back on a single left click while it is active. Hovering shows
 // the take or the work cursor and leaving the arrow, while the hover cursor is on.
 class MiniGameActionObj : public AnimSprite, public ObjMouseListener {
@@ -128,5 +153,27 @@ class MiniGameApplyObj : public BaseGameObj, public MiniGameCursorListener {
 public:
     explicit MiniGameApplyObj(HoGameScene *scene, bool workCursor = false);
 };
+
+// A clickable picture whose click blocks the scene's input and blinks the picture once (out and in over
+// 0.5 s each) before calling its game back, which gives the input back when its work is done. Hovering
+// may also make it glow.
+class MiniGameBlinkButton : public MiniGameActionObj {
+public:
+    using MiniGameActionObj::MiniGameActionObj;
+
+    void SetGlowOnHover(bool glow) { mGlowOnHover = glow; }
+
+    void OnTimer(int timerId) override;
+    void OnMouseDown(BaseGameObj *obj, float x, float y, int button, int clickCount) override;
+    void OnMouseEnter(BaseGameObj *obj) override;
+    void OnMouseLeave(BaseGameObj *obj) override;
+
+private:
+    bool mGlowOnHover = false;
+};
+
+// A vertex animation of the scene that waits on its first frame: the scene hears its events, its place
+// and size are the animation's own, and it is on GUI layer 0. Without that animation it stays empty.
+VertexAnimObj *CreateStoppedVertexAnim(HoGameScene *scene, const std::wstring &animation);
 
 } // namespace Mire

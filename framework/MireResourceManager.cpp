@@ -6,7 +6,9 @@
 #include "media/MireMovie.h"
 #include "media/MireMusicManager.h"
 #include "media/MireSoundManager.h"
+#include "platform/KLog.h"
 #include "platform/KMiscTools.h"
+#include "platform/KResource.h"
 #include "platform/MireString.h"
 
 #include <algorithm>
@@ -109,31 +111,56 @@ void ResourceManager::Throw(const std::wstring &message) {
 void ResourceManager::StartGroupLoad(const std::wstring &group) {
     hasFailed = false;
     errorText.clear();
+    onlyPicturesFailed = false;
     currentGroup = group;
     currentList = &groups[group];
     nextItem = 0;
 }
 
+bool ResourceManager::LoadGroupPicture(ImageRes *record) {
+    if (DoLoadImage(record)) return true;
+    // One picture that can't be had costs only itself: the group goes on with the rest, and the log
+    // says which picture it was and why (a decoder's own line, when there is one, comes just before).
+    std::wstring why = lastReport;
+    if (why.rfind(L"Failed to load image: ", 0) == 0) {
+        const std::string path = NarrowString(record->path);
+        bool found = KResource().openStream(path.c_str()) == K_RES_OK;
+        for (const std::string &extension : MireImage::CandidateExtensions())
+            found = found || KResource().openStream((path + extension).c_str()) == K_RES_OK;
+        why += found ? L" (the file is not a picture that can be read)" : L" (no such file)";
+    }
+    KLog::write("%s", NarrowString(std::wstring(kRM) + L"LoadGroup : ERROR : picture '" + record->id +
+                                   L"' of group '" + currentGroup + L"' skipped: " + why)
+                          .c_str());
+    onlyPicturesFailed = true;
+    return false;
+}
+
 bool ResourceManager::LoadNextGroupItem() {
-    if (hasFailed || !currentList) return false;
+    if ((hasFailed && !onlyPicturesFailed) || !currentList) return false;
+    // Any failure but a picture's stops the group.
+    const auto orStop = [this](bool loaded) {
+        if (!loaded) onlyPicturesFailed = false;
+        return loaded;
+    };
     while (nextItem < currentList->size()) {
         BaseRes *record = (*currentList)[nextItem++];
         if (record->fromProgram) continue;
         switch (record->type) {
         case ResType_Image:
-            if (!record->IsLoaded()) return DoLoadImage(static_cast<ImageRes *>(record));
+            if (!record->IsLoaded() && LoadGroupPicture(static_cast<ImageRes *>(record))) return true;
             break;
         case ResType_Sound:
-            if (!record->IsLoaded()) return DoLoadSound(static_cast<SoundRes *>(record));
+            if (!record->IsLoaded()) return orStop(DoLoadSound(static_cast<SoundRes *>(record)));
             break;
         case ResType_Music:
-            if (!record->IsLoaded()) return DoLoadMusic(static_cast<MusicRes *>(record));
+            if (!record->IsLoaded()) return orStop(DoLoadMusic(static_cast<MusicRes *>(record)));
             break;
         case ResType_Font:
-            if (!record->IsLoaded()) return DoLoadFont(static_cast<FontRes *>(record));
+            if (!record->IsLoaded()) return orStop(DoLoadFont(static_cast<FontRes *>(record)));
             break;
         case ResType_Movie:
-            if (!record->IsLoaded()) return DoLoadMovie(static_cast<MovieRes *>(record));
+            if (!record->IsLoaded()) return orStop(DoLoadMovie(static_cast<MovieRes *>(record)));
             break;
         case ResType_Animation:
             return true;

@@ -307,6 +307,8 @@ protected:
     MusicManager *Music() const;
     // Records the failure and throws it (the text just made, not an earlier one).
     [[noreturn]] void Throw(const std::wstring &message);
+    // DoLoadImage within a group load: a failure is logged with its reason and lets the group go on.
+    bool LoadGroupPicture(ImageRes *record);
 
     std::set<std::wstring, GroupNameLess> loadedGroups;
     ResMap maps[ResType_Count];
@@ -319,6 +321,8 @@ protected:
     XMLParser *parser = nullptr; // while a manifest is read
     std::wstring errorText;
     bool hasFailed = false;
+    std::wstring lastReport;         // the latest failure reported, recorded or not
+    bool onlyPicturesFailed = false; // the failures of this group load were pictures', which don't stop it
     std::wstring defaultPath;
     std::wstring idPrefix;
     std::map<int, int> sampleUsers;

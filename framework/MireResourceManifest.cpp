@@ -254,6 +254,7 @@ std::wstring ResourceManager::ResolvePath(const std::wstring &value) const {
 }
 
 bool ResourceManager::ReportError(const std::wstring &message) {
+    lastReport = message;
     if (hasFailed) return false;
     hasFailed = true;
     errorText = Decorate(message);

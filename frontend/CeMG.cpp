@@ -102,15 +102,20 @@ void CeMG::OnClose() {
     DimLights(rightLight, leftLight);
 }
 
-void CeMG::StartMiniGameReplay(int index, CeMG *screen) {
+bool CeMG::PrepareReplaySlot(int index) {
     const std::string scene = SceneOfIndex(index);
-    if (scene.empty()) return;
+    if (scene.empty()) return false;
     SwitchSaveSlot(3);
     ResetCurrentProfile();
     SetGameVarString(L"CURENT_SCENE", WidenString(scene));
     SeedVariables(index, scene);
     // The sandbox is complete on disk before the scene changes.
     Profile::GetInstance()->Save();
+    return true;
+}
+
+void CeMG::StartMiniGameReplay(int index, CeMG *screen) {
+    if (!PrepareReplaySlot(index)) return;
 
     QuibScene *menuScene = screen->mScene;
     if (QuibApp *app = menuScene->GetApp()) {

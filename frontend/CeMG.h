@@ -34,6 +34,9 @@ public:
 
     // Prepares the sandbox for the mini-game of the index (0..8) and fades the menu out towards it.
     static void StartMiniGameReplay(int index, CeMG *screen);
+    // The sandbox alone: save slot 3 emptied and seeded for the mini-game of the index, saved, and the
+    // current profile; false outside 0..8 (nothing changes then).
+    static bool PrepareReplaySlot(int index);
     // The scene identifier a tile of the index starts; empty outside 0..8.
     static std::string SceneOfIndex(int index);
 

@@ -235,7 +235,7 @@ MainMenuScene::MainMenuScene(QuibApp *app) : XmlScene(app) {
     greeting->SetColor(buttonColor[0], buttonColor[1], buttonColor[2], buttonColor[3]);
     greeting->SetRotation(-10);
     greeting->mAlignment = 1;
-    greeting->SetText(L"你好，");
+    greeting->SetText(kGreeting);
 
     CreateDecorForeground();
     BonusContentSteps();

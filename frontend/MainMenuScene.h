@@ -38,6 +38,9 @@ class MainMenuScene : public XmlScene,
                       public HardModeListener,
                       public CeMain::PlayTarget {
 public:
+    // The fixed greeting above the player's name, drawn with the button font.
+    static constexpr const wchar_t *kGreeting = L"你好，";
+
     // A picture that takes the mouse, with its caption; the action runs 0.2 s after the press.
     class TextBtn : public BaseGameObj, public ObjMouseListener {
     public:

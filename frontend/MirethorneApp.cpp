@@ -12,6 +12,7 @@
 #include "gameui/GameUi.h"
 #include "hints/HintSystem.h"
 #include "media/KSound.h"
+#include "media/KTrueText.h"
 #include "media/MireMusicManager.h"
 #include "gameui/InventoryPanel.h"
 #include "objects/LightMap.h"
@@ -129,6 +130,9 @@ bool MirethorneApp::Init() {
     SeedRandomGenerator(now);
     CSeedRand(now);
     if (!MireAppBase::Init()) return false;
+    // The outline fonts draw printable ASCII and, besides, the main menu's greeting.
+    const std::wstring greeting = MainMenuScene::kGreeting;
+    KTrueText::buildGlyphSet(std::u16string(greeting.begin(), greeting.end()).c_str());
     KLog::write("MirethorneApp::Init: line-breaking characters");
     LoadPreEndSymbols();
     KLog::write("MirethorneApp::Init: player profiles");

@@ -44,9 +44,10 @@ CharactersEmotionVoice::CharactersEmotionVoice(QuibScene *scene) : AnimSprite(sc
 CharactersEmotionVoice::~CharactersEmotionVoice() = default;
 
 void CharactersEmotionVoice::AttachToAnchor(Sprite *sprite) {
-    const float u = (sprite->mX - mAnchor->mX) / (mAnchor->mWidth * 0.5f);
-    const float v = (sprite->mY - mAnchor->mY) / (mAnchor->mHeight * 0.5f);
-    sprite->AttachToParent(mAnchor, true, false, false, true, u, v);
+    Sprite *anchor = mAnchor.Get();
+    const float u = (sprite->mX - anchor->mX) / (anchor->mWidth * 0.5f);
+    const float v = (sprite->mY - anchor->mY) / (anchor->mHeight * 0.5f);
+    sprite->AttachToParent(anchor, true, false, false, true, u, v);
 }
 
 void CharactersEmotionVoice::AddPhaseSprite(Sprite *sprite) {
@@ -115,8 +116,8 @@ void CharactersEmotionVoice::Speak(const std::string &lineName) {
 }
 
 void CharactersEmotionVoice::FadePhasesOut() {
-    for (int i = 0; i < mPhaseCount && size_t(i) < mPhaseSprites.size(); ++i)
-        mPhaseSprites[size_t(i)]->FadeTo(0, mFadeTime, 0);
+    for (int i = 0; i < mPhaseCount; ++i)
+        if (Sprite *sprite = PhaseSprite(i)) sprite->FadeTo(0, mFadeTime, 0);
 }
 
 void CharactersEmotionVoice::Stop() {
@@ -132,7 +133,7 @@ void CharactersEmotionVoice::EndPhases() {
 
 Sprite *CharactersEmotionVoice::PhaseSprite(int index) const {
     return index >= 0 && index < mPhaseCount && size_t(index) < mPhaseSprites.size()
-               ? mPhaseSprites[size_t(index)]
+               ? mPhaseSprites[size_t(index)].Get()
                : nullptr;
 }
 
@@ -152,11 +153,11 @@ void CharactersEmotionVoice::StepScript(float now) {
     case kStartSpeak:
         mSpeaking = true;
         mLastChangeTime = now;
-        if (mClosedMouthSprite) mClosedMouthSprite->FadeTo(0, 0.15f, 0);
+        if (Sprite *mouth = mClosedMouthSprite.Get()) mouth->FadeTo(0, 0.15f, 0);
         break;
     case kStopSpeak:
         EndPhases();
-        if (mClosedMouthSprite) mClosedMouthSprite->FadeTo(255, 0.15f, 0);
+        if (Sprite *mouth = mClosedMouthSprite.Get()) mouth->FadeTo(255, 0.15f, 0);
         break;
     case kEmotionAggressive:
     case kEmotionStandard:
@@ -215,39 +216,39 @@ void CharactersEmotionVoice::StepPhases(float now) {
 }
 
 void CharactersEmotionVoice::StepExtras(float now) {
-    if (mBlinkSprite) {
+    if (Sprite *blink = mBlinkSprite.Get()) {
         if (!mBlinkShown && now > mBlinkTime + 0.5f && int(RandomFloat(0, 600)) == 1) {
-            mBlinkSprite->FadeTo(255, 0.05f, 0);
+            blink->FadeTo(255, 0.05f, 0);
             mBlinkShown = true;
             mBlinkTime = now + RandomFloat(0.1f, 0.4f);
         } else if (mBlinkShown && now > mBlinkTime) {
-            mBlinkSprite->FadeTo(0, 0.05f, 0);
+            blink->FadeTo(0, 0.05f, 0);
             mBlinkShown = false;
         }
     }
-    if (BaseGameObj *first = mJitterObjects[0]) {
+    if (BaseGameObj *first = mJitterObjects[0].Get()) {
         if (int(400.0f * float(CRand()) / float(kCRandMax)) == 1 && !first->mMovingAlongPath &&
             !first->mSlideTween.active) {
             const float speed = RandomFloat(0.01f, 0.025f);
             const float x = RandomFloat(mJitterBaseX + mJitterXMin, mJitterBaseX + mJitterXMax);
             const float y = RandomFloat(mJitterBaseY + mJitterYMin, mJitterBaseY + mJitterYMax);
             first->MoveTo(speed, true, x, y);
-            if (BaseGameObj *second = mJitterObjects[1]) second->MoveTo(speed, true, x, y);
+            if (BaseGameObj *second = mJitterObjects[1].Get()) second->MoveTo(speed, true, x, y);
         }
     }
     if (mSwayOn && int(float(mSwayChance) * float(CRand()) / float(kCRandMax)) == 1) {
         const float angle = RandomFloat(mSwayAngleMin, mSwayAngleMax);
         const float duration = RandomFloat(mSwayTimeMin, mSwayTimeMax);
-        if (mAnchor) mAnchor->RotateTo(angle, duration, 0);
-        for (Sprite *sprite : mPhaseSprites)
-            sprite->RotateTo(angle, duration, 0);
-        if (mIdleSprite) mIdleSprite->RotateTo(angle, duration, 0);
+        if (Sprite *anchor = mAnchor.Get()) anchor->RotateTo(angle, duration, 0);
+        for (const ObjHandle<Sprite> &phase : mPhaseSprites)
+            if (Sprite *sprite = phase.Get()) sprite->RotateTo(angle, duration, 0);
+        if (Sprite *idle = mIdleSprite.Get()) idle->RotateTo(angle, duration, 0);
     }
     if (mCyclingChance > 0 && NextRandom() % mCyclingChance == 2 && !mCyclingSprites.empty()) {
         if (size_t(mCyclingIndex) < mCyclingSprites.size())
-            mCyclingSprites[size_t(mCyclingIndex)]->FadeTo(0, 0.2f, 0);
+            if (Sprite *sprite = mCyclingSprites[size_t(mCyclingIndex)].Get()) sprite->FadeTo(0, 0.2f, 0);
         mCyclingIndex = int(size_t(NextRandom()) % mCyclingSprites.size());
-        mCyclingSprites[size_t(mCyclingIndex)]->FadeTo(255, 0.2f, 0);
+        if (Sprite *sprite = mCyclingSprites[size_t(mCyclingIndex)].Get()) sprite->FadeTo(255, 0.2f, 0);
     }
 }
 

@@ -56,13 +56,14 @@ public:
     float mSwayTimeMin = 3, mSwayTimeMax = 3;
     float mJitterXMin = -3, mJitterYMin = -1, mJitterXMax = 3, mJitterYMax = 1;
     int mSwayChance = 300;
-    std::vector<Sprite *> mPhaseSprites;
-    std::vector<Sprite *> mCyclingSprites;
-    Sprite *mIdleSprite = nullptr;
-    Sprite *mClosedMouthSprite = nullptr;
-    Sprite *mBlinkSprite = nullptr;
-    BaseGameObj *mJitterObjects[2] = {nullptr, nullptr};
-    Sprite *mAnchor = nullptr;
+    // The scene's sprites it drives: a script may destroy any of them while a line plays.
+    std::vector<ObjHandle<Sprite>> mPhaseSprites;
+    std::vector<ObjHandle<Sprite>> mCyclingSprites;
+    ObjHandle<Sprite> mIdleSprite;
+    ObjHandle<Sprite> mClosedMouthSprite;
+    ObjHandle<Sprite> mBlinkSprite;
+    ObjHandle<BaseGameObj> mJitterObjects[2];
+    ObjHandle<Sprite> mAnchor;
     bool mSpeaking = false;
     bool mBlinkShown = false;
     int mPhaseCount = 0;

@@ -3,13 +3,9 @@
 #include "framework/MireProfile.h"
 #include "framework/QuibApp.h"
 #include "media/MireMusicManager.h"
-#include "media/MireSfxTable.h"
-#include "media/MireSoundManager.h"
 #include "scenes/GameUiFactory.h"
 #include "scenes/HoGameScene.h"
 #include "scenes/SceneManager.h"
-
-#include <set>
 
 namespace Mire {
 
@@ -32,12 +28,7 @@ void LeaveSceneToMainMenu(HoGameScene *scene) {
     if (music) music->FadeOutAllStreams(true, 5.0f);
     if (app) app->PlayMusicTrack(4, 5.0f, true, false);
 
-    if (!gVideoPlaying)
-        if (SoundManager *samples = app ? app->GetSoundManager() : nullptr) samples->FadeOutAllFades();
-    // The win jingle of a replayed mini-game plays on into the menu.
-    const std::set<std::string> keep{"MISC/MINIGAME_WIN"};
-    StopAllSfxExcept(&keep);
-    ReleaseIdleSfx();
+    SceneManager::StopSceneSounds();
 
     if (music && !music->IsStreamPlaying(4)) {
         for (int channel = 4; channel <= 10; ++channel)

@@ -77,10 +77,8 @@ void HoMsg::ShowWrongItemRemark(const std::wstring &textKey, float delay) {
 }
 
 void HoMsg::HideMessage() {
-    if (HoMsg *strip = GetCurrent()) {
-        strip->KillAllTimers();
-        strip->SetTimer(0.3, kStepHide);
-    }
+    // Only the hide is scheduled: a remark still waiting for its delay (a click during the wait) comes.
+    if (HoMsg *strip = GetCurrent()) strip->SetTimer(0.3, kStepHide);
 }
 
 } // namespace Mire

@@ -25,7 +25,7 @@ public:
     static void ShowText(const std::wstring &textKey, float delay) { ShowMessage(textKey, delay); }
     // In any mode but casual the remark is "NO_CASUAL_WRONG_ITEM1".
     static void ShowWrongItemRemark(const std::wstring &textKey, float delay);
-    // Fades the remark out 0.3 s later.
+    // Fades the remark out 0.3 s later; a delayed remark still waiting stays due.
     static void HideMessage();
 
     static HoMsg *GetCurrent();

@@ -46,6 +46,12 @@ bool IsHeadless() {
     return Environment("DISPLAY").empty() && Environment("WAYLAND_DISPLAY").empty();
 }
 
+std::string MissingDisplay() {
+    if (Environment("MIRE_HEADLESS") == "1" || !Environment("SDL_VIDEODRIVER").empty()) return std::string();
+    if (!Environment("DISPLAY").empty() || !Environment("WAYLAND_DISPLAY").empty()) return std::string();
+    return "no display: neither DISPLAY nor WAYLAND_DISPLAY is set (MIRE_HEADLESS=1 runs without a window)";
+}
+
 bool ShowMessageBox(const std::string &caption, const std::string &text) {
     return SDL_ShowSimpleMessageBox(SDL_MESSAGEBOX_WARNING, caption.c_str(), text.c_str(), nullptr) == 0;
 }

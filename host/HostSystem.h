@@ -20,6 +20,10 @@ std::string OsDescription();
 // (offscreen, dummy), or neither DISPLAY nor WAYLAND_DISPLAY set.
 bool IsHeadless();
 
+// Why the game has nowhere to show its window: neither DISPLAY nor WAYLAND_DISPLAY is set and nothing
+// asked to run without one (MIRE_HEADLESS=1 or an SDL_VIDEODRIVER of one's choice). Empty when it has.
+std::string MissingDisplay();
+
 // Shows a modal warning box and blocks until it is closed (main thread). False when no box could
 // be shown; never call it when IsHeadless().
 bool ShowMessageBox(const std::string &caption, const std::string &text);

@@ -69,6 +69,10 @@ bool InitVideo() {
         gLastError = SDL_GetError();
         return false;
     }
+    // The OpenGL library stays loaded for the whole run: the acceleration probe's window would otherwise
+    // load and unload it before the game's window, and what the driver leaves behind could no longer be
+    // told (and suppressed) as the system's by a leak checker. Without OpenGL this does nothing.
+    SDL_GL_LoadLibrary(nullptr);
     CatchHangUp();
     return true;
 }

@@ -43,7 +43,9 @@ public:
     virtual void Resume() {}
     virtual void Pause() {}
     virtual void Draw(Graphics *g) { (void)g; }
+    // Outlines for developers: drawn only while kDrawDebugOutlines is set, which the game never does.
     virtual void DrawDebug(Graphics *g) { (void)g; }
+    static constexpr bool kDrawDebugOutlines = false;
     virtual void OnMoveDone() {}
     virtual void OnWayPointReached() {}
     virtual void OnNamedTimer(int timerId, const std::string &name) { (void)timerId, (void)name; }

@@ -25,7 +25,7 @@ DreamCarriedObj::ReCover::ReCover(QuibScene *scene, ObjMouseListener *owner) : B
 }
 
 DreamCarriedObj::DreamCarriedObj(Sprite *source, QuibScene *scene, BaseGameObj *target)
-    : AnimSprite(scene), mSource(source), mSourceRef(source) {
+    : AnimSprite(scene), mSourceRef(source) {
     source->SetVisible(false);
     source->SetMouseEnabled(false);
     scene->RemoveFromRender(source);
@@ -155,15 +155,19 @@ void DreamInteractiveObj::ReturnHome() {
 }
 
 void DreamInteractiveObj::OnTimer(int timerId) {
+    // A source the scene has deleted meanwhile leaves the object as it is.
+    Sprite *source = mSourceRef.Get();
     if (timerId == 0) {
-        SetStaticImage(mSource->GetImageId());
+        if (source) SetStaticImage(source->GetImageId());
         ReturnStep(0);
         if (mListener) mListener->OnReturnStart(this);
     } else if (timerId == 1 || timerId == 2) {
         ReturnStep(timerId);
     } else if (timerId == 3) {
-        SetLayer(mSource->mLayer);
-        mDepth = mSource->mDepth;
+        if (source) {
+            SetLayer(source->mLayer);
+            mDepth = source->mDepth;
+        }
         Land();
         OnHomeHook();
         if (mListener) mListener->OnReturnedHome(this);
@@ -183,7 +187,7 @@ void DreamInteractiveObj::MouseDown(BaseGameObj *obj, float x, float y, int butt
     } else if (mState == kIdle && button == 0) {
         OnPickHook();
         if (mListener) mListener->OnPicked(this);
-        if (mDragSprite) SetStaticImage(mDragSprite->GetImageId());
+        if (Sprite *drag = mDragSprite.Get()) SetStaticImage(drag->GetImageId());
         Lift(x, y);
     }
 }

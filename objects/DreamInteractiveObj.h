@@ -38,7 +38,8 @@ public:
     int GetState() const { return mState; }
     ReCover *GetCatcher() const { return mCatcher.GetLive(); }
     BaseGameObj *GetShadow() const { return mShadow.GetLive(); }
-    Sprite *GetSource() const { return mSource; }
+    // Null once the scene has deleted the source.
+    Sprite *GetSource() const { return mSourceRef.Get(); }
 
 protected:
     // Hides the source (invisible, deaf, out of the scene's lists without being deleted) and stands in
@@ -64,13 +65,13 @@ protected:
     void Land();
 
     ObjHandle<ReCover> mCatcher;
-    Sprite *mSource;
-    ObjHandle<Sprite> mSourceRef; // tells whether the scene deleted the source already
+    // Scripts may destroy the source or the drag sprite while the object is carried or on its way home.
+    ObjHandle<Sprite> mSourceRef;
     ObjHandle<BaseGameObj> mShadow;
     ObjHandle<BaseGameObj> mTarget;
     float mHomeX = 0, mHomeY = 0;
     float mDragX = 0, mDragY = 0;
-    Sprite *mDragSprite = nullptr;
+    ObjHandle<Sprite> mDragSprite;
     int mState = kIdle;
 };
 

@@ -31,6 +31,12 @@ void DreamInteractiveObjMG::ReturnHome() {
     Land();
 }
 
+void DreamInteractiveObjMG::FlyHome() {
+    SetCursorNamed(L"ANIM_CURSOR_ARROW");
+    mState = kReturning;
+    ReturnStep(0);
+}
+
 void DreamInteractiveObjMG::OnTimer(int timerId) {
     // The drag picture stays on until the object is home.
     if (timerId >= 0 && timerId <= 2) {
@@ -51,9 +57,9 @@ void DreamInteractiveObjMG::MouseDown(BaseGameObj *, float x, float y, int butto
         }
     } else if (mState == kIdle && button == 0) {
         if (mListener) mListener->OnPicked(this);
-        if (mDragSprite) {
-            SetStaticImage(mDragSprite->GetImageId());
-            SetSize(mDragSprite->mWidth, mDragSprite->mHeight);
+        if (Sprite *drag = mDragSprite.Get()) {
+            SetStaticImage(drag->GetImageId());
+            SetSize(drag->mWidth, drag->mHeight);
         }
         Lift(x, y);
     }

@@ -33,6 +33,9 @@ public:
     void Hide(float seconds) { FadeWithShadow(0, seconds, false); }
     // Back home at once, without the wobble and without telling the listener.
     void ReturnHome();
+    // A drop the game refuses: the object wobbles and flies home as after a missed drop, and the
+    // listener hears OnReturnedHome at the end.
+    void FlyHome();
 
     void OnTimer(int timerId) override;
     void MouseDown(BaseGameObj *obj, float x, float y, int button, int clickCount);

@@ -1,5 +1,9 @@
 #include "objects/ImagePlayerData.h"
 
+#include "platform/KLog.h"
+#include "platform/MireString.h"
+
+#include <algorithm>
 #include <climits>
 #include <cwctype>
 
@@ -9,9 +13,10 @@ namespace {
 
 // Stands for a literal minus inside an id ("%-" in the list).
 constexpr wchar_t kMinusMarker = L'@';
-// Items one list may give: far beyond any real animation, and a stop for lists such as "0^2000000000"
-// that would otherwise run out of memory or time.
-constexpr long long kMaxItems = 1000000;
+// Items one list may give: more than ten minutes of frames at 100 a second, far beyond any real
+// animation (the resource lists' frame lists stop at the same count), and a stop for lists such as
+// "0^2000000000" that would otherwise run out of memory or time.
+constexpr long long kMaxItems = 65536;
 
 bool IsDigit(wchar_t c) {
     return c >= L'0' && c <= L'9';
@@ -148,19 +153,22 @@ bool ImagePlayerData::ParseRangeWaypoints(const std::vector<std::wstring> &parts
     return true;
 }
 
-std::vector<long long> ImagePlayerData::ExpandWaypoints(const std::vector<long long> &waypoints) {
-    std::vector<long long> numbers;
-    if (waypoints.empty()) return numbers;
-    numbers.push_back(waypoints[0]);
-    for (size_t i = 1; i < waypoints.size() && numbers.size() < size_t(kMaxItems); ++i) {
+bool ImagePlayerData::ExpandWaypoints(const std::vector<long long> &waypoints, long long low, long long high,
+                                      const std::function<bool(long long)> &hand) {
+    if (waypoints.empty()) return true;
+    if (waypoints[0] >= low && waypoints[0] <= high && !hand(waypoints[0])) return false;
+    for (size_t i = 1; i < waypoints.size(); ++i) {
         const long long from = waypoints[i - 1], to = waypoints[i];
-        const long long step = to > from ? 1 : -1;
-        for (long long n = from; n != to && numbers.size() < size_t(kMaxItems);) {
-            n += step;
-            numbers.push_back(n);
+        // Numbers outside [low, high] are passed over without a step each.
+        if (to > from) {
+            for (long long n = std::max(from + 1, low); n <= std::min(to, high); ++n)
+                if (!hand(n)) return false;
+        } else {
+            for (long long n = std::min(from - 1, high); n >= std::max(to, low); --n)
+                if (!hand(n)) return false;
         }
     }
-    return numbers;
+    return true;
 }
 
 void ImagePlayerData::ParseAnimation(const std::wstring &list, AddAnimationListener &listener, bool idMode) {
@@ -175,14 +183,21 @@ void ImagePlayerData::ParseAnimation(const std::wstring &list, AddAnimationListe
         }
     }
     long long items = 0;
+    bool cut = false;
     const auto hand = [&](const std::wstring &item) {
-        if (items >= kMaxItems) return false;
+        if (items >= kMaxItems) {
+            cut = true;
+            return false;
+        }
         ++items;
         listener.OnItem(item);
         return true;
     };
+    // In index mode a number names a frame only below the number of frame records: a range reaching
+    // beyond them (0-2000000000) is walked over the frames that exist.
+    const long long highest = idMode ? LLONG_MAX : (long long)frames.size() - 1;
     size_t start = 0;
-    while (start <= text.size() && items < kMaxItems) {
+    while (start <= text.size() && !cut) {
         size_t comma = text.find(L',', start);
         if (comma == std::wstring::npos) comma = text.size();
         const std::wstring token = text.substr(start, comma - start);
@@ -204,9 +219,12 @@ void ImagePlayerData::ParseAnimation(const std::wstring &list, AddAnimationListe
         std::wstring prefix, suffix;
         std::vector<long long> waypoints;
         if (!ParseRangeWaypoints(parts, idMode, prefix, suffix, waypoints)) continue;
-        for (long long n : ExpandWaypoints(waypoints))
-            if (!hand(prefix + std::to_wstring(n) + suffix)) break;
+        ExpandWaypoints(waypoints, 0, highest,
+                        [&](long long n) { return hand(prefix + std::to_wstring(n) + suffix); });
     }
+    if (cut)
+        KLog::write("ImagePlayerData: frame list \"%s\" gives more than %lld frames; the rest is dropped",
+                    NarrowString(list.substr(0, 64)).c_str(), kMaxItems);
 }
 
 } // namespace Mire

@@ -1,9 +1,11 @@
 // The frames and the played sequence of an image player (Mire::ImagePlayer): frame records in the order
 // added (a frame's index is its place), an id map, and the sequence read from a compact frame list such
 // as "0-7,7^5,6-0" (indices) or "flame_1-flame_8" (ids). A frame list is never rejected: what can't be
-// read adds nothing, and a list stops after a million items. Owned by its player; main thread only.
+// read adds nothing, and a list stops after 65536 items (with a line in the log). Owned by its player;
+// main thread only.
 #pragma once
 
+#include <functional>
 #include <map>
 #include <string>
 #include <vector>
@@ -73,7 +75,10 @@ private:
     static bool ParsePairTemplate(const std::wstring &a, const std::wstring &b, bool idMode,
                                   std::wstring &prefix, std::wstring &suffix, long long &first,
                                   long long &second);
-    static std::vector<long long> ExpandWaypoints(const std::vector<long long> &waypoints);
+    // Hands the first waypoint, then every number from each waypoint (exclusive) to the next (inclusive),
+    // passing over those outside [low, high]; false when hand stopped it.
+    static bool ExpandWaypoints(const std::vector<long long> &waypoints, long long low, long long high,
+                                const std::function<bool(long long)> &hand);
 };
 
 } // namespace Mire

@@ -17,6 +17,15 @@ std::string MagicParticleEffect::EffectPath(const std::string &particleFolder, c
     return path;
 }
 
+bool MagicParticleEffect::NameStaysInFolder(const std::wstring &name) {
+    for (size_t start = 0; start <= name.size();) {
+        const size_t end = std::min(name.find_first_of(L"/\\", start), name.size());
+        if (name.compare(start, end - start, L"..") == 0) return false;
+        start = end + 1;
+    }
+    return true;
+}
+
 MagicParticleEffect::MagicParticleEffect(QuibScene *scene, const std::wstring &name) : BaseGameObj(scene) {
     // The particles spread beyond the object's own rectangle.
     mCullOffscreen = false;
@@ -25,7 +34,10 @@ MagicParticleEffect::MagicParticleEffect(QuibScene *scene, const std::wstring &n
     MP_Platform *platform = manager.GetPlatform();
     mPath = EffectPath(platform ? platform->GetParticleFolder() : "", name);
 
-    if (const HM_FILE file = Magic_OpenFile(mPath.c_str())) {
+    // Effect names come from scene files: one that climbs out of the particle folder opens nothing.
+    if (!NameStaysInFolder(name)) {
+        KLog::write("MagicParticleEffect: refused %s: the name leaves the particle folder", mPath.c_str());
+    } else if (const HM_FILE file = Magic_OpenFile(mPath.c_str())) {
         Magic_SetCurrentFolder(file, "");
         MP_FIND_DATA found;
         if (const char *first = Magic_FindFirst(file, &found, MP_FIND_FOLDERS | MP_FIND_EMITTERS))

@@ -44,6 +44,8 @@ public:
     const std::string &GetFilePath() const { return mPath; }
     // Separators of an effect name are turned into '/'.
     static std::string EffectPath(const std::string &particleFolder, const std::wstring &name);
+    // False for a name with a ".." part, which would reach outside the particle folder.
+    static bool NameStaysInFolder(const std::wstring &name);
 
 protected:
     MP_Emitter *mEmitter = nullptr;

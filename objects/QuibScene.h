@@ -8,6 +8,7 @@
 #pragma once
 
 #include "framework/MireWidget.h"
+#include "objects/ObjHandle.h"
 #include "objects/SceneTimer.h"
 #include "platform/MireMatrix.h"
 
@@ -162,6 +163,8 @@ public:
     double GetTopLayerClock() const { return mTopClock.Seconds(); }
 
     QuibApp *GetApp() const { return mApp; }
+    // Handles (ObjHandle) to the scene watch this: what outlives the scene, a fade for one, finds it gone.
+    const ObjLifeToken &GetLifeToken() const { return mLifeToken; }
     MireFont *GetDefaultFont() const { return mDefaultFont; }
     const std::list<BaseGameObj *> &GetObjectList() const { return mObjects; }
     const std::vector<BaseGameObj *> &GetObjectLayer(int layer) const { return mLayers[layer]; }
@@ -196,6 +199,7 @@ protected:
     void CloseNow();
 
     QuibApp *mApp;
+    ObjLifeToken mLifeToken = std::make_shared<const bool>(true);
     MireFont *mDefaultFont = nullptr;
     unsigned mSerialCounter = 0;
     StepClock mSceneClock, mGuiClock, mTopClock;

@@ -55,7 +55,7 @@ void ShadowSceneWidget::UpdateSmooth(float steps) {
         if (mWidgetManager) mWidgetManager->RemoveWidget(this);
         gApp->SafeDeleteWidget(this);
         if (kind == FadeToBlack) {
-            if (target) target->mClosing = true;
+            if (QuibScene *scene = target.Get()) scene->mClosing = true;
             if (callback) callback();
         }
     }

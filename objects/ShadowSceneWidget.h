@@ -5,6 +5,7 @@
 #pragma once
 
 #include "framework/MireWidget.h"
+#include "objects/ObjHandle.h"
 
 namespace Mire {
 
@@ -44,7 +45,8 @@ private:
     float duration;
     float delay;
     float elapsed = 0;
-    QuibScene *target;
+    // The scene to close at the end; it may be gone by then (a scene change under the fade).
+    ObjHandle<QuibScene> target;
     bool done = false;
     Callback callback;
 };

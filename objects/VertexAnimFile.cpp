@@ -139,9 +139,19 @@ private:
     const uint8_t *end;
 };
 
-// The size of a file with these counts; 0 when it would exceed the cap (or the counts are negative).
+// Every frame needs bytes of its own behind it: its corners, or in version 1.1 its alpha. A version 1.0
+// mesh without corners has none, so a frame count above one would be a count that nothing in the file
+// backs (and a few bytes could ask for billions of frames).
+bool FramesBacked(bool v11, int32_t frames, int32_t vertices) {
+    return v11 || vertices > 0 || frames <= 1;
+}
+constexpr char kUnbackedFrames[] = "the frame count has no bytes behind it";
+
+// The size of a file with these counts; 0 when it would exceed the cap (or the counts are negative, or
+// the frames have no bytes behind them).
 uint64_t FileSizeFor(bool v11, int32_t faces, int32_t frames, int32_t vertices, int32_t markers) {
-    if (faces < 0 || frames < 0 || vertices < 0 || markers < 0) return 0;
+    if (faces < 0 || frames < 0 || vertices < 0 || markers < 0 || !FramesBacked(v11, frames, vertices))
+        return 0;
     // Each count below 2^31, so every product below fits in 64 bits.
     const uint64_t f = uint64_t(faces), n = uint64_t(frames), v = uint64_t(vertices), m = uint64_t(markers);
     uint64_t size = kHeaderSize + kFaceSize * f;
@@ -381,7 +391,8 @@ bool EncodeVertexAnimationFile(const VaoFileData &data, std::vector<uint8_t> &by
     const int32_t markers = v11 ? data.markerCount : 0;
     const uint64_t size = FileSizeFor(v11, data.faceCount, data.frameCount, data.vertexCount, markers);
     if (!size) {
-        error = "the counts are negative or too large";
+        error = FramesBacked(v11, data.frameCount, data.vertexCount) ? "the counts are negative or too large"
+                                                                     : kUnbackedFrames;
         return false;
     }
     if (int64_t(data.vertexCount) != int64_t(data.faceCount) * 3 ||
@@ -460,6 +471,10 @@ bool DecodeVertexAnimationFile(const uint8_t *bytes, size_t size, VaoFileData &d
     if (data.faceCount < 0 || data.frameCount < 1 ||
         int64_t(data.vertexCount) != int64_t(data.faceCount) * 3) {
         error = "the counts are impossible";
+        return false;
+    }
+    if (!FramesBacked(v11, data.frameCount, data.vertexCount)) {
+        error = kUnbackedFrames;
         return false;
     }
     const size_t n = size_t(data.frameCount), v = size_t(data.vertexCount), f = size_t(data.faceCount);

@@ -9,6 +9,12 @@ bool KImageHandler::checkSize(const char *codec, int64_t w, int64_t h) {
     return false;
 }
 
+bool KImageHandler::checkBacked(const char *codec, int64_t w, int64_t h, uint64_t least, size_t size) {
+    if (least <= size) return true;
+    KLog::write("%s: %lldx%lld pixels can't come from %zu bytes", codec, (long long)w, (long long)h, size);
+    return false;
+}
+
 uint32_t *KImageHandler::allocChecked(const char *codec, int64_t w, int64_t h) {
     if (!checkSize(codec, w, h)) return nullptr;
     uint32_t *pixels = KImage::allocPixels(int32_t(w), int32_t(h));

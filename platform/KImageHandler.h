@@ -22,6 +22,10 @@ public:
     // Checks, byte and pixel helpers the codecs share.
     // True when both sides lie in 1..KImage::maxSide; otherwise logs "<codec>: invalid picture size WxH".
     static bool checkSize(const char *codec, int64_t w, int64_t h);
+    // True when a file of `size` bytes can hold a picture of w x h pixels, which takes at least `least`
+    // bytes at the best compression its format has; otherwise logs "<codec>: WxH pixels can't come from
+    // N bytes". A few bytes claiming a huge picture would otherwise cost its whole buffer.
+    static bool checkBacked(const char *codec, int64_t w, int64_t h, uint64_t least, size_t size);
     // checkSize, then a zero-filled pixel buffer; logs "<codec>: not enough memory for WxH pixels" and
     // returns null when it can't be had.
     static uint32_t *allocChecked(const char *codec, int64_t w, int64_t h);

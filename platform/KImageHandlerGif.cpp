@@ -67,7 +67,7 @@ struct Lzw {
 
 struct Placement {
     uint32_t *canvas;
-    int canvasWidth, left, top, width, height;
+    int canvasWidth, canvasHeight, left, top, width, height;
     bool interlaced;
     const uint32_t *table;
 };
@@ -88,8 +88,10 @@ void decompress(Lzw &lzw, const Placement &at) {
     size_t written = 0;
     int x = 0, y = 0;
     const auto emit = [&](uint8_t index) {
-        const int row = at.top + (at.interlaced ? interlacedRow(y, at.height) : y);
-        at.canvas[size_t(row) * size_t(at.canvasWidth) + size_t(at.left + x)] = at.table[index];
+        // Pixels of a frame that reaches past the screen are decoded and dropped.
+        const int row = at.top + (at.interlaced ? interlacedRow(y, at.height) : y), column = at.left + x;
+        if (row < at.canvasHeight && column < at.canvasWidth)
+            at.canvas[size_t(row) * size_t(at.canvasWidth) + size_t(column)] = at.table[index];
         written++;
         if (++x == at.width) {
             x = 0;
@@ -202,17 +204,22 @@ bool KImageHandlerGif::decode(const unsigned char *data, size_t size, KImage *ou
     if ((imageFlags & 0x80) && !readTable(data, size, pos, imageFlags & 7, table))
         return fail("GIF: file is too short");
 
-    const int canvasWidth = std::max(screenWidth, left + width),
-              canvasHeight = std::max(screenHeight, top + height);
+    // The canvas is the logical screen, and a frame placed beyond it is clipped: the frame's offset and
+    // size are only numbers of the file, which must not size the canvas (an 85-byte file could ask for
+    // 16384 x 16384 pixels). A side of the screen of no size takes the frame's side, from its edge.
+    const int canvasWidth = screenWidth ? screenWidth : width,
+              canvasHeight = screenHeight ? screenHeight : height;
+    const int placeLeft = screenWidth ? left : 0, placeTop = screenHeight ? top : 0;
     uint32_t *canvas = allocChecked("GIF", canvasWidth, canvasHeight);
     if (!canvas) return false;
     std::fill(canvas, canvas + size_t(canvasWidth) * size_t(canvasHeight), table[background]);
-    if (width > 0 && height > 0) {
+    if (width > 0 && height > 0 && placeLeft < canvasWidth && placeTop < canvasHeight) {
         auto lzw = std::make_unique<Lzw>();
         lzw->data = data;
         lzw->pos = pos;
         lzw->end = size;
-        decompress(*lzw, {canvas, canvasWidth, left, top, width, height, (imageFlags & 0x40) != 0, table});
+        decompress(*lzw, {canvas, canvasWidth, canvasHeight, placeLeft, placeTop, width, height,
+                          (imageFlags & 0x40) != 0, table});
     }
     out->adopt(canvasWidth, canvasHeight, false, canvas);
     return true;

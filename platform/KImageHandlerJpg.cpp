@@ -150,7 +150,14 @@ bool runDecode(DecodeCall &call, const unsigned char *data, size_t size, KImage 
     jpeg_create_decompress(&info);
     jpeg_memory_src(&info, data, size);
     jpeg_read_header(&info, TRUE);
-    if (!KImageHandler::checkSize("Jpeg", info.image_width, info.image_height)) {
+    // Huffman coding spends at least a bit on each 8 x 8 block (a progressive first scan), so a file
+    // holds at most 512 pixels a byte; arithmetic coding can do better, and gets a far looser bound. A
+    // truncated file decodes as far as its data goes, but a picture its bytes could never have held
+    // would only cost the time and memory of a whole picture made up.
+    const uint64_t pixels = uint64_t(info.image_width) * info.image_height;
+    if (!KImageHandler::checkSize("Jpeg", info.image_width, info.image_height) ||
+        !KImageHandler::checkBacked("Jpeg", info.image_width, info.image_height,
+                                    pixels / (info.arith_code ? 8192 : 512), size)) {
         jpeg_destroy_decompress(&info);
         return false;
     }

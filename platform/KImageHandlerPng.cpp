@@ -47,6 +47,9 @@ void putChunk(std::vector<unsigned char> &to, const char *type, const unsigned c
     to.insert(to.end(), tail, tail + 4);
 }
 
+// The most bytes deflate gives for each byte it stores (a 258-byte match coded in two bits).
+constexpr uint64_t kDeflateRatio = 1032;
+
 // Bytes of filtered image data a header describes (every interlace pass included); 0 when it is invalid.
 size_t rawImageSize(const unsigned char *ihdr) {
     const uint64_t width = be32(ihdr), height = be32(ihdr + 4);
@@ -102,7 +105,10 @@ bool rewriteCgbi(const unsigned char *data, size_t size, std::vector<unsigned ch
             if (std::memcmp(type, "IDAT", 4) == 0) deflated.insert(deflated.end(), body, body + length);
             pos += 12 + size_t(length);
         }
-        std::vector<unsigned char> raw(expected);
+        // Deflate's data never grows by more than kDeflateRatio: a header claiming more rows than the
+        // stored data can give gets no buffer of that size.
+        std::vector<unsigned char> raw(
+            std::min<uint64_t>(expected, uint64_t(deflated.size()) * kDeflateRatio));
         z_stream z{};
         if (expected && !deflated.empty() && inflateInit2(&z, -15) == Z_OK) {
             z.next_in = deflated.data();
@@ -223,6 +229,15 @@ bool KImageHandlerPng::decode(const unsigned char *data, size_t size, KImage *ou
     png_set_user_limits(png, KImage::maxSide, KImage::maxSide);
     png_set_read_fn(png, this, onRead);
     png_read_info(png, info);
+    // Rows (with their filter bytes) that need more than deflate could give from the whole file are a
+    // damaged header, refused before the picture's buffer is made.
+    const uint64_t rawBytes =
+        (uint64_t(png_get_rowbytes(png, info)) + 1) * uint64_t(png_get_image_height(png, info));
+    if (!checkBacked("PNG", png_get_image_width(png, info), png_get_image_height(png, info),
+                     rawBytes / kDeflateRatio, sourceSize)) {
+        releaseCall();
+        return false;
+    }
 
     const int colorType = png_get_color_type(png, info);
     const bool transparency = png_get_valid(png, info, PNG_INFO_tRNS) != 0;

@@ -202,14 +202,19 @@ int SceneManager::MusicChannelFor(const HoGameScene *scene) {
     return 8;
 }
 
+void SceneManager::StopSceneSounds() {
+    QuibApp *app = TheApp();
+    if (!app || gVideoPlaying || !gSoundRunning) return;
+    if (SoundManager *sound = app->GetSoundManager()) sound->FadeOutAllFades();
+    // The win jingle of a mini-game plays on into what comes next.
+    const std::set<std::string> keep = {"MISC/MINIGAME_WIN"};
+    StopAllSfxExcept(&keep);
+    ReleaseIdleSfx();
+}
+
 HoGameScene *SceneManager::CreateScene(const std::string &requestedId) {
     QuibApp *app = TheApp();
-    if (app && !gVideoPlaying && gSoundRunning) {
-        if (SoundManager *sound = app->GetSoundManager()) sound->FadeOutAllFades();
-        const std::set<std::string> keep = {"MISC/MINIGAME_WIN"};
-        StopAllSfxExcept(&keep);
-        ReleaseIdleSfx();
-    }
+    StopSceneSounds();
 
     std::string id = requestedId;
     auto it = mFactories.find(id);

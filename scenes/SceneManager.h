@@ -47,6 +47,10 @@ public:
     // Fades the current scene out and hands over to another screen of the front end (application
     // screen state); nothing without a current scene.
     static void LeaveToAppState(int state);
+    // The sound effects of the scene being left: fades turn into fast fade-outs, every effect but the
+    // mini-game win jingle stops and idle ones are unloaded. Nothing while a journal or bonus video
+    // plays (its sound is paused and comes back) or while the sound system is off.
+    static void StopSceneSounds();
 
     // The process-wide manager, or null.
     static SceneManager *Get();

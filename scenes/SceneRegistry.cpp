@@ -187,6 +187,12 @@ void SceneManager::RegisterAllScenes() {
             },
             entry.kind);
     }
+    // A class bound to an id outside the story (a scene of the placeholder tree) is a location of its own.
+    for (const auto &[id, constructor] : SceneClasses()) {
+        if (FindRegisteredScene(id)) continue;
+        SceneClassConstructor make = constructor;
+        RegisterScene(id, [make](QuibApp *app) { return make(app, "SCENE_NONE"); }, kSceneLocation);
+    }
 }
 
 } // namespace Mire

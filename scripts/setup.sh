@@ -15,7 +15,7 @@ packages=(
   libpng-dev libjpeg-dev libfreetype-dev zlib1g-dev libtinyxml-dev
   libogg-dev libvorbis-dev libtheora-dev
   libgtest-dev libgmock-dev libbenchmark-dev
-  xvfb xauth fonts-dejavu-core libsdl2-mixer-dev
+  xvfb xauth fonts-dejavu-core fonts-wqy-microhei libsdl2-mixer-dev
 )
 
 missing=()

@@ -231,6 +231,13 @@ private:
         return false;
     }
 
+    // A colour #rrggbb[aa] whose perceived brightness is above the middle; other words count as dark.
+    static bool IsLightColour(const std::string &colour) {
+        if (colour.size() < 7 || colour[0] != '#') return false;
+        auto channel = [&](size_t at) { return std::strtol(colour.substr(at, 2).c_str(), nullptr, 16) / 255.0; };
+        return 0.299 * channel(1) + 0.587 * channel(3) + 0.114 * channel(5) > 0.55;
+    }
+
     bool Picture(const std::vector<std::string> &w) {
         const int width = std::atoi(w[2].c_str()), height = std::atoi(w[3].c_str());
         if (width <= 0 || height <= 0) return Fail("picture sizes must be positive");
@@ -239,12 +246,14 @@ private:
         for (size_t i = 5; i < w.size(); ++i)
             label += (i > 5 ? " " : "") + w[i];
         const std::string file = "images/" + w[1] + ".png";
+        // The label stands out from its rectangle: dark on light colours, light on dark ones.
+        const std::string ink = IsLightColour(w[4]) ? "#202020" : "#f4ecd0";
         const int size =
             std::max(10, std::min(28, std::min(width / std::max<int>(1, int(label.size())), height / 3)));
         art += "picture " + current().path + "/" + file + " " + w[2] + " " + w[3] + "\n  rect 0 0 " + w[2] +
                " " + w[3] + " " + w[4] + "\n  frame 0 0 " + w[2] + " " + w[3] + " 2 #f4ecd0c0\n  text " +
                std::to_string(width / 2) + " " + std::to_string(height / 2 + size / 3) + " " +
-               std::to_string(size) + " centre DejaVuSans.ttf #f4ecd0 " + label + "\nend\n";
+               std::to_string(size) + " centre DejaVuSans.ttf " + ink + " " + label + "\nend\n";
         current().images += "    <Image id=\"" + w[1] + "\" path=\"" + file + "\"/>\n";
         return true;
     }

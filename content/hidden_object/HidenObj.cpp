@@ -18,7 +18,7 @@ void HidenObj::UpdateTweens(float ticks) {
 }
 
 void HidenObj::DrawDebug(Graphics *g) {
-    if (!g) return;
+    if (!kDrawDebugOutlines || !g) return;
     g->PushState();
     g->SetColor(Color(0, 255, 0, 255));
     const Vec2 corners[4] = {LocalToScene(-1, -1), LocalToScene(1, -1), LocalToScene(1, 1),

@@ -5,8 +5,10 @@
 #include <SDL.h>
 
 #include <algorithm>
+#include <atomic>
 #include <bit>
 #include <chrono>
+#include <cstdio>
 #include <cstring>
 
 namespace Host {
@@ -205,6 +207,10 @@ void Mixer::open(const MixerSetup &setup) {
                 SDL_QuitSubSystem(SDL_INIT_AUDIO);
             }
         }
+        // A person who hears nothing learns why, once a run.
+        static std::atomic<bool> told{false};
+        if (id == 0 && !told.exchange(true))
+            std::fprintf(stderr, "Mirethorne: no sound device (%s); the game plays silently\n", error.c_str());
     }
 
     {

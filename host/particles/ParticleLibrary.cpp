@@ -154,6 +154,12 @@ MP_Atlas *MP_Manager::GetAtlas(int index) const {
 }
 
 HM_FILE MP_Manager::OpenFile(const std::string &path) {
+    // The size is checked before anything is read: a file far larger than any effect file must not be
+    // read whole only to be refused.
+    if (Host::FileSize(path) > int64_t(Host::Particles::kMaxFileBytes)) {
+        gLastOpenError = path + ": " + Host::Particles::TooLargeError();
+        return 0;
+    }
     std::vector<uint8_t> bytes;
     const bool read = platform ? platform->ReadFile(path, bytes) : Host::ReadWholeFile(path, bytes);
     if (!read) {

@@ -256,6 +256,10 @@ private:
 
 } // namespace
 
+std::string TooLargeError() {
+    return "the file is larger than " + std::to_string(kMaxFileBytes) + " bytes";
+}
+
 bool IsSafeTextureName(const std::string &name) {
     if (name.empty()) return false;
     size_t start = 0;
@@ -275,7 +279,7 @@ bool ParseEffectFile(const uint8_t *data, size_t size, EffectFile &out, std::str
     out = EffectFile();
     error.clear();
     if (size > kMaxFileBytes) {
-        error = "the file is larger than " + std::to_string(kMaxFileBytes) + " bytes";
+        error = TooLargeError();
         return false;
     }
     const char *text = reinterpret_cast<const char *>(data);

@@ -48,6 +48,9 @@ struct EffectFile {
     std::vector<EmitterDescription> emitters;
 };
 
+// The reason given for a file larger than kMaxFileBytes.
+std::string TooLargeError();
+
 // False with error = "line N: reason" (or a reason about the whole file) when the bytes are not a
 // valid effect file; out is then left empty.
 bool ParseEffectFile(const uint8_t *data, size_t size, EffectFile &out, std::string &error);

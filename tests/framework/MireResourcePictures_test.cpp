@@ -2,6 +2,7 @@
 
 #include "media/MireImage.h"
 #include "media/MireImageCache.h"
+#include "tests/framework/LogCapture.h"
 #include "tests/framework/ResourceTestSupport.h"
 
 #include <gtest/gtest.h>
@@ -100,13 +101,25 @@ TEST_F(PictureTest, GroupLoadsAndLookups) {
     EXPECT_NE(rm.GetImage(L"a").Get(), nullptr);
 }
 
-TEST_F(PictureTest, AMissingPictureStopsTheGroup) {
+TEST_F(PictureTest, APictureThatCantBeLoadedIsLoggedAndTheRestOfTheGroupLoads) {
     Colours("res/a.png", 2, 2);
-    ASSERT_TRUE(Parse("<Image id=\"gone\" path=\"Gone.png\"/><Image id=\"a\" path=\"a.png\"/>"));
+    Colours("res/c.png", 2, 2);
+    Write("res/broken.png", "not a picture");
+    ASSERT_TRUE(Parse("<Image id=\"gone\" path=\"Gone.png\"/><Image id=\"broken\" path=\"broken.png\"/>"
+                      "<Image id=\"a\" path=\"a.png\"/><Sound id=\"s\" path=\"s.wav\"/>"
+                      "<Image id=\"c\" path=\"c.png\"/>"));
+    MireTest::LogCapture log;
     EXPECT_FALSE(rm.LoadGroup(L"g"));
-    EXPECT_EQ(Failure(), "Failed to load image: res/gone.png");
-    EXPECT_TRUE(rm.GetImageIfLoaded(L"a").IsEmpty());
+    EXPECT_EQ(Failure(), "Failed to load image: res/gone.png"); // the first failure stays the group's
+    EXPECT_TRUE(log.Has("Mire::ResourceManager::LoadGroup : ERROR : picture 'gone' of group 'g' skipped: "
+                        "Failed to load image: res/gone.png (no such file)"));
+    EXPECT_TRUE(log.Has("Mire::ResourceManager::LoadGroup : ERROR : picture 'broken' of group 'g' skipped: "
+                        "Failed to load image: res/broken.png (the file is not a picture that can be read)"));
+    EXPECT_NE(rm.GetImageIfLoaded(L"a").Get(), nullptr);
+    EXPECT_FALSE(rm.IsGroupLoaded(L"g"));
     EXPECT_TRUE(rm.GetImage(L"gone").IsEmpty());
+    // Any other kind of failure (here a sound without a sound manager) still stops the group.
+    EXPECT_TRUE(rm.GetImageIfLoaded(L"c").IsEmpty());
 }
 
 TEST_F(PictureTest, AlphaPictureIsMergedOnce) {
@@ -208,12 +221,13 @@ TEST_F(PictureTest, ScaleTexts) {
     Colours("res/a.png", 4, 2);
     ASSERT_TRUE(Parse("<Image id=\"x\" path=\"a.png\" scalex=\"0%\"/>"
                       "<Image id=\"y\" path=\"a.png\" variant=\"y\" scaley=\"abc\"/>"));
+    MireTest::LogCapture log;
     EXPECT_FALSE(rm.LoadGroup(L"g"));
     EXPECT_EQ(Failure(), "Mire::ResourceManager::DoLoadImage : ERROR : Scale X out of range: x");
     EXPECT_FALSE(rm.GetImageIfLoaded(L"x").IsEmpty()); // the record already holds its picture
-    rm.StartGroupLoad(L"other");
-    EXPECT_FALSE(rm.DoLoadImage(Record(L"y")));
-    EXPECT_EQ(Failure(), "Mire::ResourceManager::DoLoadImage : ERROR : Scale Y out of range: y");
+    // The group went on to the second picture, whose own failure is logged.
+    EXPECT_TRUE(log.Has("Mire::ResourceManager::LoadGroup : ERROR : picture 'y' of group 'g' skipped: "
+                        "Mire::ResourceManager::DoLoadImage : ERROR : Scale Y out of range: y"));
 }
 
 } // namespace

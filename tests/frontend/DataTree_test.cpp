@@ -5,19 +5,31 @@
 #include "framework/MireResourceAtlas.h"
 #include "framework/MireResourceManager.h"
 #include "framework/MireStringTable.h"
+#include "frontend/MainMenuScene.h"
 #include "host/HostFiles.h"
 #include "host/HostPathResolver.h"
+#include "host/HostUtf8.h"
 #include "platform/KImage.h"
 #include "platform/KLog.h"
 #include "platform/MireXmlParser.h"
+#include "scenes/SceneFolders.h"
+#include "scenes/SceneRegistry.h"
 #include "tests/support/TestSupport.h"
 
 #include <gtest/gtest.h>
 
+#include <ft2build.h>
+#include FT_FREETYPE_H
+
 #include <algorithm>
+#include <cctype>
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
+#include <fstream>
+#include <map>
+#include <regex>
+#include <set>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -26,6 +38,112 @@ namespace {
 
 std::string Narrow(const std::wstring &text) {
     return std::string(text.begin(), text.end());
+}
+
+// A string literal of the game's code: its text, where it stands, the call it is an argument of, and
+// whether it is only part of a name (joined to another text with '+').
+struct Literal {
+    std::string text, file, call;
+    bool fragment = false;
+};
+
+// The literals of one source text. Comments and character literals are skipped; the call is the
+// identifier before the innermost open parenthesis.
+void CollectLiterals(const std::string &source, const std::string &file, std::vector<Literal> &out) {
+    std::vector<std::string> calls;
+    std::string identifier; // the identifier that ends right before the current character
+    char previous = 0;      // the last character that is not a blank
+    Literal *pending = nullptr; // a literal still waiting to see what follows it
+    auto isWord = [](char c) { return std::isalnum(static_cast<unsigned char>(c)) || c == '_'; };
+    size_t i = 0;
+    while (i < source.size()) {
+        const char c = source[i];
+        if (c == '/' && i + 1 < source.size() && source[i + 1] == '/') {
+            i = source.find('\n', i);
+            if (i == std::string::npos) break;
+            continue;
+        }
+        if (c == '/' && i + 1 < source.size() && source[i + 1] == '*') {
+            i = source.find("*/", i + 2);
+            if (i == std::string::npos) break;
+            i += 2;
+            continue;
+        }
+        if (std::isspace(static_cast<unsigned char>(c))) {
+            ++i;
+            continue;
+        }
+        if (pending) {
+            pending->fragment = pending->fragment || c == '+';
+            pending = nullptr;
+        }
+        if (c == '\'') {
+            for (++i; i < source.size() && source[i] != '\''; ++i)
+                if (source[i] == '\\') ++i;
+            ++i;
+            previous = '\'';
+            identifier.clear();
+            continue;
+        }
+        if (c == '"') {
+            // A prefix (L, u8) was read as an identifier: the call stays the one around it.
+            std::string text;
+            for (++i; i < source.size() && source[i] != '"'; ++i) {
+                if (source[i] == '\\') ++i;
+                if (i < source.size()) text += source[i];
+            }
+            ++i;
+            Literal literal;
+            literal.text = text;
+            literal.file = file;
+            literal.call = calls.empty() ? std::string() : calls.back();
+            literal.fragment = previous == '+';
+            out.push_back(literal);
+            pending = &out.back();
+            previous = '"';
+            identifier.clear();
+            continue;
+        }
+        if (isWord(c)) {
+            if (!isWord(previous) || previous == '"') identifier.clear();
+            identifier += c;
+        } else {
+            if (c == '(') calls.push_back(identifier);
+            if (c == ')' && !calls.empty()) calls.pop_back();
+            identifier.clear();
+        }
+        previous = c;
+        ++i;
+    }
+}
+
+// Every literal of the game's layers above the framework, the ones that name data.
+std::vector<Literal> GameLiterals() {
+    std::vector<Literal> literals;
+    for (const char *layer : {"objects", "scenes", "gameui", "hints", "frontend", "content"})
+        for (const auto &entry :
+             std::filesystem::recursive_directory_iterator(MireTest::SourceDir() + "/" + layer)) {
+            const std::string path = entry.path().string();
+            if (!entry.is_regular_file() || (entry.path().extension() != ".cpp" && entry.path().extension() != ".h"))
+                continue;
+            CollectLiterals(MireTest::ReadFileBytes(path),
+                            std::filesystem::relative(entry.path(), MireTest::SourceDir()).string(), literals);
+        }
+    return literals;
+}
+
+bool StartsWith(const std::string &text, const char *prefix) {
+    return text.rfind(prefix, 0) == 0;
+}
+
+std::string Upper(std::string text) {
+    for (char &c : text)
+        c = char(std::toupper(static_cast<unsigned char>(c)));
+    return text;
+}
+
+std::wstring Wide(const std::string &text) {
+    return std::wstring(text.begin(), text.end());
 }
 
 // Runs each test in the build folder, where the game's working directory would be, with a log of its own.
@@ -108,7 +226,7 @@ TEST_F(DataTreeTest, ManifestsParseAndNameFilesThatExist) {
             }
         }
     }
-    EXPECT_EQ(files, 226);
+    EXPECT_EQ(files, 359);
 
     const auto *walk = manager.FindRes(Mire::ResourceManager::ResType_Image, L"IMAGE_NOT_CUSTOM_WALK_4");
     ASSERT_NE(walk, nullptr);
@@ -188,7 +306,7 @@ TEST_F(DataTreeTest, EverySoundEffectHasItsFile) {
         const std::string base = "Res/Sounds/Sfx/" + name;
         EXPECT_TRUE(Exists(base + ".ogg") || Exists(base + ".wav")) << name;
     }
-    EXPECT_EQ(effects, 119);
+    EXPECT_EQ(effects, 164);
 }
 
 // The bitmap font's table names one glyph per printable ASCII character, each inside its page picture.
@@ -219,6 +337,158 @@ TEST_F(DataTreeTest, BitmapFontTableFitsItsPage) {
     EXPECT_LT(bottom, float(page.height));
 }
 
+// Every name that the game's code and the placeholder scene texts use is in the tree: pictures,
+// animations and fonts of the manifests, string keys, sound effects, files, vertex animations, the
+// names and pictures of the inventory items the scenes hand out, and the scenes their doors lead to.
+// It reads the sources, so a name that later code or scene texts add is checked too.
+TEST_F(DataTreeTest, EveryNameTheCodeAndTheScenesUseIsInTheTree) {
+    Mire::ResourceManager manager;
+    ASSERT_TRUE(manager.ParseResourcesFile(L"res/resdb/resources.xml"));
+    ASSERT_TRUE(manager.ParseResourcesFile(L"Res/resdb/resources2.xml"));
+    // The scene folders' own lists, as the game reads them at start-up.
+    EXPECT_GT(Mire::ParseScenePackages(&manager), 30);
+    Mire::StringTable strings(L"res/resdb/strings.xml", L"en");
+    std::set<std::string> sounds, vertexAnimations;
+    {
+        std::istringstream lines(MireTest::ReadFileBytes(Host::ResolvePath("res/resdb/sounds.ini")));
+        for (std::string line, name; std::getline(lines, line);)
+            if (std::istringstream(line) >> name) sounds.insert(Upper(name));
+    }
+    for (const auto &entry : std::filesystem::recursive_directory_iterator(MireTest::BinaryDir() + "/Res")) {
+        const std::filesystem::path &path = entry.path();
+        const std::string folder = Upper(path.parent_path().parent_path().filename().string());
+        if (path.extension() == ".vao" && (folder == "VERTEXANIMATION" || Upper(path.parent_path().filename().string()) == "VAO"))
+            vertexAnimations.insert(Upper(path.stem().string()));
+    }
+
+    std::vector<std::string> missing;
+    std::set<std::string> items;
+    auto need = [&](bool present, const std::string &what, const std::string &name, const std::string &where) {
+        if (!present) missing.push_back(what + " " + name + " (" + where + ")");
+    };
+    auto hasImage = [&](const std::string &id) {
+        return manager.FindRes(Mire::ResourceManager::ResType_Image, Wide(id)) ||
+               manager.FindRes(Mire::ResourceManager::ResType_AtlasCell, Wide(id)) ||
+               Exists("Res/images/InvItems/" + id.substr(6) + ".png");
+    };
+    const char *keyPrefixes[] = {"TT_",          "JOURN_",        "JOURNAL_TEXT_",       "JOURNAL_TITLE_",
+                                 "bb_",          "BB_",           "BTN_",                "GAME_MODE_",
+                                 "NO_CASUAL_",   "ce-track",      "music_",              "wallpaper_",
+                                 "EXTRA_",       "DLG_",          "CUT_SCENE_",          "CHANGE_PLAYER_",
+                                 "SMALL_RESOLUTION_", "CORRUPT_PROFILE_", "INV_HINT_", "HIDEN_COMPLETE_WINDOW_TEXT"};
+    const std::set<std::string> keyCalls = {"SetTextKey", "GetLocalizedString"};
+    const std::set<std::string> soundCalls = {"PlaySfx", "LoopSfx", "IsSfxPlaying", "StopSfx"};
+    const std::set<std::string> animationCalls = {"PlayAnimation", "CreateLoopedVertexAnim", "AddVertexAnim",
+                                                  "CreateGearAnimation"};
+    for (const Literal &literal : GameLiterals()) {
+        const std::string &name = literal.text;
+        // Parts of names and patterns that the code completes are checked where they are completed.
+        if (literal.fragment || name.empty() || name.find('%') != std::string::npos || name.back() == '_')
+            continue;
+        if (StartsWith(name, "IMAGE_")) {
+            need(hasImage(name), "picture", name, literal.file);
+        } else if (StartsWith(name, "ANIM_")) {
+            need(manager.FindRes(Mire::ResourceManager::ResType_Animation, Wide(name)), "animation", name, literal.file);
+        } else if (StartsWith(name, "FONT_")) {
+            need(manager.FindRes(Mire::ResourceManager::ResType_Font, Wide(name)), "font", name, literal.file);
+        } else if (soundCalls.count(literal.call)) {
+            need(sounds.count(Upper(name)), "sound", name, literal.file);
+        } else if (animationCalls.count(literal.call)) {
+            need(vertexAnimations.count(Upper(name)), "vertex animation", name, literal.file);
+        } else if ((StartsWith(Upper(name), "RES/") || StartsWith(Upper(name), "RES\\")) &&
+                   name.find('.', name.find_last_of("/\\")) != std::string::npos) {
+            need(Exists(name), "file", name, literal.file);
+        } else if (keyCalls.count(literal.call) ||
+                   std::any_of(std::begin(keyPrefixes), std::end(keyPrefixes),
+                               [&](const char *prefix) { return StartsWith(name, prefix); })) {
+            need(strings.HasString(Wide(name)), "string", name, literal.file);
+        } else if (literal.call == "AddItem") {
+            items.insert(name);
+        }
+    }
+
+    // The searches' objects are named by the string table; the first of each list is the reward.
+    for (const Mire::RegisteredScene &scene : Mire::RegisteredScenes())
+        for (const std::vector<std::string> &list : Mire::HiddenObjectListsOf(scene.id))
+            for (const std::string &object : list) {
+                // "<scene>_<name>_o" names one object; "<scene>_<name>_<n>", the group n of the scene.
+                const std::string suffix = object.substr(object.rfind('_') + 1);
+                const std::string key =
+                    suffix == "o" ? object : object.substr(0, object.find('_')) + "_OBJECT_GROUP_" + suffix;
+                need(strings.HasString(Wide(key)), "string", key, scene.id);
+                if (StartsWith(object, "inv_") && object.size() > 6) items.insert(object.substr(4, object.size() - 6));
+            }
+
+    // The scene texts: the items their pick-ups hand out and the scenes their doors lead to.
+    for (const auto &entry : std::filesystem::directory_iterator(MireTest::SourceDir() + "/data/scenes")) {
+        std::istringstream lines(MireTest::ReadFileBytes(entry.path().string()));
+        const std::string file = "data/scenes/" + entry.path().filename().string();
+        std::string type;
+        for (std::string line; std::getline(lines, line);) {
+            std::istringstream words(line);
+            std::string word, value;
+            words >> word >> value;
+            if (value.size() >= 2 && value.front() == '"') value = value.substr(1, value.size() - 2);
+            if (word == "type") type = value;
+            if (word == "id" && type == "PickUpObj" && StartsWith(value, "inv_") && value.size() > 6)
+                items.insert(value.substr(4, value.size() - 6));
+            if (word == "sceneId") need(Host::FolderExists(Host::ResolvePath("Res/Scenes/" + value)), "scene", value, file);
+        }
+    }
+    for (const std::string &item : items) {
+        need(strings.HasString(Wide("INV_HINT_" + item)), "string", "INV_HINT_" + item, "item");
+        for (const char *size : {"64", "128"})
+            need(Exists("Res/images/InvItems/" + item + size + ".png"), "item picture", item + size, "item");
+    }
+    std::string report;
+    for (const std::string &line : missing)
+        report += line + "\n";
+    EXPECT_TRUE(missing.empty()) << missing.size() << " names the tree lacks:\n" << report;
+    EXPECT_EQ(Complaints(), std::vector<std::string>{});
+}
+
+// Every character of the string table has a glyph in each outline font of the manifests, and the main
+// menu's greeting in the button font that draws it.
+TEST_F(DataTreeTest, FontsHaveAGlyphForEveryCharacterTheyDraw) {
+    std::set<wchar_t> characters;
+    const std::string table = MireTest::ReadFileBytes(Host::ResolvePath("res/resdb/strings.xml"));
+    const std::regex text("<Text id=\"[^\"]*\">([^<]*)</Text>");
+    for (auto it = std::sregex_iterator(table.begin(), table.end(), text); it != std::sregex_iterator(); ++it)
+        for (wchar_t c : Host::Utf8ToWide((*it)[1].str()))
+            characters.insert(c);
+    ASSERT_GT(characters.size(), 60u);
+
+    Mire::ResourceManager manager;
+    ASSERT_TRUE(manager.ParseResourcesFile(L"res/resdb/resources.xml"));
+    ASSERT_TRUE(manager.ParseResourcesFile(L"Res/resdb/resources2.xml"));
+    FT_Library library = nullptr;
+    ASSERT_EQ(FT_Init_FreeType(&library), 0);
+    // The characters a font file lacks, by file.
+    auto lacking = [&](const std::wstring &path, const std::wstring &drawn) {
+        std::wstring missing;
+        FT_Face face = nullptr;
+        if (FT_New_Face(library, Host::ResolvePath(Narrow(path)).c_str(), 0, &face) != 0) return std::wstring(L"?");
+        for (wchar_t c : drawn)
+            if (c >= 0x20 && FT_Get_Char_Index(face, FT_ULong(c)) == 0) missing += c;
+        FT_Done_Face(face);
+        return missing;
+    };
+    const std::wstring all(characters.begin(), characters.end());
+    int fonts = 0;
+    for (const auto &[id, record] : manager.GetMap(Mire::ResourceManager::ResType_Font)) {
+        const std::wstring &path = record->path;
+        if (path.size() < 4 || (path.substr(path.size() - 4) != L".ttf" && path.substr(path.size() - 4) != L".ttc"))
+            continue;
+        ++fonts;
+        EXPECT_EQ(Host::WideToUtf8(lacking(path, all)), "") << Narrow(id) << " " << Narrow(path);
+    }
+    EXPECT_GT(fonts, 20);
+    const auto *button = manager.FindRes(Mire::ResourceManager::ResType_Font, L"FONT_BaroccoInitial24");
+    ASSERT_NE(button, nullptr);
+    EXPECT_EQ(Host::WideToUtf8(lacking(button->path, Mire::MainMenuScene::kGreeting)), "");
+    FT_Done_FreeType(library);
+}
+
 // Two runs of the generator give the same bytes as the tree the build made.
 TEST_F(DataTreeTest, GeneratorIsDeterministic) {
     const std::string out = MireTest::MakeTempDir("art");
@@ -235,7 +505,7 @@ TEST_F(DataTreeTest, GeneratorIsDeterministic) {
             << relative;
         ++compared;
     }
-    EXPECT_EQ(compared, 273);
+    EXPECT_EQ(compared, 317);
 }
 
 } // namespace

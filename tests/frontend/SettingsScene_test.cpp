@@ -89,6 +89,10 @@ TEST_F(SettingsSceneTest, SlidersBoxesDifficultyAndOk) {
     Press(difficulty->GetRow(Mire::kGameModeHardcore));
     Press(difficulty->GetOkButton());
     EXPECT_EQ(Mire::HardMode::GetMode(), Mire::kGameModeHardcore);
+    // While it fades out, OK has had its one press: another tick and press store nothing.
+    Press(difficulty->GetRow(Mire::kGameModeCasual));
+    Press(difficulty->GetOkButton());
+    EXPECT_EQ(Mire::HardMode::GetMode(), Mire::kGameModeHardcore);
     Run(0.5);
     EXPECT_FALSE(InScene(menu, difficulty));
     EXPECT_EQ(menu->GetInputLayer(), 1);

@@ -122,6 +122,35 @@ TEST_F(VoiceTest, TheMouthMovesBetweenStartAndStopAtTheSlowPace) {
     EXPECT_FALSE(voice->mScriptRunning);
 }
 
+// The sprites belong to the scene: a script that destroys them while the line plays leaves a voice that
+// drives what is left (AddressSanitizer watches every sprite it would touch).
+TEST_F(VoiceTest, SpritesDestroyedWhileALinePlaysAreLeftAlone) {
+    auto scene = Enter<Location>("Empty");
+    WriteVoice("spider1", "<Voice stype=\"START_SPEAK\" time=\"0.2\" emotion=\"TURBO\"/>\n"
+                          "<Voice stype=\"STOP_SPEAK\" time=\"1.5\" emotion=\"TURBO\"/>\n");
+    CharactersEmotionVoice *voice = MakeSpider(scene.get());
+    voice->mClosedMouthSprite = AddSprite(scene.get(), 420, 320);
+    voice->mBlinkSprite = AddSprite(scene.get(), 380, 280);
+    voice->mCyclingSprites = {AddSprite(scene.get(), 400, 300)};
+    voice->mJitterObjects[0] = AddSprite(scene.get(), 400, 300);
+    voice->mCyclingChance = 3;
+    voice->mSwayOn = true;
+    voice->mSwayChance = 2;
+    Mire::CSeedRand(7);
+    voice->Speak("spider1");
+    Run(scene.get(), 30);
+    ASSERT_TRUE(voice->mSpeaking);
+    for (Mire::BaseGameObj *obj :
+         {static_cast<Mire::BaseGameObj *>(phases[0]), static_cast<Mire::BaseGameObj *>(phases[1]),
+          static_cast<Mire::BaseGameObj *>(voice->mClosedMouthSprite.Get()),
+          static_cast<Mire::BaseGameObj *>(voice->mBlinkSprite.Get()),
+          static_cast<Mire::BaseGameObj *>(voice->mCyclingSprites[0].Get()), voice->mJitterObjects[0].Get()})
+        obj->Destroy();
+    Run(scene.get(), 200);
+    EXPECT_FALSE(voice->mSpeaking);
+    EXPECT_EQ(voice->mClosedMouthSprite.Get(), nullptr);
+}
+
 TEST_F(VoiceTest, RecordedPhasesReplayAndFramesNamingNoSpriteArePassedOver) {
     auto scene = Enter<Location>("Empty");
     WriteVoice("spider2", "<Voice stype=\"START_SPEAK\"/>\n");
@@ -159,13 +188,13 @@ TEST_F(VoiceTest, AMissingScriptIsReportedAndTheSpritesHangOnTheAnchor) {
     EXPECT_EQ(loose->mAlpha, 255);
 
     voice = MakeSpider(scene.get());
-    EXPECT_EQ(phases[0]->mParent, voice->mAnchor);
+    EXPECT_EQ(phases[0]->mParent, voice->mAnchor.Get());
     EXPECT_EQ(phases[0]->mAlpha, 0);
     EXPECT_FLOAT_EQ(phases[0]->mLocalU, 0.5f);
     EXPECT_FLOAT_EQ(phases[0]->mLocalV, 0.5f);
     Mire::Sprite *idle = AddSprite(scene.get(), 300, 250);
     voice->SetIdleSprite(idle);
-    EXPECT_EQ(idle->mParent, voice->mAnchor);
+    EXPECT_EQ(idle->mParent, voice->mAnchor.Get());
     EXPECT_EQ(idle->mAlpha, 255);
 
     MireTest::LogCapture log;

@@ -63,6 +63,20 @@ TEST_F(RemarkTest, ALaterRemarkReplacesADelayedOne) {
     EXPECT_EQ(HoMsg::GetCurrent()->GetShownKey(), L"BB_NOW");
 }
 
+// Scripts delay remarks by 0.5 to 3 s; a click in the location during the wait hides what is shown but
+// doesn't cancel the remark that is due.
+TEST_F(RemarkTest, AClickDuringADelayedRemarksWaitKeepsItDue) {
+    auto scene = Enter<Location>("Empty");
+    HoMsg::ShowText(L"BB_LATER", 0.5f);
+    Run(scene.get(), 10);
+    Click(scene.get(), 100, 300); // its hide comes at 0.4 s, before the remark
+    Run(scene.get(), 80);
+    HoMsg *strip = HoMsg::GetCurrent();
+    EXPECT_EQ(strip->GetShownKey(), L"BB_LATER");
+    EXPECT_EQ(strip->GetShownCount(), 1);
+    EXPECT_EQ(strip->GetTextObject()->mAlpha, 255);
+}
+
 TEST_F(RemarkTest, TheWrongItemRemarkIsTheScenesOwnOnlyInCasualMode) {
     auto scene = Enter<Location>("Empty");
     const struct {

@@ -381,6 +381,39 @@ std::vector<std::pair<float, float>> Centres(const std::vector<MP_PARTICLE_QUAD>
     return out;
 }
 
+// Each fresh start reseeds the emitter's generator: a stopped effect run again plays exactly as it did
+// the first time, whatever it drew meanwhile.
+TEST_F(ParticleLibraryTest, ARestartedEmitterPlaysItsFirstRunAgain) {
+    MP_Emitter *e = Load(R"(ptc 1
+emitter sparks
+  duration 10
+  type
+    texture dot.png
+    rate 50
+    life 2 1
+    speed 40 20
+    direction 90 120
+end
+)");
+    ASSERT_NE(e, nullptr);
+    const auto run = [&] {
+        e->SetState(MP_STATE_RUN);
+        for (int i = 0; i < 30; ++i)
+            e->Update(10);
+        log.quads.clear();
+        e->Render(nullptr);
+        return Centres(log.quads);
+    };
+    const auto first = run();
+    ASSERT_GT(first.size(), 5u);
+    for (const auto &how : {MP_STATE_STOP, MP_STATE_INTERRUPT}) {
+        e->SetState(how);
+        e->Update(5000); // an interrupted run plays out and stops by itself
+        ASSERT_EQ(e->GetState(), MP_STATE_STOP);
+        EXPECT_EQ(run(), first);
+    }
+}
+
 TEST_F(ParticleLibraryTest, PositionModeDecidesWhetherParticlesFollowTheEmitter) {
     for (int mode = 0; mode < 2; ++mode) {
         MP_Emitter *e = Load(kMover);

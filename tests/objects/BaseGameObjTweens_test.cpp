@@ -188,6 +188,24 @@ TEST_F(TweenTest, APathWalksItsWayPointsAtItsSpeedAndReportsTheCornerAndTheEnd) 
     EXPECT_FALSE(obj.mMovingAlongPath);
 }
 
+// The direction code is the numeric-keypad key pointing along the segment (y grows downwards): each
+// sector on both sides of its edges.
+TEST_F(TweenTest, ThePathsDirectionCodeIsTheKeypadKeyOfItsHeading) {
+    const struct {
+        float degrees;
+        int code;
+    } cases[] = {{0, 6},   {14, 6},  {16, 3},  {45, 3},  {74, 3},  {76, 2},  {90, 2},  {104, 2},
+                 {106, 1}, {135, 1}, {164, 1}, {166, 4}, {180, 4}, {194, 4}, {196, 7}, {225, 7},
+                 {254, 7}, {256, 8}, {270, 8}, {284, 8}, {286, 9}, {315, 9}, {344, 9}, {346, 6}};
+    for (const auto &c : cases) {
+        obj.SetPos(500, 500);
+        const float radians = c.degrees * 3.1415927f / 180.0f;
+        obj.MoveTo(1, true, 500 + 100 * std::cos(radians), 500 + 100 * std::sin(radians));
+        EXPECT_EQ(obj.mDirectionCode, c.code) << c.degrees << " degrees";
+        EXPECT_NEAR(obj.mHeading, c.degrees, 0.01f);
+    }
+}
+
 TEST_F(TweenTest, AMoveFromOutsideStopsThePathAndSpeedZeroArrivesInOneFrame) {
     obj.MoveTo(1, true, 100, 0);
     Frames(3);

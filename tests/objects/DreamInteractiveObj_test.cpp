@@ -150,6 +150,27 @@ TEST_F(CarryTest, MissOrRightClickReturnsHomeWithAWobble) {
     }
 }
 
+// A script may destroy the source or the drag sprite while the object is carried: the scene deletes
+// them, and the way home goes on with what the object has (AddressSanitizer watches the reads).
+TEST_F(CarryTest, SourceAndDragSpriteDestroyedByAScriptLeaveTheObjectAsItIs) {
+    Mire::Sprite *drag = AddSprite(3, 600, 600, 140, 120);
+    obj->SetDragSprite(drag);
+    drag->Destroy();
+    Run();
+    Click(200, 200);
+    ASSERT_EQ(obj->GetState(), Mire::DreamInteractiveObj::kCarried);
+    source->Destroy();
+    Run();
+    EXPECT_EQ(obj->GetSource(), nullptr);
+    recorder.log.clear();
+    Click(900, 100, 1);
+    Run(300);
+    EXPECT_EQ(obj->GetState(), Mire::DreamInteractiveObj::kIdle);
+    EXPECT_FLOAT_EQ(obj->mX, 200);
+    EXPECT_EQ(obj->mLayer, 0); // no source to take the layer from
+    EXPECT_EQ(Steps(recorder.log), (Journal{"return", "home"}));
+}
+
 TEST_F(CarryTest, HoverAndShadow) {
     Move(210, 210);
     EXPECT_EQ(scene.GetCursorId(), L"ANIM_CURSOR_WORK");

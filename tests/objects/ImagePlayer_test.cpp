@@ -5,6 +5,7 @@
 
 #include "framework/MireResourceManager.h"
 #include "objects/QuibScene.h"
+#include "tests/framework/LogCapture.h"
 #include "tests/objects/MediaTestApp.h"
 
 #include <gtest/gtest.h>
@@ -55,11 +56,17 @@ TEST(ImagePlayerDataTest, IndexListsRangesRepeatsAndWhatTheyIgnore) {
         data.AddAnimation(c.list);
         EXPECT_EQ(data.sequence, c.sequence) << std::string(c.list.begin(), c.list.end());
     }
-    // A list that would run out of memory or time stops after a million items.
-    data.AddAnimation(L"0^2000000000");
-    EXPECT_EQ(data.sequence.size(), 1000000u);
-    data.AddAnimation(L"0-2000000000,1");
-    EXPECT_EQ(data.sequence, (std::vector<int>{0, 1, 2, 3, 4}));
+    // A range is walked over the frames that exist, both ways, so the tokens after it still count.
+    MireTest::LogCapture log;
+    data.AddAnimation(L"0-2000000000,1,2000000000-3");
+    EXPECT_EQ(data.sequence, (std::vector<int>{0, 1, 2, 3, 4, 1, 4, 3}));
+    for (const std::string &line : log.Lines())
+        EXPECT_EQ(line.find("ImagePlayerData"), std::string::npos) << line;
+    // A list that would run out of memory or time stops after 65536 items, and says so.
+    data.AddAnimation(L"0^2000000000,1");
+    EXPECT_EQ(data.sequence, std::vector<int>(65536, 0));
+    EXPECT_TRUE(log.Has("ImagePlayerData: frame list \"0^2000000000,1\" gives more than 65536 frames; the "
+                        "rest is dropped"));
 }
 
 TEST(ImagePlayerDataTest, IdListsWithNumberedRangesAndEscapedMinus) {
@@ -86,6 +93,12 @@ TEST(ImagePlayerDataTest, IdListsWithNumberedRangesAndEscapedMinus) {
         data.AddAnimation(c.list);
         EXPECT_EQ(Played(data), c.played) << std::string(c.list.begin(), c.list.end());
     }
+    // Ids name their numbers freely, so a huge id range stops at the item cap and says so.
+    MireTest::LogCapture log;
+    data.AddAnimation(L"x2y-x999999999y,a3");
+    EXPECT_EQ(Played(data), (std::vector<std::wstring>{L"x2y", L"x3y", L"x4y"}));
+    EXPECT_TRUE(log.Has("ImagePlayerData: frame list \"x2y-x999999999y,a3\" gives more than 65536 frames; "
+                        "the rest is dropped"));
 }
 
 TEST(ImagePlayerDataTest, AddingAFrameEmptiesTheSequenceAndKnownIdsAreIgnored) {

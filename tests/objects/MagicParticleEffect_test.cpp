@@ -82,6 +82,11 @@ TEST(MagicParticlePath, SeparatorsBecomeSlashesAndNoCharacterIsLost) {
     };
     for (const Case &c : cases)
         EXPECT_EQ(MagicParticleEffect::EffectPath("res/particles/", c.name), c.path);
+    // Only a whole ".." part leaves the folder; dots inside a name don't.
+    for (const wchar_t *inside : {L"hint_fly", L"a..b/c", L"..x", L"x..", L"/a", L"a//b"})
+        EXPECT_TRUE(MagicParticleEffect::NameStaysInFolder(inside));
+    for (const wchar_t *outside : {L"..", L"../x", L"a/../../x", L"a\\..", L"a\\..\\..\\x"})
+        EXPECT_FALSE(MagicParticleEffect::NameStaysInFolder(outside));
 }
 
 TEST_F(MagicParticleTest, PlaysTheFirstEmitterOfItsFileWhereTheFilePutsIt) {
@@ -184,8 +189,14 @@ TEST_F(MagicParticleTest, ExtendedEffectStopsAndGoesOnItsTimers) {
 }
 
 TEST_F(MagicParticleTest, AnEffectWhoseFileCantBeUsedHasNoEmitter) {
+    // A good effect file beside the particle folder, which names from scene files may not reach; and an
+    // effect file of two terabytes (sparse), which is refused by its size before anything is read.
+    MireTest::WriteFileBytes(root + "/Res/outside.ptc", kTwoEmitters);
+    MireTest::WriteFileBytes(root + "/Res/Particles/huge.ptc", "ptc 1\n");
+    std::filesystem::resize_file(root + "/Res/Particles/huge.ptc", uintmax_t(1) << 41);
     MireTest::LogCapture log;
-    for (const wchar_t *name : {L"missing", L"broken"}) {
+    for (const wchar_t *name :
+         {L"missing", L"broken", L"../outside", L"CH1-Platform\\..\\..\\outside", L"huge"}) {
         MagicParticleEffect *effect = Make(name);
         EXPECT_EQ(effect->GetEmitter(), nullptr);
         // Every operation is harmless.
@@ -204,6 +215,13 @@ TEST_F(MagicParticleTest, AnEffectWhoseFileCantBeUsedHasNoEmitter) {
     EXPECT_TRUE(log.Has("MagicParticleEffect: can't load can't read res/particles/missing.ptc"));
     EXPECT_TRUE(log.Has(
         "MagicParticleEffect: can't load res/particles/broken.ptc: line 2: \"emitter\" takes 1 values"));
+    EXPECT_TRUE(
+        log.Has("MagicParticleEffect: refused res/particles/../outside.ptc: the name leaves the particle "
+                "folder"));
+    EXPECT_TRUE(log.Has("MagicParticleEffect: refused res/particles/CH1-Platform/../../outside.ptc: the name "
+                        "leaves the particle folder"));
+    EXPECT_TRUE(log.Has(
+        "MagicParticleEffect: can't load res/particles/huge.ptc: the file is larger than 65536 bytes"));
     EXPECT_EQ(MP_Manager::GetInstance().GetEmitterCount(), 0);
 }
 

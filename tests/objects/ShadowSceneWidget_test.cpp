@@ -8,6 +8,7 @@
 
 #include <gtest/gtest.h>
 
+#include <memory>
 #include <vector>
 
 namespace {
@@ -84,6 +85,21 @@ TEST(ShadowSceneWidgetTest, FadeToBlackClosesItsTargetBeforeTheCallback) {
     auto *widget = new ShadowSceneWidget(Mire::FadeToBlack, &scene, &RecordTargetState, 600, 100);
     EXPECT_EQ(StepsUntilDone(widget), 71);
     EXPECT_EQ(gCalls, std::vector<std::string>{"callback after closing"});
+    app.EndFrame();
+}
+
+// A scene deleted while its closing fade runs (another scene change came first) is left alone at the
+// end; the callback still runs (AddressSanitizer watches the write).
+TEST(ShadowSceneWidgetTest, FadeToBlackWhoseTargetIsGoneOnlyCallsBack) {
+    MediaTest::MediaTestApp app(640, 480, true);
+    ASSERT_TRUE(app.started);
+    gCalls.clear();
+    auto scene = std::make_unique<Mire::QuibScene>(&app);
+    auto *widget = new ShadowSceneWidget(Mire::FadeToBlack, scene.get(), &RecordCallback, 600, 100);
+    widget->UpdateSmooth(10.0f);
+    scene.reset();
+    EXPECT_EQ(StepsUntilDone(widget), 61);
+    EXPECT_EQ(gCalls, std::vector<std::string>{"callback"});
     app.EndFrame();
 }
 

@@ -250,6 +250,8 @@ TEST_F(VaoFiles, RefusedSourcesLeaveTheOldFileAndNoNewOne) {
         {"negative count", [](Source &s) { s.announcedFaces = 0, s.announcedFrames = 0; }, counts},
         {"texture name of 50 characters", [](Source &s) { s.texture = std::string(46, 't') + ".png"; },
          "Error in file: " + xml + " at export VAO\n\rthe texture name doesn't fit in 49 characters"},
+        {"version 1.0 frames of no faces", [](Source &s) { s.frames.assign(2, {}); },
+         "Error in file: " + xml + " at export VAO\n\rthe frame count has no bytes behind it"},
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.name);
@@ -343,6 +345,22 @@ TEST_F(VaoFiles, DamagedFilesAreRefusedWithTheBox) {
     VaoFileData data;
     EXPECT_FALSE(Mire::ReadVertexAnimationFile(Wide(dir + "/none.vao"), data));
     EXPECT_EQ(boxes.Shown("Error", "Cant open vertex animation: " + dir + "/none.vao.bin"), 1);
+
+    // A version 1.0 header of no faces: its frames carry no bytes, so only one frame is believed. The
+    // 82 bytes of a count of 0x52010000 frames would otherwise ask for billions of frame records.
+    std::string empty(82, '\0');
+    for (const int32_t frames : {1, 2, 0x52010000}) {
+        SCOPED_TRACE(frames);
+        std::memcpy(&empty[8], &frames, 4);
+        const std::string vao = dir + "/empty.vao";
+        ASSERT_TRUE(MireTest::WriteFileBytes(vao, empty));
+        BoxLog emptyBoxes;
+        VaoFileData emptyData;
+        EXPECT_EQ(Mire::ReadVertexAnimationFile(Wide(vao), emptyData), frames == 1);
+        EXPECT_EQ(emptyBoxes.Shown("Error", "Vertex animation " + vao +
+                                                " is damaged: the frame count has no bytes behind it"),
+                  frames == 1 ? 0 : 1);
+    }
 }
 
 TEST_F(VaoFiles, FileNotStartingWithTheVersionTextIsReadAsVersionOne) {

@@ -163,6 +163,26 @@ TEST_F(VaoObjects, MarkersShowAndHideAtTheirFramesBothWays) {
     EXPECT_EQ(marker->mX, 103.0f);
 }
 
+// Marker tracks keep the mesh's y, which points up: a marker above the origin stands above the object
+// on the screen, where y grows downwards.
+TEST_F(VaoObjects, AMarkerAboveTheOriginStandsAboveTheObject) {
+    VaoDesc two;
+    two.fps = 100;
+    two.markerZ = {std::vector<float>(10, -2000), std::vector<float>(10, -300)}; // the second at y 10
+    const std::string twoDir = MireTest::MakeTempDir("vaotwo");
+    MireTest::WriteVao(twoDir + "/TWO.vao", two);
+    manager.LoadGroup(L"TWO", std::wstring(twoDir.begin(), twoDir.end()) + L"/");
+    VertexAnimObj *obj = Add(new VertexAnimObj(&scene));
+    obj->SetPos(100, 200);
+    VertexAnimObj::Marker *marker = obj->AddMarker(-300);
+    scene.ProcessPendingLists();
+    obj->PlayAnimation(L"TWO", 0);
+    Step(3);
+    EXPECT_EQ(marker->mTrack, 1);
+    EXPECT_EQ(marker->mX, 103.0f);
+    EXPECT_EQ(marker->mY, 190.0f);
+}
+
 TEST_F(VaoObjects, MissingAnimationsAreReportedAndNeverAdvance) {
     VertexAnimObj *obj = Add(new VertexAnimObj(&scene));
     BoxLog boxes;

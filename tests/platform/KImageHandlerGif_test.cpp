@@ -23,12 +23,13 @@ std::vector<uint8_t> Indices(int w, int h, int colours, uint32_t seed) {
     return out;
 }
 
-// The canvas a decoder must give: background everywhere, the image's colours at its place.
+// The canvas a decoder must give: background everywhere, the image's colours at its place, clipped to
+// the canvas.
 Pixels Canvas(int cw, int ch, uint32_t background, int left, int top, int w, int h,
               const std::vector<uint8_t> &indices, const Pixels &table) {
     Pixels out(size_t(cw) * ch, background);
-    for (int y = 0; y < h; y++)
-        for (int x = 0; x < w; x++)
+    for (int y = 0; y < h && top + y < ch; y++)
+        for (int x = 0; x < w && left + x < cw; x++)
             out[size_t(top + y) * cw + left + x] = table[indices[size_t(y) * w + x]];
     return out;
 }
@@ -52,11 +53,22 @@ TEST(KImageHandlerGif, DecodesTablesPlacementInterlaceAndFirstFrame) {
          5,
          16,
          {.screenW = 40, .screenH = 30, .left = 10, .top = 20, .background = 3, .globalTable = global}},
-        {"image past the screen's edge",
+        {"image past the screen's edge, clipped to the screen",
          6,
          5,
          16,
          {.screenW = 8, .screenH = 4, .left = 5, .top = 2, .background = 7, .globalTable = global}},
+        {"interlaced image past the screen's edge",
+         6,
+         10,
+         16,
+         {.screenW = 8,
+          .screenH = 7,
+          .left = 5,
+          .top = 2,
+          .background = 7,
+          .globalTable = global,
+          .interlaced = true}},
         {"extensions ahead, a second frame after",
          8,
          8,
@@ -67,8 +79,8 @@ TEST(KImageHandlerGif, DecodesTablesPlacementInterlaceAndFirstFrame) {
         SCOPED_TRACE(c.name);
         const auto indices = Indices(c.w, c.h, c.colours, 7);
         const Pixels &table = c.options.localTable.empty() ? c.options.globalTable : c.options.localTable;
-        const int cw = std::max(c.options.screenW ? c.options.screenW : c.w, c.options.left + c.w);
-        const int ch = std::max(c.options.screenH ? c.options.screenH : c.h, c.options.top + c.h);
+        const int cw = c.options.screenW ? c.options.screenW : c.w;
+        const int ch = c.options.screenH ? c.options.screenH : c.h;
         // The background index is looked up after the local table has been read.
         Pixels merged = c.options.globalTable.empty() ? Pixels() : c.options.globalTable;
         if (merged.empty())
@@ -165,8 +177,6 @@ TEST(KImageHandlerGif, RefusesBadFiles) {
          }(),
          "GIF: file is too short"},
         {"canvas 65535 square", with(6, {0xFF, 0xFF, 0xFF, 0xFF}), "GIF: invalid picture size 65535x65535"},
-        {"image far right of the screen", with(descriptor + 1, {0xFF, 0xFF}),
-         "GIF: invalid picture size 65539x2"},
     };
     for (const auto &c : cases) {
         SCOPED_TRACE(c.name);
@@ -177,6 +187,16 @@ TEST(KImageHandlerGif, RefusesBadFiles) {
             EXPECT_TRUE(log.HasLine(c.line)) << log.Text();
         else
             EXPECT_TRUE(log.Messages().empty()) << log.Text();
+    }
+    // A frame placed far outside its screen, or larger than it, leaves the screen's canvas: the 4 x 2
+    // screen of background, whatever the frame's numbers say.
+    for (const Bytes &outside : {with(descriptor + 1, {0xFF, 0xFF}),
+                                 with(descriptor + 1, {0x60, 0xEA, 0x60, 0xEA, 0x80, 0x3E, 0x80, 0x3E})}) {
+        const Decoded clipped = Decode(K_IMAGE_GIF, outside);
+        ASSERT_TRUE(clipped.ok);
+        EXPECT_EQ(clipped.w, 4);
+        EXPECT_EQ(clipped.h, 2);
+        EXPECT_EQ(clipped.px, Pixels(8, table[0]));
     }
     // A screen of no size takes the image's size; with an empty image too there is no picture.
     Bytes none = with(6, {0, 0, 0, 0});
@@ -197,11 +217,10 @@ TEST(KImageHandlerGif, DISABLED_WriteCorpus) {
         {{"global", MakeGif(12, 7, Indices(12, 7, 16, 1), {.globalTable = global})},
          {"interlaced", MakeGif(6, 11, Indices(6, 11, 16, 2), {.globalTable = global, .interlaced = true})},
          {"local", MakeGif(5, 5, Indices(5, 5, 4, 3), {.localTable = local, .extensions = true})},
-         {"offset", MakeGif(4, 3, Indices(4, 3, 16, 4),
-                            {.screenW = 9,
-                             .screenH = 9,
-                             .left = 3,
-                             .top = 5,
-                             .globalTable = global,
-                             .secondFrame = true})}});
+         {"offset",
+          MakeGif(
+              4, 3, Indices(4, 3, 16, 4),
+              {.screenW = 9, .screenH = 9, .left = 3, .top = 5, .globalTable = global, .secondFrame = true})},
+         {"beyond", MakeGif(6, 5, Indices(6, 5, 16, 5),
+                            {.screenW = 4, .screenH = 3, .left = 2, .top = 1, .globalTable = global})}});
 }

@@ -98,6 +98,20 @@ Pixels Reference(const Bytes &file) {
     return px;
 }
 
+// An 8 x 8 picture whose frame header (after SOF0's marker, length and precision) claims another size.
+Bytes WithFrameSize(int w, int h) {
+    Bytes file = MakeJpeg(8, 8, 3, false);
+    for (size_t i = 0; i + 8 < file.size(); i++)
+        if (file[i] == 0xFF && file[i + 1] == 0xC0) {
+            file[i + 5] = uint8_t(h >> 8);
+            file[i + 6] = uint8_t(h);
+            file[i + 7] = uint8_t(w >> 8);
+            file[i + 8] = uint8_t(w);
+            break;
+        }
+    return file;
+}
+
 } // namespace
 
 TEST(KImageHandlerJpg, DecodesLikeTheLibrary) {
@@ -138,14 +152,12 @@ TEST(KImageHandlerJpg, PictureCutShortDecodesAsFarAsItGoes) {
 }
 
 TEST(KImageHandlerJpg, RefusesWithTheLibraryMessage) {
-    Bytes wide = MakeJpeg(8, 8, 3, false);
-    // The frame header's width (after SOF0's marker, length, precision and height) set to 20000.
-    for (size_t i = 0; i + 8 < wide.size(); i++)
-        if (wide[i] == 0xFF && wide[i + 1] == 0xC0) {
-            wide[i + 7] = 0x4E;
-            wide[i + 8] = 0x20;
-            break;
-        }
+    const Bytes wide = WithFrameSize(20000, 8);
+    // No Huffman-coded file of a few hundred bytes holds 16384 x 16384 pixels: decoding it "as far as it
+    // goes" would make up a gigabyte of picture.
+    const Bytes huge = WithFrameSize(16384, 16384);
+    const std::string hugeLine =
+        "Jpeg: 16384x16384 pixels can't come from " + std::to_string(huge.size()) + " bytes";
     const struct {
         const char *name;
         Bytes file;
@@ -155,6 +167,7 @@ TEST(KImageHandlerJpg, RefusesWithTheLibraryMessage) {
         {"empty", Bytes(), "Jpeg: library error: Not a JPEG file: starts with 0xff 0xd9"},
         {"CMYK", MakeJpeg(8, 8, 4, false), "Jpeg: unsupported number of color components (4)"},
         {"wider than 16384", wide, "Jpeg: invalid picture size 20000x8"},
+        {"16384 square in a few hundred bytes", huge, hugeLine.c_str()},
     };
     for (const auto &c : cases) {
         SCOPED_TRACE(c.name);
@@ -218,5 +231,6 @@ TEST(KImageHandlerJpg, DISABLED_WriteCorpus) {
     WriteCorpus("image_jpeg", {{"grey", MakeJpeg(16, 9, 1, false)},
                                {"colour", MakeJpeg(17, 9, 3, false)},
                                {"progressive", MakeJpeg(16, 16, 3, true)},
-                               {"cmyk", MakeJpeg(8, 8, 4, false)}});
+                               {"cmyk", MakeJpeg(8, 8, 4, false)},
+                               {"huge-header", WithFrameSize(16384, 16384)}});
 }

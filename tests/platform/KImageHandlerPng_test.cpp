@@ -6,7 +6,9 @@
 #include <png.h>
 #include <zlib.h>
 
+#include <algorithm>
 #include <cstring>
+#include <string>
 
 using namespace ImageTest;
 
@@ -182,6 +184,16 @@ Bytes MakeCgbi(int w, int h, bool alpha, const Bytes &samples, uint32_t markerLe
     return file;
 }
 
+// A header of 16384 x 16384 RGB pixels over four bytes of image data, as a plain or a CgBI file.
+Bytes HugeHeader(bool cgbi = false) {
+    Bytes huge = {137, 80, 78, 71, 13, 10, 26, 10};
+    if (cgbi) PutChunk(huge, "CgBI", {0x50, 0, 0x20, 2});
+    PutChunk(huge, "IHDR", {0, 0, 0x40, 0, 0, 0, 0x40, 0, 8, 2, 0, 0, 0});
+    PutChunk(huge, "IDAT", {0x78, 0x9C, 0x03, 0x00});
+    PutChunk(huge, "IEND", {});
+    return huge;
+}
+
 } // namespace
 
 TEST(KImageHandlerPng, DecodesEveryColourTypeDepthAndInterlacing) {
@@ -270,6 +282,31 @@ TEST(KImageHandlerPng, RefusesBadFilesWithTheLibraryMessage) {
     LogCapture log;
     EXPECT_FALSE(Decode(K_IMAGE_PNG, wide).ok);
     EXPECT_TRUE(log.HasLine("PNG: library error: Invalid IHDR data")) << log.Text();
+
+    // A header claiming 16384 x 16384 pixels in a file of a few dozen bytes: deflate can't hold 768
+    // megabytes of rows in it, so no buffer is made for them.
+    const Bytes huge = HugeHeader();
+    LogCapture hugeLog;
+    EXPECT_FALSE(Decode(K_IMAGE_PNG, huge).ok);
+    EXPECT_TRUE(
+        hugeLog.HasLine("PNG: 16384x16384 pixels can't come from " + std::to_string(huge.size()) + " bytes"))
+        << hugeLog.Text();
+    // The CgBI form is refused the same way: its image data, brought back to the standard form, is
+    // smaller still.
+    LogCapture cgbiLog;
+    EXPECT_FALSE(Decode(K_IMAGE_PNG, HugeHeader(true)).ok);
+    EXPECT_NE(cgbiLog.Text().find("PNG: 16384x16384 pixels can't come from"), std::string::npos);
+    // A picture of one colour is as small as deflate makes anything, and still decodes.
+    KImage solid;
+    solid.adopt(1024, 1024, false, KImage::allocPixels(1024, 1024));
+    std::fill(solid.pixels, solid.pixels + 1024 * 1024, Rgba(30, 60, 90));
+    unsigned char *file = nullptr;
+    size_t fileSize = 0;
+    ASSERT_TRUE(KImage::encodeToMemory(K_IMAGE_PNG, &file, &fileSize, &solid));
+    const Decoded decoded = Decode(K_IMAGE_PNG, Bytes(file, file + fileSize));
+    delete[] file;
+    EXPECT_TRUE(decoded.ok);
+    EXPECT_EQ(decoded.px, Pixels(1024 * 1024, Rgba(30, 60, 90)));
 }
 
 TEST(KImageHandlerPng, EncodesRgbOrRgbaAndGrowsItsBuffer) {
@@ -304,5 +341,7 @@ TEST(KImageHandlerPng, DISABLED_WriteCorpus) {
                  {"greyalpha16", MakePng(9, 5, {"", PNG_COLOR_TYPE_GRAY_ALPHA, 16, true}).file},
                  {"rgb8trns", MakePng(9, 5, {"", PNG_COLOR_TYPE_RGB, 8, false, true}).file},
                  {"rgba8interlaced", MakePng(9, 5, {"", PNG_COLOR_TYPE_RGB_ALPHA, 8, true}).file},
-                 {"cgbi", MakeCgbi(2, 1, true, {64, 32, 16, 128, 5, 6, 7, 0}, 4)}});
+                 {"cgbi", MakeCgbi(2, 1, true, {64, 32, 16, 128, 5, 6, 7, 0}, 4)},
+                 {"huge-header", HugeHeader()},
+                 {"cgbi-huge-header", HugeHeader(true)}});
 }

@@ -1,5 +1,6 @@
 // The mini-games' shared helpers: name digits, distance and the polygon test on their own; the light map
-// from a record and the click controls in a small mini-game played through the window's events.
+// from a record, the click controls and a waiting vertex animation in a small mini-game played through
+// the window's events.
 #include "content/MiniGameHelpers.h"
 
 #include "framework/MireProfile.h"
@@ -10,6 +11,8 @@
 #include "objects/Text.h"
 #include "scenes/MiniGameSceneBase.h"
 #include "scenes/SceneRegistry.h"
+#include "objects/VertexAnimObj.h"
+#include "tests/content/ContentKit.h"
 #include "tests/kit/SceneKit.h"
 #include "tests/support/TestSupport.h"
 
@@ -40,6 +43,27 @@ TEST(MiniGameHelpers, DigitsReadFromTheNameEnd) {
     EXPECT_EQ(Mire::GetIndexFromNameEnd("Obj_3_a", 3), 2);
     EXPECT_EQ(Mire::GetIndexFromNameEnd("Obj_0_a", 3), -1);
     EXPECT_EQ(Mire::GetIndexFromNameEnd("Obj_x_a", 3), -1);
+}
+
+// A number of several characters near the end of a name, read as a zero-based index.
+TEST(MiniGameHelpers, NumbersReadFromTheNameEnd) {
+    struct Case {
+        const char *name;
+        int index;
+    };
+    const Case twoDigits[] = {
+        {"photo-07_a", 6},  {"album_10_f", 9}, {"album_00_f", -1}, {"photo-xy_a", -1},
+        {"photo-4x_a", -1}, {"7_a", -1},       {"", -1},           {"44_a", 43},
+    };
+    for (const Case &c : twoDigits)
+        EXPECT_EQ(Mire::GetTwoDigitIndexFromName(c.name), c.index) << c.name;
+    EXPECT_EQ(Mire::GetIndexFromNameEndN("MovingPos_13", 2, 2), 12);
+    EXPECT_EQ(Mire::GetIndexFromNameEndN("key-123_o", 5, 3), 122);
+    EXPECT_EQ(Mire::GetIndexFromNameEndN("key-123_o", 4, 1), 1);
+    // Fewer characters left than asked for, or none asked for.
+    EXPECT_EQ(Mire::GetIndexFromNameEndN("key-123_o", 2, 3), -1);
+    EXPECT_EQ(Mire::GetIndexFromNameEndN("12", 3, 2), -1);
+    EXPECT_EQ(Mire::GetIndexFromNameEndN("12", 2, 0), -1);
 }
 
 TEST(MiniGameHelpers, DistanceIsEuclidean) {
@@ -107,6 +131,12 @@ public:
             button->SetName(id);
             return button;
         }
+        if (id == "Kit_blink_f") {
+            blink = new Mire::MiniGameBlinkButton(this, [this](Mire::MiniGameActionObj *) { ++blinkPresses; });
+            blink->ApplyRecord(record);
+            blink->Activate();
+            return blink;
+        }
         if (id == "Kit_lamp_lm") {
             lamp = Mire::CreateLightMapFromDesc(this, record);
             lampRecord = record;
@@ -120,7 +150,11 @@ public:
         button->SetPressedPicture(FindObject("Kit_button_pressed"));
     }
 
+    void OnVertexAnimEnd(Mire::VertexAnimObj *) override { ++animationEnds; }
+
     Mire::MiniGameActionObj *action = nullptr, *take = nullptr;
+    Mire::MiniGameBlinkButton *blink = nullptr;
+    int blinkPresses = 0, animationEnds = 0;
     Mire::MiniGamePushButton *button = nullptr;
     Mire::SceneLightMap *lamp = nullptr;
     Mire::SceneObjectRecord lampRecord;
@@ -170,11 +204,12 @@ protected:
             Sprite("Kit_button", "KIT_PIECE", 600, 300, 100, 100, 5) +
             Sprite("Kit_button_pressed", "KIT_PIECE", 600, 300, 100, 100, 6) +
             Sprite("Kit_lamp_lm", "KIT_LAMP", 800, 200, 200, 120, 4,
-                   "  baseAlpha 200\n  flickedAlpha 40\n  time 0.5\n  tickTime 0\n");
+                   "  baseAlpha 200\n  flickedAlpha 40\n  time 0.5\n  tickTime 0\n") +
+            Sprite("Kit_blink_f", "KIT_PIECE", 150, 500, 100, 100, 5) + "vao Kit_turn 6 10 800 500 120 80\n";
         ASSERT_TRUE(MireTest::WriteFileBytes(dir + "/world.txt", text));
         std::string error;
         ASSERT_TRUE(SceneKit::Kit::MakeTree(dir + "/world.txt", dir, error)) << error;
-        kit = std::make_unique<SceneKit::Kit>(dir);
+        kit = std::make_unique<ContentKit::Kit>(dir);
         ASSERT_TRUE(kit->Start());
         Mire::Profile::GetInstance()->Clear();
         ASSERT_TRUE(kit->EnterScene(kGame));
@@ -188,7 +223,7 @@ protected:
     }
 
     std::string dir;
-    std::unique_ptr<SceneKit::Kit> kit;
+    std::unique_ptr<ContentKit::Kit> kit;
     ControlsGame *game = nullptr;
 };
 
@@ -305,6 +340,43 @@ TEST_F(MiniGameControls, ItemHotSpotTakesTheClicksOfThePiecesBehindIt) {
     kit->Step();
     ASSERT_TRUE(kit->Click("Kit_action_f"));
     EXPECT_EQ(game->actions, 1);
+}
+
+// A press of the blinking button shuts the scene's input (the game gives it back when its work is done)
+// and blinks the button out and in once, 0.5 s each way.
+TEST_F(MiniGameControls, BlinkButtonShutsTheSceneAndBlinksOnce) {
+    ASSERT_TRUE(kit->Click("Kit_blink_f"));
+    EXPECT_EQ(game->blinkPresses, 1);
+    EXPECT_EQ(game->GetInputLayer(), 1);
+    kit->Step(48);
+    EXPECT_LT(game->blink->mAlpha, 20);
+    kit->Step(50);
+    EXPECT_EQ(game->blink->mAlpha, 255);
+    game->SetInputLayer(0);
+    game->blink->SetActive(false);
+    MoveAway(*kit);
+    kit->Step(40);
+    kit->Click("Kit_blink_f");
+    EXPECT_EQ(game->blinkPresses, 1);
+    EXPECT_EQ(game->GetInputLayer(), 0);
+}
+
+// A vertex animation made to wait: on its first frame, stopped, placed and sized as the animation is, in
+// the scene's objects; played, it tells the scene its end.
+TEST_F(MiniGameControls, StoppedVertexAnimWaitsOnItsFirstFrame) {
+    Mire::VertexAnimObj *turn = Mire::CreateStoppedVertexAnim(game, L"Kit_turn");
+    kit->Step(60);
+    EXPECT_EQ(turn->GetAnimationName(), L"Kit_turn");
+    EXPECT_FALSE(turn->IsPlaying());
+    EXPECT_FLOAT_EQ(turn->mFrame, 0);
+    EXPECT_EQ(turn->mGuiLayer, 0);
+    EXPECT_FLOAT_EQ(turn->mX, 800);
+    EXPECT_FLOAT_EQ(turn->mY, 500);
+    EXPECT_FLOAT_EQ(turn->mWidth, 120);
+    EXPECT_FLOAT_EQ(turn->mHeight, 80);
+    EXPECT_EQ(game->animationEnds, 0);
+    turn->Play(0);
+    ASSERT_TRUE(kit->StepUntil([&] { return game->animationEnds == 1; }, 200));
 }
 
 TEST_F(MiniGameControls, HintTaskDoneAndLeftAsThroughTheBackCatcher) {

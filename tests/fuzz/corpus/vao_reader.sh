@@ -44,3 +44,5 @@ head -c 150 "$out/mesh_v10.vao" > "$out/cut.vao"
 { head -c 93 "$out/no_markers_v11.vao"; printf '\x63\0\0\0'; tail -c +98 "$out/no_markers_v11.vao"; } > "$out/bad_index.vao"
 { head -c 8 "$out/mesh_v10.vao"; printf '\xff\xff\xff\x7f'; tail -c +13 "$out/mesh_v10.vao"; } > "$out/huge_frames.vao"
 printf 'VERSION:1.1' > "$out/tag_only.vao"
+# A version 1.0 header of no faces with 0x52010000 frames: 82 bytes that back no frame at all.
+{ head -c 8 /dev/zero; printf '\0\0\x01\x52'; head -c 70 /dev/zero; } > "$out/unbacked_frames_v10.vao"

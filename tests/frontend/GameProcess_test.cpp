@@ -1,0 +1,87 @@
+// The game's executable as a person starts it: with no display it says so on stderr and ends at once
+// with a failure; with no sound device it says once that it plays silently, runs, and a SIGTERM ends it
+// with success (also under the sanitizers, whose leak check runs at the exit).
+#include "tests/support/TestSupport.h"
+
+#include <gtest/gtest.h>
+
+#include <csignal>
+#include <cstdlib>
+#include <filesystem>
+#include <string>
+#include <sys/wait.h>
+#include <unistd.h>
+#include <vector>
+
+namespace {
+
+struct GameRun {
+    int status = -1; // the exit status, or 128 + the signal that ended it
+    std::string err;
+};
+
+// Starts the game with the environment changed as given ("NAME=value" sets, "NAME" removes) and its
+// own home. When readyLine is given, waits (at most a minute) until the log holds it, then sends
+// SIGTERM; otherwise the game must end by itself within ten seconds, or it is killed.
+GameRun RunGame(const std::vector<std::string> &environment, const std::string &readyLine = "") {
+    const std::string home = MireTest::MakeTempDir("gamehome");
+    const std::string errPath = home + "/stderr.txt";
+    const std::string log = home + "/data/Quibworks/VeilOfQuorn_Mirethorne_ce/1.0/log.txt";
+    const pid_t child = fork();
+    if (child == 0) {
+        setenv("HOME", home.c_str(), 1);
+        setenv("XDG_DATA_HOME", (home + "/data").c_str(), 1);
+        setenv("XDG_CONFIG_HOME", (home + "/config").c_str(), 1);
+        for (const std::string &entry : environment) {
+            const size_t equals = entry.find('=');
+            if (equals == std::string::npos)
+                unsetenv(entry.c_str());
+            else
+                setenv(entry.substr(0, equals).c_str(), entry.substr(equals + 1).c_str(), 1);
+        }
+        if (!freopen(errPath.c_str(), "w", stderr) || !freopen("/dev/null", "w", stdout)) _exit(126);
+        const std::string game = MireTest::BinaryDir() + "/mirethorne";
+        execl(game.c_str(), game.c_str(), static_cast<char *>(nullptr));
+        _exit(127);
+    }
+    GameRun run;
+    if (child < 0) return run;
+    int status = 0;
+    const int waitSteps = readyLine.empty() ? 100 : 600; // tenths of a second
+    bool ended = false, signalled = false;
+    for (int step = 0; step < waitSteps && !ended; ++step) {
+        ended = waitpid(child, &status, WNOHANG) == child;
+        if (ended) break;
+        if (!readyLine.empty() && MireTest::ReadFileBytes(log).find(readyLine) != std::string::npos) {
+            kill(child, SIGTERM);
+            signalled = true;
+            break;
+        }
+        usleep(100000);
+    }
+    if (!ended && !signalled) kill(child, SIGKILL);
+    if (!ended) waitpid(child, &status, 0);
+    run.status = WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
+    run.err = MireTest::ReadFileBytes(errPath);
+    return run;
+}
+
+TEST(GameProcess, WithoutADisplayItSaysSoAndFails) {
+    const GameRun run = RunGame({"DISPLAY", "WAYLAND_DISPLAY", "SDL_VIDEODRIVER", "MIRE_HEADLESS"});
+    EXPECT_EQ(run.status, 1);
+    EXPECT_EQ(run.err, "Mirethorne: no display: neither DISPLAY nor WAYLAND_DISPLAY is set (MIRE_HEADLESS=1 "
+                       "runs without a window)\n");
+}
+
+TEST(GameProcess, WithoutASoundDeviceItSaysSoOnceAndATermEndsItWell) {
+    const GameRun run = RunGame({"SDL_VIDEODRIVER=offscreen", "MIRE_HEADLESS=1", "SDL_AUDIODRIVER=nosuchdevice"},
+                            "MirethorneApp::Init: particle batch");
+    EXPECT_EQ(run.status, 0) << run.err;
+    const std::string said = "Mirethorne: no sound device (";
+    const size_t at = run.err.find(said);
+    ASSERT_NE(at, std::string::npos) << run.err;
+    EXPECT_EQ(run.err.find(said, at + 1), std::string::npos) << run.err;
+    EXPECT_NE(run.err.find("); the game plays silently\n", at), std::string::npos) << run.err;
+}
+
+} // namespace
