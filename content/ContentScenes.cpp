@@ -42,6 +42,7 @@
 #include "scenes/SceneRegistry.h"
 // The station hall, the square and the web street.
 #include "content/chapter1/Chapter1_InsideTrainStation.h"
+#include "content/chapter1/Chapter1_Square.h"
 
 namespace Mire {
 
@@ -94,6 +95,7 @@ void RegisterContentScenes() {
     RegisterSceneClass("CH3-UndergroudLake-MG", Make<Chapter3_UndergroudLake_MiniGame>);
     // The station hall, the square and the web street.
     RegisterSceneClass("CH1-InsideTrainStation", Make<Chapter1_InsideTrainStation>);
+    RegisterSceneClass("Ch1-square", Make<Chapter1_Square>);
 }
 
 } // namespace Mire

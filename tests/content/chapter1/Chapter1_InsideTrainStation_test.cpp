@@ -14,9 +14,7 @@
 #include "platform/MireString.h"
 #include "scenes/CloseUpLoaderBase.h"
 #include "scenes/SceneManager.h"
-#include "tests/content/ContentKit.h"
-#include "tests/content/LocationKit.h"
-#include "tests/content/MiniGameTestKit.h"
+#include "tests/content/chapter1/PlaceFixture.h"
 
 #include <gtest/gtest.h>
 
@@ -90,29 +88,11 @@ const std::map<std::string, std::vector<std::string>> kCloseUpIds = {
     {kLetter, {"CH1-InsideTrainStation-CUshelfPaper_paper1_f", "CATCHER_CLICK_AT_PAPER"}},
 };
 
-class Chapter1_InsideTrainStation : public ContentKit::SceneFixture<Station> {
+class Chapter1_InsideTrainStation : public PlaceFixture<Station> {
 protected:
-    Chapter1_InsideTrainStation() : SceneFixture(kScene) {}
+    Chapter1_InsideTrainStation() : PlaceFixture(kScene) {}
 
-    bool Flag(const std::string &name) const { return ContentKit::SceneFlag(kScene, name); }
-    void SetFlag(const std::string &name) { Mire::SetGameVarBool(Mire::WidenString(std::string(kScene) + "_" + name), true); }
-    int Alpha(const std::string &id) const { return ContentKit::Alpha(kit, id); }
-    // A catcher of the open close-ups or the scene is in play.
-    bool InPlay(const std::string &id) const {
-        auto *catcher = dynamic_cast<Mire::MotionCatcher *>(kit.Object(id));
-        return catcher && !catcher->IsDisabled();
-    }
     bool Active(const std::string &id) const { return LocationKit::TakesMouse(kit, id); }
-    std::string LastRemark() const { return LocationKit::LastRemark(kit); }
-    std::string OpenCloseUpId() const { return LocationKit::OpenCloseUpId(kit); }
-    int Input() const { return LocationKit::InputLayer(kit); }
-    void Give(const char *item) { MiniGameTestKit::GiveItem(kit, item); }
-    bool Open(const char *catcher, const char *closeUp) { return LocationKit::OpenCloseUp(kit, catcher, closeUp); }
-    // The interface's own vertex animations are not loaded by this kit: their boxes are none of the hall's.
-    void ExpectNoBox() const {
-        for (const std::string &box : kit.errorBoxes)
-            if (box.find("Inventory_Gears") == std::string::npos) ADD_FAILURE() << box;
-    }
     bool WaitForCloseUp(const std::string &id) {
         return kit.StepUntil([&] { return OpenCloseUpId() == id; }, 200) && (kit.Step(30), true);
     }
