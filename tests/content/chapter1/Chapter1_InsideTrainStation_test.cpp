@@ -153,13 +153,12 @@ protected:
         }
         return best;
     }
-    // In the clocks' scene: the gear and the hand put in, then the four pairs of the new game's scramble
+    // In the clocks' scene (the gear in already): the hand put in, then the four pairs of the new game's scramble
     // (left slot a holds the right piece of slot b, right slot b the left piece a) turned to where the
     // wheels meet and swapped back, and the wheels turned home.
     void PlayTheClocks() {
         auto *game = dynamic_cast<Mire::ClocksMiniGame *>(kit.Scene());
         ASSERT_NE(game, nullptr);
-        MiniGameTestKit::ClickWithItem(kit, "PLATFORMGEAR", game->GetApplyObj());
         MiniGameTestKit::ClickWithItem(kit, "ARROW", game->GetApplyObj());
         ASSERT_EQ(game->GetGameState(), 0);
         kit.Step(40);
@@ -559,7 +558,8 @@ TEST_F(Chapter1_InsideTrainStation, ThePlatesPlayedThenTheShelf) {
 // door swings open by itself after 0.5 s, once, and leads on to the square.
 TEST_F(Chapter1_InsideTrainStation, TheClocksPlayedThenTheDoor) {
     RaiseTheLift();
-    Give("PLATFORMGEAR");
+    // The gear came from the platform and went in on an earlier visit (its picture belongs to the platform).
+    kit.SetGameVarInt("IS_COGWHEEL_IN_CLOCKS_MINI_GAME_PLACED", 1);
     Give("ARROW");
     EXPECT_TRUE(LocationKit::HintPointsElsewhere(kit));
     ASSERT_TRUE(LocationKit::EnterThrough(kit, "CATCHER_CLOCK_MINIGAME", kClocks));
@@ -586,9 +586,9 @@ TEST_F(Chapter1_InsideTrainStation, TheClocksPlayedThenTheDoor) {
     ASSERT_TRUE(kit.Hover("CATCHER_NEXT_LOCATION"));
     kit.Step(30);
     EXPECT_TRUE(DoorOpening());
-    ASSERT_TRUE(kit.Click("CATCHER_NEXT_LOCATION"));
-    kit.Step(5);
-    EXPECT_EQ(kit.Manager()->GetRequestedId(), "Ch1-square");
+    ASSERT_TRUE(LocationKit::EnterThrough(kit, "CATCHER_NEXT_LOCATION", "Ch1-square"));
+    // The square's way back leads here.
+    ASSERT_NE(kit.Scene()->GetBackCatcher(), nullptr);
     ExpectNoBox();
 }
 
@@ -610,12 +610,12 @@ TEST_F(Chapter1_InsideTrainStation, BothGamesSkipped) {
     EXPECT_TRUE(InPlay("CATCHER_SHELF_CU"));
 
     RaiseTheLift();
-    Give("PLATFORMGEAR");
+    // The gear came from the platform and went in on an earlier visit (its picture belongs to the platform).
+    kit.SetGameVarInt("IS_COGWHEEL_IN_CLOCKS_MINI_GAME_PLACED", 1);
     Give("ARROW");
     ASSERT_TRUE(LocationKit::EnterThrough(kit, "CATCHER_CLOCK_MINIGAME", kClocks));
     auto *clocks = dynamic_cast<Mire::ClocksMiniGame *>(kit.Scene());
     ASSERT_NE(clocks, nullptr);
-    MiniGameTestKit::ClickWithItem(kit, "PLATFORMGEAR", clocks->GetApplyObj());
     MiniGameTestKit::ClickWithItem(kit, "ARROW", clocks->GetApplyObj());
     kit.Step(40);
     MiniGameTestKit::PressSkipButton(kit, clocks);
