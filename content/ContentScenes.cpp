@@ -8,7 +8,9 @@
 #include "content/hidden_object/CE_WatchmakerWorkshop_HO.h"
 #include "content/hidden_object/Chapter1_CompartmentHO.h"
 #include "content/chapter1/Chapter1_Compartment.h"
+#include "content/chapter1/Chapter1_InsideTrainStation.h"
 #include "content/chapter1/Chapter1_Platform.h"
+#include "content/chapter1/Chapter1_Square.h"
 #include "content/chapter1/Chapter1_StreetBeforeStation.h"
 #include "content/hidden_object/Chapter1_MuseumLaboratoryHO.h"
 #include "content/hidden_object/Chapter1_MuseumstoreroomHO.h"
@@ -100,6 +102,8 @@ void RegisterContentScenes() {
     RegisterSceneClass("CH3-UndergroudLake-MG", Make<Chapter3_UndergroudLake_MiniGame>);
     RegisterSceneClass("CH2-Morgana-room-mg-shkatulka", Make<Chapter2_Skatylka_MiniGame>);
     RegisterSceneClass("CH2-SantosHouse-MGMorgana-door", Make<Chapter2_SantosHouseMorganaDoor_MiniGame>);
+    RegisterSceneClass("CH1-InsideTrainStation", Make<Chapter1_InsideTrainStation>);
+    RegisterSceneClass("Ch1-square", Make<Chapter1_Square>);
 }
 
 } // namespace Mire

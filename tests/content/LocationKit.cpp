@@ -144,9 +144,10 @@ bool EnterThrough(SceneKit::Kit &kit, const std::string &catcherId, const std::s
 bool LeaveThroughBack(SceneKit::Kit &kit, const std::string &sceneId) {
     Mire::HoGameScene *scene = kit.Scene();
     Mire::BaseGameObj *back = scene ? scene->GetBackCatcher() : nullptr;
-    int x = 0, y = 0;
-    if (!back || !kit.PointOfObject(back, x, y)) return false;
-    kit.ClickAt(x, y);
+    if (!back) return false;
+    // Just inside its upper edge: a mini-game's item spot covers the rest of its way back.
+    const Mire::Vec2 at = scene->ViewToScreen(back->mX, back->mY - back->mHalfHeight + 8, back->mGuiLayer != 0);
+    kit.ClickAt(int(at.x + 0.5f), int(at.y + 0.5f));
     if (!kit.StepUntil([&] { return kit.SceneId() == sceneId; }, 500)) return false;
     kit.Step(50);
     return true;
