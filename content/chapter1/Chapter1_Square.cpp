@@ -56,9 +56,14 @@ InventoryPanel *PanelOf(KeySceneBase *scene) {
     return dynamic_cast<InventoryPanel *>(scene->GetInventoryPanel());
 }
 
+// The image player of ant 1..6 in the state named by kind ("IDLE", "GO").
+std::string AntPlayerId(int ant, const char *kind) {
+    return "ANIM_ANT_" + std::to_string(ant) + "_" + kind;
+}
+
 void AntPlayers(HoGameScene *scene, const char *kind, bool show) {
     for (int i = 1; i <= 6; ++i) {
-        const std::string id = "ANIM_ANT_" + std::to_string(i) + "_" + kind;
+        const std::string id = AntPlayerId(i, kind);
         if (show)
             ShowStepObject(scene, id, 0);
         else
@@ -311,16 +316,17 @@ void Chapter1_Square::OnCloseUpCatcherClick(const std::string &name, bool) {
         PlaySfx("Chapter1_Square/ant_sugar");
         AntPlayers(this, "IDLE", false);
         for (int i = 2; i <= 6; ++i)
-            if (ImagePlayer *ant = dynamic_cast<ImagePlayer *>(FindQuietly(this, "ANIM_ANT_" + std::to_string(i) + "_GO"))) {
+            if (ImagePlayer *ant = dynamic_cast<ImagePlayer *>(FindQuietly(this, AntPlayerId(i, "GO")))) {
                 ant->Play(0);
                 ant->FadeTo(255, 0, 0);
             }
         // The first ant's walk holds the input; the antacid fades in while they walk.
-        plays.PlayImagePlayer("ANIM_ANT_1_GO", 0, [this] { AntsArrived(); });
+        const std::string firstAnt = AntPlayerId(1, "GO");
+        plays.PlayImagePlayer(firstAnt, 0, [this] { AntsArrived(); });
         float walk = 0;
-        if (auto *first = dynamic_cast<ImagePlayer *>(FindQuietly(this, "ANIM_ANT_1_GO"))) walk = first->GetDuration();
+        if (auto *first = dynamic_cast<ImagePlayer *>(FindQuietly(this, firstAnt))) walk = first->GetDuration();
         SetFlag(L"IS_SUGAR_POISONED");
-        if (plays.IsWaitingFor("ANIM_ANT_1_GO")) RefreshAnts(walk, false);
+        if (plays.IsWaitingFor(firstAnt)) RefreshAnts(walk, false);
     } else if (name == "CATCHER_ISOLENTUSE") {
         if (held != L"ISOLENTA") return AnswerUnusedItem(this, L"BB_C1_SQUARE_WIRECLO_CLICK");
         if (panel) panel->RemoveHeldItem();
