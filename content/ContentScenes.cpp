@@ -1,22 +1,21 @@
 // One line per coded scene class, sorted by scene id.
 #include "content/ContentScenes.h"
 
-#include "content/minigames_ch1_ch2/BoxesMiniGame.h"
 #include "content/hidden_object/CE_InsideCaveHO.h"
 #include "content/hidden_object/CE_MorganaRoomHO.h"
 #include "content/hidden_object/CE_PharmacyHO.h"
 #include "content/hidden_object/CE_ToyStoreHO.h"
 #include "content/hidden_object/CE_WatchmakerWorkshop_HO.h"
 #include "content/hidden_object/Chapter1_CompartmentHO.h"
+#include "content/chapter1/Chapter1_Compartment.h"
+#include "content/chapter1/Chapter1_InsideTrainStation.h"
+#include "content/chapter1/Chapter1_Platform.h"
+#include "content/chapter1/Chapter1_Square.h"
+#include "content/chapter1/Chapter1_StreetBeforeStation.h"
 #include "content/hidden_object/Chapter1_MuseumLaboratoryHO.h"
 #include "content/hidden_object/Chapter1_MuseumstoreroomHO.h"
-#include "content/minigames_ch1_ch2/Chapter1_RoadforkSantosHouse_MiniGame.h"
-#include "content/minigames_ch1_ch2/Chapter1_Roadfork_MiniGame.h"
 #include "content/hidden_object/Chapter1_StreetBeforeStationHO.h"
-#include "content/minigames_ch1_ch2/Chapter1_Sudoku_MiniGame.h"
-#include "content/minigames_ch1_ch2/Chapter2_Editorial_MiniGame.h"
 #include "content/hidden_object/Chapter2_FerryInsideHO.h"
-#include "content/minigames_ch1_ch2/Chapter2_Ferry_MiniGame.h"
 #include "content/hidden_object/Chapter2_PharmacyHO.h"
 #include "content/hidden_object/Chapter2_PharmacySecondFloorLockerHO.h"
 #include "content/hidden_object/Chapter2_PharmacySecondFlorHO.h"
@@ -26,19 +25,27 @@
 #include "content/hidden_object/Chapter3_Garage_CarHO.h"
 #include "content/hidden_object/Chapter3_PierHO.h"
 #include "content/hidden_object/Chapter3_RadiostationHO.h"
+#include "content/minigames_ch1_ch2/BoxesMiniGame.h"
+#include "content/minigames_ch1_ch2/Chapter1_RoadforkSantosHouse_MiniGame.h"
+#include "content/minigames_ch1_ch2/Chapter1_Roadfork_MiniGame.h"
+#include "content/minigames_ch1_ch2/Chapter1_Sudoku_MiniGame.h"
+#include "content/minigames_ch1_ch2/Chapter2_Editorial_MiniGame.h"
+#include "content/minigames_ch1_ch2/Chapter2_Ferry_MiniGame.h"
+#include "content/minigames_ch1_ch2/Chapter2_SantosHouseMorganaDoor_MiniGame.h"
+#include "content/minigames_ch1_ch2/Chapter2_Skatylka_MiniGame.h"
 #include "content/minigames_ch1_ch2/ClocksMiniGame.h"
 #include "content/minigames_ch1_ch2/MuseumMiniGame.h"
 #include "content/minigames_ch1_ch2/SapperMiniGame.h"
-#include "content/placeholder/PlaceholderHall.h"
+#include "content/minigames_ch3_bonus/CE_Chemestry_MG.h"
+#include "content/minigames_ch3_bonus/CE_PharmacyPotion_MiniGame.h"
 #include "content/minigames_ch3_bonus/Chapter3_AdultSecret_MiniGame.h"
 #include "content/minigames_ch3_bonus/Chapter3_Album_MiniGame.h"
+#include "content/minigames_ch3_bonus/Chapter3_MorganaDevice_MiniGame.h"
 #include "content/minigames_ch3_bonus/Chapter3_ParentsHouse_Key_MiniGame.h"
 #include "content/minigames_ch3_bonus/Chapter3_Radiostation_MorseCode_MiniGame.h"
 #include "content/minigames_ch3_bonus/Chapter3_Seafront_Butterflies_MiniGame.h"
-#include "content/minigames_ch3_bonus/CE_Chemestry_MG.h"
-#include "content/minigames_ch3_bonus/CE_PharmacyPotion_MiniGame.h"
-#include "content/minigames_ch3_bonus/Chapter3_MorganaDevice_MiniGame.h"
 #include "content/minigames_ch3_bonus/Chapter3_UndergroudLake_MiniGame.h"
+#include "content/placeholder/PlaceholderHall.h"
 #include "scenes/SceneRegistry.h"
 
 namespace Mire {
@@ -57,15 +64,18 @@ void RegisterContentScenes() {
     RegisterSceneClass("CE-Pharmacy-HO", Make<CE_PharmacyHO>);
     RegisterSceneClass("CE-ToyStore-HO", Make<CE_ToyStoreHO>);
     RegisterSceneClass("CE-WatchmakerWorkshop-HO", Make<CE_WatchmakerWorkshop_HO>);
+    RegisterSceneClass("CH1-Compartment", Make<Chapter1_Compartment>);
     RegisterSceneClass("CH1-Compartment-ho", Make<Chapter1_CompartmentHO>);
     RegisterSceneClass("CH1-InsideTrainStation-MG-clok", Make<ClocksMiniGame>);
     RegisterSceneClass("CH1-InsideTrainStation-Minigame-boxes", Make<BoxesMiniGame>);
     RegisterSceneClass("CH1-Museum-Laboratory-HO", Make<Chapter1_MuseumLaboratoryHO>);
     RegisterSceneClass("CH1-Museum-minigame-myzei", Make<MuseumMiniGame>);
     RegisterSceneClass("CH1-Museumstoreroom-ho", Make<Chapter1_MuseumstoreroomHO>);
+    RegisterSceneClass("CH1-Platform", Make<Chapter1_Platform>);
     RegisterSceneClass("CH1-Roadfork-MG-drugstore", Make<Chapter1_Roadfork_MiniGame>);
     RegisterSceneClass("CH1-Roadfork-MG-house-Santosa", Make<Chapter1_RoadforkSantosHouse_MiniGame>);
     RegisterSceneClass("CH1-Square-MG-sydoky", Make<Chapter1_Sudoku_MiniGame>);
+    RegisterSceneClass("CH1-StreetBeforeStation", Make<Chapter1_StreetBeforeStation>);
     RegisterSceneClass("CH1-StreetBeforeStation-HO", Make<Chapter1_StreetBeforeStationHO>);
     RegisterSceneClass("CH1-sguare-Minigame-kassa", Make<SapperMiniGame>);
     RegisterSceneClass("CH2-Editorial-Office-Minigame-typography", Make<Chapter2_Editorial_MiniGame>);
@@ -90,6 +100,10 @@ void RegisterContentScenes() {
     RegisterSceneClass("CE-Pharmacy-PotionMG", Make<CE_PharmacyPotion_MiniGame>);
     RegisterSceneClass("CH3-MorganaDevice-MG", Make<Chapter3_MorganaDevice_MiniGame>);
     RegisterSceneClass("CH3-UndergroudLake-MG", Make<Chapter3_UndergroudLake_MiniGame>);
+    RegisterSceneClass("CH2-Morgana-room-mg-shkatulka", Make<Chapter2_Skatylka_MiniGame>);
+    RegisterSceneClass("CH2-SantosHouse-MGMorgana-door", Make<Chapter2_SantosHouseMorganaDoor_MiniGame>);
+    RegisterSceneClass("CH1-InsideTrainStation", Make<Chapter1_InsideTrainStation>);
+    RegisterSceneClass("Ch1-square", Make<Chapter1_Square>);
 }
 
 } // namespace Mire

@@ -66,6 +66,17 @@ SceneLightMap *CreateLightMapFromDesc(QuibScene *scene, const SceneObjectRecord 
     return light;
 }
 
+void HideCover(BaseGameObj *cover) {
+    if (cover) cover->FadeTo(0, 0, kEaseLinear);
+}
+
+AnimSprite *AddCoverObjectFromDesc(AnimSprite *cover, const SceneObjectRecord &record) {
+    if (!cover) return nullptr;
+    AddObjectFromDesc(cover, record);
+    HideCover(cover);
+    return cover;
+}
+
 void CompleteHintTask(QuibScene *scene, int number) {
     if (HintSystem *hints = HintsOf(scene)) hints->CompleteTask(number);
 }
@@ -101,6 +112,19 @@ MiniGamePiece::MiniGamePiece(QuibScene *scene) : Sprite(scene) {
     SetMouseBlocking(true);
 }
 
+void MiniGameCursorPiece::OnMouseEnter(BaseGameObj *) {
+    ShowWorkCursor(mScene);
+}
+
+void MiniGameCursorPiece::OnMouseLeave(BaseGameObj *) {
+    ShowArrowCursor(mScene);
+}
+
+void PlaceSpriteFromRecord(Sprite *sprite, const SceneObjectRecord &record) {
+    sprite->Setup(record.layer, record.pos.x, record.pos.y, record.size.x, record.size.y);
+    sprite->SetImageNarrow(record.image);
+}
+
 void MiniGameGlowPiece::OnMouseEnter(BaseGameObj *) {
     ShowWorkCursor(mScene);
     SetAdditive(true);
@@ -113,7 +137,7 @@ void MiniGameGlowPiece::OnMouseLeave(BaseGameObj *) {
 
 void MiniGamePushButton::SetPressedPicture(BaseGameObj *picture) {
     mPressedPicture = picture;
-    if (picture) picture->FadeTo(0, 0, kEaseLinear);
+    HideCover(picture);
 }
 
 MiniGameResetButton::MiniGameResetButton(QuibScene *scene, const SceneObjectRecord &record,

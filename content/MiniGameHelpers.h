@@ -29,8 +29,11 @@ int GetIndexFromNameEnd(const std::string &name, int fromEnd);
 // The `count` characters that start `fromEnd` characters before the end of the name, read as a number,
 // minus 1; -1 when they are no number or the name is too short for them.
 int GetIndexFromNameEndN(const std::string &name, int fromEnd, int count);
-// The two characters before the last two, read as a number, minus 1 ("…07_a" gives 6).
+// The two characters before the last two, read as a number, minus 1 ("…07_a" gives 6); -1 when they are
+// no number or the name is shorter than four.
 int GetTwoDigitIndexFromName(const std::string &name);
+// The same reader under the name some games call it by.
+inline constexpr auto &GetTwoDigitIndexFromNameEnd = GetTwoDigitIndexFromName;
 
 float Distance2D(float x1, float y1, float x2, float y2);
 // Even-odd crossing test with half-open edges: of an axis-aligned rectangle the edges with the smaller x
@@ -40,6 +43,13 @@ bool IsInsidePolygon(const std::vector<Vec2> &polygon, float x, float y);
 // A pulsing light map of the record (alphas, times, place, layer, picture), added on GUI layer 0, dark
 // and paused until the caller resumes it. Unnamed; the scene owns it.
 SceneLightMap *CreateLightMapFromDesc(QuibScene *scene, const SceneObjectRecord &record);
+
+// A button's pressed look, its cover: present in the scene but transparent (alpha 0, colour kept) until
+// the button is down.
+void HideCover(BaseGameObj *cover);
+// Adds the holder's cover picture to the scene (as AddObjectFromDesc), placed from the record, and hides
+// it; returns the cover.
+AnimSprite *AddCoverObjectFromDesc(AnimSprite *cover, const SceneObjectRecord &record);
 
 // Marks the hint task done in the game's hint system; nothing without one.
 void CompleteHintTask(QuibScene *scene, int number);
@@ -72,6 +82,17 @@ class MiniGamePiece : public Sprite, public ObjMouseListener {
 public:
     explicit MiniGamePiece(QuibScene *scene);
 };
+
+// A piece whose hover shows the work cursor and whose leave the arrow, without a glow.
+class MiniGameCursorPiece : public MiniGamePiece {
+public:
+    using MiniGamePiece::MiniGamePiece;
+    void OnMouseEnter(BaseGameObj *obj) override;
+    void OnMouseLeave(BaseGameObj *obj) override;
+};
+
+// Layer, centre, size and picture of a scene-file record.
+void PlaceSpriteFromRecord(Sprite *sprite, const SceneObjectRecord &record);
 
 // A piece that glows while hovered: work cursor and additive drawing, both undone when the pointer
 // leaves.

@@ -1,6 +1,7 @@
 #include "host/HostWindow.h"
 #include "host/HostSystem.h"
 #include "host/HostWindowInput.h"
+#include "host/HostX11.h"
 
 #include <SDL.h>
 #include <SDL_opengl.h>
@@ -85,7 +86,7 @@ bool GetDesktopMode(DisplayMode &mode) {
     mode.height = desktop.h;
     mode.bitsPerPixel = BitsOf(desktop.format);
     mode.refreshRate = desktop.refresh_rate > 0 ? desktop.refresh_rate : 60;
-    if (gDesktopOverrideWidth > 0 && gDesktopOverrideHeight > 0) {
+    if (DesktopSizeOverridden()) {
         mode.width = gDesktopOverrideWidth;
         mode.height = gDesktopOverrideHeight;
     }
@@ -95,6 +96,10 @@ bool GetDesktopMode(DisplayMode &mode) {
 void SetDesktopSizeOverride(int width, int height) {
     gDesktopOverrideWidth = width;
     gDesktopOverrideHeight = height;
+}
+
+bool DesktopSizeOverridden() {
+    return gDesktopOverrideWidth > 0 && gDesktopOverrideHeight > 0;
 }
 
 void ListDisplayModes(std::vector<DisplayMode> &modes) {
@@ -219,6 +224,7 @@ bool Window::enterFullScreen(int modeWidth, int modeHeight) {
             gLastError = SDL_GetError();
             return false;
         }
+        MatchX11WindowToFullScreen(window_);
         return true;
     }
     SDL_DisplayMode wanted{}, closest{};
@@ -235,6 +241,7 @@ bool Window::enterFullScreen(int modeWidth, int modeHeight) {
         SDL_SetWindowFullscreen(window_, 0);
         return false;
     }
+    MatchX11WindowToFullScreen(window_);
     return true;
 }
 
@@ -459,29 +466,29 @@ void Window::injectWheel(int notches) {
 }
 
 void Window::injectFocus(bool gained) {
-    if (!window_) return;
-    SDL_Event event{};
-    event.type = SDL_WINDOWEVENT;
-    event.window.windowID = SDL_GetWindowID(window_);
-    event.window.event = gained ? SDL_WINDOWEVENT_FOCUS_GAINED : SDL_WINDOWEVENT_FOCUS_LOST;
-    SDL_PushEvent(&event);
+    pushWindowEvent(gained ? SDL_WINDOWEVENT_FOCUS_GAINED : SDL_WINDOWEVENT_FOCUS_LOST, 0, 0);
 }
 
 void Window::injectMouseLeave() {
-    if (!window_) return;
-    SDL_Event event{};
-    event.type = SDL_WINDOWEVENT;
-    event.window.windowID = SDL_GetWindowID(window_);
-    event.window.event = SDL_WINDOWEVENT_LEAVE;
-    SDL_PushEvent(&event);
+    pushWindowEvent(SDL_WINDOWEVENT_LEAVE, 0, 0);
 }
 
 void Window::injectClose() {
+    pushWindowEvent(SDL_WINDOWEVENT_CLOSE, 0, 0);
+}
+
+void Window::injectResize(int width, int height) {
+    pushWindowEvent(SDL_WINDOWEVENT_SIZE_CHANGED, width, height);
+}
+
+void Window::pushWindowEvent(int what, int data1, int data2) {
     if (!window_) return;
     SDL_Event event{};
     event.type = SDL_WINDOWEVENT;
     event.window.windowID = SDL_GetWindowID(window_);
-    event.window.event = SDL_WINDOWEVENT_CLOSE;
+    event.window.event = static_cast<Uint8>(what);
+    event.window.data1 = data1;
+    event.window.data2 = data2;
     SDL_PushEvent(&event);
 }
 

@@ -13,6 +13,7 @@ namespace Host {
 // Window messages with the numbers of the platform the engine's window procedure was written for, so the
 // message field of an input event means the same on every host.
 namespace Msg {
+constexpr uint32_t Size = 0x0005;     // lParam: the client area's width in the low word, height in the high
 constexpr uint32_t Activate = 0x0006; // wParam: low word 0 inactive / 1 active, high word minimized
 constexpr uint32_t Close = 0x0010;
 constexpr uint32_t SetCursor = 0x0020; // lParam low word: hit-test (HitClient)
@@ -57,6 +58,7 @@ bool InitVideo();
 bool GetDesktopMode(DisplayMode &mode);
 // Replaces the desktop size that GetDesktopMode reports (0, 0 restores the real one). For tests.
 void SetDesktopSizeOverride(int width, int height);
+bool DesktopSizeOverridden();
 // Every mode of the first display; empty when it can't be found.
 void ListDisplayModes(std::vector<DisplayMode> &modes);
 // What a captioned, bordered window adds around its client area.
@@ -149,11 +151,14 @@ public:
     // The mouse leaves the client area for the frame or the desktop.
     void injectMouseLeave();
     void injectClose();
+    // The desktop gives the window a client area of width x height (or leaves it at that size).
+    void injectResize(int width, int height);
 
     struct Translator;
 
 private:
     void dispatch(const void *sdlEvent);
+    void pushWindowEvent(int what, int data1, int data2);
 
     SDL_Window *window_ = nullptr;
     void *glContext_ = nullptr;

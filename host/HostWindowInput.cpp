@@ -168,6 +168,9 @@ void Window::Translator::translate(const SDL_Event &event, bool minimized, std::
         case SDL_WINDOWEVENT_LEAVE:
             out.push_back({Msg::NcMouseMove, 0, MouseLParam(mouseX, mouseY)});
             break;
+        case SDL_WINDOWEVENT_SIZE_CHANGED:
+            out.push_back({Msg::Size, 0, MouseLParam(event.window.data1, event.window.data2)});
+            break;
         default:
             break;
         }

@@ -311,6 +311,12 @@ void KWindow::applyAspectCorrection(int dw, int dh, bool narrowNeedsWideDesktop)
         log("desktop dimensions are %dx%d: 4:3 screen", dw, dh);
         break;
     }
+    setArea(g);
+    if (g.branch == 1 || g.branch == 2)
+        log("enabling 4:3 aspect correction, actual game window resized to %dx%d", areaWidth_, areaHeight_);
+}
+
+void KWindow::setArea(const AreaGeometry &g) {
     areaWidth_ = g.width;
     areaHeight_ = g.height;
     areaX_ = g.x;
@@ -320,8 +326,19 @@ void KWindow::applyAspectCorrection(int dw, int dh, bool narrowNeedsWideDesktop)
     areaCorrected_ = g.corrected;
     modeWidth_ = g.modeWidth;
     modeHeight_ = g.modeHeight;
-    if (g.branch == 1 || g.branch == 2)
-        log("enabling 4:3 aspect correction, actual game window resized to %dx%d", areaWidth_, areaHeight_);
+}
+
+void KWindow::fitAreaToClient() {
+    clientSizeReported_ = false;
+    // A desktop size that tests simulate has no window of that size behind it.
+    if (!fullScreen_ || clientWidth_ <= 0 || clientHeight_ <= 0 || Host::DesktopSizeOverridden()) return;
+    if (clientWidth_ == modeWidth_ && clientHeight_ == modeHeight_) return;
+    log("the full-screen window is %dx%d, not %dx%d: the game area is fitted into it", clientWidth_,
+        clientHeight_, modeWidth_, modeHeight_);
+    // Whatever the correction setting, a game larger or smaller than the window is scaled into it.
+    setArea(computeAspectCorrection(gameWidth_, gameHeight_, clientWidth_, clientHeight_, true, false));
+    areaResized();
+    confineCursor();
 }
 
 KWindow::Confinement KWindow::computeConfinement() const {
@@ -444,6 +461,7 @@ void KWindow::flipBackBuffer(bool waitWhileInBackground) {
     presentFrame();
     pumpWindowMessages();
     messagesPumped();
+    if (clientSizeReported_) fitAreaToClient();
 
     if (waitWhileInBackground) {
         if (skipNextBackgroundWait_) {

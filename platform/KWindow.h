@@ -168,11 +168,18 @@ protected:
     virtual bool confinesBeforeFlip() const { return false; }
     // Reads the game area of the back buffer as RGBA pixels, rows from the top. False when unreadable.
     virtual bool readGameArea(uint32_t * /*pixels*/) { return false; }
+    // The game area moved or changed its size within a full-screen window: the renderer draws into it
+    // from the next frame on.
+    virtual void areaResized() {}
 
     void log(const char *format, ...) const __attribute__((format(printf, 2, 3)));
     // Sleeps through the pacing sleep (tests replace it with setClock).
     static void pause(unsigned ms);
     void applyAspectCorrection(int desktopWidth, int desktopHeight, bool narrowNeedsWideDesktop);
+    void setArea(const AreaGeometry &g);
+    // A full-screen window that the desktop left at another size than its mode (a desktop without a
+    // window manager keeps the windowed size): the game is fitted into the size the window really has.
+    void fitAreaToClient();
     void confineCursor();
     // The end of a mode switch: a cursor the engine hides, shown over the frame, is hidden again.
     void hideCursorLeftOverFrame();
@@ -200,6 +207,8 @@ protected:
     bool widescreen_ = false, areaCorrected_ = false;
     bool fullScreen_ = false, returnToFullScreen_ = false, skipNextBackgroundWait_ = false;
     int modeWidth_ = 0, modeHeight_ = 0;
+    int clientWidth_ = 0, clientHeight_ = 0; // as the desktop last reported it
+    bool clientSizeReported_ = false;
     int bitDepth_ = 32, refreshRate_ = 60;
     int maxFrameRate_ = 0;
     int64_t lastFlipTime_ = -1;

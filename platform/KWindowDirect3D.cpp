@@ -464,6 +464,15 @@ void KWindowDirect3D::setMaxFrameRate(int rate) {
     beginSceneIfClosed();
 }
 
+void KWindowDirect3D::areaResized() {
+    if (!device_) return;
+    // The back buffer takes the window's size again, so the presenter copies it without scaling.
+    params_.width = modeWidth_;
+    params_.height = modeHeight_;
+    const SoftResult result = resetSequence(0);
+    if (result != SoftResult::Ok) log("Reset returned 0x%X for the window's size, ERROR", ResultCode(result));
+}
+
 bool KWindowDirect3D::toggleFullScreen(bool full) {
     if (full == fullScreen_) return true;
     if (!device_ || !host_->exists()) return false;

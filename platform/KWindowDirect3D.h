@@ -85,6 +85,7 @@ protected:
 
     void presentFrame() override;
     bool frameContinues() override;
+    void areaResized() override;
     void prepareNextFrame() override;
     void beginScreenSpace() override;
     void endScreenSpace() override;

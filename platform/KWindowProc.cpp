@@ -153,6 +153,12 @@ intptr_t KWindow::windowProc(uint32_t message, uintptr_t wParam, intptr_t lParam
             return 1;
         }
         return 0;
+    case Host::Msg::Size:
+        // Fitted at the next flip, between two frames.
+        clientWidth_ = static_cast<int>(lParam & 0xFFFF);
+        clientHeight_ = static_cast<int>((lParam >> 16) & 0xFFFF);
+        clientSizeReported_ = true;
+        return 0;
     case Host::Msg::NcMouseMove:
         if (!fullScreen_ && !mouseOverFrame_) {
             if (KUserInput::isCursorHidden()) {

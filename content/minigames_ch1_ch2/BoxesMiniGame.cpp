@@ -10,6 +10,8 @@
 #include "platform/MireString.h"
 #include "scenes/InventoryPanelBase.h"
 
+#include <algorithm>
+
 namespace Mire {
 
 namespace {
@@ -377,8 +379,10 @@ void BoxesMiniGame::Skip() {
         piece->SetMouseEnabled(false);
     // Twelve flights shared out over all eighteen pieces: the plates turn a little faster than they fly.
     const float mean = sum / float(kPieceCount);
+    // Plates already near their slots have short flights: the turn never gets a negative time.
+    const float turn = std::max(0.0f, mean - 0.1f);
     for (int i = 0; i < kCountingPieces; ++i)
-        pieces[size_t(i)]->RotateTo(float(kRotations[i]), mean - 0.1f, kEaseSineInOut);
+        pieces[size_t(i)]->RotateTo(float(kRotations[i]), turn, kEaseSineInOut);
     SavePartStates();
     CompleteHintTask(this, kHintFinish);
     SetTimer(kTimerSkipLanded, mean + 0.1);

@@ -29,9 +29,8 @@ int LastDigit(const std::string &id) {
 
 // Layer, name, picture, centre and size of a record.
 void Place(Sprite *sprite, const std::string &id, const SceneObjectRecord &record) {
-    sprite->Setup(record.layer, record.pos.x, record.pos.y, record.size.x, record.size.y);
+    PlaceSpriteFromRecord(sprite, record);
     sprite->SetName(id);
-    sprite->SetImageNarrow(record.image);
 }
 
 Chapter2_Ferry_MiniGame *GameOf(QuibScene *scene) {
@@ -135,7 +134,6 @@ public:
     int GetStart() const { return mGauge.start; }
     int GetTarget() const { return mGauge.target; }
     bool IsLit() const { return mLit; }
-    bool IsLocked() const { return mLocked; }
     const char *GetLampId() const { return mGauge.lamp; }
 
     void SetLamp(SceneLightMap *lamp) { mLamp = lamp; }
@@ -149,34 +147,44 @@ public:
         if (timerId == 0) mLocked = false;
     }
 
-    void Move(float delta, float seconds) {
+    void AddValue(float amount, float seconds) {
         if (mLocked) return;
-        const int wanted = int(float(mValue) + delta);
-        const bool atLimit =
-            (wanted > mGauge.max && mValue >= mGauge.max) || (wanted < mGauge.min && mValue <= mGauge.min);
-        mValue = std::clamp(wanted, mGauge.min, mGauge.max);
-        UpdateLight();
+        const int wanted = int(float(mValue) + amount);
+        mValue = wanted;
+        // Only a gauge that already stood on the limit it is pushed against bumps; one outside its range
+        // (a stored value, or one put there without a limit) goes to the limit without a bump.
+        bool atLimit = false;
+        if (mValue < mGauge.min) {
+            atLimit = float(mGauge.min) == float(wanted) - amount;
+            mValue = mGauge.min;
+        }
+        if (mValue > mGauge.max) {
+            atLimit = float(mGauge.max) == float(wanted) - amount;
+            mValue = mGauge.max;
+        }
+        UpdateState();
         if (!mGauge.needle) {
-            StartFill(Level());
+            StartLevelTween(Level());
             return;
         }
         if (atLimit) {
             mBumping = true;
-            mBump = delta < 0 ? -5.0f : 5.0f;
+            mBump = amount < 0 ? -5.0f : 5.0f;
             RotateTo(mRotation + mBump, 0.1f, kEaseElastic);
             return;
         }
         RotateTo(Angle(), seconds, kEaseSineOut);
+        mBumping = false;
     }
 
     void SetValue(float value, float seconds) {
         mValue = int(value);
-        UpdateLight();
+        UpdateState();
         if (mGauge.needle) {
-            mBumping = false;
             RotateTo(Angle(), seconds, kEaseLinear);
+            mBumping = false;
         } else {
-            StartFill(Level());
+            StartLevelTween(Level());
         }
     }
 
@@ -186,7 +194,7 @@ public:
         RotateTo(mRotation - mBump, 0.1f, kEaseElastic);
     }
 
-    bool UpdateLight() {
+    bool UpdateState() {
         mLit = mGauge.byRange ? mGauge.litLow <= mValue && mValue <= mGauge.litHigh : mValue == mGauge.target;
         SceneLightMap *lamp = mLamp.Get();
         if (!lamp) return mLit;
@@ -203,17 +211,17 @@ public:
     }
 
     // The shown part moves to the level in 100 equal steps, one an update.
-    void StartFill(float level) {
+    void StartLevelTween(float level) {
         mFillHeight = 1 - mCropTop;
         mFillTarget = level;
-        mFillStep = (level - mFillHeight) / 100;
+        mFillStep = (level - mFillHeight) * 0.01f;
         mFilling = true;
     }
     void Update(double t) override {
         Sprite::Update(t);
         if (!mFilling) return;
         mFillHeight += mFillStep;
-        if (mFillStep >= 0 ? mFillHeight >= mFillTarget : mFillHeight <= mFillTarget) {
+        if (mFillStep > 0 ? mFillHeight >= mFillTarget : mFillHeight <= mFillTarget) {
             mFillHeight = mFillTarget;
             mFilling = false;
         }
@@ -246,24 +254,12 @@ private:
     bool mLit = false;
 };
 
-namespace {
-
-// A piece that shows the work cursor while hovered, without a glow.
-class CursorPiece : public MiniGamePiece {
-public:
-    using MiniGamePiece::MiniGamePiece;
-    void OnMouseEnter(BaseGameObj *) override { ShowWorkCursor(mScene); }
-    void OnMouseLeave(BaseGameObj *) override { ShowArrowCursor(mScene); }
-};
-
-} // namespace
-
 // ---- a valve wheel
 
-class Chapter2_Ferry_MiniGame::RotationValve : public CursorPiece {
+class Chapter2_Ferry_MiniGame::RotationValve : public MiniGameCursorPiece {
 public:
     RotationValve(const std::string &id, const SceneObjectRecord &record, QuibScene *scene)
-        : CursorPiece(scene), mReverse(id.empty() || id.back() != '1') {
+        : MiniGameCursorPiece(scene), mReverse(id.empty() || id.back() != '1') {
         Place(this, id, record);
     }
     void SetShadow(BaseGameObj *shadow) { mShadow = shadow; }
@@ -363,10 +359,10 @@ private:
 
 // ---- the reset lever
 
-class Chapter2_Ferry_MiniGame::Valve : public CursorPiece {
+class Chapter2_Ferry_MiniGame::Valve : public MiniGameCursorPiece {
 public:
     Valve(const std::string &id, const SceneObjectRecord &record, QuibScene *scene)
-        : CursorPiece(scene), mHomeX(record.pos.x), mHomeY(record.pos.y) {
+        : MiniGameCursorPiece(scene), mHomeX(record.pos.x), mHomeY(record.pos.y) {
         Place(this, id, record);
         SetRotation(record.rotateAngle);
         mRotateAboutCentre = false;
@@ -436,7 +432,7 @@ void Chapter2_Ferry_MiniGame::Init() {
         Senssor *sensor = handle.Get();
         if (!sensor || sensor->GetNumber() < 1 || sensor->GetNumber() > 4) continue;
         sensor->SetLamp(dynamic_cast<SceneLightMap *>(FindObject(sensor->GetLampId())));
-        sensor->UpdateLight();
+        sensor->UpdateState();
     }
 
     switch (GetGameState()) {
@@ -483,8 +479,8 @@ void Chapter2_Ferry_MiniGame::TurnValve(int direction, float seconds) {
     for (const ObjHandle<Senssor> &handle : mSensors) {
         Senssor *sensor = handle.Get();
         if (!sensor) continue;
-        if (sensor->GetNumber() == 1) sensor->Move(direction == 1 ? 20.0f : -10.0f, seconds * 0.99f);
-        if (sensor->GetNumber() == 4) sensor->Move(direction == 1 ? -10.0f : 20.0f, seconds * 0.99f);
+        if (sensor->GetNumber() == 1) sensor->AddValue(direction == 1 ? 20.0f : -10.0f, seconds * 0.99f);
+        if (sensor->GetNumber() == 4) sensor->AddValue(direction == 1 ? -10.0f : 20.0f, seconds * 0.58f);
     }
     SaveSensors();
     CheckWin();
@@ -494,7 +490,7 @@ void Chapter2_Ferry_MiniGame::TurnWheel(int direction, float seconds) {
     PlaySfx("CH2-FerryInside/mg_turn_valve");
     for (const ObjHandle<Senssor> &handle : mSensors)
         if (Senssor *sensor = handle.Get(); sensor && sensor->GetNumber() == 2)
-            sensor->Move(direction == 1 ? -1.0f : 2.0f, seconds * 0.99f);
+            sensor->AddValue(direction == 1 ? -1.0f : 2.0f, seconds * 0.99f);
     SaveSensors();
     CheckWin();
 }
@@ -503,12 +499,12 @@ void Chapter2_Ferry_MiniGame::PressButton(int amount, float seconds) {
     PlaySfx("CH2-FerryInside/mg_button");
     for (const ObjHandle<Senssor> &handle : mSensors) {
         Senssor *sensor = handle.Get();
-        if (!sensor || sensor->GetNumber() != 3 || sensor->IsLocked()) continue;
+        if (!sensor || sensor->GetNumber() != 3) continue;
         if (sensor->GetValue() + amount > GaugeOf(3).max) {
             sensor->SetValue(float(GaugeOf(3).min), 1.0f);
             sensor->Lock(1.0f);
         } else {
-            sensor->Move(float(amount), seconds * 0.99f);
+            sensor->AddValue(float(amount), seconds * 0.99f);
         }
     }
     SaveSensors();
@@ -519,7 +515,7 @@ void Chapter2_Ferry_MiniGame::ResetSensors() {
     for (const ObjHandle<Senssor> &handle : mSensors)
         if (Senssor *sensor = handle.Get()) {
             sensor->SetValue(float(sensor->GetStart()), 1.0f);
-            sensor->UpdateLight();
+            sensor->UpdateState();
         }
     SaveSensors();
     SetInputLayer(1);
@@ -548,7 +544,7 @@ void Chapter2_Ferry_MiniGame::LoadSensors() {
         if (Senssor *sensor = mSensors[i].Get()) {
             sensor->SetValue(
                 float(GetSceneVarInt(FormatString(L"SENSORS_DATA_%d", int(i)), sensor->GetStart())), 0);
-            sensor->UpdateLight();
+            sensor->UpdateState();
         }
 }
 
@@ -577,7 +573,7 @@ void Chapter2_Ferry_MiniGame::Skip() {
     for (const ObjHandle<Senssor> &handle : mSensors)
         if (Senssor *sensor = handle.Get()) {
             sensor->SetValue(float(sensor->GetTarget()), 1.0f);
-            sensor->UpdateLight();
+            sensor->UpdateState();
         }
     SetInputLayer(1);
     QuibScene::SetTimer(kTimerInput, 1.0);

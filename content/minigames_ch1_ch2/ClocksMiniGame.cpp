@@ -47,13 +47,6 @@ std::wstring PieceKey(int identity) {
 
 } // namespace
 
-int GetTwoDigitIndexFromNameEnd(const std::string &name) {
-    if (name.size() < 4) return -1;
-    int value = 0;
-    if (!ParseInt(name.substr(name.size() - 4, 2), value)) return -1;
-    return value - 1;
-}
-
 // ---- a piece
 
 class ClocksMiniGame::ClockElem : public AnimSprite {

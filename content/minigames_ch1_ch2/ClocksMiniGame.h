@@ -17,10 +17,6 @@ namespace Mire {
 
 class VertexAnimObj;
 
-// The two characters that begin four before the end of an object name, read as a number, minus 1:
-// "..._number-12_f" gives 11. -1 when they are not a number or the name is shorter than four.
-int GetTwoDigitIndexFromNameEnd(const std::string &name);
-
 class ClocksMiniGame : public MiniGameSceneBase, public InfoDlgListener {
 public:
     class ClockElem;

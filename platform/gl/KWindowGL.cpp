@@ -127,6 +127,21 @@ void KWindowGL::areaViewport() {
     glViewport(areaX_, areaY_, areaWidth_, areaHeight_);
 }
 
+void KWindowGL::areaResized() {
+    KGraphicGL::flushPending();
+    viewExact_ = clipViewport_ = false; // the next 2D view tells again
+    areaViewport();
+    areaScissor();
+}
+
+void KWindowGL::areaScissor() {
+    glScissor(areaX_, areaY_, areaWidth_, areaHeight_);
+    if (areaCorrected_)
+        glEnable(GL_SCISSOR_TEST);
+    else
+        glDisable(GL_SCISSOR_TEST);
+}
+
 void KWindowGL::setGameArea() {
     areaScale_ = 1.0f;
     areaWidth_ = gameWidth_;
@@ -509,11 +524,7 @@ void KWindowGL::setClipRect(bool enable, float x1, float y1, float x2, float y2,
             glDisable(GL_SCISSOR_TEST);
         } else {
             areaViewport();
-            glScissor(areaX_, areaY_, areaWidth_, areaHeight_);
-            if (areaCorrected_)
-                glEnable(GL_SCISSOR_TEST);
-            else
-                glDisable(GL_SCISSOR_TEST);
+            areaScissor();
         }
         clipActive_ = false;
         clipViewport_ = false;

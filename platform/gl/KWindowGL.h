@@ -80,11 +80,14 @@ protected:
     void endScreenSpace() override;
     bool confinesBeforeFlip() const override { return true; }
     bool readGameArea(uint32_t *pixels) override;
+    void areaResized() override;
 
 private:
     void cleanUp();
     void detachEngine();
     void areaViewport();
+    // Drawing kept inside the game area where bars surround it.
+    void areaScissor();
     void setGameArea();
     void setPictureViewHeight(float height);
 

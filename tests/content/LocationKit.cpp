@@ -1,6 +1,7 @@
 #include "tests/content/LocationKit.h"
 
 #include "gameui/HidenCompleteWindow.h"
+#include "gameui/MotionCatcher.h"
 #include "hints/HintSystem.h"
 #include "hints/HintTask.h"
 #include "objects/Sprite.h"
@@ -10,10 +11,42 @@
 #include "scenes/HoGameScene.h"
 #include "scenes/InventoryPanelBase.h"
 #include "scenes/KeySceneBase.h"
+#include "tests/support/TestSupport.h"
 
+#include <filesystem>
 #include <map>
 
 namespace LocationKit {
+
+::testing::AssertionResult FoldersHold(const std::string &sceneId, const std::vector<std::string> &sceneIds,
+                                       const std::map<std::string, std::vector<std::string>> &closeUpIds) {
+    std::vector<std::string> missing = SceneKit::Kit::MissingObjectIds(sceneId, "", sceneIds);
+    for (const auto &[closeUp, ids] : closeUpIds)
+        for (const std::string &id : SceneKit::Kit::MissingObjectIds(sceneId, closeUp, ids))
+            missing.push_back(closeUp + "/" + id);
+    if (missing.empty()) return ::testing::AssertionSuccess();
+    ::testing::AssertionResult failure = ::testing::AssertionFailure() << sceneId << " lacks";
+    for (const std::string &id : missing)
+        failure << " " << id;
+    return failure;
+}
+
+::testing::AssertionResult MakeTreeWithout(const std::string &sceneId, const std::string &objectId,
+                                           const std::string &dir) {
+    const std::string path = std::string(MIRE_SOURCE_DIR) + "/data/scenes/" + sceneId + ".txt";
+    std::string text = MireTest::ReadFileBytes(path);
+    const std::string id = "  id \"" + objectId + "\"";
+    const size_t node = text.find(id);
+    if (node == std::string::npos) return ::testing::AssertionFailure() << path << " has no " << objectId;
+    text.replace(node, id.size(), "  id \"" + objectId + "_GONE\"");
+    // The tree's default scene beside the place, as the game's tree has it.
+    const std::string place = dir + "/place.txt";
+    if (!MireTest::WriteFileBytes(place, "scene SCENE_DEFAULT\n" + text))
+        return ::testing::AssertionFailure() << "cannot write " << place;
+    std::string error;
+    if (!SceneKit::Kit::MakeTree(place, dir, error)) return ::testing::AssertionFailure() << error;
+    return ::testing::AssertionSuccess();
+}
 
 std::string LastRemark(const SceneKit::Kit &kit) {
     return kit.remarks.empty() ? std::string() : kit.remarks.back();
@@ -21,6 +54,11 @@ std::string LastRemark(const SceneKit::Kit &kit) {
 
 int SceneVarInt(const SceneKit::Kit &kit, const std::string &sceneId, const std::string &name) {
     return kit.GameVarInt(sceneId + "_" + name);
+}
+
+bool InPlay(const SceneKit::Kit &kit, const std::string &catcherId) {
+    auto *catcher = dynamic_cast<Mire::MotionCatcher *>(kit.Object(catcherId));
+    return catcher && !catcher->IsDisabled();
 }
 
 bool TakesMouse(const SceneKit::Kit &kit, const std::string &objectId) {
@@ -31,6 +69,25 @@ bool TakesMouse(const SceneKit::Kit &kit, const std::string &objectId) {
 bool WaitForItem(SceneKit::Kit &kit, const std::string &itemId) {
     // A given item waits for the panel, then flies into its slot: a few seconds.
     return kit.StepUntil([&] { return kit.HasItem(itemId) && kit.Inventory()->IsIdle(); }, 1000);
+}
+
+std::vector<std::string> UnexpectedBoxes(const SceneKit::Kit &kit) {
+    namespace fs = std::filesystem;
+    const std::string prefix = "Error: Can't find vertex animation ", suffix = " file";
+    std::vector<std::string> unexpected;
+    for (const std::string &box : kit.errorBoxes) {
+        bool inTree = false;
+        if (box.rfind(prefix, 0) == 0 && box.size() > prefix.size() + suffix.size() &&
+            box.compare(box.size() - suffix.size(), suffix.size(), suffix) == 0) {
+            const std::string name = box.substr(prefix.size(), box.size() - prefix.size() - suffix.size());
+            std::error_code ignored;
+            const fs::path groups = fs::path(SceneKit::Kit::PlaceholderTree()) / "Res" / "VertexAnimation";
+            for (const fs::directory_entry &group : fs::directory_iterator(groups, ignored))
+                inTree = inTree || fs::exists(group.path() / (name + ".vao"), ignored);
+        }
+        if (!inTree) unexpected.push_back(box);
+    }
+    return unexpected;
 }
 
 std::string OpenCloseUpId(const SceneKit::Kit &kit) {
@@ -48,8 +105,10 @@ bool EndVertexAnimation(SceneKit::Kit &kit, const std::string &objectId) {
     const Mire::VertexAnimation *animation = obj ? obj->GetAnimation() : nullptr;
     if (!animation || !obj->IsPlaying() || obj->mLooped || animation->frameCount < 1) return false;
     obj->mFrame = float(animation->frameCount - 1);
+    // Its end may close what holds it.
+    const Mire::ObjHandle<Mire::VertexAnimObj> handle(obj);
     kit.Step(2);
-    return !obj->IsPlaying();
+    return !handle.Get() || !handle->IsPlaying();
 }
 
 bool OpenCloseUp(SceneKit::Kit &kit, const std::string &catcherId, const std::string &closeUpId) {
@@ -85,9 +144,10 @@ bool EnterThrough(SceneKit::Kit &kit, const std::string &catcherId, const std::s
 bool LeaveThroughBack(SceneKit::Kit &kit, const std::string &sceneId) {
     Mire::HoGameScene *scene = kit.Scene();
     Mire::BaseGameObj *back = scene ? scene->GetBackCatcher() : nullptr;
-    int x = 0, y = 0;
-    if (!back || !kit.PointOfObject(back, x, y)) return false;
-    kit.ClickAt(x, y);
+    if (!back) return false;
+    // Just inside its upper edge: a mini-game's item spot covers the rest of its way back.
+    const Mire::Vec2 at = scene->ViewToScreen(back->mX, back->mY - back->mHalfHeight + 8, back->mGuiLayer != 0);
+    kit.ClickAt(int(at.x + 0.5f), int(at.y + 0.5f));
     if (!kit.StepUntil([&] { return kit.SceneId() == sceneId; }, 500)) return false;
     kit.Step(50);
     return true;

@@ -9,19 +9,36 @@
 
 #include <gtest/gtest.h>
 
+#include <map>
 #include <string>
 #include <vector>
 
 namespace LocationKit {
 
+// Every id a place's script names is in its folder: the scene's ids in the scene's file, each close-up's
+// in the close-up's; the assertion lists the missing ones.
+::testing::AssertionResult FoldersHold(const std::string &sceneId, const std::vector<std::string> &sceneIds,
+                                       const std::map<std::string, std::vector<std::string>> &closeUpIds);
+
+// Makes in dir the placeholder tree of the place's scene text with the object of that id renamed away, so
+// that a test can show what the script does without it; the assertion says what failed.
+::testing::AssertionResult MakeTreeWithout(const std::string &sceneId, const std::string &objectId,
+                                           const std::string &dir);
+
 // The text key of the last remark shown, empty before any.
 std::string LastRemark(const SceneKit::Kit &kit);
 // An integer scene variable ("<scene>_<name>") of the player.
 int SceneVarInt(const SceneKit::Kit &kit, const std::string &sceneId, const std::string &name);
+// The catcher of that id (of the open close-ups or the scene) is in play.
+bool InPlay(const SceneKit::Kit &kit, const std::string &catcherId);
 // The object takes the mouse (in play for a catcher or a pick-up); false when it is missing.
 bool TakesMouse(const SceneKit::Kit &kit, const std::string &objectId);
 // Steps until an item the scene gives has arrived in the inventory and the panel is at rest.
 bool WaitForItem(SceneKit::Kit &kit, const std::string &itemId);
+
+// The error boxes shown so far, less those of the interface's own vertex animations that the tree holds
+// but the kit does not load (the game loads every group of Res/VertexAnimation at its start).
+std::vector<std::string> UnexpectedBoxes(const SceneKit::Kit &kit);
 
 // The id of the open (top) close-up, empty when none.
 std::string OpenCloseUpId(const SceneKit::Kit &kit);

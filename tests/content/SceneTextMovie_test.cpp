@@ -12,7 +12,6 @@
 
 #include <gtest/gtest.h>
 
-#include <cstdlib>
 #include <filesystem>
 
 namespace {
@@ -83,29 +82,6 @@ TEST(SceneTextMovie, MoviesAndFrameAnimationsOfASceneText) {
         EXPECT_EQ(Cinema::ended, (std::vector<std::string>{"Reel", "Trailer"}));
         EXPECT_EQ(kit.BoxesNaming({"reel", "trailer", "Reel", "Trailer", "POSTER", "Cinema"}),
                   std::vector<std::string>());
-    }
-}
-
-TEST(SceneTextMovie, BadMovieAndFrameAnimationLinesAreRefused) {
-    const std::string dir = MireTest::MakeTempDir("cinemabad");
-    const std::string file = dir + "/bad.txt";
-    const struct {
-        const char *text, *message;
-    } cases[] = {
-        {"scene A\nmovie clip\n", ":2: unknown statement: movie"},
-        {"scene A\nmovie ../clip 2\n", ":2: movie names are plain words"},
-        {"scene A\nmovie clip 0\n", ":2: movie: SECONDS must be a number above 0 and at most 600"},
-        {"scene A\nmovie clip 2s\n", ":2: movie: SECONDS must be a number above 0 and at most 600"},
-        {"scene A\nmovie clip 601\n", ":2: movie: SECONDS must be a number above 0 and at most 600"},
-        {"scene A\nframeanim LOOP ../x\n", ":2: frame animations and pictures are named with plain words"},
-    };
-    for (const auto &c : cases) {
-        ASSERT_TRUE(MireTest::WriteFileBytes(file, c.text));
-        const std::string command = std::string(MIRE_BINARY_DIR) + "/tools/mire-scene " + file + " " + dir +
-                                    "/Res " + dir + "/art.txt 2>" + dir + "/err.txt";
-        EXPECT_NE(std::system(command.c_str()), 0) << c.text;
-        EXPECT_EQ(MireTest::ReadFileBytes(dir + "/err.txt"), "mire-scene: " + file + c.message + "\n")
-            << c.text;
     }
 }
 

@@ -84,4 +84,13 @@ TEST(GameProcess, WithoutASoundDeviceItSaysSoOnceAndATermEndsItWell) {
     EXPECT_NE(run.err.find("); the game plays silently\n", at), std::string::npos) << run.err;
 }
 
+// In a real window (run under Xvfb), as a person starts it: no leak suppressions from the environment,
+// so the display's and the desktop bus's libraries must not fail the exit of the sanitizer build either.
+TEST(GameProcess, InARealWindowATermEndsItWell) {
+    if (!std::getenv("DISPLAY")) GTEST_SKIP() << "no X display";
+    const GameRun run = RunGame({"SDL_VIDEODRIVER=x11", "MIRE_HEADLESS=0", "SDL_AUDIODRIVER=dummy", "LSAN_OPTIONS"},
+                                "MirethorneApp::Init: particle batch");
+    EXPECT_EQ(run.status, 0) << run.err;
+}
+
 } // namespace

@@ -2,12 +2,16 @@
 // test clock, with clicks through the window's event path: the logo splash, the loading scene with
 // its second resource list and guide read at 0.8 s, a click before 3 s ignored and one after it opening
 // the main menu; the start-up steps in the log in their order; the music table's streams loaded.
+#include "content/ContentScenes.h"
+#include "framework/MireProfile.h"
 #include "framework/MireResourceManager.h"
 #include "framework/MireWidgetManager.h"
-#include "framework/MireProfile.h"
 #include "frontend/LoadingScene.h"
 #include "frontend/MainMenuScene.h"
 #include "frontend/MirethorneApp.h"
+#include "frontend/YesNoDlg.h"
+#include "gameui/Tutorial.h"
+#include "gameui/TutorialVisuals.h"
 #include "hints/HintSystem.h"
 #include "hints/StrategicGuide.h"
 #include "host/HostWindow.h"
@@ -19,9 +23,9 @@
 #include "objects/SplashShowerWidget.h"
 #include "objects/Sprite.h"
 #include "objects/Text.h"
+#include "platform/KMiscTools.h"
 #include "platform/KWindow.h"
 #include "platform/MireAppData.h"
-#include "platform/KMiscTools.h"
 #include "platform/MireString.h"
 #include "scenes/GameUiFactory.h"
 #include "scenes/HoGameScene.h"
@@ -89,9 +93,15 @@ protected:
     }
     // A left click on a scene object through the window, at its centre.
     bool ClickObject(const std::string &id) {
-        Mire::HoGameScene *scene = app->GetSceneManager() ? app->GetSceneManager()->GetCurrentScene() : nullptr;
-        Mire::BaseGameObj *obj = scene ? scene->FindObject(id) : nullptr;
-        if (!obj) return false;
+        Mire::HoGameScene *scene =
+            app->GetSceneManager() ? app->GetSceneManager()->GetCurrentScene() : nullptr;
+        return scene && ClickOn(scene->FindObject(id));
+    }
+    // A left click on an object of the current scene through the window, at its centre.
+    bool ClickOn(Mire::BaseGameObj *obj) {
+        Mire::HoGameScene *scene =
+            app->GetSceneManager() ? app->GetSceneManager()->GetCurrentScene() : nullptr;
+        if (!scene || !obj) return false;
         const Mire::Vec2 at = obj->LocalToScene(0, 0);
         const Mire::Vec2 screen = scene->ViewToScreen(at.x, at.y, obj->mGuiLayer != 0);
         Host::Window *host = app->GetWindow()->getHostWindow();
@@ -103,8 +113,18 @@ protected:
         Frames(1);
         return true;
     }
+    // The first live object of class T on the GUI layers of the current scene.
+    template <class T> T *FindInScene() const {
+        Mire::HoGameScene *scene =
+            app->GetSceneManager() ? app->GetSceneManager()->GetCurrentScene() : nullptr;
+        for (int layer = 1; scene && layer <= 4; ++layer)
+            for (Mire::BaseGameObj *obj : scene->GetGuiLayerList(layer))
+                if (auto *found = dynamic_cast<T *>(obj); found && !obj->IsDead()) return found;
+        return nullptr;
+    }
     std::string SceneId() {
-        Mire::HoGameScene *scene = app->GetSceneManager() ? app->GetSceneManager()->GetCurrentScene() : nullptr;
+        Mire::HoGameScene *scene =
+            app->GetSceneManager() ? app->GetSceneManager()->GetCurrentScene() : nullptr;
         return scene ? scene->GetSceneId() : std::string();
     }
     void Click(int button) {
@@ -129,10 +149,9 @@ TEST_F(MirethorneAppRunTest, SplashLoadingSceneAndClickToTheMainMenu) {
         MireTest::ReadFileBytes(std::filesystem::path(Mire::GetAppDataFolder() + L"log.txt").string());
     size_t at = log.find("game window successfully created");
     ASSERT_NE(at, std::string::npos) << log;
-    for (const char *step :
-         {"line-breaking characters", "player profiles", "music table", "resources and strings",
-          "resource group map", "inventory pictures", "scene resource lists", "vertex animations",
-          "logo splash", "particle batch"}) {
+    for (const char *step : {"line-breaking characters", "player profiles", "music table",
+                             "resources and strings", "resource group map", "inventory pictures",
+                             "scene resource lists", "vertex animations", "logo splash", "particle batch"}) {
         const size_t next = log.find(std::string("MirethorneApp::Init: ") + step + "\n", at);
         ASSERT_NE(next, std::string::npos) << step << "\n" << log;
         at = next;
@@ -239,9 +258,10 @@ TEST_F(MirethorneAppRunTest, StartUpMakesTheParticleLibraryAndReadsTheSceneLists
     EXPECT_TRUE(app->GetResourceManager()->HasGroup(L"Res/Scenes/PH_Yard/closeups/PH_Chest"));
 }
 
-// From the main menu into the game: a new player's first scene ("CH1-Compartment") is the placeholder
-// tree's hall of doors, into the hidden-object searches and into the placeholder world, which the
-// player walks with the mouse.
+// From the main menu into the game: a new player wakes up in the train compartment, with the game's own
+// script, and is asked for the tutorial; the compartment's door to the placeholder tree's hall of doors
+// leads into the hidden-object searches, the mini-games and the placeholder world, which the player walks
+// with the mouse.
 TEST_F(MirethorneAppRunTest, APlayerWalksThePlaceholderWorldWithTheMouse) {
     // The walk is a player's progress: it runs in a process (and profile) of its own.
     MIRE_EXPECT_IN_FRESH_PROCESS({
@@ -250,6 +270,8 @@ TEST_F(MirethorneAppRunTest, APlayerWalksThePlaceholderWorldWithTheMouse) {
             boxes.push_back(std::string(caption) + ": " + text);
             return true;
         });
+        // The game binds its content's scene classes before it starts.
+        Mire::RegisterContentScenes();
         Start();
         ToMainMenu();
         ASSERT_NE(app->mainMenu, nullptr);
@@ -260,6 +282,26 @@ TEST_F(MirethorneAppRunTest, APlayerWalksThePlaceholderWorldWithTheMouse) {
         for (int frames = 0; SceneId().empty() && frames < 100; ++frames)
             Frames(1);
         ASSERT_EQ(SceneId(), "CH1-Compartment");
+        // The awakening, then the tutorial query, answered yes: the first step shows, and its box's skip
+        // button ends the tutorial.
+        Mire::YesNoDlg *query = nullptr;
+        for (int frames = 0; !(query = FindInScene<Mire::YesNoDlg>()) && frames < 400; ++frames)
+            Frames(1);
+        ASSERT_NE(query, nullptr);
+        Frames(10);
+        ASSERT_TRUE(ClickOn(query->GetYesButton()));
+        Frames(20);
+        EXPECT_EQ(Mire::GetGameVarInt(L"IS_TUTORIAL_DLG_SHOWED", 0), 1);
+        EXPECT_TRUE(Mire::Tutorial::IsStepActive(2));
+        auto *step = FindInScene<Mire::Tutorial::TutorialInfoDlg>();
+        ASSERT_NE(step, nullptr);
+        ASSERT_TRUE(ClickOn(step->GetSkipButton()));
+        Frames(20);
+        EXPECT_TRUE(Mire::Tutorial::IsStepDisabled(2));
+        ASSERT_TRUE(ClickObject("PH_to_Hub"));
+        for (int frames = 0; SceneId() != "PH_Hub" && frames < 200; ++frames)
+            Frames(1);
+        ASSERT_EQ(SceneId(), "PH_Hub");
         Frames(40);
         // The hall's doors: one into a hidden-object search, which plays, and one into the world.
         // (The door of the lowest row, just above the in-game interface.)
@@ -267,8 +309,8 @@ TEST_F(MirethorneAppRunTest, APlayerWalksThePlaceholderWorldWithTheMouse) {
         for (int frames = 0; SceneId() != "CE-ToyStore-HO" && frames < 200; ++frames)
             Frames(1);
         ASSERT_EQ(SceneId(), "CE-ToyStore-HO");
-        app->GetSceneManager()->ChangeScene("CH1-Compartment", 0);
-        for (int frames = 0; SceneId() != "CH1-Compartment" && frames < 200; ++frames)
+        app->GetSceneManager()->ChangeScene("PH_Hub", 0);
+        for (int frames = 0; SceneId() != "PH_Hub" && frames < 200; ++frames)
             Frames(1);
         Frames(40);
         // The last door leads to the mini-games' hall, and from there into a mini-game.
@@ -286,9 +328,9 @@ TEST_F(MirethorneAppRunTest, APlayerWalksThePlaceholderWorldWithTheMouse) {
             Frames(1);
         Frames(40);
         ASSERT_TRUE(ClickObject("PH_MiniGames_to_CH1_Compartment"));
-        for (int frames = 0; SceneId() != "CH1-Compartment" && frames < 200; ++frames)
+        for (int frames = 0; SceneId() != "PH_Hub" && frames < 200; ++frames)
             Frames(1);
-        ASSERT_EQ(SceneId(), "CH1-Compartment");
+        ASSERT_EQ(SceneId(), "PH_Hub");
         Frames(40);
         ASSERT_TRUE(ClickObject("PH_Hub_to_World"));
         for (int frames = 0; SceneId() != "PH_Yard" && frames < 200; ++frames)

@@ -1,6 +1,6 @@
 // The placeholder game as a newcomer plays it, in the game's own application with its content scenes,
 // every step a click or a key through the window: the first player's name, the difficulty, the intro, the
-// hall of doors, a search played to its reward window and back with the reward, the mini-games' hall and
+// train compartment with its tutorial query declined and its door to the hall of doors, a search played to its reward window and back with the reward, the mini-games' hall and
 // a mini-game won, the small world with the key opening its door, the pause menu, leaving to the main
 // menu, and a new start that finds the progress kept. No error box appears anywhere.
 #include "content/ContentScenes.h"
@@ -134,13 +134,20 @@ TEST_F(NewcomerTest, PlaysFromTheMenuThroughTheSearchesMiniGamesAndWorldAndComes
         Run(0.5);
         EXPECT_EQ(Mire::GetCurrentUserName(), L"Anna");
 
-        // Play: the difficulty first, then the intro, then the hall of doors.
+        // Play: the difficulty first, then the intro, then the train compartment, where the heroine
+        // wakes up and the tutorial is offered; declined, the compartment's door leads to the hall.
         Press(menu->playButton->picture);
         ASSERT_TRUE(RunUntil([&] { return FindObject<Mire::HardMode>(menu) != nullptr; }, 2));
         Run(0.3);
         Mire::HardMode *difficulty = FindObject<Mire::HardMode>(menu);
         Press(difficulty->GetOkButton());
         ASSERT_TRUE(Reach("CH1-Compartment"));
+        ASSERT_TRUE(RunUntil([&] { return FindObject<Mire::YesNoDlg>(Scene()) != nullptr; }, 20));
+        Run(0.5);
+        Press(FindObject<Mire::YesNoDlg>(Scene())->GetNoButton());
+        ASSERT_TRUE(RunUntil([&] { return FindObject<Mire::YesNoDlg>(Scene()) == nullptr; }, 5));
+        Run(1);
+        ASSERT_TRUE(Through("PH_to_Hub", "PH_Hub"));
 
         // A search: tools to their places, every name found, the reward window clicked away; the
         // location it leads back to has the reward and its way back to the hall.
@@ -162,7 +169,7 @@ TEST_F(NewcomerTest, PlaysFromTheMenuThroughTheSearchesMiniGamesAndWorldAndComes
         // The rope flies from the reward window into the inventory.
         ASSERT_TRUE(RunUntil([&] { return Scene()->GetInputLayer() == 0 && HasItem(L"CH3-ROPE"); }, 10));
         Run(1);
-        ASSERT_TRUE(Through("PH_Default_toHall", "CH1-Compartment")) << SceneId();
+        ASSERT_TRUE(Through("PH_to_Hub", "PH_Hub")) << SceneId();
 
         // The mini-games' hall and a mini-game, won with its skip button once that has charged.
         ASSERT_TRUE(Through("PH_Hub_to_PH_MiniGames", "PH_MiniGames"));
@@ -181,7 +188,7 @@ TEST_F(NewcomerTest, PlaysFromTheMenuThroughTheSearchesMiniGamesAndWorldAndComes
         EXPECT_NE(Object("PH_MG_toMiniGames"), nullptr);
         app->GetSceneManager()->ChangeScene("PH_MiniGames", 0);
         ASSERT_TRUE(Reach("PH_MiniGames"));
-        ASSERT_TRUE(Through("PH_MiniGames_to_CH1_Compartment", "CH1-Compartment"));
+        ASSERT_TRUE(Through("PH_MiniGames_to_CH1_Compartment", "PH_Hub"));
 
         // The small world: the key from the yard opens the hall's door, which leads back to the doors.
         ASSERT_TRUE(Through("PH_Hub_to_World", "PH_Yard"));
@@ -200,7 +207,7 @@ TEST_F(NewcomerTest, PlaysFromTheMenuThroughTheSearchesMiniGamesAndWorldAndComes
         ASSERT_TRUE(RunUntil([&] { return Mire::GetGameVarInt(L"PH_HALL_DOOR_OPEN", 0) == 2; }, 10));
         EXPECT_FALSE(HasItem(L"KEY"));
         Run(1);
-        ASSERT_TRUE(Through("PH_Hall_toHub", "CH1-Compartment"));
+        ASSERT_TRUE(Through("PH_Hall_toHub", "PH_Hub"));
 
         // The pause menu, and leaving for the main menu.
         Press(Scene()->GetMenuButton());
@@ -223,7 +230,7 @@ TEST_F(NewcomerTest, PlaysFromTheMenuThroughTheSearchesMiniGamesAndWorldAndComes
         Run(0.5);
         EXPECT_EQ(FindObject<Mire::UserNameDlg>(menu), nullptr);
         Press(menu->playButton->picture);
-        ASSERT_TRUE(Reach("CH1-Compartment"));
+        ASSERT_TRUE(Reach("PH_Hub"));
         EXPECT_EQ(Mire::GetGameVarInt(L"PH_HALL_DOOR_OPEN", 0), 2);
         EXPECT_NE(Mire::GetGameVarInt(state, 0), 0);
         EXPECT_EQ(Mire::GetGameVarInt(L"CH1-StreetBeforeStation-HO_complete_no_object_name", 0), 1);

@@ -219,6 +219,12 @@ TEST(SceneKit, ToolRefusesBadSceneTexts) {
         {"scene A\npicture ../x 4 4 #000000 A\n", ":2: picture names are plain words"},
         {"scene A\npicture B 0 4 #000000 A\n", ":2: picture sizes must be positive"},
         {"scene A\ncloseup B\ncloseup C\n", ":3: close-ups do not nest"},
+        {"scene A\nmovie clip\n", ":2: unknown statement: movie"},
+        {"scene A\nmovie ../clip 2\n", ":2: movie names are plain words"},
+        {"scene A\nmovie clip 0\n", ":2: movie: SECONDS must be a number above 0 and at most 600"},
+        {"scene A\nmovie clip 2s\n", ":2: movie: SECONDS must be a number above 0 and at most 600"},
+        {"scene A\nmovie clip 601\n", ":2: movie: SECONDS must be a number above 0 and at most 600"},
+        {"scene A\nframeanim LOOP ../x\n", ":2: frame animations and pictures are named with plain words"},
     };
     for (const auto &c : cases) {
         ASSERT_TRUE(MireTest::WriteFileBytes(file, c.text));

@@ -1,10 +1,12 @@
 // The 4:3 aspect correction of a full-screen window and its cursor confinement and mouse mapping.
 #include "host/HostWindow.h"
+#include "host/HostX11.h"
 #include "platform/KFactory.h"
 #include "platform/KMiscTools.h"
 #include "platform/KUserInput.h"
 #include "platform/KWindow.h"
 
+#include <GL/gl.h>
 #include <gtest/gtest.h>
 
 #include <memory>
@@ -110,6 +112,78 @@ TEST_P(EveryRendererGeometry, WidescreenDesktopMapsTheMouseIntoTheGame) {
     window->pumpWindowMessages();
     EXPECT_EQ(KUserInput::getMouseX(), 300);
     EXPECT_TRUE(window->toggleFullScreen(false)); // already windowed
+}
+
+// A desktop without a window manager leaves a full-screen window at the size it had: the game is drawn
+// and the mouse mapped for the size the window reports, from the next flip on.
+TEST_P(EveryRendererGeometry, AFullScreenWindowLeftAtAnotherSizeFitsTheGameIntoIt) {
+    window.reset(KFactory::createKWindow(GetParam()));
+    window->setAspectCorrection(true);
+    ASSERT_TRUE(window->createWindowAndDevice(1024, 768, 32, false, "fitted"));
+    ASSERT_TRUE(window->isFullScreen());
+    // The window the desktop really made has the mode's size: nothing moves.
+    const int modeWidth = window->getModeWidth(), areaWidth = window->getClientWidth();
+    window->flipBackBuffer(false);
+    EXPECT_EQ(window->getModeWidth(), modeWidth);
+    EXPECT_EQ(window->getClientWidth(), areaWidth);
+    const struct {
+        int width, height;    // what the window has
+        int areaX, areaY;     // where the game lands
+        int middleX, middleY; // the middle of the game in the window
+    } cases[] = {
+        {1536, 768, 256, 0, 768, 384},  // wider: bars left and right
+        {1024, 1280, 0, 256, 512, 640}, // taller: bars above and below
+        {2048, 1536, 0, 0, 1024, 768},  // 4:3 at twice the game's size
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(std::to_string(c.width) + "x" + std::to_string(c.height));
+        window->getHostWindow()->injectResize(c.width, c.height);
+        window->flipBackBuffer(false);
+        EXPECT_EQ(window->getModeWidth(), c.width);
+        EXPECT_EQ(window->getModeHeight(), c.height);
+        EXPECT_EQ(window->getAreaX(), c.areaX);
+        EXPECT_EQ(window->getAreaY(), c.areaY);
+        EXPECT_EQ(window->getClientWidth(), c.width - 2 * c.areaX);
+        EXPECT_EQ(window->getClientHeight(), c.height - 2 * c.areaY);
+        if (GetParam() == K_OPENGL) {
+            GLint viewport[4] = {};
+            glGetIntegerv(GL_VIEWPORT, viewport);
+            EXPECT_EQ(viewport[0], c.areaX);
+            EXPECT_EQ(viewport[1], c.areaY);
+            EXPECT_EQ(viewport[2], c.width - 2 * c.areaX);
+        }
+        window->getHostWindow()->injectMouseMove(c.middleX, c.middleY);
+        window->pumpWindowMessages();
+        EXPECT_EQ(KUserInput::getMouseX(), 512);
+        EXPECT_EQ(KUserInput::getMouseY(), 384);
+        window->getHostWindow()->injectMouseMove(c.areaX, c.areaY);
+        window->pumpWindowMessages();
+        EXPECT_EQ(KUserInput::getMouseX(), 0);
+        EXPECT_EQ(KUserInput::getMouseY(), 0);
+    }
+}
+
+// On X11 without a window manager (Xvfb) nothing resizes a window made full screen: the game gives it
+// the display's size itself, also when it comes back from the windowed mode.
+TEST_P(EveryRendererGeometry, AFullScreenWindowCoversTheDisplayUnderX11) {
+    window.reset(KFactory::createKWindow(GetParam()));
+    window->setAspectCorrection(true);
+    ASSERT_TRUE(window->createWindowAndDevice(1024, 768, 32, false, "covers"));
+    ASSERT_TRUE(window->isFullScreen());
+    SDL_Window *sdl = window->getHostWindow()->sdlWindow();
+    int width = 0, height = 0;
+    if (!Host::X11WindowSize(sdl, width, height)) GTEST_SKIP() << "not on X11";
+    Host::DisplayMode desktop;
+    ASSERT_TRUE(Host::GetDesktopMode(desktop));
+    EXPECT_EQ(width, desktop.width);
+    EXPECT_EQ(height, desktop.height);
+    ASSERT_TRUE(window->toggleFullScreen(false));
+    ASSERT_TRUE(Host::X11WindowSize(sdl, width, height));
+    EXPECT_EQ(width, 1024);
+    ASSERT_TRUE(window->toggleFullScreen(true));
+    ASSERT_TRUE(Host::X11WindowSize(sdl, width, height));
+    EXPECT_EQ(width, desktop.width);
+    EXPECT_EQ(height, desktop.height);
 }
 
 // A cursor the engine hides, shown while the mouse was over the frame, is hidden again by a mode switch.

@@ -341,6 +341,22 @@ TEST_F(Boxes, SkippedWithItsSkipButton) {
     EXPECT_EQ(Var("GAME_STATE"), 1);
 }
 
+// Plates lying on their slots have flights too short for the turn's time less 0.1 s: the turn takes no
+// time instead of a negative one, and the plates still land on their slots with their final turn.
+TEST_F(Boxes, SkippedWithThePlatesAlreadyOnTheirSlots) {
+    StartGame();
+    for (int i = 0; i < 12; ++i)
+        Piece(i)->SetPos(Piece(i)->GetSlotPicture()->mX, Piece(i)->GetSlotPicture()->mY);
+    MiniGameTestKit::PressSkipButton(kit, Scene());
+    EXPECT_EQ(Var("GAME_STATE"), 1);
+    for (int i = 0; i < 12; ++i)
+        EXPECT_EQ(Piece(i)->mRotationTween.duration, 0.0f) << i;
+    ASSERT_TRUE(kit.StepUntil([&] { return Piece(11)->GetSlotPicture()->mAlpha == 255; }, 400));
+    for (int i = 0; i < 12; ++i)
+        EXPECT_TRUE(Piece(i)->IsRotationFinished()) << i;
+    ASSERT_TRUE(kit.StepUntil([&] { return LeftForTheHall(); }, 500));
+}
+
 // A game left half done comes back from its twelve keys: placed plates in their slots, every loose
 // plate back where the pouch put it, unturned.
 TEST_F(Boxes, LeftAndResumed) {

@@ -3,10 +3,14 @@
 // and swinging back; the lamps, the win that leads back to the ferry, the skip button, and a panel left and
 // taken up again from its saved gauges.
 #include "content/minigames_ch1_ch2/Chapter2_Ferry_MiniGame.h"
+#include "objects/ObjMouseListener.h"
+#include "objects/Sprite.h"
 #include "tests/content/ContentKit.h"
+#include "tests/content/minigames_ch1_ch2/GameOnText.h"
 
 #include <gtest/gtest.h>
 
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -225,6 +229,65 @@ TEST_F(Ferry, ResetAndResume) {
     kit.SetGameVarInt(std::string(kScene) + "_SENSORS_DATA_0", 200);
     Reenter();
     EXPECT_EQ(Scene()->GetSensorValue(1), 200);
+    // Pushed from above its top, the gauge stops at the top and its needle turns there without a bump.
+    Turn(kValve1);
+    EXPECT_EQ(Scene()->GetSensorValue(1), 170);
+    EXPECT_NEAR(Rotation(Sensor(1)), 209.4f, 0.01f);
+    kit.Step(30);
+    EXPECT_NEAR(Rotation(Sensor(1)), 209.4f, 0.01f);
+}
+
+// The lever answers any mouse button: the gauges go home, and the lever slides 20 down and back up,
+// half a second each way.
+TEST_F(Ferry, LeverTakesAnyButtonAndSlidesDownAndBack) {
+    Turn(kValve1);
+    Mire::BaseGameObj *lever = kit.Object("CH2-MGferry_reset1_a");
+    ASSERT_NE(lever, nullptr);
+    ASSERT_NE(lever->GetMouseListener(), nullptr);
+    const float restX = lever->mX, restY = lever->mY;
+    lever->GetMouseListener()->OnMouseDown(lever, restX, restY, 1, 1);
+    EXPECT_EQ(Values(), (std::vector<int>{80, 0, 0, 100}));
+    EXPECT_EQ(Saved(), Values());
+    kit.Step(51);
+    EXPECT_NEAR(lever->mX, restX, 0.01f);
+    EXPECT_NEAR(lever->mY, restY + 20, 0.01f);
+    kit.Step(51);
+    EXPECT_NEAR(lever->mY, restY, 0.01f);
+    kit.Step(60);
+    EXPECT_NEAR(lever->mY, restY, 0.01f); // and stays there
+    EXPECT_EQ(Scene()->GetInputLayer(), 0);
+}
+
+// The level gauge moves in a hundred update steps whatever time it is given; its lamp sounds only when
+// it lights, not while it stays lit nor when it goes dark.
+TEST_F(Ferry, LevelGaugeMovesInAHundredStepsAndSoundsOnlyWhenLit) {
+    Mire::BaseGameObj *level = kit.Object(Sensor(4));
+    ASSERT_NE(level, nullptr);
+    auto *sprite = dynamic_cast<Mire::Sprite *>(level);
+    ASSERT_NE(sprite, nullptr);
+    EXPECT_NEAR(sprite->mCropTop, 0.01f, 0.006f); // 100 shows 0.99 of the picture
+    ASSERT_TRUE(kit.Click(kValve1));              // 100 -> 90 (0.904)
+    kit.Step(50);
+    EXPECT_NEAR(sprite->mCropTop, 0.053f, 0.006f); // half way
+    kit.Step(44);
+    EXPECT_LT(sprite->mCropTop, 0.0975f);
+    kit.Step(12);
+    EXPECT_NEAR(sprite->mCropTop, 0.1f, 0.006f);
+    EXPECT_EQ(kit.SfxPlays("CH2-FerryInside/mg_light_on"), 1); // gauge 4 lit at 90
+
+    // Each lamp that lights sounds once; one that goes dark is silent.
+    ASSERT_TRUE(kit.StepUntil([&] { return Scene()->GetInputLayer() == 0; }, 120));
+    Turn(kValve2);
+    EXPECT_EQ(Values(), (std::vector<int>{90, 0, 0, 100}));
+    EXPECT_EQ(Lit(), (std::vector<bool>{true, false, false, false}));
+    EXPECT_EQ(kit.SfxPlays("CH2-FerryInside/mg_light_on"), 2);
+    Turn(kValve1);
+    EXPECT_EQ(Values(), (std::vector<int>{110, 0, 0, 90}));
+    EXPECT_EQ(kit.SfxPlays("CH2-FerryInside/mg_light_on"), 3);
+    Turn(kValve2);
+    Turn(kValve2);
+    EXPECT_EQ(Values(), (std::vector<int>{90, 0, 0, 100}));
+    EXPECT_EQ(kit.SfxPlays("CH2-FerryInside/mg_light_on"), 4);
 }
 
 // The skip button sends every gauge to its mark (gauge 3 to 225) and ends like a win.
@@ -240,6 +303,29 @@ TEST_F(Ferry, SkipEndsLikeAWin) {
     EXPECT_TRUE(kit.HintTaskDone(154));
     EXPECT_EQ(Saved(), (std::vector<int>{90, 7, 225, 90}));
     ExpectLeavesForTheFerry();
+}
+
+// A panel of only three gauges: the skip puts them all on their marks, but the win needs exactly four, so
+// the game is not won and the board opens again.
+TEST(FerryThreeGauges, CheckWinNeedsExactlyFourGauges) {
+    std::string text = "scene SCENE_DEFAULT\nscene CH2-FerryInside\nscene CH2-MGferry\n"
+                       "picture KIT_NEEDLE 16 120 #e04030 Needle\n";
+    for (int number = 1; number <= 3; ++number)
+        text += GameOnText::SpriteNode(Sensor(number), "KIT_NEEDLE", 200 * number, 220, 16, 120, 10);
+    std::unique_ptr<ContentKit::Kit> started = GameOnText::Enter("ferrythree", text, kScene);
+    ASSERT_NE(started, nullptr);
+    ContentKit::Kit &kit = *started;
+    auto *game = dynamic_cast<Chapter2_Ferry_MiniGame *>(kit.Scene());
+    ASSERT_NE(game, nullptr);
+    game->Skip();
+    EXPECT_TRUE(game->IsSensorLit(1) && game->IsSensorLit(2) && game->IsSensorLit(3));
+    EXPECT_TRUE(game->CheckWin());  // every gauge there is on its mark ...
+    EXPECT_FALSE(game->IsSolved()); // ... but three are no win
+    EXPECT_EQ(game->GetInputLayer(), 1);
+    kit.Step(150);
+    EXPECT_EQ(game->GetInputLayer(), 0);
+    EXPECT_FALSE(kit.HintTaskDone(154));
+    EXPECT_EQ(kit.SceneId(), kScene);
 }
 
 } // namespace

@@ -1,6 +1,7 @@
 // The station clocks played as a player meets them: the cogwheel and the arrow put in through the item
 // hot-spot, wheels turned and the meeting pieces swapped with clicks through the window, the win that leads
 // back to the hall, the skip button, and a game left and taken up again from its saved pieces.
+#include "content/MiniGameHelpers.h"
 #include "content/minigames_ch1_ch2/ClocksMiniGame.h"
 #include "objects/VertexAnimObj.h"
 #include "platform/MireString.h"

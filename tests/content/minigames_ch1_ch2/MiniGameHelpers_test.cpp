@@ -55,8 +55,12 @@ TEST(MiniGameHelpers, NumbersReadFromTheNameEnd) {
         {"photo-07_a", 6},  {"album_10_f", 9}, {"album_00_f", -1}, {"photo-xy_a", -1},
         {"photo-4x_a", -1}, {"7_a", -1},       {"", -1},           {"44_a", 43},
     };
-    for (const Case &c : twoDigits)
+    // Both names read through one body; a name shorter than the field is never read outside.
+    for (const Case &c : twoDigits) {
         EXPECT_EQ(Mire::GetTwoDigitIndexFromName(c.name), c.index) << c.name;
+        EXPECT_EQ(Mire::GetTwoDigitIndexFromNameEnd(c.name), c.index) << c.name;
+    }
+    EXPECT_EQ(Mire::GetTwoDigitIndexFromName(std::string("12", 1)), -1);
     EXPECT_EQ(Mire::GetIndexFromNameEndN("MovingPos_13", 2, 2), 12);
     EXPECT_EQ(Mire::GetIndexFromNameEndN("key-123_o", 5, 3), 122);
     EXPECT_EQ(Mire::GetIndexFromNameEndN("key-123_o", 4, 1), 1);
@@ -137,6 +141,12 @@ public:
             blink->Activate();
             return blink;
         }
+        if (id == "Kit_cover_a") {
+            auto *picture = new Mire::AnimSprite(this);
+            picture->SetColor(90, 120, 150, 255);
+            cover = Mire::AddCoverObjectFromDesc(picture, record);
+            return cover;
+        }
         if (id == "Kit_lamp_lm") {
             lamp = Mire::CreateLightMapFromDesc(this, record);
             lampRecord = record;
@@ -156,6 +166,7 @@ public:
     Mire::MiniGameBlinkButton *blink = nullptr;
     int blinkPresses = 0, animationEnds = 0;
     Mire::MiniGamePushButton *button = nullptr;
+    Mire::AnimSprite *cover = nullptr;
     Mire::SceneLightMap *lamp = nullptr;
     Mire::SceneObjectRecord lampRecord;
     int actions = 0;
@@ -203,6 +214,7 @@ protected:
             Sprite("Kit_take_f", "KIT_PIECE", 450, 300, 100, 100, 5) +
             Sprite("Kit_button", "KIT_PIECE", 600, 300, 100, 100, 5) +
             Sprite("Kit_button_pressed", "KIT_PIECE", 600, 300, 100, 100, 6) +
+            Sprite("Kit_cover_a", "KIT_PIECE", 700, 420, 90, 60, 7) +
             Sprite("Kit_lamp_lm", "KIT_LAMP", 800, 200, 200, 120, 4,
                    "  baseAlpha 200\n  flickedAlpha 40\n  time 0.5\n  tickTime 0\n") +
             Sprite("Kit_blink_f", "KIT_PIECE", 150, 500, 100, 100, 5) + "vao Kit_turn 6 10 800 500 120 80\n";
@@ -292,6 +304,25 @@ TEST_F(MiniGameControls, PressedPictureIsHiddenAtOnce) {
     ASSERT_NE(pressed, nullptr);
     EXPECT_EQ(game->button->GetPressedPicture(), pressed);
     EXPECT_EQ(pressed->mAlpha, 0);
+}
+
+TEST_F(MiniGameControls, CoverIsPlacedFromItsRecordAndTransparent) {
+    Mire::AnimSprite *cover = game->cover;
+    ASSERT_NE(cover, nullptr);
+    EXPECT_EQ(kit->Object("Kit_cover_a"), cover);
+    EXPECT_EQ(cover->mGuiLayer, 0);
+    EXPECT_FLOAT_EQ(cover->mX, 700);
+    EXPECT_FLOAT_EQ(cover->mY, 420);
+    EXPECT_FLOAT_EQ(cover->mWidth, 90);
+    EXPECT_FLOAT_EQ(cover->mHeight, 60);
+    EXPECT_EQ(cover->mLayer, 7);
+    EXPECT_EQ(cover->mAlpha, 0);
+    EXPECT_EQ(cover->mRed, 90); // the colour stays for the fade in
+    EXPECT_EQ(cover->mBlue, 150);
+    // Shown by a fade like any picture.
+    cover->FadeTo(255, 0.2f, 0);
+    kit->Step(30);
+    EXPECT_EQ(cover->mAlpha, 255);
 }
 
 TEST_F(MiniGameControls, LightMapStaysDarkUntilResumed) {

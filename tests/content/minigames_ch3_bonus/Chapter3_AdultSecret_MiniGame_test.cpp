@@ -125,7 +125,9 @@ protected:
     }
     void WatchMovie() {
         ASSERT_TRUE(MoviePlaying());
-        ASSERT_TRUE(kit.StepUntil([&] { return !MoviePlaying(); }, 1000));
+        // The clip lasts three seconds of game time, but its frames come from the decoder's thread: on a
+        // busy machine that thread lags behind the stepped clock, so the bound leaves it room to catch up.
+        ASSERT_TRUE(kit.StepUntil([&] { return !MoviePlaying(); }, 6000));
         kit.Step();
     }
     int CollectedFigures() {

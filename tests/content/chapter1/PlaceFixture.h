@@ -1,0 +1,36 @@
+// The fixture the chapter-1 places' suites share: the content kit's scene fixture with the questions a
+// place's test asks of the screen (alphas, catchers in play, remarks, the open close-up, the input layer)
+// and of the player's file (the place's own flags). Main thread only.
+#pragma once
+
+#include "framework/MireProfile.h"
+#include "gameui/MotionCatcher.h"
+#include "platform/MireString.h"
+#include "tests/content/ContentKit.h"
+#include "tests/content/LocationKit.h"
+
+#include <string>
+
+template <class Place> class PlaceFixture : public ContentKit::SceneFixture<Place> {
+protected:
+    explicit PlaceFixture(std::string id) : ContentKit::SceneFixture<Place>(std::move(id)) {}
+
+    bool Flag(const std::string &name) const { return ContentKit::SceneFlag(this->sceneId, name); }
+    void SetFlag(const std::string &name) { Mire::SetGameVarBool(Mire::WidenString(this->sceneId + "_" + name), true); }
+    int Alpha(const std::string &id) const { return ContentKit::Alpha(this->kit, id); }
+    // A catcher of the open close-ups or the scene is in play.
+    bool InPlay(const std::string &id) const {
+        auto *catcher = dynamic_cast<Mire::MotionCatcher *>(this->kit.Object(id));
+        return catcher && !catcher->IsDisabled();
+    }
+    std::string LastRemark() const { return LocationKit::LastRemark(this->kit); }
+    std::string OpenCloseUpId() const { return LocationKit::OpenCloseUpId(this->kit); }
+    int Input() const { return LocationKit::InputLayer(this->kit); }
+    void Give(const char *item) { MiniGameTestKit::GiveItem(this->kit, item); }
+    bool Open(const char *catcher, const char *closeUp) { return LocationKit::OpenCloseUp(this->kit, catcher, closeUp); }
+    // The interface's own vertex animations are not loaded by this kit: their boxes are none of the place's.
+    void ExpectNoBox() const {
+        for (const std::string &box : this->kit.errorBoxes)
+            if (box.find("Inventory_Gears") == std::string::npos) ADD_FAILURE() << box;
+    }
+};
