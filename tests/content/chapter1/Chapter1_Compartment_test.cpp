@@ -850,6 +850,9 @@ TEST_F(Chapter1_Compartment, WithoutTheTrainStopMovieTheInputComesBack) {
     EXPECT_EQ(LocationKit::LastRemark(other), "BB_C1_COMPARTMENT_KEY_DROP_EVENT_MSG");
     EXPECT_TRUE(LocationKit::InPlay(other, "CATCHER_KEYCU"));
     EXPECT_EQ(other.BoxesNaming({"TRAIN_STOP_MOVIE"}).size(), 1u);
+    // The scene asked for the movie its folder lacks on purpose here.
+    EXPECT_EQ(other.unansweredLookups, std::vector<std::string>{"CH1-Compartment: TRAIN_STOP_MOVIE"});
+    other.unansweredLookups.clear();
 }
 
 TEST_F(Chapter1_Compartment, ThePlayerSkipsTheKidnappingJustBeforeItsMovieEnds) {

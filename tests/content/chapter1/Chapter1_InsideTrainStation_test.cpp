@@ -107,7 +107,8 @@ protected:
     void PlayThePlates() {
         auto *game = dynamic_cast<Mire::BoxesMiniGame *>(kit.Scene());
         ASSERT_NE(game, nullptr);
-        ASSERT_TRUE(kit.UseItemOn("POUCH", "CH1-InsideTrainStation-Minigame-boxes_table_f"));
+        // The table takes the pouch through the catcher that lies over it.
+        ASSERT_TRUE(kit.UseItemOnObject("POUCH", game->GetApplyObj()));
         ASSERT_EQ(game->GetGameState(), 0);
         kit.Step(60);
         for (int i = 0; i < 12; ++i) {
@@ -489,8 +490,12 @@ TEST_F(Chapter1_InsideTrainStation, ThePlatesPlayedThenTheShelf) {
     EXPECT_FALSE(InPlay("CATCHER_BOX_MG"));
     EXPECT_EQ(Alpha("CH1-InsideTrainStation_birki_f"), 255);
     EXPECT_EQ(Alpha("CH1-InsideTrainStation-CUshelf_cell_f"), 0);
-    // The clock hand lies under the letter in the closed shelf: it can't be taken.
-    ASSERT_TRUE(kit.Click("inv_ARROW_o"));
+    // The clock hand lies under the letter in the closed shelf: it can't be taken, a click where it lies
+    // lands on what covers it.
+    EXPECT_FALSE(kit.Click("inv_ARROW_o"));
+    int handX = 0, handY = 0;
+    ASSERT_TRUE(kit.SpotOf("inv_ARROW_o", handX, handY));
+    kit.ClickAt(handX, handY);
     kit.Step(40);
     EXPECT_FALSE(kit.HasItem("ARROW"));
     ASSERT_TRUE(kit.Click("CATCHER_KEY_HOLE"));
@@ -604,7 +609,9 @@ TEST_F(Chapter1_InsideTrainStation, TheClocksPlayedThenTheDoor) {
 TEST_F(Chapter1_InsideTrainStation, BothGamesSkipped) {
     Give("POUCH");
     ASSERT_TRUE(LocationKit::EnterThrough(kit, "CATCHER_BOX_MG", kBoxes));
-    ASSERT_TRUE(kit.UseItemOn("POUCH", "CH1-InsideTrainStation-Minigame-boxes_table_f"));
+    auto *boxes = dynamic_cast<Mire::BoxesMiniGame *>(kit.Scene());
+    ASSERT_NE(boxes, nullptr);
+    ASSERT_TRUE(kit.UseItemOnObject("POUCH", boxes->GetApplyObj()));
     kit.Step(40);
     MiniGameTestKit::PressSkipButton(kit, dynamic_cast<Mire::MiniGameSceneBase *>(kit.Scene()));
     EXPECT_EQ(kit.GameVarInt(std::string(kBoxes) + "_GAME_STATE"), 1);

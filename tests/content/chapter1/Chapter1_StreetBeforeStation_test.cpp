@@ -401,6 +401,9 @@ TEST_F(Chapter1_StreetBeforeStation, WithoutItsFallingSeedsThePlateStillFillsAnd
     EXPECT_EQ(LocationKit::InputLayer(other), 0);
     EXPECT_EQ(LocationKit::OpenCloseUpId(other), "");
     EXPECT_EQ(other.BoxesNaming({"PODSBEZ_VAO"}).size(), 1u);
+    // The scene asked for the animation its folder lacks on purpose here.
+    EXPECT_EQ(other.unansweredLookups, std::vector<std::string>{"CH1-StreetBeforeStation: PODSBEZ_VAO"});
+    other.unansweredLookups.clear();
 }
 
 } // namespace
