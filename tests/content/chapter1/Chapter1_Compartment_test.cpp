@@ -889,6 +889,9 @@ TEST_F(Chapter1_Compartment, WithoutAGloveWipeTheInputComesBack) {
     EXPECT_EQ(LocationKit::LastRemark(other), "BB_C1_COMPARTMENT_CLEAR_WINDOW_EVENT_MSG");
     EXPECT_TRUE(other.HintTaskDone(8));
     EXPECT_EQ(other.BoxesNaming({"perchatki2_VAO"}).size(), 1u);
+    // The scene asked for what its folder lacks on purpose here.
+    EXPECT_EQ(other.unansweredLookups, std::vector<std::string>{"CH1-Compartment: perchatki2_VAO"});
+    other.unansweredLookups.clear();
 }
 
 TEST_F(Chapter1_Compartment, ThePlayerSkipsTheKidnappingJustBeforeItsMovieEnds) {

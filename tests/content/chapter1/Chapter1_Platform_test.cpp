@@ -274,6 +274,9 @@ TEST_F(Chapter1_Platform, WithoutTheWrenchMovieTheInputComesBack) {
     EXPECT_TRUE(other.HintTaskDone(22));
     EXPECT_TRUE(LocationKit::TakesMouse(other, "inv_CH3-BALLOON-HYDROGEN_o"));
     EXPECT_EQ(other.BoxesNaming({"KLUCHBOLTCLOZUP_MOVIE"}).size(), 1u);
+    // The scene asked for what its folder lacks on purpose here.
+    EXPECT_EQ(other.unansweredLookups, std::vector<std::string>{"CH1-Platform: KLUCHBOLTCLOZUP_MOVIE"});
+    other.unansweredLookups.clear();
 }
 
 TEST_F(Chapter1_Platform, TheStationDoorOpensUnderThePointerUntilChapterThree) {

@@ -326,6 +326,8 @@ TEST(FerryThreeGauges, CheckWinNeedsExactlyFourGauges) {
     EXPECT_EQ(game->GetInputLayer(), 0);
     EXPECT_FALSE(kit.HintTaskDone(154));
     EXPECT_EQ(kit.SceneId(), kScene);
+    // The folder made here holds the three gauges only: the panel's other pieces are missed on purpose.
+    kit.unansweredLookups.clear();
 }
 
 } // namespace

@@ -246,7 +246,11 @@ TEST_F(Clocks, TurnsAndSwapsAreSavedAndRestored) {
 
     ASSERT_TRUE(kit.Click(kLeftWheel));
     kit.Step(5);
-    ASSERT_TRUE(kit.Click(kLeftWheel)); // during the move
+    // During the move the scene hands the wheel no click; one sent where it lies does nothing.
+    EXPECT_FALSE(kit.Click(kLeftWheel));
+    int wheelX = 0, wheelY = 0;
+    ASSERT_TRUE(kit.SpotOf(kLeftWheel, wheelX, wheelY));
+    kit.ClickAt(wheelX, wheelY);
     ASSERT_TRUE(kit.StepUntil([&] { return Scene()->GetInputLayer() == 0; }, 200));
     EXPECT_EQ(kit.SfxPlays("CH1-InsideTrainStation-MG-clok/click_side"), 1);
     std::vector<int> left = kScrambledLeft;

@@ -510,6 +510,8 @@ TEST(PhotoAlbumMiniGame, RecordsNamingNoPhotoStayPlainPictures) {
               std::string::npos);
     EXPECT_NE(log.find("CH3-MorganaChildroom-albumMG: the record \"" + album + "54_o\" names no photo"),
               std::string::npos);
+    // The folders made here hold a few photos only: the games' lookups of the others miss on purpose.
+    kit.unansweredLookups.clear();
 }
 
 } // namespace
