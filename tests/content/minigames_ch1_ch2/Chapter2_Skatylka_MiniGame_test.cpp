@@ -80,9 +80,23 @@ protected:
         return down;
     }
     int Alpha(const std::string &suffix) { return ContentKit::Alpha(kit, kPrefix + suffix); }
+    // A click (with the item held, or an empty hand) where the picture lies: until the part is in, what
+    // covers the spider takes it.
+    void ClickWhereItLies(const std::string &item, const std::string &pictureId) {
+        if (item != "NOTHING") {
+            ASSERT_TRUE(kit.HoldItem(item)) << item;
+        }
+        int x = 0, y = 0;
+        ASSERT_TRUE(kit.SpotOf(pictureId, x, y)) << pictureId;
+        kit.MoveMouse(x + 1, y);
+        kit.MoveMouse(x, y);
+        kit.Step(5);
+        kit.ClickAt(x, y);
+        kit.Step(5);
+    }
     void PutThePartIn() {
         MiniGameTestKit::GiveItem(kit, "CH2-PART-OF-SPIDER");
-        MiniGameTestKit::ClickWithItem(kit, "CH2-PART-OF-SPIDER", kit.Object(kPrefix + "payk1_f"));
+        ClickWhereItLies("CH2-PART-OF-SPIDER", kPrefix + "payk1_f");
         ASSERT_EQ(State(), 0);
         kit.Step(40);
     }
@@ -159,12 +173,12 @@ TEST_F(Chapter2_Skatylka, ThePartGoesInFirst) {
 
     const int flips = kit.SfxPlays("CH2-MorganaRoom/change_spider_leg");
     kit.remarks.clear();
-    MiniGameTestKit::ClickWithItem(kit, "NOTHING", kit.Object(LegPicture(1, false)));
+    ClickWhereItLies("NOTHING", LegPicture(1, false));
     EXPECT_EQ(kit.remarks, std::vector<std::string>{"bb_there_is_an_item_missing_here"});
     EXPECT_EQ(kit.SfxPlays("CH2-MorganaRoom/change_spider_leg"), flips); // the cover took the press
     MiniGameTestKit::GiveItem(kit, "CH2-SPIDER-KEY");
     kit.remarks.clear();
-    MiniGameTestKit::ClickWithItem(kit, "CH2-SPIDER-KEY", kit.Object(kPrefix + "payk1_f"));
+    ClickWhereItLies("CH2-SPIDER-KEY", kPrefix + "payk1_f");
     EXPECT_EQ(kit.remarks, std::vector<std::string>{"bb_you_must_try_something_else"});
     EXPECT_TRUE(kit.HasItem("CH2-SPIDER-KEY"));
     EXPECT_EQ(State(), 2);
@@ -321,6 +335,8 @@ TEST(Chapter2_SkatylkaFolder, PictureOfNoLegIsReported) {
         EXPECT_EQ(game->GetLegPicture(i, false), nullptr);
         EXPECT_EQ(game->GetLegPicture(i, true), nullptr);
     }
+    // The folder made here holds that one picture only: the casket's other pieces are missed on purpose.
+    kit.unansweredLookups.clear();
 }
 
 } // namespace
