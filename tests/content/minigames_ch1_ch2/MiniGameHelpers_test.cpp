@@ -276,10 +276,11 @@ TEST_F(MiniGameControls, ActionObjectCallsBackOnSingleLeftClicksWhileActive) {
 
 TEST_F(MiniGameControls, HoverShowsTheCursorsAndTheGlow) {
     game->action->Activate();
+    kit->Step(); // a frame with the action active before the pointer comes
     // The scene keeps the cursor ids only with the game's own cursors on.
     game->GetApp()->SetSettingBoolean(L"custom_cursors", true, false);
 
-    ASSERT_TRUE(kit->Hover("Kit_action_f"));
+    ASSERT_TRUE(kit->Hover("Kit_action_f")) << kit->refusal;
     EXPECT_EQ(game->GetCursorId(), L"ANIM_CURSOR_WORK");
     ASSERT_TRUE(kit->Hover("Kit_take_f"));
     EXPECT_EQ(game->GetCursorId(), L"ANIM_CURSOR_TAKE");
@@ -358,7 +359,8 @@ TEST_F(MiniGameControls, ItemHotSpotTakesTheClicksOfThePiecesBehindIt) {
     EXPECT_EQ(spot->mGuiLayer, 0);
 
     int x = 0, y = 0;
-    ASSERT_TRUE(kit->PointOfObject(game->action, x, y));
+    // The hot spot lies over the action: the click goes where the action lies.
+    ASSERT_TRUE(kit->SpotOfObject(game->action, x, y));
     kit->ClickAt(x, y);
     EXPECT_EQ(spot->clicks, 1);
     EXPECT_EQ(game->actions, 0);
