@@ -158,7 +158,10 @@ TEST_F(Chapter3_Album_MiniGame, TheFaceStartsTheGame) {
         EXPECT_EQ(PhotoOf(number)->boxCopy->mAlpha, 0) << number;
 
     kit.remarks.clear();
-    ASSERT_TRUE(kit.Click("CATHCER_CLICK_BOX"));
+    // The catcher lies under what takes the play area's clicks until the face is in: clicked where it lies.
+    int boxX = 0, boxY = 0;
+    ASSERT_TRUE(kit.SpotOf("CATHCER_CLICK_BOX", boxX, boxY));
+    kit.ClickAt(boxX, boxY);
     kit.Step(5);
     EXPECT_EQ(kit.remarks, std::vector<std::string>{"bb_there_is_an_item_missing_here"});
     EXPECT_TRUE(ContentKit::InPlay(kit, "CATHCER_CLICK_BOX"));

@@ -64,7 +64,10 @@ protected:
         Kit3::MoveAway(kit);
         ASSERT_TRUE(Kit3::ClickObject(kit, Key(k))) << k;
         ASSERT_EQ(Key(k)->GetState(), Mire::DreamCarriedObj::kCarried) << k;
-        ASSERT_TRUE(kit.Click(keyhole)) << keyhole;
+        // The carried key lies over the keyhole: the drop goes where the keyhole lies.
+        int x = 0, y = 0;
+        ASSERT_TRUE(kit.SpotOf(keyhole, x, y)) << keyhole;
+        kit.ClickAt(x, y);
     }
     // A key into its keyhole, waited for until the lock takes clicks again (or is won).
     void Insert(int k) {

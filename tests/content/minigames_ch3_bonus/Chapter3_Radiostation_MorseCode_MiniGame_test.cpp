@@ -237,8 +237,13 @@ TEST_F(Chapter3_Radiostation_MorseCode_MiniGame, WrongEntriesAreEmptiedAndTheWor
     EXPECT_EQ(Lamps()->GetEntry(), "");
 
     ASSERT_TRUE(kit.Click(kDot));
-    ASSERT_TRUE(kit.Click(kDash));
-    ASSERT_TRUE(kit.Click(kDot));
+    // While the dot is at work the scene hands the keys no click; clicks sent where they lie do nothing.
+    for (const std::string key : {std::string(kDash), std::string(kDot)}) {
+        EXPECT_FALSE(kit.Click(key)) << key;
+        int x = 0, y = 0;
+        ASSERT_TRUE(kit.SpotOf(key, x, y)) << key;
+        kit.ClickAt(x, y);
+    }
     EXPECT_EQ(Lamps()->GetEntry(), ".");
     kit.Step(60);
     Press(kDash);
