@@ -184,8 +184,12 @@ TEST_F(Chapter3_UndergroudLake_MiniGame, TheGemGoesIn) {
         kit.Step(30);
     }
     EXPECT_TRUE(kit.HasItem("CH3-BULB-INHIBITOR"));
-    // Nor does a press on the play button reach it.
-    ASSERT_TRUE(kit.Click(kPlay));
+    // Nor does a press on the play button reach it: the scene hands it no click, and one sent where it
+    // lies does nothing.
+    EXPECT_FALSE(kit.Click(kPlay));
+    int playX = 0, playY = 0;
+    ASSERT_TRUE(kit.SpotOf(kPlay, playX, playY));
+    kit.ClickAt(playX, playY);
     EXPECT_EQ(kit.SfxPlays("CH3-UndergroudLake/mg_play"), 0);
     EXPECT_EQ(State(), 2);
 
