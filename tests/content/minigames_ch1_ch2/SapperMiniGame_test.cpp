@@ -330,7 +330,8 @@ TEST_F(Sapper, AMineOrTheLeverStartsTheSameBoardAgain) {
 
     Open({8, 0});
     Flag({1, 1});
-    ASSERT_TRUE(kit.Click("CH1-sguare-Minigame-kassa_reset1_a"));
+    // The lever takes the press, not its picture.
+    ASSERT_TRUE(kit.ClickObject(Scene()->GetResetButton())) << kit.refusal;
     EXPECT_EQ(OpenedCells(), std::set<Cell>());
     EXPECT_EQ(Counter(), "10");
     EXPECT_EQ(Scene()->GetCellFlags(1, 1), 3);
