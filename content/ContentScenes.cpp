@@ -11,6 +11,7 @@
 #include "content/chapter1/Chapter1_InsideTrainStation.h"
 #include "content/chapter1/Chapter1_Platform.h"
 #include "content/chapter1/Chapter1_Square.h"
+#include "content/chapter1/Chapter1_WebStreet.h"
 #include "content/chapter1/Chapter1_StreetBeforeStation.h"
 #include "content/hidden_object/Chapter1_MuseumLaboratoryHO.h"
 #include "content/hidden_object/Chapter1_MuseumstoreroomHO.h"
@@ -104,6 +105,8 @@ void RegisterContentScenes() {
     RegisterSceneClass("CH2-SantosHouse-MGMorgana-door", Make<Chapter2_SantosHouseMorganaDoor_MiniGame>);
     RegisterSceneClass("CH1-InsideTrainStation", Make<Chapter1_InsideTrainStation>);
     RegisterSceneClass("Ch1-square", Make<Chapter1_Square>);
+
+    RegisterSceneClass("Ch1-square-webstreet", Make<Chapter1_WebStreet>);
 }
 
 } // namespace Mire

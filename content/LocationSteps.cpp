@@ -58,7 +58,7 @@ void ScriptedPlays::PlayMovie(const std::string &id, float fadeSeconds, Step onE
     Begin(id, movie, std::move(onEnd), -1, Step());
 }
 
-void ScriptedPlays::PlayImagePlayer(const std::string &id, float fadeSeconds, Step onEnd) {
+void ScriptedPlays::PlayImagePlayer(const std::string &id, float fadeSeconds, Step onEnd, int startFrame) {
     mScene->SetInputLayer(1);
     auto *player = dynamic_cast<ImagePlayer *>(FindQuietly(mScene, id));
     if (!player) Missing("ImagePlayer", id);
@@ -66,7 +66,7 @@ void ScriptedPlays::PlayImagePlayer(const std::string &id, float fadeSeconds, St
         if (onEnd) onEnd();
         return;
     }
-    player->Play(0);
+    player->Play(startFrame);
     player->SetAlpha(0);
     player->FadeTo(255, fadeSeconds, 0);
     player->SetListener(mScene);

@@ -42,7 +42,8 @@ public:
                         Step onMarker = Step());
     // lockInput false: the input stays where it is (a cut-scene's monologue holds it).
     void PlayMovie(const std::string &id, float fadeSeconds, Step onEnd, bool lockInput = true);
-    void PlayImagePlayer(const std::string &id, float fadeSeconds, Step onEnd);
+    // startFrame: where the run begins (a frame outside the sequence starts it at the first).
+    void PlayImagePlayer(const std::string &id, float fadeSeconds, Step onEnd, int startFrame = 0);
 
     // Input back to GUI layer 0, now or after the delay (through the scene's timer event set here).
     // While the hold answers true at that moment the input stays where it is.

@@ -472,7 +472,9 @@ BaseGameObj *ClocksMiniGame::CreateObject(const std::string &id, const SceneObje
         mSpareWheel = spare;
         return spare;
     }
-    return nullptr;
+    // Every other record is built by its kind: a picture stays a plain picture, and a way out (a catcher
+    // has no picture) stays a way out rather than a picture that asks for an image named by no record.
+    return MiniGameSceneBase::CreateObject(id, record);
 }
 
 VertexAnimObj *ClocksMiniGame::CreateGearAnimation(const std::wstring &name) {

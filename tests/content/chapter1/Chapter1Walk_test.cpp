@@ -1,5 +1,5 @@
-// The first places of chapter 1 walked into as a player walks: through the placeholder tree's halls into
-// each place and back through its small door, and from one place into the next once nothing is left to do
+// The places of chapter 1 walked into as a player walks: through the placeholder tree's halls into each
+// place and back through its small door, and from one place into the next once nothing is left to do
 // in it, where the hint button points at the way on; what the next place shows, and what the player's file
 // keeps of the walk.
 #include "content/chapter1/Chapter1_Compartment.h"
@@ -28,19 +28,32 @@ protected:
 };
 
 TEST_F(Chapter1Walk, EachPlaceHasADoorFromTheHallsAndOneBack) {
-    for (const char *place : {"CH1-Compartment", "CH1-StreetBeforeStation", "CH1-Platform"}) {
-        ASSERT_TRUE(LocationKit::WalkInFromHalls(kit, place));
-        // The platform's first visit shows its cut-scene first.
+    // The place and its door in the chapter's hall, which the first hall leads to.
+    const struct {
+        const char *place, *door;
+    } doors[] = {
+        {"CH1-Compartment", "PH_Chapter1_to_CH1_Compartment"},
+        {"CH1-StreetBeforeStation", "PH_Chapter1_to_CH1_StreetBeforeStation"},
+        {"CH1-Platform", "PH_Chapter1_to_CH1_Platform"},
+        {"CH1-InsideTrainStation", "PH_Chapter1_to_CH1_InsideTrainStation"},
+        {"Ch1-square", "PH_Chapter1_to_Ch1_square"},
+        {"Ch1-square-webstreet", "PH_Chapter1_to_Ch1_square_webstreet"},
+    };
+    ASSERT_TRUE(kit.EnterScene("PH_Hub"));
+    kit.Step(50);
+    std::vector<std::string> walk = {"PH_Hub"};
+    for (const auto &door : doors) {
+        ASSERT_TRUE(LocationKit::EnterThrough(kit, "PH_Hub_to_PH_Chapter1", "PH_Chapter1")) << door.place;
+        ASSERT_TRUE(LocationKit::EnterThrough(kit, door.door, door.place));
+        // The first visits of the platform, the square and the web street show their cut-scenes first.
         if (kit.MonologueShown()) {
             ASSERT_TRUE(kit.SkipMonologues());
         }
         kit.Step(100);
-        ASSERT_TRUE(LocationKit::EnterThrough(kit, "PH_to_Hub", "PH_Hub")) << place;
+        ASSERT_TRUE(LocationKit::EnterThrough(kit, "PH_to_Hub", "PH_Hub")) << door.place;
+        walk.insert(walk.end(), {"PH_Chapter1", door.place, "PH_Hub"});
     }
-    EXPECT_EQ(kit.sceneChanges,
-              (std::vector<std::string>{"PH_Hub", "PH_Chapter1", "CH1-Compartment", "PH_Hub", "PH_Chapter1",
-                                        "CH1-StreetBeforeStation", "PH_Hub", "PH_Chapter1", "CH1-Platform",
-                                        "PH_Hub"}));
+    EXPECT_EQ(kit.sceneChanges, walk);
     // The halls' way back.
     ASSERT_TRUE(LocationKit::EnterThrough(kit, "PH_Hub_to_PH_Chapter1", "PH_Chapter1"));
     ASSERT_TRUE(LocationKit::EnterThrough(kit, "PH_Chapter1_to_PH_Hub", "PH_Hub"));

@@ -180,13 +180,6 @@ protected:
             ClockMove(game, left);
         ASSERT_EQ(game->GetGameState(), 1);
     }
-    // The clocks' own folder names a picture it lacks (a box raised inside that game, not the hall's).
-    void ForgetClocksPictureBox() {
-        auto &boxes = kit.errorBoxes;
-        boxes.erase(std::remove_if(boxes.begin(), boxes.end(),
-                                   [](const std::string &box) { return box.find("[UNKNOWN]") != std::string::npos; }),
-                    boxes.end());
-    }
     // The door of the hall is playing its opening, or stands open.
     bool DoorOpening() {
         Mire::VaoDoors *door = Scene() ? Scene()->GetDoors() : nullptr;
@@ -578,7 +571,6 @@ TEST_F(Chapter1_InsideTrainStation, TheClocksPlayedThenTheDoor) {
     PlayTheClocks();
     MiniGameTestKit::ExpectLeavesFor(kit, kClocks, kScene);
     ASSERT_TRUE(kit.StepUntil([&] { return kit.SceneId() == kScene; }, 300));
-    ForgetClocksPictureBox();
     kit.Step(20);
     EXPECT_FALSE(DoorOpening());
     kit.Step(50);
@@ -639,7 +631,6 @@ TEST_F(Chapter1_InsideTrainStation, BothGamesSkipped) {
     kit.Step(300);
     MiniGameTestKit::ExpectLeavesFor(kit, kClocks, kScene);
     ASSERT_TRUE(kit.StepUntil([&] { return kit.SceneId() == kScene; }, 300));
-    ForgetClocksPictureBox();
     kit.Step(70);
     EXPECT_TRUE(DoorOpening());
     EXPECT_EQ(OpenCloseUpId(), "");

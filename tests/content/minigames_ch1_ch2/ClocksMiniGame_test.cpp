@@ -131,7 +131,7 @@ protected:
     void ExpectLeavesForTheHall() { ContentKit::ExpectLeavesFor(kit, kScene, "CH1-InsideTrainStation"); }
     void ExpectNoBoxes() {
         for (const std::string &box : kit.errorBoxes)
-            for (const char *word : {"clok", "CLOK", "SHESTIRENK", "clocks", "bb_", "Obj-"})
+            for (const char *word : {"clok", "CLOK", "SHESTIRENK", "clocks", "bb_", "Obj-", "[UNKNOWN]"})
                 EXPECT_EQ(box.find(word), std::string::npos) << box;
     }
 };
