@@ -241,6 +241,8 @@ TEST_F(Chapter2_Zuma_MiniGame, TheSpiderKeyStartsTheGame) {
     EXPECT_FALSE(kit.HintTaskDone(145));
     EXPECT_EQ(Var("GAME_STATE"), 0);
     EXPECT_EQ(kit.SfxPlays("CH2-SantosHouse/butterfly"), 1);
+    // The press that applies the key does nothing more: no shot on its release.
+    EXPECT_EQ(kit.SfxPlays(kShot), 0);
     EXPECT_EQ(Scene()->GetApplyObj(), nullptr);
     EXPECT_TRUE(Scene()->Turret()->active);
     EXPECT_EQ(kit.Scene()->GetInputLayer(), 1);
