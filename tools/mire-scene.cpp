@@ -16,6 +16,9 @@ comment (a colour's '#' does not):
                            with a light frame and LABEL written in its middle, stored as
                            images/NAME.png of the current folder and listed in the folder's
                            resources.xml as the image NAME (the id the records' "image" names)
+  cells NAME W H COLOUR...  a placeholder picture of one row of W x H cells, one for each COLOUR, each
+                           labelled with its number from 0, listed as the image NAME with its columns,
+                           so that a sprite shows one cell at a time
   node ... end             one object of the current folder's scene_base.btl: mire-btl's node, whose
                            attribute lines may name the scene-object record's fields (see
                            `mire-btl --help`, --scene); positions are the object's centre; object
@@ -195,6 +198,8 @@ public:
                 closeUp = -1;
             } else if (w[0] == "picture" && w.size() >= 6) {
                 if (!Picture(w)) return false;
+            } else if (w[0] == "cells" && w.size() >= 5) {
+                if (!Cells(w)) return false;
             } else if (w[0] == "node" && w.size() == 1) {
                 inNode = true;
                 nodeLine = lineNo;
@@ -255,6 +260,30 @@ private:
                std::to_string(width / 2) + " " + std::to_string(height / 2 + size / 3) + " " +
                std::to_string(size) + " centre DejaVuSans.ttf " + ink + " " + label + "\nend\n";
         current().images += "    <Image id=\"" + w[1] + "\" path=\"" + file + "\"/>\n";
+        return true;
+    }
+
+    bool Cells(const std::vector<std::string> &w) {
+        const int width = std::atoi(w[2].c_str()), height = std::atoi(w[3].c_str());
+        if (width <= 0 || height <= 0) return Fail("cell sizes must be positive");
+        if (!IsPlainWord(w[1])) return Fail("picture names are plain words");
+        const int count = int(w.size()) - 4;
+        const std::string file = "images/" + w[1] + ".png";
+        const int size = std::max(10, std::min(28, height / 3));
+        art += "picture " + current().path + "/" + file + " " + std::to_string(width * count) + " " + w[3] + "\n";
+        for (int i = 0; i < count; ++i) {
+            const std::string &colour = w[size_t(4 + i)];
+            if (colour.empty() || colour[0] != '#') return Fail("cells: colours are #rrggbb or #rrggbbaa");
+            const std::string x = std::to_string(i * width);
+            art += "  rect " + x + " 0 " + w[2] + " " + w[3] + " " + colour + "\n  frame " + x + " 0 " + w[2] +
+                   " " + w[3] + " 2 #f4ecd0c0\n  text " + std::to_string(i * width + width / 2) + " " +
+                   std::to_string(height / 2 + size / 3) + " " + std::to_string(size) +
+                   " centre DejaVuSans.ttf " + (IsLightColour(colour) ? "#202020" : "#f4ecd0") + " " +
+                   std::to_string(i) + "\n";
+        }
+        art += "end\n";
+        current().images += "    <Image id=\"" + w[1] + "\" path=\"" + file + "\" cols=\"" + std::to_string(count) +
+                            "\" rows=\"1\"/>\n";
         return true;
     }
 
