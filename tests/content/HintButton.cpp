@@ -113,22 +113,29 @@ bool PressFor(SceneKit::Kit &kit, const std::string &objectId, Shown &shown) {
     if (!PressFor(kit, objectId, shown))
         return ::testing::AssertionFailure() << "no press of the hint button chose " << objectId
                                              << " and landed (last choice: " << shown.object << ")";
-    const std::string seen = Describe(shown.target, shown.further), wanted = Describe(Mire::Vec2{x, y}, further);
+    const std::string seen = Describe(shown.target, shown.further),
+                      wanted = Describe(Mire::Vec2{x, y}, further);
     if (seen != wanted)
-        return ::testing::AssertionFailure() << "the hint for " << objectId << " lands at " << seen << ", not "
-                                             << wanted;
+        return ::testing::AssertionFailure()
+               << "the hint for " << objectId << " lands at " << seen << ", not " << wanted;
     return ::testing::AssertionSuccess();
 }
 
-::testing::AssertionResult ShowsAt(SceneKit::Kit &kit, const std::string &objectId, const Mire::BaseGameObj *at,
+::testing::AssertionResult ShowsAt(SceneKit::Kit &kit, const std::string &objectId, float x, float y,
                                    const std::vector<const Mire::BaseGameObj *> &further) {
-    if (!at) return ::testing::AssertionFailure() << "no object to show for " << objectId;
     std::vector<Mire::Vec2> points;
     for (const Mire::BaseGameObj *obj : further) {
         if (!obj) return ::testing::AssertionFailure() << "no further target for " << objectId;
         points.push_back(Mire::Vec2{obj->mX, obj->mY});
     }
-    return Shows(kit, objectId, at->mX, at->mY, points);
+    return Shows(kit, objectId, x, y, points);
+}
+
+::testing::AssertionResult ShowsAt(SceneKit::Kit &kit, const std::string &objectId,
+                                   const Mire::BaseGameObj *at,
+                                   const std::vector<const Mire::BaseGameObj *> &further) {
+    if (!at) return ::testing::AssertionFailure() << "no object to show for " << objectId;
+    return ShowsAt(kit, objectId, at->mX, at->mY, further);
 }
 
 ::testing::AssertionResult ShowsItself(SceneKit::Kit &kit, const std::string &objectId) {

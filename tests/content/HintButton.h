@@ -38,8 +38,12 @@ bool PressFor(SceneKit::Kit &kit, const std::string &objectId, Shown &shown);
 // A press whose choice is the object lands at (x, y) and sends further flights exactly to `further`.
 ::testing::AssertionResult Shows(SceneKit::Kit &kit, const std::string &objectId, float x, float y,
                                  const std::vector<Mire::Vec2> &further = {});
-// The same, landing at the present position of `at`, with further flights to each of `further`.
-::testing::AssertionResult ShowsAt(SceneKit::Kit &kit, const std::string &objectId, const Mire::BaseGameObj *at,
+// The same, with further flights to the present positions of `further`.
+::testing::AssertionResult ShowsAt(SceneKit::Kit &kit, const std::string &objectId, float x, float y,
+                                   const std::vector<const Mire::BaseGameObj *> &further);
+// The same, landing at the present position of `at`.
+::testing::AssertionResult ShowsAt(SceneKit::Kit &kit, const std::string &objectId,
+                                   const Mire::BaseGameObj *at,
                                    const std::vector<const Mire::BaseGameObj *> &further = {});
 // A press whose choice is the object lands on the object itself and sends nothing more.
 ::testing::AssertionResult ShowsItself(SceneKit::Kit &kit, const std::string &objectId);

@@ -6,8 +6,10 @@
 #include "objects/VertexAnimObj.h"
 #include "scenes/DreamInteractiveObjExt.h"
 #include "tests/content/ContentKit.h"
+#include "tests/content/HintButton.h"
 #include "tests/content/HoSharedKit.h"
 #include "tests/content/HoSharedTestKit.h"
+#include "tests/content/hidden_object/SearchReward.h"
 
 #include <gtest/gtest.h>
 
@@ -78,7 +80,7 @@ TEST_F(MorganaRoom, PlaysToTheTweezersThroughTheWindow) {
     kit.Step(5);
     EXPECT_NE(dart->GetState(), Mire::DreamInteractiveObj::kCarried);
     const Mire::BaseGameObj *spireHome = Scene()->GetSpire();
-    HoSharedKit::ExpectHintAt(kit, kBoard, spireHome->mX, spireHome->mY, kit.Object(kNoSpire));
+    EXPECT_TRUE(HintButton::ShowsAt(kit, kBoard, spireHome->mX, spireHome->mY, {kit.Object(kNoSpire)}));
 
     Carry(Scene()->GetSpire(), "CATCHER_DART");
     EXPECT_TRUE(Flag("isSpireUsed"));
@@ -87,7 +89,7 @@ TEST_F(MorganaRoom, PlaysToTheTweezersThroughTheWindow) {
     EXPECT_FALSE(Shown(kNoSpire));
     EXPECT_FALSE(InPlay("CATCHER_DART"));
     EXPECT_TRUE(dart->IsMouseActive());
-    HoSharedKit::ExpectHintAt(kit, kBoard, 618.35f, 201, kit.Object(kNoSpire));
+    EXPECT_TRUE(HintButton::ShowsAt(kit, kBoard, 618.35f, 201, {kit.Object(kNoSpire)}));
 
     // The board stays hidden and locked while the dart flies and the bullseye shakes.
     ASSERT_TRUE(HoSharedTestKit::DropOn(kit, dart, "CATCHER_TARGET"));
@@ -105,12 +107,12 @@ TEST_F(MorganaRoom, PlaysToTheTweezersThroughTheWindow) {
     EXPECT_FALSE(Shown("Bullseye_VAO"));
     EXPECT_FALSE(InPlay("CATCHER_TARGET"));
     EXPECT_EQ(dart->mAlpha, 0);
-    HoSharedKit::ExpectHint(kit, kBoard, kit.Object(kBoard));
+    EXPECT_TRUE(HintButton::ShowsAt(kit, kBoard, kit.Object(kBoard)));
     EXPECT_TRUE(ContentKit::Find(kit, kBoard));
     EXPECT_TRUE(Flag("isAppleTaken"));
 
     // The autograph appears at the quill's marker, while the quill still writes.
-    HoSharedKit::ExpectHint(kit, kAutograph, kit.Object(kAutograph), Scene()->GetFeather());
+    EXPECT_TRUE(HintButton::ShowsAt(kit, kAutograph, kit.Object(kAutograph), {Scene()->GetFeather()}));
     ASSERT_TRUE(HoSharedTestKit::DropOn(kit, Scene()->GetFeather(), "CATCHER_PICTURES"));
     kit.Step();
     EXPECT_TRUE(Flag("isFeatherUsed"));
@@ -123,7 +125,7 @@ TEST_F(MorganaRoom, PlaysToTheTweezersThroughTheWindow) {
     kit.Step(40);
     EXPECT_FALSE(Shown("Feather_VAO"));
     EXPECT_FALSE(InPlay("CATCHER_PICTURES"));
-    HoSharedKit::ExpectHint(kit, kAutograph, kit.Object(kAutograph));
+    EXPECT_TRUE(HintButton::ShowsAt(kit, kAutograph, kit.Object(kAutograph)));
     EXPECT_TRUE(ContentKit::Find(kit, kAutograph));
     EXPECT_TRUE(Flag("isAutographTaken"));
 
@@ -133,6 +135,7 @@ TEST_F(MorganaRoom, PlaysToTheTweezersThroughTheWindow) {
     }
     ASSERT_TRUE(ContentKit::WaitForCompletion(kit));
     EXPECT_EQ(kit.GameVarString("HIDEN_COMPLETE_WINDOW_ITEM"), "CE-TWEEZERS");
+    EXPECT_TRUE(SearchReward::Collected(kit, "CE-MorganaRoom", "CE-TWEEZERS"));
     EXPECT_EQ(HoSharedTestKit::BoxesNaming(kit, {"MorganaRoom", "_VAO", "CATCHER", "NO_CASUAL", "TWEEZERS"}),
               std::vector<std::string>());
 }
@@ -169,7 +172,7 @@ TEST_F(MorganaRoom, SpireAloneLeavesTheDartToBeThrownAfterReentry) {
     EXPECT_TRUE(Scene()->GetDart()->IsMouseActive());
     EXPECT_FALSE(Shown(kBoard));
     EXPECT_TRUE(Scene()->IsObjectInClosedContainer(kBoard));
-    HoSharedKit::ExpectHintAt(kit, kBoard, 618.35f, 201, kit.Object(kNoSpire));
+    EXPECT_TRUE(HintButton::ShowsAt(kit, kBoard, 618.35f, 201, {kit.Object(kNoSpire)}));
     Carry(Scene()->GetDart(), "CATCHER_TARGET");
     EXPECT_TRUE(ContentKit::Find(kit, kBoard));
 }
