@@ -185,9 +185,9 @@ TEST_F(PharmacyLocker, PlaysToTheSpiderKeyThroughTheWindow) {
 
     ASSERT_TRUE(ContentKit::WaitForCompletion(kit));
     EXPECT_EQ(kit.GameVarString("HIDEN_COMPLETE_WINDOW_ITEM"), "CH2-SPIDER-KEY");
-    EXPECT_TRUE(SearchReward::Collected(kit, "CH2-PharmacySecondFloor", "CH2-SPIDER-KEY"));
     EXPECT_EQ(Var("complete_no_object_name"), 1);
     EXPECT_EQ(Alpha("CH2-PharmacySecondFloor-LockerHO_close-lower-right-door_z"), 255);
+    EXPECT_TRUE(SearchReward::Collected(kit, "CH2-PharmacySecondFloor", "CH2-SPIDER-KEY"));
     // The scene's own pictures, animations, strings and sounds were all there.
     for (const std::string &box : kit.errorBoxes)
         for (const char *word :
