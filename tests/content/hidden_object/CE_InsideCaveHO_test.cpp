@@ -7,6 +7,10 @@
 #include "objects/VertexAnimObj.h"
 #include "scenes/DreamInteractiveObjExt.h"
 #include "tests/content/ContentKit.h"
+#include "tests/content/HintButton.h"
+#include "tests/content/HoSharedKit.h"
+#include "tests/content/HoSharedTestKit.h"
+#include "tests/content/hidden_object/SearchReward.h"
 
 #include <gtest/gtest.h>
 
@@ -90,7 +94,7 @@ TEST_F(Cave, JarInTheDarkThenTapePlaysToTheLever) {
     EXPECT_EQ(RemarkOn("CATHCER_ISULATING_APP"), kNoPiece);
     EXPECT_EQ(RemarkOn("CATHCER_PUT_BULB"), kNoPiece);
     for (const std::string &id : {kInTheDark[2], std::string(kLever), std::string(kShip)})
-        EXPECT_TRUE(ContentKit::HintShows(kit, id, 328, 230, kToTape));
+        EXPECT_TRUE(HintButton::Shows(kit, id, 328, 230, kToTape));
 
     // The jar works in the dark: the ship sails out and stops at its end, the ship and the lever free.
     PutJar();
@@ -104,22 +108,44 @@ TEST_F(Cave, JarInTheDarkThenTapePlaysToTheLever) {
     EXPECT_TRUE(Shown(kShip));
     EXPECT_TRUE(Shown(kDarkness));
     // Still dark: the hint keeps pointing at the wire.
-    EXPECT_TRUE(ContentKit::HintShows(kit, kShip, 328, 230, kToTape));
+    EXPECT_TRUE(HintButton::Shows(kit, kShip, 328, 230, kToTape));
 
     MendWire();
     EXPECT_EQ(kit.SfxPlays("CE_cave_spider/tape"), 1);
     EXPECT_TRUE(Flag("isWire"));
     EXPECT_TRUE(Mire::GetGameVarBool(L"CE_InsideCaveHO_Enabled_Light"));
     ExpectLight();
-    EXPECT_TRUE(ContentKit::HintShowsItself(kit, kShip));
+    EXPECT_TRUE(HintButton::ShowsItself(kit, kShip));
     for (const std::string &id : kInTheDark)
         EXPECT_TRUE(ContentKit::Find(kit, id)) << id;
     EXPECT_TRUE(ContentKit::Find(kit, kShip));
     EXPECT_TRUE(ContentKit::Find(kit, kLever));
     ASSERT_TRUE(ContentKit::WaitForCompletion(kit));
     EXPECT_EQ(kit.GameVarString("HIDEN_COMPLETE_WINDOW_ITEM"), "CE-LEVER");
-    EXPECT_TRUE(ContentKit::BoxesNaming(kit, {"CE-InsideCave", "CATHCER", "SPARCL", "SHIP01", "BB_CE"})
+    EXPECT_TRUE(SearchReward::Collected(kit, "CE-InsideCave-scene", "CE-LEVER"));
+    EXPECT_TRUE(HoSharedTestKit::BoxesNaming(kit, {"CE-InsideCave", "CATHCER", "SPARCL", "SHIP01", "BB_CE"})
                     .empty());
+}
+
+TEST_F(Cave, TheLightReleasesTheFiveObjectsOfTheDark) {
+    // In the dark their panel lines show them locked away; the light frees them at once, and a new visit
+    // finds them free.
+    const std::vector<int> locked = {83, 177, 102, 255}, free = {255, 226, 155, 255};
+    for (const std::string &id : kInTheDark) {
+        EXPECT_TRUE(Scene()->IsObjectInClosedContainer(id)) << id;
+        EXPECT_EQ(ContentKit::PanelColor(kit, ContentKit::PanelLineOf(kit, id)), locked) << id;
+    }
+    MendWire();
+    for (const std::string &id : kInTheDark) {
+        EXPECT_FALSE(Scene()->IsObjectInClosedContainer(id)) << id;
+        EXPECT_EQ(ContentKit::PanelColor(kit, ContentKit::PanelLineOf(kit, id)), free) << id;
+    }
+    Reenter();
+    for (const std::string &id : kInTheDark) {
+        EXPECT_FALSE(Scene()->IsObjectInClosedContainer(id)) << id;
+        EXPECT_EQ(ContentKit::PanelColor(kit, ContentKit::PanelLineOf(kit, id)), free) << id;
+        EXPECT_TRUE(ContentKit::Find(kit, id)) << id;
+    }
 }
 
 TEST_F(Cave, ReenteringRestoresTheLightAndThenTheShip) {
@@ -130,9 +156,9 @@ TEST_F(Cave, ReenteringRestoresTheLightAndThenTheShip) {
     // The light is on but the ship has not sailed: the lever shows itself, the ship the bulb's place.
     EXPECT_FALSE(Shown(kShip));
     EXPECT_FALSE(Clickable(kShip));
-    EXPECT_FALSE(ContentKit::AtLastFrame(kit, "SHIP01_VAO"));
-    EXPECT_TRUE(ContentKit::HintShowsItself(kit, kLever));
-    EXPECT_TRUE(ContentKit::HintShows(kit, kShip, 825, 331, {{187, 115}}));
+    EXPECT_FALSE(HoSharedTestKit::AtLastFrame(kit, "SHIP01_VAO"));
+    EXPECT_TRUE(HintButton::ShowsItself(kit, kLever));
+    EXPECT_TRUE(HintButton::Shows(kit, kShip, 825, 331, {{187, 115}}));
 
     PutJar();
     Reenter();

@@ -6,6 +6,10 @@
 #include "objects/VertexAnimObj.h"
 #include "scenes/DreamInteractiveObjExt.h"
 #include "tests/content/ContentKit.h"
+#include "tests/content/HintButton.h"
+#include "tests/content/HoSharedKit.h"
+#include "tests/content/HoSharedTestKit.h"
+#include "tests/content/hidden_object/SearchReward.h"
 
 #include <gtest/gtest.h>
 
@@ -77,7 +81,7 @@ TEST_F(MorganaRoom, PlaysToTheTweezersThroughTheWindow) {
     kit.Step(5);
     EXPECT_NE(dart->GetState(), Mire::DreamInteractiveObj::kCarried);
     const Mire::BaseGameObj *spireHome = Scene()->GetSpire();
-    ContentKit::ExpectHintAt(kit, kBoard, spireHome->mX, spireHome->mY, kit.Object(kNoSpire));
+    EXPECT_TRUE(HintButton::ShowsAt(kit, kBoard, spireHome->mX, spireHome->mY, {kit.Object(kNoSpire)}));
 
     Carry(Scene()->GetSpire(), "CATCHER_DART");
     EXPECT_TRUE(Flag("isSpireUsed"));
@@ -86,7 +90,7 @@ TEST_F(MorganaRoom, PlaysToTheTweezersThroughTheWindow) {
     EXPECT_FALSE(Shown(kNoSpire));
     EXPECT_FALSE(InPlay("CATCHER_DART"));
     EXPECT_TRUE(dart->IsMouseActive());
-    ContentKit::ExpectHintAt(kit, kBoard, 618.35f, 201, kit.Object(kNoSpire));
+    EXPECT_TRUE(HintButton::ShowsAt(kit, kBoard, 618.35f, 201, {kit.Object(kNoSpire)}));
 
     // The board stays hidden and locked while the dart flies and the bullseye shakes.
     ASSERT_TRUE(ContentKit::DropOn(kit, dart, "CATCHER_TARGET"));
@@ -104,13 +108,13 @@ TEST_F(MorganaRoom, PlaysToTheTweezersThroughTheWindow) {
     EXPECT_FALSE(Shown("Bullseye_VAO"));
     EXPECT_FALSE(InPlay("CATCHER_TARGET"));
     EXPECT_EQ(dart->mAlpha, 0);
-    ContentKit::ExpectHint(kit, kBoard, kit.Object(kBoard));
+    EXPECT_TRUE(HintButton::ShowsAt(kit, kBoard, kit.Object(kBoard)));
     EXPECT_TRUE(ContentKit::Find(kit, kBoard));
     EXPECT_TRUE(Flag("isAppleTaken"));
 
     // The autograph appears at the quill's marker, while the quill still writes.
-    ContentKit::ExpectHint(kit, kAutograph, kit.Object(kAutograph), Scene()->GetFeather());
-    ASSERT_TRUE(ContentKit::DropOn(kit, Scene()->GetFeather(), "CATCHER_PICTURES"));
+    EXPECT_TRUE(HintButton::ShowsAt(kit, kAutograph, kit.Object(kAutograph), {Scene()->GetFeather()}));
+    ASSERT_TRUE(HoSharedTestKit::DropOn(kit, Scene()->GetFeather(), "CATCHER_PICTURES"));
     kit.Step();
     EXPECT_TRUE(Flag("isFeatherUsed"));
     EXPECT_EQ(kit.SfxPlays("CE_morgana_room/quill_pen"), 1);
@@ -122,7 +126,7 @@ TEST_F(MorganaRoom, PlaysToTheTweezersThroughTheWindow) {
     kit.Step(40);
     EXPECT_FALSE(Shown("Feather_VAO"));
     EXPECT_FALSE(InPlay("CATCHER_PICTURES"));
-    ContentKit::ExpectHint(kit, kAutograph, kit.Object(kAutograph));
+    EXPECT_TRUE(HintButton::ShowsAt(kit, kAutograph, kit.Object(kAutograph)));
     EXPECT_TRUE(ContentKit::Find(kit, kAutograph));
     EXPECT_TRUE(Flag("isAutographTaken"));
 
@@ -132,7 +136,8 @@ TEST_F(MorganaRoom, PlaysToTheTweezersThroughTheWindow) {
     }
     ASSERT_TRUE(ContentKit::WaitForCompletion(kit));
     EXPECT_EQ(kit.GameVarString("HIDEN_COMPLETE_WINDOW_ITEM"), "CE-TWEEZERS");
-    EXPECT_EQ(ContentKit::BoxesNaming(kit, {"MorganaRoom", "_VAO", "CATCHER", "NO_CASUAL", "TWEEZERS"}),
+    EXPECT_TRUE(SearchReward::Collected(kit, "CE-MorganaRoom", "CE-TWEEZERS"));
+    EXPECT_EQ(HoSharedTestKit::BoxesNaming(kit, {"MorganaRoom", "_VAO", "CATCHER", "NO_CASUAL", "TWEEZERS"}),
               std::vector<std::string>());
 }
 
@@ -168,7 +173,7 @@ TEST_F(MorganaRoom, SpireAloneLeavesTheDartToBeThrownAfterReentry) {
     EXPECT_TRUE(Scene()->GetDart()->IsMouseActive());
     EXPECT_FALSE(Shown(kBoard));
     EXPECT_TRUE(Scene()->IsObjectInClosedContainer(kBoard));
-    ContentKit::ExpectHintAt(kit, kBoard, 618.35f, 201, kit.Object(kNoSpire));
+    EXPECT_TRUE(HintButton::ShowsAt(kit, kBoard, 618.35f, 201, {kit.Object(kNoSpire)}));
     Carry(Scene()->GetDart(), "CATCHER_TARGET");
     EXPECT_TRUE(ContentKit::Find(kit, kBoard));
 }

@@ -6,6 +6,9 @@
 #include "objects/VertexAnimationManager.h"
 #include "scenes/DreamInteractiveObjExt.h"
 #include "tests/content/ContentKit.h"
+#include "tests/content/HintButton.h"
+#include "tests/content/HoSharedKit.h"
+#include "tests/content/hidden_object/SearchReward.h"
 
 #include <gtest/gtest.h>
 
@@ -89,7 +92,7 @@ TEST_F(Pharmacy, PlaysToItsRewardThroughTheWindow) {
     }
 
     // The cow: the hint shows the cow and flies to the hammer until the blow.
-    ContentKit::ExpectHint(kit, kCowHead, kit.Object("CATHCER_COW"), Scene()->GetHammer());
+    EXPECT_TRUE(HintButton::ShowsAt(kit, kCowHead, kit.Object("CATHCER_COW"), {Scene()->GetHammer()}));
     EXPECT_EQ(RemarkOn("CATHCER_COW"), kNoPiece);
     Carry(Scene()->GetHammer(), "CATHCER_COW");
     EXPECT_TRUE(Flag("isCowCanTaken"));
@@ -99,7 +102,7 @@ TEST_F(Pharmacy, PlaysToItsRewardThroughTheWindow) {
     EXPECT_TRUE(Clickable(kCowHead));
     ExpectAtLastFrame("HAMMERBLOW_VAO");
     ExpectAtLastFrame("HEADJUMP_VAO");
-    ContentKit::ExpectHint(kit, kCowHead, kit.Object(kCowHead));
+    EXPECT_TRUE(HintButton::ShowsAt(kit, kCowHead, kit.Object(kCowHead)));
     EXPECT_TRUE(ContentKit::Find(kit, kCowHead));
     EXPECT_TRUE(Flag("isCowTaken"));
     kit.Step(60);
@@ -109,7 +112,7 @@ TEST_F(Pharmacy, PlaysToItsRewardThroughTheWindow) {
     // The shield: before the pen is inked the hint shows the inkwell and flies to the pen.
     EXPECT_EQ(RemarkOn("CATHCER_SHIELD_CLICK"), kNoPiece);
     EXPECT_EQ(RemarkOn("CATHCER_INKWELL"), kNoPiece);
-    ContentKit::ExpectHint(kit, kShield, kit.Object("CATHCER_INKWELL"), Scene()->GetPen());
+    EXPECT_TRUE(HintButton::ShowsAt(kit, kShield, kit.Object("CATHCER_INKWELL"), {Scene()->GetPen()}));
     Ink();
     EXPECT_TRUE(Flag("isShieldDecorated"));
     EXPECT_FALSE(Flag("isShieldCanTaken"));
@@ -120,7 +123,7 @@ TEST_F(Pharmacy, PlaysToItsRewardThroughTheWindow) {
     EXPECT_TRUE(InPlay("CATHCER_PEN"));
     EXPECT_TRUE(InPlay("CATHCER_SHIELD"));
     EXPECT_FALSE(Clickable(kShield));
-    ContentKit::ExpectHint(kit, kShield, kit.Object("CATHCER_INKWELL"), kit.Object("CATHCER_SHIELD"));
+    EXPECT_TRUE(HintButton::ShowsAt(kit, kShield, kit.Object("CATHCER_INKWELL"), {kit.Object("CATHCER_SHIELD")}));
 
     // A painted pen dropped off the shield goes back into the inkwell picture.
     TakeInkedPen();
@@ -162,11 +165,12 @@ TEST_F(Pharmacy, PlaysToItsRewardThroughTheWindow) {
     EXPECT_EQ(Alpha("FEATHERINK_VAO"), 0);
     EXPECT_EQ(Alpha("FEATHERPAINT_VAO"), 0);
     EXPECT_TRUE(Clickable(kShield));
-    ContentKit::ExpectHint(kit, kShield, kit.Object(kShield));
+    EXPECT_TRUE(HintButton::ShowsAt(kit, kShield, kit.Object(kShield)));
     EXPECT_TRUE(ContentKit::Find(kit, kShield));
     EXPECT_TRUE(Flag("isShieldTaken"));
     ASSERT_TRUE(ContentKit::WaitForCompletion(kit));
     EXPECT_EQ(kit.GameVarString("HIDEN_COMPLETE_WINDOW_ITEM"), "CE-WEIGHT");
+    EXPECT_TRUE(SearchReward::Collected(kit, "CE-Pharmacy", "CE-WEIGHT"));
 
     for (const std::string &box : kit.errorBoxes)
         for (const char *word : {"CE_PHARMACY", "Pharmacy", "CE-WEIGHT", "CATHCER", "_VAO", "NO_CASUAL"})

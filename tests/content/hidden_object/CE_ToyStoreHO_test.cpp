@@ -6,6 +6,9 @@
 #include "objects/VertexAnimObj.h"
 #include "scenes/DreamInteractiveObjExt.h"
 #include "tests/content/ContentKit.h"
+#include "tests/content/HintButton.h"
+#include "tests/content/HoSharedKit.h"
+#include "tests/content/hidden_object/SearchReward.h"
 
 #include <gtest/gtest.h>
 
@@ -78,8 +81,8 @@ TEST_F(ToyStore, PlaysToTheDrumsticksThroughTheWindow) {
     EXPECT_TRUE(Scene()->IsObjectInClosedContainer(kGrinder));
     EXPECT_FALSE(Shown("CE-ToyStore-HO_radio-lock-02_a"));
     EXPECT_FALSE(Shown(kMirrorInPlace));
-    ContentKit::ExpectHintAt(kit, kGrinder, 622, 422, Scene()->GetScrewdriver());
-    ContentKit::ExpectHintAt(kit, kSticks, 1033, 233, Scene()->GetMirror());
+    EXPECT_TRUE(HintButton::ShowsAt(kit, kGrinder, 622, 422, {Scene()->GetScrewdriver()}));
+    EXPECT_TRUE(HintButton::ShowsAt(kit, kSticks, 1033, 233, {Scene()->GetMirror()}));
 
     FindAllBut({kGrinder, kSticks});
     EXPECT_EQ(RemarkOn("RADIO_CLOSED"), kNoPiece);
@@ -97,7 +100,7 @@ TEST_F(ToyStore, PlaysToTheDrumsticksThroughTheWindow) {
     EXPECT_FALSE(Shown("CE-ToyStore-HO_radio-lock-02_a"));
     EXPECT_FALSE(InPlay("RADIO_CLOSED"));
     EXPECT_FALSE(Scene()->IsObjectInClosedContainer(kGrinder));
-    ContentKit::ExpectHint(kit, kGrinder, kit.Object(kGrinder));
+    EXPECT_TRUE(HintButton::ShowsAt(kit, kGrinder, kit.Object(kGrinder)));
     EXPECT_TRUE(ContentKit::Find(kit, kGrinder));
 
     // The airship: the lens lights the burner, the airship rises, flies off and the drumsticks play.
@@ -112,13 +115,14 @@ TEST_F(ToyStore, PlaysToTheDrumsticksThroughTheWindow) {
     EXPECT_TRUE(Playing("Sticks_VAO"));
     EXPECT_EQ(Alpha(kSticks), 0);
     EXPECT_TRUE(Clickable(kSticks));
-    ContentKit::ExpectHint(kit, kSticks, kit.Object(kSticks));
+    EXPECT_TRUE(HintButton::ShowsAt(kit, kSticks, kit.Object(kSticks)));
     EXPECT_TRUE(ContentKit::Find(kit, kSticks));
     EXPECT_TRUE(Flag("isSticksTaken"));
     kit.Step(110);
     EXPECT_EQ(Alpha("Sticks_VAO"), 0);
     ASSERT_TRUE(ContentKit::WaitForCompletion(kit));
     EXPECT_EQ(kit.GameVarString("HIDEN_COMPLETE_WINDOW_ITEM"), "CE-DRUMSTICK");
+    EXPECT_TRUE(SearchReward::Collected(kit, "CE-ToyStore", "CE-DRUMSTICK"));
 
     for (const std::string &box : kit.errorBoxes)
         for (const char *word : {"ToyStore", "toy_store", "DRUMSTICK", "RADIO", "MIRROR", "_VAO", "PARTICLE"})

@@ -5,6 +5,9 @@
 #include "content/hidden_object/CE_WatchmakerWorkshop_HO.h"
 #include "objects/VertexAnimObj.h"
 #include "tests/content/ContentKit.h"
+#include "tests/content/HintButton.h"
+#include "tests/content/HoSharedKit.h"
+#include "tests/content/hidden_object/SearchReward.h"
 
 #include <gtest/gtest.h>
 
@@ -84,14 +87,14 @@ TEST_F(WatchmakerWorkshop, PlaysToTheInkThroughTheWindow) {
         EXPECT_TRUE(ContentKit::Find(kit, id)) << id;
 
     // The drawer: the hint shows it while the loupe lies shut inside, then the loupe itself.
-    ContentKit::ExpectHintAt(kit, kLoupe, 405, 521);
+    EXPECT_TRUE(HintButton::Shows(kit, kLoupe, 405, 521));
     Open("CATHCER_OPEN_TABLE");
     EXPECT_EQ(kit.SfxPlays("CE_clock_master/open_wood_drawer"), 1);
     EXPECT_TRUE(Flag("CUPBOARD_LOUPE"));
     EXPECT_TRUE(Scene()->GetCupboard()->IsOpen());
     EXPECT_FALSE(InPlay("CATHCER_OPEN_TABLE"));
     EXPECT_EQ(Alpha(kOpenDrawer), 255);
-    ContentKit::ExpectHint(kit, kLoupe, kit.Object(kLoupe));
+    EXPECT_TRUE(HintButton::ShowsAt(kit, kLoupe, kit.Object(kLoupe)));
     EXPECT_TRUE(ContentKit::Find(kit, kLoupe));
 
     // The shelf door: input waits half a second, then the machine can be taken.
@@ -122,6 +125,7 @@ TEST_F(WatchmakerWorkshop, PlaysToTheInkThroughTheWindow) {
 
     ASSERT_TRUE(ContentKit::WaitForCompletion(kit));
     EXPECT_EQ(kit.GameVarString("HIDEN_COMPLETE_WINDOW_ITEM"), "CE-INK");
+    EXPECT_TRUE(SearchReward::Collected(kit, "CE-Watchmasters-workshop-scene", "CE-INK"));
     EXPECT_EQ(Var("complete_no_object_name"), 1);
     // The scene's own pictures, animations, strings and sounds were all there.
     for (const std::string &box : kit.errorBoxes)

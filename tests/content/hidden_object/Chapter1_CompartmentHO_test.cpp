@@ -10,6 +10,7 @@
 #include "objects/VertexAnimObj.h"
 #include "platform/MireString.h"
 #include "tests/content/ContentKit.h"
+#include "tests/content/hidden_object/SearchReward.h"
 
 #include <gtest/gtest.h>
 
@@ -150,6 +151,7 @@ TEST_F(Compartment, BothPassesPlayToTheirRewardsThroughTheWindow) {
 
     ASSERT_TRUE(ContentKit::WaitForCompletion(kit));
     EXPECT_EQ(kit.GameVarString("HIDEN_COMPLETE_WINDOW_ITEM"), "POINTER");
+    EXPECT_TRUE(SearchReward::Collected(kit, "CH1-Compartment", "POINTER"));
     EXPECT_EQ(kit.GameVarInt(kScope + "complete_no_object_name"), 1);
 
     // The location hands the reward over and re-arms the scene; pass 2 plays in the same picture.
@@ -190,6 +192,7 @@ TEST_F(Compartment, BothPassesPlayToTheirRewardsThroughTheWindow) {
 
     ASSERT_TRUE(ContentKit::WaitForCompletion(kit));
     EXPECT_EQ(kit.GameVarString("HIDEN_COMPLETE_WINDOW_ITEM"), "LUMPSUGAR");
+    EXPECT_TRUE(SearchReward::Collected(kit, "CH1-Compartment", "LUMPSUGAR"));
 }
 
 TEST_F(Compartment, ReenteringAfterTheCutRestoresItWithoutAnimations) {

@@ -7,6 +7,7 @@
 #include "objects/BaseGameObj.h"
 #include "objects/VertexAnimObj.h"
 #include "tests/content/ContentKit.h"
+#include "tests/content/hidden_object/SearchReward.h"
 
 #include <gtest/gtest.h>
 
@@ -142,6 +143,7 @@ TEST_F(MuseumLaboratory, PlaysToTheMantisThroughTheWindow) {
 
     ASSERT_TRUE(ContentKit::WaitForCompletion(kit));
     EXPECT_EQ(kit.GameVarString("HIDEN_COMPLETE_WINDOW_ITEM"), "MANTIS");
+    EXPECT_TRUE(SearchReward::Collected(kit, "CH1-Museum-Laboratory", "MANTIS"));
     EXPECT_EQ(kit.GameVarInt(std::string(kScene) + "_complete_no_object_name"), 1);
 }
 

@@ -4,7 +4,9 @@
 #include "content/hidden_object/Chapter1_MuseumstoreroomHO.h"
 #include "content/hidden_object/HoToolCover.h"
 #include "objects/AnimSprite.h"
-#include "tests/content/ContentKit.h"
+#include "tests/content/HintButton.h"
+#include "tests/content/HoSharedFixture.h"
+#include "tests/content/hidden_object/SearchReward.h"
 
 #include <gtest/gtest.h>
 
@@ -51,8 +53,9 @@ TEST_F(StoreroomTest, PlaysToCompletionThroughTheWindow) {
         EXPECT_FALSE(Reachable(id)) << id;
     }
     EXPECT_FALSE(InPlay("CATCHER_SETKA_MSG"));
-    ExpectHint(P + "playcard_o", 612.71f, 510);
-    ExpectHint(P + "scoopnet_o", 1030.59f, 566);
+    // The hint shows where each tool is used and sends a further flight to the tool.
+    EXPECT_TRUE(HintButton::Shows(kit, P + "playcard_o", 612.71f, 510, {{889.41f, 496}}));
+    EXPECT_TRUE(HintButton::Shows(kit, P + "scoopnet_o", 1030.59f, 566, {{207.06f, 351}}));
 
     for (const std::string &id : {std::string("inv_LEJDENJAREMPTY_o"), P + "tassel_o", P + "bow1_1", P + "amber_o",
                                   P + "mask_o", P + "fan_o"})
@@ -89,13 +92,14 @@ TEST_F(StoreroomTest, PlaysToCompletionThroughTheWindow) {
     ASSERT_TRUE(ContentKit::WaitForInput(kit));
     EXPECT_EQ(ShownAlpha(P + "setka_f"), 0);
     EXPECT_EQ(ShownAlpha(P + "handle_a"), 0);
-    ExpectHint(P + "scoopnet_o", kit.Object(P + "scoopnet_o")->mX, kit.Object(P + "scoopnet_o")->mY);
+    EXPECT_TRUE(HintButton::ShowsItself(kit, P + "scoopnet_o"));
     ASSERT_TRUE(ContentKit::Find(kit, P + "scoopnet_o"));
     EXPECT_TRUE(Flag("IS_SCOOPNET_TAKEN"));
 
     ASSERT_TRUE(ContentKit::Find(kit, P + "bow2_1"));
     ASSERT_TRUE(ContentKit::WaitForCompletion(kit));
     EXPECT_EQ(kit.GameVarString("HIDEN_COMPLETE_WINDOW_ITEM"), "LEJDENJAREMPTY");
+    EXPECT_TRUE(SearchReward::Collected(kit, "CH1-MuseumStoreRoom", "LEJDENJAREMPTY"));
     EXPECT_EQ(kit.GameVarInt(std::string(kScene) + "_complete_no_object_name"), 1);
 
     // The scene's own pictures, animations, strings and effects were all there.

@@ -4,7 +4,9 @@
 #include "content/hidden_object/Chapter1_StreetBeforeStationHO.h"
 #include "framework/MireProfile.h"
 #include "objects/DreamInteractiveObj.h"
-#include "tests/content/ContentKit.h"
+#include "tests/content/HintButton.h"
+#include "tests/content/HoSharedTestKit.h"
+#include "tests/content/hidden_object/SearchReward.h"
 
 #include <gtest/gtest.h>
 
@@ -82,10 +84,10 @@ TEST_F(StreetBeforeStation, PlaysToTheRopeWithItsToolsThroughTheWindow) {
     EXPECT_TRUE(Scene()->IsObjectInClosedContainer(kWire));
     EXPECT_FALSE(ContentKit::Find(kit, kWord));
     EXPECT_FALSE(ContentKit::Find(kit, kWire));
-    EXPECT_TRUE(ContentKit::HintShows(kit, kWord, 680, 324, {{412, 513}}));
-    EXPECT_TRUE(ContentKit::HintShows(kit, kWire, 869, 178, {{992, 255}}));
-    EXPECT_TRUE(ContentKit::HintShows(kit, "CH1-StreetBeforeStation-HO_giraffe_o", 226, 124));
-    EXPECT_TRUE(ContentKit::HintShowsItself(kit, "CH1-StreetBeforeStation-HO_pearl_o"));
+    EXPECT_TRUE(HintButton::Shows(kit, kWord, 680, 324, {{412, 513}}));
+    EXPECT_TRUE(HintButton::Shows(kit, kWire, 869, 178, {{992, 255}}));
+    EXPECT_TRUE(HintButton::Shows(kit, "CH1-StreetBeforeStation-HO_giraffe_o", 226, 124));
+    EXPECT_TRUE(HintButton::ShowsItself(kit, "CH1-StreetBeforeStation-HO_pearl_o"));
 
     // The spade clears the leaves; the hint for the word moves on to the letter block.
     Carry(Scene()->GetSpade(), "CATHCER_CLICK_SPADE_APP");
@@ -96,7 +98,7 @@ TEST_F(StreetBeforeStation, PlaysToTheRopeWithItsToolsThroughTheWindow) {
     EXPECT_FALSE(InPlay("CATHCER_CLICK_SPADE_APP"));
     EXPECT_TRUE(InPlay("CATHCER_CLICK_BLOCK_APP"));
     EXPECT_TRUE(Scene()->IsObjectInClosedContainer(kWord));
-    EXPECT_TRUE(ContentKit::HintShows(kit, kWord, 680, 324, {{1017, 533}}));
+    EXPECT_TRUE(HintButton::Shows(kit, kWord, 680, 324, {{1017, 533}}));
 
     // The letter block completes the word, which becomes findable; the hint points at it.
     Carry(Scene()->GetLetterBlock(), "CATHCER_CLICK_BLOCK_APP");
@@ -105,7 +107,7 @@ TEST_F(StreetBeforeStation, PlaysToTheRopeWithItsToolsThroughTheWindow) {
     EXPECT_EQ(Alpha("CH1-StreetBeforeStation-HO_word-cat-without-letter-c-patch_f"), 0);
     EXPECT_FALSE(InPlay("CATHCER_CLICK_BLOCK_APP"));
     EXPECT_FALSE(Scene()->IsObjectInClosedContainer(kWord));
-    EXPECT_TRUE(ContentKit::HintShowsItself(kit, kWord));
+    EXPECT_TRUE(HintButton::ShowsItself(kit, kWord));
     EXPECT_TRUE(ContentKit::Find(kit, kWord));
 
     // The screwdriver opens the door: the red light goes out and the wire can be found.
@@ -115,7 +117,7 @@ TEST_F(StreetBeforeStation, PlaysToTheRopeWithItsToolsThroughTheWindow) {
     EXPECT_FALSE(kit.Object(kRedLight)->mAlphaPulse.active);
     EXPECT_EQ(Alpha(kRedLight), 0);
     EXPECT_TRUE(kit.Object("CH1-StreetBeforeStation-HO_blue-light_f")->mAlphaPulse.active);
-    EXPECT_TRUE(ContentKit::HintShowsItself(kit, kWire));
+    EXPECT_TRUE(HintButton::ShowsItself(kit, kWire));
     EXPECT_FALSE(RedLampOff());
     EXPECT_TRUE(ContentKit::Find(kit, kWire));
     EXPECT_TRUE(RedLampOff());
@@ -124,6 +126,7 @@ TEST_F(StreetBeforeStation, PlaysToTheRopeWithItsToolsThroughTheWindow) {
         EXPECT_TRUE(ContentKit::Find(kit, id)) << id;
     ASSERT_TRUE(ContentKit::WaitForCompletion(kit));
     EXPECT_EQ(kit.GameVarString("HIDEN_COMPLETE_WINDOW_ITEM"), "CH3-ROPE");
+    EXPECT_TRUE(SearchReward::Collected(kit, "CH1-StreetBeforeStation", "CH3-ROPE"));
     EXPECT_EQ(kit.GameVarInt(std::string(kScene) + "_complete_no_object_name"), 1);
 }
 
@@ -173,7 +176,7 @@ TEST_F(StreetBeforeStation, ReenteringRestoresToolsDoorAndLightFromVariables) {
     EXPECT_EQ(ContentKit::PanelLineOf(kit, "CH1-StreetBeforeStation-HO_pearl_o"), -1);
     EXPECT_FALSE(kit.Object("CH1-StreetBeforeStation-HO_pearl_o")->mVisible);
     EXPECT_EQ(ContentKit::PanelText(kit, 1), "Pearl");
-    EXPECT_TRUE(ContentKit::HintShows(kit, kWord, 680, 324, {{1017, 533}}));
+    EXPECT_TRUE(HintButton::Shows(kit, kWord, 680, 324, {{1017, 533}}));
 
     // The play goes on from there.
     Carry(Scene()->GetLetterBlock(), "CATHCER_CLICK_BLOCK_APP");

@@ -6,7 +6,9 @@
 #include "objects/DreamInteractiveObj.h"
 #include "objects/ImagePlayer.h"
 #include "objects/VertexAnimObj.h"
-#include "tests/content/ContentKit.h"
+#include "tests/content/HintButton.h"
+#include "tests/content/HoSharedTestKit.h"
+#include "tests/content/hidden_object/SearchReward.h"
 
 #include <gtest/gtest.h>
 
@@ -122,16 +124,17 @@ TEST_F(FerryInside, PlaysToTheLeverThroughTheWindow) {
         EXPECT_TRUE(ContentKit::Find(kit, id)) << id;
     ASSERT_TRUE(ContentKit::WaitForCompletion(kit));
     EXPECT_EQ(kit.GameVarString("HIDEN_COMPLETE_WINDOW_ITEM"), "CH2-LEVER-MG");
+    EXPECT_TRUE(SearchReward::Collected(kit, "CH2-FerryInside", "CH2-LEVER-MG"));
 }
 
 TEST_F(FerryInside, SheepHintPointsAtTheHammerOnlyUntilItWorked) {
     Mire::DreamInteractiveObj *hammer = Scene()->GetHammer();
     Mire::BaseGameObj *sheep = kit.Object(kSheep);
     ASSERT_NE(sheep, nullptr);
-    EXPECT_TRUE(ContentKit::HintShows(kit, kSheep, sheep->mX, sheep->mY, {{hammer->mX, hammer->mY}}));
+    EXPECT_TRUE(HintButton::Shows(kit, kSheep, sheep->mX, sheep->mY, {{hammer->mX, hammer->mY}}));
     SmashBottle();
     ASSERT_TRUE(ContentKit::WaitForInput(kit));
-    EXPECT_TRUE(ContentKit::HintShowsItself(kit, kSheep));
+    EXPECT_TRUE(HintButton::ShowsItself(kit, kSheep));
 }
 
 TEST_F(FerryInside, ReenteringRestoresBottleButterflyAndFishFromVariables) {

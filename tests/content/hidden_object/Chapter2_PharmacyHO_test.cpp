@@ -5,7 +5,9 @@
 #include "content/hidden_object/HidenSceneBase.h"
 #include "framework/MireProfile.h"
 #include "objects/LightMap.h"
-#include "tests/content/ContentKit.h"
+#include "tests/content/HintButton.h"
+#include "tests/content/HoSharedFixture.h"
+#include "tests/content/hidden_object/SearchReward.h"
 
 #include <string>
 #include <vector>
@@ -60,9 +62,10 @@ TEST_F(PharmacyTest, PlaysBothPassesThroughTheWindow) {
     EXPECT_FALSE(Reachable(P + "duck-ho1_o"));
     EXPECT_FALSE(InPlay("CATHCER_JAR"));
     EXPECT_EQ(ShownAlpha(P + "krystall-ho2_o"), 0);
-    ExpectHintAt(P + "duck-ho1_o", "CATHCER_CRANE");
-    ExpectHintAt(P + "fork-ho1_o", "CATHCER_DOOR_CLOSE");
-    ExpectHintAt(P + "nut-ho1_o", "CATHCER_CELLULE");
+    EXPECT_TRUE(HintButton::ShowsAt(kit, P + "duck-ho1_o", kit.Object("CATHCER_CRANE")));
+    EXPECT_TRUE(HintButton::ShowsAt(kit, P + "fork-ho1_o", kit.Object("CATHCER_DOOR_CLOSE")));
+    EXPECT_TRUE(HintButton::ShowsAt(kit, P + "nut-ho1_o", kit.Object("CATHCER_CELLULE"),
+                                    {kit.Object(P + "glass-cutter-ho1_a")}));
 
     FindAll(kFirstPlain);
     Press("CATHCER_CRANE");
@@ -71,7 +74,7 @@ TEST_F(PharmacyTest, PlaysBothPassesThroughTheWindow) {
     EXPECT_EQ(kit.SfxPlays("CH2-Pharmacy/pour_water"), 1);
     EXPECT_FALSE(InPlay("CATHCER_CRANE"));
     kit.Step(30);
-    ExpectHintAt(P + "duck-ho1_o", P + "duck-ho1_o");
+    EXPECT_TRUE(HintButton::ShowsItself(kit, P + "duck-ho1_o"));
     FindAll({P + "duck-ho1_o"});
 
     Press("CATHCER_CELLULE");
@@ -88,6 +91,7 @@ TEST_F(PharmacyTest, PlaysBothPassesThroughTheWindow) {
     FindAll({P + "fork-ho1_o"});
     ASSERT_TRUE(ContentKit::WaitForCompletion(kit));
     EXPECT_EQ(kit.GameVarString("HIDEN_COMPLETE_WINDOW_ITEM"), "CH2-CLIP");
+    EXPECT_TRUE(SearchReward::Collected(kit, "CH2-Pharmacy", "CH2-CLIP"));
 
     // Second pass in the same picture: the first pass's objects are gone, the cupboard stays open.
     RearmForSecondPass();
@@ -97,8 +101,10 @@ TEST_F(PharmacyTest, PlaysBothPassesThroughTheWindow) {
     EXPECT_FALSE(InPlay("CATHCER_DOOR_CLOSE"));
     EXPECT_FALSE(Reachable(P + "mechanical-heart-ho2_o"));
     EXPECT_FALSE(Reachable(P + "krystall-ho2_o"));
-    ExpectHintAt(P + "mechanical-heart-ho2_o", P + "cheese_a");
-    ExpectHintAt(P + "krystall-ho2_o", "CATHCER_JAR");
+    EXPECT_TRUE(HintButton::ShowsAt(kit, P + "mechanical-heart-ho2_o", kit.Object(P + "cheese_a"),
+                                    {kit.Object("CATHCER_CAGE_MOUSE")}));
+    EXPECT_TRUE(HintButton::ShowsAt(kit, P + "krystall-ho2_o", kit.Object("CATHCER_JAR"),
+                                    {kit.Object(P + "red-bulb-ho2_a")}));
 
     FindAll(kSecondPlain);
     Press("CATHCER_CAGE_MOUSE");
@@ -115,7 +121,8 @@ TEST_F(PharmacyTest, PlaysBothPassesThroughTheWindow) {
     EXPECT_EQ(ShownAlpha(P + "mechanical-heart-light-ho2_lm"), 0);
 
     Carry(P + "red-bulb-ho2_a", "CATHCER_JAR");
-    ExpectHintAt(P + "krystall-ho2_o", "CATHCER_JAR");
+    EXPECT_TRUE(HintButton::ShowsAt(kit, P + "krystall-ho2_o", kit.Object("CATHCER_JAR"),
+                                    {kit.Object(P + "pink-bulb-ho2_a")}));
     Carry(P + "pink-bulb-ho2_a", "CATHCER_JAR");
     EXPECT_TRUE(Flag("pinkredColbaPoured"));
     EXPECT_EQ(kit.SfxPlays("CH2-Pharmacy/liquid_1"), 1);
@@ -123,6 +130,7 @@ TEST_F(PharmacyTest, PlaysBothPassesThroughTheWindow) {
     FindAll({P + "krystall-ho2_o"});
     ASSERT_TRUE(ContentKit::WaitForCompletion(kit));
     EXPECT_EQ(kit.GameVarString("HIDEN_COMPLETE_WINDOW_ITEM"), "CH2-BUTTON");
+    EXPECT_TRUE(SearchReward::Collected(kit, "CH2-Pharmacy", "CH2-BUTTON"));
     ExpectNoBoxNaming({"PHA_", "Pharmacy", "CATHCER", "VAO", "VertexAnim", "PARTICLE_", "bb_", "NO_CASUAL",
                        "CH2-CLIP", "CH2-BUTTON"});
 }
@@ -157,7 +165,9 @@ TEST_F(PharmacyTest, NewVisitRestoresEachPassFromItsVariables) {
     EXPECT_EQ(ShownAlpha(P + "red-bulb-ho2_a"), 255);
     EXPECT_FALSE(Reachable(P + "krystall-ho2_o"));
     EXPECT_TRUE(InPlay("CATHCER_JAR"));
-    ExpectHintAt(P + "krystall-ho2_o", "CATHCER_JAR");
+    // Pink poured, red not: the further flight goes to the red flask.
+    EXPECT_TRUE(HintButton::ShowsAt(kit, P + "krystall-ho2_o", kit.Object("CATHCER_JAR"),
+                                    {kit.Object(P + "red-bulb-ho2_a")}));
     Carry(P + "red-bulb-ho2_a", "CATHCER_JAR");
     FindAll({P + "krystall-ho2_o"});
 }

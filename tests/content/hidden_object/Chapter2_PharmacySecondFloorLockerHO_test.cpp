@@ -7,6 +7,9 @@
 #include "objects/VertexAnimObj.h"
 #include "scenes/DreamInteractiveObjExt.h"
 #include "tests/content/ContentKit.h"
+#include "tests/content/HintButton.h"
+#include "tests/content/HoSharedKit.h"
+#include "tests/content/hidden_object/SearchReward.h"
 
 #include <gtest/gtest.h>
 
@@ -82,7 +85,9 @@ protected:
         kit.Step(5);
     }
     void ExpectHint(const std::string &objectId, Mire::BaseGameObj *to, Mire::BaseGameObj *second = nullptr) {
-        ContentKit::ExpectHint(kit, objectId, to, second);
+        std::vector<const Mire::BaseGameObj *> further;
+        if (second) further.push_back(second);
+        EXPECT_TRUE(HintButton::ShowsAt(kit, objectId, to, further));
     }
 };
 
@@ -185,6 +190,7 @@ TEST_F(PharmacyLocker, PlaysToTheSpiderKeyThroughTheWindow) {
     EXPECT_EQ(kit.GameVarString("HIDEN_COMPLETE_WINDOW_ITEM"), "CH2-SPIDER-KEY");
     EXPECT_EQ(Var("complete_no_object_name"), 1);
     EXPECT_EQ(Alpha("CH2-PharmacySecondFloor-LockerHO_close-lower-right-door_z"), 255);
+    EXPECT_TRUE(SearchReward::Collected(kit, "CH2-PharmacySecondFloor", "CH2-SPIDER-KEY"));
     // The scene's own pictures, animations, strings and sounds were all there.
     for (const std::string &box : kit.errorBoxes)
         for (const char *word :

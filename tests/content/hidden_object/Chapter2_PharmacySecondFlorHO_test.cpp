@@ -6,7 +6,9 @@
 #include "content/hidden_object/Chapter2_PharmacySecondFlorHO.h"
 #include "objects/DreamInteractiveObj.h"
 #include "objects/VertexAnimObj.h"
-#include "tests/content/ContentKit.h"
+#include "tests/content/HintButton.h"
+#include "tests/content/HoSharedTestKit.h"
+#include "tests/content/hidden_object/SearchReward.h"
 
 #include <gtest/gtest.h>
 
@@ -85,7 +87,7 @@ protected:
         ASSERT_NE(obj, nullptr);
         std::vector<Mire::Vec2> second;
         if (tool) second.push_back(Mire::Vec2{tool->mX, tool->mY});
-        EXPECT_TRUE(ContentKit::HintShows(kit, objectId, obj->mX, obj->mY, second));
+        EXPECT_TRUE(HintButton::Shows(kit, objectId, obj->mX, obj->mY, second));
     }
 };
 
@@ -160,6 +162,7 @@ TEST_F(PharmacySecondFloor, PlaysToTheSpiderPartThroughTheWindow) {
         EXPECT_TRUE(ContentKit::Find(kit, id)) << id;
     ASSERT_TRUE(ContentKit::WaitForCompletion(kit));
     EXPECT_EQ(kit.GameVarString("HIDEN_COMPLETE_WINDOW_ITEM"), "CH2-PART-OF-SPIDER");
+    EXPECT_TRUE(SearchReward::Collected(kit, "CH2-PharmacySecondFloor", "CH2-PART-OF-SPIDER"));
 }
 
 TEST_F(PharmacySecondFloor, TheTableTakesEachStepOnlyInItsTurn) {

@@ -6,6 +6,9 @@
 #include "objects/VertexAnimObj.h"
 #include "scenes/DreamInteractiveObjExt.h"
 #include "tests/content/ContentKit.h"
+#include "tests/content/HintButton.h"
+#include "tests/content/HoSharedKit.h"
+#include "tests/content/hidden_object/SearchReward.h"
 
 #include <gtest/gtest.h>
 
@@ -133,25 +136,25 @@ TEST_F(SantosHouse, BothPassesPlayToTheirRewardsThroughTheWindow) {
     // The spoon: clicking its place gives the remark; the hint shows the place and flies to the magnet.
     EXPECT_EQ(Alpha(kSpoon), 0);
     ExpectRemarkOn("CATCHER_SPOON");
-    ContentKit::ExpectHintAt(kit, kSpoon, 346, 377.5f, Scene()->GetMagnet());
+    EXPECT_TRUE(HintButton::ShowsAt(kit, kSpoon, 346, 377.5f, {Scene()->GetMagnet()}));
     Carry(Scene()->GetMagnet(), "CATCHER_SPOON");
     EXPECT_TRUE(Flag("isMagnetUsed"));
     EXPECT_EQ(kit.SfxPlays("CH2-SantosHouse/magnet"), 1);
     EXPECT_EQ(Alpha("MAGNET_VAO"), 0);
     EXPECT_FALSE(InPlay("CATCHER_SPOON"));
-    ContentKit::ExpectHint(kit, kSpoon, kit.Object(kSpoon));
+    EXPECT_TRUE(HintButton::ShowsAt(kit, kSpoon, kit.Object(kSpoon)));
     EXPECT_TRUE(ContentKit::Find(kit, kSpoon));
     EXPECT_TRUE(Flag("isSpoonTaken"));
 
     // The butterfly: the hint stays on it and flies to the wings as well.
     ExpectRemarkOn("CATCHER_BUTTERFLY");
-    ContentKit::ExpectHint(kit, kButterfly, kit.Object(kButterfly), Scene()->GetWings());
+    EXPECT_TRUE(HintButton::ShowsAt(kit, kButterfly, kit.Object(kButterfly), {Scene()->GetWings()}));
     Carry(Scene()->GetWings(), "CATCHER_BUTTERFLY");
     EXPECT_TRUE(Flag("isWingsUsed"));
     EXPECT_EQ(kit.SfxPlays("CH2-SantosHouse/butterfly"), 1);
     kit.Step(30);
     EXPECT_EQ(Alpha("CH2-SantosHouse-TableHOdouble_butterfly-patch-ho1_z"), 0);
-    ContentKit::ExpectHint(kit, kButterfly, kit.Object(kButterfly));
+    EXPECT_TRUE(HintButton::ShowsAt(kit, kButterfly, kit.Object(kButterfly)));
     EXPECT_TRUE(ContentKit::Find(kit, kButterfly));
 
     FindInDrawer("CATCHER_LEFT_TOP_BOX_OPEN", "CATCHER_LEFT_TOP_BOX_CLOSE", kKey);
@@ -164,6 +167,7 @@ TEST_F(SantosHouse, BothPassesPlayToTheirRewardsThroughTheWindow) {
     EXPECT_TRUE(ContentKit::Find(kit, kMousetrap));
     ASSERT_TRUE(ContentKit::WaitForCompletion(kit));
     EXPECT_EQ(kit.GameVarString("HIDEN_COMPLETE_WINDOW_ITEM"), "CH2-NET");
+    EXPECT_TRUE(SearchReward::Collected(kit, "CH2-SantosHouse", "CH2-NET"));
 
     // The house counts the pass up, re-arms the search and hands the reward over.
     kit.SetGameVarInt("HIDEN_COMPLETE_WINDOW", 0);
@@ -186,19 +190,19 @@ TEST_F(SantosHouse, BothPassesPlayToTheirRewardsThroughTheWindow) {
         EXPECT_TRUE(ContentKit::Find(kit, id)) << id;
 
     // The comb: the hint points at the lever until it is pulled.
-    ContentKit::ExpectHintAt(kit, kComb, 384.5f, 319);
+    EXPECT_TRUE(HintButton::Shows(kit, kComb, 384.5f, 319));
     EXPECT_EQ(ContentKit::PanelColor(kit, 11), kLockedColour);
     ASSERT_TRUE(kit.Click("CATCHER_LEVER"));
     kit.Step(30);
     EXPECT_TRUE(Flag("isLeverUsed"));
     EXPECT_EQ(kit.SfxPlays("CH2-SantosHouse/squeak_metal"), 1);
     EXPECT_FALSE(InPlay("CATCHER_LEVER"));
-    ContentKit::ExpectHint(kit, kComb, kit.Object(kComb));
+    EXPECT_TRUE(HintButton::ShowsAt(kit, kComb, kit.Object(kComb)));
     EXPECT_TRUE(ContentKit::Find(kit, kComb));
 
     // The cross: cleaned by the brush's animation.
     ExpectRemarkOn("CATCHER_CROSS");
-    ContentKit::ExpectHint(kit, kCross, kit.Object(kCross), Scene()->GetBrush());
+    EXPECT_TRUE(HintButton::ShowsAt(kit, kCross, kit.Object(kCross), {Scene()->GetBrush()}));
     Carry(Scene()->GetBrush(), "CATCHER_CROSS");
     EXPECT_TRUE(Flag("isBrushUsed"));
     EXPECT_EQ(kit.SfxPlays("CH2-SantosHouse/brush_cross"), 1);
@@ -218,6 +222,7 @@ TEST_F(SantosHouse, BothPassesPlayToTheirRewardsThroughTheWindow) {
     EXPECT_TRUE(ContentKit::Find(kit, "CH2-SantosHouse-TableHOdouble_pliers-HALF-1-CRISPER-ho2_o"));
     ASSERT_TRUE(ContentKit::WaitForCompletion(kit));
     EXPECT_EQ(kit.GameVarString("HIDEN_COMPLETE_WINDOW_ITEM"), "CH2-PICK");
+    EXPECT_TRUE(SearchReward::Collected(kit, "CH2-SantosHouse", "CH2-PICK"));
 
     for (const std::string &box : kit.errorBoxes)
         for (const char *word :

@@ -7,7 +7,9 @@
 #include "objects/DreamInteractiveObj.h"
 #include "objects/MagicParticleEffect.h"
 #include "objects/VertexAnimObj.h"
-#include "tests/content/ContentKit.h"
+#include "tests/content/HintButton.h"
+#include "tests/content/HoSharedTestKit.h"
+#include "tests/content/hidden_object/SearchReward.h"
 
 #include <gtest/gtest.h>
 
@@ -76,10 +78,8 @@ TEST_F(Workshop, PlaysToTheHammerThroughTheWindow) {
     ASSERT_NE(spanner, nullptr);
     ASSERT_NE(blowtorch, nullptr);
     Mire::BaseGameObj *wrench = kit.Object("CATHCER_WRENCH_APP"), *gasjet = kit.Object("CATHCER_GASJET_APP");
-    EXPECT_TRUE(
-        ContentKit::HintShows(kit, kHammer, wrench->mX, wrench->mY, {{spanner->mX, spanner->mY}}));
-    EXPECT_TRUE(
-        ContentKit::HintShows(kit, kOwl, gasjet->mX, gasjet->mY, {{blowtorch->mX, blowtorch->mY}}));
+    EXPECT_TRUE(HintButton::Shows(kit, kHammer, wrench->mX, wrench->mY, {{spanner->mX, spanner->mY}}));
+    EXPECT_TRUE(HintButton::Shows(kit, kOwl, gasjet->mX, gasjet->mY, {{blowtorch->mX, blowtorch->mY}}));
     ASSERT_TRUE(kit.Click("CATHCER_WRENCH_APP"));
     ASSERT_TRUE(kit.Click("CATHCER_GASJET_APP"));
     kit.Step(5);
@@ -92,7 +92,7 @@ TEST_F(Workshop, PlaysToTheHammerThroughTheWindow) {
     EXPECT_FALSE(InPlay("CATHCER_WRENCH_APP"));
     EXPECT_EQ(Alpha("CH2-Workshop-HO_open-spider_f"), 255);
     EXPECT_EQ(Alpha(kHammer), 255);
-    EXPECT_TRUE(ContentKit::HintShowsItself(kit, kHammer));
+    EXPECT_TRUE(HintButton::ShowsItself(kit, kHammer));
     EXPECT_TRUE(ContentKit::Find(kit, kHammer));
     EXPECT_TRUE(Flag("isTakeHammer"));
 
@@ -112,13 +112,14 @@ TEST_F(Workshop, PlaysToTheHammerThroughTheWindow) {
     EXPECT_FALSE(InPlay("CATHCER_GASJET_APP"));
     EXPECT_EQ(Alpha("GASJETOWL_VAO"), 0);
     EXPECT_EQ(Alpha(kOwl), 255);
-    EXPECT_TRUE(ContentKit::HintShowsItself(kit, kOwl));
+    EXPECT_TRUE(HintButton::ShowsItself(kit, kOwl));
     EXPECT_TRUE(ContentKit::Find(kit, kOwl));
 
     for (const std::string &id : kPlainFinds)
         EXPECT_TRUE(ContentKit::Find(kit, id)) << id;
     ASSERT_TRUE(ContentKit::WaitForCompletion(kit));
     EXPECT_EQ(kit.GameVarString("HIDEN_COMPLETE_WINDOW_ITEM"), "CH2-HAMMER");
+    EXPECT_TRUE(SearchReward::Collected(kit, "CH2-Workshop", "CH2-HAMMER"));
 }
 
 TEST_F(Workshop, ReenteringRestoresSpiderBoxAndOwlFromVariables) {

@@ -4,7 +4,9 @@
 // hint points at each step.
 #include "content/hidden_object/Chapter3_EntomologistHouseHO.h"
 #include "content/hidden_object/HidenSceneBase.h"
-#include "tests/content/ContentKit.h"
+#include "tests/content/HintButton.h"
+#include "tests/content/HoSharedFixture.h"
+#include "tests/content/hidden_object/SearchReward.h"
 
 #include <string>
 #include <vector>
@@ -46,8 +48,8 @@ TEST_F(EntomologistTest, PlaysBothPassesThroughTheWindow) {
     EXPECT_FALSE(InPlay("CATHCER_SMALL_GEAR"));
     for (const std::string &id : {P + "charter-ho1_o", P + "magnifier-ho1_o", P + "grape-ho1_o", P + "bird-ho1_o"})
         EXPECT_TRUE(Scene()->IsObjectInClosedContainer(id)) << id;
-    ExpectHint(P + "grape-ho1_o", 849, 466);
-    ExpectHint(P + "bird-ho1_o", 849, 466);
+    EXPECT_TRUE(HintButton::Shows(kit, P + "grape-ho1_o", 849, 466));
+    EXPECT_TRUE(HintButton::Shows(kit, P + "bird-ho1_o", 849, 466));
     FindAll({"inv_CH3-PENCIL_o", P + "spider-ho1_o", P + "camera-ho1_o", P + "hat-ho1_o", P + "belt-ho1_o",
              P + "net-ho1_o", P + "cup-ho1_o", P + "feather-ho1_o"});
 
@@ -56,20 +58,20 @@ TEST_F(EntomologistTest, PlaysBothPassesThroughTheWindow) {
     Press("CATHCER_CRISP_1_OPEN");
     EXPECT_EQ(kit.SfxPlays("CH3-EntomologistHouse/open_wood_drawer"), 1);
     EXPECT_TRUE(Flag("CRISPER_1"));
-    ExpectHint(P + "charter-ho1_o", 896, 504);
+    EXPECT_TRUE(HintButton::Shows(kit, P + "charter-ho1_o", 896, 504, {{775, 175}}));
     Carry(P + "beatle-CRISPER-1-OPEN-ho1_a", "CATHCER_CRISP_2_APP");
     EXPECT_TRUE(Flag("isBeltApp"));
     EXPECT_EQ(kit.SfxPlays("CH3-EntomologistHouse/insert_bug"), 1);
     EXPECT_FALSE(InPlay("CATHCER_CRISP_2_APP"));
     EXPECT_TRUE(InPlay("CATHCER_CRISP_2_OPEN"));
-    ExpectHint(P + "magnifier-ho1_o", 882, 183);
-    ExpectHint(P + "bird-ho1_o", 882, 183);
+    EXPECT_TRUE(HintButton::Shows(kit, P + "magnifier-ho1_o", 882, 183));
+    EXPECT_TRUE(HintButton::Shows(kit, P + "bird-ho1_o", 882, 183));
 
     Press("CATHCER_CRISP_2_OPEN");
     EXPECT_EQ(kit.SfxPlays("CH3-EntomologistHouse/open_glass_wood"), 1);
-    ExpectHintAt(P + "grape-ho1_o", P + "grape-ho1_o");
+    EXPECT_TRUE(HintButton::ShowsItself(kit, P + "grape-ho1_o"));
     FindAll({P + "charter-ho1_o", P + "magnifier-ho1_o", P + "grape-ho1_o"});
-    ExpectHint(P + "bird-ho1_o", 383, 419);
+    EXPECT_TRUE(HintButton::Shows(kit, P + "bird-ho1_o", 383, 419, {{911, 234}}));
     Carry(P + "scrap-ho1_a", "CATHCER_BIRD_APP");
     EXPECT_TRUE(Flag("isBirdFree"));
     EXPECT_EQ(kit.SfxPlays("CH3-EntomologistHouse/break_wood"), 1);
@@ -77,6 +79,7 @@ TEST_F(EntomologistTest, PlaysBothPassesThroughTheWindow) {
     FindAll({P + "bird-ho1_o"});
     ASSERT_TRUE(ContentKit::WaitForCompletion(kit));
     EXPECT_EQ(kit.GameVarString("HIDEN_COMPLETE_WINDOW_ITEM"), "CH3-PENCIL");
+    EXPECT_TRUE(SearchReward::Collected(kit, "CH3-EntomologistHouse", "CH3-PENCIL"));
 
     // Second pass: drawer and locker stay open; the shelf takes both gears, then opens.
     RearmAndRevisit(kPassVariable, 2);
@@ -86,7 +89,7 @@ TEST_F(EntomologistTest, PlaysBothPassesThroughTheWindow) {
     FindAll({"inv_CH3-EMPTY-JAR_o", P + "binokular-ho2_o", P + "corkscrew-ho2_o", P + "candlestick-ho2_o",
              P + "violin-ho2_o", P + "chiken-mask-ho2_o", P + "amber-ho2_o", P + "rope-CRISPER-1-OPEN-ho2_o",
              P + "honeycomb-ho2_o"});
-    ExpectHint(P + "ball-ho2_o", 416, 87);
+    EXPECT_TRUE(HintButton::Shows(kit, P + "ball-ho2_o", 416, 87, {{421, 241}}));
     Press("CATHCER_SMALL_GEAR");
     EXPECT_EQ(Remark(), "NO_CASUAL_WRONG_ITEM1");
     Carry(P + "small-gear-ho2_a", "CATHCER_SMALL_GEAR");
@@ -94,20 +97,20 @@ TEST_F(EntomologistTest, PlaysBothPassesThroughTheWindow) {
     EXPECT_TRUE(InPlay("CATHCER_SMALL_GEAR"));
     EXPECT_FALSE(InPlay("CATHCER_GEAR_CLICK"));
     EXPECT_EQ(ShownAlpha(P + "small-gear-in-the-shelf-ho2_f"), 255);
-    ExpectHint(P + "sunwatch-ho2_o", 1029.65f, 542);
+    EXPECT_TRUE(HintButton::Shows(kit, P + "sunwatch-ho2_o", 1029.65f, 542, {{421, 241}}));
     Carry(P + "large-gear-ho2_a", "CATHCER_SMALL_GEAR");
     EXPECT_EQ(GearState(), 2);
     EXPECT_EQ(kit.SfxPlays("CH3-EntomologistHouse/insert_gear"), 2);
     EXPECT_FALSE(InPlay("CATHCER_SMALL_GEAR"));
     EXPECT_TRUE(InPlay("CATHCER_GEAR_CLICK"));
-    ExpectHint(P + "ball-ho2_o", 421, 241);
+    EXPECT_TRUE(HintButton::Shows(kit, P + "ball-ho2_o", 421, 241));
     Press("CATHCER_GEAR_CLICK");
     ASSERT_TRUE(ContentKit::WaitForInput(kit));
     EXPECT_EQ(GearState(), 3);
     EXPECT_EQ(kit.SfxPlays("CH3-EntomologistHouse/open_box_wood"), 1);
     FindAll({P + "ball-ho2_o", P + "sunwatch-ho2_o"});
 
-    ExpectHint(P + "flower-ho2_o", 895, 423);
+    EXPECT_TRUE(HintButton::Shows(kit, P + "flower-ho2_o", 895, 423, {{666, 516}}));
     EXPECT_EQ(ShownAlpha(P + "flower-ho2_o"), 0);
     Carry(P + "seed_a", "CATHCER_SEED_APP");
     EXPECT_TRUE(Flag("isFlower"));
@@ -116,6 +119,7 @@ TEST_F(EntomologistTest, PlaysBothPassesThroughTheWindow) {
     EXPECT_TRUE(Flag("isTakeFlower"));
     ASSERT_TRUE(ContentKit::WaitForCompletion(kit));
     EXPECT_EQ(kit.GameVarString("HIDEN_COMPLETE_WINDOW_ITEM"), "CH3-EMPTY-JAR");
+    EXPECT_TRUE(SearchReward::Collected(kit, "CH3-EntomologistHouse", "CH3-EMPTY-JAR"));
     ExpectNoBoxNaming({"ENT_", "Entomologist", "CATHCER", "NO_CASUAL", "CH3-PENCIL", "CH3-EMPTY-JAR"});
 }
 

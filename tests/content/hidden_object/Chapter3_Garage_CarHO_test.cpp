@@ -8,7 +8,9 @@
 #include "objects/DreamInteractiveObj.h"
 #include "objects/MagicParticleEffect.h"
 #include "objects/VertexAnimObj.h"
-#include "tests/content/ContentKit.h"
+#include "tests/content/HintButton.h"
+#include "tests/content/HoSharedTestKit.h"
+#include "tests/content/hidden_object/SearchReward.h"
 
 #include <gtest/gtest.h>
 
@@ -126,7 +128,7 @@ TEST_F(GarageCar, PlaysBothPassesThroughTheWindow) {
     Mire::DreamInteractiveObj *furs = Scene()->GetFurs();
     ASSERT_NE(furs, nullptr);
     Mire::BaseGameObj *lips = kit.Object(kLips);
-    EXPECT_TRUE(ContentKit::HintShows(kit, kLips, lips->mX, lips->mY, {{furs->mX, furs->mY}}));
+    EXPECT_TRUE(HintButton::Shows(kit, kLips, lips->mX, lips->mY, {{furs->mX, furs->mY}}));
 
     // The imprint turns opaque at the pump's marker -185, while the pump still runs, not at the drop.
     ASSERT_TRUE(ContentKit::DropOn(kit, furs, "CATHCER_LIPS"));
@@ -154,6 +156,7 @@ TEST_F(GarageCar, PlaysBothPassesThroughTheWindow) {
     FindAll(kPass1);
     ASSERT_TRUE(ContentKit::WaitForCompletion(kit));
     EXPECT_EQ(kit.GameVarString("HIDEN_COMPLETE_WINDOW_ITEM"), "CH3-FUEL-HOSE");
+    EXPECT_TRUE(SearchReward::Collected(kit, "CH3-Garage", "CH3-FUEL-HOSE"));
 
     // The second pass: the first pass's puzzles are put away, the lever and the cup wait.
     ReenterForSecondPass();
@@ -167,23 +170,23 @@ TEST_F(GarageCar, PlaysBothPassesThroughTheWindow) {
     EXPECT_TRUE(InPlay("CATHCER_HANDLE"));
     EXPECT_TRUE(InPlay("CATHCER_CUP"));
     Mire::BaseGameObj *handle = kit.Object("CATHCER_HANDLE"), *cup = kit.Object("CATHCER_CUP");
-    EXPECT_TRUE(ContentKit::HintShows(kit, kPaper, handle->mX, handle->mY));
-    EXPECT_TRUE(ContentKit::HintShows(kit, kDice, cup->mX, cup->mY));
+    EXPECT_TRUE(HintButton::Shows(kit, kPaper, handle->mX, handle->mY));
+    EXPECT_TRUE(HintButton::Shows(kit, kDice, cup->mX, cup->mY));
 
     ClickAndWait("CATHCER_HANDLE");
     EXPECT_EQ(kit.SfxPlays("CH3-Garage/lever_car"), 1);
     EXPECT_EQ(Alpha(kPaper), 255);
     EXPECT_FALSE(InPlay("CATHCER_HANDLE"));
-    EXPECT_TRUE(ContentKit::HintShowsItself(kit, kPaper));
+    EXPECT_TRUE(HintButton::ShowsItself(kit, kPaper));
     EXPECT_TRUE(ContentKit::Find(kit, kPaper));
     ClickAndWait("CATHCER_CUP");
     EXPECT_EQ(kit.SfxPlays("CH3-Garage/dice"), 1);
     EXPECT_TRUE(ContentKit::Find(kit, kDice));
     FindAll(kPass2);
-    // The first reward's window was never clicked away here, so the pass's own flag tells the end.
     ASSERT_TRUE(kit.StepUntil(
         [&] { return kit.GameVarInt(std::string(kScene) + "_complete_no_object_name") == 1; }, 300));
     EXPECT_EQ(kit.GameVarString("HIDEN_COMPLETE_WINDOW_ITEM"), "CH3-TRACING-PAPER");
+    EXPECT_TRUE(SearchReward::Collected(kit, "CH3-Garage", "CH3-TRACING-PAPER"));
 }
 
 TEST_F(GarageCar, ReenteringRestoresThePuzzlesFromVariables) {

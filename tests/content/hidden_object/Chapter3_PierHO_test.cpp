@@ -6,6 +6,9 @@
 #include "objects/VertexAnimationManager.h"
 #include "scenes/DreamInteractiveObjExt.h"
 #include "tests/content/ContentKit.h"
+#include "tests/content/HintButton.h"
+#include "tests/content/HoSharedKit.h"
+#include "tests/content/hidden_object/SearchReward.h"
 
 #include <gtest/gtest.h>
 
@@ -85,7 +88,7 @@ TEST_F(Pier, BothPassesPlayToTheirRewardsThroughTheWindow) {
     FindAllBut(kPass1, {kCrab, kGrampus});
 
     // The crab: the hint shows the button's place and flies to the button until it is pressed.
-    ContentKit::ExpectHint(kit, kCrab, kit.Object("CATHCER_BUTTON"), Scene()->GetButton());
+    EXPECT_TRUE(HintButton::ShowsAt(kit, kCrab, kit.Object("CATHCER_BUTTON"), {Scene()->GetButton()}));
     EXPECT_EQ(RemarkOn("CATHCER_BUTTON"), kNoPiece);
     Carry(Scene()->GetButton(), "CATHCER_BUTTON");
     EXPECT_TRUE(Flag("isButtonPlaced"));
@@ -93,7 +96,7 @@ TEST_F(Pier, BothPassesPlayToTheirRewardsThroughTheWindow) {
     EXPECT_EQ(Scene()->GetButton()->mAlpha, 0);
     EXPECT_FALSE(Shown("CH3-Pier-HOdouble_without-button-ho1_f"));
     EXPECT_TRUE(InPlay("CATHCER_BUTTON"));
-    ContentKit::ExpectHint(kit, kCrab, kit.Object("CATHCER_BUTTON"));
+    EXPECT_TRUE(HintButton::ShowsAt(kit, kCrab, kit.Object("CATHCER_BUTTON")));
     ASSERT_TRUE(kit.Click("CATHCER_BUTTON"));
     EXPECT_EQ(Scene()->GetInputLayer(), 1);
     ASSERT_TRUE(ContentKit::WaitForInput(kit));
@@ -103,30 +106,31 @@ TEST_F(Pier, BothPassesPlayToTheirRewardsThroughTheWindow) {
     EXPECT_FALSE(InPlay("CATHCER_BUTTON"));
     EXPECT_TRUE(Shown(kCrabPatch));
     EXPECT_FALSE(Shown("CH3-Pier-HOdouble_button-not-pressed-ho1_f"));
-    ContentKit::ExpectHint(kit, kCrab, kit.Object(kCrab));
+    EXPECT_TRUE(HintButton::ShowsAt(kit, kCrab, kit.Object(kCrab)));
     EXPECT_TRUE(ContentKit::Find(kit, kCrab));
     EXPECT_TRUE(Flag("isCrabTaken"));
 
     // The grampus: one board leaves it unclickable, the second releases it; the hint flies to the boards
     // still missing.
     EXPECT_EQ(RemarkOn("CATHCER_KASATKA"), kNoPiece);
-    ContentKit::ExpectHintAt(kit, kGrampus, kit.Object(kGrampus)->mX, kit.Object(kGrampus)->mY,
-                              {Scene()->GetRightBoard(), Scene()->GetLeftBoard()});
+    EXPECT_TRUE(HintButton::ShowsAt(kit, kGrampus, kit.Object(kGrampus),
+                                    {Scene()->GetRightBoard(), Scene()->GetLeftBoard()}));
     Carry(Scene()->GetRightBoard(), "CATHCER_KASATKA");
     EXPECT_TRUE(Flag("isFirstPartPlaced"));
     EXPECT_FALSE(Clickable(kGrampus));
     EXPECT_TRUE(InPlay("CATHCER_KASATKA"));
-    ContentKit::ExpectHint(kit, kGrampus, kit.Object(kGrampus), Scene()->GetLeftBoard());
+    EXPECT_TRUE(HintButton::ShowsAt(kit, kGrampus, kit.Object(kGrampus), {Scene()->GetLeftBoard()}));
     Carry(Scene()->GetLeftBoard(), "CATHCER_KASATKA");
     EXPECT_TRUE(Flag("isSecondPartPlaced"));
     EXPECT_EQ(kit.SfxPlays("CH3-Pier/wood_log"), 2);
     EXPECT_FALSE(InPlay("CATHCER_KASATKA"));
     EXPECT_TRUE(Clickable(kGrampus));
-    ContentKit::ExpectHint(kit, kGrampus, kit.Object(kGrampus));
+    EXPECT_TRUE(HintButton::ShowsAt(kit, kGrampus, kit.Object(kGrampus)));
     EXPECT_TRUE(ContentKit::Find(kit, kGrampus));
     EXPECT_TRUE(Flag("isKasatkaTaken"));
     ASSERT_TRUE(ContentKit::WaitForCompletion(kit));
     EXPECT_EQ(kit.GameVarString("HIDEN_COMPLETE_WINDOW_ITEM"), "CH3-FIGURE-1-BUTTERFLY");
+    EXPECT_TRUE(SearchReward::Collected(kit, "CH3-Pier", "CH3-FIGURE-1-BUTTERFLY"));
 
     // The pier counts the pass up, re-arms the search and hands the reward over.
     kit.SetGameVarInt("HIDEN_COMPLETE_WINDOW", 0);
@@ -150,7 +154,7 @@ TEST_F(Pier, BothPassesPlayToTheirRewardsThroughTheWindow) {
     FindAllBut(kPass2, {kGull});
 
     // The gull: the hint shows the plate and flies to the fish until the gull has landed.
-    ContentKit::ExpectHint(kit, kGull, kit.Object("CATHCER_PUTFISH"), Scene()->GetFish());
+    EXPECT_TRUE(HintButton::ShowsAt(kit, kGull, kit.Object("CATHCER_PUTFISH"), {Scene()->GetFish()}));
     EXPECT_EQ(RemarkOn("CATHCER_PUTFISH"), kNoPiece);
     Carry(Scene()->GetFish(), "CATHCER_PUTFISH");
     EXPECT_TRUE(Flag("isFishPlaced"));
@@ -161,17 +165,40 @@ TEST_F(Pier, BothPassesPlayToTheirRewardsThroughTheWindow) {
     auto *pecks = dynamic_cast<Mire::VertexAnimObj *>(kit.Object("ChaykaVtikaet01_VAO"));
     ASSERT_NE(pecks, nullptr);
     EXPECT_EQ(pecks->mAlpha, 255);
-    ContentKit::ExpectHint(kit, kGull, kit.Object(kGull));
+    EXPECT_TRUE(HintButton::ShowsAt(kit, kGull, kit.Object(kGull)));
     EXPECT_TRUE(ContentKit::Find(kit, kGull));
     EXPECT_TRUE(Flag("isChaykaTaken"));
     kit.Step(30);
     EXPECT_EQ(pecks->mAlpha, 0);
     ASSERT_TRUE(ContentKit::WaitForCompletion(kit));
     EXPECT_EQ(kit.GameVarString("HIDEN_COMPLETE_WINDOW_ITEM"), "CH3-FIGURE-1-SPIDER");
+    EXPECT_TRUE(SearchReward::Collected(kit, "CH3-Pier", "CH3-FIGURE-1-SPIDER"));
 
     for (const std::string &box : kit.errorBoxes)
         for (const char *word : {"PIER_", "Pier", "CH3-FIGURE", "CATHCER", "_VAO", "NO_CASUAL"})
             EXPECT_EQ(box.find(word), std::string::npos) << box;
+}
+
+TEST_F(Pier, TheGullsFishWaitsForTheSecondPass) {
+    // In the first pass the fish, its plate and the gull are put away and the plate's catcher is out of
+    // play, whatever is clicked there.
+    Mire::DreamInteractiveObj *fish = Scene()->GetFish();
+    ASSERT_NE(fish, nullptr);
+    EXPECT_EQ(fish->mAlpha, 0);
+    EXPECT_FALSE(fish->IsMouseActive());
+    EXPECT_FALSE(InPlay("CATHCER_PUTFISH"));
+    EXPECT_FALSE(Shown(kPlate));
+    EXPECT_FALSE(Shown(kGull));
+    EXPECT_FALSE(ContentKit::DropOn(kit, fish, "CATHCER_PUTFISH"));
+    kit.Step(50);
+    EXPECT_FALSE(Flag("isFishPlaced"));
+    EXPECT_EQ(kit.SfxPlays("CH3-Pier/seagull"), 0);
+
+    // A first pass left and entered again still keeps them away.
+    Reenter();
+    EXPECT_EQ(Scene()->GetFish()->mAlpha, 0);
+    EXPECT_FALSE(InPlay("CATHCER_PUTFISH"));
+    EXPECT_FALSE(Shown(kPlate));
 }
 
 TEST_F(Pier, ReenteringTheFirstPassRestoresTheOpenCageAndOneBoard) {

@@ -8,6 +8,10 @@
 #include "platform/MireMatrix.h"
 #include "scenes/DreamInteractiveObjExt.h"
 #include "tests/content/ContentKit.h"
+#include "tests/content/HintButton.h"
+#include "tests/content/HoSharedKit.h"
+#include "tests/content/HoSharedTestKit.h"
+#include "tests/content/hidden_object/SearchReward.h"
 
 #include <gtest/gtest.h>
 
@@ -135,7 +139,7 @@ TEST_F(Radiostation, BothPassesPlayToTheirRewardsThroughTheWindow) {
     FindAllBut(kPass1, {kMagnet, kLetter});
 
     // The magnet: the hint shows the wires and flies to the tape until the tape is on.
-    EXPECT_TRUE(ContentKit::HintShows(kit, kMagnet, 832, 181, {Mire::Vec2{336, 74}}));
+    EXPECT_TRUE(HintButton::Shows(kit, kMagnet, 832, 181, {Mire::Vec2{336, 74}}));
     EXPECT_EQ(RemarkOn("CATHCER_RIB_APP"), kNoPiece);
     MendWires();
     EXPECT_EQ(kit.SfxPlays("CH3-Radiostation/tape_pick"), 1);
@@ -148,12 +152,12 @@ TEST_F(Radiostation, BothPassesPlayToTheirRewardsThroughTheWindow) {
     EXPECT_FALSE(FireBurning());
     EXPECT_FALSE(InPlay("CATHCER_RIB_OBJ"));
     EXPECT_FALSE(InPlay("CATHCER_RIB_APP"));
-    EXPECT_TRUE(ContentKit::HintShowsItself(kit, kMagnet));
+    EXPECT_TRUE(HintButton::ShowsItself(kit, kMagnet));
     EXPECT_TRUE(ContentKit::Find(kit, kMagnet));
 
     // The letter: the hint flies to the loose letter; in the envelope it waits for the click.
     Mire::Vec2 letterAt{kit.Object(kLetter)->mX, kit.Object(kLetter)->mY};
-    EXPECT_TRUE(ContentKit::HintShows(kit, kLetter, letterAt.x, letterAt.y, {Mire::Vec2{223, 386}}));
+    EXPECT_TRUE(HintButton::Shows(kit, kLetter, letterAt.x, letterAt.y, {Mire::Vec2{223, 386}}));
     EXPECT_EQ(RemarkOn("CATHCER_LETTER_APP"), kNoPiece);
     Carry(Scene()->GetLetter(), "CATHCER_LETTER_APP");
     EXPECT_EQ(SceneInt("letterState"), 1);
@@ -170,10 +174,11 @@ TEST_F(Radiostation, BothPassesPlayToTheirRewardsThroughTheWindow) {
     EXPECT_FALSE(InPlay("CATHCER_LETTER_CLICK"));
     kit.Step(60);
     EXPECT_FALSE(Shown(kLetterInside));
-    EXPECT_TRUE(ContentKit::HintShowsItself(kit, kLetter));
+    EXPECT_TRUE(HintButton::ShowsItself(kit, kLetter));
     EXPECT_TRUE(ContentKit::Find(kit, kLetter));
     ASSERT_TRUE(ContentKit::WaitForCompletion(kit));
     EXPECT_EQ(kit.GameVarString("HIDEN_COMPLETE_WINDOW_ITEM"), "CH3-MAGNET");
+    EXPECT_TRUE(SearchReward::Collected(kit, "CH3-Radiostation", "CH3-MAGNET"));
 
     // The radio station counts the pass up and re-arms the search.
     kit.SetGameVarInt("HIDEN_COMPLETE_WINDOW", 0);
@@ -190,7 +195,7 @@ TEST_F(Radiostation, BothPassesPlayToTheirRewardsThroughTheWindow) {
 
     // The fan: the hint flies to the blades until they are on.
     Mire::Vec2 fanAt{kit.Object(kFan)->mX, kit.Object(kFan)->mY};
-    EXPECT_TRUE(ContentKit::HintShows(kit, kFan, fanAt.x, fanAt.y, {Mire::Vec2{254, 170}}));
+    EXPECT_TRUE(HintButton::Shows(kit, kFan, fanAt.x, fanAt.y, {Mire::Vec2{254, 170}}));
     EXPECT_EQ(RemarkOn("CATHCER_BLADE_APP"), kNoPiece);
     Carry(Scene()->GetBlades(), "CATHCER_BLADE_APP");
     EXPECT_TRUE(Flag("bladeState"));
@@ -198,7 +203,7 @@ TEST_F(Radiostation, BothPassesPlayToTheirRewardsThroughTheWindow) {
     EXPECT_FALSE(Shown("CH3-Radiostation-HOdouble_fan-patch_f"));
     EXPECT_FALSE(InPlay("CATHCER_BLADE_APP"));
     EXPECT_TRUE(Shown(kFan));
-    EXPECT_TRUE(ContentKit::HintShowsItself(kit, kFan));
+    EXPECT_TRUE(HintButton::ShowsItself(kit, kFan));
     EXPECT_TRUE(ContentKit::Find(kit, kFan));
 
     // The calendar: input waits for the tear, then the number 18 is free.
@@ -211,6 +216,7 @@ TEST_F(Radiostation, BothPassesPlayToTheirRewardsThroughTheWindow) {
     EXPECT_TRUE(ContentKit::Find(kit, kNumber18));
     ASSERT_TRUE(ContentKit::WaitForCompletion(kit));
     EXPECT_EQ(kit.GameVarString("HIDEN_COMPLETE_WINDOW_ITEM"), "CH3-AWL");
+    EXPECT_TRUE(SearchReward::Collected(kit, "CH3-Radiostation", "CH3-AWL"));
 
     EXPECT_EQ(ContentKit::BoxesNaming(kit, {"RADIO_", "Radiostation", "CH3-MAGNET", "CH3-AWL", "CATHCER",
                                                  "_VAO", "FIRE_PARTICLE", "NO_CASUAL"}),
