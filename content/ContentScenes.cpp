@@ -35,6 +35,7 @@
 #include "content/minigames_ch1_ch2/Chapter2_SantosHouseMorganaDoor_MiniGame.h"
 #include "content/minigames_ch1_ch2/Chapter2_Skatylka_MiniGame.h"
 #include "content/minigames_ch1_ch2/Chapter2_Zuma_MiniGame.h"
+#include "content/minigames_ch1_ch2/Chapter2_Workshop_MiniGame.h"
 #include "content/minigames_ch1_ch2/ClocksMiniGame.h"
 #include "content/minigames_ch1_ch2/MuseumMiniGame.h"
 #include "content/minigames_ch1_ch2/SapperMiniGame.h"
@@ -109,6 +110,7 @@ void RegisterContentScenes() {
 
     RegisterSceneClass("Ch1-square-webstreet", Make<Chapter1_WebStreet>);
     RegisterSceneClass("CH2-Zuma-MG", Make<Chapter2_Zuma_MiniGame>);
+    RegisterSceneClass("CH2-Workshop-MG-table", Make<Chapter2_Workshop_MiniGame>);
 }
 
 } // namespace Mire
