@@ -33,6 +33,7 @@
 #include "content/minigames_ch1_ch2/Chapter2_Ferry_MiniGame.h"
 #include "content/minigames_ch1_ch2/Chapter2_SantosHouseMorganaDoor_MiniGame.h"
 #include "content/minigames_ch1_ch2/Chapter2_Skatylka_MiniGame.h"
+#include "content/minigames_ch1_ch2/Chapter2_MorganaRoom_MiniGame.h"
 #include "content/minigames_ch1_ch2/ClocksMiniGame.h"
 #include "content/minigames_ch1_ch2/MuseumMiniGame.h"
 #include "content/minigames_ch1_ch2/SapperMiniGame.h"
@@ -104,6 +105,7 @@ void RegisterContentScenes() {
     RegisterSceneClass("CH2-SantosHouse-MGMorgana-door", Make<Chapter2_SantosHouseMorganaDoor_MiniGame>);
     RegisterSceneClass("CH1-InsideTrainStation", Make<Chapter1_InsideTrainStation>);
     RegisterSceneClass("Ch1-square", Make<Chapter1_Square>);
+    RegisterSceneClass("CH2-Morgana-room-mg", Make<Chapter2_MorganaRoom_MiniGame>);
 }
 
 } // namespace Mire
