@@ -286,6 +286,8 @@ TEST_F(Chapter2_MorganaRoom, WrongDropFliesHomeAndStaysDown) {
     TurnOnce();
     EXPECT_FLOAT_EQ(piece->mRotation, -30);
 
+    MoveTo(1150, 600);
+    ASSERT_NEAR(piece->mX, 1150, 2); // under the pointer that drops it
     ClickAtScene(1150, 600);
     EXPECT_EQ(Scene()->GetCarried(), nullptr);
     EXPECT_FALSE(Scene()->GetCarrier()->IsMouseActive());
