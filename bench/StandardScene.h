@@ -5,6 +5,7 @@
 // with textures in SDL's native format (ARGB8888), so neither side converts anything while it draws.
 #pragma once
 
+#include "bench/BenchTimes.h"
 #include "platform/KBatch.h"
 #include "platform/KFactory.h"
 #include "platform/KGraphic.h"
@@ -104,9 +105,9 @@ private:
 };
 
 // Frames of the scene through our renderer of that type (KFactory's renderer numbers) in a window of the
-// run's size (arguments 0 and 1), cleared, drawn and presented each, with no vertical sync or pacing;
-// the first warmUpFrames frames are drawn before the measured ones.
-inline void MeasureMireScene(benchmark::State &state, int renderer, const char *noWindow,
+// run's size (arguments 0 and 1), cleared first when asked, drawn and presented each, with no vertical
+// sync or pacing; the first warmUpFrames frames are drawn before the measured ones.
+inline void MeasureMireScene(benchmark::State &state, int renderer, const char *noWindow, bool clear,
                              int warmUpFrames = 0) {
     const int width = int(state.range(0)), height = int(state.range(1));
     std::unique_ptr<KWindow> window(KFactory::createKWindow(renderer));
@@ -117,7 +118,7 @@ inline void MeasureMireScene(benchmark::State &state, int renderer, const char *
     window->setMaxFrameRate(-1);
     MireScene scene(width, height);
     const auto frame = [&] {
-        window->setView2D(0, 0, 0, 1, true);
+        window->setView2D(0, 0, 0, 1, clear);
         scene.draw();
         window->flipBackBuffer(false);
     };
@@ -165,10 +166,12 @@ public:
     SdlScene(const SdlScene &) = delete;
     SdlScene &operator=(const SdlScene &) = delete;
 
-    // The clear and everything but the present.
-    void draw() {
-        SDL_SetRenderDrawColor(renderer_, 0, 0, 0, 255);
-        SDL_RenderClear(renderer_);
+    // The clear when asked, and everything but the present.
+    void draw(bool clear) {
+        if (clear) {
+            SDL_SetRenderDrawColor(renderer_, 0, 0, 0, 255);
+            SDL_RenderClear(renderer_);
+        }
         SDL_RenderCopy(renderer_, backdrop_, nullptr, nullptr);
         for (int i = 0; i < kBlended; ++i) {
             const SDL_FRect to{SpriteX(i, width_), SpriteY(i, height_), kSprite, kSprite};
@@ -192,5 +195,21 @@ private:
     std::vector<SDL_Vertex> vertices_;
     std::vector<int> indices_;
 };
+
+// Prints each size's times of our scene and the peer's (benchmarks ours/<w>/<h>/… and peer/<w>/<h>/…)
+// and the ratios "ratio <name>_cpu_<w>x<h>" and "ratio <name>_wall_<w>x<h>" (the peer's time over ours).
+inline void PrintSceneRatios(const BenchTimes &times, const std::string &ours, const std::string &peer,
+                             const char *peerName, const std::string &name) {
+    for (const char *size : {"1360/768", "1920/1080"}) {
+        std::string label = size;
+        label[label.find('/')] = 'x';
+        const std::string mine = ours + "/" + size + "/", theirs = peer + "/" + size + "/";
+        if (times.Real(mine) <= 0 || times.Real(theirs) <= 0) continue;
+        std::printf("scene %s: ours %.3f ms (%.3f ms CPU), %s %.3f ms (%.3f ms CPU)\n", label.c_str(),
+                    times.Real(mine), times.Cpu(mine), peerName, times.Real(theirs), times.Cpu(theirs));
+        PrintRatio(name + "_cpu_" + label, times.Cpu(theirs) / times.Cpu(mine));
+        PrintRatio(name + "_wall_" + label, times.Real(theirs) / times.Real(mine));
+    }
+}
 
 } // namespace StandardScene

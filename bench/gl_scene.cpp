@@ -1,11 +1,12 @@
 // The standard scene (StandardScene.h) through our OpenGL renderer against SDL2's own OpenGL renderer
 // (render driver "opengl") drawing the same work, at 1360x768 and 1920x1080, on the same OpenGL driver
-// in the same run. Both sides present every frame (swap) and, on the offscreen video driver, where a
-// swap does not flush, wait for the frame to finish as our host does. Textures are in each side's native
-// format and uploaded once. Each side draws a few frames before the measured ones, and each measurement
-// is repeated in random order with the best kept. Prints frames per second of both and the ratio for
-// each size. Without an OpenGL context (the dummy video driver, no EGL) it says so in one line and
-// measures nothing.
+// in the same run. Neither side clears (the opaque backdrop covers the frame). Both sides present every
+// frame (swap) and, on the offscreen video driver, where a swap does not flush, wait for the frame to
+// finish as our host does. Textures are in each side's native format and uploaded once. Each side draws
+// a few frames before the measured ones, and the measurements are repeated in random order. Ratios:
+// SDL2's time a frame over ours, medians of the repetitions, in process CPU time (every thread, the
+// driver's rasterising threads included) and in real time ("ratio gl_scene_cpu_1360x768 1.13"). Without
+// an OpenGL context (the dummy video driver, no EGL) it says so in one line and measures nothing.
 #include "bench/BenchTimes.h"
 #include "bench/StandardScene.h"
 #include "platform/KFactory.h"
@@ -36,7 +37,7 @@ bool OffscreenVideo() {
 constexpr int kWarmUpFrames = 3;
 
 void BM_MireGLScene(benchmark::State &state) {
-    MeasureMireScene(state, K_OPENGL, "no OpenGL window", kWarmUpFrames);
+    MeasureMireScene(state, K_OPENGL, "no OpenGL window", false, kWarmUpFrames);
 }
 
 // SDL's renderer on a window of its own with the same context attributes as ours.
@@ -60,7 +61,7 @@ void BM_SdlOpenGLScene(benchmark::State &state) {
     {
         SdlScene scene(renderer, width, height);
         const auto frame = [&] {
-            scene.draw();
+            scene.draw(false);
             SDL_RenderPresent(renderer);
             if (waitForFrame) finish();
         };
@@ -74,8 +75,6 @@ void BM_SdlOpenGLScene(benchmark::State &state) {
     SDL_DestroyWindow(window);
 }
 
-// The ratio is taken from real time; the CPU column is the time of every thread of the process, the
-// driver's rasterising threads included.
 BENCHMARK(BM_MireGLScene)
     ->Args({1360, 768})
     ->Args({1920, 1080})
@@ -119,23 +118,8 @@ int main(int argc, char **argv) {
         SDL_QuitSubSystem(SDL_INIT_VIDEO);
         return 0;
     }
-    // Best of interleaved repetitions: a change of load on the shared machine falls on both sides alike.
-    const std::map<std::string, double> times = RunInterleaved(argc, argv, 5);
-    // Real time a frame of the run whose name begins with prefix; 0 when it did not run.
-    auto frameTime = [&times](const std::string &prefix) {
-        for (const auto &[name, time] : times)
-            if (name.compare(0, prefix.size(), prefix) == 0) return time;
-        return 0.0;
-    };
-    for (const char *size : {"1360/768", "1920/1080"}) {
-        const double ours = frameTime(std::string("BM_MireGLScene/") + size + "/"),
-                     peer = frameTime(std::string("BM_SdlOpenGLScene/") + size + "/");
-        if (ours <= 0 || peer <= 0) continue;
-        std::string label = size;
-        label[label.find('/')] = 'x';
-        std::printf("Scene %s frames per second: ours %.1f, SDL2 opengl renderer %.1f; ours / SDL2 = %.2f\n",
-                    label.c_str(), 1000.0 / ours, 1000.0 / peer, peer / ours);
-    }
+    const BenchTimes times = RunInterleaved(argc, argv, 5);
+    PrintSceneRatios(times, "BM_MireGLScene", "BM_SdlOpenGLScene", "SDL2 opengl renderer", "gl_scene");
     SDL_QuitSubSystem(SDL_INIT_VIDEO);
     return 0;
 }

@@ -1,7 +1,8 @@
 // Decoding PNG and JPEG pictures through the system's codecs (KImage::decodeFromMemory) against plain
 // libpng and libjpeg-turbo on the same files, made here: a 1024x768 picture with smooth areas and fine
 // detail, as PNG (opaque and with alpha) and as JPEG. Both sides write 8-bit RGBA pixels into a fresh
-// buffer. Prints the system's time over the library's.
+// buffer. Ratios: the library's time over the system's, medians of interleaved repetitions
+// ("ratio image_decode_png 1.00").
 #include "platform/KImage.h"
 
 #include "bench/BenchTimes.h"
@@ -148,14 +149,13 @@ int main(int argc, char **argv) {
         ->Unit(benchmark::kMillisecond);
     benchmark::RegisterBenchmark("library/jpeg", Library, std::string("jpeg"), PlainJpeg)
         ->Unit(benchmark::kMillisecond);
-    const std::map<std::string, double> times = RunInterleaved(argc, argv, 5);
+    const BenchTimes times = RunInterleaved(argc, argv, 5);
     for (const char *name : {"png", "png_alpha", "jpeg"}) {
-        const auto system = times.find(std::string("system/") + name),
-                   library = times.find(std::string("library/") + name);
-        if (system == times.end() || library == times.end() || library->second <= 0)
-            continue;
-        std::printf("%-10s system %.3f ms, library %.3f ms, system / library = %.3f\n", name, system->second,
-                    library->second, system->second / library->second);
+        const double system = times.Real(std::string("system/") + name),
+                     library = times.Real(std::string("library/") + name);
+        if (system <= 0 || library <= 0) continue;
+        std::printf("%-10s system %.3f ms, library %.3f ms\n", name, system, library);
+        PrintRatio(std::string("image_decode_") + name, library / system);
     }
     return 0;
 }

@@ -4,7 +4,8 @@
 // when it opens the device) is called directly, so both sides do the mixing work only, with no waiting.
 // Two runs: "warm", voices of one second, looped ten times, so their data stays in the caches; "cold",
 // voices of ten seconds (56 MB in all, more than the caches hold) played once through, with the caches
-// flushed by a 64 MB read between iterations. Prints the time ratios at the end.
+// flushed by a 64 MB read between iterations. Ratios: SDL2_mixer's time over ours, medians of interleaved
+// repetitions ("ratio mixer_warm 4.01").
 #include "host/mixer/Mixer.h"
 
 #include "bench/BenchTimes.h"
@@ -192,14 +193,13 @@ int main(int argc, char **argv) {
         std::fprintf(stderr, "SDL audio: %s\n", SDL_GetError());
         return 1;
     }
-    const std::map<std::string, double> times = RunInterleaved(argc, argv, 5);
+    const BenchTimes times = RunInterleaved(argc, argv, 5);
     for (const char *run : {"warm", "cold"}) {
-        const auto mine = times.find(std::string("BM_MireMixer32Voices/") + run);
-        const auto peer = times.find(std::string("BM_SdlMixer32Channels/") + run);
-        if (mine != times.end() && peer != times.end() && mine->second > 0)
-            std::printf("%s: our mixer %.3f ms, SDL2_mixer %.3f ms, SDL2_mixer time / our time (32 voices, "
-                        "10 s): %.2f\n",
-                        run, mine->second, peer->second, peer->second / mine->second);
+        const double mine = times.Real(std::string("BM_MireMixer32Voices/") + run),
+                     peer = times.Real(std::string("BM_SdlMixer32Channels/") + run);
+        if (mine <= 0 || peer <= 0) continue;
+        std::printf("%s: our mixer %.3f ms, SDL2_mixer %.3f ms (32 voices, 10 s)\n", run, mine, peer);
+        PrintRatio(std::string("mixer_") + run, peer / mine);
     }
     SDL_Quit();
     return 0;

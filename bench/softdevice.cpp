@@ -2,16 +2,26 @@
 // renderer (SDL_CreateSoftwareRenderer on an SDL_Surface), one thread each, on the same work: an opaque
 // backdrop tiled from a 1024x1024 and a 512x1024 texture (at 1360x768 a 1024x768 and a 336x768 piece),
 // 200 alpha-blended 64x64 sprites, 50 rotated and scaled bilinear sprites, and 1,000 additive 16x16
-// particles tinted by colour. Reports frames per second of each and the ratio. The software device
-// also draws the scene on every core (banded); that run is set against the memory-bound floor: the
-// bytes the scene reads and writes in the frame buffer over the copy bandwidth all cores reach when they
-// copy that many bytes between buffers of the same total size.
+// particles tinted by colour. Ratios: SDL2's time over the device's, in process CPU time and in real
+// time ("ratio softdevice_one_thread_cpu_1360x768 6.08").
+//
+// The device also draws the scene banded, on the threads the game draws with, against a reference on
+// the same threads in the same run: a plain vectorised kernel that reads and writes only the bytes the
+// frame must touch, band by band (rows cut among the threads by their bytes): each pixel of the frame is
+// written once by the backdrop (no clear: the backdrop covers it), and of each sprite, rotated sprite
+// and particle only the pixels it draws (the span of each row between its first and last texel that
+// isn't clear) are read with as many source pixels and written again. A band of the reference stays in
+// the caches as a band of the frame does. Ratio: the banded frame's real time as a multiple of the
+// reference's ("ratio banded_frame_per_reference_1360x768 2.40"; lower is better).
 #include "host/softdevice/SoftDevice.h"
 #include "host/softdevice/SoftLibrary.h"
 #include "host/softdevice/SoftSurface.h"
 
+#include "bench/BenchTimes.h"
+
 #include <SDL.h>
 #include <benchmark/benchmark.h>
+#include <immintrin.h>
 
 #include <algorithm>
 #include <atomic>
@@ -32,8 +42,6 @@ namespace {
 // The frame size of the run being measured.
 int kWidth = 1360, kHeight = 768;
 constexpr float kPi = 3.1415927f;
-constexpr int kCopyRounds = 50;
-constexpr double kBeyondCaches = 1024.0 * 1024 * 1024; // bytes moved a round when measuring past the caches
 
 struct Sprite {
     float x, y;
@@ -301,15 +309,200 @@ private:
     }
     void Copy(SDL_Texture *t, SDL_Rect src, SDL_Rect dst) { SDL_RenderCopy(renderer_, t, &src, &dst); }
 
+public:
+    uint32_t checksum() const { return static_cast<const uint32_t *>(surface_->pixels)[kWidth * 300 + 700]; }
+
+private:
+
     SDL_Surface *surface_ = nullptr;
     SDL_Renderer *renderer_ = nullptr;
     SDL_Texture *backdrop0_ = nullptr, *backdrop1_ = nullptr, *sprite_ = nullptr, *rotatedSprite_ = nullptr,
                 *particle_ = nullptr;
 };
 
+// ---- The reference of the banded frame ---------------------------------------------------------------
+
+// Reads src[0..count) and dst[0..count) and writes dst: a byte-wise average, as little arithmetic as a
+// blend can have.
+void AverageSse2(uint32_t *dst, const uint32_t *src, int count) {
+    int i = 0;
+    for (; i + 4 <= count; i += 4) {
+        const __m128i a = _mm_loadu_si128(reinterpret_cast<const __m128i *>(src + i));
+        const __m128i b = _mm_loadu_si128(reinterpret_cast<const __m128i *>(dst + i));
+        _mm_storeu_si128(reinterpret_cast<__m128i *>(dst + i), _mm_avg_epu8(a, b));
+    }
+    for (; i < count; ++i)
+        dst[i] = (dst[i] >> 1 & 0x7F7F7F7Fu) + (src[i] >> 1 & 0x7F7F7F7Fu);
+}
+
+__attribute__((target("avx2"))) void AverageAvx2(uint32_t *dst, const uint32_t *src, int count) {
+    int i = 0;
+    for (; i + 8 <= count; i += 8) {
+        const __m256i a = _mm256_loadu_si256(reinterpret_cast<const __m256i *>(src + i));
+        const __m256i b = _mm256_loadu_si256(reinterpret_cast<const __m256i *>(dst + i));
+        _mm256_storeu_si256(reinterpret_cast<__m256i *>(dst + i), _mm256_avg_epu8(a, b));
+    }
+    AverageSse2(dst + i, src + i, count - i);
+}
+
+// The frame's must-touch work as spans of rows, drawn band by band by `threads` threads: the calling one
+// and threads - 1 workers that wait between frames as the device's do (spinning a little, then asleep).
+class ReferenceFrame {
+public:
+    explicit ReferenceFrame(int threads) : threads_(threads), target_(static_cast<size_t>(kWidth) * kHeight) {
+        const Scene &s = TheScene();
+        std::vector<Span> spans;
+        for (const Piece &p : BackdropPieces()) {
+            const std::vector<uint32_t> &texture = p.texture == 0 ? s.backdrop0 : s.backdrop1;
+            const int pitch = p.texture == 0 ? 1024 : 512;
+            for (int y = 0; y < p.height; ++y)
+                spans.push_back({p.y + y, p.x, p.width, &texture[static_cast<size_t>(y) * pitch], false});
+        }
+        for (const Sprite &sp : s.sprites)
+            Picture(spans, s.sprite, 64, static_cast<int>(sp.x), static_cast<int>(sp.y));
+        for (const Rotated &r : s.rotated) {
+            // The sprite's drawn pixels are a disc, whatever the turn: its radius at the rotated scale.
+            const float radius = 32 * r.scale;
+            for (int y = static_cast<int>(std::floor(r.y - radius)); y <= static_cast<int>(r.y + radius); ++y) {
+                const float dy = static_cast<float>(y) + 0.5f - r.y, half2 = radius * radius - dy * dy;
+                if (half2 <= 0) continue;
+                const float half = std::sqrt(half2);
+                const int x0 = static_cast<int>(std::ceil(r.x - half - 0.5f)),
+                          x1 = static_cast<int>(std::floor(r.x + half - 0.5f)) + 1;
+                const int row = std::clamp(static_cast<int>(dy / r.scale + 32), 0, 63);
+                Add(spans, y, x0, x1, &s.sprite[static_cast<size_t>(row) * 64]);
+            }
+        }
+        for (const Particle &p : s.particles)
+            Picture(spans, s.particle, 16, static_cast<int>(p.x), static_cast<int>(p.y));
+
+        // Bands of whole rows, cut where the bytes up to them reach each thread's share.
+        std::vector<double> rowBytes(static_cast<size_t>(kHeight));
+        for (const Span &span : spans) {
+            rowBytes[static_cast<size_t>(span.y)] += span.count * (span.blend ? 12.0 : 8.0);
+            bytes_ += span.count * (span.blend ? 12.0 : 8.0);
+        }
+        std::vector<int> bandOfRow(static_cast<size_t>(kHeight));
+        double before = 0;
+        for (int y = 0; y < kHeight; ++y) {
+            bandOfRow[static_cast<size_t>(y)] =
+                std::min(threads - 1, static_cast<int>((before + rowBytes[static_cast<size_t>(y)] / 2) * threads / bytes_));
+            before += rowBytes[static_cast<size_t>(y)];
+        }
+        bands_.resize(static_cast<size_t>(threads));
+        for (const Span &span : spans)
+            bands_[static_cast<size_t>(bandOfRow[static_cast<size_t>(span.y)])].push_back(span);
+        average_ = __builtin_cpu_supports("avx2") ? AverageAvx2 : AverageSse2;
+        for (int t = 1; t < threads; ++t)
+            workers_.emplace_back([this, t] { Work(t); });
+    }
+    ~ReferenceFrame() {
+        stop_ = true;
+        generation_.fetch_add(1);
+        generation_.notify_all();
+        for (std::thread &w : workers_)
+            w.join();
+    }
+
+    void frame() {
+        done_.store(0, std::memory_order_relaxed);
+        generation_.fetch_add(1, std::memory_order_release);
+        if (sleeping_.load() > 0) generation_.notify_all();
+        Draw(0);
+        for (int spins = 0; done_.load(std::memory_order_acquire) < threads_ - 1;)
+            if (++spins % 256 == 0)
+                std::this_thread::yield();
+            else
+                _mm_pause();
+    }
+    uint32_t checksum() const { return target_[static_cast<size_t>(kWidth) * 300 + 700]; }
+    double bytes() const { return bytes_; }
+
+private:
+    struct Span {
+        int y, x, count;
+        const uint32_t *src;
+        bool blend;
+    };
+
+    // A span of row y from x0 to x1 (cut to the frame) that reads and writes, with its source pixels.
+    static void Add(std::vector<Span> &spans, int y, int x0, int x1, const uint32_t *src) {
+        if (y < 0 || y >= kHeight) return;
+        const int from = std::max(0, x0), to = std::min(kWidth, x1);
+        if (to > from) spans.push_back({y, from, to - from, src + (from - x0), true});
+    }
+    // An unscaled picture at (x, y): each row from its first to its last texel that isn't clear.
+    static void Picture(std::vector<Span> &spans, const std::vector<uint32_t> &texels, int size, int x, int y) {
+        for (int row = 0; row < size; ++row) {
+            const uint32_t *line = &texels[static_cast<size_t>(row) * size];
+            int first = 0, last = size - 1;
+            while (first < size && line[first] >> 24 == 0)
+                ++first;
+            while (last >= first && line[last] >> 24 == 0)
+                --last;
+            if (first <= last) Add(spans, y + row, x + first, x + last + 1, line + first);
+        }
+    }
+
+    void Draw(int band) {
+        for (const Span &span : bands_[static_cast<size_t>(band)]) {
+            uint32_t *to = &target_[static_cast<size_t>(span.y) * kWidth + span.x];
+            if (span.blend)
+                average_(to, span.src, span.count);
+            else
+                std::memcpy(to, span.src, static_cast<size_t>(span.count) * 4);
+        }
+    }
+    void Work(int band) {
+        uint32_t seen = 0;
+        for (;;) {
+            uint32_t now;
+            for (int spins = 0; (now = generation_.load(std::memory_order_acquire)) == seen;) {
+                if (++spins < 4096) {
+                    _mm_pause();
+                    continue;
+                }
+                sleeping_.fetch_add(1);
+                generation_.wait(seen);
+                sleeping_.fetch_sub(1);
+            }
+            seen = now;
+            if (stop_) return;
+            Draw(band);
+            done_.fetch_add(1, std::memory_order_release);
+        }
+    }
+
+    int threads_;
+    std::vector<uint32_t> target_;
+    std::vector<std::vector<Span>> bands_;
+    double bytes_ = 0;
+    void (*average_)(uint32_t *, const uint32_t *, int) = nullptr;
+    std::vector<std::thread> workers_;
+    std::atomic<uint32_t> generation_{0};
+    std::atomic<int> done_{0}, sleeping_{0};
+    std::atomic<bool> stop_{false};
+};
+
+// ---- The runs -----------------------------------------------------------------------------------------
+
 void SetSize(const benchmark::State &state) {
     kWidth = static_cast<int>(state.range(0));
     kHeight = static_cast<int>(state.range(1));
+}
+
+template <class Renderer> void Measure(benchmark::State &state, Renderer &r) {
+    for (auto _ : state) {
+        r.frame();
+        benchmark::DoNotOptimize(r.checksum());
+    }
+    state.counters["fps"] =
+        benchmark::Counter(static_cast<double>(state.iterations()), benchmark::Counter::kIsRate);
+}
+
+// The threads the game draws with on this machine.
+int BandedThreads() {
+    return std::max(2, SoftLibrary::DrawThreads());
 }
 
 void RunDevice(benchmark::State &state, int threads) {
@@ -319,22 +512,12 @@ void RunDevice(benchmark::State &state, int threads) {
         state.SkipWithError("software device unavailable");
         return;
     }
-    for (auto _ : state) {
-        r.frame();
-        benchmark::DoNotOptimize(r.checksum());
-    }
-    state.counters["fps"] =
-        benchmark::Counter(static_cast<double>(state.iterations()), benchmark::Counter::kIsRate);
-}
-
-int Cores() {
-    return std::max(2, static_cast<int>(std::thread::hardware_concurrency()));
+    Measure(state, r);
 }
 
 void BM_SoftDevice_StandardScene(benchmark::State &state) {
     RunDevice(state, 1);
 }
-BENCHMARK(BM_SoftDevice_StandardScene)->Args({1360, 768})->Args({1920, 1080})->Unit(benchmark::kMillisecond)->UseRealTime();
 
 void BM_SdlSoftwareRenderer_StandardScene(benchmark::State &state) {
     SetSize(state);
@@ -343,145 +526,53 @@ void BM_SdlSoftwareRenderer_StandardScene(benchmark::State &state) {
         state.SkipWithError("SDL software renderer unavailable");
         return;
     }
-    for (auto _ : state)
-        r.frame();
-    state.counters["fps"] =
-        benchmark::Counter(static_cast<double>(state.iterations()), benchmark::Counter::kIsRate);
+    Measure(state, r);
 }
-BENCHMARK(BM_SdlSoftwareRenderer_StandardScene)
-    ->Args({1360, 768})
-    ->Args({1920, 1080})
-    ->Unit(benchmark::kMillisecond)
-    ->UseRealTime();
 
 void BM_SoftDevice_Banded(benchmark::State &state) {
-    RunDevice(state, Cores());
-}
-BENCHMARK(BM_SoftDevice_Banded)->Args({1360, 768})->Args({1920, 1080})->Unit(benchmark::kMillisecond)->UseRealTime();
-
-// Bytes the scene reads and writes in the frame buffer: the clear and the opaque backdrop write every
-// pixel; blended pictures read and write theirs (the part of each inside the frame).
-double FrameBufferBytes(int width, int height) {
-    const int saved[2] = {kWidth, kHeight};
-    kWidth = width;
-    kHeight = height;
-    const Scene &s = TheScene();
-    auto inside = [&](float x, float y, float size) {
-        const float w = std::min<float>(x + size, static_cast<float>(width)) - std::max(0.0f, x);
-        const float h = std::min<float>(y + size, static_cast<float>(height)) - std::max(0.0f, y);
-        return w > 0 && h > 0 ? static_cast<double>(w) * h : 0.0;
-    };
-    double bytes = 2.0 * width * height * 4;
-    for (const Sprite &sp : s.sprites)
-        bytes += inside(sp.x, sp.y, 64) * 8;
-    for (const Rotated &r : s.rotated) {
-        // The rotated square's own area, cut by the frame as its bounding square is.
-        const float size = 64 * r.scale, reach = size * 0.7071f * 2;
-        const double box = inside(r.x - reach / 2, r.y - reach / 2, reach);
-        bytes += (reach > 0 ? box / (static_cast<double>(reach) * reach) : 0) * size * size * 8;
-    }
-    for (const Particle &p : s.particles)
-        bytes += inside(p.x, p.y, 16) * 8;
-    kWidth = saved[0];
-    kHeight = saved[1];
-    return bytes;
+    RunDevice(state, BandedThreads());
+    state.counters["threads"] = BandedThreads();
 }
 
-// Copy bandwidth that `threads` threads reach together when, in one round, they move as many bytes as
-// the frame's traffic: each copies its share (half read, half written) from a buffer of its own into
-// another. The threads start together and copy `rounds` rounds; the best of five tries, in bytes a
-// second.
-double CopyBandwidth(int threads, double trafficBytes, int rounds) {
-    const size_t share = std::max<size_t>(4096, static_cast<size_t>(trafficBytes / 2 / threads) & ~size_t{63});
-    std::vector<std::vector<uint8_t>> from(static_cast<size_t>(threads)), to(static_cast<size_t>(threads));
-    for (int t = 0; t < threads; ++t) {
-        from[t].assign(share, static_cast<uint8_t>(t));
-        to[t].assign(share, 0);
-    }
-    double best = 0;
-    for (int attempt = 0; attempt < 5; ++attempt) {
-        std::atomic<int> waiting{threads};
-        std::vector<double> seconds(static_cast<size_t>(threads));
-        std::vector<std::thread> workers;
-        for (int t = 0; t < threads; ++t)
-            workers.emplace_back([&, t] {
-                waiting.fetch_sub(1);
-                while (waiting.load() > 0) {
-                }
-                const auto start = std::chrono::steady_clock::now();
-                for (int round = 0; round < rounds; ++round) {
-                    std::memcpy(to[t].data(), from[t].data(), share);
-                    benchmark::ClobberMemory();
-                }
-                seconds[t] = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
-            });
-        for (std::thread &w : workers)
-            w.join();
-        const double slowest = *std::max_element(seconds.begin(), seconds.end());
-        best = std::max(best, 2.0 * static_cast<double>(share) * threads * rounds / slowest);
-    }
-    return best;
+void BM_Reference_Banded(benchmark::State &state) {
+    SetSize(state);
+    ReferenceFrame r(BandedThreads());
+    Measure(state, r);
+    state.counters["threads"] = BandedThreads();
+    state.counters["MB"] = r.bytes() / 1e6;
 }
-
-// Console output plus the seconds per frame of each run, for the ratio.
-class RatioReporter : public benchmark::ConsoleReporter {
-public:
-    void ReportRuns(const std::vector<Run> &runs) override {
-        for (const Run &run : runs)
-            if (!run.error_occurred && run.iterations > 0)
-                seconds_[run.benchmark_name()] =
-                    run.real_accumulated_time / static_cast<double>(run.iterations);
-        ConsoleReporter::ReportRuns(runs);
-    }
-    void PrintRatio() const {
-        for (const char *size : {"1360/768", "1920/1080"}) {
-            const double device = Seconds("BM_SoftDevice_StandardScene", size),
-                         sdl = Seconds("BM_SdlSoftwareRenderer_StandardScene", size),
-                         banded = Seconds("BM_SoftDevice_Banded", size);
-            int w = 0, h = 0;
-            std::sscanf(size, "%d/%d", &w, &h);
-            if (device > 0 && sdl > 0)
-                std::printf("standard scene %dx%d, one thread: software device %.1f fps, SDL2 software renderer "
-                            "%.1f fps, ratio %.2f\n",
-                            w, h, 1 / device, 1 / sdl, sdl / device);
-            if (banded > 0) {
-                const double bytes = FrameBufferBytes(w, h);
-                std::printf("standard scene %dx%d, %d threads: %.1f fps (%.3f ms); frame-buffer traffic %.1f MB\n", w,
-                            h, Cores(), 1 / banded, banded * 1e3, bytes / 1e6);
-                // The floor with buffers as large as the frame's traffic (they stay in the caches, as the
-                // frame's pixels do), and beside it with buffers beyond the caches.
-                for (const double copied : {bytes, kBeyondCaches}) {
-                    const int rounds = copied == bytes ? kCopyRounds : 3;
-                    const double bandwidth = CopyBandwidth(Cores(), copied, rounds);
-                    const double floor = bytes / bandwidth;
-                    std::printf("  copy bandwidth %.1f GB/s (%d threads each copying %.2f MB between buffers of "
-                                "their own, %.1f MB read plus written a round%s, %d rounds): memory-bound floor "
-                                "%.3f ms; floor / frame = %.0f %%\n",
-                                bandwidth / 1e9, Cores(), copied / 2 / Cores() / 1e6, copied / 1e6,
-                                copied == bytes ? " as the frame moves" : ", beyond the caches", rounds,
-                                floor * 1e3, 100 * floor / banded);
-                }
-            }
-        }
-    }
-
-    double Seconds(const std::string &name, const std::string &size) const {
-        const auto it = seconds_.find(name + "/" + size + "/real_time");
-        return it == seconds_.end() ? 0 : it->second;
-    }
-
-private:
-    std::map<std::string, double> seconds_;
-};
 
 } // namespace
 
+BENCHMARK(BM_SoftDevice_StandardScene)->Args({1360, 768})->Args({1920, 1080})->Unit(benchmark::kMillisecond)->MeasureProcessCPUTime()->UseRealTime();
+BENCHMARK(BM_SdlSoftwareRenderer_StandardScene)->Args({1360, 768})->Args({1920, 1080})->Unit(benchmark::kMillisecond)->MeasureProcessCPUTime()->UseRealTime();
+BENCHMARK(BM_SoftDevice_Banded)->Args({1360, 768})->Args({1920, 1080})->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_Reference_Banded)->Args({1360, 768})->Args({1920, 1080})->Unit(benchmark::kMillisecond)->UseRealTime();
+
 int main(int argc, char **argv) {
-    benchmark::Initialize(&argc, argv);
-    if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
-    RatioReporter reporter;
-    benchmark::RunSpecifiedBenchmarks(&reporter);
-    reporter.PrintRatio();
-    benchmark::Shutdown();
+    const BenchTimes times = RunInterleaved(argc, argv, 5);
+    for (const char *size : {"1360/768", "1920/1080"}) {
+        std::string label = size;
+        label[label.find('/')] = 'x';
+        const std::string at = std::string("/") + size + "/";
+        const double device = times.Real("BM_SoftDevice_StandardScene" + at),
+                     sdl = times.Real("BM_SdlSoftwareRenderer_StandardScene" + at);
+        if (device > 0 && sdl > 0) {
+            std::printf("standard scene %s, one thread: software device %.3f ms (%.3f ms CPU), SDL2 software "
+                        "renderer %.3f ms (%.3f ms CPU)\n",
+                        label.c_str(), device, times.Cpu("BM_SoftDevice_StandardScene" + at), sdl,
+                        times.Cpu("BM_SdlSoftwareRenderer_StandardScene" + at));
+            PrintRatio("softdevice_one_thread_cpu_" + label,
+                       times.Cpu("BM_SdlSoftwareRenderer_StandardScene" + at) /
+                           times.Cpu("BM_SoftDevice_StandardScene" + at));
+            PrintRatio("softdevice_one_thread_wall_" + label, sdl / device);
+        }
+        const double banded = times.Real("BM_SoftDevice_Banded" + at), reference = times.Real("BM_Reference_Banded" + at);
+        if (banded > 0 && reference > 0) {
+            std::printf("standard scene %s, %d threads: banded frame %.3f ms, reference %.3f ms\n", label.c_str(),
+                        BandedThreads(), banded, reference);
+            PrintRatio("banded_frame_per_reference_" + label, banded / reference);
+        }
+    }
     return 0;
 }

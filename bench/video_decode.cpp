@@ -1,8 +1,13 @@
-// Decoding an Ogg Theora clip (320 x 240, 48 frames, 4:2:0) to pictures: the video as the game plays it
-// (its one decode thread decoding ahead and converting with its colour tables, the update uploading each
-// frame once the clock, stepped to the frame's start, reaches it) against a plain libtheoradec decode of
-// the same clip, at the same post-processing level, with a table-driven conversion into the same
-// pixels (red, green, blue in bytes 0-2, picture width x height, rows from the top). Prints the ratio.
+// Decoding an Ogg Theora clip (320 x 240, 48 frames, 4:2:0) to pictures, ours against a plain player on
+// libtheoradec that decodes at the same post-processing level and converts with tables into the same
+// pixels (red, green, blue in bytes 0-2, picture width x height, rows from the top). Two comparisons:
+// - the whole pipeline, two threads on each side: the video as the game plays it (its decode thread
+//   decoding ahead into eight slots and converting, the update uploading each frame into its picture once
+//   the clock, stepped to the frame's start, reaches it) against the plain player's own decode thread
+//   filling eight slots and its main thread uploading each frame into an OpenGL texture;
+// - the decode-and-convert work alone, on one thread: the video's decoder against the plain player's.
+// Ratios: the plain player's time over ours, medians of interleaved repetitions, in process CPU time and
+// in real time ("ratio video_pipeline_cpu 1.04").
 #include "media/KVideo.h"
 #include "media/KVideoDecoder.h"
 #include "platform/KFactory.h"
@@ -11,13 +16,17 @@
 
 #include "bench/BenchTimes.h"
 
+#include <SDL_opengl.h>
 #include <benchmark/benchmark.h>
 #include <theora/theoradec.h>
 #include <unistd.h>
 
 #include <array>
-#include <chrono>
 #include <atomic>
+#include <chrono>
+#include <condition_variable>
+#include <deque>
+#include <mutex>
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
@@ -59,15 +68,15 @@ const std::string &Clip() {
     return gClip;
 }
 
-// The update's wait for a frame still being decoded. A short pause rather than a spin: the decode thread
-// keeps working ahead into free slots meanwhile, and on a busy machine a spinning update would take
-// processor time from it.
+// The update's wait for a frame still being decoded: the millisecond the game's update sleeps. The decode
+// thread keeps working ahead into free slots meanwhile, so the wait costs the pipeline no frames, and
+// waking more often would only spend processor time on looking.
 void Poll() {
-    std::this_thread::sleep_for(std::chrono::microseconds(100));
+    std::this_thread::sleep_for(std::chrono::milliseconds(1));
 }
 
-void BM_KVideoToPictures(benchmark::State &state) {
-    Clip();
+// The OpenGL window both pipelines upload their frames in, made once.
+KWindowGL *Window() {
     static KWindowGL *window = nullptr;
     if (!window) {
         auto *created = static_cast<KWindowGL *>(KFactory::createKWindow(K_OPENGL));
@@ -76,7 +85,12 @@ void BM_KVideoToPictures(benchmark::State &state) {
         else
             delete created;
     }
-    if (!window) {
+    return window;
+}
+
+void BM_KVideoToPictures(benchmark::State &state) {
+    Clip();
+    if (!Window()) {
         state.SkipWithError("no OpenGL window");
         return;
     }
@@ -175,15 +189,24 @@ public:
         return VideoTest::DecodeTheora(
             bytes, [&](const th_info &info, th_dec_ctx *, ogg_int64_t, const th_img_plane *yuv) {
                 pixels.resize(size_t(info.pic_width) * info.pic_height);
-                Convert(info, yuv);
+                Convert(info, yuv, pixels.data());
                 shown(pixels);
             });
+    }
+    // The same into buffers of the caller: take() gives the next frame's (picture width x height pixels),
+    // done() follows its conversion.
+    template <class Take, class Done> int PlayInto(const std::string &bytes, Take &&take, Done &&done) {
+        return VideoTest::DecodeTheora(bytes,
+                                       [&](const th_info &info, th_dec_ctx *, ogg_int64_t, const th_img_plane *yuv) {
+                                           Convert(info, yuv, take());
+                                           done();
+                                       });
     }
 
 private:
     static constexpr int kClipBelow = 384;
 
-    void Convert(const th_info &info, const th_ycbcr_buffer yuv) {
+    void Convert(const th_info &info, const th_ycbcr_buffer yuv, uint32_t *pixels) {
         const int hx = info.pixel_fmt == TH_PF_444 ? 0 : 1;
         const int hy = info.pixel_fmt == TH_PF_420 ? 1 : 0;
         const int width = int(info.pic_width), height = int(info.pic_height);
@@ -193,7 +216,7 @@ private:
             const unsigned char *rowY = yuv[0].data + py * yuv[0].stride + info.pic_x;
             const unsigned char *rowCb = yuv[1].data + (py >> hy) * yuv[1].stride;
             const unsigned char *rowCr = yuv[2].data + (py >> hy) * yuv[2].stride;
-            uint32_t *out = pixels.data() + size_t(y) * size_t(width);
+            uint32_t *out = pixels + size_t(y) * size_t(width);
             for (int x = 0; x < width;) {
                 const int cx = (int(info.pic_x) + x) >> hx;
                 const int red = redFromCr[rowCr[cx]], blue = blueFromCb[rowCb[cx]];
@@ -214,10 +237,8 @@ private:
     std::vector<uint32_t> pixels;
 };
 
-void BM_LibtheoraDecodeTableConvert(benchmark::State &state) {
-    const std::string &clip = Clip();
-    PlainTheoraPlayer player;
-    // Once, outside the timing: the peer's pixels are the video's own, frame for frame.
+// Once, outside the timing: the plain player's pixels are the video's own, frame for frame.
+bool PeerMatchesTheVideo(PlainTheoraPlayer &player, const std::string &clip) {
     const std::vector<VideoTest::Frame> reference = VideoTest::ReferenceDecode(clip);
     size_t index = 0;
     bool same = true;
@@ -225,7 +246,13 @@ void BM_LibtheoraDecodeTableConvert(benchmark::State &state) {
         same = same && index < reference.size() && reference[index].rgb == pixels;
         ++index;
     });
-    if (!same || index != reference.size() || index != size_t(kFrames)) {
+    return same && index == reference.size() && index == size_t(kFrames);
+}
+
+void BM_LibtheoraDecodeTableConvert(benchmark::State &state) {
+    const std::string &clip = Clip();
+    PlainTheoraPlayer player;
+    if (!PeerMatchesTheVideo(player, clip)) {
         state.SkipWithError("the peer's pixels differ from the video's");
         return;
     }
@@ -239,24 +266,127 @@ void BM_LibtheoraDecodeTableConvert(benchmark::State &state) {
     state.SetItemsProcessed(frames);
 }
 
-BENCHMARK(BM_KVideoToPictures)->Unit(benchmark::kMillisecond)->UseRealTime();
-BENCHMARK(BM_KVideoDecoderFrames)->Unit(benchmark::kMillisecond)->UseRealTime();
-BENCHMARK(BM_LibtheoraDecodeTableConvert)->Unit(benchmark::kMillisecond)->UseRealTime();
+// The plain player's pipeline: a decode thread of its own decodes the clip into eight slots, and this
+// thread uploads each decoded frame into a texture as it comes, then hands the slot back.
+class PlainPipeline {
+public:
+    PlainPipeline() {
+        for (std::vector<uint32_t> &slot : slots_)
+            slot.resize(320 * 240);
+        glGenTextures(1, &texture_);
+        glBindTexture(GL_TEXTURE_2D, texture_);
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
+        glTexImage2D(GL_TEXTURE_2D, 0, GL_RGB8, 320, 240, 0, GL_RGBA, GL_UNSIGNED_BYTE, nullptr);
+    }
+    ~PlainPipeline() { glDeleteTextures(1, &texture_); }
+
+    // Plays the clip through; the frames shown.
+    int Play(const std::string &clip) {
+        {
+            std::lock_guard<std::mutex> hold(lock_);
+            free_.clear();
+            ready_.clear();
+            for (int i = 0; i < kSlots; ++i)
+                free_.push_back(i);
+            ended_ = false;
+        }
+        std::thread decoding([&] {
+            int slot = -1;
+            player_.PlayInto(
+                clip,
+                [&] {
+                    std::unique_lock<std::mutex> hold(lock_);
+                    changed_.wait(hold, [&] { return !free_.empty(); });
+                    slot = free_.front();
+                    free_.pop_front();
+                    return slots_[size_t(slot)].data();
+                },
+                [&] {
+                    std::lock_guard<std::mutex> hold(lock_);
+                    ready_.push_back(slot);
+                    changed_.notify_all();
+                });
+            std::lock_guard<std::mutex> hold(lock_);
+            ended_ = true;
+            changed_.notify_all();
+        });
+        int shown = 0;
+        glBindTexture(GL_TEXTURE_2D, texture_);
+        for (;;) {
+            std::unique_lock<std::mutex> hold(lock_);
+            changed_.wait(hold, [&] { return !ready_.empty() || ended_; });
+            if (ready_.empty()) break;
+            const int slot = ready_.front();
+            ready_.pop_front();
+            hold.unlock();
+            glTexSubImage2D(GL_TEXTURE_2D, 0, 0, 0, 320, 240, GL_RGBA, GL_UNSIGNED_BYTE, slots_[size_t(slot)].data());
+            ++shown;
+            hold.lock();
+            free_.push_back(slot);
+            changed_.notify_all();
+        }
+        decoding.join();
+        return shown;
+    }
+    PlainTheoraPlayer &player() { return player_; }
+
+private:
+    static constexpr int kSlots = 8;
+    PlainTheoraPlayer player_;
+    std::array<std::vector<uint32_t>, kSlots> slots_;
+    std::deque<int> free_, ready_;
+    bool ended_ = false;
+    std::mutex lock_;
+    std::condition_variable changed_;
+    GLuint texture_ = 0;
+};
+
+void BM_PlainPipeline(benchmark::State &state) {
+    const std::string &clip = Clip();
+    if (!Window()) {
+        state.SkipWithError("no OpenGL window");
+        return;
+    }
+    PlainPipeline pipeline;
+    if (!PeerMatchesTheVideo(pipeline.player(), clip)) {
+        state.SkipWithError("the peer's pixels differ from the video's");
+        return;
+    }
+    int64_t frames = 0;
+    for (auto _ : state) {
+        const int shown = pipeline.Play(clip);
+        if (shown != kFrames) {
+            state.SkipWithError("frames were lost");
+            break;
+        }
+        frames += shown;
+    }
+    state.SetItemsProcessed(frames);
+}
+
+BENCHMARK(BM_KVideoToPictures)->Unit(benchmark::kMillisecond)->MeasureProcessCPUTime()->UseRealTime();
+BENCHMARK(BM_PlainPipeline)->Unit(benchmark::kMillisecond)->MeasureProcessCPUTime()->UseRealTime();
+BENCHMARK(BM_KVideoDecoderFrames)->Unit(benchmark::kMillisecond)->MeasureProcessCPUTime()->UseRealTime();
+BENCHMARK(BM_LibtheoraDecodeTableConvert)->Unit(benchmark::kMillisecond)->MeasureProcessCPUTime()->UseRealTime();
 
 } // namespace
 
 int main(int argc, char **argv) {
-    const std::map<std::string, double> times = RunInterleaved(argc, argv, 5);
-    const auto mine = times.find("BM_KVideoToPictures/real_time");
-    const auto peer = times.find("BM_LibtheoraDecodeTableConvert/real_time");
-    if (mine != times.end() && peer != times.end() && mine->second > 0)
-        std::printf("video-to-pictures: %.3f ms, libtheoradec + table conversion: %.3f ms, "
-                    "peer time / our time (48 frames of 320x240): %.2f\n",
-                    mine->second, peer->second, peer->second / mine->second);
-    const auto decoder = times.find("BM_KVideoDecoderFrames/real_time");
-    if (decoder != times.end() && peer != times.end() && decoder->second > 0)
-        std::printf("decode thread's work alone: %.3f ms, peer time / its time: %.2f\n", decoder->second,
-                    peer->second / decoder->second);
+    const BenchTimes times = RunInterleaved(argc, argv, 5);
+    struct Comparison {
+        const char *name, *ours, *peer;
+    };
+    for (const Comparison c : {Comparison{"video_pipeline", "BM_KVideoToPictures/", "BM_PlainPipeline/"},
+                               Comparison{"video_work_alone", "BM_KVideoDecoderFrames/",
+                                          "BM_LibtheoraDecodeTableConvert/"}}) {
+        if (times.Real(c.ours) <= 0 || times.Real(c.peer) <= 0) continue;
+        std::printf("%s (48 frames of 320x240): ours %.3f ms (%.3f ms CPU), plain libtheoradec player %.3f ms "
+                    "(%.3f ms CPU)\n",
+                    c.name, times.Real(c.ours), times.Cpu(c.ours), times.Real(c.peer), times.Cpu(c.peer));
+        PrintRatio(std::string(c.name) + "_cpu", times.Cpu(c.peer) / times.Cpu(c.ours));
+        PrintRatio(std::string(c.name) + "_wall", times.Real(c.peer) / times.Real(c.ours));
+    }
     if (!gPath.empty()) std::remove(gPath.c_str());
     return 0;
 }

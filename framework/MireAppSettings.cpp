@@ -7,6 +7,7 @@
 #include "framework/MireSaveNotice.h"
 #include "host/HostFiles.h"
 #include "host/HostUtf8.h"
+#include "host/softdevice/SoftLibrary.h"
 #include "media/KSound.h"
 #include "media/MireMusicManager.h"
 #include "platform/KLog.h"
@@ -47,6 +48,10 @@ void MireAppBase::ReadSettings() {
         }
     }
     ApplyVolumeSettings();
+    // Threads of the software device's drawing; 0 or none leaves the count to the machine's cores.
+    int drawThreads = 0;
+    GetSettingInteger(L"DrawThreads", &drawThreads);
+    Host::SoftLibrary::SetDrawThreads(drawThreads);
 }
 
 void MireAppBase::ApplyVolumeSettings() {

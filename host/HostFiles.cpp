@@ -2,8 +2,10 @@
 
 #include "host/HostPathResolver.h"
 
+#include <algorithm>
 #include <cerrno>
 #include <cstdio>
+#include <cstring>
 #include <dirent.h>
 #include <fcntl.h>
 #include <signal.h>
@@ -203,26 +205,63 @@ bool FileReader::open(const std::string &path) {
 void FileReader::close() {
     if (handle >= 0) ::close(handle);
     handle = kNoFile;
+    position = 0;
+    buffer.clear();
+    bufferStart = 0;
 }
 
 bool FileReader::seek(int64_t offset, int origin) {
-    static const int kWhence[] = {SEEK_SET, SEEK_CUR, SEEK_END};
     if (handle < 0 || origin < 0 || origin > 2) return false;
-    return ::lseek(handle, static_cast<off_t>(offset), kWhence[origin]) >= 0;
+    int64_t to = offset;
+    if (origin == 1) {
+        to = position + offset;
+    } else if (origin == 2) {
+        struct stat st {};
+        if (::fstat(handle, &st) != 0) return false;
+        to = static_cast<int64_t>(st.st_size) + offset;
+    }
+    if (to < 0) return false;
+    position = to;
+    return true;
 }
 
 int64_t FileReader::tell() const {
-    if (handle < 0) return -1;
-    return static_cast<int64_t>(::lseek(handle, 0, SEEK_CUR));
+    return handle < 0 ? -1 : position;
 }
 
-size_t FileReader::read(void *buffer, size_t size) {
+size_t FileReader::readAt(int64_t at, uint8_t *to, size_t size) const {
     size_t done = 0;
     while (handle >= 0 && done < size) {
-        const ssize_t n = ::read(handle, static_cast<uint8_t *>(buffer) + done, size - done);
+        const ssize_t n = ::pread(handle, to + done, size - done, static_cast<off_t>(at) + static_cast<off_t>(done));
         if (n < 0 && errno == EINTR) continue;
         if (n <= 0) break;
         done += static_cast<size_t>(n);
+    }
+    return done;
+}
+
+size_t FileReader::read(void *out, size_t size) {
+    auto *to = static_cast<uint8_t *>(out);
+    size_t done = 0;
+    while (handle >= 0 && done < size) {
+        const int64_t inBuffer = position - bufferStart;
+        if (inBuffer >= 0 && inBuffer < static_cast<int64_t>(buffer.size())) {
+            const size_t n = std::min(size - done, buffer.size() - static_cast<size_t>(inBuffer));
+            std::memcpy(to + done, buffer.data() + inBuffer, n);
+            done += n;
+            position += static_cast<int64_t>(n);
+            continue;
+        }
+        if (size - done >= kBufferBytes) {
+            const size_t n = readAt(position, to + done, size - done);
+            done += n;
+            position += static_cast<int64_t>(n);
+            break;
+        }
+        buffer.resize(kBufferBytes);
+        buffer.resize(readAt(position, buffer.data(), kBufferBytes));
+        bufferStart = position;
+        if (buffer.empty()) break;
     }
     return done;
 }

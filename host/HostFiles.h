@@ -54,7 +54,9 @@ struct FolderEntry {
 // Lists the folder, "." and ".." included, in the order the file system gives. False when it can't be opened.
 bool ListFolder(const std::string &path, std::vector<FolderEntry> &entries);
 
-// A file open for reading, for streamed resources (video, fonts). Owned by one reader at a time.
+// A file open for reading, for streamed resources (video, fonts). Small reads are served from a buffer
+// of the file's bytes around the position (a font's reader seeks and reads a few bytes at a time), large
+// ones go straight to the file. Owned by one reader at a time.
 class FileReader {
 public:
     FileReader() = default;
@@ -70,7 +72,13 @@ public:
     size_t read(void *buffer, size_t size); // bytes read; fewer at the end of the file or on error
 
 private:
+    static constexpr size_t kBufferBytes = 64 * 1024;
+    size_t readAt(int64_t at, uint8_t *to, size_t size) const; // from the file itself
+
     int handle = -1;
+    int64_t position = 0;
+    std::vector<uint8_t> buffer; // the file's bytes from bufferStart on
+    int64_t bufferStart = 0;
 };
 
 // Unbuffered output for the log: each write reaches the file at once. WriteRaw and CloseRaw are

@@ -10,7 +10,9 @@
 #include FT_FREETYPE_H
 
 #include <algorithm>
+#include <cstdlib>
 #include <cstring>
+#include <memory>
 #include <vector>
 
 long KTrueText::defaultEncoding = K_TEXT_8BIT;
@@ -234,12 +236,11 @@ bool RenderGlyph(FT_Face face, uint32_t code) {
 }
 
 // Coverage becomes white with that alpha; a 1-bit bitmap gives opaque or transparent white.
-void CopyBitmap(const FT_Bitmap &bitmap, int width, int height, std::vector<uint32_t> &page, long side,
-                int left, int top) {
+void CopyBitmap(const FT_Bitmap &bitmap, int width, int height, uint32_t *page, long side, int left, int top) {
     const int w = std::min(int(bitmap.width), width), h = std::min(int(bitmap.rows), height);
     for (int y = 0; y < h; ++y) {
         const unsigned char *row = bitmap.buffer + long(y) * bitmap.pitch;
-        uint32_t *out = &page[size_t((top + y) * side + left)];
+        uint32_t *out = page + size_t((top + y) * side + left);
         for (int x = 0; x < w; ++x) {
             if (bitmap.pixel_mode == FT_PIXEL_MODE_GRAY)
                 out[x] = uint32_t(row[x]) << 24 | 0xFFFFFFu;
@@ -317,22 +318,25 @@ void KTrueText::renderGlyphs() {
     while (side < needed)
         side *= 2;
     pageSide_ = side;
-    std::vector<uint32_t> buffer(size_t(side * side), 0);
+    // Zeroed by the system: a page's memory is only touched where glyphs land.
+    std::unique_ptr<uint32_t[], decltype(&std::free)> buffer(
+        static_cast<uint32_t *>(std::calloc(size_t(side * side), sizeof(uint32_t))), &std::free);
+    if (!buffer) return;
     for (long i = 0; i < glyphCount_; ++i) {
         const Glyph &g = glyphs_[size_t(i)];
         if (RenderGlyph(face_, uint32_t(g.code)))
-            CopyBitmap(face_->glyph->bitmap, int(g.right - g.left), int(g.bottom - g.top), buffer, side,
+            CopyBitmap(face_->glyph->bitmap, int(g.right - g.left), int(g.bottom - g.top), buffer.get(), side,
                        int(g.left), int(g.top));
         if (i + 1 == glyphCount_ || glyphs_[size_t(i + 1)].page != g.page) {
             KGraphic *picture = KFactory::createKGraphic();
             if (picture) {
-                picture->createFromPixelArray(buffer.data(), int(side), int(side), true, true, false,
+                picture->createFromPixelArray(buffer.get(), int(side), int(side), true, true, false,
                                               nullptr);
                 picture->setTextureFiltering(true);
                 applyLook(picture);
             }
             pages_[pageCount_++].reset(picture);
-            std::fill(buffer.begin(), buffer.end(), 0);
+            if (i + 1 < glyphCount_) std::fill(buffer.get(), buffer.get() + side * side, 0u);
         }
     }
 

@@ -168,7 +168,12 @@ bool KGraphic::uploadDecoded(bool tiled, const KTileRecord *plan) {
 bool KGraphic::createFromPixelArray(const uint32_t *pixels, int width, int height, bool trueColor, bool alpha,
                                     bool tiled, const KTileRecord *plan) {
     if (!pixels || width <= 0 || height <= 0) return false;
-    releaseImage();
+    // A picture filled again at its own size and kind (a video's frames, one after the other) keeps its
+    // texture and has it rewritten, instead of making a new one each time.
+    const bool refill = !renderTarget_ && !decoded_ && !tiled && !mipmapping_ && pieceCount_ == 0 &&
+                        textureCount_ == 1 && width_ == float(width) && height_ == float(height) &&
+                        trueColor_ == trueColor && alpha_ == alpha && texturesCurrent();
+    if (!refill) releaseImage();
     // Our own copy: callers free their arrays after the upload, and restoreTextures needs the pixels again.
     keepPixelCopy(pixels, width, height);
     width_ = float(width);
@@ -213,7 +218,18 @@ bool KGraphic::upload(const uint32_t *pixels, const uint32_t *mask, int width, i
                       const KTileRecord *plan) {
     if (!pixels || width <= 0 || height <= 0) return false;
     const KTexelSource source{pixels, mask, width, height, alpha_, colorKeyOn_, colorKey_};
+    // Kept between uploads while small: a video uploads a frame at every update, and a fresh buffer would
+    // be fresh pages for the system to clear each time.
+    constexpr size_t kKeptScratchTexels = size_t(1) << 20;
+    thread_local std::vector<uint32_t> scratch;
     std::vector<uint32_t> texels;
+    texels.swap(scratch);
+    struct GiveBack {
+        std::vector<uint32_t> &texels, &scratch;
+        ~GiveBack() {
+            if (texels.capacity() <= kKeptScratchTexels) scratch.swap(texels);
+        }
+    } giveBack{texels, scratch};
     if (tiled) {
         pieceCount_ =
             plan ? copyTilePlan(plan, plan_) : computeTilePlan(uint32_t(width), uint32_t(height), plan_);
@@ -253,7 +269,11 @@ bool KGraphic::upload(const uint32_t *pixels, const uint32_t *mask, int width, i
         releaseTexture(0);
         return true;
     }
-    texels.assign(size_t(texW) * size_t(texH), 0);
+    // The picture covers a texture of its own size whole; else the texels around it stay clear.
+    if (texW == width && texH == height)
+        texels.resize(size_t(texW) * size_t(texH));
+    else
+        texels.assign(size_t(texW) * size_t(texH), 0);
     prepareTexels(source, 0, 0, width, height, texels.data(), texW, texH, 0, 0);
     texWidth_[0] = float(texW);
     texHeight_[0] = float(texH);

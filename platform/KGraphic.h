@@ -191,6 +191,9 @@ protected:
     // Builds the textures from the pixels (and mask) along a plan or whole. False without pixels.
     bool upload(const uint32_t *pixels, const uint32_t *mask, int width, int height, bool tiled,
                 const KTileRecord *plan);
+    // The picture's textures belong to the device or context in use, so an upload may write them again
+    // in place.
+    virtual bool texturesCurrent() const { return false; }
     // Forgets the textures and the plan (the variant has released its handles).
     void clearTextureState();
     // Keeps a copy of pixels that restoreTextures rebuilds from; empty to forget it.

@@ -317,7 +317,7 @@ bool KGraphicDirect3D::createFromPixelArray(const uint32_t *pixels, int width, i
 bool KGraphicDirect3D::makeRoomAndCreate(int width, int height, int format,
                                          std::shared_ptr<Host::SoftTexture> &out) {
     SoftFormat soft;
-    SoftOf(format, soft);
+    if (!SoftOf(format, soft)) return false;
     const int code = KD3DFormatCode(format);
     KLog::write("%sout of VRAM for render target, size %dx%d, pixel format %d, flushing", shared_.prefix,
                 width, height, code);
@@ -380,12 +380,7 @@ bool KGraphicDirect3D::createTexture(int index, int width, int height, bool rend
         }
         if (!makeRoomAndCreate(width, height, format, texture)) return false;
     }
-    // A new texture starts transparent black.
-    Host::SoftLockedRect locked;
-    if (texture->lock(0, locked) == SoftResult::Ok) {
-        std::memset(locked.bits, 0, size_t(locked.pitch) * size_t(height));
-        texture->unlock(0);
-    }
+    // A new texture starts transparent black: the device makes it so.
     textures_[index] = texture;
     formats_[index] = format;
     levels_[index] = levels;
@@ -432,6 +427,10 @@ void KGraphicDirect3D::storeTexture(int index, int width, int height, const uint
 
 void KGraphicDirect3D::storeMipLevel(int level, int width, int height, const uint32_t *rgba) {
     if (textures_[0] && level < textures_[0]->levelCount()) writeLevel(0, level, width, height, rgba);
+}
+
+bool KGraphicDirect3D::texturesCurrent() const {
+    return textures_[0] && !textures_[0]->isLost();
 }
 
 void KGraphicDirect3D::releaseTexture(int index) {

@@ -84,6 +84,7 @@ protected:
     bool readTexture(int index, std::vector<uint32_t> &rgba) override;
     const char *logPrefix() const override;
     void samplingChanged() override;
+    bool texturesCurrent() const override;
     // The device call that copies a render target into system memory, for its failure line.
     virtual const char *renderTargetCopyCall() const = 0;
 

@@ -85,10 +85,15 @@ uint32_t *KImage::allocPixels(int32_t w, int32_t h) {
     return new (std::nothrow) uint32_t[size_t(w) * size_t(h)]();
 }
 
+uint32_t *KImage::allocPixelsToFill(int32_t w, int32_t h) {
+    if (w <= 0 || h <= 0) return nullptr;
+    return new (std::nothrow) uint32_t[size_t(w) * size_t(h)];
+}
+
 void KImage::resample(int32_t newWidth, int32_t newHeight) {
     if (!pixels || width <= 0 || height <= 0 || newWidth <= 0 || newHeight <= 0) return;
     if (newWidth == width && newHeight == height) return;
-    uint32_t *out = allocPixels(newWidth, newHeight);
+    uint32_t *out = allocPixelsToFill(newWidth, newHeight);
     if (!out) return;
 
     // 16.16 positions need 64 bits: a width of 32768 already overflows 32-bit steps.

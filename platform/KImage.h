@@ -57,4 +57,6 @@ public:
 
     // A zero-filled buffer of w * h pixels, or null when the request can't be met.
     static uint32_t *allocPixels(int32_t w, int32_t h);
+    // The same, not cleared, for a caller that writes every pixel before anything reads it.
+    static uint32_t *allocPixelsToFill(int32_t w, int32_t h);
 };

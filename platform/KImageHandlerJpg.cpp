@@ -173,7 +173,7 @@ bool runDecode(DecodeCall &call, const unsigned char *data, size_t size, KImage 
         jpeg_destroy_decompress(&info);
         return false;
     }
-    call.pixels = KImage::allocPixels(int32_t(info.output_width), int32_t(info.output_height));
+    call.pixels = KImage::allocPixelsToFill(int32_t(info.output_width), int32_t(info.output_height));
     if (!call.pixels) {
         KLog::write("Jpeg: not enough memory for %ux%u pixels", info.output_width, info.output_height);
         jpeg_destroy_decompress(&info);

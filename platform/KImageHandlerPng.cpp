@@ -267,7 +267,7 @@ bool KImageHandlerPng::decode(const unsigned char *data, size_t size, KImage *ou
         releaseCall();
         return false;
     }
-    pixels = KImage::allocPixels(int32_t(width), int32_t(height));
+    pixels = KImage::allocPixelsToFill(int32_t(width), int32_t(height));
     rows = new (std::nothrow) unsigned char *[height];
     if (!pixels || !rows) {
         KLog::write("PNG: not enough memory for %ux%u pixels", width, height);

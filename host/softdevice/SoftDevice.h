@@ -37,6 +37,7 @@ public:
     // default pool. InvalidCall for a size outside the capabilities (maximum, powers of two, square),
     // NotAvailable for a format not offered for the use, OutOfVideoMemory when the budget is used up
     // (default pool only: a managed texture without room is made in system memory and draws the same).
+    // Its texels start at zero: transparent black, opaque black in the formats without alpha.
     SoftResult createTexture(int width, int height, int levels, SoftFormat format, SoftPool pool,
                              bool renderTarget, std::shared_ptr<SoftTexture> &out);
     // A plain surface in system memory, the destination of copyRenderTarget.

@@ -4,9 +4,13 @@
 #include "host/softdevice/SoftDevice.h"
 
 #include <SDL.h>
+#include <sched.h>
+
+#include <algorithm>
 #include <cstdlib>
 #include <cstring>
 #include <optional>
+#include <thread>
 
 namespace Host {
 
@@ -16,6 +20,8 @@ std::optional<SoftCapabilities> &Override() {
     static std::optional<SoftCapabilities> caps;
     return caps;
 }
+
+int gDrawThreads = 0; // 0: automatic
 
 bool DepthOffered(SoftDepthFormat f) {
     return f == SoftDepthFormat::D16 || f == SoftDepthFormat::D24X8 || f == SoftDepthFormat::D32;
@@ -45,6 +51,26 @@ void SoftLibrary::OverrideCapabilities(const SoftCapabilities *caps) {
 
 SoftCapabilities SoftLibrary::Capabilities() {
     return Override() ? *Override() : SoftCapabilities{};
+}
+
+void SoftLibrary::SetDrawThreads(int threads) {
+    gDrawThreads = std::min(std::max(threads, 0), kMaxDrawThreads);
+}
+
+int SoftLibrary::DrawThreads() {
+    if (gDrawThreads > 0) return gDrawThreads;
+    // The cores this process may run on: a process held to a few of them by its affinity must not crowd
+    // them with threads counted for the whole machine.
+    cpu_set_t allowed;
+    CPU_ZERO(&allowed);
+    const int cores = sched_getaffinity(0, sizeof allowed, &allowed) == 0
+                          ? CPU_COUNT(&allowed)
+                          : static_cast<int>(std::thread::hardware_concurrency());
+    return AutomaticDrawThreads(cores);
+}
+
+int SoftLibrary::AutomaticDrawThreads(int cores) {
+    return std::clamp(cores - 1, 1, 8);
 }
 
 SoftDisplayMode SoftLibrary::displayMode() const {
@@ -90,6 +116,7 @@ SoftResult SoftLibrary::createDevice(const SoftPresentParams &params,
     if (p.autoDepth && checkDepthFormat(p.depthFormat, p.format) != SoftResult::Ok)
         return SoftResult::NotAvailable;
     out = std::make_unique<SoftDevice>(flavour_, Capabilities(), p);
+    out->setDrawThreads(DrawThreads());
     return SoftResult::Ok;
 }
 

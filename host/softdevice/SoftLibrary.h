@@ -24,6 +24,16 @@ public:
     static void OverrideCapabilities(const SoftCapabilities *caps);
     static SoftCapabilities Capabilities();
 
+    // Threads the devices created from now on draw with (SoftDevice::setDrawThreads): 1 draws on the
+    // device's thread alone, more split each frame into bands; 0 or less takes AutomaticDrawThreads of
+    // this machine's cores, which is also the count before anything is set. At most kMaxDrawThreads.
+    static void SetDrawThreads(int threads);
+    static int DrawThreads();
+    static constexpr int kMaxDrawThreads = 16;
+    // The count for a machine of `cores` cores: one core stays with the game's other threads (sound,
+    // video, loading), and beyond eight threads a frame's bands grow too thin to gain.
+    static int AutomaticDrawThreads(int cores);
+
     SoftFlavour flavour() const { return flavour_; }
     // The desktop's mode: SDL's when its video subsystem is up, else 1920x1080 at 60 Hz; X8R8G8B8.
     SoftDisplayMode displayMode() const;
@@ -38,7 +48,7 @@ public:
 
     // Creates a device with a back buffer (and a depth buffer when asked) of the parameters. A width or
     // height of 0 takes the window's size. InvalidCall for sizes that can't be made, NotAvailable for a
-    // format or depth format not offered; `out` stays null on failure.
+    // format or depth format not offered; `out` stays null on failure. The device draws with DrawThreads.
     SoftResult createDevice(const SoftPresentParams &params, std::unique_ptr<SoftDevice> &out) const;
 
 private:

@@ -485,6 +485,28 @@ int KernelFactor(SoftBlend b) {
     }
 }
 
+// The alpha test of a run: mask entries ~0 where the source's alpha passes; the count that pass. Greater
+// and GreaterEqual, the functions pictures use, come down to one threshold on the alphas, in a loop the
+// compiler vectorises.
+int AlphaTest(SoftCompare func, uint8_t reference, const uint32_t *src, uint32_t *mask, int n) {
+    int passed = 0;
+    if (func == SoftCompare::GreaterEqual || func == SoftCompare::Greater) {
+        const uint32_t threshold = uint32_t{reference} + (func == SoftCompare::Greater ? 1u : 0u);
+        for (int i = 0; i < n; ++i) {
+            const uint32_t ok = (src[i] >> 24) >= threshold ? ~0u : 0u;
+            mask[i] = ok;
+            passed += static_cast<int>(ok & 1u);
+        }
+        return passed;
+    }
+    for (int i = 0; i < n; ++i) {
+        const bool ok = Compare(func, static_cast<float>(src[i] >> 24), static_cast<float>(reference));
+        mask[i] = ok ? ~0u : 0u;
+        passed += ok;
+    }
+    return passed;
+}
+
 void WriteSpan(const Context &ctx, uint32_t *dst, const uint32_t *src, const uint32_t *mask, int n) {
     SoftBlend sf = SoftBlend::One, df = SoftBlend::Zero;
     if (ctx.rs.blendEnable) {
@@ -580,13 +602,7 @@ void ShadeWrite(const Context &ctx, const Span &sp) {
     const uint32_t *mask = nullptr;
     int passed = n;
     if (alphaTest) {
-        passed = 0;
-        const float ref = ctx.rs.alphaRef;
-        for (int i = 0; i < n; ++i) {
-            const bool ok = Compare(ctx.rs.alphaFunc, static_cast<float>(src[i] >> 24), ref);
-            maskBuf[i] = ok ? ~0u : 0u;
-            passed += ok;
-        }
+        passed = AlphaTest(ctx.rs.alphaFunc, ctx.rs.alphaRef, src, maskBuf, n);
         mask = maskBuf;
     }
     if (depthTest) {

@@ -65,8 +65,18 @@ SoftSurface::SoftSurface(std::shared_ptr<SoftDeviceShared> shared, SoftPool pool
     : SoftResource(std::move(shared), pool, SurfaceBytes(width, height, format)), width_(width),
       height_(height), format_(format), renderTarget_(renderTarget) {
     const size_t count = static_cast<size_t>(width) * static_cast<size_t>(height);
-    argb_.assign(count, forcedAlpha());
-    if (FormatBytes(format) == 2) packed_.assign(count, PackTexel(forcedAlpha(), format));
+    // A surface starts at zero texels (opaque black where the format has no alpha).
+    if (forcedAlpha() == 0)
+        argb_.resize(count);
+    else
+        argb_.assign(count, forcedAlpha());
+    if (FormatBytes(format) == 2) {
+        const uint16_t start = PackTexel(forcedAlpha(), format);
+        if (start == 0)
+            packed_.resize(count);
+        else
+            packed_.assign(count, start);
+    }
 }
 
 SoftSurface::SoftSurface(std::shared_ptr<SoftDeviceShared> shared, SoftPool pool, int width, int height,

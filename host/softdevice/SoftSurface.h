@@ -5,6 +5,9 @@
 
 #include "host/softdevice/SoftResource.h"
 
+#include <cstdlib>
+#include <new>
+#include <utility>
 #include <vector>
 
 namespace Host {
@@ -13,6 +16,25 @@ namespace Host {
 struct SoftLockedRect {
     uint8_t *bits = nullptr;
     int pitch = 0;
+};
+
+// Storage that comes zeroed from the system (calloc): the pages of a large buffer cost nothing until they
+// are written, so a surface that starts at zero is not written twice, first with zeros and then with its
+// texels. Elements the vector value-initialises are left as calloc gave them, so a buffer that uses
+// this must only be sized once (from empty) or assigned whole, never shrunk and grown again.
+template <class T> struct ZeroedStorage {
+    using value_type = T;
+    ZeroedStorage() = default;
+    template <class U> ZeroedStorage(const ZeroedStorage<U> &) {}
+    T *allocate(size_t n) {
+        if (void *p = std::calloc(n, sizeof(T))) return static_cast<T *>(p);
+        throw std::bad_alloc();
+    }
+    void deallocate(T *p, size_t) { std::free(p); }
+    template <class U, class... Args> void construct(U *p, Args &&...args) {
+        if constexpr (sizeof...(Args) > 0) ::new (static_cast<void *>(p)) U(std::forward<Args>(args)...);
+    }
+    template <class U> bool operator==(const ZeroedStorage<U> &) const { return true; }
 };
 
 class SoftSurface : public SoftResource {
@@ -61,8 +83,8 @@ private:
     bool depth_ = false;
     bool renderTarget_ = false;
     bool locked_ = false, lockReadOnly_ = false;
-    std::vector<uint32_t> argb_;
-    std::vector<uint16_t> packed_; // the 16-bit formats' own texels
+    std::vector<uint32_t, ZeroedStorage<uint32_t>> argb_;
+    std::vector<uint16_t, ZeroedStorage<uint16_t>> packed_; // the 16-bit formats' own texels
     std::vector<float> depthValues_;
 };
 

@@ -86,6 +86,8 @@ struct SharedState {
     // The work of the runs drawn since the driver last started on what it was given (pixels, see
     // kTriangleCost).
     double unflushed = 0;
+    // Counts the contexts pictures were attached to: texture names of an earlier one mean nothing now.
+    unsigned context = 0;
 };
 SharedState state;
 KList<KGraphicGL> pictures;
@@ -371,6 +373,7 @@ void KGraphicGL::attachDevice(KWindow *window) {
     // Another window has another context: what was queued there is gone with it.
     if (state.window != window) dropPending();
     state.window = static_cast<KWindowGL *>(window);
+    ++state.context;
     state.viewHeight = window ? float(window->getHeight()) : 0;
     forgetCachedState();
     state.targetCount = 0;
@@ -812,7 +815,8 @@ void KGraphicGL::storeTexture(int index, int width, int height, const uint32_t *
         alpha_ || alphaOne ? (trueColor_ ? GL_RGBA8 : GL_RGBA) : (trueColor_ ? GL_RGB8 : GL_RGB);
     glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
     // Re-uploading a picture of unchanged size and format reuses its texture.
-    const bool reuse = names_[index] != 0 && formats_[index] == format && alphaOne_[index] == alphaOne &&
+    const bool reuse = names_[index] != 0 && contexts_[index] == state.context && formats_[index] == format &&
+                       alphaOne_[index] == alphaOne &&
                        targets_[index] == int(target) && texWidth_[index] == float(width) &&
                        texHeight_[index] == float(height) && levels_[index] == 0;
     if (!reuse) {
@@ -820,6 +824,7 @@ void KGraphicGL::storeTexture(int index, int width, int height, const uint32_t *
         GLuint name = 0;
         glGenTextures(1, &name);
         names_[index] = name;
+        contexts_[index] = state.context;
     }
     glBindTexture(target, names_[index]);
     if (reuse) {
@@ -859,12 +864,19 @@ void KGraphicGL::storeMipLevel(int level, int width, int height, const uint32_t 
     forgetCachedState();
 }
 
+bool KGraphicGL::texturesCurrent() const {
+    return names_[0] != 0 && contexts_[0] == state.context;
+}
+
 void KGraphicGL::releaseTexture(int index) {
     flushPending();
     if (names_[index] == 0) return;
-    if (state.boundName == long(names_[index])) texturingOff();
-    const GLuint name = names_[index];
-    glDeleteTextures(1, &name);
+    // A name of an earlier context is only forgotten: in this one it may name another picture's texture.
+    if (contexts_[index] == state.context) {
+        if (state.boundName == long(names_[index])) texturingOff();
+        const GLuint name = names_[index];
+        glDeleteTextures(1, &name);
+    }
     names_[index] = 0;
     opaque_[index] = alphaOne_[index] = false;
     formats_[index] = kNone;
@@ -937,6 +949,7 @@ bool KGraphicGL::createRenderTarget(int width, int height, bool trueColor, bool 
     GLuint name = 0;
     glGenTextures(1, &name);
     names_[0] = name;
+    contexts_[0] = state.context;
     targets_[0] = int(target);
     formats_[0] = alpha ? GL_RGBA : GL_RGB;
     levels_[0] = 0;

@@ -99,6 +99,7 @@ protected:
     bool readTexture(int index, std::vector<uint32_t> &rgba) override;
     const char *logPrefix() const override { return "OpenGL: "; }
     void samplingChanged() override;
+    bool texturesCurrent() const override;
 
 private:
     bool applyTexture(int index);
@@ -116,6 +117,7 @@ private:
     void deleteTargetObjects();
 
     unsigned names_[kMaxTiles] = {};
+    unsigned contexts_[kMaxTiles] = {}; // the context each texture was made in (see attachDevice)
     int formats_[kMaxTiles];
     int targets_[kMaxTiles];
     int levels_[kMaxTiles] = {};

@@ -8,6 +8,7 @@
 #include "host/softdevice/SoftSurface.h"
 
 #include <gtest/gtest.h>
+#include <sched.h>
 
 #include <algorithm>
 #include <cmath>
@@ -46,6 +47,9 @@ protected:
         p.depthFormat = SoftDepthFormat::D24X8;
         dev.reset();
         ASSERT_EQ(lib->createDevice(p, dev), SoftResult::Ok);
+        // These tests read the target while the scene is open, as one thread draws it; banded drawing is
+        // held against that below.
+        dev->setDrawThreads(1);
         dev->setVertexLayout(kTL);
         ASSERT_EQ(dev->beginScene(), SoftResult::Ok);
     }
@@ -256,12 +260,12 @@ TEST_F(SoftDeviceTest, AlphaTestKeepsPixelsByReferenceAndFunction) {
     struct Case {
         SoftCompare func;
         uint8_t ref;
-        int firstDrawn, lastDrawn;
+        int firstDrawn, lastDrawn; // none: first above last
     };
-    const Case cases[] = {{SoftCompare::GreaterEqual, 136, 8, 15},
-                          {SoftCompare::Less, 51, 0, 2},
-                          {SoftCompare::Equal, 85, 5, 5},
-                          {SoftCompare::GreaterEqual, 1, 1, 15}};
+    const Case cases[] = {{SoftCompare::GreaterEqual, 136, 8, 15}, {SoftCompare::Less, 51, 0, 2},
+                          {SoftCompare::Equal, 85, 5, 5},         {SoftCompare::GreaterEqual, 1, 1, 15},
+                          {SoftCompare::GreaterEqual, 0, 0, 15},  {SoftCompare::Greater, 136, 9, 15},
+                          {SoftCompare::Greater, 0, 1, 15},       {SoftCompare::Greater, 255, 16, 15}};
     for (const Case &c : cases) {
         dev->clear(nullptr, 0, true, false, 0, 1);
         dev->renderState().alphaTestEnable = true;
@@ -460,6 +464,40 @@ TEST_F(SoftDeviceTest, EveryFormatRoundTripsThroughLockAndSamplesAsExpanded) {
     }
     SoftLockedRect none;
     EXPECT_EQ(dev->texture(0)->lock(1, none), SoftResult::InvalidCall); // no such level
+}
+
+// A new texture is clear in every format (opaque black where the format has no alpha), also where its
+// memory held another texture's texels before.
+TEST_F(SoftDeviceTest, NewTexturesStartClear) {
+    struct Case {
+        SoftFormat format;
+        uint32_t argb;
+    };
+    for (const Case c : {Case{SoftFormat::A8R8G8B8, 0}, Case{SoftFormat::X8R8G8B8, 0xFF000000u},
+                         Case{SoftFormat::R5G6B5, 0xFF000000u}, Case{SoftFormat::X1R5G5B5, 0xFF000000u},
+                         Case{SoftFormat::A1R5G5B5, 0}, Case{SoftFormat::A4R4G4B4, 0}}) {
+        for (int round = 0; round < 2; ++round) {
+            std::shared_ptr<SoftTexture> tex;
+            ASSERT_EQ(dev->createTexture(512, 256, 2, c.format, SoftPool::Managed, false, tex), SoftResult::Ok);
+            for (int level = 0; level < 2; ++level) {
+                SoftLockedRect lr;
+                ASSERT_EQ(tex->lock(level, lr), SoftResult::Ok);
+                const int texels = (512 >> level) * (256 >> level);
+                const size_t bytes = static_cast<size_t>(lr.pitch) * static_cast<size_t>(256 >> level);
+                // The format's own texels: 16-bit ones all zero, 32-bit ones as the working copy.
+                const auto *words = reinterpret_cast<const uint32_t *>(lr.bits);
+                const std::ptrdiff_t clear = lr.pitch == (512 >> level) * 2
+                                                 ? std::count(lr.bits, lr.bits + bytes, 0) / 2
+                                                 : std::count(words, words + texels, c.argb);
+                EXPECT_EQ(clear, texels) << static_cast<int>(c.format) << " level " << level << " round " << round;
+                const uint32_t *argb = tex->levelSurface(level)->argb();
+                EXPECT_EQ(std::count(argb, argb + texels, c.argb), texels);
+                // Scribbled over before it goes: the next round's texture may be made in this memory.
+                std::fill(lr.bits, lr.bits + bytes, uint8_t{0x5A});
+                ASSERT_EQ(tex->unlock(level), SoftResult::Ok);
+            }
+        }
+    }
 }
 
 TEST_F(SoftDeviceTest, RenderTargetsDrawAndReadBack) {
@@ -1047,6 +1085,48 @@ std::vector<uint32_t> LongFrame(SoftLibrary &lib, int threads) {
     EXPECT_EQ(dev->endScene(), SoftResult::Ok);
     const uint32_t *px = dev->backBuffer()->argb();
     return std::vector<uint32_t>(px, px + kW * kH);
+}
+
+// Devices draw with the threads the library is told to use, or with one per allowed core but one
+// (at most eight) when told nothing; a process held to two cores draws on one thread.
+TEST(SoftDeviceBands, DevicesTakeTheirDrawThreadsFromTheLibrary) {
+    struct Count {
+        int cores, threads;
+    };
+    for (const Count c : {Count{0, 1}, Count{1, 1}, Count{2, 1}, Count{3, 2}, Count{8, 7}, Count{9, 8}, Count{64, 8}})
+        EXPECT_EQ(SoftLibrary::AutomaticDrawThreads(c.cores), c.threads) << c.cores << " cores";
+
+    auto lib = SoftLibrary::Open(SoftFlavour::Nine);
+    ASSERT_TRUE(lib);
+    SoftPresentParams p;
+    p.width = 64;
+    p.height = 48;
+    auto threadsOfNewDevice = [&] {
+        std::unique_ptr<SoftDevice> dev;
+        EXPECT_EQ(lib->createDevice(p, dev), SoftResult::Ok);
+        return dev ? dev->drawThreads() : 0;
+    };
+    for (const Count c : {Count{3, 3}, Count{1, 1}, Count{99, SoftLibrary::kMaxDrawThreads}}) {
+        SoftLibrary::SetDrawThreads(c.cores);
+        EXPECT_EQ(threadsOfNewDevice(), c.threads) << c.cores << " asked";
+    }
+
+    SoftLibrary::SetDrawThreads(0);
+    cpu_set_t mine;
+    ASSERT_EQ(sched_getaffinity(0, sizeof mine, &mine), 0);
+    EXPECT_EQ(threadsOfNewDevice(), SoftLibrary::AutomaticDrawThreads(CPU_COUNT(&mine)));
+    if (CPU_COUNT(&mine) > 2) {
+        cpu_set_t two;
+        CPU_ZERO(&two);
+        for (int cpu = 0, kept = 0; cpu < CPU_SETSIZE && kept < 2; ++cpu)
+            if (CPU_ISSET(cpu, &mine)) {
+                CPU_SET(cpu, &two);
+                ++kept;
+            }
+        ASSERT_EQ(sched_setaffinity(0, sizeof two, &two), 0);
+        EXPECT_EQ(threadsOfNewDevice(), 1);
+        ASSERT_EQ(sched_setaffinity(0, sizeof mine, &mine), 0);
+    }
 }
 
 TEST(SoftDeviceBands, ALongSceneThatOutgrowsTheRecordingDrawsAsOneThreadDrawsIt) {

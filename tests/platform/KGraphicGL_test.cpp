@@ -325,6 +325,36 @@ TEST_F(GLPictures, FilteredPictureIsExactWhenAlignedAndFilteredOtherwise) {
     EXPECT_TRUE(grey(At(frame, 15, 15))) << std::hex << At(frame, 15, 15);
 }
 
+// A picture made before its window got a new context keeps texture names that mean nothing there, while
+// the new context gives the same numbers to its own textures: filling the old picture again makes a texture
+// of its own, and releasing it leaves the other picture's texture alone.
+TEST_F(GLPictures, NamesOfAnEarlierContextTouchNothingInTheNewOne) {
+    auto old = Picture(16, 16, [](int, int) { return Rgb(255, 0, 0); }, false, false);
+    const unsigned name = old->getGLTextureName(0);
+    ASSERT_NE(name, 0u);
+    ASSERT_TRUE(window->createWindowAndDevice(kWidth, kHeight, 32, true, "pictures"));
+    window->setClearColor(0, 0, 0, 1);
+    window->setView2D(0, 0, 0, 1, true);
+    std::vector<std::unique_ptr<KGraphicGL>> made;
+    while (made.size() < 512 && (made.empty() || made.back()->getGLTextureName(0) != name))
+        made.push_back(Picture(16, 16, [](int, int) { return Rgb(0, 255, 0); }, false, false));
+    ASSERT_EQ(made.back()->getGLTextureName(0), name);
+
+    const std::vector<uint32_t> blue(16 * 16, Rgb(0, 0, 255));
+    ASSERT_TRUE(old->createFromPixelArray(blue.data(), 16, 16, true, false, false));
+    old->drawImageRect(0, 0, 16, 16, 40, 10, false, false);
+    made.back()->drawImageRect(0, 0, 16, 16, 10, 10, false, false);
+    auto frame = Frame();
+    EXPECT_EQ(At(frame, 45, 15), Rgb(0, 0, 255));
+    EXPECT_EQ(At(frame, 15, 15), Rgb(0, 255, 0));
+
+    old.reset();
+    window->setView2D(0, 0, 0, 1, true);
+    made.back()->drawImageRect(0, 0, 16, 16, 10, 10, false, false);
+    frame = Frame();
+    EXPECT_EQ(At(frame, 15, 15), Rgb(0, 255, 0));
+}
+
 } // namespace
 
 namespace {

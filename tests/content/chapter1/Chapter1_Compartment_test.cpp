@@ -853,6 +853,42 @@ TEST_F(Chapter1_Compartment, WithoutTheTrainStopMovieTheInputComesBack) {
     EXPECT_EQ(other.BoxesNaming({"TRAIN_STOP_MOVIE"}).size(), 1u);
 }
 
+// A wipe of the glove whose animation the folder lacks ends at once: the input comes back, the pass counts
+// and the next pass plays as usual.
+TEST_F(Chapter1_Compartment, WithoutAGloveWipeTheInputComesBack) {
+    const std::string dir = MireTest::MakeTempDir("compartmentnoglove");
+    ASSERT_TRUE(LocationKit::MakeTreeWithout(kScene, "perchatki2_VAO", dir));
+    kit.Stop();
+    ContentKit::Kit other(dir);
+    ASSERT_TRUE(other.FreshStart());
+    Mire::Tutorial::DisableAll();
+    for (const char *flag : {"IS_ALREADY_AWAKENING", "IS_COMPARTMENT_KEY_SECOND_TURN_DONE", "IS_DOOR_OPEN",
+                             "IS_BAG_ON_THE_SIT", "IS_WEB_AT_THE_COMPARTMENT"})
+        Mire::SetGameVarBool(Mire::WidenString(std::string(kScene) + "_" + flag), true);
+    other.SetGameVarInt("IS_TUTORIAL_DLG_SHOWED", 1);
+    other.SetGameVarInt(std::string(kScene) + "_NUMBER_OF_CLEANED_WEB", 1);
+    ASSERT_TRUE(other.EnterScene(kScene));
+    other.Step(50);
+    MiniGameTestKit::GiveItem(other, "GLOVE");
+    ASSERT_TRUE(LocationKit::OpenCloseUp(other, "CATCHER_WINDOW_CU", "CH1-Compartment-CUwindow"));
+
+    ASSERT_TRUE(other.UseItemOn("GLOVE", "CATCHER_WEB"));
+    other.Step(40);
+    EXPECT_EQ(LocationKit::InputLayer(other), 0);
+    EXPECT_EQ(LocationKit::SceneVarInt(other, kScene, "NUMBER_OF_CLEANED_WEB"), 2);
+    EXPECT_EQ(other.HeldItem(), "GLOVE");
+
+    ASSERT_TRUE(other.UseItemOn("GLOVE", "CATCHER_WEB"));
+    other.Step(5);
+    EXPECT_EQ(LocationKit::InputLayer(other), 1);
+    ASSERT_TRUE(LocationKit::EndVertexAnimation(other, "perchatki3_VAO"));
+    other.Step(40);
+    EXPECT_EQ(LocationKit::InputLayer(other), 0);
+    EXPECT_EQ(LocationKit::LastRemark(other), "BB_C1_COMPARTMENT_CLEAR_WINDOW_EVENT_MSG");
+    EXPECT_TRUE(other.HintTaskDone(8));
+    EXPECT_EQ(other.BoxesNaming({"perchatki2_VAO"}).size(), 1u);
+}
+
 TEST_F(Chapter1_Compartment, ThePlayerSkipsTheKidnappingJustBeforeItsMovieEnds) {
     Awake();
     for (const char *flag : {"IS_KEY_DOWN", "IS_COMPARTMENT_HO_ACCESSED", "IS_KEY_PICKUPED",

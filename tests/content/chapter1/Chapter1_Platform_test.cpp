@@ -10,6 +10,7 @@
 #include "tests/content/ContentKit.h"
 #include "tests/content/LocationKit.h"
 #include "tests/content/MiniGameTestKit.h"
+#include "tests/support/TestSupport.h"
 
 #include <gtest/gtest.h>
 
@@ -250,6 +251,30 @@ TEST_F(Chapter1_Platform, TheWrenchLeavesTheInventoryOnlyAtItsSecondUse) {
     EXPECT_EQ(Alpha("platform_gas_f"), 0);
     EXPECT_FALSE(InPlay("CATCHER_CLOSEUP_BALON"));
     ExpectNoBox();
+}
+
+// Without the wrench's movie in the folder the bolt is undone at once and the input comes back.
+TEST_F(Chapter1_Platform, WithoutTheWrenchMovieTheInputComesBack) {
+    const std::string dir = MireTest::MakeTempDir("platformnowrenchmovie");
+    ASSERT_TRUE(LocationKit::MakeTreeWithout(kScene, "KLUCHBOLTCLOZUP_MOVIE", dir));
+    kit.Stop();
+    ContentKit::Kit other(dir);
+    ASSERT_TRUE(other.FreshStart());
+    Mire::SetGameVarBool(L"CH1-Platform_isFirstVisitHere", false);
+    ASSERT_TRUE(other.EnterScene(kScene));
+    other.Step(50);
+    ASSERT_FALSE(other.MonologueShown());
+    MiniGameTestKit::GiveItem(other, "CH3-WHENCH");
+    ASSERT_TRUE(LocationKit::OpenCloseUp(other, "CATCHER_CLOSEUP_BALON", kBalloon));
+    ASSERT_TRUE(other.UseItemOn("CH3-WHENCH", "CATHCER_CLICK_ON_BALON_CU"));
+    other.Step(60);
+    EXPECT_EQ(LocationKit::InputLayer(other), 0);
+    EXPECT_EQ(LocationKit::SceneVarInt(other, kScene, "baloonState"), 1);
+    EXPECT_TRUE(other.HasItem("CH3-WHENCH"));
+    EXPECT_EQ(other.HeldItem(), "NOTHING");
+    EXPECT_TRUE(other.HintTaskDone(22));
+    EXPECT_TRUE(LocationKit::TakesMouse(other, "inv_CH3-BALLOON-HYDROGEN_o"));
+    EXPECT_EQ(other.BoxesNaming({"KLUCHBOLTCLOZUP_MOVIE"}).size(), 1u);
 }
 
 TEST_F(Chapter1_Platform, TheStationDoorOpensUnderThePointerUntilChapterThree) {
