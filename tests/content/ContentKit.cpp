@@ -340,7 +340,7 @@ void GiveItem(SceneKit::Kit &kit, const std::string &item) {
 
 void ClickWithItem(SceneKit::Kit &kit, const std::string &item, Mire::BaseGameObj *target) {
     if (item != "NOTHING") {
-        ASSERT_TRUE(kit.HoldItem(item)) << item;
+        ASSERT_TRUE(kit.HoldItem(item)) << item << ": " << kit.refusal;
     }
     int x = 0, y = 0;
     ASSERT_TRUE(kit.PointOfObject(target, x, y));

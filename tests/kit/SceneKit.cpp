@@ -25,6 +25,7 @@
 #include "objects/Text.h"
 #include "objects/VertexAnimObj.h"
 #include "objects/VertexAnimationManager.h"
+#include "media/KVideo.h"
 #include "platform/KMiscTools.h"
 #include "platform/KWindow.h"
 #include "platform/MireAppData.h"
@@ -51,6 +52,14 @@ namespace SceneKit {
 namespace {
 
 Kit *gKit = nullptr;
+
+// Movies play on the kit's clock, as everything else in the game does: on the machine's clock a movie
+// would end only after its length in real time, however many steps a test took (the main thread alone
+// reads a movie's clock).
+const uint32_t *gKitNow = nullptr;
+uint32_t KitMovieClock() {
+    return gKitNow ? *gKitNow : KMiscTools::getElapsedMs();
+}
 
 // The desktop the kit's game window is chosen for: a wide one, so that the whole 1280 x 768 scene
 // space shows (at 0.8 in a 1024 x 640 window).
@@ -209,6 +218,8 @@ bool Kit::Start() {
     app = std::make_unique<Mire::MirethorneApp>();
     app->SetDataFolder(Mire::WidenString(gameDir));
     app->SetClock([this] { return clock->Read(); });
+    gKitNow = &clock->now;
+    KVideo::setClock(&KitMovieClock, nullptr);
     if (!app->Init()) {
         app.reset();
         Stop();
@@ -246,6 +257,8 @@ void Kit::Stop() {
     if (app) app->Shutdown();
     app.reset();
     KMiscTools::setMessageBoxPresenter(nullptr);
+    KVideo::setClock(nullptr, nullptr);
+    gKitNow = nullptr;
     gKit = nullptr;
     Mire::SetSamplePlayObserver(nullptr);
     Mire::SetSceneLookupObserver(nullptr);

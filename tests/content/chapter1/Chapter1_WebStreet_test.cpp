@@ -371,6 +371,8 @@ TEST_F(Chapter1_WebStreet, APlayWhoseObjectIsMissingStillEndsItsStep) {
         }
         EXPECT_TRUE(ContentKit::SceneFlag(kScene, row.result));
         EXPECT_EQ(other.BoxesNaming({row.missing}).size(), 1u);
+        EXPECT_EQ(other.unansweredLookups, std::vector<std::string>{std::string(kScene) + ": " + row.missing});
+        other.unansweredLookups.clear();
         other.Stop();
     }
 }

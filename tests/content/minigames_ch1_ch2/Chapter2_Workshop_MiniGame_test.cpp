@@ -133,7 +133,7 @@ protected:
     // The card in hand pressed down where the slot lies, on the carrier that covers the table.
     void PressOn(const std::string &suffix) {
         int x = 0, y = 0;
-        ASSERT_TRUE(kit.PointOf(kPrefix + suffix, x, y)) << suffix;
+        ASSERT_TRUE(kit.SpotOf(kPrefix + suffix, x, y)) << suffix;
         kit.ClickAt(x, y);
         ASSERT_FALSE(Scene()->IsCarrying()) << suffix;
     }
@@ -381,6 +381,8 @@ TEST(Chapter2_Workshop_MiniGameFolder, SkipWithADarkLampStillEnds) {
     EXPECT_EQ(kit.GameVarInt(std::string(kScene) + "_GAME_STATE", -1), 1);
     EXPECT_TRUE(kit.HintTaskDone(159));
     MiniGameTestKit::ExpectLeavesFor(kit, kScene, kWorkshop);
+    // The small table leaves out the rest of the game's pictures on purpose.
+    kit.unansweredLookups.clear();
 }
 
 } // namespace
