@@ -61,8 +61,8 @@ TEST(JournalKit, AMovieIsReplayedFromTheJournalAndTheGameGetsItsSoundBack) {
     Mire::PlaySfx("misc/click");
     EXPECT_EQ(kit.SfxPlays("misc/click"), clicksBefore);
 
-    // The tree has no video: the movie ends as soon as it plays, and the replay closes behind it.
-    ASSERT_TRUE(kit.StepUntil([&] { return !movie->IsReplaying(); }, 300));
+    // The tree's movie is three seconds long on the game's clock; the replay closes behind it.
+    ASSERT_TRUE(kit.StepUntil([&] { return !movie->IsReplaying(); }, 600));
     EXPECT_FALSE(Mire::gVideoPlaying);
     kit.Step(5);
     EXPECT_EQ(scene->GetInputLayer(), 1);
