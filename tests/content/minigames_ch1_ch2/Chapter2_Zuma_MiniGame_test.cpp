@@ -15,6 +15,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include <cmath>
 #include <map>
 #include <string>
@@ -556,6 +558,12 @@ TEST(Chapter2_Zuma_MiniGameFolder, WithoutTheSpiderTheTurretStillShoots) {
     ASSERT_TRUE(
         kit.StepUntil([&] { return kit.Scene()->GetInputLayer() == 0 && !game->IsReloading(); }, 300));
     EXPECT_EQ(kit.BoxesNaming({"Santosa", "payk", "centre"}), std::vector<std::string>());
+    // The folder leaves out the spider and the centre fly on purpose: the game asks for them once each.
+    std::vector<std::string> misses = kit.unansweredLookups;
+    std::sort(misses.begin(), misses.end());
+    EXPECT_EQ(misses, (std::vector<std::string>{"CH2-Zuma-MG: CH1-Roadfork-MG-house-Santosa_centre_fly",
+                                                "CH2-Zuma-MG: CH1-Roadfork-MG-house-Santosa_payk_f"}));
+    kit.unansweredLookups.clear();
 }
 
 } // namespace
