@@ -34,11 +34,8 @@ Mire::HidenCompleteWindow *WindowOf(const SceneKit::Kit &kit) {
         return ::testing::AssertionFailure() << search << " shows no completion window that takes a click";
     // The window itself takes no mouse: the cover over the whole screen behind it takes the click that
     // closes it, wherever the player clicks.
-    Mire::BaseGameObj *cover = nullptr;
-    for (Mire::BaseGameObj *obj : kit.Scene()->GetGuiLayerList(2))
-        if (dynamic_cast<Mire::HidenCompleteWindow::ReCover *>(obj) && !obj->IsDead()) cover = obj;
     int x = 0, y = 0;
-    if (!kit.PointOfObject(cover, x, y))
+    if (!kit.PointOfObject(window->GetCover(), x, y))
         return ::testing::AssertionFailure() << "the completion window of " << search << " can't be clicked: "
                                              << kit.refusal;
     kit.ClickAt(x, y);
