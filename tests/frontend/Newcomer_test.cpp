@@ -188,6 +188,9 @@ TEST_F(NewcomerTest, PlaysFromTheMenuThroughTheSearchesMiniGamesAndWorldAndComes
         EXPECT_NE(Object("PH_MG_toMiniGames"), nullptr);
         app->GetSceneManager()->ChangeScene("PH_MiniGames", 0);
         ASSERT_TRUE(Reach("PH_MiniGames"));
+        // The next hall of mini-games is a door away, and leads back.
+        ASSERT_TRUE(Through("PH_MiniGames_to_PH_MiniGames2", "PH_MiniGames2"));
+        ASSERT_TRUE(Through("PH_MiniGames2_to_PH_MiniGames", "PH_MiniGames"));
         ASSERT_TRUE(Through("PH_MiniGames_to_CH1_Compartment", "PH_Hub"));
 
         // The small world: the key from the yard opens the hall's door, which leads back to the doors.
