@@ -13,6 +13,8 @@
 #include "content/chapter1/Chapter1_Square.h"
 #include "content/chapter1/Chapter1_WebStreet.h"
 #include "content/chapter1/Chapter1_StreetBeforeStation.h"
+#include "content/chapter1/Chapter1_MuseumStreet.h"
+#include "content/chapter1/Chapter1_museumRoof.h"
 #include "content/hidden_object/Chapter1_MuseumLaboratoryHO.h"
 #include "content/hidden_object/Chapter1_MuseumstoreroomHO.h"
 #include "content/hidden_object/Chapter1_StreetBeforeStationHO.h"
@@ -111,6 +113,9 @@ void RegisterContentScenes() {
     RegisterSceneClass("Ch1-square-webstreet", Make<Chapter1_WebStreet>);
     RegisterSceneClass("CH2-Zuma-MG", Make<Chapter2_Zuma_MiniGame>);
     RegisterSceneClass("CH2-Workshop-MG-table", Make<Chapter2_Workshop_MiniGame>);
+
+    RegisterSceneClass("ch1-museum-street", Make<Chapter1_MuseumStreet>);
+    RegisterSceneClass("Chapter1-museum-roof", Make<Chapter1_museumRoof>);
 }
 
 } // namespace Mire

@@ -166,6 +166,8 @@ BaseGameObj *HoGameScene::CreateSceneObject(const std::wstring &closeUpId, const
     }
     if (type == "TextObj") {
         auto *text = new TextML(this);
+        // A text takes its font only once it is in the scene; the loader's own add then finds it there.
+        AddToRender(0, text);
         text->SetFont(WidenString(r.fontID), r.fontSize);
         text->mAlignment = r.textAlign;
         text->SetLetterSpacing(r.kerning);

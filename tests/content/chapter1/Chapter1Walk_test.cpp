@@ -38,6 +38,8 @@ TEST_F(Chapter1Walk, EachPlaceHasADoorFromTheHallsAndOneBack) {
         {"CH1-InsideTrainStation", "PH_Chapter1_to_CH1_InsideTrainStation"},
         {"Ch1-square", "PH_Chapter1_to_Ch1_square"},
         {"Ch1-square-webstreet", "PH_Chapter1_to_Ch1_square_webstreet"},
+        {"ch1-museum-street", "PH_Chapter1_to_ch1_museum_street"},
+        {"Chapter1-museum-roof", "PH_Chapter1_to_Chapter1_museum_roof"},
     };
     ASSERT_TRUE(kit.EnterScene("PH_Hub"));
     kit.Step(50);

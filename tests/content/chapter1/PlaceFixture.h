@@ -6,6 +6,7 @@
 #include "framework/MireProfile.h"
 #include "gameui/MotionCatcher.h"
 #include "platform/MireString.h"
+#include "scenes/InventoryPanelBase.h"
 #include "tests/content/ContentKit.h"
 #include "tests/content/LocationKit.h"
 
@@ -28,6 +29,21 @@ protected:
     int Input() const { return LocationKit::InputLayer(this->kit); }
     void Give(const char *item) { MiniGameTestKit::GiveItem(this->kit, item); }
     bool Open(const char *catcher, const char *closeUp) { return LocationKit::OpenCloseUp(this->kit, catcher, closeUp); }
+    // The remark an item (or the empty hand, "NOTHING") draws at a catcher; an unused item goes back to
+    // the inventory as the panel takes it back.
+    std::string RemarkFor(const char *item, const char *catcher) {
+        if (std::string(item) == "NOTHING") {
+            if (!this->kit.Click(catcher)) return "no click: " + this->kit.refusal;
+        } else {
+            Give(item);
+            if (!this->kit.UseItemOn(item, catcher)) return "no click: " + this->kit.refusal;
+        }
+        this->kit.Step(5);
+        const std::string remark = LastRemark();
+        if (this->kit.HeldItem() != "NOTHING") this->kit.Inventory()->ReturnHeldItem();
+        this->kit.Step(60);
+        return remark;
+    }
     // The interface's own vertex animations are not loaded by this kit: their boxes are none of the place's.
     void ExpectNoBox() const {
         for (const std::string &box : this->kit.errorBoxes)
