@@ -324,18 +324,20 @@ std::vector<std::pair<std::string, Mire::Sprite *>> MenuTakers(Mire::MainMenuSce
             {"extras", menu->extrasButton}};
 }
 
-// Whether the sprite draws something at the scene point: the alpha of its picture's pixel there.
-bool DrawsAt(Mire::Sprite *sprite, float x, float y) {
+// The pixel of the sprite's picture drawn at the scene point (0 where it draws nothing).
+uint32_t PixelAt(Mire::Sprite *sprite, float x, float y) {
     const Mire::Vec2 local = sprite->SceneToLocal(x, y);
-    if (local.x < -1 || local.x >= 1 || local.y < -1 || local.y >= 1 || !sprite->GetImage()) return false;
+    if (local.x < -1 || local.x >= 1 || local.y < -1 || local.y >= 1 || !sprite->GetImage()) return 0;
     Mire::MireImage *image = sprite->GetImage();
     const uint32_t *bits = image->GetBits();
-    if (!bits) return false;
+    if (!bits) return 0;
     const int column = int(sprite->mSource.mX + (local.x + 1) * 0.5f * sprite->mSource.mWidth);
     const int row = int(sprite->mSource.mY + (local.y + 1) * 0.5f * sprite->mSource.mHeight);
-    if (column < 0 || row < 0 || column >= image->GetWidth() || row >= image->GetHeight()) return false;
-    return (bits[size_t(row) * size_t(image->GetWidth()) + size_t(column)] >> 24) > 10;
+    if (column < 0 || row < 0 || column >= image->GetWidth() || row >= image->GetHeight()) return 0;
+    return bits[size_t(row) * size_t(image->GetWidth()) + size_t(column)];
 }
+
+bool DrawsAt(Mire::Sprite *sprite, float x, float y) { return (PixelAt(sprite, x, y) >> 24) > 10; }
 
 } // namespace
 
@@ -366,4 +368,23 @@ TEST_F(MainMenuTest, ItsButtonsLieApartInsideTheNarrowWindow) {
     EXPECT_EQ(shared, std::vector<std::string>());
     for (const auto &[name, sprite] : takers)
         EXPECT_GT(points[name], 200) << name << " hardly shows in a 4:3 window";
+}
+
+// The new player's dialog: where its name field lies, its picture is one plain colour, so nothing the
+// picture carries (a label, a frame) is drawn under the name being typed.
+TEST_F(MainMenuTest, TheNewPlayersNameFieldLiesOnAPlainPartOfItsDialog) {
+    Mire::MainMenuScene *menu = StartToMainMenu();
+    ASSERT_NE(menu, nullptr);
+    Mire::UserNameDlg *dialog = FindObject<Mire::UserNameDlg>(menu);
+    ASSERT_NE(dialog, nullptr);
+    Run(0.5);
+    // The field's rectangle in the dialog's view, as the dialog places its edit field.
+    const float left = 639.932f - 141 / 2.0f, top = 371.622f - 33 / 2.0f;
+    const uint32_t ground = PixelAt(dialog, left + 2, top + 2);
+    ASSERT_NE(ground >> 24, 0u);
+    int other = 0;
+    for (float y = top; y < top + 33; y += 1)
+        for (float x = left; x < left + 141; x += 1)
+            if (PixelAt(dialog, x, y) != ground) ++other;
+    EXPECT_EQ(other, 0);
 }
