@@ -21,6 +21,8 @@
 #include "tests/frontend/MenuFixture.h"
 #include "tests/support/TestSupport.h"
 
+#include <algorithm>
+#include <cwctype>
 #include <map>
 #include <string>
 #include <vector>
@@ -387,4 +389,32 @@ TEST_F(MainMenuTest, TheNewPlayersNameFieldLiesOnAPlainPartOfItsDialog) {
         for (float x = left; x < left + 141; x += 1)
             if (PixelAt(dialog, x, y) != ground) ++other;
     EXPECT_EQ(other, 0);
+}
+
+// In the game, the hint button and its plate draw nothing right of x 1152, where a 4:3 window ends.
+TEST_F(MainMenuTest, TheHintButtonShowsWholeInANarrowWindow) {
+    MakePlayers({L"Anna"}, {{L"IS_FIRST_PLAY_CLICK", L"1"}, {L"CURENT_SCENE", L"$PH_Yard"}});
+    Mire::MainMenuScene *menu = StartToMainMenu();
+    ASSERT_NE(menu, nullptr);
+    Press(menu->playButton->picture);
+    ASSERT_TRUE(RunUntil([&] { return FindWidget<Mire::MainMenuScene>() == nullptr; }, 2));
+    Mire::HoGameScene *scene = nullptr;
+    ASSERT_TRUE(RunUntil([&] { return (scene = app->GetSceneManager()->GetCurrentScene()) != nullptr; }, 3));
+    Run(1);
+    int hintPictures = 0;
+    std::vector<std::string> beyond;
+    for (Mire::Sprite *sprite : FindObjects<Mire::Sprite>(scene)) {
+        if (!sprite->GetImage() || !sprite->mVisible) continue;
+        std::wstring path = sprite->GetImage()->GetFilePath();
+        std::transform(path.begin(), path.end(), path.begin(), [](wchar_t c) { return wchar_t(std::towlower(c)); });
+        if (path.find(L"gameui/hint") == std::wstring::npos) continue;
+        ++hintPictures;
+        for (float y = sprite->mY - sprite->mHeight / 2; y < sprite->mY + sprite->mHeight / 2; y += 1)
+            for (float x = 1152; x < 1280; x += 1)
+                if (DrawsAt(sprite, x, y) && beyond.size() < 5)
+                    beyond.push_back(std::string(path.begin(), path.end()) + " at " + std::to_string(int(x)) + "," +
+                                     std::to_string(int(y)));
+    }
+    EXPECT_GE(hintPictures, 2);
+    EXPECT_EQ(beyond, std::vector<std::string>());
 }
