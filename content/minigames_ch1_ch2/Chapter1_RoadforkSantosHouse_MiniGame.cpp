@@ -119,6 +119,11 @@ void Chapter1_RoadforkSantosHouse_MiniGame::Init() {
     case kStateInPlay:
         LoadChips();
         RefreshLights();
+        // The solved chips are saved before the state: a game left in that gap opens now.
+        if (IsSolved()) {
+            SetInputLayer(1);
+            SetTimer(kEventOpen, 0.6);
+        }
         break;
     case kStateSolved:
         SetInputLayer(1);

@@ -297,4 +297,24 @@ TEST_F(SantosHouseLock, SkipSendsEveryChipHomeAndOpensTheLock) {
     EXPECT_EQ(kit.GameVarInt(std::string(kScene) + "_GAME_STATE"), 1);
 }
 
+// The swap that solves the lock saves the chips at once and the state only when the mechanism opens: a
+// player who quits in between finds the lock opening as soon as the game is entered again.
+TEST_F(SantosHouseLock, ALockLeftBetweenTheSolvingSwapAndTheOpeningOpensOnReturn) {
+    PutPlate();
+    Swap(0, 3);
+    Swap(1, 2);
+    Swap(4, 8);
+    Swap(4, 9);
+    ASSERT_TRUE(Scene()->IsSolved());
+    ASSERT_EQ(Scene()->GetGameState(), 0);
+    Reenter();
+    EXPECT_EQ(kit.Scene()->GetInputLayer(), 1);
+    EXPECT_EQ(Places(), (std::array<int, 10>{0, 1, 2, 3, 7, 8, 9, 4, 5, 6}));
+    ASSERT_TRUE(kit.StepUntil([&] { return Scene()->GetGameState() == 1; }, 100));
+    EXPECT_TRUE(kit.HintTaskDone(149));
+    EXPECT_EQ(kit.SfxPlays("Chapter1-roadfork/open_mechanism"), 1);
+    ASSERT_TRUE(kit.StepUntil([&] { return kit.Manager()->GetRequestedId() == kParent; }, 400));
+    EXPECT_EQ(kit.BoxesNaming({kScene, kParent, "apteka", "Chapter1-roadfork/"}), std::vector<std::string>());
+}
+
 } // namespace
