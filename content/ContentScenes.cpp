@@ -8,8 +8,10 @@
 #include "content/hidden_object/CE_WatchmakerWorkshop_HO.h"
 #include "content/hidden_object/Chapter1_CompartmentHO.h"
 #include "content/chapter1/Chapter1_Compartment.h"
+#include "content/chapter1/Chapter1_Ferry.h"
 #include "content/chapter1/Chapter1_InsideTrainStation.h"
 #include "content/chapter1/Chapter1_Platform.h"
+#include "content/chapter1/Chapter1_Roadfork.h"
 #include "content/chapter1/Chapter1_Square.h"
 #include "content/chapter1/Chapter1_WebStreet.h"
 #include "content/chapter1/Chapter1_StreetBeforeStation.h"
@@ -111,6 +113,9 @@ void RegisterContentScenes() {
     RegisterSceneClass("Ch1-square-webstreet", Make<Chapter1_WebStreet>);
     RegisterSceneClass("CH2-Zuma-MG", Make<Chapter2_Zuma_MiniGame>);
     RegisterSceneClass("CH2-Workshop-MG-table", Make<Chapter2_Workshop_MiniGame>);
+
+    RegisterSceneClass("CH1-Ferry", Make<Chapter1_Ferry>);
+    RegisterSceneClass("Chapter1-roadfork", Make<Chapter1_Roadfork>);
 }
 
 } // namespace Mire

@@ -38,6 +38,8 @@ TEST_F(Chapter1Walk, EachPlaceHasADoorFromTheHallsAndOneBack) {
         {"CH1-InsideTrainStation", "PH_Chapter1_to_CH1_InsideTrainStation"},
         {"Ch1-square", "PH_Chapter1_to_Ch1_square"},
         {"Ch1-square-webstreet", "PH_Chapter1_to_Ch1_square_webstreet"},
+        {"CH1-Ferry", "PH_Chapter1_to_CH1_Ferry"},
+        {"Chapter1-roadfork", "PH_Chapter1_to_Chapter1_roadfork"},
     };
     ASSERT_TRUE(kit.EnterScene("PH_Hub"));
     kit.Step(50);
