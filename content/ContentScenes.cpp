@@ -8,8 +8,10 @@
 #include "content/hidden_object/CE_WatchmakerWorkshop_HO.h"
 #include "content/hidden_object/Chapter1_CompartmentHO.h"
 #include "content/chapter1/Chapter1_Compartment.h"
+#include "content/chapter1/Chapter1_Ferry.h"
 #include "content/chapter1/Chapter1_InsideTrainStation.h"
 #include "content/chapter1/Chapter1_Platform.h"
+#include "content/chapter1/Chapter1_Roadfork.h"
 #include "content/chapter1/Chapter1_Square.h"
 #include "content/chapter1/Chapter1_WebStreet.h"
 #include "content/chapter1/Chapter1_StreetBeforeStation.h"
@@ -116,6 +118,8 @@ void RegisterContentScenes() {
 
     RegisterSceneClass("ch1-museum-street", Make<Chapter1_MuseumStreet>);
     RegisterSceneClass("Chapter1-museum-roof", Make<Chapter1_museumRoof>);
+    RegisterSceneClass("CH1-Ferry", Make<Chapter1_Ferry>);
+    RegisterSceneClass("Chapter1-roadfork", Make<Chapter1_Roadfork>);
 }
 
 } // namespace Mire

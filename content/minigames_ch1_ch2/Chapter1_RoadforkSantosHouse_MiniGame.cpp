@@ -119,6 +119,11 @@ void Chapter1_RoadforkSantosHouse_MiniGame::Init() {
     case kStateInPlay:
         LoadChips();
         RefreshLights();
+        // The solved chips are saved before the state: a game left in that gap opens now.
+        if (IsSolved()) {
+            SetInputLayer(1);
+            SetTimer(kEventOpen, 0.6);
+        }
         break;
     case kStateSolved:
         SetInputLayer(1);
@@ -220,9 +225,18 @@ void Chapter1_RoadforkSantosHouse_MiniGame::RefreshLights() {
 }
 
 bool Chapter1_RoadforkSantosHouse_MiniGame::LineHolds(int line) const {
+    if (chips.size() < size_t(kChipCount)) return false;
+    std::array<int, kChipCount> numbers{};
+    for (int k = 0; k < kChipCount; ++k)
+        numbers[size_t(k)] = chips[size_t(k)]->number;
+    return LineHoldsFor(line, numbers);
+}
+
+bool Chapter1_RoadforkSantosHouse_MiniGame::LineHoldsFor(int line, const std::array<int, kChipCount> &numbers) {
+    if (line < 0 || line >= kLineCount) return false;
     const Line &l = kLines[line];
-    const int third = l.c >= 0 ? chips[l.c]->number : l.fixed;
-    return chips[l.a]->number + chips[l.b]->number + third == kLineSum;
+    const int third = l.c >= 0 ? numbers[size_t(l.c)] : l.fixed;
+    return numbers[size_t(l.a)] + numbers[size_t(l.b)] + third == kLineSum;
 }
 
 bool Chapter1_RoadforkSantosHouse_MiniGame::IsSolved() const {

@@ -34,6 +34,8 @@ public:
     void RefreshLights();
     bool IsSolved() const;
     bool LineHolds(int line) const;
+    // The line's rule on the chips' numbers (by chip index), without a scene.
+    static bool LineHoldsFor(int line, const std::array<int, kChipCount> &numbers);
     void SaveChips();
     void LoadChips();
     Fishka *FindChip(int index) const;

@@ -278,6 +278,9 @@ void Chapter1_Roadfork_MiniGame::Init() {
     case kStateInPlay:
         LoadDigits();
         ShowCross(false);
+        // The solved wheels are saved at once and the state only at the win a second later: a game left
+        // in that gap wins now instead of standing solved and shut for good.
+        if (IsSolved()) SetInputLayer(1);
         break;
     case kStateSolved:
         SetInputLayer(1);
@@ -287,6 +290,17 @@ void Chapter1_Roadfork_MiniGame::Init() {
     default:
         break;
     }
+}
+
+std::array<int, Chapter1_Roadfork_MiniGame::kWheels>
+Chapter1_Roadfork_MiniGame::WheelsAfter(const std::array<int, kWheels> &pressCounts) {
+    std::array<int, kWheels> values;
+    for (int wheel = 0; wheel < kWheels; ++wheel)
+        values[size_t(wheel)] = kStartValues[wheel];
+    for (int valve = 0; valve < kWheels; ++valve)
+        for (int wheel : kValveWheels[valve])
+            if (wheel >= 0) values[size_t(wheel)] = (values[size_t(wheel)] + pressCounts[size_t(valve)] % 5) % 5;
+    return values;
 }
 
 BaseGameObj *Chapter1_Roadfork_MiniGame::GetApplyObj() const {

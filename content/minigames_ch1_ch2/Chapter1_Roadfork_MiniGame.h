@@ -10,6 +10,7 @@
 #include "objects/Text.h" // MiniGameSceneBase's inline accessors need the complete text class
 #include "scenes/MiniGameSceneBase.h"
 
+#include <array>
 #include <string>
 #include <vector>
 
@@ -43,6 +44,10 @@ public:
     void SaveDigits();
     void LoadDigits();
     Digit *FindDigit(int id) const;
+
+    // The wheels from their start after each valve was pressed so many times: only the counts matter,
+    // not the order, since every press adds one to its wheels.
+    static std::array<int, kWheels> WheelsAfter(const std::array<int, kWheels> &pressCounts);
 
     // The value a wheel shows (-1 without that wheel), by its id 0..4.
     int GetDigitValue(int id) const;

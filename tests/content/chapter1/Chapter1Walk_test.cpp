@@ -40,6 +40,8 @@ TEST_F(Chapter1Walk, EachPlaceHasADoorFromTheHallsAndOneBack) {
         {"Ch1-square-webstreet", "PH_Chapter1_to_Ch1_square_webstreet"},
         {"ch1-museum-street", "PH_Chapter1_to_ch1_museum_street"},
         {"Chapter1-museum-roof", "PH_Chapter1_to_Chapter1_museum_roof"},
+        {"CH1-Ferry", "PH_Chapter1_to_CH1_Ferry"},
+        {"Chapter1-roadfork", "PH_Chapter1_to_Chapter1_roadfork"},
     };
     ASSERT_TRUE(kit.EnterScene("PH_Hub"));
     kit.Step(50);
@@ -119,6 +121,41 @@ TEST_F(Chapter1Walk, FromTheCompartmentOutThroughTheWindowAndOnToThePlatform) {
     EXPECT_FALSE(kit.MonologueShown());
     EXPECT_TRUE(kit.HasItem("LEVER"));
     EXPECT_EQ(kit.JournalNotes(), std::vector<int>{15});
+    EXPECT_EQ(LocationKit::UnexpectedBoxes(kit), std::vector<std::string>());
+}
+
+TEST_F(Chapter1Walk, FromTheSquareToTheFerryAndOnToTheRoadFork) {
+    // Everything before the pier done, the net burned: the hint points out of the square.
+    for (int task = 1; task <= 96; ++task)
+        kit.SetGameVarInt("HINT_OBJ_" + std::to_string(task), 1);
+    kit.SetGameVarInt("IS_SQUARE_NET_BURNED", 1);
+    Mire::SetGameVarBool(L"Ch1-square_IS_FIRST_VISIT", false);
+    Mire::SetGameVarBool(L"Ch1-square_IS_MOSS_TAKEN", true);
+    ASSERT_TRUE(kit.EnterScene("Ch1-square"));
+    kit.Step(60);
+    EXPECT_TRUE(LocationKit::HintPointsElsewhere(kit));
+    ASSERT_TRUE(LocationKit::EnterThrough(kit, "CATCHER_FERRY_TP", "CH1-Ferry"));
+    kit.Step(60);
+    EXPECT_TRUE(LocationKit::HintPointsAtTask(kit, 97));
+    ASSERT_TRUE(LocationKit::OpenCloseUp(kit, "CATCHER_STAND_CU", "chapter1-ferry-CUstend"));
+    ASSERT_TRUE(kit.Click("inv_CROSS_o"));
+    ASSERT_TRUE(LocationKit::WaitForItem(kit, "CROSS"));
+    kit.Step(30);
+    // The lever is still to come: the next task is Babel's, at the road fork.
+    EXPECT_TRUE(LocationKit::HintPointsElsewhere(kit));
+    ASSERT_TRUE(LocationKit::EnterThrough(kit, "CATCHER_TO_ROADFORK", "Chapter1-roadfork"));
+    kit.Step(60);
+    EXPECT_TRUE(LocationKit::HintPointsAtTask(kit, 100));
+    ASSERT_TRUE(LocationKit::LeaveThroughBack(kit, "CH1-Ferry"));
+
+    // What the player's file keeps of the walk.
+    kit.Stop();
+    ASSERT_TRUE(kit.Start());
+    EXPECT_EQ(kit.GameVarString("CURENT_SCENE"), "CH1-Ferry");
+    ASSERT_TRUE(kit.EnterScene("CH1-Ferry"));
+    kit.Step(60);
+    EXPECT_TRUE(kit.HasItem("CROSS"));
+    EXPECT_FALSE(LocationKit::InPlay(kit, "CATCHER_STAND_CU"));
     EXPECT_EQ(LocationKit::UnexpectedBoxes(kit), std::vector<std::string>());
 }
 

@@ -12,6 +12,8 @@
 
 #include <array>
 #include <cstdio>
+#include <map>
+#include <queue>
 
 namespace {
 
@@ -295,6 +297,62 @@ TEST_F(SantosHouseLock, SkipSendsEveryChipHomeAndOpensTheLock) {
     EXPECT_EQ(kit.SfxPlays(kWin), 1);
     ASSERT_TRUE(kit.StepUntil([&] { return kit.Manager()->GetRequestedId() == kParent; }, 400));
     EXPECT_EQ(kit.GameVarInt(std::string(kScene) + "_GAME_STATE"), 1);
+}
+
+// The swap that solves the lock saves the chips at once and the state only when the mechanism opens: a
+// player who quits in between finds the lock opening as soon as the game is entered again.
+TEST_F(SantosHouseLock, ALockLeftBetweenTheSolvingSwapAndTheOpeningOpensOnReturn) {
+    PutPlate();
+    Swap(0, 3);
+    Swap(1, 2);
+    Swap(4, 8);
+    Swap(4, 9);
+    ASSERT_TRUE(Scene()->IsSolved());
+    ASSERT_EQ(Scene()->GetGameState(), 0);
+    Reenter();
+    EXPECT_EQ(kit.Scene()->GetInputLayer(), 1);
+    EXPECT_EQ(Places(), (std::array<int, 10>{0, 1, 2, 3, 7, 8, 9, 4, 5, 6}));
+    ASSERT_TRUE(kit.StepUntil([&] { return Scene()->GetGameState() == 1; }, 100));
+    EXPECT_TRUE(kit.HintTaskDone(149));
+    EXPECT_EQ(kit.SfxPlays("Chapter1-roadfork/open_mechanism"), 1);
+    ASSERT_TRUE(kit.StepUntil([&] { return kit.Manager()->GetRequestedId() == kParent; }, 400));
+    EXPECT_EQ(kit.BoxesNaming({kScene, kParent, "apteka", "Chapter1-roadfork/"}), std::vector<std::string>());
+}
+
+// Without a scene: of every layout the swaps can reach (chips swap within their group only), exactly two
+// satisfy the nine lines, and from the first visit's layout the nearer is four swaps away, the other seven.
+TEST(SantosHouseLines, TwoLayoutsSolveItAndTheNearerIsFourSwapsAway) {
+    using Places = std::array<int, 10>;
+    const auto solved = [](const Places &places) {
+        std::array<int, 10> numbers{};
+        for (int k = 0; k < 10; ++k)
+            numbers[k] = kOwnNumbers[places[k]];
+        for (int line = 0; line < Game::kLineCount; ++line)
+            if (!Game::LineHoldsFor(line, numbers)) return false;
+        return true;
+    };
+    // Breadth first over the swaps from the first visit's layout.
+    std::map<Places, int> distance = {{kStartPlaces, 0}};
+    std::queue<Places> next;
+    next.push(kStartPlaces);
+    while (!next.empty()) {
+        const Places at = next.front();
+        next.pop();
+        for (int a = 0; a < 10; ++a)
+            for (int b = a + 1; b < 10; ++b) {
+                if ((a < 4) != (b < 4)) continue;
+                Places to = at;
+                std::swap(to[a], to[b]);
+                if (distance.emplace(to, distance[at] + 1).second) next.push(to);
+            }
+    }
+    EXPECT_EQ(distance.size(), 24u * 720u);
+    std::map<Places, int> solutions;
+    for (const auto &[places, swaps] : distance)
+        if (solved(places)) solutions.emplace(places, swaps);
+    const Places own = {0, 1, 2, 3, 4, 5, 6, 7, 8, 9}, other = {0, 1, 2, 3, 7, 8, 9, 4, 5, 6};
+    EXPECT_EQ(solutions, (std::map<Places, int>{{own, 7}, {other, 4}}));
+    EXPECT_FALSE(solved(kStartPlaces));
 }
 
 } // namespace

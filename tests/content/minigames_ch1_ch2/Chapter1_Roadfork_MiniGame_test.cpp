@@ -9,6 +9,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <array>
 #include <string>
 #include <vector>
 
@@ -229,6 +231,48 @@ TEST_F(Drugstore, StoredValuesOutOfRangeReadAsTheStart) {
     kit.SetGameVarInt(std::string(kScene) + "_GAME_STATE", 0);
     Reenter();
     EXPECT_EQ(Values(), (std::vector<int>{2, 2, 0, 2, 4}));
+}
+
+// Of every way to press the five valves (only the count of each, modulo 5, matters) exactly five open the
+// lock; the shortest takes seven presses.
+TEST(DrugstoreLock, ExactlyFivePressPatternsOpenIt) {
+    const std::vector<std::vector<int>> expected = {
+        {0, 2, 2, 2, 1}, {1, 3, 1, 4, 0}, {2, 4, 0, 1, 4}, {3, 0, 4, 3, 3}, {4, 1, 3, 0, 2}};
+    std::vector<std::vector<int>> opening;
+    int fewest = 100;
+    for (int code = 0; code < 5 * 5 * 5 * 5 * 5; ++code) {
+        std::array<int, 5> counts;
+        for (int valve = 0, rest = code; valve < 5; ++valve, rest /= 5)
+            counts[size_t(4 - valve)] = rest % 5;
+        const auto wheels = Chapter1_Roadfork_MiniGame::WheelsAfter(counts);
+        if (std::vector<int>(wheels.begin(), wheels.end()) != std::vector<int>(5, 2)) continue;
+        opening.emplace_back(counts.begin(), counts.end());
+        fewest = std::min(fewest, counts[0] + counts[1] + counts[2] + counts[3] + counts[4]);
+    }
+    EXPECT_EQ(opening, expected);
+    EXPECT_EQ(fewest, 7);
+    // Five more presses of any valve bring the same wheels.
+    EXPECT_EQ(Chapter1_Roadfork_MiniGame::WheelsAfter({0, 7, 2, 2, 1}), Chapter1_Roadfork_MiniGame::WheelsAfter({0, 2, 2, 2, 1}));
+}
+
+// The solving press saves the wheels at once and the state only at the win a second later: a player who
+// quits in between finds the lock opening as soon as the game is entered again.
+TEST_F(Drugstore, ALockLeftBetweenTheSolvingPressAndTheWinOpensOnReturn) {
+    PutCrossIn();
+    for (int valve : {1, 2, 3, 1, 2, 3})
+        PressValve(valve);
+    ASSERT_TRUE(kit.Click(Numbered("Valve_", 4)));
+    kit.Step(5);
+    ASSERT_EQ(Saved(), std::vector<int>(5, 2));
+    ASSERT_EQ(State(), 0);
+    Reenter();
+    EXPECT_EQ(Scene()->GetInputLayer(), 1);
+    for (int valve = 0; valve < 5; ++valve)
+        EXPECT_TRUE(Lit(valve)) << valve;
+    ASSERT_TRUE(kit.StepUntil([&] { return State() == 1; }, 150));
+    EXPECT_TRUE(kit.HintTaskDone(151));
+    ExpectLeavesForTheRoadFork();
+    ExpectNoBoxes();
 }
 
 } // namespace
