@@ -455,6 +455,28 @@ TEST_F(Sapper, SkipStampsTheTicketAndTheReplayEndsThere) {
     EXPECT_EQ(kit.GameVarInt(kStateKey, -1), 3);
 }
 
+// The bonus menu's replay (save slot 3) of a board cleared by play: no stamp and no stamped ticket; the
+// machine goes back to the menu with the game not solved.
+TEST_F(Sapper, TheReplayClearedByPlayGivesNoTicket) {
+    ASSERT_TRUE(kit.EnterScene("PH_Hall"));
+    Mire::SwitchSaveSlot(3);
+    ASSERT_EQ(Mire::Profile::GetInstance()->GetSaveSlot(), 3);
+    Mire::ResetCurrentProfile();
+    kit.SetGameVarInt("CH1_SAPPER_TICKET_PLACED", 1);
+    kit.SetGameVarInt(kStateKey, 0);
+    Enter();
+    for (int row = 0; row < Game::kRows; ++row)
+        for (int column = 0; column < Game::kColumns; ++column)
+            if (!kMines.count({row, column}) && !Scene()->IsCellOpened(row, column)) Open({row, column});
+    EXPECT_TRUE(Scene()->IsBoardCleared());
+    ASSERT_TRUE(kit.StepUntil([&] { return Scene()->GetInputLayer() != 0; }, 50));
+    EXPECT_FALSE(Scene()->GetTicket()->mMouseEnabled);
+    EXPECT_FALSE(kit.HasItem("TICKETFULL"));
+    ASSERT_TRUE(kit.StepUntil([&] { return kit.Scene() == nullptr; }, 200));
+    EXPECT_EQ(kit.SfxPlays("CH1-sguare-Minigame-kassa/ticket_stamp"), 0);
+    EXPECT_EQ(kit.GameVarInt(kStateKey, -1), 0);
+}
+
 // A folder whose handle and lever records carry frame digits the two animations have no place for (the
 // handle has three frames, the lever two; a non-digit reads as none): each such record stays a plain
 // picture, shown and logged, and the machine still stamps the ticket with its own frames.
