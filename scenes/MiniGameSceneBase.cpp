@@ -140,7 +140,15 @@ void MiniGameSceneBase::PlaceBackCatcher(int guiLayer) {
     BaseGameObj *catcher = GetBackCatcher();
     if (!catcher) return;
     RemoveFromRender(catcher);
-    catcher->Setup(0, 640, 728, 572, 160);
+    catcher->SetPos(640, 728);
+    catcher->SetSize(572, 160);
+    // The scene refuses a layer change to an object on a GUI layer (with an error box), and the removal
+    // above is only done at the next update: a catcher still on the panel's GUI layer takes its object
+    // layer with it when it moves down.
+    if (catcher->mGuiLayer == 0)
+        catcher->SetLayer(0);
+    else
+        catcher->mLayer = 0;
     AddToRender(guiLayer, catcher);
 }
 

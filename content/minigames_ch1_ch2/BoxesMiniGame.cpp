@@ -7,6 +7,7 @@
 #include "objects/Easing.h"
 #include "objects/SceneObjectRecord.h"
 #include "objects/Text.h"
+#include "platform/KLog.h"
 #include "platform/MireString.h"
 #include "scenes/InventoryPanelBase.h"
 
@@ -243,9 +244,10 @@ BaseGameObj *BoxesMiniGame::CreateObject(const std::string &id, const SceneObjec
     else if (id.find("shad_") != std::string::npos)
         kind = kKindShadow;
     if (kind >= 0) {
-        // A record whose index names no piece becomes a plain picture.
-        BoxPartState *piece = GetPiece(GetPartIndexFromName(id));
-        return piece ? piece->ApplyRecord(kind, record) : nullptr;
+        if (BoxPartState *piece = GetPiece(GetPartIndexFromName(id))) return piece->ApplyRecord(kind, record);
+        // An index past the eighteen plates is a fault of the folder: the record stays a plain picture.
+        KLog::write("%s: the record \"%s\" names no plate", GetSceneId().c_str(), id.c_str());
+        return MiniGameSceneBase::CreateObject(id, record);
     }
     if (id.find("meshok_f") != std::string::npos) {
         bag = new AnimSprite(this);

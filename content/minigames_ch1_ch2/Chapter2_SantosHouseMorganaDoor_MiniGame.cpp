@@ -178,7 +178,9 @@ BaseGameObj *Chapter2_SantosHouseMorganaDoor_MiniGame::CreateObject(const std::s
         resetButton->pressed = AddCoverObjectFromDesc(new AnimSprite(this), record);
         return resetButton->pressed;
     }
-    return nullptr;
+    // Every other record is built by its kind: the way back stays a way back rather than a picture that
+    // asks for an image no record names.
+    return MiniGameSceneBase::CreateObject(id, record);
 }
 
 void Chapter2_SantosHouseMorganaDoor_MiniGame::Init() {

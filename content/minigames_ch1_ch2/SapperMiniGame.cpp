@@ -8,6 +8,7 @@
 #include "objects/ObjMouseListener.h"
 #include "objects/SceneObjectRecord.h"
 #include "objects/Text.h"
+#include "platform/KLog.h"
 #include "platform/MireString.h"
 
 #include <iterator>
@@ -168,6 +169,7 @@ public:
     }
 
     void SetFrameCount(int count) { frames.assign(size_t(count), Frame{}); }
+    int FrameCount() const { return int(frames.size()); }
 
     void SetFrame(BaseGameObj *object, int index, float seconds) {
         if (index < 0 || index >= int(frames.size())) return;
@@ -451,11 +453,18 @@ BaseGameObj *SapperMiniGame::CreateObject(const std::string &id, const SceneObje
         case kLeverFrame: {
             const bool handle = part.kind == kHandleFrame;
             const int frame = GetIndexFromNameEnd(id, part.index);
+            FadeAnimation *animation = (handle ? handleAnim : leverAnim).GetLive();
+            if (animation && (frame < 0 || frame >= animation->FrameCount())) {
+                // A frame digit the animation has no place for is a fault of the folder: the record
+                // stays a plain picture and works nothing.
+                KLog::write("%s: the record \"%s\" names no frame of the %s", kScene, id.c_str(),
+                            handle ? "handle" : "lever");
+                return sprite;
+            }
             // The first frame's record also places the invisible button that works it.
             ActionObj *spot = (handle ? stampButton : resetButton).GetLive();
             if (spot && frame == 0) spot->PlaceAsHotSpot(record);
-            if (FadeAnimation *animation = (handle ? handleAnim : leverAnim).GetLive())
-                animation->SetFrame(sprite, frame, handle ? 0.15f : 0.1f);
+            if (animation) animation->SetFrame(sprite, frame, handle ? 0.15f : 0.1f);
             break;
         }
         case kExample:

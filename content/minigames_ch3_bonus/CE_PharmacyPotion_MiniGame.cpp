@@ -244,7 +244,9 @@ BaseGameObj *Game::CreateObject(const std::string &id, const SceneObjectRecord &
         resetButton = button;
         return button;
     }
-    return nullptr; // the loader makes a plain picture, whatever the record's kind
+    // Every other record is built by its kind: a picture stays a plain picture, and a way out (a catcher
+    // has no picture) stays a way out rather than a picture that asks for an image no record names.
+    return MiniGameSceneBase::CreateObject(id, record);
 }
 
 Game::SubstanceObj *Game::GetSubstance(int index) const {

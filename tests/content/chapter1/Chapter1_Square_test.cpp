@@ -4,6 +4,8 @@
 // booth hosting the ticket game and the sudoku, with the hint inside it; the net, the ferry way and the
 // blocked ways as the player's file leaves them.
 #include "content/chapter1/Chapter1_Square.h"
+#include "content/minigames_ch1_ch2/Chapter1_Sudoku_MiniGame.h"
+#include "content/minigames_ch1_ch2/SapperMiniGame.h"
 #include "framework/MireProfile.h"
 #include "gameui/CutSceneMonolog.h"
 #include "objects/ImagePlayer.h"
@@ -15,6 +17,8 @@
 #include <gtest/gtest.h>
 
 #include <map>
+#include <set>
+#include <utility>
 
 namespace {
 
@@ -27,6 +31,10 @@ const char kWire[] = "CH1-square-wireCU";
 const char kTicket[] = "Ch1-square-TicketCU";
 const char kSapper[] = "CH1-sguare-Minigame-kassa";
 const char kSudoku[] = "CH1-Square-MG-sydoky";
+
+// The ticket game's ten mines (row, column), typed from the game's description.
+const std::set<std::pair<int, int>> kMines = {{1, 1}, {1, 3}, {3, 1}, {3, 3}, {6, 1},
+                                              {1, 6}, {4, 6}, {7, 4}, {2, 8}, {5, 8}};
 
 // Typed from the place's description, not read from its code or folder.
 const std::vector<std::string> kSceneIds = {
@@ -275,6 +283,92 @@ TEST_F(Chapter1_Square, TheTicketBoothHostsItsTwoGames) {
         EXPECT_EQ(InPlay("CATCHER_MG2"), row.sudokuIn);
         EXPECT_EQ(Alpha("Ch1-square-TicketCU_without-museum-ticket_f"), row.sapper == 1 ? 255 : 0);
     }
+    ExpectNoBox();
+}
+
+// The ticket game played from the booth's close-up as a player meets it: the blank ticket put in beside
+// the board, every safe chip opened with clicks, the stamped ticket taken; back on the square the booth
+// shows the ticket gone and leads into the game no more, also after a restart.
+TEST_F(Chapter1_Square, TheTicketGamePlayedFromTheBooth) {
+    Give("TICKET");
+    ASSERT_TRUE(Open("CATCHER_GAMES", kTicket));
+    ASSERT_TRUE(LocationKit::EnterThrough(kit, "CATCHER_SAPERMINIGAME_TP", kSapper));
+    auto *game = dynamic_cast<Mire::SapperMiniGame *>(kit.Scene());
+    ASSERT_NE(game, nullptr);
+    ASSERT_TRUE(kit.HoldItem("TICKET"));
+    const Mire::Vec2 beside = game->ViewToScreen(1000, 400, false);
+    kit.MoveMouse(int(beside.x), int(beside.y));
+    kit.ClickAt(int(beside.x), int(beside.y));
+    ASSERT_TRUE(kit.StepUntil([&] { return game->GetGameState() == 0; }, 100));
+    EXPECT_FALSE(kit.HasItem("TICKET"));
+    kit.Step(60);
+
+    int opened = 0;
+    for (int row = 0; row < Mire::SapperMiniGame::kRows; ++row)
+        for (int column = 0; column < Mire::SapperMiniGame::kColumns; ++column) {
+            if (kMines.count({row, column})) continue;
+            ++opened;
+            if (game->IsCellOpened(row, column)) continue; // a walk from an empty chip opened it
+            ASSERT_TRUE(kit.ClickObject(game->GetCellSprite(row, column)))
+                << row << "," << column << " " << kit.refusal;
+            ASSERT_TRUE(kit.StepUntil([&] { return game->GetInputLayer() == 0; }, 500));
+            ASSERT_TRUE(kit.StepUntil([&] { return game->IsCellOpened(row, column); }, 50));
+        }
+    EXPECT_EQ(opened, 71);
+    ASSERT_TRUE(kit.StepUntil([&] { return game->GetGameState() == 4; }, 100));
+    EXPECT_EQ(kit.SfxPlays("CH1-sguare-Minigame-kassa/explosion"), 0);
+    EXPECT_EQ(kit.SfxPlays("CH1-sguare-Minigame-kassa/ticket_stamp"), 1);
+    ASSERT_TRUE(kit.Click("CH1-sguare-Minigame-kassa_bilet_f")) << kit.refusal;
+    ASSERT_TRUE(LocationKit::WaitForItem(kit, "TICKETFULL"));
+    ASSERT_TRUE(kit.StepUntil([&] { return kit.SceneId() == kScene; }, 600));
+    kit.Step(50);
+
+    for (const bool restarted : {false, true}) {
+        SCOPED_TRACE(restarted);
+        if (restarted) Reenter();
+        EXPECT_TRUE(kit.HasItem("TICKETFULL"));
+        EXPECT_EQ(kit.GameVarInt(std::string(kSapper) + "_GAME_STATE", -1), 1);
+        EXPECT_TRUE(kit.HintTaskDone(43));
+        ASSERT_TRUE(Open("CATCHER_GAMES", kTicket));
+        EXPECT_FALSE(InPlay("CATCHER_SAPERMINIGAME_TP"));
+        EXPECT_TRUE(InPlay("CATCHER_MG2"));
+        EXPECT_EQ(Alpha("Ch1-square-TicketCU_without-museum-ticket_f"), 255);
+    }
+    ExpectNoBox();
+}
+
+// The sudoku entered from the booth with its two chapter-2 items and skipped: one ferry ticket comes back
+// to the square, and the booth then leads into the sudoku no more.
+TEST_F(Chapter1_Square, TheSudokuGivesOneFerryTicket) {
+    Give("CH2-LEVER-MG");
+    Give("CH2-BLANK-TICKET");
+    ASSERT_TRUE(Open("CATCHER_GAMES", kTicket));
+    ASSERT_TRUE(LocationKit::EnterThrough(kit, "CATCHER_MG2", kSudoku));
+    auto *game = dynamic_cast<Mire::Chapter1_Sudoku_MiniGame *>(kit.Scene());
+    ASSERT_NE(game, nullptr);
+    for (const char *item : {"CH2-LEVER-MG", "CH2-BLANK-TICKET"}) {
+        ASSERT_TRUE(kit.UseItemOnObject(item, game->GetApplyObj())) << item;
+        ASSERT_TRUE(kit.StepUntil([&] { return !kit.HasItem(item) && kit.Inventory()->IsIdle(); }, 300))
+            << item;
+    }
+    ASSERT_EQ(game->GetGameState(), 0);
+    kit.Step(60);
+    ContentKit::PressSkipButton(kit, game);
+    ASSERT_TRUE(kit.StepUntil([&] { return kit.SceneId() == kScene; }, 1500));
+    ASSERT_TRUE(LocationKit::WaitForItem(kit, "CH2-FERRY-TICKET"));
+    kit.Step(100);
+    EXPECT_EQ(kit.GameVarInt(std::string(kSudoku) + "_GAME_STATE", -1), 1);
+    // One ticket: taken out once, none is left.
+    EXPECT_TRUE(kit.Inventory()->RemoveItem(L"CH2-FERRY-TICKET"));
+    ASSERT_TRUE(kit.StepUntil([&] { return kit.Inventory()->IsIdle(); }, 300));
+    EXPECT_FALSE(kit.HasItem("CH2-FERRY-TICKET"));
+
+    Reenter();
+    EXPECT_FALSE(kit.HasItem("CH2-FERRY-TICKET"));
+    ASSERT_TRUE(Open("CATCHER_GAMES", kTicket));
+    EXPECT_FALSE(InPlay("CATCHER_MG2"));
+    EXPECT_TRUE(InPlay("CATCHER_SAPERMINIGAME_TP"));
+    EXPECT_EQ(Alpha("Ch1-square-TicketCU_without-ferry-ticket_f"), 255);
     ExpectNoBox();
 }
 

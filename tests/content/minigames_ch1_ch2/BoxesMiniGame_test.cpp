@@ -4,9 +4,12 @@
 #include "content/minigames_ch1_ch2/BoxesMiniGame.h"
 #include "gameui/HardMode.h"
 #include "gameui/HintPanelBtn.h"
+#include "platform/MireAppData.h"
 #include "platform/MireString.h"
 #include "scenes/SceneManager.h"
 #include "tests/content/ContentKit.h"
+#include "tests/content/minigames_ch3_bonus/MiniGamePlay.h"
+#include "tests/support/TestSupport.h"
 
 #include <gtest/gtest.h>
 
@@ -391,6 +394,50 @@ TEST_F(Boxes, LeftAndResumed) {
     for (int i = 0; i < 12; ++i)
         if (i != 0 && i != 5) Place(i);
     ASSERT_TRUE(kit.StepUntil([&] { return Var("GAME_STATE") == 1; }, 5));
+}
+
+// A folder with plate records whose index names none of the eighteen plates: each stays a plain picture
+// and is logged, and the plates the folder does name come out of the pouch as ever.
+TEST(BoxesFolder, PlateIndexesPastThePlatesStayPlainPictures) {
+    const char *const refused[] = {"18_part_a", "99_shad_f", "-1_finish_f"};
+    ContentKit::Kit kit(MiniGamePlay::TreeWithEditedScene(kScene, [&](std::string text) {
+        for (const char *name : refused)
+            text += std::string("node\n  type \"AnimSprite\"\n  id \"") + kScene + "_" + name +
+                    "\"\n  image \"BOXES_MG_PLATE00\"\n  pos.x 900\n  pos.y 500\n  size.x 64\n  size.y 64\n"
+                    "  layer 6\nend\n";
+        return text;
+    }));
+    ContentKit::RegisterScenes();
+    ASSERT_TRUE(kit.FreshStart());
+    ASSERT_TRUE(kit.EnterScene(kScene));
+    kit.Step(20);
+    auto *game = dynamic_cast<Mire::BoxesMiniGame *>(kit.Scene());
+    ASSERT_NE(game, nullptr);
+    const std::string log = MireTest::ReadFileBytes(Mire::NarrowString(Mire::GetAppDataFolder()) + "log.txt");
+    for (const char *name : refused) {
+        SCOPED_TRACE(name);
+        const std::string id = std::string(kScene) + "_" + name;
+        Mire::BaseGameObj *obj = kit.Object(id);
+        ASSERT_NE(obj, nullptr);
+        EXPECT_EQ(obj->mAlpha, 255);
+        for (int i = 0; i < 18; ++i) {
+            Mire::BoxesMiniGame::BoxPartState *piece = game->GetPiece(i);
+            EXPECT_NE(obj, piece);
+            EXPECT_NE(obj, piece->GetShadow());
+            EXPECT_NE(obj, piece->GetSlotPicture());
+        }
+        EXPECT_NE(log.find(std::string(kScene) + ": the record \"" + id + "\" names no plate"),
+                  std::string::npos);
+    }
+    EXPECT_EQ(kit.BoxesNaming({"boxes", "BOXES", "UNKNOWN"}), std::vector<std::string>());
+
+    kit.Inventory()->AddItem(L"inv_POUCH_o", 0, 0, 0, 0, true);
+    ASSERT_TRUE(kit.StepUntil([&] { return kit.HasItem("POUCH"); }, 300));
+    ASSERT_TRUE(kit.UseItemOnObject("POUCH", game->GetApplyObj()));
+    EXPECT_EQ(game->GetGameState(), 0);
+    kit.Step(60);
+    for (int i = 0; i < 12; ++i)
+        EXPECT_EQ(game->GetPiece(i)->mAlpha, 255) << i;
 }
 
 } // namespace

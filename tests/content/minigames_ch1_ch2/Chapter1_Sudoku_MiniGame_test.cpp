@@ -413,6 +413,32 @@ TEST_F(Sudoku, SkippedWithItsSkipButton) {
     EXPECT_TRUE(kit.HintTaskDone(187));
 }
 
+// A grid stored complete runs its ending as soon as the game opens and holds the input through it, as
+// the ending after the last chip does: no chip comes off its square, early in the ending or late.
+TEST_F(Sudoku, AGridSolvedOnEntryLocksItsEnding) {
+    OpenGlass();
+    ResumeWith(SolvedBut(-1, -1));
+    EXPECT_EQ(Scene()->GetGameState(), 0);
+    for (const int steps : {1, 60}) {
+        SCOPED_TRACE(steps);
+        kit.Step(steps);
+        EXPECT_EQ(Scene()->GetInputLayer(), 1);
+        EXPECT_FALSE(kit.Click(CellId(0, 1)));
+        // Sent where the chip lies all the same.
+        int x = 0, y = 0;
+        ASSERT_TRUE(kit.SpotOf(CellId(0, 1), x, y));
+        kit.ClickAt(x, y);
+        kit.Step();
+        EXPECT_EQ(Cell(0, 1)->value, 9);
+        EXPECT_EQ(Scene()->GridAt(0, 1), 9);
+        EXPECT_EQ(Stored(0, 1), 9);
+        EXPECT_EQ(Scene()->GetHand()->value, -1);
+    }
+    RunEnding();
+    EXPECT_TRUE(kit.StepUntil([&] { return kit.HasItem("CH2-FERRY-TICKET"); }, 300));
+    EXPECT_EQ(Var("GAME_STATE"), 1);
+}
+
 // A replay from the bonus menu (save slot 3) runs the whole ending but hands over no ferry ticket.
 TEST_F(Sudoku, ReplayGivesNoFerryTicket) {
     OpenGlass();

@@ -4,6 +4,7 @@
 // and taken up again from its variables, the win by the last fly, the skip, the hall's door, and a folder
 // with a fly numbered past the six.
 #include "content/minigames_ch1_ch2/Chapter2_SantosHouseMorganaDoor_MiniGame.h"
+#include "gameui/MotionCatcher.h"
 #include "objects/LightMap.h"
 #include "scenes/InventoryPanelBase.h"
 #include "scenes/SceneManager.h"
@@ -426,6 +427,19 @@ TEST_F(Chapter2_SantosHouseMorganaDoor_MiniGame, EnteredThroughTheHallOfMiniGame
     EXPECT_EQ(MiniGamePlay::ThroughTheHallAndBack(kit, "PH_MiniGames_to_CH2_SantosHouse_MGMorgana_door", kScene),
               kParent);
     ExpectNoBoxes();
+}
+
+// The game entered through its door in the hall of mini-games shows no error box: the hall's way back in
+// its folder is built as a way back, not as a picture that has none.
+TEST_F(Chapter2_SantosHouseMorganaDoor_MiniGame, TheHallsWayBackIsAWayBackNotAPicture) {
+    ASSERT_TRUE(kit.EnterScene("PH_MiniGames"));
+    kit.errorBoxes.clear();
+    kit.Step(40);
+    ASSERT_TRUE(kit.Click("PH_MiniGames_to_CH2_SantosHouse_MGMorgana_door")) << kit.refusal;
+    ASSERT_TRUE(kit.StepUntil([&] { return kit.SceneId() == kScene; }, 300));
+    kit.Step(50);
+    EXPECT_NE(dynamic_cast<Mire::MotionCatcher *>(kit.Object("PH_MG_toMiniGames")), nullptr);
+    EXPECT_EQ(kit.errorBoxes, std::vector<std::string>());
 }
 
 // A folder with a fly numbered past the six: the game says so and the record stays a plain picture.

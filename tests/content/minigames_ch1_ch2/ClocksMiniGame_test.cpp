@@ -376,6 +376,42 @@ TEST_F(Clocks, SkipEndsAsAWinWithEveryPieceHome) {
     ExpectNoBoxes();
 }
 
+// A piece at y 512 or lower down the screen fills the top bit of its stored value, which the player's
+// file keeps as a negative number: the folder's low pieces read back to their slots from such values, and
+// after moves are stored and read back the same way.
+TEST_F(Clocks, PiecesLowOnTheScreenKeepTheirPlaceThroughThePlayersFile) {
+    std::vector<int> low;
+    for (int identity = 0; identity < 24; ++identity)
+        if (Home(identity).y >= 512) low.push_back(identity);
+    ASSERT_FALSE(low.empty());
+    std::vector<int> layout[2];
+    layout[kLeft] = kScrambledLeft;
+    layout[kRight] = kScrambledRight;
+    SaveLayout(layout);
+    for (const bool moved : {false, true}) {
+        SCOPED_TRACE(moved);
+        if (moved) {
+            Turn(kLeftWheel);
+            Turn(kRightWheel);
+            Reenter();
+        }
+        int negative = 0;
+        for (int identity = 0; identity < 24; ++identity) {
+            const Saved saved = Read(identity);
+            const Mire::BaseGameObj *piece = kit.Object(PieceId(identity));
+            EXPECT_EQ(saved.y, int(Home(saved.code).y)) << identity;
+            EXPECT_EQ(int(piece->mY), saved.y) << identity;
+            EXPECT_EQ(int(piece->mX), saved.x) << identity;
+            const bool isNegative = kit.GameVarInt(PieceKey(identity), 0) < 0;
+            EXPECT_EQ(isNegative, saved.y >= 512) << identity;
+            negative += isNegative;
+        }
+        EXPECT_EQ(negative, int(low.size()));
+    }
+    EXPECT_EQ(Slots(kLeft)[0], kScrambledLeft[1]);
+    ExpectNoBoxes();
+}
+
 // A game in play whose saved pieces are missing or damaged starts from a new game's layout instead of
 // leaving a wheel with empty or doubled slots.
 TEST_F(Clocks, DamagedSaveStartsFromTheNewLayout) {

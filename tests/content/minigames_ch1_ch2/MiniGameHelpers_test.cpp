@@ -3,15 +3,16 @@
 // the window's events.
 #include "content/MiniGameHelpers.h"
 
+#include "content/minigames_ch1_ch2/BoxesMiniGame.h"
 #include "framework/MireProfile.h"
 #include "framework/QuibApp.h"
 #include "objects/LightMap.h"
 #include "objects/QuibScene.h"
 #include "objects/SceneObjectRecord.h"
 #include "objects/Text.h"
+#include "objects/VertexAnimObj.h"
 #include "scenes/MiniGameSceneBase.h"
 #include "scenes/SceneRegistry.h"
-#include "objects/VertexAnimObj.h"
 #include "tests/content/ContentKit.h"
 #include "tests/kit/SceneKit.h"
 #include "tests/support/TestSupport.h"
@@ -68,6 +69,67 @@ TEST(MiniGameHelpers, NumbersReadFromTheNameEnd) {
     EXPECT_EQ(Mire::GetIndexFromNameEndN("key-123_o", 2, 3), -1);
     EXPECT_EQ(Mire::GetIndexFromNameEndN("12", 3, 2), -1);
     EXPECT_EQ(Mire::GetIndexFromNameEndN("12", 2, 0), -1);
+}
+
+// Every name reader on names too short for its field, with no digit where the field lies, and with a
+// number that no piece of the game has: a short or non-digit name gives what the callers take for "none"
+// (0 for a number and for a plate, -1 for an index) without reading outside the name; a number out of
+// the game's range is read as it stands, for the game to refuse.
+TEST(MiniGameHelpers, NameReadersOnShortNonDigitAndOutOfRangeNames) {
+    enum Reader { Number, Index, TwoDigit, Plate };
+    const std::string boxes = "CH1-InsideTrainStation-Minigame-boxes_";
+    const struct {
+        Reader reader;
+        std::string name;
+        int fromEnd, result;
+    } cases[] = {
+        // Short.
+        {Number, "", 1, 0},
+        {Number, "5", 2, 0},
+        {Number, "5", 0, 0},
+        {Number, "5", -1, 0},
+        {Index, "", 1, -1},
+        {Index, "_a", 3, -1},
+        {TwoDigit, "", 0, -1},
+        {TwoDigit, "5_f", 0, -1},
+        {Plate, "", 0, 0},
+        {Plate, boxes + "1", 0, 0},
+        // No digit where the field lies.
+        {Number, "ruchka-_handle_a", 10, 0},
+        {Index, "kassa_resetx_a", 3, -1},
+        {Index, "kassa_ruchka_handle_a", 10, -1},
+        {TwoDigit, "clok_sign-x1_f", 0, -1},
+        {TwoDigit, "clok_sign-1x_f", 0, -1},
+        {Plate, boxes + "xx_part_a", 0, 0},
+        {Plate, boxes + "4x_part_a", 0, 0},
+        // Read as they stand; the games refuse them.
+        {Index, "kassa_ruchka4_handle_a", 10, 3},
+        {Index, "kassa_reset3_a", 3, 2},
+        {Index, "kassa_reset0_a", 3, -1},
+        {TwoDigit, "clok_number-13_f", 0, 12},
+        {TwoDigit, "clok_number-99_f", 0, 98},
+        {TwoDigit, "clok_sign--1_f", 0, -2},
+        {Plate, boxes + "18_part_a", 0, 18},
+        {Plate, boxes + "99_shad_f", 0, 99},
+        {Plate, boxes + "-1_finish_f", 0, -1},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.name + " " + std::to_string(c.fromEnd));
+        switch (c.reader) {
+        case Number:
+            EXPECT_EQ(Mire::GetNumberFromNameEnd(c.name, c.fromEnd), c.result);
+            break;
+        case Index:
+            EXPECT_EQ(Mire::GetIndexFromNameEnd(c.name, c.fromEnd), c.result);
+            break;
+        case TwoDigit:
+            EXPECT_EQ(Mire::GetTwoDigitIndexFromNameEnd(c.name), c.result);
+            break;
+        case Plate:
+            EXPECT_EQ(Mire::BoxesMiniGame::GetPartIndexFromName(c.name), c.result);
+            break;
+        }
+    }
 }
 
 TEST(MiniGameHelpers, DistanceIsEuclidean) {

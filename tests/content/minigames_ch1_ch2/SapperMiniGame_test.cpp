@@ -12,10 +12,13 @@
 #include "objects/AnimSprite.h"
 #include "objects/Text.h"
 #include "platform/KWindow.h"
+#include "platform/MireAppData.h"
 #include "platform/MireString.h"
 #include "scenes/InventoryPanelBase.h"
 #include "scenes/SceneManager.h"
 #include "tests/content/ContentKit.h"
+#include "tests/content/minigames_ch3_bonus/MiniGamePlay.h"
+#include "tests/support/TestSupport.h"
 
 #include <gtest/gtest.h>
 
@@ -450,6 +453,71 @@ TEST_F(Sapper, SkipStampsTheTicketAndTheReplayEndsThere) {
     // Back to the menu: the game's scene closes.
     ASSERT_TRUE(kit.StepUntil([&] { return kit.Scene() == nullptr; }, 100));
     EXPECT_EQ(kit.GameVarInt(kStateKey, -1), 3);
+}
+
+// The bonus menu's replay (save slot 3) of a board cleared by play: no stamp and no stamped ticket; the
+// machine goes back to the menu with the game not solved.
+TEST_F(Sapper, TheReplayClearedByPlayGivesNoTicket) {
+    ASSERT_TRUE(kit.EnterScene("PH_Hall"));
+    Mire::SwitchSaveSlot(3);
+    ASSERT_EQ(Mire::Profile::GetInstance()->GetSaveSlot(), 3);
+    Mire::ResetCurrentProfile();
+    kit.SetGameVarInt("CH1_SAPPER_TICKET_PLACED", 1);
+    kit.SetGameVarInt(kStateKey, 0);
+    Enter();
+    for (int row = 0; row < Game::kRows; ++row)
+        for (int column = 0; column < Game::kColumns; ++column)
+            if (!kMines.count({row, column}) && !Scene()->IsCellOpened(row, column)) Open({row, column});
+    EXPECT_TRUE(Scene()->IsBoardCleared());
+    ASSERT_TRUE(kit.StepUntil([&] { return Scene()->GetInputLayer() != 0; }, 50));
+    EXPECT_FALSE(Scene()->GetTicket()->mMouseEnabled);
+    EXPECT_FALSE(kit.HasItem("TICKETFULL"));
+    ASSERT_TRUE(kit.StepUntil([&] { return kit.Scene() == nullptr; }, 200));
+    EXPECT_EQ(kit.SfxPlays("CH1-sguare-Minigame-kassa/ticket_stamp"), 0);
+    EXPECT_EQ(kit.GameVarInt(kStateKey, -1), 0);
+}
+
+// A folder whose handle and lever records carry frame digits the two animations have no place for (the
+// handle has three frames, the lever two; a non-digit reads as none): each such record stays a plain
+// picture, shown and logged, and the machine still stamps the ticket with its own frames.
+TEST(SapperFolder, FrameDigitsPastTheAnimationsStayPlainPictures) {
+    const std::string prefix = std::string(kScene) + "_";
+    const char *const refused[] = {"ruchka4_handle_a", "ruchkax_handle_a", "reset3_a", "reset0_a"};
+    ContentKit::Kit kit(MiniGamePlay::TreeWithEditedScene(kScene, [&](std::string text) {
+        for (const char *name : refused)
+            text += "node\n  type \"AnimSprite\"\n  id \"" + prefix + name +
+                    "\"\n  image \"CH1_KASSA_CHIP\"\n  pos.x 1000\n  pos.y 600\n  size.x 40\n  size.y 40\n"
+                    "  layer 4\nend\n";
+        return text;
+    }));
+    ContentKit::RegisterScenes();
+    ASSERT_TRUE(kit.FreshStart());
+    kit.SetGameVarInt(kStateKey, 0);
+    kit.SetGameVarInt("CH1_SAPPER_TICKET_PLACED", 1);
+    ASSERT_TRUE(kit.EnterScene(kScene));
+    kit.Step(20);
+    auto *game = dynamic_cast<Game *>(kit.Scene());
+    ASSERT_NE(game, nullptr);
+    const std::string log = MireTest::ReadFileBytes(Mire::NarrowString(Mire::GetAppDataFolder()) + "log.txt");
+    for (const char *name : refused) {
+        SCOPED_TRACE(name);
+        Mire::BaseGameObj *obj = kit.Object(prefix + name);
+        ASSERT_NE(obj, nullptr);
+        EXPECT_EQ(obj->mAlpha, 255);
+        EXPECT_EQ(obj->mParent, nullptr);
+        const char *animation = name[0] == 'r' && name[1] == 'u' ? "handle" : "lever";
+        EXPECT_NE(log.find(prefix.substr(0, prefix.size() - 1) + ": the record \"" + prefix + name +
+                           "\" names no frame of the " + animation),
+                  std::string::npos);
+    }
+    // The handle's own frames still work the stamp.
+    kit.Step(40);
+    Mire::HintPanelBtn *button = ContentKit::ChargeSkipButton(kit, game);
+    ASSERT_NE(button, nullptr);
+    ASSERT_TRUE(kit.ClickObject(button));
+    ASSERT_TRUE(kit.StepUntil([&] { return kit.GameVarInt(kStateKey, -1) == 4; }, 200));
+    EXPECT_EQ(kit.SfxPlays("CH1-sguare-Minigame-kassa/ticket_stamp"), 1);
+    EXPECT_EQ(kit.BoxesNaming({"kassa", "KASSA", "UNKNOWN"}), std::vector<std::string>());
 }
 
 } // namespace

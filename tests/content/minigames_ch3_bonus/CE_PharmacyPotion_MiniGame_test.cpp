@@ -4,6 +4,7 @@
 // the next visit, the skip, the potion taken, and the hall's door, the only way in.
 #include "content/minigames_ch3_bonus/CE_PharmacyPotion_MiniGame.h"
 #include "framework/MireProfile.h"
+#include "gameui/MotionCatcher.h"
 #include "objects/VertexAnimObj.h"
 #include "scenes/SceneManager.h"
 #include "tests/content/ContentKit.h"
@@ -259,6 +260,23 @@ TEST_F(CE_PharmacyPotion_MiniGame, SkippedWithItsSkipButton) {
 TEST_F(CE_PharmacyPotion_MiniGame, EnteredThroughTheHallsDoor) {
     EXPECT_EQ(MiniGamePlay::ThroughTheHallAndBack(kit, "PH_MiniGames_to_CE_Pharmacy_PotionMG", kScene), kParent);
     EXPECT_EQ(kit.BoxesNaming({"Potion", "Pharmacy"}), std::vector<std::string>());
+}
+
+// A folder that gives the game a way back of its own (a catcher, no picture): the record is built by its
+// kind, so entering shows no error box.
+TEST(CE_PharmacyPotion_MiniGameFolder, AWayBackInTheFolderStaysAWayBack) {
+    ContentKit::Kit kit(MiniGamePlay::TreeWithEditedScene(kScene, [](std::string text) {
+        return text +
+               "node\n  type \"CatcherTeleport\"\n  id \"PH_MG_toMiniGames\"\n  pos.x 235\n  pos.y 19\n"
+               "  sceneId \"PH_MiniGames\"\n  teleportDirection 2\n  size.x 210\n  size.y 34\n  layer "
+               "0\nend\n";
+    }));
+    ContentKit::RegisterScenes();
+    ASSERT_TRUE(kit.FreshStart());
+    ASSERT_TRUE(kit.EnterScene(kScene));
+    kit.Step(50);
+    EXPECT_NE(dynamic_cast<Mire::MotionCatcher *>(kit.Object("PH_MG_toMiniGames")), nullptr);
+    EXPECT_EQ(kit.errorBoxes, std::vector<std::string>());
 }
 
 } // namespace
