@@ -32,6 +32,7 @@
 #include "content/minigames_ch1_ch2/Chapter1_Sudoku_MiniGame.h"
 #include "content/minigames_ch1_ch2/Chapter2_Editorial_MiniGame.h"
 #include "content/minigames_ch1_ch2/Chapter2_Ferry_MiniGame.h"
+#include "content/minigames_ch1_ch2/Chapter1_MuseumLaboratory_MiniGame.h"
 #include "content/minigames_ch1_ch2/Chapter2_SantosHouseMorganaDoor_MiniGame.h"
 #include "content/minigames_ch1_ch2/Chapter2_Skatylka_MiniGame.h"
 #include "content/minigames_ch1_ch2/Chapter2_Zuma_MiniGame.h"
@@ -111,6 +112,8 @@ void RegisterContentScenes() {
     RegisterSceneClass("Ch1-square-webstreet", Make<Chapter1_WebStreet>);
     RegisterSceneClass("CH2-Zuma-MG", Make<Chapter2_Zuma_MiniGame>);
     RegisterSceneClass("CH2-Workshop-MG-table", Make<Chapter2_Workshop_MiniGame>);
+
+    RegisterSceneClass("CH1-laboratory-Minigame-vehicle", Make<Chapter1_MuseumLaboratory_MiniGame>);
 }
 
 } // namespace Mire
