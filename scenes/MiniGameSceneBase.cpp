@@ -139,8 +139,16 @@ void MiniGameSceneBase::BringButtonsToFront() {
 void MiniGameSceneBase::PlaceBackCatcher(int guiLayer) {
     BaseGameObj *catcher = GetBackCatcher();
     if (!catcher) return;
+    // A catcher of a GUI layer above the scene's stands in no object layer, and the scene refuses to move
+    // it between object layers: its layer is only recorded, for its return to the scene's layer.
+    const bool inObjectLayer = catcher->mGuiLayer == 0;
     RemoveFromRender(catcher);
-    catcher->Setup(0, 640, 728, 572, 160);
+    catcher->SetPos(640, 728);
+    catcher->SetSize(572, 160);
+    if (inObjectLayer)
+        catcher->SetLayer(0);
+    else
+        catcher->mLayer = 0;
     AddToRender(guiLayer, catcher);
 }
 

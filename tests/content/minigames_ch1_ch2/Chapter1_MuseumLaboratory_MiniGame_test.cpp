@@ -7,6 +7,7 @@
 #include "platform/MireString.h"
 #include "scenes/SceneManager.h"
 #include "tests/content/ContentKit.h"
+#include "tests/content/minigames_ch1_ch2/GameOnText.h"
 
 #include <gtest/gtest.h>
 
@@ -346,6 +347,7 @@ TEST_F(Chapter1_MuseumLaboratory_MiniGame, TheRecipeBrewsTheAcidAcrossAVisit) {
     EXPECT_FALSE(Leaving());
     ASSERT_TRUE(kit.StepUntil([&] { return Leaving(); }, 30));
     EXPECT_EQ(AcidsHeld(), 1);
+    EXPECT_EQ(kit.errorBoxes, std::vector<std::string>());
 }
 
 // A wrong step is judged once a burner burns: it boils over and undoes every step; steps taken with the
@@ -412,6 +414,7 @@ TEST_F(Chapter1_MuseumLaboratory_MiniGame, SkipLeavesTheCupToClick) {
     ASSERT_TRUE(kit.StepUntil([&] { return Leaving(); }, 200));
     EXPECT_EQ(AcidsHeld(), 1);
     EXPECT_EQ(kit.GameVarInt("JACOB_STATE"), 7);
+    EXPECT_EQ(kit.errorBoxes, std::vector<std::string>());
 }
 
 // Quit right after taking the cup, before the game has left: the cup stays taken, no second acid.
@@ -468,6 +471,46 @@ TEST_F(Chapter1_MuseumLaboratory_MiniGame, TheHallsDoorLeadsIn) {
     kit.Step(50);
     EXPECT_EQ(kit.errorBoxes, std::vector<std::string>());
     EXPECT_NE(ContentKit::ApplyObject(kit), nullptr);
+}
+
+// A folder that holds the background only: the game looks its pieces up, says which it missed, and is
+// played to its end by the skip without any of them.
+TEST(Chapter1_MuseumLaboratory_Folder, AFolderWithoutItsPiecesIsReportedAndStillEnds) {
+    const std::string text = "scene SCENE_DEFAULT\nscene CH1-laboratory-Minigame-vehicle\n"
+                             "picture KIT_LAB_BACK 1280 768 #303040 Table\n" +
+                             GameOnText::SpriteNode(Obj("fon_f"), "KIT_LAB_BACK", 640, 384, 1280, 768, 30);
+    std::unique_ptr<ContentKit::Kit> started = GameOnText::Enter("labbare", text, kScene);
+    ASSERT_NE(started, nullptr);
+    ContentKit::Kit &kit = *started;
+    ASSERT_NE(dynamic_cast<Game *>(kit.Scene()), nullptr);
+    EXPECT_NE(ContentKit::ApplyObject(kit), nullptr);
+    for (const char *name : {"recept_a", "butilka_a", "vodablue_f", "chashka1_f", "mox_f"}) {
+        const std::string lookup = std::string(kScene) + ": " + Obj(name);
+        EXPECT_NE(std::find(kit.unansweredLookups.begin(), kit.unansweredLookups.end(), lookup),
+                  kit.unansweredLookups.end())
+            << lookup;
+    }
+
+    Mire::SetGameVarBool(Mire::WidenString(std::string(kScene) + "_IS_ALL_INGRIDIENTS_PUT"), true);
+    kit.Stop();
+    ASSERT_TRUE(kit.Start());
+    ASSERT_TRUE(kit.EnterScene(kScene));
+    kit.Step(20);
+    auto *game = dynamic_cast<Game *>(kit.Scene());
+    ASSERT_NE(game, nullptr);
+    ASSERT_EQ(game->GetGameState(), 0);
+    game->Skip();
+    ASSERT_TRUE(kit.StepUntil([&] { return game->GetGameState() == 4 && game->GetInputLayer() == 0; }, 1000));
+    EXPECT_TRUE(ContentKit::SceneFlag(kScene, "IS_ACID_IN_THE_JAR"));
+    EXPECT_EQ(kit.SceneId(), kScene);
+    // The only boxes are the engine's own about the animations the folder lacks.
+    const char *const absent[] = {"PERO", "SAHAR", "LITTLELOJKA2", "BIGLOJKA1", "BIGWATER", "LITTLELIQUID"};
+    for (const std::string &box : kit.errorBoxes)
+        EXPECT_TRUE(std::any_of(std::begin(absent), std::end(absent),
+                                [&](const char *name) { return box.find(name) != std::string::npos; }))
+            << box;
+    // The folder made here holds the background only: the game's other records are missed on purpose.
+    kit.unansweredLookups.clear();
 }
 
 } // namespace
