@@ -54,16 +54,16 @@ const char kPollenBig[] = "iamkapilca1_a";
 const char kPollenSmall[] = "iamkapilca2_a";
 
 const wchar_t *const kStepFlags[Game::kStepCount] = {
-    L"EV_RED_BUTTON_CLICK",   L"EV_YELLOW_BUTTON_CLICK", L"EV_PURPLE_BUTTON_CLICK",
-    L"EV_BIG_GREEN_POW_ADD",  L"EV_BIG_RED_POW_ADD",     L"EV_SMALL_RED_POW_ADD",
-    L"EV_SMALL_GREEN_POW_ADD", L"EV_SUGAR_ADD",          L"EV_FEATHER_ADD"};
+    L"EV_RED_BUTTON_CLICK",    L"EV_YELLOW_BUTTON_CLICK", L"EV_PURPLE_BUTTON_CLICK",
+    L"EV_BIG_GREEN_POW_ADD",   L"EV_BIG_RED_POW_ADD",     L"EV_SMALL_RED_POW_ADD",
+    L"EV_SMALL_GREEN_POW_ADD", L"EV_SUGAR_ADD",           L"EV_FEATHER_ADD"};
 
 // The order a later visit rebuilds the steps in: the recipe, then the two steps outside it.
 const int kRestoreOrder[Game::kStepCount] = {1, 6, 7, 2, 8, 4, 0, 3, 5};
 
-const wchar_t *const kEffectNames[] = {L"CH1-Museum-Lab-MG/fire1",    L"CH1-Museum-Lab-MG/fire2",
-                                       L"CH1-Museum-Lab-MG/fire3",    L"CH1-Museum-Lab-MG/Steam",
-                                       L"CH1-Museum-Lab-MG/kipenie",  L"CH1-Museum-Lab-MG/Lighting",
+const wchar_t *const kEffectNames[] = {L"CH1-Museum-Lab-MG/fire1",   L"CH1-Museum-Lab-MG/fire2",
+                                       L"CH1-Museum-Lab-MG/fire3",   L"CH1-Museum-Lab-MG/Steam",
+                                       L"CH1-Museum-Lab-MG/kipenie", L"CH1-Museum-Lab-MG/Lighting",
                                        L"CH1-Museum-Lab-MG/Wrong"};
 const int kEffectLayers[] = {23, 23, 23, 10, 10, 14, 0};
 const int kEffectLoops[] = {1, 1, 1, 1, 1, 1, 0};
@@ -78,8 +78,8 @@ struct Burner {
 struct StepInfo {
     const wchar_t *animation;
     Game::Piece piece;
-    int area;              // the jar switched off, -1 for none
-    const char *portion;   // the portion shown, null for none
+    int area;               // the jar switched off, -1 for none
+    const char *portion;    // the portion shown, null for none
     const char *soundFirst; // before the step, null for none
     const char *soundAfter; // after the animation starts, null for none
     int endEvent;
@@ -89,15 +89,15 @@ const StepInfo &InfoOf(int step) {
     static const StepInfo steps[] = {
         {L"BIGLOJKA2", Game::kBigSpoon, Game::kMossJar, kMossBig, nullptr, "Chapter1_Laboratory/pour_moss",
          kEventEndBigMoss},
-        {L"BIGLOJKA1", Game::kBigSpoon, Game::kPollenJar, kPollenBig, nullptr, "Chapter1_Laboratory/pour_pollen",
-         kEventEndBigPollen},
-        {L"LITTLELOJKA1", Game::kSmallSpoon, Game::kPollenJar, kPollenSmall, "Chapter1_Laboratory/drop_pollen",
-         "Chapter1_Laboratory/pour_pollen", kEventEndSmallPollen},
+        {L"BIGLOJKA1", Game::kBigSpoon, Game::kPollenJar, kPollenBig, nullptr,
+         "Chapter1_Laboratory/pour_pollen", kEventEndBigPollen},
+        {L"LITTLELOJKA1", Game::kSmallSpoon, Game::kPollenJar, kPollenSmall,
+         "Chapter1_Laboratory/drop_pollen", "Chapter1_Laboratory/pour_pollen", kEventEndSmallPollen},
         {L"LITTLELOJKA2", Game::kSmallSpoon, Game::kMossJar, kMossSmall, "Chapter1_Laboratory/drop_moss",
          "Chapter1_Laboratory/pour_moss", kEventEndSmallMoss},
         {L"SAHAR", Game::kSugar, -1, nullptr, "Chapter1_Laboratory/drop_sugar", nullptr, kEventEndSugar},
-        {L"PERO", Game::kFeather, -1, nullptr, "Chapter1_Laboratory/drop_feather", "Chapter1_Laboratory/put_feather",
-         kEventEndFeather},
+        {L"PERO", Game::kFeather, -1, nullptr, "Chapter1_Laboratory/drop_feather",
+         "Chapter1_Laboratory/put_feather", kEventEndFeather},
     };
     return steps[step - 3];
 }
@@ -189,10 +189,14 @@ BaseGameObj *Game::CreateObject(const std::string &id, const SceneObjectRecord &
     static const struct {
         const char *name;
         Piece piece;
-    } kPieces[] = {{"logka1krepl_a", kBigSpoon},     {"logka2kreplen_a", kSmallSpoon},
-                   {"saxar_a", kSugar},              {"pero_a", kFeather},
-                   {"knopkared_a", kRedBurner},      {"knopkayellow_a", kYellowBurner},
-                   {"knopkaviolet_a", kVioletBurner}, {"ventil1_a", kValve}};
+    } kPieces[] = {{"logka1krepl_a", kBigSpoon},
+                   {"logka2kreplen_a", kSmallSpoon},
+                   {"saxar_a", kSugar},
+                   {"pero_a", kFeather},
+                   {"knopkared_a", kRedBurner},
+                   {"knopkayellow_a", kYellowBurner},
+                   {"knopkaviolet_a", kVioletBurner},
+                   {"ventil1_a", kValve}};
     static const struct {
         const char *name;
         Area area;
@@ -245,7 +249,8 @@ void Game::Init() {
                     {kVioletBurner, "knopkaviolet2_a"},
                     {kValve, kValvePressed}};
     for (const auto &row : kPressed)
-        if (ActiveButton *button = GetButton(row.piece)) button->SetPressedPicture(FindAnimSprite(Id(row.pressed)));
+        if (ActiveButton *button = GetButton(row.piece))
+            button->SetPressedPicture(FindAnimSprite(Id(row.pressed)));
     if (auto *spoon = static_cast<ActiveSpoon *>(pieces[kBigSpoon]))
         spoon->SetLoadedPicture(FindAnimSprite(Id("logka1mox_a")));
     if (auto *spoon = static_cast<ActiveSpoon *>(pieces[kSmallSpoon]))
@@ -687,7 +692,8 @@ int Game::ApplyObj::RefreshIngredients() {
         Fade(game, kPollenBig, 0, 0);
         Fade(game, kPollenSmall, 0, 0);
     } else {
-        for (const char *name : {kPollenBig, kPollenSmall, "verxpilcalogka1_a", "verxpilcalogka2_a", "pilca_f"})
+        for (const char *name :
+             {kPollenBig, kPollenSmall, "verxpilcalogka1_a", "verxpilcalogka2_a", "pilca_f"})
             Fade(game, name, 0, 0);
     }
     if (shown(2)) {
@@ -858,7 +864,8 @@ Game::ActiveCatcher::ActiveCatcher(Game *owner, Area areaKind, const SceneObject
     // The cup is taken with an empty hand, in the scene's own layer; the others only while a piece is
     // carried, beside the hand.
     owner->AddToRender(kind == kCup ? 0 : 1, this);
-    Setup(kind == kCup ? 0 : record.layer, record.pos.x, record.pos.y, record.size.x + 50, record.size.y + 50);
+    Setup(kind == kCup ? 0 : record.layer, record.pos.x, record.pos.y, record.size.x + 50,
+          record.size.y + 50);
     SetMouseListener(this);
     SetMouseEnabled(true);
 }
@@ -877,8 +884,9 @@ void Game::ActiveCatcher::OnMouseDown(BaseGameObj *, float, float, int button, i
         Area area;
         Piece piece;
         int event;
-    } kSteps[] = {{kPot, kFeather, 8},       {kPot, kSugar, 7},         {kMossJar, kSmallSpoon, 6},
-                  {kMossJar, kBigSpoon, 3}, {kPollenJar, kSmallSpoon, 5}, {kPollenJar, kBigSpoon, 4}};
+    } kSteps[] = {{kPot, kFeather, 8},          {kPot, kSugar, 7},
+                  {kMossJar, kSmallSpoon, 6},   {kMossJar, kBigSpoon, 3},
+                  {kPollenJar, kSmallSpoon, 5}, {kPollenJar, kBigSpoon, 4}};
     for (const auto &row : kSteps)
         if (row.area == kind && row.piece == held->kind) {
             game->SetTimer(row.event, 0);

@@ -25,9 +25,10 @@ const char kParent[] = "CH1-Museum-Laboratory";
 const char kHall[] = "PH_MiniGames2";
 
 // Typed from the game's description.
-const char *const kStepFlags[] = {"EV_RED_BUTTON_CLICK",    "EV_YELLOW_BUTTON_CLICK", "EV_PURPLE_BUTTON_CLICK",
-                                  "EV_BIG_GREEN_POW_ADD",   "EV_BIG_RED_POW_ADD",     "EV_SMALL_RED_POW_ADD",
-                                  "EV_SMALL_GREEN_POW_ADD", "EV_SUGAR_ADD",           "EV_FEATHER_ADD"};
+const char *const kStepFlags[] = {
+    "EV_RED_BUTTON_CLICK",    "EV_YELLOW_BUTTON_CLICK", "EV_PURPLE_BUTTON_CLICK",
+    "EV_BIG_GREEN_POW_ADD",   "EV_BIG_RED_POW_ADD",     "EV_SMALL_RED_POW_ADD",
+    "EV_SMALL_GREEN_POW_ADD", "EV_SUGAR_ADD",           "EV_FEATHER_ADD"};
 const std::vector<int> kRecipe = {1, 6, 7, 2, 8, 4, 0};
 const char *const kIngredients[] = {"FEATHER", "DUST", "LEJDENJAR", "MOSS", "BOTTLE", "ANTACID"};
 
@@ -139,9 +140,12 @@ protected:
         static const struct {
             Game::Piece piece;
             Game::Area area;
-        } carries[] = {{Game::kBigSpoon, Game::kMossJar},    {Game::kBigSpoon, Game::kPollenJar},
-                       {Game::kSmallSpoon, Game::kPollenJar}, {Game::kSmallSpoon, Game::kMossJar},
-                       {Game::kSugar, Game::kPot},            {Game::kFeather, Game::kPot}};
+        } carries[] = {{Game::kBigSpoon, Game::kMossJar},
+                       {Game::kBigSpoon, Game::kPollenJar},
+                       {Game::kSmallSpoon, Game::kPollenJar},
+                       {Game::kSmallSpoon, Game::kMossJar},
+                       {Game::kSugar, Game::kPot},
+                       {Game::kFeather, Game::kPot}};
         SCOPED_TRACE(step);
         if (step <= 2) {
             ASSERT_TRUE(kit.ClickObject(Scene()->GetButton(burners[step]))) << kit.refusal;
@@ -190,15 +194,42 @@ protected:
 
 TEST_F(Chapter1_MuseumLaboratory_MiniGame, SceneFolderHoldsEveryRecordTheGameReads) {
     std::vector<std::string> ids;
-    for (const char *name :
-         {"logka1krepl_a",     "logka2kreplen_a",   "logka1mox_a",      "logka2mox_a",       "saxar_a",
-          "pero_a",            "saxar_s",           "pero_s",           "knopkared_a",       "knopkayellow_a",
-          "knopkaviolet_a",    "knopkared2_a",      "knopkayellow2_a",  "knopkaviolet2_a",   "ventil1_a",
-          "ventil2_a",         "mox_f",             "pilca_f",          "zaplatkastrulia2_f", "chashka1_f",
-          "chashka2_f",        "vodachashka_a",     "vodablue_f",       "vodagreen_f",       "vodapink_f",
-          "iamkamox1_f",       "iamkamox2_f",       "iamkapilca1_a",    "iamkapilca2_a",     "logka1pilca_a",
-          "logka2pilca_a",     "verxpilcalogka1_a", "verxpilcalogka2_a", "butilka_a",        "recept_a",
-          "fon_f"})
+    for (const char *name : {"logka1krepl_a",
+                             "logka2kreplen_a",
+                             "logka1mox_a",
+                             "logka2mox_a",
+                             "saxar_a",
+                             "pero_a",
+                             "saxar_s",
+                             "pero_s",
+                             "knopkared_a",
+                             "knopkayellow_a",
+                             "knopkaviolet_a",
+                             "knopkared2_a",
+                             "knopkayellow2_a",
+                             "knopkaviolet2_a",
+                             "ventil1_a",
+                             "ventil2_a",
+                             "mox_f",
+                             "pilca_f",
+                             "zaplatkastrulia2_f",
+                             "chashka1_f",
+                             "chashka2_f",
+                             "vodachashka_a",
+                             "vodablue_f",
+                             "vodagreen_f",
+                             "vodapink_f",
+                             "iamkamox1_f",
+                             "iamkamox2_f",
+                             "iamkapilca1_a",
+                             "iamkapilca2_a",
+                             "logka1pilca_a",
+                             "logka2pilca_a",
+                             "verxpilcalogka1_a",
+                             "verxpilcalogka2_a",
+                             "butilka_a",
+                             "recept_a",
+                             "fon_f"})
         ids.push_back(Obj(name));
     EXPECT_EQ(SceneKit::Kit::MissingObjectIds(kScene, "", ids), std::vector<std::string>());
 
@@ -206,18 +237,24 @@ TEST_F(Chapter1_MuseumLaboratory_MiniGame, SceneFolderHoldsEveryRecordTheGameRea
     const struct {
         Game::Piece piece;
         const char *name;
-    } pieces[] = {{Game::kBigSpoon, "logka1krepl_a"},  {Game::kSmallSpoon, "logka2kreplen_a"},
-                  {Game::kSugar, "saxar_a"},          {Game::kFeather, "pero_a"},
-                  {Game::kRedBurner, "knopkared_a"},  {Game::kYellowBurner, "knopkayellow_a"},
-                  {Game::kVioletBurner, "knopkaviolet_a"}, {Game::kValve, "ventil1_a"}};
+    } pieces[] = {{Game::kBigSpoon, "logka1krepl_a"},
+                  {Game::kSmallSpoon, "logka2kreplen_a"},
+                  {Game::kSugar, "saxar_a"},
+                  {Game::kFeather, "pero_a"},
+                  {Game::kRedBurner, "knopkared_a"},
+                  {Game::kYellowBurner, "knopkayellow_a"},
+                  {Game::kVioletBurner, "knopkaviolet_a"},
+                  {Game::kValve, "ventil1_a"}};
     for (const auto &row : pieces)
         EXPECT_EQ(kit.Object(Obj(row.name)), Scene()->GetPiece(row.piece)) << row.name;
     const struct {
         Game::Area area;
         const char *name;
         int guiLayer;
-    } areas[] = {{Game::kMossJar, "mox_f", 1}, {Game::kPollenJar, "pilca_f", 1},
-                 {Game::kPot, "zaplatkastrulia2_f", 1}, {Game::kCup, "chashka1_f", 0}};
+    } areas[] = {{Game::kMossJar, "mox_f", 1},
+                 {Game::kPollenJar, "pilca_f", 1},
+                 {Game::kPot, "zaplatkastrulia2_f", 1},
+                 {Game::kCup, "chashka1_f", 0}};
     for (const auto &row : areas) {
         const Mire::BaseGameObj *picture = kit.Object(Obj(row.name));
         const Game::ActiveCatcher *area = Scene()->GetArea(row.area);
@@ -241,7 +278,8 @@ TEST_F(Chapter1_MuseumLaboratory_MiniGame, SixIngredientsSendJacobAndLeave) {
     const struct {
         const char *item;
         const char *remark;
-    } wrong[] = {{"LEJDENJAREMPTY", "BB_C1_MUSEUM_LAB_MG_WRONG_JEIDEN_MSG"}, {"TAPE", "bb_you_must_try_something_else"}};
+    } wrong[] = {{"LEJDENJAREMPTY", "BB_C1_MUSEUM_LAB_MG_WRONG_JEIDEN_MSG"},
+                 {"TAPE", "bb_you_must_try_something_else"}};
     for (const auto &row : wrong) {
         kit.remarks.clear();
         PutIn(row.item);
@@ -506,9 +544,9 @@ TEST(Chapter1_MuseumLaboratory_Folder, AFolderWithoutItsPiecesIsReportedAndStill
     // The only boxes are the engine's own about the animations the folder lacks.
     const char *const absent[] = {"PERO", "SAHAR", "LITTLELOJKA2", "BIGLOJKA1", "BIGWATER", "LITTLELIQUID"};
     for (const std::string &box : kit.errorBoxes)
-        EXPECT_TRUE(std::any_of(std::begin(absent), std::end(absent),
-                                [&](const char *name) { return box.find(name) != std::string::npos; }))
-            << box;
+        EXPECT_TRUE(std::any_of(std::begin(absent), std::end(absent), [&](const char *name) {
+            return box.find(name) != std::string::npos;
+        })) << box;
     // The folder made here holds the background only: the game's other records are missed on purpose.
     kit.unansweredLookups.clear();
 }
