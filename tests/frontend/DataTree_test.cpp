@@ -506,7 +506,7 @@ TEST_F(DataTreeTest, GeneratorIsDeterministic) {
             << relative;
         ++compared;
     }
-    EXPECT_EQ(compared, 404);
+    EXPECT_EQ(compared, 423);
 }
 
 // A colour's relative luminance, for the contrast ratio of text on its ground (1 to 21).
