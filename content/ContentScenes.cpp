@@ -36,6 +36,7 @@
 #include "content/minigames_ch1_ch2/Chapter1_Sudoku_MiniGame.h"
 #include "content/minigames_ch1_ch2/Chapter2_Editorial_MiniGame.h"
 #include "content/minigames_ch1_ch2/Chapter2_Ferry_MiniGame.h"
+#include "content/minigames_ch1_ch2/Chapter1_MuseumLaboratory_MiniGame.h"
 #include "content/minigames_ch1_ch2/Chapter2_SantosHouseMorganaDoor_MiniGame.h"
 #include "content/minigames_ch1_ch2/Chapter2_Skatylka_MiniGame.h"
 #include "content/minigames_ch1_ch2/Chapter2_Zuma_MiniGame.h"
@@ -120,6 +121,7 @@ void RegisterContentScenes() {
     RegisterSceneClass("Chapter1-museum-roof", Make<Chapter1_museumRoof>);
     RegisterSceneClass("CH1-Ferry", Make<Chapter1_Ferry>);
     RegisterSceneClass("Chapter1-roadfork", Make<Chapter1_Roadfork>);
+    RegisterSceneClass("CH1-laboratory-Minigame-vehicle", Make<Chapter1_MuseumLaboratory_MiniGame>);
 }
 
 } // namespace Mire

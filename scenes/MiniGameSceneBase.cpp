@@ -139,13 +139,13 @@ void MiniGameSceneBase::BringButtonsToFront() {
 void MiniGameSceneBase::PlaceBackCatcher(int guiLayer) {
     BaseGameObj *catcher = GetBackCatcher();
     if (!catcher) return;
+    // A catcher of a GUI layer above the scene's stands in no object layer, and the scene refuses to move
+    // it between object layers: its layer is only recorded, for its return to the scene's layer.
+    const bool inObjectLayer = catcher->mGuiLayer == 0;
     RemoveFromRender(catcher);
     catcher->SetPos(640, 728);
     catcher->SetSize(572, 160);
-    // The scene refuses a layer change to an object on a GUI layer (with an error box), and the removal
-    // above is only done at the next update: a catcher still on the panel's GUI layer takes its object
-    // layer with it when it moves down.
-    if (catcher->mGuiLayer == 0)
+    if (inObjectLayer)
         catcher->SetLayer(0);
     else
         catcher->mLayer = 0;
