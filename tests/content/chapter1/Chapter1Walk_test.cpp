@@ -38,6 +38,9 @@ TEST_F(Chapter1Walk, EachPlaceHasADoorFromTheHallsAndOneBack) {
         {"CH1-InsideTrainStation", "PH_Chapter1_to_CH1_InsideTrainStation"},
         {"Ch1-square", "PH_Chapter1_to_Ch1_square"},
         {"Ch1-square-webstreet", "PH_Chapter1_to_Ch1_square_webstreet"},
+        // The museum's laboratory and store room.
+        {"CH1-Museum-Laboratory", "PH_Chapter1_to_CH1_Museum_Laboratory"},
+        {"CH1-MuseumStoreRoom", "PH_Chapter1_to_CH1_MuseumStoreRoom"},
     };
     ASSERT_TRUE(kit.EnterScene("PH_Hub"));
     kit.Step(50);
