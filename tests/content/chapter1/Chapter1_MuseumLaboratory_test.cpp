@@ -4,7 +4,6 @@
 // lightning rod, the note, the way into the recipe game; every state rebuilt from the player's file.
 #include "content/chapter1/Chapter1_MuseumLaboratory.h"
 #include "gameui/CutSceneMonolog.h"
-#include "gameui/MotionCatcher.h"
 #include "objects/MovieObj.h"
 #include "scenes/XmlScene.h"
 #include "tests/content/chapter1/PlaceFixture.h"
@@ -287,13 +286,7 @@ TEST_F(Chapter1_MuseumLaboratory, TheRodTheNoteAndTheWaysOut) {
     Reenter();
     EXPECT_TRUE(kit.HasItem("LIGHTNINGROD"));
     EXPECT_FALSE(Shown("inv_LIGHTNINGROD_o"));
-    // The way into the recipe game leads there (a tree without the game's folder opens the generic scene
-    // in its place).
-    const auto *way = dynamic_cast<const Mire::MotionCatcherTeleport *>(kit.Object("CATCHER_LABORATORY_MINIGAME"));
-    ASSERT_NE(way, nullptr);
-    EXPECT_EQ(Mire::NarrowString(way->GetTargetSceneId()), kRecipeGame);
-    ASSERT_TRUE(kit.Click("CATCHER_LABORATORY_MINIGAME"));
-    ASSERT_TRUE(kit.StepUntil([&] { return kit.SceneId() != kScene; }, 500));
+    ASSERT_TRUE(LocationKit::EnterThrough(kit, "CATCHER_LABORATORY_MINIGAME", kRecipeGame));
     ExpectNoBox();
 }
 
