@@ -85,7 +85,9 @@ protected:
 };
 
 TEST_F(Chapter1_MuseumLaboratory, FoldersHoldEveryIdTheScriptsName) {
-    EXPECT_TRUE(LocationKit::FoldersHold(kScene, kSceneIds, kCloseUpIds));
+    EXPECT_EQ(SceneKit::Kit::MissingObjectIds(kScene, "", kSceneIds), std::vector<std::string>());
+    for (const auto &[closeUp, ids] : kCloseUpIds)
+        EXPECT_EQ(SceneKit::Kit::MissingObjectIds(kScene, closeUp, ids), std::vector<std::string>()) << closeUp;
 }
 
 // Each state of the table, Jacob and the ways out as a restart finds them in the player's file.

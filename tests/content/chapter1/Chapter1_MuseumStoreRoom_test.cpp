@@ -66,7 +66,9 @@ protected:
 };
 
 TEST_F(Chapter1_MuseumStoreRoom, FoldersHoldEveryIdTheScriptsName) {
-    EXPECT_TRUE(LocationKit::FoldersHold(kScene, kSceneIds, kCloseUpIds));
+    EXPECT_EQ(SceneKit::Kit::MissingObjectIds(kScene, "", kSceneIds), std::vector<std::string>());
+    for (const auto &[closeUp, ids] : kCloseUpIds)
+        EXPECT_EQ(SceneKit::Kit::MissingObjectIds(kScene, closeUp, ids), std::vector<std::string>()) << closeUp;
 }
 
 // The branches sway about a corner off their recorded places: they stand 25 away from them.
