@@ -326,21 +326,6 @@ std::vector<std::pair<std::string, Mire::Sprite *>> MenuTakers(Mire::MainMenuSce
             {"extras", menu->extrasButton}};
 }
 
-// The pixel of the sprite's picture drawn at the scene point (0 where it draws nothing).
-uint32_t PixelAt(Mire::Sprite *sprite, float x, float y) {
-    const Mire::Vec2 local = sprite->SceneToLocal(x, y);
-    if (local.x < -1 || local.x >= 1 || local.y < -1 || local.y >= 1 || !sprite->GetImage()) return 0;
-    Mire::MireImage *image = sprite->GetImage();
-    const uint32_t *bits = image->GetBits();
-    if (!bits) return 0;
-    const int column = int(sprite->mSource.mX + (local.x + 1) * 0.5f * sprite->mSource.mWidth);
-    const int row = int(sprite->mSource.mY + (local.y + 1) * 0.5f * sprite->mSource.mHeight);
-    if (column < 0 || row < 0 || column >= image->GetWidth() || row >= image->GetHeight()) return 0;
-    return bits[size_t(row) * size_t(image->GetWidth()) + size_t(column)];
-}
-
-bool DrawsAt(Mire::Sprite *sprite, float x, float y) { return (PixelAt(sprite, x, y) >> 24) > 10; }
-
 } // namespace
 
 // Where the menu places its buttons, none is drawn over another or over the way into the bonus content,
@@ -359,7 +344,7 @@ TEST_F(MainMenuTest, ItsButtonsLieApartInsideTheNarrowWindow) {
         for (int x = 0; x < 1280; x += 3) {
             std::string here;
             for (const auto &[name, sprite] : takers) {
-                if (!DrawsAt(sprite, float(x), float(y))) continue;
+                if (!MenuFixture::DrawsAt(sprite, float(x), float(y))) continue;
                 if (!here.empty() && shared.size() < 5)
                     shared.push_back(here + " and " + name + " at " + std::to_string(x) + "," + std::to_string(y));
                 here = name;
@@ -382,12 +367,12 @@ TEST_F(MainMenuTest, TheNewPlayersNameFieldLiesOnAPlainPartOfItsDialog) {
     Run(0.5);
     // The field's rectangle in the dialog's view, as the dialog places its edit field.
     const float left = 639.932f - 141 / 2.0f, top = 371.622f - 33 / 2.0f;
-    const uint32_t ground = PixelAt(dialog, left + 2, top + 2);
+    const uint32_t ground = MenuFixture::PixelAt(dialog, left + 2, top + 2);
     ASSERT_NE(ground >> 24, 0u);
     int other = 0;
     for (float y = top; y < top + 33; y += 1)
         for (float x = left; x < left + 141; x += 1)
-            if (PixelAt(dialog, x, y) != ground) ++other;
+            if (MenuFixture::PixelAt(dialog, x, y) != ground) ++other;
     EXPECT_EQ(other, 0);
 }
 
@@ -411,7 +396,7 @@ TEST_F(MainMenuTest, TheHintButtonShowsWholeInANarrowWindow) {
         ++hintPictures;
         for (float y = sprite->mY - sprite->mHeight / 2; y < sprite->mY + sprite->mHeight / 2; y += 1)
             for (float x = 1152; x < 1280; x += 1)
-                if (DrawsAt(sprite, x, y) && beyond.size() < 5)
+                if (MenuFixture::DrawsAt(sprite, x, y) && beyond.size() < 5)
                     beyond.push_back(std::string(path.begin(), path.end()) + " at " + std::to_string(int(x)) + "," +
                                      std::to_string(int(y)));
     }
