@@ -10,6 +10,8 @@
 #include "content/chapter1/Chapter1_Compartment.h"
 #include "content/chapter1/Chapter1_Ferry.h"
 #include "content/chapter1/Chapter1_InsideTrainStation.h"
+#include "content/chapter1/Chapter1_MuseumLaboratory.h"
+#include "content/chapter1/Chapter1_MuseumStoreRoom.h"
 #include "content/chapter1/Chapter1_Platform.h"
 #include "content/chapter1/Chapter1_Roadfork.h"
 #include "content/chapter1/Chapter1_Square.h"
@@ -76,6 +78,8 @@ void RegisterContentScenes() {
     RegisterSceneClass("CH1-Compartment-ho", Make<Chapter1_CompartmentHO>);
     RegisterSceneClass("CH1-InsideTrainStation-MG-clok", Make<ClocksMiniGame>);
     RegisterSceneClass("CH1-InsideTrainStation-Minigame-boxes", Make<BoxesMiniGame>);
+    RegisterSceneClass("CH1-Museum-Laboratory", Make<Chapter1_MuseumLaboratory>);
+    RegisterSceneClass("CH1-MuseumStoreRoom", Make<Chapter1_MuseumStoreRoom>);
     RegisterSceneClass("CH1-Museum-Laboratory-HO", Make<Chapter1_MuseumLaboratoryHO>);
     RegisterSceneClass("CH1-Museum-minigame-myzei", Make<MuseumMiniGame>);
     RegisterSceneClass("CH1-Museumstoreroom-ho", Make<Chapter1_MuseumstoreroomHO>);

@@ -33,8 +33,10 @@ comment (a colour's '#' does not):
                            little in every other frame; its source NAME.xml stays beside it. Each
                            MARKER@FRAME (e.g. -200@5) adds a marker track that shows the marker id
                            (-999 to -100) from that frame on
-  frameanim NAME PICTURE   a looping frame animation NAME of the folder's picture PICTURE (one frame),
-                           listed in the folder's resources.xml for the sprites the scripts make
+  frameanim NAME PICTURE [SECONDS]
+                           a looping frame animation NAME of the folder's picture PICTURE (one frame),
+                           listed in the folder's resources.xml for the sprites the scripts make; with
+                           SECONDS it plays once, for that long, and then reports its end
   movie NAME SECONDS       Scenes/ID/video/NAME.ogv, a small Theora clip of SECONDS (4 frames a second)
                            with a quiet tone: the file a "MovieObj" record whose image is NAME plays,
                            in the scene or in one of its close-ups (the scene's folder holds them all)
@@ -206,11 +208,23 @@ public:
                 nodeText = lines[i] + "\n";
             } else if (w[0] == "vao" && w.size() >= 8) {
                 if (!VertexAnimation(w)) return false;
-            } else if (w[0] == "frameanim" && w.size() == 3) {
+            } else if (w[0] == "frameanim" && (w.size() == 3 || w.size() == 4)) {
                 if (!IsPlainWord(w[1]) || !IsPlainWord(w[2]))
                     return Fail("frame animations and pictures are named with plain words");
-                current().images += "    <Animation id=\"" + w[1] + "\" imgname=\"" + w[2] +
-                                    "\" frames=\"0\" fps=\"1\" looped=\"true\"/>\n";
+                if (w.size() == 3) {
+                    current().images += "    <Animation id=\"" + w[1] + "\" imgname=\"" + w[2] +
+                                        "\" frames=\"0\" fps=\"1\" looped=\"true\"/>\n";
+                } else {
+                    // One frame shown for SECONDS: a frame rate of 1 / SECONDS.
+                    char *end = nullptr;
+                    const double seconds = std::strtod(w[3].c_str(), &end);
+                    if (end == w[3].c_str() || *end != '\0' || !(seconds > 0 && seconds < 3600))
+                        return Fail("a frame animation plays for a number of seconds above 0");
+                    char fps[32];
+                    std::snprintf(fps, sizeof fps, "%.6g", 1.0 / seconds);
+                    current().images += "    <Animation id=\"" + w[1] + "\" imgname=\"" + w[2] +
+                                        "\" frames=\"0\" fps=\"" + fps + "\"/>\n";
+                }
             } else if (w[0] == "movie" && w.size() == 3) {
                 if (!Movie(w)) return false;
             } else if (w[0] == "animation" && w.size() == 2) {

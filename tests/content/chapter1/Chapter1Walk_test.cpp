@@ -42,6 +42,9 @@ TEST_F(Chapter1Walk, EachPlaceHasADoorFromTheHallsAndOneBack) {
         {"Chapter1-museum-roof", "PH_Chapter1_to_Chapter1_museum_roof"},
         {"CH1-Ferry", "PH_Chapter1_to_CH1_Ferry"},
         {"Chapter1-roadfork", "PH_Chapter1_to_Chapter1_roadfork"},
+        // The museum's laboratory and store room.
+        {"CH1-Museum-Laboratory", "PH_Chapter1_to_CH1_Museum_Laboratory"},
+        {"CH1-MuseumStoreRoom", "PH_Chapter1_to_CH1_MuseumStoreRoom"},
     };
     ASSERT_TRUE(kit.EnterScene("PH_Hub"));
     kit.Step(50);
