@@ -36,6 +36,7 @@
 #include "content/minigames_ch1_ch2/Chapter2_Skatylka_MiniGame.h"
 #include "content/minigames_ch1_ch2/Chapter2_Zuma_MiniGame.h"
 #include "content/minigames_ch1_ch2/Chapter2_Workshop_MiniGame.h"
+#include "content/minigames_ch1_ch2/Chapter2_MorganaRoom_MiniGame.h"
 #include "content/minigames_ch1_ch2/ClocksMiniGame.h"
 #include "content/minigames_ch1_ch2/MuseumMiniGame.h"
 #include "content/minigames_ch1_ch2/SapperMiniGame.h"
@@ -111,6 +112,7 @@ void RegisterContentScenes() {
     RegisterSceneClass("Ch1-square-webstreet", Make<Chapter1_WebStreet>);
     RegisterSceneClass("CH2-Zuma-MG", Make<Chapter2_Zuma_MiniGame>);
     RegisterSceneClass("CH2-Workshop-MG-table", Make<Chapter2_Workshop_MiniGame>);
+    RegisterSceneClass("CH2-Morgana-room-mg", Make<Chapter2_MorganaRoom_MiniGame>);
 }
 
 } // namespace Mire
