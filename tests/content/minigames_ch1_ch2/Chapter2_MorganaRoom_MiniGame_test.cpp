@@ -12,6 +12,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <memory>
 #include <string>
@@ -98,9 +99,13 @@ protected:
     int Alpha(const std::string &id) { return ContentKit::Alpha(kit, id); }
     Mire::BaseGameObj *Loose(int piece) { return kit.Object(LooseId(piece)); }
 
+    // The item ("NOTHING": the empty hand) held and clicked where the object lies: until the picture
+    // piece is in, the game's cover lies over the board and takes that click.
+    void UseOn(const std::string &item, const std::string &id) { ContentKit::ClickWithItemWhere(kit, item, id); }
+
     void PutThePictureIn() {
-        MiniGameTestKit::GiveItem(kit, "CH2-MORGANA-PICTURE");
-        MiniGameTestKit::ClickWithItem(kit, "CH2-MORGANA-PICTURE", kit.Object(kClosedBoard));
+        ContentKit::GiveItem(kit, "CH2-MORGANA-PICTURE");
+        UseOn("CH2-MORGANA-PICTURE", kClosedBoard);
         ASSERT_EQ(State(), 0);
         kit.Step(20);
     }
@@ -204,17 +209,17 @@ TEST_F(Chapter2_MorganaRoom, ThePicturePieceGoesInFirst) {
     EXPECT_EQ(Alpha(kResetPressed), 0);
 
     kit.remarks.clear();
-    MiniGameTestKit::ClickWithItem(kit, "NOTHING", Loose(0));
+    UseOn("NOTHING", LooseId(0));
     EXPECT_EQ(kit.remarks, std::vector<std::string>{"bb_there_is_an_item_missing_here"});
     EXPECT_EQ(Scene()->GetCarried(), nullptr); // the cover took the press
-    MiniGameTestKit::GiveItem(kit, "CH2-SPIDER-KEY");
+    ContentKit::GiveItem(kit, "CH2-SPIDER-KEY");
     kit.remarks.clear();
-    MiniGameTestKit::ClickWithItem(kit, "CH2-SPIDER-KEY", kit.Object(kClosedBoard));
+    UseOn("CH2-SPIDER-KEY", kClosedBoard);
     EXPECT_EQ(kit.remarks, std::vector<std::string>{"bb_you_must_try_something_else"});
     EXPECT_TRUE(kit.HasItem("CH2-SPIDER-KEY"));
     EXPECT_EQ(State(), 2);
 
-    MiniGameTestKit::GiveItem(kit, "CH2-MORGANA-PICTURE");
+    ContentKit::GiveItem(kit, "CH2-MORGANA-PICTURE");
     EXPECT_TRUE(kit.HintTaskActive(146));
     PutThePictureIn();
     EXPECT_FALSE(kit.HasItem("CH2-MORGANA-PICTURE"));
@@ -414,9 +419,9 @@ TEST_F(Chapter2_MorganaRoom, SkipOpensTheBoardButLeavesTheHandle) {
 
 // Through the door of the mini-games' hall, without an error box on the way.
 TEST_F(Chapter2_MorganaRoom, EnteredThroughTheHallsDoor) {
-    ASSERT_TRUE(kit.EnterScene("PH_MiniGames"));
+    ASSERT_TRUE(kit.EnterScene("PH_MiniGames2"));
     kit.Step(50);
-    ASSERT_TRUE(kit.Click("PH_MiniGames_to_CH2_Morgana_room_mg"));
+    ASSERT_TRUE(kit.Click("PH_MiniGames2_to_CH2_Morgana_room_mg")) << kit.refusal;
     ASSERT_TRUE(kit.StepUntil([&] { return kit.SceneId() == kScene; }, 300));
     ASSERT_NE(Scene(), nullptr);
     kit.Step(50);
@@ -447,8 +452,8 @@ TEST(Chapter2_MorganaRoomFolder, MissingPiecesAndHandleDoNotLockTheGame) {
     EXPECT_EQ(kit.BoxesNaming({"lacks its picture"}).size(), 12u);
     EXPECT_EQ(game->GetPieceState(13), Game::kPlaced);
 
-    MiniGameTestKit::GiveItem(kit, "CH2-MORGANA-PICTURE");
-    MiniGameTestKit::ClickWithItem(kit, "CH2-MORGANA-PICTURE", kit.Object(InPlaceId(0)));
+    ContentKit::GiveItem(kit, "CH2-MORGANA-PICTURE");
+    ContentKit::ClickWithItemWhere(kit, "CH2-MORGANA-PICTURE", InPlaceId(0));
     ASSERT_EQ(game->GetGameState(), 0);
     kit.Step(20);
     ASSERT_TRUE(kit.Click(LooseId(0)));
@@ -465,6 +470,11 @@ TEST(Chapter2_MorganaRoomFolder, MissingPiecesAndHandleDoNotLockTheGame) {
     ASSERT_TRUE(kit.StepUntil([&] { return kit.HasItem("CH2-HANDLE-WITH-WHEEL"); }, 300));
     EXPECT_TRUE(kit.HintTaskDone(147));
     MiniGameTestKit::ExpectLeavesFor(kit, kScene, kRoom);
+    // The folder made here lacks the boards on purpose: the game looked for them and went on without.
+    std::sort(kit.unansweredLookups.begin(), kit.unansweredLookups.end());
+    const std::string where = std::string(kScene) + ": ";
+    EXPECT_EQ(kit.unansweredLookups, (std::vector<std::string>{where + kOpenBoard, where + kClosedBoard}));
+    kit.unansweredLookups.clear();
 }
 
 } // namespace
