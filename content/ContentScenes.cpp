@@ -37,6 +37,7 @@
 #include "content/minigames_ch1_ch2/Chapter2_Zuma_MiniGame.h"
 #include "content/minigames_ch1_ch2/Chapter2_Workshop_MiniGame.h"
 #include "content/minigames_ch1_ch2/Chapter2_MorganaRoom_MiniGame.h"
+#include "content/minigames_ch1_ch2/Chapter2_Newspaper_MiniGame.h"
 #include "content/minigames_ch1_ch2/ClocksMiniGame.h"
 #include "content/minigames_ch1_ch2/MuseumMiniGame.h"
 #include "content/minigames_ch1_ch2/SapperMiniGame.h"
@@ -113,6 +114,7 @@ void RegisterContentScenes() {
     RegisterSceneClass("CH2-Zuma-MG", Make<Chapter2_Zuma_MiniGame>);
     RegisterSceneClass("CH2-Workshop-MG-table", Make<Chapter2_Workshop_MiniGame>);
     RegisterSceneClass("CH2-Morgana-room-mg", Make<Chapter2_MorganaRoom_MiniGame>);
+    RegisterSceneClass("CH2-Printing-Office-MG-newspaper", Make<Chapter2_Newspaper_MiniGame>);
 }
 
 } // namespace Mire
