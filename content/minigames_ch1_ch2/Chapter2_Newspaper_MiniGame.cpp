@@ -178,7 +178,7 @@ public:
         pointerY = y;
         turn = 0;
         SetMouseEnabled(true);
-        if (overField) image->SetAdditive(true);
+        image->SetAdditive(overField);
         justPicked = true;
         SetTimer(0.3, kTimerPickedUp);
     }
@@ -582,12 +582,11 @@ void Chapter2_Newspaper_MiniGame::ApplyKnife() {
     ShowObject(kUpperRoller, 0);
     HideObject(kPaperRollerAnim, 0);
     HideObject(kSheetAnim, 0);
+    const bool cut = FindVertexAnimObj(kCutAnim) != nullptr;
+    if (cut) PlayVertexAnim(kCutAnim, 0);
     SetInputLayer(1);
     PlaySfx("CH2-PrintingOffice/knife_cut");
-    if (FindVertexAnimObj(kCutAnim)) {
-        PlayVertexAnim(kCutAnim, 0);
-        return;
-    }
+    if (cut) return;
     // Without the cut to wait for, the cut is over at once: the knife comes back and the game is won.
     MissingObject(kCutAnim);
     if (auto *panel = dynamic_cast<InventoryPanel *>(GetInventoryPanel())) panel->ShowHeldItem(0.25f);
