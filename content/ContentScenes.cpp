@@ -43,6 +43,8 @@
 #include "content/minigames_ch1_ch2/Chapter2_Skatylka_MiniGame.h"
 #include "content/minigames_ch1_ch2/Chapter2_Zuma_MiniGame.h"
 #include "content/minigames_ch1_ch2/Chapter2_Workshop_MiniGame.h"
+#include "content/minigames_ch1_ch2/Chapter2_MorganaRoom_MiniGame.h"
+#include "content/minigames_ch1_ch2/Chapter2_Newspaper_MiniGame.h"
 #include "content/minigames_ch1_ch2/ClocksMiniGame.h"
 #include "content/minigames_ch1_ch2/MuseumMiniGame.h"
 #include "content/minigames_ch1_ch2/SapperMiniGame.h"
@@ -126,6 +128,8 @@ void RegisterContentScenes() {
     RegisterSceneClass("CH1-Ferry", Make<Chapter1_Ferry>);
     RegisterSceneClass("Chapter1-roadfork", Make<Chapter1_Roadfork>);
     RegisterSceneClass("CH1-laboratory-Minigame-vehicle", Make<Chapter1_MuseumLaboratory_MiniGame>);
+    RegisterSceneClass("CH2-Morgana-room-mg", Make<Chapter2_MorganaRoom_MiniGame>);
+    RegisterSceneClass("CH2-Printing-Office-MG-newspaper", Make<Chapter2_Newspaper_MiniGame>);
 }
 
 } // namespace Mire

@@ -5,6 +5,7 @@
 #include "objects/BaseGameObj.h"
 #include "objects/Easing.h"
 #include "objects/LightMap.h"
+#include "objects/MousePress.h"
 #include "objects/QuibScene.h"
 #include "objects/SceneObjectRecord.h"
 #include "objects/VertexAnimObj.h"
@@ -178,8 +179,7 @@ MiniGameActionObj::MiniGameActionObj(QuibScene *scene, Callback callback)
 }
 
 void MiniGameActionObj::SetActive(bool active) {
-    mActive = active;
-    SetMouseEnabled(active);
+    SetActiveWithMouse(this, mActive, active);
 }
 
 void MiniGameActionObj::ApplyRecord(const SceneObjectRecord &record) {
@@ -261,6 +261,19 @@ VertexAnimObj *CreateStoppedVertexAnim(HoGameScene *scene, const std::wstring &a
     obj->ApplyAnimationBounds();
     scene->AddToRender(0, obj);
     return obj;
+}
+
+void SetActiveWithMouse(BaseGameObj *obj, bool &activeFlag, bool active) {
+    activeFlag = active;
+    if (obj) obj->SetMouseEnabled(active);
+}
+
+bool CarryPressLatch::Take() {
+    const unsigned press = PressInDelivery();
+    if (press == 0) return true;
+    if (press == mPress) return false;
+    mPress = press;
+    return true;
 }
 
 } // namespace Mire

@@ -197,4 +197,22 @@ private:
 // and size are the animation's own, and it is on GUI layer 0. Without that animation it stays empty.
 VertexAnimObj *CreateStoppedVertexAnim(HoGameScene *scene, const std::wstring &animation);
 
+// An object that is active takes the mouse and an inactive one doesn't: the flag and the object's mouse
+// input set together.
+void SetActiveWithMouse(BaseGameObj *obj, bool &activeFlag, bool active);
+
+// A carried piece changes hands at most once per press. Every object under the pointer hears a press (the
+// full-scene carrier and the piece beneath it alike, in either order), so the press that drops a piece
+// would otherwise pick it, or the piece under it, up again, and the press that picks one up would drop
+// it at once. The carrier and its pieces share one latch and ask it before they pick up or drop.
+class CarryPressLatch {
+public:
+    // True when the press being delivered may pick up or drop; it then can't do so again. Calls outside
+    // a window press (scripts, direct listener calls) always may.
+    bool Take();
+
+private:
+    unsigned mPress = 0;
+};
+
 } // namespace Mire

@@ -1,6 +1,7 @@
 // The mouse side of Mire::QuibScene: the widget handlers, routing by GUI layer, hit classification,
 // blocking, delivery to every object under the pointer, and hover.
 #include "objects/BaseGameObj.h"
+#include "objects/MousePress.h"
 #include "objects/ObjMouseListener.h"
 #include "objects/ObjectLists.h"
 #include "objects/QuibScene.h"
@@ -19,7 +20,13 @@ void Leave(BaseGameObj *obj) {
     obj->mHovered = false;
     if (ObjMouseListener *listener = obj->GetMouseListener()) listener->OnMouseLeave(obj);
 }
+
+unsigned gPressCount = 0, gPressInDelivery = 0;
 } // namespace
+
+unsigned PressInDelivery() {
+    return gPressInDelivery;
+}
 
 void QuibScene::RememberPointer(int x, int y) {
     mLastWindowX = x;
@@ -56,7 +63,12 @@ void QuibScene::MouseDrag(int x, int y) {
 void QuibScene::MouseDownButton(int x, int y, int button, int clickCount) {
     if (mClosing) return;
     RememberPointer(x, y);
+    // A listener may pass a press on to another scene: that one is a press of its own.
+    const unsigned outer = gPressInDelivery;
+    if (++gPressCount == 0) gPressCount = 1;
+    gPressInDelivery = gPressCount;
     DispatchMouse(float(x), float(y), button, clickCount, kMouseEventDown);
+    gPressInDelivery = outer;
 }
 
 void QuibScene::MouseUpButton(int x, int y, int button, int clickCount) {

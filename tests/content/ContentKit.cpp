@@ -20,6 +20,7 @@
 #include "tests/support/TestSupport.h"
 
 #include <algorithm>
+#include <functional>
 #include <set>
 
 namespace ContentKit {
@@ -338,17 +339,29 @@ void GiveItem(SceneKit::Kit &kit, const std::string &item) {
     ASSERT_TRUE(kit.StepUntil([&] { return kit.HasItem(item) && kit.Inventory()->IsIdle(); }, 300)) << item;
 }
 
-void ClickWithItem(SceneKit::Kit &kit, const std::string &item, Mire::BaseGameObj *target) {
+namespace {
+
+void ClickWithItemAt(SceneKit::Kit &kit, const std::string &item, const std::function<bool(int &, int &)> &spot) {
     if (item != "NOTHING") {
         ASSERT_TRUE(kit.HoldItem(item)) << item << ": " << kit.refusal;
     }
     int x = 0, y = 0;
-    ASSERT_TRUE(kit.PointOfObject(target, x, y));
+    ASSERT_TRUE(spot(x, y)) << kit.refusal;
     kit.MoveMouse(x + 1, y);
     kit.MoveMouse(x, y);
     kit.Step(5);
     kit.ClickAt(x, y);
     kit.Step(5);
+}
+
+} // namespace
+
+void ClickWithItem(SceneKit::Kit &kit, const std::string &item, Mire::BaseGameObj *target) {
+    ClickWithItemAt(kit, item, [&](int &x, int &y) { return kit.PointOfObject(target, x, y); });
+}
+
+void ClickWithItemWhere(SceneKit::Kit &kit, const std::string &item, const std::string &objectId) {
+    ClickWithItemAt(kit, item, [&](int &x, int &y) { return kit.SpotOf(objectId, x, y); });
 }
 
 Mire::HintPanelBtn *ChargeSkipButton(SceneKit::Kit &kit, Mire::MiniGameSceneBase *game) {

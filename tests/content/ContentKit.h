@@ -142,6 +142,9 @@ Mire::BaseGameObj *ApplyObject(const SceneKit::Kit &kit);
 void GiveItem(SceneKit::Kit &kit, const std::string &item);
 // Holds the item ("NOTHING": the empty hand), brings it over the object and clicks there.
 void ClickWithItem(SceneKit::Kit &kit, const std::string &item, Mire::BaseGameObj *target);
+// The same where the object lies, whatever covers it: a game's cover that waits for the item takes the
+// click.
+void ClickWithItemWhere(SceneKit::Kit &kit, const std::string &item, const std::string &objectId);
 // The game's button, which must be of the skip kind, charged and shown; null (and a failure) otherwise.
 Mire::HintPanelBtn *ChargeSkipButton(SceneKit::Kit &kit, Mire::MiniGameSceneBase *game);
 // The skip button charged and pressed through the window.

@@ -83,16 +83,7 @@ protected:
     // A click (with the item held, or an empty hand) where the picture lies: until the part is in, what
     // covers the spider takes it.
     void ClickWhereItLies(const std::string &item, const std::string &pictureId) {
-        if (item != "NOTHING") {
-            ASSERT_TRUE(kit.HoldItem(item)) << item;
-        }
-        int x = 0, y = 0;
-        ASSERT_TRUE(kit.SpotOf(pictureId, x, y)) << pictureId;
-        kit.MoveMouse(x + 1, y);
-        kit.MoveMouse(x, y);
-        kit.Step(5);
-        kit.ClickAt(x, y);
-        kit.Step(5);
+        ContentKit::ClickWithItemWhere(kit, item, pictureId);
     }
     void PutThePartIn() {
         MiniGameTestKit::GiveItem(kit, "CH2-PART-OF-SPIDER");
