@@ -30,6 +30,7 @@
 #include "content/minigames_ch1_ch2/Chapter1_RoadforkSantosHouse_MiniGame.h"
 #include "content/minigames_ch1_ch2/Chapter1_Roadfork_MiniGame.h"
 #include "content/minigames_ch1_ch2/Chapter1_Sudoku_MiniGame.h"
+#include "content/minigames_ch1_ch2/Chapter2_Drugstore_MiniGame.h"
 #include "content/minigames_ch1_ch2/Chapter2_Editorial_MiniGame.h"
 #include "content/minigames_ch1_ch2/Chapter2_Ferry_MiniGame.h"
 #include "content/minigames_ch1_ch2/Chapter2_SantosHouseMorganaDoor_MiniGame.h"
@@ -111,6 +112,8 @@ void RegisterContentScenes() {
     RegisterSceneClass("Ch1-square-webstreet", Make<Chapter1_WebStreet>);
     RegisterSceneClass("CH2-Zuma-MG", Make<Chapter2_Zuma_MiniGame>);
     RegisterSceneClass("CH2-Workshop-MG-table", Make<Chapter2_Workshop_MiniGame>);
+
+    RegisterSceneClass("CH2-Pharmacy-MG-drugstore", Make<Chapter2_Drugstore_MiniGame>);
 }
 
 } // namespace Mire
