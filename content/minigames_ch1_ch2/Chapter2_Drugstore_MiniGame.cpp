@@ -93,7 +93,9 @@ public:
         FadeTo(255, kButtonFade, kEaseLinear);
     }
     void HideNodeButton() {
-        SetMouseEnabled(false);
+        // The scene queues every switch-off: a second one within a frame would outlast a switch-on
+        // that follows it (a move that ends in a reset at once), so a button already off is left be.
+        if (mMouseEnabled) SetMouseEnabled(false);
         FadeTo(0, kButtonFade, kEaseLinear);
     }
 
@@ -377,6 +379,10 @@ Chapter2_Drugstore_MiniGame::ButtonDS *Chapter2_Drugstore_MiniGame::GetButton(in
 
 Chapter2_Drugstore_MiniGame::Shnyr *Chapter2_Drugstore_MiniGame::GetCord(int cord) const {
     return cord >= 0 && cord < GetCordCount() ? mCords[size_t(cord)].Get() : nullptr;
+}
+
+Sprite *Chapter2_Drugstore_MiniGame::GetCordSprite(int cord) const {
+    return GetCord(cord);
 }
 
 bool Chapter2_Drugstore_MiniGame::IsCordLit(int cord) const {

@@ -100,7 +100,8 @@ public:
     bool IsBulbLit(int bulb) const;
     int GetCordCount() const { return int(mCords.size()); }
     bool IsCordLit(int cord) const;
-    Shnyr *GetCord(int cord) const;
+    // The cord piece at that place of the list, or null.
+    Sprite *GetCordSprite(int cord) const;
     ButtonDS *GetButton(int node) const;
     Tablet *GetTablet() const { return mTablet.Get(); }
     ResetBtn *GetLever() const { return mLever.Get(); }
@@ -118,6 +119,7 @@ private:
     // The travel to the current node, with the chosen cord shown as it goes.
     void Travel();
     void StartWin();
+    Shnyr *GetCord(int cord) const;
 
     Graph mGraph;
     std::vector<ObjHandle<ButtonDS>> mButtons;
@@ -131,8 +133,6 @@ private:
     int mDirection = 1;
     ObjHandle<ResetBtn> mLever;
     ObjHandle<BaseGameObj> mApplyObj;
-
-    friend class Tablet;
 };
 
 } // namespace Mire
