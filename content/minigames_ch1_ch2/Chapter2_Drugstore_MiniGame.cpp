@@ -620,25 +620,11 @@ void Chapter2_Drugstore_MiniGame::OnTimer(int timerId) {
 
 void Chapter2_Drugstore_MiniGame::Skip() {
     MiniGameSceneBase::Skip();
-    // A move or a reset under way would carry on over the solved board: both end here.
-    mMoving = false;
-    for (const ObjHandle<ButtonDS> &handle : mButtons)
-        if (ButtonDS *button = handle.Get()) button->KillTimer(kTimerButtonTravel);
-    if (ResetBtn *lever = mLever.Get()) {
-        lever->KillTimer(kTimerLeverBack);
-        lever->RotateTo(0, kButtonFade, kEaseLinear);
-    }
     for (Bulb &bulb : mBulbs) {
         bulb.lit = true;
         ShowBulbGreen(bulb);
     }
-    if (Tablet *tablet = mTablet.Get()) {
-        const Node &end = mGraph[kSkipNode];
-        tablet->ClearPath();
-        tablet->SetPos(end.x, end.y);
-        tablet->SetSize(mTabletWidth, mTabletHeight);
-        tablet->FadeTo(255, kButtonFade, kEaseLinear);
-    }
+    if (Tablet *tablet = mTablet.Get()) tablet->SetPos(mGraph[kSkipNode].x, mGraph[kSkipNode].y);
     mCurrentNode = kSkipNode;
     for (const ObjHandle<Shnyr> &handle : mCords)
         if (Shnyr *cord = handle.Get()) {

@@ -306,7 +306,7 @@ TEST_F(DataTreeTest, EverySoundEffectHasItsFile) {
         const std::string base = "Res/Sounds/Sfx/" + name;
         EXPECT_TRUE(Exists(base + ".ogg") || Exists(base + ".wav")) << name;
     }
-    EXPECT_EQ(effects, 214);
+    EXPECT_EQ(effects, 218);
 }
 
 // The bitmap font's table names one glyph per printable ASCII character, each inside its page picture.
@@ -505,7 +505,7 @@ TEST_F(DataTreeTest, GeneratorIsDeterministic) {
             << relative;
         ++compared;
     }
-    EXPECT_EQ(compared, 404);
+    EXPECT_EQ(compared, 408);
 }
 
 } // namespace

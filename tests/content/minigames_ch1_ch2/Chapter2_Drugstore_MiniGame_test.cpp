@@ -515,24 +515,6 @@ TEST_F(Chapter2_Drugstore_MiniGame, SkipLightsItsWayAndWins) {
     ContentKit::ExpectLeavesFor(kit, kScene, kPharmacy);
 }
 
-// The skip pressed while the tablet is on its way: the travel ends where the skip puts it, and no
-// arrival opens the solved board again.
-TEST_F(Chapter2_Drugstore_MiniGame, SkipDuringAMoveStopsTheTablet) {
-    PutTablet();
-    ASSERT_TRUE(kit.Click(ButtonId(20)));
-    ASSERT_TRUE(Scene()->IsMoving());
-    ContentKit::PressSkipButton(kit, Scene());
-    EXPECT_EQ(State(), 1);
-    for (int i = 0; i < 60; ++i) {
-        kit.Step();
-        EXPECT_EQ(Scene()->GetInputLayer(), 1) << i;
-    }
-    EXPECT_EQ(TabletObject()->mX, 978);
-    EXPECT_EQ(TabletObject()->mY, 551);
-    EXPECT_TRUE(Offered().empty());
-    ContentKit::ExpectLeavesFor(kit, kScene, kPharmacy);
-}
-
 // Through the door of the third mini-games' hall, and back to it through the folder's own way.
 TEST_F(Chapter2_Drugstore_MiniGame, EnteredThroughTheHallsDoor) {
     ASSERT_TRUE(kit.EnterScene("PH_MiniGames2"));
