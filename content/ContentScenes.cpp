@@ -36,6 +36,7 @@
 #include "content/minigames_ch1_ch2/Chapter1_RoadforkSantosHouse_MiniGame.h"
 #include "content/minigames_ch1_ch2/Chapter1_Roadfork_MiniGame.h"
 #include "content/minigames_ch1_ch2/Chapter1_Sudoku_MiniGame.h"
+#include "content/minigames_ch1_ch2/Chapter2_Drugstore_MiniGame.h"
 #include "content/minigames_ch1_ch2/Chapter2_Editorial_MiniGame.h"
 #include "content/minigames_ch1_ch2/Chapter2_Ferry_MiniGame.h"
 #include "content/minigames_ch1_ch2/Chapter1_MuseumLaboratory_MiniGame.h"
@@ -130,6 +131,7 @@ void RegisterContentScenes() {
     RegisterSceneClass("CH1-laboratory-Minigame-vehicle", Make<Chapter1_MuseumLaboratory_MiniGame>);
     RegisterSceneClass("CH2-Morgana-room-mg", Make<Chapter2_MorganaRoom_MiniGame>);
     RegisterSceneClass("CH2-Printing-Office-MG-newspaper", Make<Chapter2_Newspaper_MiniGame>);
+    RegisterSceneClass("CH2-Pharmacy-MG-drugstore", Make<Chapter2_Drugstore_MiniGame>);
 }
 
 } // namespace Mire
