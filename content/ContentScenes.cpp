@@ -12,6 +12,7 @@
 #include "content/chapter1/Chapter1_Platform.h"
 #include "content/chapter1/Chapter1_Square.h"
 #include "content/chapter1/Chapter1_WebStreet.h"
+#include "content/chapter1/Chapter1_Museum.h"
 #include "content/chapter1/Chapter1_StreetBeforeStation.h"
 #include "content/hidden_object/Chapter1_MuseumLaboratoryHO.h"
 #include "content/hidden_object/Chapter1_MuseumstoreroomHO.h"
@@ -111,6 +112,8 @@ void RegisterContentScenes() {
     RegisterSceneClass("Ch1-square-webstreet", Make<Chapter1_WebStreet>);
     RegisterSceneClass("CH2-Zuma-MG", Make<Chapter2_Zuma_MiniGame>);
     RegisterSceneClass("CH2-Workshop-MG-table", Make<Chapter2_Workshop_MiniGame>);
+
+    RegisterSceneClass("CH1-Museum", Make<Chapter1_Museum>);
 }
 
 } // namespace Mire
