@@ -38,6 +38,7 @@ TEST_F(Chapter1Walk, EachPlaceHasADoorFromTheHallsAndOneBack) {
         {"CH1-InsideTrainStation", "PH_Chapter1_to_CH1_InsideTrainStation"},
         {"Ch1-square", "PH_Chapter1_to_Ch1_square"},
         {"Ch1-square-webstreet", "PH_Chapter1_to_Ch1_square_webstreet"},
+        {"CH1-Museum", "PH_Chapter1_to_CH1_Museum"},
     };
     ASSERT_TRUE(kit.EnterScene("PH_Hub"));
     kit.Step(50);

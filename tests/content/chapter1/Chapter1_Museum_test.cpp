@@ -359,6 +359,10 @@ TEST_F(Chapter1_Museum, JacobAwayInTheLaboratoryAndBack) {
 // the hand holds, the close-up closing 0.6 s later; the door swings open by itself once, and the way in
 // leads to the laboratory.
 TEST_F(Chapter1_Museum, TheKeyOpensTheLaboratoryDoorOnce) {
+    // Jacob's part and the case are done: what is left lies behind the laboratory door.
+    for (int task = 53; task <= 71; ++task)
+        if (task != 59 && task != 60) kit.SetGameVarInt("HINT_OBJ_" + std::to_string(task), 1);
+    Reenter();
     ASSERT_TRUE(Open("CATCHER_LAB_DOOR_CU", kLabDoor));
     EXPECT_EQ(LastRemark(), "BB_C1_MUSEUM_LAB_DOOR_CU_OPEN");
     EXPECT_EQ(Alpha("CH1-Museum-LabdoorCU_key_f"), 0);
@@ -376,8 +380,8 @@ TEST_F(Chapter1_Museum, TheKeyOpensTheLaboratoryDoorOnce) {
     EXPECT_EQ(kit.SfxPlays("misc/insert_key"), 1);
     EXPECT_TRUE(Flag("IS_KEY_PLACED"));
     EXPECT_TRUE(kit.HintTaskDone(59));
-    EXPECT_FALSE(kit.HasItem("LABKEY"));
     ASSERT_TRUE(WaitForInput());
+    EXPECT_FALSE(kit.HasItem("LABKEY"));
     kit.Step(40);
     EXPECT_EQ(Alpha("CH1-Museum-LabdoorCU_key_f"), 255);
 
@@ -393,8 +397,7 @@ TEST_F(Chapter1_Museum, TheKeyOpensTheLaboratoryDoorOnce) {
     EXPECT_FALSE(FlagOrTrue("IS_LEFT_DOOR_OPEN_FIRST"));
     EXPECT_TRUE(kit.HintTaskDone(60));
     EXPECT_TRUE(kit.HintPathOpen(kScene, "CH1-Museum-Laboratory"));
-    kit.Step(30);
-    EXPECT_EQ(Alpha("CH1-Museum-LabdoorCU_key2_f"), 255);
+    EXPECT_EQ(Input(), 1);
     ASSERT_TRUE(WaitForInput());
     EXPECT_EQ(OpenCloseUpId(), "");
     if (kit.HeldItem() != "NOTHING") kit.Inventory()->ReturnHeldItem();
