@@ -236,11 +236,19 @@ private:
         return false;
     }
 
-    // A colour #rrggbb[aa] whose perceived brightness is above the middle; other words count as dark.
-    static bool IsLightColour(const std::string &colour) {
-        if (colour.size() < 7 || colour[0] != '#') return false;
+    // The ink a label is written in on a #rrggbb[aa] ground: of a dark and a light ink, the one that
+    // stands out more (by the contrast ratio of relative luminances); other words get the light ink.
+    static const char *InkFor(const std::string &colour) {
+        if (colour.size() < 7 || colour[0] != '#') return "#f4ecd0";
+        auto luminance = [](double r, double g, double b) {
+            auto linear = [](double c) { return c <= 0.03928 ? c / 12.92 : std::pow((c + 0.055) / 1.055, 2.4); };
+            return 0.2126 * linear(r) + 0.7152 * linear(g) + 0.0722 * linear(b);
+        };
         auto channel = [&](size_t at) { return std::strtol(colour.substr(at, 2).c_str(), nullptr, 16) / 255.0; };
-        return 0.299 * channel(1) + 0.587 * channel(3) + 0.114 * channel(5) > 0.55;
+        const double ground = luminance(channel(1), channel(3), channel(5));
+        const double dark = luminance(0x20 / 255.0, 0x20 / 255.0, 0x20 / 255.0);
+        const double light = luminance(0xf4 / 255.0, 0xec / 255.0, 0xd0 / 255.0);
+        return (ground + 0.05) / (dark + 0.05) >= (light + 0.05) / (ground + 0.05) ? "#202020" : "#f4ecd0";
     }
 
     bool Picture(const std::vector<std::string> &w) {
@@ -252,7 +260,7 @@ private:
             label += (i > 5 ? " " : "") + w[i];
         const std::string file = "images/" + w[1] + ".png";
         // The label stands out from its rectangle: dark on light colours, light on dark ones.
-        const std::string ink = IsLightColour(w[4]) ? "#202020" : "#f4ecd0";
+        const std::string ink = InkFor(w[4]);
         const int size =
             std::max(10, std::min(28, std::min(width / std::max<int>(1, int(label.size())), height / 3)));
         art += "picture " + current().path + "/" + file + " " + w[2] + " " + w[3] + "\n  rect 0 0 " + w[2] +
@@ -278,7 +286,7 @@ private:
             art += "  rect " + x + " 0 " + w[2] + " " + w[3] + " " + colour + "\n  frame " + x + " 0 " + w[2] +
                    " " + w[3] + " 2 #f4ecd0c0\n  text " + std::to_string(i * width + width / 2) + " " +
                    std::to_string(height / 2 + size / 3) + " " + std::to_string(size) +
-                   " centre DejaVuSans.ttf " + (IsLightColour(colour) ? "#202020" : "#f4ecd0") + " " +
+                   " centre DejaVuSans.ttf " + InkFor(colour) + " " +
                    std::to_string(i) + "\n";
         }
         art += "end\n";

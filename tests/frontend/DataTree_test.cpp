@@ -23,6 +23,7 @@
 
 #include <algorithm>
 #include <cctype>
+#include <cmath>
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
@@ -506,6 +507,56 @@ TEST_F(DataTreeTest, GeneratorIsDeterministic) {
         ++compared;
     }
     EXPECT_EQ(compared, 404);
+}
+
+// A colour's relative luminance, for the contrast ratio of text on its ground (1 to 21).
+double Luminance(uint32_t red, uint32_t green, uint32_t blue) {
+    auto linear = [](uint32_t channel) {
+        const double c = channel / 255.0;
+        return c <= 0.03928 ? c / 12.92 : std::pow((c + 0.055) / 1.055, 2.4);
+    };
+    return 0.2126 * linear(red) + 0.7152 * linear(green) + 0.0722 * linear(blue);
+}
+
+double Contrast(double a, double b) { return (std::max(a, b) + 0.05) / (std::min(a, b) + 0.05); }
+
+// Every labelled placeholder picture of the scene folders is readable: somewhere in its middle third a
+// pixel stands out from the picture's colour at least as large text must (3:1), so a label is never
+// light on light or dark on dark.
+TEST_F(DataTreeTest, PlaceholderLabelsStandOutFromTheirPictures) {
+    const std::regex statement(R"(^(scene|closeup|endcloseup|picture)\s*(\S*)\s*(\d*)\s*(\d*)\s*(#[0-9a-fA-F]{6}([0-9a-fA-F]{2})?)?\s*(.*)$)");
+    int checked = 0;
+    std::vector<std::string> unreadable;
+    for (const auto &entry : std::filesystem::directory_iterator(std::string(MIRE_SOURCE_DIR) + "/data/scenes")) {
+        std::istringstream lines(MireTest::ReadFileBytes(entry.path().string()));
+        std::string line, folder, scene;
+        std::smatch m;
+        while (std::getline(lines, line)) {
+            if (!std::regex_match(line, m, statement)) continue;
+            if (m[1] == "scene") folder = scene = "Res/Scenes/" + m[2].str();
+            if (m[1] == "closeup") folder = scene + "/closeups/" + m[2].str();
+            if (m[1] == "endcloseup") folder = scene;
+            // A picture with a label, of an opaque colour.
+            if (m[1] != "picture" || !m[5].matched || m[6].matched || m[7].str().empty()) continue;
+            const std::string path = folder + "/images/" + m[2].str() + ".png";
+            std::vector<uint8_t> bytes;
+            ASSERT_TRUE(Host::ReadWholeFile(Host::ResolvePath(path), bytes)) << path;
+            KImage image;
+            ASSERT_TRUE(KImage::decodeFromMemory(K_IMAGE_PNG, bytes.data(), bytes.size(), &image)) << path;
+            const uint32_t fill = std::stoul(m[5].str().substr(1), nullptr, 16);
+            const double ground = Luminance(fill >> 16, (fill >> 8) & 255, fill & 255);
+            double best = 1;
+            for (int y = image.height / 3; y < image.height * 2 / 3; ++y)
+                for (int x = image.width / 3; x < image.width * 2 / 3; ++x) {
+                    const uint32_t p = image.pixels[size_t(y) * size_t(image.width) + size_t(x)];
+                    best = std::max(best, Contrast(ground, Luminance(p & 255, (p >> 8) & 255, (p >> 16) & 255)));
+                }
+            ++checked;
+            if (best < 3) unreadable.push_back(path + " " + m[7].str());
+        }
+    }
+    EXPECT_GT(checked, 500);
+    EXPECT_EQ(unreadable, std::vector<std::string>());
 }
 
 } // namespace

@@ -4,6 +4,8 @@
 // notice once per player.
 #include "framework/MireProfile.h"
 #include "framework/MireResourceManager.h"
+#include "media/MireImage.h"
+#include "objects/Sprite.h"
 #include "frontend/CeMain.h"
 #include "frontend/CreditsScene.h"
 #include "frontend/GamePauseMenu.h"
@@ -19,7 +21,9 @@
 #include "tests/frontend/MenuFixture.h"
 #include "tests/support/TestSupport.h"
 
+#include <map>
 #include <string>
+#include <vector>
 
 namespace {
 
@@ -307,3 +311,80 @@ TEST_F(MainMenuTest, TheExtrasButtonOpensTheBonusMenuOverTheDecor) {
 }
 
 } // namespace
+
+namespace {
+
+// The menu's pictures that take the mouse: the five buttons and the way into the bonus content.
+std::vector<std::pair<std::string, Mire::Sprite *>> MenuTakers(Mire::MainMenuScene *menu) {
+    return {{"play", menu->playButton ? menu->playButton->picture : nullptr},
+            {"options", menu->optionsButton ? menu->optionsButton->picture : nullptr},
+            {"credits", menu->creditsButton ? menu->creditsButton->picture : nullptr},
+            {"exit", menu->exitButton ? menu->exitButton->picture : nullptr},
+            {"change player", menu->changePlayerButton ? menu->changePlayerButton->picture : nullptr},
+            {"extras", menu->extrasButton}};
+}
+
+// The pixel of the sprite's picture drawn at the scene point (0 where it draws nothing).
+uint32_t PixelAt(Mire::Sprite *sprite, float x, float y) {
+    const Mire::Vec2 local = sprite->SceneToLocal(x, y);
+    if (local.x < -1 || local.x >= 1 || local.y < -1 || local.y >= 1 || !sprite->GetImage()) return 0;
+    Mire::MireImage *image = sprite->GetImage();
+    const uint32_t *bits = image->GetBits();
+    if (!bits) return 0;
+    const int column = int(sprite->mSource.mX + (local.x + 1) * 0.5f * sprite->mSource.mWidth);
+    const int row = int(sprite->mSource.mY + (local.y + 1) * 0.5f * sprite->mSource.mHeight);
+    if (column < 0 || row < 0 || column >= image->GetWidth() || row >= image->GetHeight()) return 0;
+    return bits[size_t(row) * size_t(image->GetWidth()) + size_t(column)];
+}
+
+bool DrawsAt(Mire::Sprite *sprite, float x, float y) { return (PixelAt(sprite, x, y) >> 24) > 10; }
+
+} // namespace
+
+// Where the menu places its buttons, none is drawn over another or over the way into the bonus content,
+// and each shows inside the part of the scene a 4:3 window shows (x 128..1152).
+TEST_F(MainMenuTest, ItsButtonsLieApartInsideTheNarrowWindow) {
+    MakePlayers({L"Anna"});
+    Mire::MainMenuScene *menu = StartToMainMenu();
+    ASSERT_NE(menu, nullptr);
+    Run(0.5);
+    const auto takers = MenuTakers(menu);
+    for (const auto &[name, sprite] : takers)
+        ASSERT_NE(sprite, nullptr) << name;
+    std::map<std::string, int> points;
+    std::vector<std::string> shared;
+    for (int y = 0; y < 768; y += 3) {
+        for (int x = 0; x < 1280; x += 3) {
+            std::string here;
+            for (const auto &[name, sprite] : takers) {
+                if (!DrawsAt(sprite, float(x), float(y))) continue;
+                if (!here.empty() && shared.size() < 5)
+                    shared.push_back(here + " and " + name + " at " + std::to_string(x) + "," + std::to_string(y));
+                here = name;
+                if (x >= 128 && x < 1152) ++points[name];
+            }
+        }
+    }
+    EXPECT_EQ(shared, std::vector<std::string>());
+    for (const auto &[name, sprite] : takers)
+        EXPECT_GT(points[name], 200) << name << " hardly shows in a 4:3 window";
+}
+
+// The new player's dialog: where its name field lies, its picture is one plain colour, so nothing the
+// picture carries (a label, a frame) is drawn under the name being typed.
+TEST_F(MainMenuTest, TheNewPlayersNameFieldLiesOnAPlainPartOfItsDialog) {
+    Mire::MainMenuScene *menu = StartToMainMenu();
+    ASSERT_NE(menu, nullptr);
+    Mire::UserNameDlg *dialog = FindObject<Mire::UserNameDlg>(menu);
+    ASSERT_NE(dialog, nullptr);
+    Run(0.5);
+    // The field's rectangle in the dialog's view, as the dialog places its edit field.
+    const float left = 639.932f - 141 / 2.0f, top = 371.622f - 33 / 2.0f;
+    const uint32_t ground = PixelAt(dialog, left + 2, top + 2);
+    ASSERT_NE(ground >> 24, 0u);
+    int other = 0;
+    for (float y = top; y < top + 33; y += 1)
+        for (float x = left; x < left + 141; x += 1)
+            if (PixelAt(dialog, x, y) != ground) ++other;
+    EXPECT_EQ(other, 0);
+}
