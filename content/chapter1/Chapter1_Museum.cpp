@@ -1,5 +1,6 @@
 #include "content/chapter1/Chapter1_Museum.h"
 
+#include "content/HostedMiniGame.h"
 #include "content/MiniGameHelpers.h"
 #include "framework/MireProfile.h"
 #include "framework/QuibApp.h"
@@ -208,18 +209,13 @@ void Chapter1_Museum::Init() {
 }
 
 void Chapter1_Museum::RefreshStoreRoomDoor() {
-    if (GetGameVarInt(L"CH1-Museum-minigame-myzei_GAME_STATE", 2) != 1) {
-        SetInPlay(this, "CATCHER_STOREROOM_MG", true);
-        SetInPlay(this, "CATCHER_STOREROOM", false);
-        return;
-    }
-    SetInPlay(this, "CATCHER_STOREROOM_MG", false);
-    SetInPlay(this, "CATCHER_STOREROOM", true);
-    const bool first = Flag(L"IS_MG_LOGIC_FIRST_RUN", true);
-    SetSceneVarBool(L"IS_MG_LOGIC_FIRST_RUN", false);
+    const HostedMiniGame insects("CH1-Museum-minigame-myzei", "CATCHER_STOREROOM_MG");
+    insects.RefreshEntry(this);
+    SetInPlay(this, "CATCHER_STOREROOM", insects.IsDone());
+    if (!insects.IsDone()) return;
     VaoDoors *door = storeRoomDoor.Get();
     if (door) door->SetClickable(true);
-    if (!first) return;
+    if (!insects.FirstVisitAfterDone(this, L"IS_MG_LOGIC_FIRST_RUN")) return;
     if (door) door->OpenAfter(0.5f);
     if (HintSystem *hints = HintsOf(this)) hints->OpenPath(L"CH1-Museum", L"CH1-MuseumStoreRoom");
 }
@@ -354,7 +350,7 @@ void Chapter1_Museum::ClickJacob() {
     } else if (state == 4 && empty) {
         if (MotionCatcher *catcher = FindStepCatcher(this, "CATHCER_JACOB")) catcher->mCursorKind = 3;
         SetJacobState5(this);
-        if (InventoryPanelBase *panel = GetInventoryPanel()) panel->AddItem(L"LABKEY", 0, 0, 0, 0, true);
+        if (InventoryPanelBase *panel = GetInventoryPanel()) panel->AddItem(L"LABKEY", 0, 0, 0, 0, false);
         ReleaseMovie("JACOB_KEYIDLE", 0.3f, false);
         plays.PlayMovie(
             "JACOB_KEYTAKEN", 0.3f,

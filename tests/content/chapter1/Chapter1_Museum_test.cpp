@@ -263,6 +263,7 @@ TEST_F(Chapter1_Museum, JacobsStoryIsDrivenByHisMoviesAndItems) {
     EXPECT_TRUE(LocationKit::HintPointsAtTask(kit, 58));
     ASSERT_TRUE(kit.Click("CATHCER_JACOB"));
     ASSERT_TRUE(LocationKit::WaitForItem(kit, "LABKEY"));
+    EXPECT_EQ(kit.SfxPlays("misc/item_recieve"), 1);
     EXPECT_EQ(State(), 5);
     EXPECT_TRUE(kit.HintTaskDone(58));
     ASSERT_TRUE(kit.StepUntil([&] { return MoviePlays("JACOB_1ST_IDLE_MOVIE"); }, 1000));
