@@ -26,6 +26,7 @@
 #include <cmath>
 #include <cstdlib>
 #include <cstring>
+#include <cwctype>
 #include <filesystem>
 #include <fstream>
 #include <map>
@@ -507,6 +508,31 @@ TEST_F(DataTreeTest, GeneratorIsDeterministic) {
         ++compared;
     }
     EXPECT_EQ(compared, 404);
+}
+
+// A text with an outline draws the outline in its own colour, then the text over it; a font and its
+// outline font that are one face (one file at one size) would share that face's colour, and the text
+// would take the outline's black (the inventory's item names were black on the dark slots).
+TEST_F(DataTreeTest, OutlineFontsAreFacesOfTheirOwn) {
+    Mire::ResourceManager manager;
+    ASSERT_TRUE(manager.ParseResourcesFile(L"res/resdb/resources.xml"));
+    ASSERT_TRUE(manager.ParseResourcesFile(L"Res/resdb/resources2.xml"));
+    const auto &fonts = manager.GetMap(Mire::ResourceManager::ResType_Font);
+    int pairs = 0;
+    for (const auto &[id, record] : fonts) {
+        const std::wstring suffix = L"_OUTLINE";
+        if (id.size() <= suffix.size() || id.compare(id.size() - suffix.size(), suffix.size(), suffix) != 0) continue;
+        const auto base = fonts.find(id.substr(0, id.size() - suffix.size()));
+        if (base == fonts.end()) continue;
+        ++pairs;
+        const auto *outline = static_cast<const Mire::ResourceManager::FontRes *>(record.get());
+        const auto *text = static_cast<const Mire::ResourceManager::FontRes *>(base->second.get());
+        std::wstring a = outline->path, b = text->path;
+        for (std::wstring *path : {&a, &b})
+            std::transform(path->begin(), path->end(), path->begin(), [](wchar_t c) { return wchar_t(std::towlower(c)); });
+        EXPECT_FALSE(a == b && outline->size == text->size) << Narrow(id);
+    }
+    EXPECT_GE(pairs, 1);
 }
 
 // A colour's relative luminance, for the contrast ratio of text on its ground (1 to 21).

@@ -21,6 +21,8 @@
 #include "tests/frontend/MenuFixture.h"
 #include "tests/support/TestSupport.h"
 
+#include <algorithm>
+#include <cwctype>
 #include <map>
 #include <string>
 #include <vector>
@@ -324,21 +326,6 @@ std::vector<std::pair<std::string, Mire::Sprite *>> MenuTakers(Mire::MainMenuSce
             {"extras", menu->extrasButton}};
 }
 
-// The pixel of the sprite's picture drawn at the scene point (0 where it draws nothing).
-uint32_t PixelAt(Mire::Sprite *sprite, float x, float y) {
-    const Mire::Vec2 local = sprite->SceneToLocal(x, y);
-    if (local.x < -1 || local.x >= 1 || local.y < -1 || local.y >= 1 || !sprite->GetImage()) return 0;
-    Mire::MireImage *image = sprite->GetImage();
-    const uint32_t *bits = image->GetBits();
-    if (!bits) return 0;
-    const int column = int(sprite->mSource.mX + (local.x + 1) * 0.5f * sprite->mSource.mWidth);
-    const int row = int(sprite->mSource.mY + (local.y + 1) * 0.5f * sprite->mSource.mHeight);
-    if (column < 0 || row < 0 || column >= image->GetWidth() || row >= image->GetHeight()) return 0;
-    return bits[size_t(row) * size_t(image->GetWidth()) + size_t(column)];
-}
-
-bool DrawsAt(Mire::Sprite *sprite, float x, float y) { return (PixelAt(sprite, x, y) >> 24) > 10; }
-
 } // namespace
 
 // Where the menu places its buttons, none is drawn over another or over the way into the bonus content,
@@ -357,7 +344,7 @@ TEST_F(MainMenuTest, ItsButtonsLieApartInsideTheNarrowWindow) {
         for (int x = 0; x < 1280; x += 3) {
             std::string here;
             for (const auto &[name, sprite] : takers) {
-                if (!DrawsAt(sprite, float(x), float(y))) continue;
+                if (!MenuFixture::DrawsAt(sprite, float(x), float(y))) continue;
                 if (!here.empty() && shared.size() < 5)
                     shared.push_back(here + " and " + name + " at " + std::to_string(x) + "," + std::to_string(y));
                 here = name;
@@ -380,11 +367,39 @@ TEST_F(MainMenuTest, TheNewPlayersNameFieldLiesOnAPlainPartOfItsDialog) {
     Run(0.5);
     // The field's rectangle in the dialog's view, as the dialog places its edit field.
     const float left = 639.932f - 141 / 2.0f, top = 371.622f - 33 / 2.0f;
-    const uint32_t ground = PixelAt(dialog, left + 2, top + 2);
+    const uint32_t ground = MenuFixture::PixelAt(dialog, left + 2, top + 2);
     ASSERT_NE(ground >> 24, 0u);
     int other = 0;
     for (float y = top; y < top + 33; y += 1)
         for (float x = left; x < left + 141; x += 1)
-            if (PixelAt(dialog, x, y) != ground) ++other;
+            if (MenuFixture::PixelAt(dialog, x, y) != ground) ++other;
     EXPECT_EQ(other, 0);
+}
+
+// In the game, the hint button and its plate draw nothing right of x 1152, where a 4:3 window ends.
+TEST_F(MainMenuTest, TheHintButtonShowsWholeInANarrowWindow) {
+    MakePlayers({L"Anna"}, {{L"IS_FIRST_PLAY_CLICK", L"1"}, {L"CURENT_SCENE", L"$PH_Yard"}});
+    Mire::MainMenuScene *menu = StartToMainMenu();
+    ASSERT_NE(menu, nullptr);
+    Press(menu->playButton->picture);
+    ASSERT_TRUE(RunUntil([&] { return FindWidget<Mire::MainMenuScene>() == nullptr; }, 2));
+    Mire::HoGameScene *scene = nullptr;
+    ASSERT_TRUE(RunUntil([&] { return (scene = app->GetSceneManager()->GetCurrentScene()) != nullptr; }, 3));
+    Run(1);
+    int hintPictures = 0;
+    std::vector<std::string> beyond;
+    for (Mire::Sprite *sprite : FindObjects<Mire::Sprite>(scene)) {
+        if (!sprite->GetImage() || !sprite->mVisible) continue;
+        std::wstring path = sprite->GetImage()->GetFilePath();
+        std::transform(path.begin(), path.end(), path.begin(), [](wchar_t c) { return wchar_t(std::towlower(c)); });
+        if (path.find(L"gameui/hint") == std::wstring::npos) continue;
+        ++hintPictures;
+        for (float y = sprite->mY - sprite->mHeight / 2; y < sprite->mY + sprite->mHeight / 2; y += 1)
+            for (float x = 1152; x < 1280; x += 1)
+                if (MenuFixture::DrawsAt(sprite, x, y) && beyond.size() < 5)
+                    beyond.push_back(std::string(path.begin(), path.end()) + " at " + std::to_string(int(x)) + "," +
+                                     std::to_string(int(y)));
+    }
+    EXPECT_GE(hintPictures, 2);
+    EXPECT_EQ(beyond, std::vector<std::string>());
 }

@@ -7,6 +7,8 @@
 #include "hints/StrategicGuide.h"
 #include "host/HostWindow.h"
 #include "media/KSound.h"
+#include "media/MireImage.h"
+#include "objects/Sprite.h"
 #include "objects/ShadowSceneWidget.h"
 #include "platform/KWindow.h"
 #include "platform/MireAppData.h"
@@ -138,6 +140,20 @@ std::vector<Mire::BaseGameObj *> MenuFixture::AllObjects(Mire::QuibScene *scene)
         all.insert(all.end(), scene->GetGuiLayerList(layer).begin(), scene->GetGuiLayerList(layer).end());
     return all;
 }
+
+uint32_t MenuFixture::PixelAt(Mire::Sprite *sprite, float x, float y) {
+    const Mire::Vec2 local = sprite->SceneToLocal(x, y);
+    if (local.x < -1 || local.x >= 1 || local.y < -1 || local.y >= 1 || !sprite->GetImage()) return 0;
+    Mire::MireImage *image = sprite->GetImage();
+    const uint32_t *bits = image->GetBits();
+    if (!bits) return 0;
+    const int column = int(sprite->mSource.mX + (local.x + 1) * 0.5f * sprite->mSource.mWidth);
+    const int row = int(sprite->mSource.mY + (local.y + 1) * 0.5f * sprite->mSource.mHeight);
+    if (column < 0 || row < 0 || column >= image->GetWidth() || row >= image->GetHeight()) return 0;
+    return bits[size_t(row) * size_t(image->GetWidth()) + size_t(column)];
+}
+
+bool MenuFixture::DrawsAt(Mire::Sprite *sprite, float x, float y) { return (PixelAt(sprite, x, y) >> 24) > 10; }
 
 bool MenuFixture::InScene(Mire::QuibScene *scene, const Mire::BaseGameObj *obj) const {
     for (const Mire::BaseGameObj *o : AllObjects(scene))

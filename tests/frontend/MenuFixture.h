@@ -12,6 +12,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdint>
 #include <filesystem>
 #include <functional>
 #include <map>
@@ -21,6 +22,7 @@
 
 namespace Mire {
 class MainMenuScene;
+class Sprite;
 }
 
 namespace MireTest {
@@ -71,6 +73,10 @@ protected:
         return found.empty() ? nullptr : found.back();
     }
     bool InScene(Mire::QuibScene *scene, const Mire::BaseGameObj *obj) const;
+    // The pixel of the sprite's picture drawn at the point of its view (0 where it draws nothing), and
+    // whether the sprite draws there: what the player sees of a picture, not its rectangle.
+    static uint32_t PixelAt(Mire::Sprite *sprite, float x, float y);
+    static bool DrawsAt(Mire::Sprite *sprite, float x, float y);
 
     // Mouse through the window at the object's centre (button 1 left, 3 right).
     void Press(Mire::BaseGameObj *obj, int button = 1, int clicks = 1);

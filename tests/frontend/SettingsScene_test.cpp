@@ -108,4 +108,32 @@ TEST_F(SettingsSceneTest, SlidersBoxesDifficultyAndOk) {
     EXPECT_EQ(FindWidget<Mire::MainMenuScene>(), menu);
 }
 
+// The three volume bars are drawn apart, each a bar of its own with a gap to the next, not one block.
+TEST_F(SettingsSceneTest, TheVolumeBarsLieApart) {
+    MakePlayers({L"Anna"});
+    Mire::MainMenuScene *menu = StartToMainMenu();
+    ASSERT_NE(menu, nullptr);
+    Press(menu->optionsButton->picture);
+    Run(0.65);
+    auto *window = FindObject<Mire::SettingsScene>(menu);
+    ASSERT_NE(window, nullptr);
+    const int sliders[] = {Mire::SettingsScene::kMusic, Mire::SettingsScene::kSound, Mire::SettingsScene::kVoice};
+    // The rows each bar draws in, along the bar's middle column.
+    std::vector<std::pair<int, int>> drawn;
+    for (int slider : sliders) {
+        Mire::AnimSprite *bar = window->GetBar(slider);
+        ASSERT_NE(bar, nullptr);
+        int first = -1, last = -1;
+        for (int y = 0; y < 768; ++y)
+            if (DrawsAt(bar, bar->mX, float(y))) {
+                if (first < 0) first = y;
+                last = y;
+            }
+        ASSERT_GE(first, 0) << slider;
+        drawn.emplace_back(first, last);
+    }
+    for (size_t i = 1; i < drawn.size(); ++i)
+        EXPECT_GT(drawn[i].first, drawn[i - 1].second + 4) << "bars " << i - 1 << " and " << i;
+}
+
 } // namespace

@@ -1,0 +1,50 @@
+// The placeholder tree as a player meets it with the game's own scene classes: every place shown as the
+// generic location (a scene folder without a class of its own, and the folder shown for ids without one) has its
+// way back to the hall of doors on top, taking the player's click. A player who saved in such a place is
+// never stuck there.
+#include "scenes/SceneDefault.h"
+#include "scenes/SceneRegistry.h"
+#include "tests/content/ContentKit.h"
+#include "tests/support/TestSupport.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <filesystem>
+#include <sstream>
+#include <string>
+#include <vector>
+
+namespace {
+
+TEST(GenericPlaces, EachShowsItsWayBackToTheHall) {
+    ContentKit::RegisterScenes();
+    ContentKit::Kit kit;
+    ASSERT_TRUE(kit.Start());
+    std::vector<std::string> ids;
+    // The scene folders the placeholder tree is made of (a build tree may still hold folders of earlier
+    // sources).
+    for (const auto &entry : std::filesystem::directory_iterator(std::string(MIRE_SOURCE_DIR) + "/data/scenes")) {
+        std::istringstream lines(MireTest::ReadFileBytes(entry.path().string()));
+        for (std::string line; std::getline(lines, line);)
+            if (line.rfind("scene ", 0) == 0) ids.push_back(line.substr(6));
+    }
+    std::sort(ids.begin(), ids.end());
+    int generic = 0;
+    for (const std::string &id : ids) {
+        // Places with a class of their own, and the halls of doors, have their own ways and tests.
+        if (Mire::FindSceneClass(id) || id.rfind("PH_", 0) == 0) continue;
+        ASSERT_TRUE(kit.EnterScene("PH_Hub")) << id;
+        ASSERT_TRUE(kit.EnterScene(id)) << id;
+        if (!dynamic_cast<Mire::SCENE_DEFAULT *>(kit.Scene())) continue;
+        ++generic;
+        kit.Step(20);
+        // The generic location's own way, or the small corner door of a place's placeholder folder.
+        const char *way = kit.Object("PH_Default_toHall") ? "PH_Default_toHall" : "PH_to_Hub";
+        ASSERT_TRUE(kit.Click(way)) << id << ": " << kit.refusal;
+        EXPECT_TRUE(kit.StepUntil([&] { return kit.SceneId() == "PH_Hub"; }, 300)) << id;
+    }
+    EXPECT_GE(generic, 2);
+}
+
+} // namespace
