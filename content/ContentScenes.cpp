@@ -16,6 +16,7 @@
 #include "content/chapter1/Chapter1_Roadfork.h"
 #include "content/chapter1/Chapter1_Square.h"
 #include "content/chapter1/Chapter1_WebStreet.h"
+#include "content/chapter1/Chapter1_Museum.h"
 #include "content/chapter1/Chapter1_StreetBeforeStation.h"
 #include "content/chapter1/Chapter1_MuseumStreet.h"
 #include "content/chapter1/Chapter1_museumRoof.h"
@@ -132,6 +133,7 @@ void RegisterContentScenes() {
     RegisterSceneClass("CH2-Morgana-room-mg", Make<Chapter2_MorganaRoom_MiniGame>);
     RegisterSceneClass("CH2-Printing-Office-MG-newspaper", Make<Chapter2_Newspaper_MiniGame>);
     RegisterSceneClass("CH2-Pharmacy-MG-drugstore", Make<Chapter2_Drugstore_MiniGame>);
+    RegisterSceneClass("CH1-Museum", Make<Chapter1_Museum>);
 }
 
 } // namespace Mire

@@ -45,6 +45,7 @@ TEST_F(Chapter1Walk, EachPlaceHasADoorFromTheHallsAndOneBack) {
         // The museum's laboratory and store room.
         {"CH1-Museum-Laboratory", "PH_Chapter1_to_CH1_Museum_Laboratory"},
         {"CH1-MuseumStoreRoom", "PH_Chapter1_to_CH1_MuseumStoreRoom"},
+        {"CH1-Museum", "PH_Chapter1_to_CH1_Museum"},
     };
     ASSERT_TRUE(kit.EnterScene("PH_Hub"));
     kit.Step(50);

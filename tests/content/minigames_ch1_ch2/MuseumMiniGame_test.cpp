@@ -3,6 +3,7 @@
 // and a game left half played coming back from its variables.
 #include "content/minigames_ch1_ch2/MuseumMiniGame.h"
 #include "gameui/HintPanelBtn.h"
+#include "objects/SceneObjectRecord.h"
 #include "platform/MireString.h"
 #include "scenes/InventoryPanelBase.h"
 #include "scenes/SceneManager.h"
@@ -302,6 +303,133 @@ TEST_F(MuseumInsects, SkipKeepsTheTailsAndClosesEveryCompartment) {
     EXPECT_FLOAT_EQ(Insect(1)->mX, 618);
     EXPECT_EQ(kit.SfxPlays(kWin), 1);
     ASSERT_TRUE(kit.StepUntil([&] { return kit.Manager()->GetRequestedId() == kParent; }, 400));
+}
+
+// The curve and geometry of a move, without a scene: the segment runs from its second control point to
+// its third, a path with fewer than four points keeps its old curve, the heading is the screen angle
+// (positive turning down), and the point towards another goes away from it with a negative distance.
+TEST(MuseumInsectsCurves, CatmullRomSegmentRunsBetweenTheInnerPoints) {
+    const std::array<float, 4> c = Mire::CatmullRomCoefficients(0, 10, 30, 60);
+    auto at = [&](float t) { return ((c[0] * t + c[1]) * t + c[2]) * t + c[3]; };
+    EXPECT_FLOAT_EQ(at(0), 10);
+    EXPECT_FLOAT_EQ(at(1), 30);
+    // The tangents are half the span of the neighbours: (30 - 0) / 2 at the start, (60 - 10) / 2 at the end.
+    EXPECT_FLOAT_EQ(c[2], 15);
+    EXPECT_FLOAT_EQ(3 * c[0] + 2 * c[1] + c[2], 25);
+
+    Game::CatmullRomPath path;
+    for (const Mire::Vec2 &p : {Mire::Vec2{0, 0}, Mire::Vec2{10, 100}, Mire::Vec2{30, 200}, Mire::Vec2{60, 300}})
+        path.Add(p);
+    path.BuildSegment();
+    EXPECT_FLOAT_EQ(path.Evaluate(0).x, 10);
+    EXPECT_FLOAT_EQ(path.Evaluate(0).y, 100);
+    EXPECT_FLOAT_EQ(path.Evaluate(1).x, 30);
+    EXPECT_FLOAT_EQ(path.Evaluate(1).y, 200);
+    // Three points: the old curve stays, the segment index is back at the start.
+    path.Clear();
+    path.segment = 2;
+    for (const Mire::Vec2 &p : {Mire::Vec2{500, 500}, Mire::Vec2{600, 600}, Mire::Vec2{700, 700}})
+        path.Add(p);
+    path.BuildSegment();
+    EXPECT_EQ(path.segment, 0);
+    EXPECT_FLOAT_EQ(path.Evaluate(1).x, 30);
+}
+
+TEST(MuseumInsectsCurves, HeadingAndPointTowards) {
+    const struct {
+        Mire::Vec2 from, to;
+        float degrees;
+    } headings[] = {
+        {{0, 0}, {10, 0}, 0},   {{0, 0}, {0, 10}, 90},    {{0, 10}, {0, 0}, -90},
+        {{0, 0}, {-10, 0}, 180}, {{0, 0}, {10, -10}, -45}, {{5, 5}, {-5, 15}, 135},
+    };
+    for (const auto &h : headings)
+        EXPECT_NEAR(Mire::HeadingDegrees(h.from, h.to), h.degrees, 1e-3) << h.to.x << "," << h.to.y;
+
+    const struct {
+        Mire::Vec2 a, b;
+        float distance;
+        Mire::Vec2 expected;
+    } points[] = {
+        {{10, 0}, {0, 0}, 4, {4, 0}},
+        {{10, 0}, {0, 0}, -4, {-4, 0}},
+        {{0, 0}, {3, 4}, 10, {-3, -4}},
+        // The two points coincide: there is no direction, the point stays where it is.
+        {{7, 7}, {7, 7}, 5, {7, 7}},
+    };
+    for (const auto &p : points) {
+        const Mire::Vec2 r = Mire::PointTowards(p.a, p.b, p.distance);
+        EXPECT_NEAR(r.x, p.expected.x, 1e-4);
+        EXPECT_NEAR(r.y, p.expected.y, 1e-4);
+    }
+}
+
+// The track graph's own operations on the case's graph: a link fills the free slot, an index that names no
+// way point changes nothing, a blocked way point cannot turn green, and a reset clears every mark.
+TEST_F(MuseumInsects, TrackGraphOperations) {
+    Game::TrackGraph &graph = Scene()->GetTrackGraph();
+    const size_t before = Point(0)->neighbours.size();
+    graph.Connect(0, 500);
+    graph.Connect(-1, 0);
+    EXPECT_EQ(Point(0)->neighbours.size(), before);
+    EXPECT_EQ(graph.Get(136), nullptr);
+    EXPECT_EQ(graph.Get(-1), nullptr);
+
+    graph.AddCrossing(0, 400);
+    EXPECT_EQ(Point(0)->links, (std::array<int, 2>{-1, -1}));
+    graph.AddCrossing(0, 120);
+    graph.AddCrossing(0, 121);
+    EXPECT_EQ(Point(0)->links, (std::array<int, 2>{120, 121}));
+
+    graph.SetCrossingsBlocked(-1, 129, true);
+    EXPECT_TRUE(Point(129)->blocked);
+    graph.ActivateNeighbours(134, true);
+    EXPECT_FALSE(Point(129)->active);
+    EXPECT_TRUE(Point(128)->active && Point(128)->tailSide);
+    EXPECT_TRUE(Point(135)->active && Point(135)->tailSide);
+    EXPECT_TRUE(Point(128)->mMouseEnabled);
+
+    graph.ResetWayPoints();
+    for (const Game::WayPoint *p : graph.GetWayPoints())
+        EXPECT_FALSE(p->active || p->blocked || p->tailSide || p->mMouseEnabled) << p->index;
+}
+
+// Stored places that SaveInsects never writes are read safely: a tail that names no way point is no tail
+// (the insect rests where its step sprite is), and a head that names none leaves the head as it was.
+TEST_F(MuseumInsects, AStoredPlaceOutsideTheTracksIsReadSafely) {
+    ResumeWith(Packed(62, 300), Packed(200, 97), Packed(129, 134));
+    EXPECT_EQ(Insect(0)->head, Point(62));
+    EXPECT_EQ(Insect(0)->tail, nullptr);
+    EXPECT_FLOAT_EQ(Insect(0)->mX, Insect(0)->step->mX);
+    EXPECT_FLOAT_EQ(Insect(0)->mY, Insect(0)->step->mY);
+    EXPECT_EQ(Insect(2)->tail, Point(134));
+    // The ant still plays from its head.
+    ASSERT_TRUE(kit.Click(kAnt));
+    kit.Step(20);
+    EXPECT_EQ(Green(), (std::vector<int>{61, 63}));
+}
+
+// A compartment picture whose digits name no insect is kept as a plain picture and changes no compartment.
+TEST_F(MuseumInsects, ACompartmentDigitOutsideTheInsectsIsIgnored) {
+    Mire::AnimSprite *closed[3], *open[3];
+    for (int i = 0; i < 3; ++i) {
+        closed[i] = Scene()->GetClosedPicture(i);
+        open[i] = Scene()->GetOpenPicture(i);
+    }
+    for (const char *id : {"CH1-Museum-minigame-myzei_setka31_a", "CH1-Museum-minigame-myzei_setka90_a"}) {
+        Mire::SceneObjectRecord record;
+        record.id = id;
+        record.image = "UNKNOWN";
+        record.size = {10, 10};
+        Mire::BaseGameObj *picture = Scene()->CreateObject(id, record);
+        ASSERT_NE(picture, nullptr) << id;
+        // As the loader does: the scene owns what it makes.
+        Scene()->AddToRender(0, picture);
+    }
+    for (int i = 0; i < 3; ++i) {
+        EXPECT_EQ(Scene()->GetClosedPicture(i), closed[i]) << i;
+        EXPECT_EQ(Scene()->GetOpenPicture(i), open[i]) << i;
+    }
 }
 
 } // namespace
