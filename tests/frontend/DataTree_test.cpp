@@ -228,7 +228,7 @@ TEST_F(DataTreeTest, ManifestsParseAndNameFilesThatExist) {
             }
         }
     }
-    EXPECT_EQ(files, 359);
+    EXPECT_EQ(files, 360);
 
     const auto *walk = manager.FindRes(Mire::ResourceManager::ResType_Image, L"IMAGE_NOT_CUSTOM_WALK_4");
     ASSERT_NE(walk, nullptr);
@@ -507,7 +507,7 @@ TEST_F(DataTreeTest, GeneratorIsDeterministic) {
             << relative;
         ++compared;
     }
-    EXPECT_EQ(compared, 516);
+    EXPECT_EQ(compared, 517);
 }
 
 // A text with an outline draws the outline in its own colour, then the text over it; a font and its
