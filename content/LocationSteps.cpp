@@ -1,5 +1,6 @@
 #include "content/LocationSteps.h"
 
+#include "framework/MireProfile.h"
 #include "framework/QuibApp.h"
 #include "gameui/CutSceneMonolog.h"
 #include "gameui/HoMsg.h"
@@ -19,6 +20,14 @@
 #include <algorithm>
 
 namespace Mire {
+
+bool Flag(const wchar_t *key, bool defaultValue) {
+    return GetSceneVarBool(key, defaultValue);
+}
+
+void SetFlag(const wchar_t *key, bool value) {
+    SetSceneVarBool(key, value);
+}
 
 // ---- play and wait ---------------------------------------------------------------------------------------
 

@@ -14,6 +14,10 @@
 
 namespace Mire {
 
+// A place's step flags: the boolean variables of the current scene's scope.
+bool Flag(const wchar_t *key, bool defaultValue = false);
+void SetFlag(const wchar_t *key, bool value = true);
+
 class BaseGameObj;
 class CloseUpLoaderBase;
 class CutSceneMonolog;

@@ -58,14 +58,6 @@ enum Event {
 const int kKidnapMonolog = 0;
 const int kTutorialQuery = 0;
 
-bool Flag(const wchar_t *key) {
-    return GetSceneVarBool(key, false);
-}
-
-void SetFlag(const wchar_t *key) {
-    SetSceneVarBool(key, true);
-}
-
 void Remark(const wchar_t *key) {
     HoMsg::ShowText(key, 0);
 }

@@ -43,14 +43,6 @@ float GustRandom01() {
     return float(CRand()) / float(kCRandMax);
 }
 
-bool Flag(const wchar_t *key) {
-    return GetSceneVarBool(key, false);
-}
-
-void SetFlag(const wchar_t *key, bool value) {
-    SetSceneVarBool(key, value);
-}
-
 void Remark(const wchar_t *key) {
     HoMsg::ShowText(key, 0);
 }

@@ -40,14 +40,6 @@ void SetAlpha(HoGameScene *scene, const std::string &id, int alpha) {
     FadeStep(scene, id, alpha, 0);
 }
 
-bool Flag(const wchar_t *key) {
-    return GetSceneVarBool(key, false);
-}
-
-void SetFlag(const wchar_t *key) {
-    SetSceneVarBool(key, true);
-}
-
 InventoryPanel *PanelOf(KeySceneBase *scene) {
     return dynamic_cast<InventoryPanel *>(scene->GetInventoryPanel());
 }

@@ -42,10 +42,6 @@ constexpr float kTargetWindow = 12;
 float lastArrowTarget = -45.0f;
 bool alarmPlaying = false;
 
-bool Flag(const wchar_t *key, bool defaultValue = false) {
-    return GetSceneVarBool(key, defaultValue);
-}
-
 InventoryPanel *PanelOf(KeySceneBase *scene) {
     return dynamic_cast<InventoryPanel *>(scene->GetInventoryPanel());
 }

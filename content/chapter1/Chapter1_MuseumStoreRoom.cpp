@@ -15,14 +15,6 @@ namespace {
 const char kBoxCloseUp[] = "Chapter1-Museumstoreroom-lboxCU";
 const char kLampCloseUp[] = "Chapter1-Museumstoreroom-lampCU";
 
-bool Flag(const wchar_t *key) {
-    return GetSceneVarBool(key, false);
-}
-
-void SetFlag(const wchar_t *key) {
-    SetSceneVarBool(key, true);
-}
-
 } // namespace
 
 Chapter1_MuseumStoreRoom::Chapter1_MuseumStoreRoom(QuibApp *app, const std::string &parentSceneId)

@@ -33,14 +33,6 @@ const char *const kFliesOnTape[] = {"ANIM_fly3_flytape", "ANIM_fly4_flytape", "A
 
 enum Timer { kTicketIn = 1, kDoorOpened = 2 };
 
-bool Flag(const wchar_t *key) {
-    return GetSceneVarBool(key, false);
-}
-
-void SetFlag(const wchar_t *key) {
-    SetSceneVarBool(key, true);
-}
-
 InventoryPanel *PanelOf(KeySceneBase *scene) {
     return dynamic_cast<InventoryPanel *>(scene->GetInventoryPanel());
 }

@@ -36,14 +36,6 @@ constexpr int kEventCardIn = 1;
 
 constexpr std::array<int, Chapter1_Roadfork::kWheels> kMailboxCode = {0, 7, 8, 1};
 
-bool Flag(const wchar_t *key) {
-    return GetSceneVarBool(key, false);
-}
-
-void SetFlag(const wchar_t *key) {
-    SetSceneVarBool(key, true);
-}
-
 void Remark(const wchar_t *key) {
     HoMsg::ShowText(key, 0);
 }

@@ -36,14 +36,6 @@ float Random01() {
     return float(NextRandom()) / 2147483647.0f;
 }
 
-bool Flag(const wchar_t *key) {
-    return GetSceneVarBool(key, false);
-}
-
-void SetFlag(const wchar_t *key) {
-    SetSceneVarBool(key, true);
-}
-
 void FadeOutLoop(const char *name) {
     if (IsSfxPlaying(name)) FadeOutSfx(name, 5);
 }

@@ -38,10 +38,6 @@ enum SteamEvent { kSteamTrain = 0, kSteamOther = 1, kSteamPipe = 2 };
 
 enum TrainState { kTrainStanding = 0, kTrainFreed = 1, kTrainGone = 2 };
 
-bool Flag(const wchar_t *key, bool defaultValue = false) {
-    return GetSceneVarBool(key, defaultValue);
-}
-
 const char *const kSeedImages[] = {"Chapter1-StreetBeforeStation-sunflowerCU_seeds-01_f",
                                    "Chapter1-StreetBeforeStation-sunflowerCU_seeds-02_f",
                                    "Chapter1-StreetBeforeStation-sunflowerCU_seeds-03_f"};

@@ -24,14 +24,6 @@ const wchar_t kCutSceneLine[] = L"TT_C1_WEBSTREET_MORGANA_CUTSCENE_1";
 const char *const kStrands[] = {"Ch1-square-webstreet_web-01_f", "Ch1-square-webstreet_web-02_f",
                                 "Ch1-square-webstreet_web-03_f"};
 
-bool Flag(const wchar_t *key, bool defaultValue = false) {
-    return GetSceneVarBool(key, defaultValue);
-}
-
-void SetFlag(const wchar_t *key) {
-    SetSceneVarBool(key, true);
-}
-
 InventoryPanel *PanelOf(KeySceneBase *scene) {
     return dynamic_cast<InventoryPanel *>(scene->GetInventoryPanel());
 }

@@ -25,10 +25,6 @@ const char kMovie[] = "SPIDER_AND_LIGHTNING_MOVIE";
 const wchar_t kMusic[] = L"Res/Sounds/Music/CH1-museum-roof_amb.ogg";
 const char *const kSpiderRemarks[] = {"CATHCER_CLICK_SPIDER", "CATHCER_CLICK_WASP", "CATHCER_CLICK_THUNDER"};
 
-bool Flag(const wchar_t *key, bool defaultValue = false) {
-    return GetSceneVarBool(key, defaultValue);
-}
-
 bool SpiderDone() {
     return GetGameVarInt(L"IS_SPIDER_DONE", 0) == 1;
 }

@@ -119,10 +119,6 @@ const Ingredient kIngredients[] = {
     {L"ANTACID", "Chapter1_Laboratory/sugar", 74, L"IS_ANTACID_PUT", L"IS_LABSUGAR_PLACED"},
 };
 
-bool Flag(const wchar_t *name) {
-    return GetSceneVarBool(name, false);
-}
-
 void Fade(HoGameScene *scene, const char *name, int alpha, float seconds) {
     FadeLinear(scene->FindObject(Id(name)), alpha, seconds);
 }
