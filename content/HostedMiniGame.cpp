@@ -38,4 +38,25 @@ bool HostedMiniGame::FirstVisitAfterDone(HoGameScene *location, const std::wstri
     return true;
 }
 
+int HostedMiniGame::TakeNewLogState() const {
+    static constexpr struct {
+        int state;
+        const wchar_t *suffix;
+    } kLogFlags[] = {{2, L"_log_GAME_NOT_STARTED"},
+                     {0, L"_log_GAME_IN_PROCESS"},
+                     {3, L"_log_GAME_WIN_NOT_COMPLETE_WITHOUT_INVENTORY"},
+                     {4, L"_log_GAME_WIN_NOT_COMPLETE_WITH_INVENTORY"},
+                     {1, L"_log_GAME_WIN"}};
+    const int state = State();
+    const std::wstring game = WidenString(gameId);
+    for (const auto &log : kLogFlags) {
+        if (log.state != state) continue;
+        const std::wstring key = game + log.suffix;
+        if (Flag(key.c_str())) continue;
+        SetFlag(key.c_str());
+        return state;
+    }
+    return -1;
+}
+
 } // namespace Mire

@@ -29,6 +29,12 @@ public:
     // (true until then) so that the step never happens by itself again; false before the game is done.
     bool FirstVisitAfterDone(HoGameScene *location, const std::wstring &onceFlag) const;
 
+    // The start-hook watch of the game's log flags, the location's scene booleans "<game id>_log_GAME_…"
+    // for the states 2, 0, 3, 4 and 1, tested in that order: the first state that is the game's and whose
+    // flag is still false has its flag set and is returned, for the location's one-time reaction to it;
+    // -1 when there is none. Each state so reaches the location once, however often it is entered.
+    int TakeNewLogState() const;
+
     const std::string &GetId() const { return gameId; }
     const std::string &GetEntryId() const { return entryId; }
 

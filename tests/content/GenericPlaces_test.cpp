@@ -47,4 +47,39 @@ TEST(GenericPlaces, EachShowsItsWayBackToTheHall) {
     EXPECT_GE(generic, 2);
 }
 
+// The halls of the chapter-2 and chapter-3 places: a door from the hall of doors into each, and from each
+// a door into every place of its chapter, which the click takes there without an error box, whether the
+// place has a class of its own yet or is shown as the generic location.
+TEST(GenericPlaces, TheChapterHallsLeadToEveryPlaceOfTheirChapter) {
+    ContentKit::RegisterScenes();
+    ContentKit::Kit kit;
+    ASSERT_TRUE(kit.Start());
+    const std::vector<std::pair<std::string, std::vector<std::string>>> halls = {
+        {"PH_Chapter2",
+         {"CH2-SantosHouse", "CH2-Workshop", "CH2-MorganaRoom", "CH2-EditorialOffice", "CH2-PrintingOffice",
+          "CH2-Pharmacy", "CH2-PharmacySecondFloor", "CH2-Cellar", "CH2-FerryInside"}},
+        {"PH_Chapter3",
+         {"CH3-Pier", "CH3-Seafront", "CH3-EntomologistHouse", "CH3-Firedepot", "CH3-Garage", "CH3-ParentsHouse",
+          "CH3-MorganaChildroom", "CH3-ForestTrail", "CH3-Mountains", "CH3-Radiostation", "CH3-CaveEntrance",
+          "CH3-UndergroudLake", "CH3-MorganaDevice", "CH3-Cab"}},
+    };
+    auto doorTo = [](const std::string &hall, std::string place) {
+        std::replace(place.begin(), place.end(), '-', '_');
+        return hall + "_to_" + place;
+    };
+    for (const auto &[hall, places] : halls) {
+        for (const std::string &place : places) {
+            ASSERT_TRUE(kit.EnterScene("PH_Hub")) << place;
+            kit.Step(10);
+            ASSERT_TRUE(kit.Click(doorTo("PH_Hub", hall))) << hall << ": " << kit.refusal;
+            ASSERT_TRUE(kit.StepUntil([&] { return kit.SceneId() == hall; }, 300)) << hall;
+            kit.Step(10);
+            ASSERT_TRUE(kit.Click(doorTo(hall, place))) << place << ": " << kit.refusal;
+            EXPECT_TRUE(kit.StepUntil([&] { return kit.SceneId() == place; }, 300)) << place;
+        }
+        ASSERT_TRUE(kit.Click(doorTo(hall, "PH_Hub")) || kit.EnterScene(hall));
+    }
+    EXPECT_EQ(kit.errorBoxes, std::vector<std::string>());
+}
+
 } // namespace

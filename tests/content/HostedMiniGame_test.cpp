@@ -7,6 +7,7 @@
 #include "framework/MireProfile.h"
 #include "gameui/MotionCatcher.h"
 #include "objects/Text.h" // MiniGameSceneBase's inline accessors
+#include "platform/MireString.h"
 #include "scenes/KeySceneBase.h"
 #include "scenes/MiniGameSceneBase.h"
 #include "scenes/SceneManager.h"
@@ -40,11 +41,15 @@ const char kText[] = "scene SCENE_DEFAULT\n"
                      "node\n  type \"AnimSprite\"\n  id \"HostRoomGame_back\"\n  image \"GAME_BACK\"\n"
                      "  pos.x 640\n  pos.y 384\n  size.x 1280\n  size.y 768\n  layer 30\nend\n";
 
+// The game states the location's log watch has reported, in order, across every visit.
+std::vector<int> loggedStates;
+
 // The location: its way in follows the game, and the shelf opens by itself once the game is done.
 class HostRoom : public Mire::KeySceneBase {
 public:
     HostRoom(Mire::QuibApp *app, const std::string &parent) : KeySceneBase(app, parent, true) {}
     void Init() override {
+        if (const int state = game.TakeNewLogState(); state != -1) loggedStates.push_back(state);
         game.RefreshEntry(this);
         if (game.FirstVisitAfterDone(this, L"IS_FIRST_TIME"))
             if (Mire::MotionCatcher *shelf = Mire::FindStepCatcher(this, "HostRoom_shelf")) shelf->OnActivate(1);
@@ -66,6 +71,7 @@ class HostedMiniGame : public ::testing::Test {
 protected:
     static void SetUpTestSuite() { dir = ContentKit::TreeOfText("hostroom", kText); }
     void SetUp() override {
+        loggedStates.clear();
         kit = std::make_unique<ContentKit::Kit>(dir);
         ASSERT_TRUE(kit->FreshStart());
         Register();
@@ -148,6 +154,35 @@ TEST_F(HostedMiniGame, InAndBackAndTheStepThatHappensOnce) {
     EXPECT_FALSE(EntryInPlay());
     EXPECT_FALSE(Mire::Profile::GetInstance()->GetBool(L"HostRoom_IS_FIRST_TIME", true));
     EXPECT_EQ(kit->BoxesNaming({"HostRoom"}), std::vector<std::string>());
+}
+
+// The location hears of each state the game passes through once, on the first visit in it: not started,
+// in play, and solved; a state already heard of stays quiet on later visits and after a restart.
+TEST_F(HostedMiniGame, EachStateOfTheGameReachesTheLocationOnce) {
+    EnterHost();
+    EnterHost();
+    EXPECT_EQ(loggedStates, std::vector<int>({2}));
+    ASSERT_TRUE(LocationKit::EnterThrough(*kit, "HostRoom_toGame", kGame));
+    ASSERT_TRUE(LocationKit::LeaveThroughBack(*kit, kHost));
+    kit->Step(60);
+    EXPECT_EQ(loggedStates, std::vector<int>({2, 0}));
+    ASSERT_TRUE(LocationKit::EnterThrough(*kit, "HostRoom_toGame", kGame));
+    MiniGameTestKit::PressSkipButton(*kit, dynamic_cast<Mire::MiniGameSceneBase *>(kit->Scene()));
+    ASSERT_TRUE(LocationKit::LeaveThroughBack(*kit, kHost));
+    kit->Step(60);
+    EXPECT_EQ(loggedStates, std::vector<int>({2, 0, 1}));
+    Restart();
+    EnterHost();
+    EXPECT_EQ(loggedStates, std::vector<int>({2, 0, 1}));
+    // The flags are the location's scene booleans under the keys stored files have.
+    for (const wchar_t *flag : {L"HostRoom_HostRoomGame_log_GAME_NOT_STARTED", L"HostRoom_HostRoomGame_log_GAME_IN_PROCESS",
+                                L"HostRoom_HostRoomGame_log_GAME_WIN"})
+        EXPECT_TRUE(Mire::Profile::GetInstance()->GetBool(flag, false)) << Mire::NarrowString(flag);
+    // A game finished without a win tells its own state, also once.
+    kit->SetGameVarInt("HostRoomGame_GAME_STATE", 3);
+    EnterHost();
+    EnterHost();
+    EXPECT_EQ(loggedStates, std::vector<int>({2, 0, 1, 3}));
 }
 
 } // namespace

@@ -1,0 +1,38 @@
+// What the chapter 2 and 3 places share: the game variables one scene writes and another reads, named
+// once here, and the end of a use of an item that serves in several places. Main thread only.
+#pragma once
+
+#include <initializer_list>
+
+namespace Mire {
+
+class HoGameScene;
+
+// Game variables (the game's scope, kept in the player's file) that more than one scene reads or writes.
+// Keep each key as the stored files have it, misspellings included.
+namespace StoryKeys {
+// 1 once the main story has ended; the main menu and the bonus chapter read it.
+inline constexpr wchar_t kGameWon[] = L"IS_GAME_WIN_113";
+// The knife's three uses, one boolean per place.
+inline constexpr wchar_t kKnifeUsedOnFerry[] = L"isFerryWork_Knife";
+inline constexpr wchar_t kKnifeUsedInPharmacy[] = L"isisParmacyWork_Knife";
+inline constexpr wchar_t kKnifeUsedInPrinting[] = L"isisPrintWork_Knife";
+// The pump the ferry interior gives.
+inline constexpr wchar_t kFerryPumpTaken[] = L"isPumpTaken_ch2_ferryinside";
+// Set when the third chapter begins at the pier.
+inline constexpr wchar_t kThirdChapterStarted[] = L"IS_THE_THIRD_CHAPTER_STARTED";
+// Each place adds the keys it shares below, in a block of its own.
+} // namespace StoryKeys
+
+// The knife "CH2-KNIFE" serves in three places. Records this place's use (one of the kKnifeUsed… keys)
+// and answers whether the knife is used up now, which it is once all three uses are recorded.
+bool RecordKnifeUse(const wchar_t *placeKey);
+
+// Whether an item whose uses are all recorded in these flags is used up.
+bool AllUsesDone(std::initializer_list<bool> uses);
+
+// The end of a held item's use (its animation has ended): the item, hidden at the click, fades back in
+// and is used up, or is handed back to the inventory. Nothing happens without an inventory panel.
+void UseUpOrGiveBack(HoGameScene *scene, bool usedUp, float fadeSeconds = 0.25f);
+
+} // namespace Mire
