@@ -14,7 +14,7 @@
 #include "platform/MireString.h"
 #include "scenes/CloseUpLoaderBase.h"
 #include "scenes/SceneManager.h"
-#include "tests/content/chapter1/PlaceFixture.h"
+#include "tests/content/PlaceFixture.h"
 
 #include <gtest/gtest.h>
 

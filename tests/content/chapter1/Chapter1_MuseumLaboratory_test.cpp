@@ -6,7 +6,7 @@
 #include "gameui/CutSceneMonolog.h"
 #include "objects/MovieObj.h"
 #include "scenes/XmlScene.h"
-#include "tests/content/chapter1/PlaceFixture.h"
+#include "tests/content/PlaceFixture.h"
 #include "tests/support/TestSupport.h"
 
 #include <gtest/gtest.h>

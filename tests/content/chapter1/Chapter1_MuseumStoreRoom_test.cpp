@@ -5,7 +5,7 @@
 #include "content/chapter1/Chapter1_MuseumStoreRoom.h"
 #include "gameui/PickUpObject.h"
 #include "hints/HintSystem.h"
-#include "tests/content/chapter1/PlaceFixture.h"
+#include "tests/content/PlaceFixture.h"
 
 #include <gtest/gtest.h>
 

@@ -14,7 +14,7 @@
 #include "objects/VertexAnimationManager.h"
 #include "platform/MireString.h"
 #include "scenes/InventoryPanelBase.h"
-#include "tests/content/chapter1/PlaceFixture.h"
+#include "tests/content/PlaceFixture.h"
 #include "tests/support/TestSupport.h"
 
 #include <gtest/gtest.h>

@@ -11,7 +11,7 @@
 #include "objects/AnimSprite.h"
 #include "objects/VertexAnimObj.h"
 #include "scenes/SceneManager.h"
-#include "tests/content/chapter1/PlaceFixture.h"
+#include "tests/content/PlaceFixture.h"
 #include "tests/support/TestSupport.h"
 
 #include <gtest/gtest.h>

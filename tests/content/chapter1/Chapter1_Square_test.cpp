@@ -12,7 +12,7 @@
 #include "objects/MagicParticleEffect.h"
 #include "objects/MovieObj.h"
 #include "scenes/SceneManager.h"
-#include "tests/content/chapter1/PlaceFixture.h"
+#include "tests/content/PlaceFixture.h"
 
 #include <gtest/gtest.h>
 

@@ -11,7 +11,7 @@
 #include "objects/ImagePlayer.h"
 #include "platform/MireString.h"
 #include "scenes/XmlScene.h"
-#include "tests/content/chapter1/PlaceFixture.h"
+#include "tests/content/PlaceFixture.h"
 #include "tests/support/TestSupport.h"
 
 #include <gtest/gtest.h>

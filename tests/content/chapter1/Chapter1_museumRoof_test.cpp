@@ -9,7 +9,7 @@
 #include "platform/MireString.h"
 #include "scenes/InventoryPanelBase.h"
 #include "scenes/XmlScene.h"
-#include "tests/content/chapter1/PlaceFixture.h"
+#include "tests/content/PlaceFixture.h"
 #include "tests/support/TestSupport.h"
 
 #include <gtest/gtest.h>

@@ -1,4 +1,4 @@
-// The fixture the chapter-1 places' suites share: the content kit's scene fixture with the questions a
+// The fixture the places' suites share: the content kit's scene fixture with the questions a
 // place's test asks of the screen (alphas, catchers in play, remarks, the open close-up, the input layer)
 // and of the player's file (the place's own flags). Main thread only.
 #pragma once
