@@ -20,6 +20,7 @@
 #include "content/chapter1/Chapter1_StreetBeforeStation.h"
 #include "content/chapter1/Chapter1_MuseumStreet.h"
 #include "content/chapter1/Chapter1_museumRoof.h"
+#include "content/chapter2_3/Chapter2_MorganaRoom.h"
 #include "content/chapter2_3/Chapter2_Workshop.h"
 #include "content/hidden_object/Chapter1_MuseumLaboratoryHO.h"
 #include "content/hidden_object/Chapter1_MuseumstoreroomHO.h"
@@ -137,6 +138,7 @@ void RegisterContentScenes() {
     RegisterSceneClass("CH1-Museum", Make<Chapter1_Museum>);
 
     RegisterSceneClass("CH2-Workshop", Make<Chapter2_Workshop>);
+    RegisterSceneClass("CH2-MorganaRoom", Make<Chapter2_MorganaRoom>);
 }
 
 } // namespace Mire
