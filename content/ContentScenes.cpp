@@ -27,6 +27,7 @@
 #include "content/hidden_object/Chapter2_PharmacyHO.h"
 #include "content/hidden_object/Chapter2_PharmacySecondFloorLockerHO.h"
 #include "content/hidden_object/Chapter2_PharmacySecondFlorHO.h"
+#include "content/chapter2_3/Chapter2_SantosHouse.h"
 #include "content/hidden_object/Chapter2_SantosHouseHO.h"
 #include "content/hidden_object/Chapter2_Workshop_HO.h"
 #include "content/hidden_object/Chapter3_EntomologistHouseHO.h"
@@ -134,6 +135,8 @@ void RegisterContentScenes() {
     RegisterSceneClass("CH2-Printing-Office-MG-newspaper", Make<Chapter2_Newspaper_MiniGame>);
     RegisterSceneClass("CH2-Pharmacy-MG-drugstore", Make<Chapter2_Drugstore_MiniGame>);
     RegisterSceneClass("CH1-Museum", Make<Chapter1_Museum>);
+
+    RegisterSceneClass("CH2-SantosHouse", Make<Chapter2_SantosHouse>);
 }
 
 } // namespace Mire
