@@ -3,6 +3,7 @@
 // lever; the table's search in its passes; the right door that the ball chain opens once; the walks in
 // from the halls and from the road fork; a folder without the movies; all as the player's file keeps it.
 #include "content/chapter2_3/Chapter2_SantosHouse.h"
+#include "content/minigames_ch1_ch2/Chapter2_Zuma_MiniGame.h"
 #include "gameui/CutSceneMonolog.h"
 #include "hints/HintSystem.h"
 #include "objects/MovieObj.h"
@@ -10,6 +11,7 @@
 #include "objects/VertexAnimObj.h"
 #include "scenes/XmlScene.h"
 #include "tests/content/PlaceFixture.h"
+#include "tests/content/minigames_ch1_ch2/ZumaAim.h"
 #include "tests/support/TestSupport.h"
 
 #include <gtest/gtest.h>
@@ -356,6 +358,55 @@ TEST_F(Chapter2_SantosHouse, TheBallChainWonOpensTheRightDoorOnce) {
     ExpectRightDoorOpen();
     EXPECT_EQ(Scene()->GetRightDoor()->mFrame, 0.0f);
     ASSERT_TRUE(LocationKit::EnterThrough(kit, "CATHCER_TELEPORT_TO_RIGHT_DOOR", "CH2-MorganaRoom"));
+    ExpectNoBox();
+}
+
+// The ball chain played from the house: entered through the shut right door, won by a shot through the
+// window or skipped once the spider key is in, it sends the player back, and the right door swings open
+// on that return only.
+TEST_F(Chapter2_SantosHouse, TheBallChainPlayedFromTheHouseOpensTheRightDoorOnce) {
+    for (const bool skip : {false, true}) {
+        SCOPED_TRACE(skip ? "skipped" : "won by a shot");
+        kit.Stop();
+        ASSERT_TRUE(kit.FreshStart());
+        SetFlag("ID_MONOLOG_FIRST_MOVIE_PLAY");
+        if (!skip) {
+            // A game left in play with two flies of the turret's colour, two slots apart.
+            kit.SetGameVarInt(std::string(kChain) + "_GAME_STATE", 0);
+            for (int i = 0; i < 80; ++i)
+                kit.SetGameVarInt(std::string(kChain) + "_FlyType_" + std::to_string(i), i == 40 || i == 42 ? 2 : 100);
+            for (int i = 0; i < 8; ++i)
+                Mire::SetGameVarBool(Mire::WidenString(std::string(kChain) + "_AmmoType_" + std::to_string(i)), true);
+            kit.SetGameVarInt(std::string(kChain) + "_ZumaType", 2);
+        }
+        Enter();
+        ExpectRightDoorShut();
+        if (skip) Give("CH2-SPIDER-KEY");
+        ASSERT_TRUE(LocationKit::EnterThrough(kit, "CATHCER_TELEPORT_MG", kChain));
+        auto *game = dynamic_cast<Mire::Chapter2_Zuma_MiniGame *>(kit.Scene());
+        ASSERT_NE(game, nullptr);
+        kit.Step(20);
+        if (skip) {
+            ContentKit::ClickWithItem(kit, "CH2-SPIDER-KEY", game->GetApplyObj());
+            kit.Step(120);
+            ASSERT_EQ(game->GetGameState(), 0);
+            ContentKit::PressSkipButton(kit, game);
+        } else {
+            int px = 0, py = 0;
+            ASSERT_TRUE(ZumaAim::AimAt(kit, game, 41, px, py));
+            kit.ClickAt(px, py);
+        }
+        ASSERT_TRUE(kit.StepUntil([&] { return kit.SceneId() == kScene; }, 800));
+        kit.Step(50);
+        EXPECT_EQ(kit.GameVarInt(std::string(kChain) + "_GAME_STATE"), 1);
+        EXPECT_TRUE(kit.HintTaskDone(145));
+        ExpectRightDoorOpen();
+        EXPECT_GT(Scene()->GetRightDoor()->mFrame, 0.0f);
+
+        Reenter();
+        ExpectRightDoorOpen();
+        EXPECT_EQ(Scene()->GetRightDoor()->mFrame, 0.0f);
+    }
     ExpectNoBox();
 }
 
