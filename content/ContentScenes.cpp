@@ -22,6 +22,7 @@
 #include "content/chapter1/Chapter1_museumRoof.h"
 #include "content/chapter2_3/Chapter2_MorganaRoom.h"
 #include "content/chapter2_3/Chapter2_Workshop.h"
+#include "content/chapter2_3/Chapter2_Pharmacy.h"
 #include "content/hidden_object/Chapter1_MuseumLaboratoryHO.h"
 #include "content/hidden_object/Chapter1_MuseumstoreroomHO.h"
 #include "content/hidden_object/Chapter1_StreetBeforeStationHO.h"
@@ -141,6 +142,8 @@ void RegisterContentScenes() {
     RegisterSceneClass("CH2-Workshop", Make<Chapter2_Workshop>);
     RegisterSceneClass("CH2-MorganaRoom", Make<Chapter2_MorganaRoom>);
     RegisterSceneClass("CH2-SantosHouse", Make<Chapter2_SantosHouse>);
+
+    RegisterSceneClass("CH2-Pharmacy", Make<Chapter2_Pharmacy>);
 }
 
 } // namespace Mire
