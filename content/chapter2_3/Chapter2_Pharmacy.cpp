@@ -2,6 +2,7 @@
 
 #include "content/HostedMiniGame.h"
 #include "content/MiniGameHelpers.h"
+#include "content/chapter2_3/StoryShared.h"
 #include "framework/MireProfile.h"
 #include "gameui/HoMsg.h"
 #include "gameui/Journal.h"
@@ -26,7 +27,6 @@ const char kJuicePour[] = "STAKANSOK_VAO";
 const char kNoteCatcher[] = "CATHCER_NOTE";
 const char kDrugstoreGame[] = "CH2-Pharmacy-MG-drugstore";
 const char kSearch[] = "CH2-Pharmacy-HOdouble";
-const wchar_t kSearchPass[] = L"PharmacyHoIteration";
 
 const std::string kShelf = std::string(kShelfCloseUp) + "_";
 const std::string kLace = kShelf + "rope-close-folder_f";
@@ -156,11 +156,11 @@ void Chapter2_Pharmacy::RefreshTableCloseUp(float seconds, bool justOpened) {
 void Chapter2_Pharmacy::RefreshRoom(float seconds) {
     const std::wstring search = WidenString(kSearch);
     if (GetGameVarInt(search + L"_complete_no_object_name", 0) != 0) {
-        SetGameVarInt(kSearchPass, GetGameVarInt(kSearchPass, 1) + 1);
+        SetGameVarInt(StoryKeys::kPharmacySearchPass, GetGameVarInt(StoryKeys::kPharmacySearchPass, 1) + 1);
         SetGameVarInt(search + L"_state_no_object_name", 2);
         SetGameVarInt(search + L"_complete_no_object_name", 0);
     }
-    const int pass = GetGameVarInt(kSearchPass, 1);
+    const int pass = GetGameVarInt(StoryKeys::kPharmacySearchPass, 1);
     if (pass == 2) CompleteHintTask(this, kTaskSearch1);
     if (pass == 3) CompleteHintTask(this, kTaskSearch2);
     SetInPlay(this, "CATCHER_HO", pass == 1 || (pass == 2 && Flag(L"isNoteVisible")));
@@ -194,7 +194,7 @@ void Chapter2_Pharmacy::ReadRevealedNote() {
     Journal::AddNote(kRevealedNote, true);
     ReopenHintTask(this, kTaskSearch2);
     ReopenHintTask(this, kTaskMailboxCode);
-    SetGameVarInt(L"isKnowMailBoxCode", 1);
+    SetGameVarInt(StoryKeys::kMailboxCodeKnown, 1);
     SetFlag(L"isNoteTaken");
 }
 

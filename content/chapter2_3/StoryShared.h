@@ -22,6 +22,10 @@ inline constexpr wchar_t kFerryPumpTaken[] = L"isPumpTaken_ch2_ferryinside";
 // Set when the third chapter begins at the pier.
 inline constexpr wchar_t kThirdChapterStarted[] = L"IS_THE_THIRD_CHAPTER_STARTED";
 // Each place adds the keys it shares below, in a block of its own.
+// The pharmacy: 1 once its revealed note has given the road fork's mailbox code; the pass of its counter's
+// search (1 first, 2 second, 3 both done), which the search reads too.
+inline constexpr wchar_t kMailboxCodeKnown[] = L"isKnowMailBoxCode";
+inline constexpr wchar_t kPharmacySearchPass[] = L"PharmacyHoIteration";
 } // namespace StoryKeys
 
 // The knife "CH2-KNIFE" serves in three places. Records this place's use (one of the kKnifeUsed… keys)
