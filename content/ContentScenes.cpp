@@ -61,6 +61,7 @@
 #include "content/minigames_ch3_bonus/Chapter3_UndergroudLake_MiniGame.h"
 #include "content/placeholder/PlaceholderHall.h"
 #include "content/chapter2_3/Chapter3_MorganaDevice.h"
+#include "content/chapter2_3/Chapter3_Pier.h"
 #include "scenes/SceneRegistry.h"
 
 namespace Mire {
@@ -137,6 +138,7 @@ void RegisterContentScenes() {
     RegisterSceneClass("CH1-Museum", Make<Chapter1_Museum>);
 
     RegisterSceneClass("CH3-MorganaDevice", Make<Chapter3_MorganaDevice>);
+    RegisterSceneClass("CH3-Pier", Make<Chapter3_Pier>);
 }
 
 } // namespace Mire
