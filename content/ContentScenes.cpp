@@ -20,6 +20,8 @@
 #include "content/chapter1/Chapter1_StreetBeforeStation.h"
 #include "content/chapter1/Chapter1_MuseumStreet.h"
 #include "content/chapter1/Chapter1_museumRoof.h"
+#include "content/chapter2_3/Chapter2_MorganaRoom.h"
+#include "content/chapter2_3/Chapter2_Workshop.h"
 #include "content/hidden_object/Chapter1_MuseumLaboratoryHO.h"
 #include "content/hidden_object/Chapter1_MuseumstoreroomHO.h"
 #include "content/hidden_object/Chapter1_StreetBeforeStationHO.h"
@@ -139,6 +141,8 @@ void RegisterContentScenes() {
 
     RegisterSceneClass("CH3-MorganaDevice", Make<Chapter3_MorganaDevice>);
     RegisterSceneClass("CH3-Pier", Make<Chapter3_Pier>);
+    RegisterSceneClass("CH2-Workshop", Make<Chapter2_Workshop>);
+    RegisterSceneClass("CH2-MorganaRoom", Make<Chapter2_MorganaRoom>);
 }
 
 } // namespace Mire
