@@ -22,6 +22,11 @@ inline constexpr wchar_t kFerryPumpTaken[] = L"isPumpTaken_ch2_ferryinside";
 // Set when the third chapter begins at the pier.
 inline constexpr wchar_t kThirdChapterStarted[] = L"IS_THE_THIRD_CHAPTER_STARTED";
 // Each place adds the keys it shares below, in a block of its own.
+
+// Morgana's device: what its game has put into it, kept under the game's own scope; the room shows it.
+inline constexpr wchar_t kDeviceInhibitorInserted[] =
+    L"CH3-MorganaDevice-MG_IS_MORGANADEVICE_MINIGAME_INHIBITOR_INSERTED";
+inline constexpr wchar_t kDeviceSpidersInserted[] = L"CH3-MorganaDevice-MG_IS_MORGANADEVICE_MINIGAME_SPIDER_INSERTED";
 // The pharmacy: 1 once its revealed note has given the road fork's mailbox code; the pass of its counter's
 // search (1 first, 2 second, 3 both done), which the search reads too.
 inline constexpr wchar_t kMailboxCodeKnown[] = L"isKnowMailBoxCode";
