@@ -20,6 +20,7 @@
 #include "content/chapter1/Chapter1_StreetBeforeStation.h"
 #include "content/chapter1/Chapter1_MuseumStreet.h"
 #include "content/chapter1/Chapter1_museumRoof.h"
+#include "content/chapter2_3/Chapter2_FerryInside.h"
 #include "content/hidden_object/Chapter1_MuseumLaboratoryHO.h"
 #include "content/hidden_object/Chapter1_MuseumstoreroomHO.h"
 #include "content/hidden_object/Chapter1_StreetBeforeStationHO.h"
@@ -134,6 +135,8 @@ void RegisterContentScenes() {
     RegisterSceneClass("CH2-Printing-Office-MG-newspaper", Make<Chapter2_Newspaper_MiniGame>);
     RegisterSceneClass("CH2-Pharmacy-MG-drugstore", Make<Chapter2_Drugstore_MiniGame>);
     RegisterSceneClass("CH1-Museum", Make<Chapter1_Museum>);
+
+    RegisterSceneClass("CH2-FerryInside", Make<Chapter2_FerryInside>);
 }
 
 } // namespace Mire

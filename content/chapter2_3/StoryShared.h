@@ -22,6 +22,9 @@ inline constexpr wchar_t kFerryPumpTaken[] = L"isPumpTaken_ch2_ferryinside";
 // Set when the third chapter begins at the pier.
 inline constexpr wchar_t kThirdChapterStarted[] = L"IS_THE_THIRD_CHAPTER_STARTED";
 // Each place adds the keys it shares below, in a block of its own.
+
+// The ferry interior: its first visit opens the second round of the Santos house's search.
+inline constexpr wchar_t kSantosSecondSearchOpen[] = L"Chapter2_SantosHouse_Is_secongIter_Active";
 } // namespace StoryKeys
 
 // The knife "CH2-KNIFE" serves in three places. Records this place's use (one of the kKnifeUsed… keys)

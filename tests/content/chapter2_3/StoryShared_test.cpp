@@ -18,6 +18,7 @@ TEST(StoryShared, TheSharedKeysAreTheStoredOnes) {
     EXPECT_EQ(std::wstring(Mire::StoryKeys::kKnifeUsedInPrinting), L"isisPrintWork_Knife");
     EXPECT_EQ(std::wstring(Mire::StoryKeys::kFerryPumpTaken), L"isPumpTaken_ch2_ferryinside");
     EXPECT_EQ(std::wstring(Mire::StoryKeys::kThirdChapterStarted), L"IS_THE_THIRD_CHAPTER_STARTED");
+    EXPECT_EQ(std::wstring(Mire::StoryKeys::kSantosSecondSearchOpen), L"Chapter2_SantosHouse_Is_secongIter_Active");
 }
 
 // In any order of the places, the knife goes back after the first two uses and is used up at the third;
