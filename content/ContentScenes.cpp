@@ -21,6 +21,8 @@
 #include "content/chapter1/Chapter1_MuseumStreet.h"
 #include "content/chapter1/Chapter1_museumRoof.h"
 #include "content/chapter2_3/Chapter2_FerryInside.h"
+#include "content/chapter2_3/Chapter2_MorganaRoom.h"
+#include "content/chapter2_3/Chapter2_Workshop.h"
 #include "content/hidden_object/Chapter1_MuseumLaboratoryHO.h"
 #include "content/hidden_object/Chapter1_MuseumstoreroomHO.h"
 #include "content/hidden_object/Chapter1_StreetBeforeStationHO.h"
@@ -137,6 +139,8 @@ void RegisterContentScenes() {
     RegisterSceneClass("CH1-Museum", Make<Chapter1_Museum>);
 
     RegisterSceneClass("CH2-FerryInside", Make<Chapter2_FerryInside>);
+    RegisterSceneClass("CH2-Workshop", Make<Chapter2_Workshop>);
+    RegisterSceneClass("CH2-MorganaRoom", Make<Chapter2_MorganaRoom>);
 }
 
 } // namespace Mire
