@@ -23,6 +23,11 @@ inline constexpr wchar_t kFerryPumpTaken[] = L"isPumpTaken_ch2_ferryinside";
 inline constexpr wchar_t kThirdChapterStarted[] = L"IS_THE_THIRD_CHAPTER_STARTED";
 // Each place adds the keys it shares below, in a block of its own.
 
+// Morgana's device: what its game has put into it, kept under the game's own scope; the room shows it.
+inline constexpr wchar_t kDeviceInhibitorInserted[] =
+    L"CH3-MorganaDevice-MG_IS_MORGANADEVICE_MINIGAME_INHIBITOR_INSERTED";
+inline constexpr wchar_t kDeviceSpidersInserted[] = L"CH3-MorganaDevice-MG_IS_MORGANADEVICE_MINIGAME_SPIDER_INSERTED";
+
 // The ferry interior: its first visit opens the second round of the Santos house's search.
 inline constexpr wchar_t kSantosSecondSearchOpen[] = L"Chapter2_SantosHouse_Is_secongIter_Active";
 } // namespace StoryKeys
