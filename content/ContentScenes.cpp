@@ -60,6 +60,7 @@
 #include "content/minigames_ch3_bonus/Chapter3_Seafront_Butterflies_MiniGame.h"
 #include "content/minigames_ch3_bonus/Chapter3_UndergroudLake_MiniGame.h"
 #include "content/placeholder/PlaceholderHall.h"
+#include "content/chapter2_3/Chapter2_EditorialOffice.h"
 #include "scenes/SceneRegistry.h"
 
 namespace Mire {
@@ -134,6 +135,8 @@ void RegisterContentScenes() {
     RegisterSceneClass("CH2-Printing-Office-MG-newspaper", Make<Chapter2_Newspaper_MiniGame>);
     RegisterSceneClass("CH2-Pharmacy-MG-drugstore", Make<Chapter2_Drugstore_MiniGame>);
     RegisterSceneClass("CH1-Museum", Make<Chapter1_Museum>);
+
+    RegisterSceneClass("CH2-EditorialOffice", Make<Chapter2_EditorialOffice>);
 }
 
 } // namespace Mire
