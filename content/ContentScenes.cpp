@@ -61,6 +61,7 @@
 #include "content/minigames_ch3_bonus/Chapter3_UndergroudLake_MiniGame.h"
 #include "content/placeholder/PlaceholderHall.h"
 #include "content/chapter2_3/Chapter2_EditorialOffice.h"
+#include "content/chapter2_3/Chapter2_PrintingOffice.h"
 #include "scenes/SceneRegistry.h"
 
 namespace Mire {
@@ -137,6 +138,7 @@ void RegisterContentScenes() {
     RegisterSceneClass("CH1-Museum", Make<Chapter1_Museum>);
 
     RegisterSceneClass("CH2-EditorialOffice", Make<Chapter2_EditorialOffice>);
+    RegisterSceneClass("CH2-PrintingOffice", Make<Chapter2_PrintingOffice>);
 }
 
 } // namespace Mire

@@ -20,17 +20,6 @@ const char kEmptyCup[] = "CH2-EditorialOffice-LemonSqueezerCU_empty-cup_f";
 const char kWithoutCup[] = "CH2-EditorialOffice-LemonSqueezerCU_without-cup_f";
 const char kCupPatch[] = "CH2-EditorialOffice_cup-patch_f";
 
-void Remark(const wchar_t *key) {
-    HoMsg::ShowText(key, 0);
-}
-
-void ShowOrHide(HoGameScene *scene, const std::string &id, bool shown, float seconds) {
-    if (shown)
-        ShowStepObject(scene, id, seconds);
-    else
-        HideStepObject(scene, id, seconds);
-}
-
 void CloseIfOpen(HoGameScene *scene, const std::string &closeUpId) {
     if (CloseUpLoaderBase *open = OpenCloseUp(scene, closeUpId)) open->Close();
 }
@@ -38,7 +27,8 @@ void CloseIfOpen(HoGameScene *scene, const std::string &closeUpId) {
 } // namespace
 
 Chapter2_EditorialOffice::Chapter2_EditorialOffice(QuibApp *app, const std::string &parentSceneId)
-    : KeySceneBase(app, parentSceneId, true), typography("CH2-Editorial-Office-Minigame-typography", "CATCHER_MINIGAME") {}
+    : KeySceneBase(app, parentSceneId, true),
+      typography("CH2-Editorial-Office-Minigame-typography", "CATCHER_MINIGAME") {}
 
 void Chapter2_EditorialOffice::Init() {
     PlayAmbientMusic(L"Res/Sounds/Music/print_office.ogg", true);
@@ -82,12 +72,12 @@ void Chapter2_EditorialOffice::RefreshTable() {
     SetInPlay(this, "CATCHER_TABLECU", true);
     const bool drawerOpen = Flag(L"isTableOpen");
     if (tableOpen) {
-        ShowOrHide(this, "CH2-EditorialOffice-TableCU_clip-patch_f", !drawerOpen, 0);
-        ShowOrHide(this, "CH2-EditorialOffice-TableCU_close-table_f", !drawerOpen, 0);
+        ShowOrHideStep(this, "CH2-EditorialOffice-TableCU_clip-patch_f", !drawerOpen, 0);
+        ShowOrHideStep(this, "CH2-EditorialOffice-TableCU_close-table_f", !drawerOpen, 0);
         SetInPlay(this, "CATCHER_KEY", !drawerOpen);
         SetInPlay(this, "CATCHER_TABLE_NOTESCU", drawerOpen && Flag(L"isTableItemTaken"));
     }
-    ShowOrHide(this, "CH2-EditorialOffice_close-drawer_f", !drawerOpen, 0);
+    ShowOrHideStep(this, "CH2-EditorialOffice_close-drawer_f", !drawerOpen, 0);
 }
 
 void Chapter2_EditorialOffice::RefreshSqueezer(float seconds) {
@@ -100,14 +90,14 @@ void Chapter2_EditorialOffice::RefreshSqueezer(float seconds) {
         return;
     }
     const bool cupIn = Flag(L"squeezerCupInserted");
-    ShowOrHide(this, kCupPatch, state == 0 && !cupIn, seconds);
+    ShowOrHideStep(this, kCupPatch, state == 0 && !cupIn, seconds);
     SetInPlay(this, "CATCHER_SQUEEZERCU", true);
     CloseUpLoaderBase *open = OpenCloseUp(this, kSqueezerCloseUp);
     if (!open) return;
     if (state == 0) {
         SetInPlay(this, "CATCHER_CUP", !cupIn);
-        ShowOrHide(this, kEmptyCup, cupIn, 0);
-        ShowOrHide(this, kWithoutCup, !cupIn, 0);
+        ShowOrHideStep(this, kEmptyCup, cupIn, 0);
+        ShowOrHideStep(this, kWithoutCup, !cupIn, 0);
         SetInPlay(this, "CATCHER_LEMON", !Flag(L"squeezerLemonInserted"));
         SetInPlay(this, "CATCHER_CUPFULL", false);
     } else {
@@ -116,7 +106,7 @@ void Chapter2_EditorialOffice::RefreshSqueezer(float seconds) {
         SetInPlay(this, "CATCHER_CUPFULL", state == 2);
         SetInPlay(this, "CATCHER_LEVER", state == 1);
         HideStepObject(this, kWithoutCup, 0);
-        ShowOrHide(this, kEmptyCup, state == 1, 0);
+        ShowOrHideStep(this, kEmptyCup, state == 1, 0);
     }
     open->ShowVertexAnimFirstFrame("LEMON_VAO", 0);
 }
@@ -125,12 +115,12 @@ void Chapter2_EditorialOffice::RefreshSqueezer(float seconds) {
 
 void Chapter2_EditorialOffice::OnCloseUpOpened(const std::string &closeUpId) {
     if (closeUpId == kTableCloseUp) {
-        Remark(L"BB_CH2_EDITORIALOFFICE_TABLE_OPEN");
+        HoMsg::ShowText(L"BB_CH2_EDITORIALOFFICE_TABLE_OPEN", 0);
         RefreshTable();
     } else if (closeUpId == kNotesCloseUp) {
-        Remark(L"BB_CH2_EDITORIALOFFICE_TABLE_NOTES_OPEN");
+        HoMsg::ShowText(L"BB_CH2_EDITORIALOFFICE_TABLE_NOTES_OPEN", 0);
     } else if (closeUpId == kSqueezerCloseUp) {
-        Remark(L"BB_CH2_EDITORIALOFFICE_LEMON_SQUEEZER_OPEN");
+        HoMsg::ShowText(L"BB_CH2_EDITORIALOFFICE_LEMON_SQUEEZER_OPEN", 0);
         RefreshSqueezer(0);
     }
 }
@@ -164,7 +154,8 @@ void Chapter2_EditorialOffice::OnCloseUpCatcherClick(const std::string &name, bo
     } else if (name == "CATCHER_CUPFULL") {
         CompleteHintTask(this, 136);
         SetSceneVarInt(L"squeezerState", 3);
-        if (InventoryPanelBase *panel = GetInventoryPanel()) panel->AddItem(L"CH2-LEMON-JUICE", 0, 0, 0, 0, false);
+        if (InventoryPanelBase *panel = GetInventoryPanel())
+            panel->AddItem(L"CH2-LEMON-JUICE", 0, 0, 0, 0, false);
         RefreshSqueezer(0.25f);
     } else if (name == "CATCHER_LEVER") {
         ClickLever();

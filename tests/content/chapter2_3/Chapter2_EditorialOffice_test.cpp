@@ -29,17 +29,17 @@ const char kCupPatch[] = "CH2-EditorialOffice_cup-patch_f";
 const char kDrawer[] = "CH2-EditorialOffice_close-drawer_f";
 
 // Typed from the place's description, not read from its code or folder.
-const std::vector<std::string> kSceneIds = {"CATCHER_DOOR",        "CATCHER_MINIGAME", "CATCHER_TABLECU",
-                                            "CATCHER_SQUEEZERCU",  kDrawer,            kCupPatch,
-                                            "inv_CH2-KNIFE_o",     "PH_to_Hub"};
+const std::vector<std::string> kSceneIds = {
+    "CATCHER_DOOR", "CATCHER_MINIGAME", "CATCHER_TABLECU", "CATCHER_SQUEEZERCU",
+    kDrawer,        kCupPatch,          "inv_CH2-KNIFE_o", "PH_to_Hub"};
 const std::map<std::string, std::vector<std::string>> kCloseUpIds = {
     {kTable,
      {"CATCHER_KEY", "CLIP_VAO", "CH2-EditorialOffice-TableCU_clip-patch_f",
       "CH2-EditorialOffice-TableCU_close-table_f", "CATCHER_TABLE_NOTESCU", "inv_CH2-PAPER-ROLL_o"}},
     {kNotes, {"CATCHER_DOSSIER_CLICK"}},
     {kSqueezer,
-     {"CATCHER_CUP", "CATCHER_LEMON", "CATCHER_LEVER", "CATCHER_CUPFULL", "LEMON_VAO", "LEMON_MOVIE", kEmptyCup,
-      kWithoutCup}},
+     {"CATCHER_CUP", "CATCHER_LEMON", "CATCHER_LEVER", "CATCHER_CUPFULL", "LEMON_VAO", "LEMON_MOVIE",
+      kEmptyCup, kWithoutCup}},
 };
 
 class Chapter2_EditorialOffice : public PlaceFixture<Office> {
@@ -212,7 +212,8 @@ TEST_F(Chapter2_EditorialOffice, TheSqueezerFillsInEitherOrderAndPresses) {
         EXPECT_EQ(Alpha(kWithoutCup), 255);
         EXPECT_EQ(Alpha(kEmptyCup), 0);
         EXPECT_FALSE(InPlay("CATCHER_CUPFULL"));
-        EXPECT_EQ(RemarkFor("NOTHING", "CATCHER_LEVER"), "BB_CH2_EDITORIALOFFICE_LEMON_SQUEEZER_LEVER_CLICK_2");
+        EXPECT_EQ(RemarkFor("NOTHING", "CATCHER_LEVER"),
+                  "BB_CH2_EDITORIALOFFICE_LEMON_SQUEEZER_LEVER_CLICK_2");
         if (cupFirst) {
             EXPECT_EQ(RemarkFor("NOTHING", "CATCHER_CUP"), "BB_CH2_EDITORIALOFFICE_LEMON_SQUEEZER_CUP_ADD");
             EXPECT_EQ(RemarkFor("CH2-LEMON", "CATCHER_CUP"), "bb_you_must_try_something_else");
@@ -229,8 +230,10 @@ TEST_F(Chapter2_EditorialOffice, TheSqueezerFillsInEitherOrderAndPresses) {
             EXPECT_EQ(Alpha(kWithoutCup), 0);
             EXPECT_EQ(Alpha(kCupPatch), 0);
             EXPECT_EQ(Squeezer(), 0);
-            EXPECT_EQ(RemarkFor("NOTHING", "CATCHER_LEVER"), "BB_CH2_EDITORIALOFFICE_LEMON_SQUEEZER_LEVER_CLICK");
-            EXPECT_EQ(RemarkFor("NOTHING", "CATCHER_LEMON"), "BB_CH2_EDITORIALOFFICE_LEMON_SQUEEZER_LEMON_ADD");
+            EXPECT_EQ(RemarkFor("NOTHING", "CATCHER_LEVER"),
+                      "BB_CH2_EDITORIALOFFICE_LEMON_SQUEEZER_LEVER_CLICK");
+            EXPECT_EQ(RemarkFor("NOTHING", "CATCHER_LEMON"),
+                      "BB_CH2_EDITORIALOFFICE_LEMON_SQUEEZER_LEMON_ADD");
             Give("CH2-LEMON");
             ASSERT_TRUE(kit.UseItemOn("CH2-LEMON", "CATCHER_LEMON"));
             kit.Step();
@@ -244,7 +247,8 @@ TEST_F(Chapter2_EditorialOffice, TheSqueezerFillsInEitherOrderAndPresses) {
             EXPECT_EQ(Squeezer(), 0);
             EXPECT_FALSE(InPlay("CATCHER_LEMON"));
             EXPECT_EQ(Alpha(kCupPatch), 255);
-            EXPECT_EQ(RemarkFor("NOTHING", "CATCHER_LEVER"), "BB_CH2_EDITORIALOFFICE_LEMON_SQUEEZER_LEVER_CLICK_2");
+            EXPECT_EQ(RemarkFor("NOTHING", "CATCHER_LEVER"),
+                      "BB_CH2_EDITORIALOFFICE_LEMON_SQUEEZER_LEVER_CLICK_2");
             Give("CH2-CUP");
             ASSERT_TRUE(kit.UseItemOn("CH2-CUP", "CATCHER_CUP"));
             kit.Step();
@@ -356,8 +360,8 @@ TEST_F(Chapter2_EditorialOffice, WithoutTheirAnimationTheStepsStillEnd) {
         }
         ASSERT_TRUE(other.EnterScene(kScene));
         other.Step(50);
-        ASSERT_TRUE(LocationKit::OpenCloseUp(other, row.closeUp == kTable ? "CATCHER_TABLECU" : "CATCHER_SQUEEZERCU",
-                                             row.closeUp));
+        ASSERT_TRUE(LocationKit::OpenCloseUp(
+            other, row.closeUp == kTable ? "CATCHER_TABLECU" : "CATCHER_SQUEEZERCU", row.closeUp));
         if (*row.item) {
             ContentKit::GiveItem(other, row.item);
             ASSERT_TRUE(other.UseItemOn(row.item, row.catcher));
@@ -394,7 +398,7 @@ TEST_F(Chapter2_EditorialOffice, WalkedInFromTheHallAndFromTheRoadFork) {
 
     // The road fork with its own tasks done and its middle door open: the hint points at the way in.
     for (int task : {100, 101, 102, 104, 188, 189})
-        kit.Hints()->CompleteTask(task);
+        kit.SetGameVarInt("HINT_OBJ_" + std::to_string(task), 1);
     Mire::SetGameVarBool(L"Chapter1-roadfork_IS_CENTER_DOOR_OPEN", true);
     Mire::SetGameVarBool(L"Chapter1-roadfork_isBabelSpoken", true);
     kit.Stop();
