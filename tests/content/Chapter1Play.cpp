@@ -9,7 +9,9 @@
 #include "host/HostWindow.h"
 #include "platform/KWindow.h"
 #include "scenes/HoGameScene.h"
+#include "scenes/InventoryPanelBase.h"
 #include "tests/content/ContentKit.h"
+#include "tests/content/LocationKit.h"
 
 #include <gtest/gtest.h>
 
@@ -247,6 +249,20 @@ void PlayTheTicketGame(SceneKit::Kit &kit) {
     EXPECT_EQ(safe, 71);
     ASSERT_TRUE(kit.StepUntil([&] { return game->GetGameState() == 4; }, 100));
     ASSERT_TRUE(kit.Click("CH1-sguare-Minigame-kassa_bilet_f")) << kit.refusal;
+}
+
+void PutInTheInsects(SceneKit::Kit &kit) {
+    ASSERT_TRUE(LocationKit::EnterThrough(kit, "CATCHER_STOREROOM_MG", "CH1-Museum-minigame-myzei"));
+    kit.Step(50);
+    auto *game = dynamic_cast<Mire::MuseumMiniGame *>(kit.Scene());
+    ASSERT_NE(game, nullptr);
+    for (const char *item : {"ANT", "MANTIS", "SPIDER"}) {
+        ASSERT_TRUE(kit.UseItemOnObject(item, ApplyObject(kit))) << item;
+        ASSERT_TRUE(kit.StepUntil([&] { return kit.Inventory()->IsIdle(); }));
+        kit.Step(20);
+    }
+    ASSERT_TRUE(kit.StepUntil([&] { return game->GetGameState() == 0 && game->GetInputLayer() == 0; }));
+    kit.Step(100);
 }
 
 void PlayTheInsects(SceneKit::Kit &kit) {

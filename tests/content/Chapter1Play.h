@@ -33,6 +33,9 @@ void PlayTheStoreRoomSearch(SceneKit::Kit &kit);
 // In the ticket game with the ticket held: the ticket put in beside the board, every chip but the ten
 // mines opened, the stamped ticket taken.
 void PlayTheTicketGame(SceneKit::Kit &kit);
+// In the museum's hall with the ant, the mantis and the spider held: through the insects' way in, the three
+// put in on the game's hot-spot, until the board is at rest.
+void PutInTheInsects(SceneKit::Kit &kit);
 // In the insects' game with their three items in (the board at rest): each insect led along its track to
 // its goal, way point by way point.
 void PlayTheInsects(SceneKit::Kit &kit);

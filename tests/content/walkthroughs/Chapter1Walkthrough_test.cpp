@@ -6,7 +6,6 @@
 // its three doors open.
 #include "content/chapter1/Chapter1_Roadfork.h"
 #include "content/minigames_ch1_ch2/Chapter1_MuseumLaboratory_MiniGame.h"
-#include "content/minigames_ch1_ch2/MuseumMiniGame.h"
 #include "framework/MireProfile.h"
 #include "gameui/MotionCatcher.h"
 #include "objects/VertexAnimObj.h"
@@ -512,14 +511,8 @@ const std::vector<WalkStep> &Chapter1() {
         {.name = "the insects led home open the store room",
          .scene = "CH1-Museum",
          .play = Played([](Kit &kit) {
-             Through(kit, "CATCHER_STOREROOM_MG", "CH1-Museum-minigame-myzei");
-             kit.Step(50);
-             PutIn(kit, {"ANT", "MANTIS", "SPIDER"});
-             auto *game = dynamic_cast<Mire::MuseumMiniGame *>(kit.Scene());
-             ASSERT_NE(game, nullptr);
-             ASSERT_TRUE(
-                 kit.StepUntil([&] { return game->GetGameState() == 0 && game->GetInputLayer() == 0; }));
-             kit.Step(100);
+             ContentKit::PutInTheInsects(kit);
+             ASSERT_FALSE(::testing::Test::HasFatalFailure());
              ContentKit::PlayTheInsects(kit);
              ASSERT_FALSE(::testing::Test::HasFatalFailure());
              BackIn(kit, "CH1-Museum");
