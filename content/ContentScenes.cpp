@@ -20,6 +20,8 @@
 #include "content/chapter1/Chapter1_StreetBeforeStation.h"
 #include "content/chapter1/Chapter1_MuseumStreet.h"
 #include "content/chapter1/Chapter1_museumRoof.h"
+#include "content/chapter2_3/Chapter2_MorganaRoom.h"
+#include "content/chapter2_3/Chapter2_Workshop.h"
 #include "content/hidden_object/Chapter1_MuseumLaboratoryHO.h"
 #include "content/hidden_object/Chapter1_MuseumstoreroomHO.h"
 #include "content/hidden_object/Chapter1_StreetBeforeStationHO.h"
@@ -134,6 +136,9 @@ void RegisterContentScenes() {
     RegisterSceneClass("CH2-Printing-Office-MG-newspaper", Make<Chapter2_Newspaper_MiniGame>);
     RegisterSceneClass("CH2-Pharmacy-MG-drugstore", Make<Chapter2_Drugstore_MiniGame>);
     RegisterSceneClass("CH1-Museum", Make<Chapter1_Museum>);
+
+    RegisterSceneClass("CH2-Workshop", Make<Chapter2_Workshop>);
+    RegisterSceneClass("CH2-MorganaRoom", Make<Chapter2_MorganaRoom>);
 }
 
 } // namespace Mire
