@@ -29,6 +29,7 @@
 #include "content/hidden_object/Chapter2_PharmacyHO.h"
 #include "content/hidden_object/Chapter2_PharmacySecondFloorLockerHO.h"
 #include "content/hidden_object/Chapter2_PharmacySecondFlorHO.h"
+#include "content/chapter2_3/Chapter2_SantosHouse.h"
 #include "content/hidden_object/Chapter2_SantosHouseHO.h"
 #include "content/hidden_object/Chapter2_Workshop_HO.h"
 #include "content/hidden_object/Chapter3_EntomologistHouseHO.h"
@@ -139,6 +140,7 @@ void RegisterContentScenes() {
 
     RegisterSceneClass("CH2-Workshop", Make<Chapter2_Workshop>);
     RegisterSceneClass("CH2-MorganaRoom", Make<Chapter2_MorganaRoom>);
+    RegisterSceneClass("CH2-SantosHouse", Make<Chapter2_SantosHouse>);
 }
 
 } // namespace Mire

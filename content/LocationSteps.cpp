@@ -263,6 +263,14 @@ HintSystem *HintsOf(const QuibScene *scene) {
     return dynamic_cast<HintSystem *>(app ? app->GetHintSystem() : nullptr);
 }
 
+void SetDoorClickable(const ObjHandle<VaoDoors> &door, bool on) {
+    if (VaoDoors *live = door.GetLive()) live->SetClickable(on);
+}
+
+void OpenDoorAfter(const ObjHandle<VaoDoors> &door, float seconds) {
+    if (VaoDoors *live = door.GetLive()) live->OpenAfter(seconds);
+}
+
 CloseUpLoaderBase *OpenCloseUp(HoGameScene *scene, const std::string &closeUpId) {
     if (scene->mOpenCloseUps.empty()) return nullptr;
     CloseUpLoaderBase *top = scene->mOpenCloseUps.back();

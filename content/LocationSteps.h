@@ -27,6 +27,7 @@ class ImagePlayer;
 class MotionCatcher;
 class MovieObj;
 class QuibScene;
+class VaoDoors;
 class VertexAnimObj;
 
 // What a scene waits for, owned by the scene. The scene forwards its listener operations (and the
@@ -116,6 +117,11 @@ void SetMouseBlockingOf(HoGameScene *scene, const std::string &id, bool on);
 void SetLayerOf(HoGameScene *scene, const std::string &id, int layer);
 // The game's hint system, null without one.
 HintSystem *HintsOf(const QuibScene *scene);
+
+// A door of the scene built on a vertex animation, which may be missing: whether hovering its way through
+// opens it, and its opening after a delay (which blocks the hover reaction until it has swung open).
+void SetDoorClickable(const ObjHandle<VaoDoors> &door, bool on);
+void OpenDoorAfter(const ObjHandle<VaoDoors> &door, float seconds);
 
 // The open close-up when it is the one of that id, else null.
 CloseUpLoaderBase *OpenCloseUp(HoGameScene *scene, const std::string &closeUpId);

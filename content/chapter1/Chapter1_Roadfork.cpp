@@ -40,14 +40,6 @@ void Remark(const wchar_t *key) {
     HoMsg::ShowText(key, 0);
 }
 
-void SetClickable(const ObjHandle<VaoDoors> &door, bool on) {
-    if (VaoDoors *live = door.GetLive()) live->SetClickable(on);
-}
-
-void OpenAfter(const ObjHandle<VaoDoors> &door, float seconds) {
-    if (VaoDoors *live = door.GetLive()) live->OpenAfter(seconds);
-}
-
 // The face of a wheel's position: the sprite numbered position + 1.
 std::string WheelFace(int wheel, int face) {
     return "ch1-roadfork-mailboxCU_" + std::to_string(wheel + 1) + "delenie" + std::to_string(face) + "_f";
@@ -136,8 +128,8 @@ void Chapter1_Roadfork::RefreshLeftDoor() {
     house.RefreshEntry(this);
     const bool open = house.IsDone();
     SetInPlay(this, "CATCHER_LEFT_DOOR", open);
-    SetClickable(leftDoor, open);
-    if (house.FirstVisitAfterDone(this, L"isFirstTimeAfterSantosMg")) OpenAfter(leftDoor, 0.25f);
+    SetDoorClickable(leftDoor, open);
+    if (house.FirstVisitAfterDone(this, L"isFirstTimeAfterSantosMg")) OpenDoorAfter(leftDoor, 0.25f);
 }
 
 void Chapter1_Roadfork::RefreshDrugstore(float seconds) {
@@ -149,8 +141,8 @@ void Chapter1_Roadfork::RefreshDrugstore(float seconds) {
     const bool open = spoken && drugstore.IsDone();
     SetInPlay(this, "CATCHER_MAILBOX_DOOR", spoken && !open);
     SetInPlay(this, "CATCHER_RIGHT_DOOR", open);
-    SetClickable(rightDoor, open);
-    if (open && drugstore.FirstVisitAfterDone(this, L"isFirstTimeAfterDrugsoreMg")) OpenAfter(rightDoor, 0.25f);
+    SetDoorClickable(rightDoor, open);
+    if (open && drugstore.FirstVisitAfterDone(this, L"isFirstTimeAfterDrugsoreMg")) OpenDoorAfter(rightDoor, 0.25f);
     const bool cross = open || (spoken && GetGameVarInt(L"isDrugStoreDoorCrossInserted", 0) == 1);
     if (cross)
         ShowStepObject(this, "Chapter1-roadfork_mg-cross_f", seconds);
@@ -173,7 +165,7 @@ void Chapter1_Roadfork::RefreshCenterDoor(float seconds) {
     const bool open = Flag(L"IS_CENTER_DOOR_OPEN");
     SetInPlay(this, "CATCHER_CENTER_DOOR", open);
     SetInPlay(this, "CATCHER_CENTER_DOOR_CU", !open);
-    SetClickable(centerDoor, open);
+    SetDoorClickable(centerDoor, open);
 }
 
 void Chapter1_Roadfork::InsertCard(float speed) {
@@ -336,7 +328,7 @@ void Chapter1_Roadfork::OnCloseUpCatcherClick(const std::string &name, bool) {
         // The handle fades while the close-up still holds it.
         HideStepObject(this, "ch1-roadfork-CUdoor_handle-patch_f", 0.5f);
         if (CloseUpLoaderBase *open = OpenCloseUp(this, kDoorCloseUp)) open->CloseAfter(0.5f);
-        OpenAfter(centerDoor, 0.5f);
+        OpenDoorAfter(centerDoor, 0.5f);
         PlaySfx("Chapter1-roadfork/handle_open");
     } else if (name == "CATCHER_LEMON_BOX") {
         if (held != L"CH2-CROWBAR") return AnswerUnusedItem(this, L"BB_C1_ROADFORK_LEMON_CU_BOX_CLICK");

@@ -11,6 +11,7 @@
 #include "scenes/SceneManager.h"
 #include "tests/content/ContentKit.h"
 #include "tests/content/MiniGameTestKit.h"
+#include "tests/content/minigames_ch1_ch2/ZumaAim.h"
 #include "tests/content/minigames_ch3_bonus/MiniGamePlay.h"
 
 #include <gtest/gtest.h>
@@ -118,36 +119,9 @@ protected:
         kit.Step(20);
     }
 
-    // The pointer at the scene point, arriving in two moves (the scene passes on every second one).
-    void PointAt(float x, float y) {
-        MiniGamePlay::WindowPoint(kit, x, y, px, py);
-        kit.MoveMouse(px + 1, py);
-        kit.MoveMouse(px, py);
-    }
-    // Steps until the turret has stopped turning.
-    void WaitForTurret() {
-        float last = -100;
-        kit.StepUntil(
-            [&] {
-                const float now = Scene()->Turret()->turretAngle;
-                const bool still = now == last;
-                last = now;
-                return still;
-            },
-            400);
-    }
-    // Points where a player would to light the slot's marker: around the slot's direction from the
-    // centre, until the turret aims at it.
-    bool AimAt(int slot) {
-        const double base = slot * 2 * kPi / 80;
-        for (int k = 0; k <= 16; ++k) {
-            const double offset = (k % 2 ? 1 : -1) * (k + 1) / 2 * 1.5 * kPi / 180;
-            PointAt(kCx + 120 * float(std::cos(base + offset)), kCy + 120 * float(std::sin(base + offset)));
-            WaitForTurret();
-            if (Scene()->GetAimSlot() == slot) return true;
-        }
-        return false;
-    }
+    void PointAt(float x, float y) { ZumaAim::PointAt(kit, x, y, px, py); }
+    void WaitForTurret() { ZumaAim::WaitForTurret(kit, Scene()); }
+    bool AimAt(int slot) { return ZumaAim::AimAt(kit, Scene(), slot, px, py); }
     void Shoot() { kit.ClickAt(px, py); }
     // Until the ring is still and the turret loaded again.
     bool Settle() {
