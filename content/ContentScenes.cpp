@@ -20,6 +20,7 @@
 #include "content/chapter1/Chapter1_StreetBeforeStation.h"
 #include "content/chapter1/Chapter1_MuseumStreet.h"
 #include "content/chapter1/Chapter1_museumRoof.h"
+#include "content/chapter2_3/Chapter2_FerryInside.h"
 #include "content/chapter2_3/Chapter2_MorganaRoom.h"
 #include "content/chapter2_3/Chapter2_Workshop.h"
 #include "content/chapter2_3/Chapter2_Pharmacy.h"
@@ -66,6 +67,8 @@
 #include "content/placeholder/PlaceholderHall.h"
 #include "content/chapter2_3/Chapter3_MorganaDevice.h"
 #include "content/chapter2_3/Chapter3_Pier.h"
+#include "content/chapter2_3/Chapter2_EditorialOffice.h"
+#include "content/chapter2_3/Chapter2_PrintingOffice.h"
 #include "scenes/SceneRegistry.h"
 
 namespace Mire {
@@ -143,10 +146,13 @@ void RegisterContentScenes() {
 
     RegisterSceneClass("CH3-MorganaDevice", Make<Chapter3_MorganaDevice>);
     RegisterSceneClass("CH3-Pier", Make<Chapter3_Pier>);
+    RegisterSceneClass("CH2-FerryInside", Make<Chapter2_FerryInside>);
     RegisterSceneClass("CH2-Workshop", Make<Chapter2_Workshop>);
     RegisterSceneClass("CH2-MorganaRoom", Make<Chapter2_MorganaRoom>);
     RegisterSceneClass("CH2-SantosHouse", Make<Chapter2_SantosHouse>);
 
+    RegisterSceneClass("CH2-EditorialOffice", Make<Chapter2_EditorialOffice>);
+    RegisterSceneClass("CH2-PrintingOffice", Make<Chapter2_PrintingOffice>);
     RegisterSceneClass("CH2-Pharmacy", Make<Chapter2_Pharmacy>);
 }
 

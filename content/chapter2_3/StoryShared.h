@@ -27,6 +27,9 @@ inline constexpr wchar_t kThirdChapterStarted[] = L"IS_THE_THIRD_CHAPTER_STARTED
 inline constexpr wchar_t kDeviceInhibitorInserted[] =
     L"CH3-MorganaDevice-MG_IS_MORGANADEVICE_MINIGAME_INHIBITOR_INSERTED";
 inline constexpr wchar_t kDeviceSpidersInserted[] = L"CH3-MorganaDevice-MG_IS_MORGANADEVICE_MINIGAME_SPIDER_INSERTED";
+
+// The ferry interior: its first visit opens the second round of the Santos house's search.
+inline constexpr wchar_t kSantosSecondSearchOpen[] = L"Chapter2_SantosHouse_Is_secongIter_Active";
 // The pharmacy: 1 once its revealed note has given the road fork's mailbox code; the pass of its counter's
 // search (1 first, 2 second, 3 both done), which the search reads too.
 inline constexpr wchar_t kMailboxCodeKnown[] = L"isKnowMailBoxCode";
