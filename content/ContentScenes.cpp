@@ -30,6 +30,7 @@
 #include "content/hidden_object/Chapter2_PharmacySecondFloorLockerHO.h"
 #include "content/hidden_object/Chapter2_PharmacySecondFlorHO.h"
 #include "content/chapter2_3/Chapter2_SantosHouse.h"
+#include "content/chapter2_3/Chapter2_PharmacySecondFloor.h"
 #include "content/hidden_object/Chapter2_SantosHouseHO.h"
 #include "content/hidden_object/Chapter2_Workshop_HO.h"
 #include "content/hidden_object/Chapter3_EntomologistHouseHO.h"
@@ -141,6 +142,7 @@ void RegisterContentScenes() {
     RegisterSceneClass("CH2-Workshop", Make<Chapter2_Workshop>);
     RegisterSceneClass("CH2-MorganaRoom", Make<Chapter2_MorganaRoom>);
     RegisterSceneClass("CH2-SantosHouse", Make<Chapter2_SantosHouse>);
+    RegisterSceneClass("CH2-PharmacySecondFloor", Make<Chapter2_PharmacySecondFloor>);
 }
 
 } // namespace Mire
