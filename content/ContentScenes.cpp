@@ -64,6 +64,8 @@
 #include "content/minigames_ch3_bonus/Chapter3_Seafront_Butterflies_MiniGame.h"
 #include "content/minigames_ch3_bonus/Chapter3_UndergroudLake_MiniGame.h"
 #include "content/placeholder/PlaceholderHall.h"
+#include "content/chapter2_3/Chapter3_MorganaDevice.h"
+#include "content/chapter2_3/Chapter3_Pier.h"
 #include "scenes/SceneRegistry.h"
 
 namespace Mire {
@@ -139,6 +141,8 @@ void RegisterContentScenes() {
     RegisterSceneClass("CH2-Pharmacy-MG-drugstore", Make<Chapter2_Drugstore_MiniGame>);
     RegisterSceneClass("CH1-Museum", Make<Chapter1_Museum>);
 
+    RegisterSceneClass("CH3-MorganaDevice", Make<Chapter3_MorganaDevice>);
+    RegisterSceneClass("CH3-Pier", Make<Chapter3_Pier>);
     RegisterSceneClass("CH2-Workshop", Make<Chapter2_Workshop>);
     RegisterSceneClass("CH2-MorganaRoom", Make<Chapter2_MorganaRoom>);
     RegisterSceneClass("CH2-SantosHouse", Make<Chapter2_SantosHouse>);

@@ -22,6 +22,11 @@ inline constexpr wchar_t kFerryPumpTaken[] = L"isPumpTaken_ch2_ferryinside";
 // Set when the third chapter begins at the pier.
 inline constexpr wchar_t kThirdChapterStarted[] = L"IS_THE_THIRD_CHAPTER_STARTED";
 // Each place adds the keys it shares below, in a block of its own.
+
+// Morgana's device: what its game has put into it, kept under the game's own scope; the room shows it.
+inline constexpr wchar_t kDeviceInhibitorInserted[] =
+    L"CH3-MorganaDevice-MG_IS_MORGANADEVICE_MINIGAME_INHIBITOR_INSERTED";
+inline constexpr wchar_t kDeviceSpidersInserted[] = L"CH3-MorganaDevice-MG_IS_MORGANADEVICE_MINIGAME_SPIDER_INSERTED";
 } // namespace StoryKeys
 
 // The knife "CH2-KNIFE" serves in three places. Records this place's use (one of the kKnifeUsed… keys)

@@ -4,6 +4,7 @@
 #include "content/MiniGameHelpers.h"
 #include "content/hidden_object/HidenSceneBase.h"
 #include "framework/MireProfile.h"
+#include "frontend/MirethorneApp.h"
 #include "gameui/HintPanelBtn.h"
 #include "gameui/HoMsg.h"
 #include "gameui/MotionCatcher.h"
@@ -29,12 +30,44 @@ void RegisterScenes() {
     Mire::RegisterContentScenes();
 }
 
+// The application's state that shows the credits next.
+constexpr int kCreditsState = 4;
+
 Kit::Kit(std::string dataDir) : SceneKit::Kit(std::move(dataDir)) {}
 
 bool Kit::FreshStart() {
     if (!Start()) return false;
     Mire::ResetCurrentProfile();
     return true;
+}
+
+void Kit::WatchCredits() {
+    Mire::MirethorneApp *game = App();
+    const int state = game ? game->GetAppScreenState() : 0;
+    if (state == kCreditsState && lastAppState != kCreditsState) ++creditsRequests;
+    lastAppState = state;
+}
+
+int Kit::CreditsRequests() {
+    WatchCredits();
+    return creditsRequests;
+}
+
+void Kit::Step(int steps) {
+    for (int i = 0; i < steps; ++i) {
+        SceneKit::Kit::Step();
+        WatchCredits();
+    }
+}
+
+bool Kit::StepUntil(const std::function<bool()> &condition, int maxSteps) {
+    // The condition is asked after every step, and before the first.
+    return SceneKit::Kit::StepUntil(
+        [&] {
+            WatchCredits();
+            return condition();
+        },
+        maxSteps);
 }
 
 Mire::HidenSceneBase *HoScene(const SceneKit::Kit &kit) {

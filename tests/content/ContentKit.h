@@ -13,6 +13,7 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <initializer_list>
 #include <string>
 #include <vector>
@@ -40,6 +41,20 @@ public:
     explicit Kit(std::string dataDir = std::string());
     // Starts, then empties the player's game variables.
     bool FreshStart();
+
+    // The credits observer: how often the game was sent to the credits (the application state 4 that
+    // Mire::LeaveSceneToCredits asks for) while this kit ran. The state is watched after every step this
+    // kit takes and at each question; steps taken through the scene kit's own calls are seen at the next
+    // of these, so a request the game takes back before then, or repeats within a step, counts once.
+    int CreditsRequests();
+    void Step(int steps = 1);
+    bool StepUntil(const std::function<bool()> &condition, int maxSteps = 3000);
+
+private:
+    void WatchCredits();
+
+    int creditsRequests = 0;
+    int lastAppState = 0;
 };
 
 // ---- The hidden-object scene on screen.

@@ -18,6 +18,10 @@ TEST(StoryShared, TheSharedKeysAreTheStoredOnes) {
     EXPECT_EQ(std::wstring(Mire::StoryKeys::kKnifeUsedInPrinting), L"isisPrintWork_Knife");
     EXPECT_EQ(std::wstring(Mire::StoryKeys::kFerryPumpTaken), L"isPumpTaken_ch2_ferryinside");
     EXPECT_EQ(std::wstring(Mire::StoryKeys::kThirdChapterStarted), L"IS_THE_THIRD_CHAPTER_STARTED");
+    EXPECT_EQ(std::wstring(Mire::StoryKeys::kDeviceInhibitorInserted),
+              L"CH3-MorganaDevice-MG_IS_MORGANADEVICE_MINIGAME_INHIBITOR_INSERTED");
+    EXPECT_EQ(std::wstring(Mire::StoryKeys::kDeviceSpidersInserted),
+              L"CH3-MorganaDevice-MG_IS_MORGANADEVICE_MINIGAME_SPIDER_INSERTED");
 }
 
 // In any order of the places, the knife goes back after the first two uses and is used up at the third;

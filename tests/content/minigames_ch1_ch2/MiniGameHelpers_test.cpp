@@ -265,6 +265,9 @@ void MoveAway(SceneKit::Kit &kit) {
 class MiniGameControls : public ::testing::Test {
 protected:
     void SetUp() override {
+        // The game's parent room has an empty folder here: it must be the generic scene, not the room's
+        // class that an earlier test of this executable may have bound.
+        Mire::ClearSceneClasses();
         Mire::RegisterSceneClass(kGame, MakeGame);
         dir = MireTest::MakeTempDir("minigamehelpers");
         const std::string text =
