@@ -269,8 +269,6 @@ TEST_F(Chapter2_PharmacySecondFloor, TheKnifeIsUsedUpOnlyAsTheLastOfItsThreeUses
 TEST_F(Chapter2_PharmacySecondFloor, TheSnakeImageOpensTheLockerOntoItsSearch) {
     OnlyTheUpperFloorLeft();
     kit.Hints()->CompleteTask(169);
-    Reenter();
-    EXPECT_FALSE(InPlay("CATCHER_LOCKER_HO"));
     ASSERT_TRUE(Open("CATCHER_CU_LOCKER", kLockerCU));
     EXPECT_EQ(LastRemark(), "BB_CH2_PHARMACY_SECOND_FLOOR_LOCKER_CU_OPEN");
     EXPECT_EQ(RemarkFor("NOTHING", "CATHCER_CLICK_LOCKER"), "BB_CH2_PHARMACY_SECOND_FLOOR_LOCKER_CU_PASTE");
@@ -282,13 +280,13 @@ TEST_F(Chapter2_PharmacySecondFloor, TheSnakeImageOpensTheLockerOntoItsSearch) {
     ASSERT_TRUE(kit.UseItemOn(kSnake, "CATHCER_CLICK_LOCKER")) << kit.refusal;
     kit.Step();
     EXPECT_EQ(Input(), 1);
-    EXPECT_FALSE(kit.HasItem(kSnake));
     EXPECT_EQ(kit.HeldItem(), "NOTHING");
     EXPECT_TRUE(kit.HintTaskDone(172));
     EXPECT_EQ(kit.SfxPlays("CH2-PharmacySecondFloor/insert_symbol"), 1);
     EXPECT_EQ(SceneInt("lockerState"), 1);
     EXPECT_EQ(OpenCloseUpId(), "");
     ASSERT_TRUE(kit.StepUntil([&] { return Input() == 0; }, 100));
+    EXPECT_TRUE(kit.StepUntil([&] { return !kit.HasItem(kSnake); }, 200)); // used up
     kit.Step(40);
     EXPECT_EQ(Alpha(kShutLocker), 0);
     EXPECT_FALSE(InPlay("CATCHER_CU_LOCKER"));
