@@ -20,6 +20,7 @@
 #include "content/chapter1/Chapter1_StreetBeforeStation.h"
 #include "content/chapter1/Chapter1_MuseumStreet.h"
 #include "content/chapter1/Chapter1_museumRoof.h"
+#include "content/chapter2_3/Chapter2_FerryInside.h"
 #include "content/chapter2_3/Chapter2_MorganaRoom.h"
 #include "content/chapter2_3/Chapter2_Workshop.h"
 #include "content/hidden_object/Chapter1_MuseumLaboratoryHO.h"
@@ -143,6 +144,7 @@ void RegisterContentScenes() {
 
     RegisterSceneClass("CH3-MorganaDevice", Make<Chapter3_MorganaDevice>);
     RegisterSceneClass("CH3-Pier", Make<Chapter3_Pier>);
+    RegisterSceneClass("CH2-FerryInside", Make<Chapter2_FerryInside>);
     RegisterSceneClass("CH2-Workshop", Make<Chapter2_Workshop>);
     RegisterSceneClass("CH2-MorganaRoom", Make<Chapter2_MorganaRoom>);
     RegisterSceneClass("CH2-SantosHouse", Make<Chapter2_SantosHouse>);

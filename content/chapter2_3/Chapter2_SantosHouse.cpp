@@ -1,6 +1,7 @@
 #include "content/chapter2_3/Chapter2_SantosHouse.h"
 
 #include "content/MiniGameHelpers.h"
+#include "content/chapter2_3/StoryShared.h"
 #include "framework/MireProfile.h"
 #include "gameui/CutSceneMonolog.h"
 #include "gameui/HoMsg.h"
@@ -36,7 +37,7 @@ const wchar_t kSearchDone[] = L"CH2-SantosHouse-TableHOdouble_complete_no_object
 const wchar_t kSearchState[] = L"CH2-SantosHouse-TableHOdouble_state_no_object_name";
 const wchar_t kSearchPass[] = L"Chapter2_SantosHouseHO_Iteration";
 // Set by the ferry's interior once the table's second search is due.
-const wchar_t kSecondPassReleased[] = L"Chapter2_SantosHouse_Is_secongIter_Active";
+constexpr const wchar_t *kSecondPassReleased = StoryKeys::kSantosSecondSearchOpen;
 
 constexpr int kFirstVisitMonolog = 0;
 constexpr int kPhotosNote = 49;

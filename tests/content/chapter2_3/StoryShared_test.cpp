@@ -22,6 +22,7 @@ TEST(StoryShared, TheSharedKeysAreTheStoredOnes) {
               L"CH3-MorganaDevice-MG_IS_MORGANADEVICE_MINIGAME_INHIBITOR_INSERTED");
     EXPECT_EQ(std::wstring(Mire::StoryKeys::kDeviceSpidersInserted),
               L"CH3-MorganaDevice-MG_IS_MORGANADEVICE_MINIGAME_SPIDER_INSERTED");
+    EXPECT_EQ(std::wstring(Mire::StoryKeys::kSantosSecondSearchOpen), L"Chapter2_SantosHouse_Is_secongIter_Active");
 }
 
 // In any order of the places, the knife goes back after the first two uses and is used up at the third;

@@ -10,6 +10,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <memory>
 #include <string>
 #include <vector>
@@ -303,6 +304,68 @@ TEST_F(Ferry, SkipEndsLikeAWin) {
     EXPECT_TRUE(kit.HintTaskDone(154));
     EXPECT_EQ(Saved(), (std::vector<int>{90, 7, 225, 90}));
     ExpectLeavesForTheFerry();
+}
+
+// The gauges' edge cases, each from saved values through one press of a control: a needle pushed against
+// the limit it stands on swings 5 degrees on and back, one carried to a limit from inside stops there
+// without a swing; gauge 3 is on its mark from 220 to 238; the light-on sound marks only a lamp that goes
+// from dark to lit; the level gauge takes a hundred update steps whatever the turn's time.
+TEST_F(Ferry, GaugeEdgeCases) {
+    constexpr int kUnchecked = 99;
+    const struct {
+        const char *what;
+        std::vector<int> saved;
+        std::string control;
+        int gauge, value;
+        int swing; // degrees the needle is sent past its final angle (signed), or kUnchecked
+        bool lit;
+        int lightSounds;
+        int levelSteps; // update steps of the level's movement, or 0 when not checked
+    } rows[] = {
+        {"gauge 2 at its top pushed up", {80, 11, 0, 50}, kUp2, 2, 11, 5, false, 0, 0},
+        {"gauge 2 at its bottom pushed down", {80, 0, 0, 50}, kDown1, 2, 0, -5, false, 0, 0},
+        {"gauge 1 carried past its top from inside", {160, 0, 0, 50}, kValve1, 1, 170, 0, false, 0, 0},
+        {"gauge 1 on its mark, a straight-line angle", {70, 0, 0, 50}, kValve1, 1, 90, 0, true, 1, 0},
+        {"gauge 3 enters its range at 220", {80, 0, 218, 50}, Number(2), 3, 220, kUnchecked, true, 1, 0},
+        {"gauge 3 stays lit up to 238", {80, 0, 229, 50}, Number(9), 3, 238, kUnchecked, true, 0, 0},
+        {"gauge 3 leaves its range at 239", {80, 0, 236, 50}, Number(3), 3, 239, kUnchecked, false, 0, 0},
+        {"gauge 4 sinks to its mark in 100 steps", {80, 0, 0, 100}, kValve1, 4, 90, kUnchecked, true, 1, 100},
+    };
+    for (const auto &row : rows) {
+        SCOPED_TRACE(row.what);
+        for (int i = 0; i < 4; ++i)
+            kit.SetGameVarInt(std::string(kScene) + "_SENSORS_DATA_" + std::to_string(i), row.saved[size_t(i)]);
+        Reenter();
+        kit.Step(110); // the level gauge's movement to its loaded value
+        const std::string sensor = Sensor(row.gauge);
+        auto *level = dynamic_cast<Mire::Sprite *>(kit.Object(Sensor(4)));
+        ASSERT_NE(level, nullptr);
+        const int sounds = kit.SfxPlays("CH2-FerryInside/mg_light_on");
+        Mire::BaseGameObj *needle = kit.Object(sensor);
+        ASSERT_NE(needle, nullptr);
+        // Where the needle is sent: a turn's aim while it runs (the swing's easing overshoots its aim).
+        const auto aim = [&] { return needle->mRotationTween.active ? needle->mRotationTween.target : needle->mRotation; };
+        float low = aim(), high = low, crop = level->mCropTop;
+        int lastMove = 0;
+        ASSERT_TRUE(kit.Click(row.control));
+        for (int step = 1; step <= 150; ++step) {
+            kit.Step();
+            low = std::min(low, aim());
+            high = std::max(high, aim());
+            if (level->mCropTop != crop) lastMove = step;
+            crop = level->mCropTop;
+        }
+        EXPECT_EQ(Scene()->GetSensorValue(row.gauge), row.value);
+        EXPECT_EQ(Scene()->IsSensorLit(row.gauge), row.lit);
+        EXPECT_EQ(kit.SfxPlays("CH2-FerryInside/mg_light_on") - sounds, row.lightSounds);
+        if (row.swing != kUnchecked) {
+            const float final = Rotation(sensor);
+            const float past = row.swing < 0 ? low - final : high - final;
+            EXPECT_NEAR(past, float(row.swing), 0.05f);
+        }
+        // The press is handled within a step that already moves the level once.
+        if (row.levelSteps) EXPECT_NEAR(lastMove, row.levelSteps, 2);
+    }
 }
 
 // A panel of only three gauges: the skip puts them all on their marks, but the win needs exactly four, so
