@@ -67,6 +67,8 @@
 #include "content/placeholder/PlaceholderHall.h"
 #include "content/chapter2_3/Chapter3_MorganaDevice.h"
 #include "content/chapter2_3/Chapter3_Pier.h"
+#include "content/chapter2_3/Chapter2_EditorialOffice.h"
+#include "content/chapter2_3/Chapter2_PrintingOffice.h"
 #include "scenes/SceneRegistry.h"
 
 namespace Mire {
@@ -148,6 +150,9 @@ void RegisterContentScenes() {
     RegisterSceneClass("CH2-Workshop", Make<Chapter2_Workshop>);
     RegisterSceneClass("CH2-MorganaRoom", Make<Chapter2_MorganaRoom>);
     RegisterSceneClass("CH2-SantosHouse", Make<Chapter2_SantosHouse>);
+
+    RegisterSceneClass("CH2-EditorialOffice", Make<Chapter2_EditorialOffice>);
+    RegisterSceneClass("CH2-PrintingOffice", Make<Chapter2_PrintingOffice>);
     RegisterSceneClass("CH2-PharmacySecondFloor", Make<Chapter2_PharmacySecondFloor>);
 }
 

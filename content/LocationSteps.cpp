@@ -237,6 +237,13 @@ void HideStepObject(HoGameScene *scene, const std::string &id, float seconds) {
         HideObjectAndShadow(obj, FindOptional(scene, id + "_s"), seconds);
 }
 
+void ShowOrHideStep(HoGameScene *scene, const std::string &id, bool shown, float seconds) {
+    if (shown)
+        ShowStepObject(scene, id, seconds);
+    else
+        HideStepObject(scene, id, seconds);
+}
+
 void SetInPlay(HoGameScene *scene, const std::string &id, bool inPlay) {
     MotionCatcher *catcher = FindStepCatcher(scene, id);
     if (!catcher) return;

@@ -111,6 +111,7 @@ void FadeStep(HoGameScene *scene, const std::string &id, int alpha, float second
 // The object and its shadow fade in with mouse input, or out without it.
 void ShowStepObject(HoGameScene *scene, const std::string &id, float seconds);
 void HideStepObject(HoGameScene *scene, const std::string &id, float seconds);
+void ShowOrHideStep(HoGameScene *scene, const std::string &id, bool shown, float seconds);
 void SetInPlay(HoGameScene *scene, const std::string &id, bool inPlay);
 void SetMouseInput(HoGameScene *scene, const std::string &id, bool on);
 void SetMouseBlockingOf(HoGameScene *scene, const std::string &id, bool on);

@@ -2,6 +2,7 @@
 
 #include "content/LocationSteps.h"
 #include "content/MiniGameHelpers.h"
+#include "content/chapter2_3/StoryShared.h"
 #include "framework/MireProfile.h"
 #include "gameui/HoMsg.h"
 #include "gameui/InventoryPanel.h"
@@ -587,11 +588,14 @@ void Chapter2_Newspaper_MiniGame::ApplyKnife() {
     SetInputLayer(1);
     PlaySfx("CH2-PrintingOffice/knife_cut");
     if (cut) return;
-    // Without the cut to wait for, the cut is over at once: the knife comes back and the game is won.
+    // Without the cut to wait for, the cut is over at once.
     MissingObject(kCutAnim);
-    if (auto *panel = dynamic_cast<InventoryPanel *>(GetInventoryPanel())) panel->ShowHeldItem(0.25f);
-    SetGameVarBool(L"isisPrintWork_Knife", true);
-    if (InventoryPanelBase *panel = GetInventoryPanel()) panel->ReturnHeldItem();
+    CutDone();
+}
+
+void Chapter2_Newspaper_MiniGame::CutDone() {
+    // The knife serves in three places: it comes back unless this was the last of its uses.
+    UseUpOrGiveBack(this, RecordKnifeUse(StoryKeys::kKnifeUsedInPrinting));
     Win();
 }
 
@@ -650,17 +654,7 @@ void Chapter2_Newspaper_MiniGame::OnVertexAnimEnd(VertexAnimObj *obj) {
     if (name == kSheetAnim) {
         SetInputLayer(0);
     } else if (name == kCutAnim) {
-        auto *panel = dynamic_cast<InventoryPanel *>(GetInventoryPanel());
-        if (panel) panel->ShowHeldItem(0.25f);
-        SetGameVarBool(L"isisPrintWork_Knife", true);
-        if (InventoryPanelBase *base = GetInventoryPanel()) {
-            if (GetGameVarBool(L"isFerryWork_Knife") && GetGameVarBool(L"isisPrintWork_Knife") &&
-                GetGameVarBool(L"isisParmacyWork_Knife"))
-                base->RemoveHeldItem();
-            else
-                base->ReturnHeldItem();
-        }
-        Win();
+        CutDone();
     }
 }
 

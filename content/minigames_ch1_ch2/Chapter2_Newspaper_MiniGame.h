@@ -83,6 +83,8 @@ public:
 private:
     void ApplyItem(bool knifeStage);
     void ApplyKnife();
+    // The cut is over: the knife's use recorded, the knife back or used up, the game won.
+    void CutDone();
     void MissingObject(const std::string &what);
     MutSpr *Ink() const;
 

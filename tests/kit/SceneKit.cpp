@@ -804,6 +804,10 @@ int Kit::SfxPlays(const std::string &name) const {
     return int(std::count(observers->played.begin(), observers->played.end(), entry->sampleId));
 }
 
+bool Kit::GameVarFlag(const std::string &name) const {
+    return Mire::GetGameVarBool(Mire::WidenString(name));
+}
+
 void Kit::SetGameVarInt(const std::string &name, int value) {
     Mire::SetGameVarInt(Mire::WidenString(name), value);
 }

@@ -167,6 +167,8 @@ public:
     int GameVarInt(const std::string &name, int defaultValue = 0) const;
     std::string GameVarString(const std::string &name, const std::string &defaultValue = "") const;
     void SetGameVarInt(const std::string &name, int value);
+    // A boolean game variable (false when unset).
+    bool GameVarFlag(const std::string &name) const;
     // How often the sound effect of sounds.ini was played (or looped) since the start.
     int SfxPlays(const std::string &name) const;
     // Text keys of the heroine's remarks in the order they appeared (recorded at each update step).

@@ -14,6 +14,7 @@
 #include "platform/MireString.h"
 #include "scenes/InventoryPanelBase.h"
 #include "scenes/XmlScene.h"
+#include "tests/content/Chapter1Play.h"
 #include "tests/content/ContentKit.h"
 #include "tests/content/LocationKit.h"
 #include "tests/framework/AppFixture.h"
@@ -179,24 +180,6 @@ TEST_F(Chapter1_Compartment, ANewPlayerWakesUpAndIsAskedForTheTutorial) {
     EXPECT_EQ(Scene()->GetCameraShake()->shakeState, Mire::Chapter1_Compartment::CameraShake::kShaking);
 }
 
-// Pass 1 of the compartment's search, found through the window.
-void PlayTheSearch(SceneKit::Kit &kit) {
-    for (const char *id :
-         {"CH1-Compartment-ho_pocket-watch_o", "CH1-Compartment-ho_ant_o", "CH1-Compartment-ho_brush_o",
-          "CH1-Compartment-ho_apple_o", "CH1-Compartment-ho_tickets_o", "CH1-Compartment-ho_begemot_o",
-          "CH1-Compartment-ho_binokle_o", "CH1-Compartment-ho_bow_o", "CH1-Compartment-ho_ball_o",
-          "CH1-Compartment-ho_stick_o"})
-        ASSERT_TRUE(ContentKit::Find(kit, id)) << id;
-    ASSERT_TRUE(ContentKit::UseTool(kit, "CATCHER_RAZOR", "CATCHER_SADDLE"));
-    kit.Step(60);
-    ASSERT_TRUE(ContentKit::Find(kit, "inv_POINTER_o"));
-    ASSERT_TRUE(ContentKit::UseTool(kit, "CATCHER_GLUE", "CATCHER_CUP"));
-    kit.Step(30);
-    ASSERT_TRUE(ContentKit::UseTool(kit, "CATCHER_CUP_PIECE", "CATCHER_CUP"));
-    ASSERT_TRUE(ContentKit::Find(kit, "CH1-Compartment-ho_cup_o"));
-    ASSERT_TRUE(ContentKit::WaitForCompletion(kit));
-}
-
 TEST_F(Chapter1_Compartment, FromTheKeyOnTheTableOutThroughTheWindow) {
     Awake();
     // The key on the table: the train stops with a jolt and the key drops out of reach.
@@ -227,7 +210,7 @@ TEST_F(Chapter1_Compartment, FromTheKeyOnTheTableOutThroughTheWindow) {
     EXPECT_EQ(Alpha("CH1-Compartment_zapho2_f"), 255);
     EXPECT_EQ(kit.SfxPlays("Chapter1_Compartment/drawer_open"), 1);
     ASSERT_TRUE(LocationKit::EnterThrough(kit, "CATCHER_COMPARTMENT_HO", "CH1-Compartment-ho"));
-    PlayTheSearch(kit);
+    ContentKit::PlayTheCompartmentSearch(kit);
     ASSERT_FALSE(HasFatalFailure());
     ASSERT_TRUE(LocationKit::LeaveCompletedSearch(kit, kScene));
     EXPECT_TRUE(kit.HasItem("POINTER"));
@@ -458,7 +441,7 @@ TEST_F(Chapter1_Compartment, TheTutorialShowsItsStepsInTheCompartmentsOrder) {
         Tutorial::DisableStep(step);
     ASSERT_TRUE(LocationKit::EnterThrough(kit, "CATCHER_COMPARTMENT_HO", "CH1-Compartment-ho"));
     EXPECT_TRUE(Tutorial::IsStepDisabled(3));
-    PlayTheSearch(kit);
+    ContentKit::PlayTheCompartmentSearch(kit);
     ASSERT_FALSE(HasFatalFailure());
     ASSERT_TRUE(LocationKit::LeaveCompletedSearch(kit, kScene));
     listener = Scene()->GetTutorialListener();

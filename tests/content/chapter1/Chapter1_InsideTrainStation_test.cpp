@@ -14,6 +14,7 @@
 #include "platform/MireString.h"
 #include "scenes/CloseUpLoaderBase.h"
 #include "scenes/SceneManager.h"
+#include "tests/content/Chapter1Play.h"
 #include "tests/content/PlaceFixture.h"
 
 #include <gtest/gtest.h>
@@ -97,89 +98,8 @@ protected:
         return kit.StepUntil([&] { return OpenCloseUpId() == id; }, 200) && (kit.Step(30), true);
     }
 
-    // A point of the scene, reached by the pointer in two moves (the scene passes on every second move).
-    void MoveTo(float x, float y) {
-        const Mire::Vec2 at = kit.Scene()->ViewToScreen(x, y, false);
-        kit.MoveMouse(int(std::lround(at.x)) + 1, int(std::lround(at.y)));
-        kit.MoveMouse(int(std::lround(at.x)), int(std::lround(at.y)));
-    }
-    // In the plates' scene: the pouch used on the table, then the twelve plates carried onto their slots.
-    void PlayThePlates() {
-        auto *game = dynamic_cast<Mire::BoxesMiniGame *>(kit.Scene());
-        ASSERT_NE(game, nullptr);
-        // The table takes the pouch through the catcher that lies over it.
-        ASSERT_TRUE(kit.UseItemOnObject("POUCH", game->GetApplyObj()));
-        ASSERT_EQ(game->GetGameState(), 0);
-        kit.Step(60);
-        for (int i = 0; i < 12; ++i) {
-            Mire::BoxesMiniGame::BoxPartState *plate = game->GetPiece(i);
-            int x = 0, y = 0;
-            ASSERT_TRUE(kit.PointOfObject(plate, x, y));
-            kit.ClickAt(x, y);
-            ASSERT_TRUE(kit.StepUntil([&] { return plate->IsRotationFinished(); }, 100)) << i;
-            MoveTo(plate->targetX, plate->targetY);
-            kit.Step();
-            ASSERT_EQ(plate->GetState(), 2) << i;
-        }
-    }
-    // A click on a piece of the clocks, then time until the board takes clicks again or the game is won.
-    void ClockMove(Mire::ClocksMiniGame *game, Mire::BaseGameObj *target) {
-        int x = 0, y = 0;
-        ASSERT_TRUE(kit.PointOfObject(target, x, y));
-        kit.MoveMouse(x, y);
-        kit.Step();
-        kit.ClickAt(x, y);
-        kit.Step();
-        ASSERT_TRUE(kit.StepUntil([&] { return game->GetInputLayer() == 0 || game->GetGameState() == 1; }, 200));
-    }
-    // The identity of the piece of a wheel nearest to where the wheels meet.
-    int AtMeeting(Mire::ClocksMiniGame *game, int kind) {
-        const float mx = kind == Mire::ClocksMiniGame::kLeftKind ? Mire::ClocksMiniGame::kLeftMeetX
-                                                                 : Mire::ClocksMiniGame::kRightMeetX;
-        const float my = kind == Mire::ClocksMiniGame::kLeftKind ? Mire::ClocksMiniGame::kLeftMeetY
-                                                                 : Mire::ClocksMiniGame::kRightMeetY;
-        int best = -1;
-        float bestDistance = 1e9f;
-        for (int slot = 0; slot < 12; ++slot) {
-            const int identity = game->GetSlotIdentity(kind, slot);
-            char id[64];
-            if (identity < 12)
-                std::snprintf(id, sizeof id, "CH1-InsideTrainStation-MG-clok_sign-%02d_f", identity + 1);
-            else
-                std::snprintf(id, sizeof id, "CH1-InsideTrainStation-MG-clok_number-%02d_f", identity - 11);
-            const Mire::BaseGameObj *piece = kit.Object(id);
-            if (!piece) continue;
-            const float distance = std::hypot(piece->mX - mx, piece->mY - my);
-            if (distance < bestDistance) bestDistance = distance, best = identity;
-        }
-        return best;
-    }
-    // In the clocks' scene (the gear in already): the hand put in, then the four pairs of the new game's scramble
-    // (left slot a holds the right piece of slot b, right slot b the left piece a) turned to where the
-    // wheels meet and swapped back, and the wheels turned home.
-    void PlayTheClocks() {
-        auto *game = dynamic_cast<Mire::ClocksMiniGame *>(kit.Scene());
-        ASSERT_NE(game, nullptr);
-        MiniGameTestKit::ClickWithItem(kit, "ARROW", game->GetApplyObj());
-        ASSERT_EQ(game->GetGameState(), 0);
-        kit.Step(40);
-        Mire::BaseGameObj *left = kit.Object("CH1-InsideTrainStation-MG-clok_leftwheel_f");
-        Mire::BaseGameObj *right = kit.Object("CH1-InsideTrainStation-MG-clok_rightwheel_f");
-        ASSERT_TRUE(left && right);
-        const int pairs[][2] = {{8, 4}, {3, 9}, {1, 2}, {11, 0}};
-        for (const auto &pair : pairs) {
-            for (int turn = 0; turn < 12 && AtMeeting(game, Mire::ClocksMiniGame::kLeftKind) != 12 + pair[1]; ++turn)
-                ClockMove(game, left);
-            for (int turn = 0; turn < 12 && AtMeeting(game, Mire::ClocksMiniGame::kRightKind) != pair[0]; ++turn)
-                ClockMove(game, right);
-            ClockMove(game, game->GetCentralButton());
-        }
-        for (int turn = 0; turn < 12 && game->GetSlotIdentity(Mire::ClocksMiniGame::kRightKind, 0) != 12; ++turn)
-            ClockMove(game, right);
-        for (int turn = 0; turn < 12 && game->GetGameState() != 1; ++turn)
-            ClockMove(game, left);
-        ASSERT_EQ(game->GetGameState(), 1);
-    }
+    void PlayThePlates() { ContentKit::PlayThePlates(kit); }
+    void PlayTheClocks() { ContentKit::PlayTheClocks(kit); }
     // The door of the hall is playing its opening, or stands open.
     bool DoorOpening() {
         Mire::VaoDoors *door = Scene() ? Scene()->GetDoors() : nullptr;

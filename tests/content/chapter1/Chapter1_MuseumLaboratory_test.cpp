@@ -6,6 +6,7 @@
 #include "gameui/CutSceneMonolog.h"
 #include "objects/MovieObj.h"
 #include "scenes/XmlScene.h"
+#include "tests/content/Chapter1Play.h"
 #include "tests/content/PlaceFixture.h"
 #include "tests/support/TestSupport.h"
 
@@ -297,29 +298,8 @@ TEST_F(Chapter1_MuseumLaboratory, TheRodTheNoteAndTheWaysOut) {
 TEST_F(Chapter1_MuseumLaboratory, TheSearchIsPlayedOnceThroughItsCatcher) {
     EXPECT_TRUE(LocationKit::HintPointsAtTask(kit, 72));
     ASSERT_TRUE(LocationKit::EnterThrough(kit, "CATCHER_LABORATORY_HO", kSearch));
-    for (const char *id : {"CH1-Museum-Laboratory-HO_korovka_o", "CH1-Museum-Laboratory-HO_dart_o",
-                           "CH1-Museum-Laboratory-HO_salamander_o", "CH1-Museum-Laboratory-HO_six_o",
-                           "CH1-Museum-Laboratory-HO_fly_o", "CH1-Museum-Laboratory-HO_dragonfly2_1",
-                           "CH1-Museum-Laboratory-HO_dragonfly3_1"})
-        ASSERT_TRUE(ContentKit::Find(kit, id)) << id;
-    ASSERT_TRUE(kit.Click("CATCHER_UPDOOR_OPEN"));
-    kit.Step(40);
-    for (const char *id : {"CH1-Museum-Laboratory-HO_dragonfly1_1", "CH1-Museum-Laboratory-HO_postcard_o",
-                           "CH1-Museum-Laboratory-HO_eye_o", "CH1-Museum-Laboratory-HO_mole_o"})
-        ASSERT_TRUE(ContentKit::Find(kit, id)) << id;
-    ASSERT_TRUE(kit.Click("CATCHER_DOWNDOOR_OPEN"));
-    kit.Step(40);
-    ASSERT_TRUE(ContentKit::Find(kit, "CH1-Museum-Laboratory-HO_oldknife_o"));
-    ASSERT_TRUE(kit.Click("CATCHER_MOIKA_OPEN"));
-    kit.Step(40);
-    ASSERT_TRUE(ContentKit::Find(kit, "CH1-Museum-Laboratory-HO_spring_o"));
-    ASSERT_TRUE(kit.Click("CATCHER_VENTIL"));
-    ASSERT_TRUE(ContentKit::WaitForInput(kit));
-    kit.Step(30);
-    ASSERT_TRUE(ContentKit::UseTool(kit, "CATCHER_BANKA_TAKE", "CATCHER_BANKA_USE"));
-    kit.Step(520);
-    ASSERT_TRUE(ContentKit::Find(kit, "inv_MANTIS_o"));
-    ASSERT_TRUE(ContentKit::WaitForCompletion(kit));
+    ContentKit::PlayTheLaboratorySearch(kit);
+    ASSERT_FALSE(HasFatalFailure());
     ASSERT_TRUE(LocationKit::LeaveCompletedSearch(kit, kScene));
     EXPECT_TRUE(kit.HasItem("MANTIS"));
     EXPECT_FALSE(InPlay("CATCHER_LABORATORY_HO"));

@@ -5,6 +5,7 @@
 #include "content/chapter1/Chapter1_MuseumStoreRoom.h"
 #include "gameui/PickUpObject.h"
 #include "hints/HintSystem.h"
+#include "tests/content/Chapter1Play.h"
 #include "tests/content/PlaceFixture.h"
 
 #include <gtest/gtest.h>
@@ -110,25 +111,8 @@ TEST_F(Chapter1_MuseumStoreRoom, TheSearchBehindTheBlindIsPlayedOnce) {
     EXPECT_TRUE(LocationKit::HintPointsAtTask(kit, 87));
 
     ASSERT_TRUE(LocationKit::EnterThrough(kit, "CATCHER_STOREROOM_HO", kSearch));
-    const std::string p = "Chapter1-Museumstoreroom-HO_";
-    for (const std::string &id : {std::string("inv_LEJDENJAREMPTY_o"), p + "tassel_o", p + "bow1_1", p + "amber_o",
-                                  p + "mask_o", p + "fan_o", p + "caterpillar_o"})
-        ASSERT_TRUE(ContentKit::Find(kit, id)) << id;
-    Press("CATCHER_BOX");
-    ASSERT_TRUE(ContentKit::Find(kit, p + "scorpio_o"));
-    Press("CATCHER_ZANAVESKA");
-    ASSERT_TRUE(ContentKit::Find(kit, p + "honeycomb_o"));
-    ASSERT_TRUE(ContentKit::Find(kit, p + "olier_o"));
-    Press("CATCHER_TWEEZERS");
-    Press("CATCHER_PLAYCARD");
-    ASSERT_TRUE(ContentKit::WaitForInput(kit));
-    ASSERT_TRUE(kit.StepUntil([&] { return ContentKit::PanelLineOf(kit, p + "playcard_o") < 0; }, 100));
-    Press("CATCHER_HANDLE");
-    Press("CATCHER_SETKA");
-    ASSERT_TRUE(ContentKit::WaitForInput(kit));
-    ASSERT_TRUE(ContentKit::Find(kit, p + "scoopnet_o"));
-    ASSERT_TRUE(ContentKit::Find(kit, p + "bow2_1"));
-    ASSERT_TRUE(ContentKit::WaitForCompletion(kit));
+    ContentKit::PlayTheStoreRoomSearch(kit);
+    ASSERT_FALSE(HasFatalFailure());
     ASSERT_TRUE(LocationKit::LeaveCompletedSearch(kit, kScene));
     EXPECT_TRUE(kit.HasItem("LEJDENJAREMPTY"));
     EXPECT_FALSE(InPlay("CATCHER_STOREROOM_HO"));

@@ -525,4 +525,32 @@ TEST_F(Chapter1_MuseumStreet, WalkingInFromTheSquareAndOnToTheRoof) {
     ExpectNoBox();
 }
 
+// From the street into the hall as a player: with the street's tasks done and the hall's first task
+// inside, the hint points at the museum's door; inside, at Jacob. What the player's file keeps.
+TEST_F(Chapter1_MuseumStreet, WalkingIntoTheHallThroughTheMuseumDoor) {
+    kit.Stop();
+    ASSERT_TRUE(kit.FreshStart());
+    for (int task = 1; task <= 423; ++task)
+        if (task < 53 || task > 71) kit.SetGameVarInt("HINT_OBJ_" + std::to_string(task), 1);
+    Enter();
+    EXPECT_TRUE(LocationKit::HintPointsElsewhere(kit));
+    ASSERT_TRUE(LocationKit::EnterThrough(kit, "CATCHER_MUSEUM", "CH1-Museum"));
+    kit.Step(60);
+    EXPECT_TRUE(LocationKit::HintPointsAtTask(kit, 53));
+    // The hall's way back leads out into the street.
+    ASSERT_TRUE(LocationKit::LeaveThroughBack(kit, kScene));
+    kit.Step(50);
+    EXPECT_TRUE(LocationKit::HintPointsElsewhere(kit));
+
+    kit.Stop();
+    ASSERT_TRUE(kit.Start());
+    EXPECT_EQ(kit.GameVarString("CURENT_SCENE"), kScene);
+    ASSERT_TRUE(kit.EnterScene(kScene));
+    kit.Step(50);
+    EXPECT_FALSE(kit.HintTaskDone(53));
+    EXPECT_TRUE(kit.HintPathOpen(kScene, "CH1-Museum"));
+    EXPECT_TRUE(LocationKit::HintPointsElsewhere(kit));
+    ExpectNoBox();
+}
+
 } // namespace

@@ -18,13 +18,16 @@
 #include "platform/KWindow.h"
 #include "platform/MireString.h"
 #include "scenes/InventoryPanelBase.h"
+#include "scenes/MiniGameSceneBase.h"
 #include "scenes/SceneManager.h"
+#include "tests/content/Chapter1Play.h"
 #include "tests/content/PlaceFixture.h"
 #include "tests/support/TestSupport.h"
 
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <functional>
 #include <map>
 #include <set>
 
@@ -133,23 +136,14 @@ protected:
         return remark;
     }
     // Presses the slider and drags it to the height y of the view, as a hand does; then releases it.
-    void DragSliderTo(float y) {
-        int x0 = 0, y0 = 0;
-        ASSERT_TRUE(kit.PointOf(kSlider, x0, y0)) << kit.refusal;
-        const Mire::Vec2 to = kit.Scene()->ViewToScreen(282, y, false);
-        Host::Window *window = kit.App()->GetWindow()->getHostWindow();
-        window->injectMouseMove(x0, y0);
-        kit.Step();
-        window->injectMouseButton(1, true, 1, x0, y0);
-        kit.Step();
-        for (int i = 1; i <= 10; ++i) {
-            window->injectMouseMove(x0 + int(to.x - x0) * i / 10, y0 + int(to.y - y0) * i / 10);
-            kit.Step();
-        }
-        window->injectMouseButton(1, false, 1, int(to.x), int(to.y));
-        kit.Step();
-        kit.MoveMouse(20, 20);
-        kit.Step();
+    void DragSliderTo(float y) { ContentKit::DragTheCaseSliderTo(kit, y); }
+    // The three insects held, the next task lies in their game: the hint points at its way in, through
+    // which they are put in.
+    void GoInWithTheInsects() {
+        for (const char *item : {"ANT", "MANTIS", "SPIDER"})
+            Give(item);
+        EXPECT_TRUE(LocationKit::HintPointsElsewhere(kit));
+        ContentKit::PutInTheInsects(kit);
     }
     float Needle() { return kit.Object(kNeedle) ? kit.Object(kNeedle)->mRotation : -999; }
     // The needle has turned to where the slider points.
@@ -432,50 +426,17 @@ TEST_F(Chapter1_Museum, TheInsectsOpenTheStoreRoomOnce) {
         for (int task = 53; task <= 71; ++task)
             if (task < 62 || task > 65) kit.SetGameVarInt("HINT_OBJ_" + std::to_string(task), 1);
         Enter();
-        for (const char *item : {"ANT", "MANTIS", "SPIDER"})
-            Give(item);
-        EXPECT_TRUE(LocationKit::HintPointsElsewhere(kit));
-        ASSERT_TRUE(LocationKit::EnterThrough(kit, "CATCHER_STOREROOM_MG", kInsects));
-        kit.Step(50);
+        GoInWithTheInsects();
+        ASSERT_FALSE(HasFatalFailure());
         auto *game = dynamic_cast<Mire::MuseumMiniGame *>(kit.Scene());
         ASSERT_NE(game, nullptr);
-        for (const char *item : {"ANT", "MANTIS", "SPIDER"}) {
-            ASSERT_TRUE(kit.UseItemOnObject(item, ContentKit::ApplyObject(kit))) << item;
-            ASSERT_TRUE(kit.StepUntil([&] { return kit.Inventory()->IsIdle(); }));
-            kit.Step(20);
-        }
-        ASSERT_TRUE(kit.StepUntil([&] { return game->GetGameState() == 0 && kit.Scene()->GetInputLayer() == 0; }));
-        kit.Step(100);
         if (skip) {
             Mire::HintPanelBtn *button = ContentKit::ChargeSkipButton(kit, game);
             ASSERT_NE(button, nullptr);
             ASSERT_TRUE(kit.ClickObject(button));
         } else {
-            // Each insect along its track, way point by way point.
-            const struct {
-                int insect;
-                std::vector<int> way;
-            } walks[] = {
-                {2, {134, 129, 121, 118, 117, 113, 110, 104, 103}},
-                {1, {97, 92, 89, 88, 86, 77, 75, 78, 72}},
-                {0, {61, 62, 63, 64, 65, 56, 55, 53, 49, 38, 37, 36, 35, 34, 33, 32, 31, 30, 29, 28, 27, 26, 25, 24, 18, 17,
-                     14, 12, 10, 8, 3, 4, 5, 6}},
-            };
-            for (const auto &walk : walks) {
-                ASSERT_TRUE(kit.ClickObject(game->GetInsect(walk.insect)));
-                kit.MoveMouse(20, 20);
-                kit.Step(35);
-                for (size_t i = 1; i < walk.way.size(); ++i) {
-                    Mire::MuseumMiniGame::WayPoint *point = game->GetTrackGraph().Get(walk.way[i]);
-                    ASSERT_TRUE(point && point->active) << walk.way[i];
-                    ASSERT_TRUE(kit.ClickObject(point));
-                    kit.MoveMouse(20, 20);
-                    kit.Step(35);
-                    ASSERT_TRUE(kit.StepUntil(
-                        [&] { return kit.Scene()->GetInputLayer() == 0 || game->GetGameState() == 1; }, 400));
-                }
-                EXPECT_TRUE(game->GetInsect(walk.insect)->finished) << walk.insect;
-            }
+            ContentKit::PlayTheInsects(kit);
+            ASSERT_FALSE(HasFatalFailure());
         }
         ASSERT_TRUE(kit.StepUntil([&] { return kit.Manager()->GetRequestedId() == kScene; }, 1500));
         ASSERT_TRUE(kit.StepUntil([&] { return kit.Scene() && kit.Scene()->GetSceneId() == kScene; }, 300));
@@ -769,6 +730,82 @@ TEST_F(Chapter1_Museum, WalkingInThroughTheHall) {
     EXPECT_EQ(kit.GameVarInt("JACOB_STATE"), 1);
     EXPECT_EQ(kit.JournalNotes(), std::vector<int>{8});
     EXPECT_EQ(kit.GameVarInt("HINT_OBJ_53"), 1);
+}
+
+// Every task of the game done but those named.
+void LeaveOnly(SceneKit::Kit &kit, const std::function<bool(int)> &open) {
+    for (int task = 1; task <= kLastTask; ++task)
+        if (!open(task)) kit.SetGameVarInt("HINT_OBJ_" + std::to_string(task), 1);
+}
+
+// From the hall into the laboratory as a player: with the key turned the next task lies behind the door,
+// so the hint points at the way in; inside, at the laboratory's search. What the player's file keeps.
+TEST_F(Chapter1_Museum, WalkingIntoTheLaboratoryThroughItsDoor) {
+    kit.Stop();
+    ASSERT_TRUE(kit.FreshStart());
+    LeaveOnly(kit, [](int task) { return task == 59 || task == 60 || (task >= 72 && task <= 81); });
+    Enter();
+    Give("LABKEY");
+    EXPECT_TRUE(LocationKit::HintPointsAtTask(kit, 59));
+    ASSERT_TRUE(Open("CATCHER_LAB_DOOR_CU", kLabDoor));
+    ASSERT_TRUE(kit.UseItemOn("LABKEY", "CATCHER_LAB_CU_KEYHOLE"));
+    ASSERT_TRUE(WaitForInput());
+    kit.Step(40);
+    ASSERT_TRUE(kit.Click("CATCHER_LAB_CU_KEYHOLE"));
+    ASSERT_TRUE(WaitForInput());
+    ASSERT_TRUE(kit.StepUntil([&] { return OpenCloseUpId().empty(); }, 200));
+    kit.Step(100);
+    EXPECT_TRUE(LocationKit::HintPointsElsewhere(kit));
+    EXPECT_TRUE(kit.HintPathOpen(kScene, "CH1-Museum-Laboratory"));
+    EXPECT_FALSE(InPlay("CATCHER_LAB_DOOR_CU"));
+    ASSERT_TRUE(LocationKit::EnterThrough(kit, "CATCHER_LABORATORY", "CH1-Museum-Laboratory"));
+    kit.Step(60);
+    EXPECT_TRUE(LocationKit::HintPointsAtTask(kit, 72));
+    EXPECT_TRUE(LocationKit::InPlay(kit, "CATCHER_LABORATORY_HO"));
+
+    kit.Stop();
+    ASSERT_TRUE(kit.Start());
+    EXPECT_EQ(kit.GameVarString("CURENT_SCENE"), "CH1-Museum-Laboratory");
+    Enter();
+    EXPECT_TRUE(Flag("IS_KEY_TURNED"));
+    EXPECT_FALSE(kit.HasItem("LABKEY"));
+    EXPECT_TRUE(kit.HintTaskDone(59));
+    EXPECT_TRUE(kit.HintTaskDone(60));
+    EXPECT_TRUE(InPlay("CATCHER_LABORATORY"));
+    EXPECT_FALSE(InPlay("CATCHER_LAB_DOOR_CU"));
+    EXPECT_TRUE(LocationKit::HintPointsElsewhere(kit));
+    ExpectNoBox();
+}
+
+// From the hall into the store room as a player: the insects put in and led home (skipped here), the next
+// task lies in the store room, so back in the hall the hint points at its door; inside, at the plate.
+TEST_F(Chapter1_Museum, WalkingIntoTheStoreRoomOnceTheInsectsAreHome) {
+    kit.Stop();
+    ASSERT_TRUE(kit.FreshStart());
+    LeaveOnly(kit, [](int task) { return (task >= 62 && task <= 65) || (task >= 82 && task <= 87); });
+    Enter();
+    GoInWithTheInsects();
+    ASSERT_FALSE(HasFatalFailure());
+    ContentKit::PressSkipButton(kit, dynamic_cast<Mire::MiniGameSceneBase *>(kit.Scene()));
+    ASSERT_TRUE(kit.StepUntil([&] { return kit.Scene() && kit.SceneId() == kScene; }, 1500));
+    kit.Step(100);
+    EXPECT_TRUE(LocationKit::HintPointsElsewhere(kit));
+    EXPECT_TRUE(kit.HintPathOpen(kScene, "CH1-MuseumStoreRoom"));
+    ASSERT_TRUE(LocationKit::EnterThrough(kit, "CATCHER_STOREROOM", "CH1-MuseumStoreRoom"));
+    kit.Step(60);
+    EXPECT_TRUE(LocationKit::HintPointsAtTask(kit, 82));
+
+    kit.Stop();
+    ASSERT_TRUE(kit.Start());
+    EXPECT_EQ(kit.GameVarString("CURENT_SCENE"), "CH1-MuseumStoreRoom");
+    Enter();
+    for (const char *item : {"ANT", "MANTIS", "SPIDER"})
+        EXPECT_FALSE(kit.HasItem(item)) << item;
+    EXPECT_EQ(kit.GameVarInt(std::string(kInsects) + "_GAME_STATE"), 1);
+    EXPECT_TRUE(InPlay("CATCHER_STOREROOM"));
+    EXPECT_FALSE(InPlay("CATCHER_STOREROOM_MG"));
+    EXPECT_TRUE(LocationKit::HintPointsElsewhere(kit));
+    ExpectNoBox();
 }
 
 } // namespace

@@ -12,6 +12,7 @@
 #include "objects/MagicParticleEffect.h"
 #include "objects/MovieObj.h"
 #include "scenes/SceneManager.h"
+#include "tests/content/Chapter1Play.h"
 #include "tests/content/PlaceFixture.h"
 
 #include <gtest/gtest.h>
@@ -31,10 +32,6 @@ const char kWire[] = "CH1-square-wireCU";
 const char kTicket[] = "Ch1-square-TicketCU";
 const char kSapper[] = "CH1-sguare-Minigame-kassa";
 const char kSudoku[] = "CH1-Square-MG-sydoky";
-
-// The ticket game's ten mines (row, column), typed from the game's description.
-const std::set<std::pair<int, int>> kMines = {{1, 1}, {1, 3}, {3, 1}, {3, 3}, {6, 1},
-                                              {1, 6}, {4, 6}, {7, 4}, {2, 8}, {5, 8}};
 
 // Typed from the place's description, not read from its code or folder.
 const std::vector<std::string> kSceneIds = {
@@ -293,32 +290,11 @@ TEST_F(Chapter1_Square, TheTicketGamePlayedFromTheBooth) {
     Give("TICKET");
     ASSERT_TRUE(Open("CATCHER_GAMES", kTicket));
     ASSERT_TRUE(LocationKit::EnterThrough(kit, "CATCHER_SAPERMINIGAME_TP", kSapper));
-    auto *game = dynamic_cast<Mire::SapperMiniGame *>(kit.Scene());
-    ASSERT_NE(game, nullptr);
-    ASSERT_TRUE(kit.HoldItem("TICKET"));
-    const Mire::Vec2 beside = game->ViewToScreen(1000, 400, false);
-    kit.MoveMouse(int(beside.x), int(beside.y));
-    kit.ClickAt(int(beside.x), int(beside.y));
-    ASSERT_TRUE(kit.StepUntil([&] { return game->GetGameState() == 0; }, 100));
+    ContentKit::PlayTheTicketGame(kit);
+    ASSERT_FALSE(HasFatalFailure());
     EXPECT_FALSE(kit.HasItem("TICKET"));
-    kit.Step(60);
-
-    int opened = 0;
-    for (int row = 0; row < Mire::SapperMiniGame::kRows; ++row)
-        for (int column = 0; column < Mire::SapperMiniGame::kColumns; ++column) {
-            if (kMines.count({row, column})) continue;
-            ++opened;
-            if (game->IsCellOpened(row, column)) continue; // a walk from an empty chip opened it
-            ASSERT_TRUE(kit.ClickObject(game->GetCellSprite(row, column)))
-                << row << "," << column << " " << kit.refusal;
-            ASSERT_TRUE(kit.StepUntil([&] { return game->GetInputLayer() == 0; }, 500));
-            ASSERT_TRUE(kit.StepUntil([&] { return game->IsCellOpened(row, column); }, 50));
-        }
-    EXPECT_EQ(opened, 71);
-    ASSERT_TRUE(kit.StepUntil([&] { return game->GetGameState() == 4; }, 100));
     EXPECT_EQ(kit.SfxPlays("CH1-sguare-Minigame-kassa/explosion"), 0);
     EXPECT_EQ(kit.SfxPlays("CH1-sguare-Minigame-kassa/ticket_stamp"), 1);
-    ASSERT_TRUE(kit.Click("CH1-sguare-Minigame-kassa_bilet_f")) << kit.refusal;
     ASSERT_TRUE(LocationKit::WaitForItem(kit, "TICKETFULL"));
     ASSERT_TRUE(kit.StepUntil([&] { return kit.SceneId() == kScene; }, 600));
     kit.Step(50);

@@ -6,7 +6,9 @@
 #include "gameui/InventoryPanel.h"
 #include "platform/MireString.h"
 #include "scenes/SceneManager.h"
+#include "tests/content/Chapter1Play.h"
 #include "tests/content/ContentKit.h"
+#include "tests/content/LocationKit.h"
 #include "tests/content/minigames_ch1_ch2/GameOnText.h"
 
 #include <gtest/gtest.h>
@@ -135,34 +137,8 @@ protected:
         kit.Step();
     }
     // One step of the recipe stage, played with the pointer, until the table takes clicks again.
-    void Brew(int step) {
-        static const Game::Piece burners[] = {Game::kRedBurner, Game::kYellowBurner, Game::kVioletBurner};
-        static const struct {
-            Game::Piece piece;
-            Game::Area area;
-        } carries[] = {{Game::kBigSpoon, Game::kMossJar},
-                       {Game::kBigSpoon, Game::kPollenJar},
-                       {Game::kSmallSpoon, Game::kPollenJar},
-                       {Game::kSmallSpoon, Game::kMossJar},
-                       {Game::kSugar, Game::kPot},
-                       {Game::kFeather, Game::kPot}};
-        SCOPED_TRACE(step);
-        if (step <= 2) {
-            ASSERT_TRUE(kit.ClickObject(Scene()->GetButton(burners[step]))) << kit.refusal;
-        } else {
-            ASSERT_TRUE(kit.ClickObject(Scene()->GetPiece(carries[step - 3].piece))) << kit.refusal;
-            kit.Step();
-            ASSERT_NE(Scene()->GetCarrier()->GetHeld(), nullptr);
-            DropOn(carries[step - 3].area);
-        }
-        WaitIdle();
-    }
-    void BrewAll(const std::vector<int> &steps) {
-        for (int step : steps) {
-            Brew(step);
-            if (HasFatalFailure()) return;
-        }
-    }
+    void Brew(int step) { ContentKit::BrewTheRecipeStep(kit, step); }
+    void BrewAll(const std::vector<int> &steps) { ContentKit::BrewTheRecipe(kit, steps); }
     void ExpectStepFlags(const std::vector<int> &set) {
         for (int step = 0; step < Game::kStepCount; ++step) {
             const bool expected = std::find(set.begin(), set.end(), step) != set.end();
@@ -271,6 +247,8 @@ TEST_F(Chapter1_MuseumLaboratory_MiniGame, SceneFolderHoldsEveryRecordTheGameRea
 TEST_F(Chapter1_MuseumLaboratory_MiniGame, SixIngredientsSendJacobAndLeave) {
     EnterWith({"BOTTLE", "MOSS", "LEJDENJAREMPTY", "TAPE", "FEATHER", "DUST", "LEJDENJAR", "ANTACID"});
     EXPECT_EQ(Scene()->GetGameState(), 2);
+    // The hint points at the first ingredient of the task table that is missing, the antacid, until it is in.
+    EXPECT_TRUE(LocationKit::HintPointsAtTask(kit, 74));
     EXPECT_EQ(RemarkWithEmptyHand(), "BB_C1_MUSEUM_LAB_MG_6MISSING_MSG");
     // The recipe's pieces lie behind the table's hot-spot.
     EXPECT_FALSE(kit.ClickObject(Scene()->GetButton(Game::kRedBurner)));
@@ -308,6 +286,7 @@ TEST_F(Chapter1_MuseumLaboratory_MiniGame, SixIngredientsSendJacobAndLeave) {
         EXPECT_TRUE(Flag(row.flag));
         EXPECT_EQ(kit.GameVarInt(row.placed), 1);
         EXPECT_TRUE(kit.HintTaskDone(row.task));
+        EXPECT_TRUE(LocationKit::HintPointsAtTask(kit, 74));
         EXPECT_EQ(RemarkWithEmptyHand(), missing[i]);
     }
     EXPECT_EQ(ContentKit::Alpha(kit, Obj("butilka_a")), 255);
@@ -342,10 +321,19 @@ TEST_F(Chapter1_MuseumLaboratory_MiniGame, SixIngredientsSendJacobAndLeave) {
 // The recipe brewed in two visits: the steps taken come back from the player's file, then the liquid,
 // the valve and the cup; the acid taken sends Jacob back and the game leaves a second after it arrives.
 TEST_F(Chapter1_MuseumLaboratory_MiniGame, TheRecipeBrewsTheAcidAcrossAVisit) {
+    // The six ingredients went in with their tasks.
+    for (int task = 74; task <= 79; ++task)
+        kit.SetGameVarInt("HINT_OBJ_" + std::to_string(task), 1);
     StartRecipe();
     EXPECT_FALSE(Scene()->GetPiece(Game::kValve)->IsMouseActive());
     EXPECT_FALSE(CupClickable());
-    BrewAll({1, 6, 7});
+    // The hint points at the recipe while it brews, at the cup once the acid has run in.
+    EXPECT_TRUE(LocationKit::HintPointsAtTask(kit, 80));
+    for (int step : {1, 6, 7}) {
+        Brew(step);
+        ASSERT_FALSE(HasFatalFailure());
+        EXPECT_TRUE(LocationKit::HintPointsAtTask(kit, 80)) << step;
+    }
     EXPECT_EQ(Scene()->GetPlayedSteps(), (std::vector<int>{1, 6, 7}));
     ExpectStepFlags({1, 6, 7});
     EXPECT_EQ(kit.SfxPlays("Chapter1_Laboratory/mistake"), 0);
@@ -361,7 +349,11 @@ TEST_F(Chapter1_MuseumLaboratory_MiniGame, TheRecipeBrewsTheAcidAcrossAVisit) {
     EXPECT_TRUE(Scene()->GetArea(Game::kPollenJar)->IsMouseActive());
     EXPECT_GE(kit.SfxPlays("Chapter1_Laboratory/burner_loop"), 1);
 
-    BrewAll({2, 8, 4, 0});
+    for (int step : {2, 8, 4, 0}) {
+        Brew(step);
+        ASSERT_FALSE(HasFatalFailure());
+        EXPECT_TRUE(LocationKit::HintPointsAtTask(kit, 80)) << step;
+    }
     EXPECT_EQ(kit.SfxPlays("Chapter1_Laboratory/mistake"), 0);
     EXPECT_EQ(kit.GameVarInt("IS_LABFULLJAR_DONE"), 1);
     EXPECT_TRUE(Flag("IS_ACID_COMPLETE"));
@@ -373,6 +365,7 @@ TEST_F(Chapter1_MuseumLaboratory_MiniGame, TheRecipeBrewsTheAcidAcrossAVisit) {
     OpenValve();
     EXPECT_EQ(Scene()->GetGameState(), 4);
     EXPECT_TRUE(kit.HintTaskDone(80));
+    EXPECT_TRUE(LocationKit::HintPointsAtTask(kit, 81));
     EXPECT_EQ(ContentKit::Alpha(kit, Obj("vodachashka_a")), 255);
     EXPECT_FALSE(kit.HasItem("JAKOBACID"));
     EXPECT_FALSE(Leaving());

@@ -482,59 +482,68 @@ TEST_F(Chapter2_Newspaper, EnteredThroughTheHallsDoor) {
 // as it stands, blocks without their pictures count as placed, and without the print's and the cut's
 // animations the input still comes back and the cut still wins.
 TEST(Chapter2_NewspaperFolder, MissingPartsDoNotLockThePress) {
-    std::string text = "scene SCENE_DEFAULT\nscene CH2-PrintingOffice\nscene CH2-Printing-Office-MG-newspaper\n"
-                       "picture KIT_BLOCK 36 44 #c8b890 Block\npicture KIT_PART 200 40 #606060 Part\n";
-    text += GameOnText::SpriteNode(GoalId(7), "KIT_BLOCK", 500, 300, 36, 44, 12);
-    text += GameOnText::SpriteNode(GoalShadowId(7), "KIT_BLOCK", 504, 304, 36, 44, 13);
-    text += GameOnText::SpriteNode(LooseId(7), "KIT_BLOCK", 100, 700, 36, 44, 10);
-    text += GameOnText::SpriteNode(LooseShadowId(7), "KIT_BLOCK", 104, 704, 36, 44, 11);
-    text += GameOnText::SpriteNode(GoalId(1), "KIT_BLOCK", 560, 300, 36, 44, 12);
-    text += GameOnText::SpriteNode(GoalId(15), "KIT_BLOCK", 620, 300, 36, 44, 12);
-    text += GameOnText::SpriteNode(kButtonUp, "KIT_BLOCK", 1180, 420, 80, 80, 15);
-    text += GameOnText::SpriteNode(kButtonDown, "KIT_BLOCK", 1180, 420, 80, 80, 16);
-    text += GameOnText::SpriteNode(kInk, "KIT_PART", 640, 520, 200, 40, 20);
-    text += GameOnText::SpriteNode(kUpperRoller, "KIT_PART", 640, 215, 200, 40, 21);
-    text += GameOnText::SpriteNode(kLowerRoller, "KIT_PART", 640, 480, 200, 40, 22);
-    std::unique_ptr<ContentKit::Kit> started = GameOnText::Enter("newspapermissing", text, kScene);
-    ASSERT_NE(started, nullptr);
-    ContentKit::Kit &kit = *started;
-    auto *game = dynamic_cast<Game *>(kit.Scene());
-    ASSERT_NE(game, nullptr);
-    EXPECT_EQ(kit.BoxesNaming({"GoalPazz_15"}).size(), 1u);
-    EXPECT_EQ(game->GetPieceCount(), 2);
-    EXPECT_EQ(kit.BoxesNaming({"a picture of block 01"}).size(), 1u);
+    // Without the cut the knife comes back as after a cut: kept while it has uses left, used up after its
+    // last one.
+    for (const bool lastUse : {false, true}) {
+        SCOPED_TRACE(lastUse);
+        std::string text = "scene SCENE_DEFAULT\nscene CH2-PrintingOffice\nscene CH2-Printing-Office-MG-newspaper\n"
+                           "picture KIT_BLOCK 36 44 #c8b890 Block\npicture KIT_PART 200 40 #606060 Part\n";
+        text += GameOnText::SpriteNode(GoalId(7), "KIT_BLOCK", 500, 300, 36, 44, 12);
+        text += GameOnText::SpriteNode(GoalShadowId(7), "KIT_BLOCK", 504, 304, 36, 44, 13);
+        text += GameOnText::SpriteNode(LooseId(7), "KIT_BLOCK", 100, 700, 36, 44, 10);
+        text += GameOnText::SpriteNode(LooseShadowId(7), "KIT_BLOCK", 104, 704, 36, 44, 11);
+        text += GameOnText::SpriteNode(GoalId(1), "KIT_BLOCK", 560, 300, 36, 44, 12);
+        text += GameOnText::SpriteNode(GoalId(15), "KIT_BLOCK", 620, 300, 36, 44, 12);
+        text += GameOnText::SpriteNode(kButtonUp, "KIT_BLOCK", 1180, 420, 80, 80, 15);
+        text += GameOnText::SpriteNode(kButtonDown, "KIT_BLOCK", 1180, 420, 80, 80, 16);
+        text += GameOnText::SpriteNode(kInk, "KIT_PART", 640, 520, 200, 40, 20);
+        text += GameOnText::SpriteNode(kUpperRoller, "KIT_PART", 640, 215, 200, 40, 21);
+        text += GameOnText::SpriteNode(kLowerRoller, "KIT_PART", 640, 480, 200, 40, 22);
+        std::unique_ptr<ContentKit::Kit> started = GameOnText::Enter("newspapermissing", text, kScene);
+        ASSERT_NE(started, nullptr);
+        ContentKit::Kit &kit = *started;
+        auto *game = dynamic_cast<Game *>(kit.Scene());
+        ASSERT_NE(game, nullptr);
+        EXPECT_EQ(kit.BoxesNaming({"GoalPazz_15"}).size(), 1u);
+        EXPECT_EQ(game->GetPieceCount(), 2);
+        EXPECT_EQ(kit.BoxesNaming({"a picture of block 01"}).size(), 1u);
 
-    for (const char *item : {"CH2-PAPER-ROLL", "CH2-INK", "CH2-BUTTON"}) {
-        ContentKit::GiveItem(kit, item);
-        ContentKit::ClickWithItemWhere(kit, item, kLowerRoller);
-        ASSERT_TRUE(ContentKit::WaitForInput(kit)) << item;
+        for (const char *item : {"CH2-PAPER-ROLL", "CH2-INK", "CH2-BUTTON"}) {
+            ContentKit::GiveItem(kit, item);
+            ContentKit::ClickWithItemWhere(kit, item, kLowerRoller);
+            ASSERT_TRUE(ContentKit::WaitForInput(kit)) << item;
+        }
+        kit.Step(70);
+        ASSERT_EQ(game->GetGameState(), 0);
+        // Block 7 stands upright from the start: carried over its place, it locks.
+        ASSERT_TRUE(kit.Click(LooseId(7))) << kit.refusal;
+        Mire::BaseGameObj *image = game->GetDragImage();
+        int x = 0, y = 0;
+        ASSERT_TRUE(kit.SpotOf(LooseId(7), x, y));
+        const Mire::Vec2 at = game->ScreenToView(float(x), float(y), false);
+        const Mire::Vec2 to = game->ViewToScreen(at.x + 500 - image->mX, at.y + 300 - image->mY, false);
+        kit.MoveMouse(int(std::lround(to.x)) + 1, int(std::lround(to.y)));
+        kit.MoveMouse(int(std::lround(to.x)), int(std::lround(to.y)));
+        kit.Step(30);
+        EXPECT_TRUE(game->IsPlaced(0) && game->IsPlaced(1));
+        EXPECT_FALSE(game->IsButtonLocked());
+        kit.Step(100);
+        ASSERT_TRUE(kit.Click(kButtonUp)) << kit.refusal;
+        ASSERT_TRUE(kit.StepUntil([&] { return game->GetGameState() == 4 && game->GetInputLayer() == 0; }, 200));
+
+        Mire::SetGameVarBool(L"isFerryWork_Knife", lastUse);
+        Mire::SetGameVarBool(L"isisParmacyWork_Knife", lastUse);
+        ContentKit::GiveItem(kit, "CH2-KNIFE");
+        ContentKit::ClickWithItemWhere(kit, "CH2-KNIFE", kLowerRoller);
+        ASSERT_TRUE(kit.StepUntil([&] { return game->GetGameState() == 1; }, 100));
+        kit.Step(30);
+        EXPECT_TRUE(Mire::GetGameVarBool(L"isisPrintWork_Knife"));
+        EXPECT_EQ(kit.HasItem("CH2-KNIFE"), !lastUse);
+        EXPECT_TRUE(kit.HintTaskDone(158));
+        ContentKit::ExpectLeavesFor(kit, kScene, kOffice);
+        // The folder made here lacks the animations and most blocks on purpose.
+        kit.unansweredLookups.clear();
     }
-    kit.Step(70);
-    ASSERT_EQ(game->GetGameState(), 0);
-    // Block 7 stands upright from the start: carried over its place, it locks.
-    ASSERT_TRUE(kit.Click(LooseId(7))) << kit.refusal;
-    Mire::BaseGameObj *image = game->GetDragImage();
-    int x = 0, y = 0;
-    ASSERT_TRUE(kit.SpotOf(LooseId(7), x, y));
-    const Mire::Vec2 at = game->ScreenToView(float(x), float(y), false);
-    const Mire::Vec2 to = game->ViewToScreen(at.x + 500 - image->mX, at.y + 300 - image->mY, false);
-    kit.MoveMouse(int(std::lround(to.x)) + 1, int(std::lround(to.y)));
-    kit.MoveMouse(int(std::lround(to.x)), int(std::lround(to.y)));
-    kit.Step(30);
-    EXPECT_TRUE(game->IsPlaced(0) && game->IsPlaced(1));
-    EXPECT_FALSE(game->IsButtonLocked());
-    kit.Step(100);
-    ASSERT_TRUE(kit.Click(kButtonUp)) << kit.refusal;
-    ASSERT_TRUE(kit.StepUntil([&] { return game->GetGameState() == 4 && game->GetInputLayer() == 0; }, 200));
-
-    ContentKit::GiveItem(kit, "CH2-KNIFE");
-    ContentKit::ClickWithItemWhere(kit, "CH2-KNIFE", kLowerRoller);
-    ASSERT_TRUE(kit.StepUntil([&] { return game->GetGameState() == 1; }, 100));
-    EXPECT_TRUE(kit.HasItem("CH2-KNIFE"));
-    EXPECT_TRUE(kit.HintTaskDone(158));
-    ContentKit::ExpectLeavesFor(kit, kScene, kOffice);
-    // The folder made here lacks the animations and most blocks on purpose.
-    kit.unansweredLookups.clear();
 }
 
 } // namespace

@@ -6,6 +6,7 @@
 #include "objects/VertexAnimObj.h"
 #include "platform/MireString.h"
 #include "scenes/InventoryPanelBase.h"
+#include "tests/content/Chapter1Play.h"
 #include "tests/content/ContentKit.h"
 
 #include <gtest/gtest.h>
@@ -115,16 +116,7 @@ protected:
     void ClickHotSpot(const char *item) { ContentKit::ClickWithItem(kit, item, Scene()->GetApplyObj()); }
     std::string LastRemark() { return kit.remarks.empty() ? std::string() : kit.remarks.back(); }
     // A move by a click, then time until the board takes clicks again (or the game is won).
-    void Move(Mire::BaseGameObj *target) {
-        int x = 0, y = 0;
-        ASSERT_TRUE(kit.PointOfObject(target, x, y));
-        kit.MoveMouse(x, y);
-        kit.Step();
-        kit.ClickAt(x, y);
-        kit.Step();
-        EXPECT_EQ(Scene()->GetInputLayer(), 1);
-        ASSERT_TRUE(kit.StepUntil([&] { return Scene()->GetInputLayer() == 0 || State() == 1; }, 200));
-    }
+    void Move(Mire::BaseGameObj *target) { ContentKit::ClickTheClocks(kit, target); }
     void Turn(const char *wheel) { Move(kit.Object(wheel)); }
     void Swap() { Move(Scene()->GetCentralButton()); }
     // Steps until the game has sent the player back to the hall.
