@@ -32,6 +32,7 @@
 #include "content/hidden_object/Chapter2_PharmacySecondFloorLockerHO.h"
 #include "content/hidden_object/Chapter2_PharmacySecondFlorHO.h"
 #include "content/chapter2_3/Chapter2_SantosHouse.h"
+#include "content/chapter2_3/Chapter2_PharmacySecondFloor.h"
 #include "content/hidden_object/Chapter2_SantosHouseHO.h"
 #include "content/hidden_object/Chapter2_Workshop_HO.h"
 #include "content/hidden_object/Chapter3_EntomologistHouseHO.h"
@@ -154,6 +155,7 @@ void RegisterContentScenes() {
     RegisterSceneClass("CH2-EditorialOffice", Make<Chapter2_EditorialOffice>);
     RegisterSceneClass("CH2-PrintingOffice", Make<Chapter2_PrintingOffice>);
     RegisterSceneClass("CH2-Pharmacy", Make<Chapter2_Pharmacy>);
+    RegisterSceneClass("CH2-PharmacySecondFloor", Make<Chapter2_PharmacySecondFloor>);
 }
 
 } // namespace Mire
