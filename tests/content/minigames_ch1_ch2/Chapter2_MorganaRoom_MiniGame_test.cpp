@@ -471,8 +471,10 @@ TEST(Chapter2_MorganaRoomFolder, MissingPiecesAndHandleDoNotLockTheGame) {
     EXPECT_TRUE(kit.HintTaskDone(147));
     MiniGameTestKit::ExpectLeavesFor(kit, kScene, kRoom);
     // The folder made here lacks the boards on purpose: the game looked for them and went on without.
-    std::sort(kit.unansweredLookups.begin(), kit.unansweredLookups.end());
+    // The room it leaves for has no folder in this tree at all; its own suite checks its lookups.
     const std::string where = std::string(kScene) + ": ";
+    std::erase_if(kit.unansweredLookups, [&](const std::string &miss) { return miss.rfind(where, 0) != 0; });
+    std::sort(kit.unansweredLookups.begin(), kit.unansweredLookups.end());
     EXPECT_EQ(kit.unansweredLookups, (std::vector<std::string>{where + kOpenBoard, where + kClosedBoard}));
     kit.unansweredLookups.clear();
 }
