@@ -270,6 +270,17 @@ HintSystem *HintsOf(const QuibScene *scene) {
     return dynamic_cast<HintSystem *>(app ? app->GetHintSystem() : nullptr);
 }
 
+void ReopenHintTask(const QuibScene *scene, int task) {
+    if (HintSystem *hints = HintsOf(scene)) hints->ReopenTask(task);
+}
+
+void ReleaseMovie(HoGameScene *scene, const std::string &id, float seconds) {
+    if (auto *movie = dynamic_cast<MovieObj *>(FindStepObject(scene, id))) {
+        movie->FadeTo(0, seconds, 0);
+        movie->CloseMovie(seconds);
+    }
+}
+
 void SetDoorClickable(const ObjHandle<VaoDoors> &door, bool on) {
     if (VaoDoors *live = door.GetLive()) live->SetClickable(on);
 }
@@ -282,6 +293,10 @@ CloseUpLoaderBase *OpenCloseUp(HoGameScene *scene, const std::string &closeUpId)
     if (scene->mOpenCloseUps.empty()) return nullptr;
     CloseUpLoaderBase *top = scene->mOpenCloseUps.back();
     return top->GetId() == closeUpId ? top : nullptr;
+}
+
+void CloseCloseUpIfOpen(HoGameScene *scene, const std::string &closeUpId) {
+    if (CloseUpLoaderBase *open = OpenCloseUp(scene, closeUpId)) open->Close();
 }
 
 } // namespace Mire

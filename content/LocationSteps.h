@@ -118,6 +118,11 @@ void SetMouseBlockingOf(HoGameScene *scene, const std::string &id, bool on);
 void SetLayerOf(HoGameScene *scene, const std::string &id, int layer);
 // The game's hint system, null without one.
 HintSystem *HintsOf(const QuibScene *scene);
+// The task is open again for the hints (nothing without a hint system).
+void ReopenHintTask(const QuibScene *scene, int task);
+// A movie that has done its part fades out over the seconds and lets its video go; a missing one is
+// reported and skipped.
+void ReleaseMovie(HoGameScene *scene, const std::string &id, float seconds);
 
 // A door of the scene built on a vertex animation, which may be missing: whether hovering its way through
 // opens it, and its opening after a delay (which blocks the hover reaction until it has swung open).
@@ -126,5 +131,7 @@ void OpenDoorAfter(const ObjHandle<VaoDoors> &door, float seconds);
 
 // The open close-up when it is the one of that id, else null.
 CloseUpLoaderBase *OpenCloseUp(HoGameScene *scene, const std::string &closeUpId);
+// Closes that close-up when it is the open one.
+void CloseCloseUpIfOpen(HoGameScene *scene, const std::string &closeUpId);
 
 } // namespace Mire

@@ -51,10 +51,6 @@ void SetVisibleStep(HoGameScene *scene, const std::string &id, bool visible) {
     if (BaseGameObj *obj = FindStepObject(scene, id)) obj->SetVisible(visible);
 }
 
-void CloseCloseUp(HoGameScene *scene, const std::string &closeUpId) {
-    if (CloseUpLoaderBase *open = OpenCloseUp(scene, closeUpId)) open->Close();
-}
-
 } // namespace
 
 Chapter1_Ferry::Chapter1_Ferry(QuibApp *app, const std::string &parentSceneId)
@@ -224,7 +220,7 @@ void Chapter1_Ferry::OnCloseUpCatcherClick(const std::string &name, bool) {
 }
 
 void Chapter1_Ferry::LeverTurned() {
-    CloseCloseUp(this, kLeverCloseUp);
+    CloseCloseUpIfOpen(this, kLeverCloseUp);
     SetInputLayer(0);
     StartSilentCutScene(this, kReturnMonolog, ferryMonolog);
 }
@@ -234,7 +230,7 @@ void Chapter1_Ferry::OnItemPickedUp(const std::wstring &itemId) {
     SetFlag(L"IS_CROSS_TAKEN", true);
     CompleteHintTask(this, 97);
     RefreshStand(0, false);
-    CloseCloseUp(this, kStandCloseUp);
+    CloseCloseUpIfOpen(this, kStandCloseUp);
 }
 
 void Chapter1_Ferry::OnVertexAnimEnd(VertexAnimObj *obj) {

@@ -20,10 +20,6 @@ const char kEmptyCup[] = "CH2-EditorialOffice-LemonSqueezerCU_empty-cup_f";
 const char kWithoutCup[] = "CH2-EditorialOffice-LemonSqueezerCU_without-cup_f";
 const char kCupPatch[] = "CH2-EditorialOffice_cup-patch_f";
 
-void CloseIfOpen(HoGameScene *scene, const std::string &closeUpId) {
-    if (CloseUpLoaderBase *open = OpenCloseUp(scene, closeUpId)) open->Close();
-}
-
 } // namespace
 
 Chapter2_EditorialOffice::Chapter2_EditorialOffice(QuibApp *app, const std::string &parentSceneId)
@@ -64,7 +60,7 @@ void Chapter2_EditorialOffice::RefreshDoor() {
 void Chapter2_EditorialOffice::RefreshTable() {
     const bool tableOpen = OpenCloseUp(this, kTableCloseUp) != nullptr;
     if (Flag(L"isTableNoteRead")) {
-        CloseIfOpen(this, kTableCloseUp);
+        CloseCloseUpIfOpen(this, kTableCloseUp);
         SetInPlay(this, "CATCHER_TABLECU", false);
         HideStepObject(this, "CH2-EditorialOffice_close-drawer_f", 0);
         return;
@@ -84,7 +80,7 @@ void Chapter2_EditorialOffice::RefreshSqueezer(float seconds) {
     const int state = GetSceneVarInt(L"squeezerState", 0);
     if (state < 0 || state > 3) return;
     if (state == 3) {
-        CloseIfOpen(this, kSqueezerCloseUp);
+        CloseCloseUpIfOpen(this, kSqueezerCloseUp);
         ShowStepObject(this, kCupPatch, seconds);
         SetInPlay(this, "CATCHER_SQUEEZERCU", false);
         return;

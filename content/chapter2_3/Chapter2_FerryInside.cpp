@@ -80,10 +80,6 @@ bool Ready() {
     return Flag(kEngineCooled) && GetGameVarBool(StoryKeys::kFerryPumpTaken);
 }
 
-void Reopen(QuibScene *scene, int task) {
-    if (HintSystem *hints = HintsOf(scene)) hints->ReopenTask(task);
-}
-
 // The red lamps blink once a second until the ferry is ready, then go out.
 void Blink(BaseGameObj *lamp, bool on, float seconds) {
     if (!lamp) return;
@@ -95,13 +91,6 @@ void Blink(BaseGameObj *lamp, bool on, float seconds) {
     lamp->FadeTo(0, seconds, 0);
 }
 
-// A movie of a cut-scene fades out and lets go of its video.
-void ReleaseMovie(HoGameScene *scene, const char *id, float seconds) {
-    auto *movie = dynamic_cast<MovieObj *>(FindQuietly(scene, id));
-    if (!movie) return;
-    movie->FadeTo(0, seconds, 0);
-    movie->CloseMovie(seconds);
-}
 
 } // namespace
 
@@ -193,7 +182,7 @@ void Chapter2_FerryInside::Init() {
     // The first visit here opens the second round of the Santos house's search.
     if (GetGameVarInt(StoryKeys::kSantosSecondSearchOpen, 0) == 0) {
         SetGameVarInt(StoryKeys::kSantosSecondSearchOpen, 1);
-        Reopen(this, 175);
+        ReopenHintTask(this, 175);
     }
     Journal::AddNote(23, true);
     SetInPlay(this, kMoorage, false);

@@ -64,10 +64,6 @@ constexpr int kCursorTake = 4;
 const char *const kShelfCatchers[] = {"CATCHER_FOLDER", "CATCHER_SHELF_CU_NOTE", "CATCHER_SHELF_CU_LETTER",
                                       "CATCHER_SHELF_CU_SUMMONS"};
 
-void ReopenHintTask(const QuibScene *scene, int task) {
-    if (HintSystem *hints = HintsOf(scene)) hints->ReopenTask(task);
-}
-
 int ShelfState() {
     return GetSceneVarInt(L"shelfState", kTied);
 }

@@ -50,20 +50,6 @@ void SetSceneInt(const wchar_t *key, int value) {
     SetSceneVarInt(key, value);
 }
 
-void ShowWhile(HoGameScene *scene, const std::string &id, bool shown, float seconds) {
-    if (shown)
-        ShowStepObject(scene, id, seconds);
-    else
-        HideStepObject(scene, id, seconds);
-}
-
-// A movie that has done its part fades out and lets its video go.
-void ReleaseMovie(HoGameScene *scene, const char *id) {
-    if (auto *movie = dynamic_cast<MovieObj *>(FindStepObject(scene, id))) {
-        movie->FadeTo(0, 0.5f, 0);
-        movie->CloseMovie(0.5f);
-    }
-}
 
 } // namespace
 
@@ -156,8 +142,8 @@ void Chapter2_PharmacySecondFloor::RefreshCocoon(float fadeSeconds, bool justOpe
     SetInPlay(this, "CATHCER_CLICK_OPEN_COCOON", state == kBound);
     SetInPlay(this, "CATCHER_CU_COCOON", state != kBound);
     const bool idleHidden = state == kBound || (state == kMedallionTaken && GetGameVarBool(L"isHideIdle"));
-    ShowWhile(this, kFreedCocoon, !idleHidden, fadeSeconds);
-    ShowWhile(this, "CH2-PharmacySecondFloor_coocon-patch_f", state == kBound, fadeSeconds);
+    ShowOrHideStep(this, kFreedCocoon, !idleHidden, fadeSeconds);
+    ShowOrHideStep(this, "CH2-PharmacySecondFloor_coocon-patch_f", state == kBound, fadeSeconds);
     if (!OpenCloseUp(this, kCocoonCloseUp)) return;
     SetInPlay(this, "CATCHER_TAKE_MEDALLION", state == kHeard);
     SetInPlay(this, "CATCHER_SIMPLE_CLICK", state == kMedallionTaken);
@@ -198,10 +184,10 @@ void Chapter2_PharmacySecondFloor::OnCloseUpCatcherClick(const std::string &name
         CompleteHintTask(this, kTaskMedallion);
         SetSceneInt(kCocoonState, kMedallionTaken);
         RefreshCocoon(0.5f, false);
-        ReleaseMovie(this, kMedallionMovie);
+        ReleaseMovie(this, kMedallionMovie, 0.5f);
         PlayInCocoon(kIdleMovie);
     } else if (name == "CATCHER_SIMPLE_CLICK") {
-        ReleaseMovie(this, kIdleMovie);
+        ReleaseMovie(this, kIdleMovie, 0.5f);
         PlayVoice(std::wstring(kVoices) + L"talk2_journalist.ogg");
         StartMonolog(kSecondTalk);
         PlayFramed(kClickMovie);
@@ -256,12 +242,12 @@ void Chapter2_PharmacySecondFloor::OnMonologClosing(int id) {
     switch (id) {
     case kJumpFrame:
         HideSceneLayer = false;
-        ReleaseMovie(this, kJumpMovie);
+        ReleaseMovie(this, kJumpMovie, 0.5f);
         HoMsg::ShowText(L"BB_CH2_PHARMACY_SECOND_FLOOR_AFTER_MORGANA_JUMP", 0);
         Journal::AddNote(kJumpNote, true);
         break;
     case kCutFrame:
-        ReleaseMovie(this, kCutMovie);
+        ReleaseMovie(this, kCutMovie, 0.5f);
         SetSceneInt(kCocoonState, kCut);
         RefreshCocoon(0.5f, false);
         CompleteHintTask(this, kTaskWeb);
@@ -273,13 +259,13 @@ void Chapter2_PharmacySecondFloor::OnMonologClosing(int id) {
         StopVoice();
         Journal::AddNote(kFirstTalkNote, true);
         if (OpenCloseUp(this, kCocoonCloseUp)) {
-            ReleaseMovie(this, kFirstTalkMovie);
+            ReleaseMovie(this, kFirstTalkMovie, 0.5f);
             PlayInCocoon(kMedallionMovie);
         }
         break;
     case kSecondTalk:
         StopVoice();
-        ReleaseMovie(this, kClickMovie);
+        ReleaseMovie(this, kClickMovie, 0.5f);
         PlayInCocoon(kIdleMovie);
         break;
     default:

@@ -46,20 +46,8 @@ void Remark(const wchar_t *key) {
     HoMsg::ShowText(key, 0);
 }
 
-void CloseIfOpen(HoGameScene *scene, const char *closeUpId) {
-    if (CloseUpLoaderBase *open = OpenCloseUp(scene, closeUpId)) open->Close();
-}
-
 void CloseTopCloseUp(HoGameScene *scene) {
     if (!scene->mOpenCloseUps.empty()) scene->mOpenCloseUps.back()->Close();
-}
-
-// A picture of the scene that is there until its flag is set.
-void ShowUntil(HoGameScene *scene, const char *id, bool gone, float seconds) {
-    if (gone)
-        HideStepObject(scene, id, seconds);
-    else
-        ShowStepObject(scene, id, seconds);
 }
 
 } // namespace
@@ -153,24 +141,24 @@ void Chapter2_SantosHouse::RefreshLeftDoor(float seconds, bool withRemark) {
     SetDoorClickable(leftDoor, open);
     SetInPlay(this, "CATCHER_CLOSEUP_DOOR", !open);
     SetInPlay(this, "CATHCER_TELEPORT_TO_LEFT_DOOR", open);
-    ShowUntil(this, "CH2-SantosHouse_close-lock_f", open, seconds);
+    ShowOrHideStep(this, "CH2-SantosHouse_close-lock_f", !open, seconds);
 }
 
 void Chapter2_SantosHouse::RefreshWeddingPhoto(float seconds, bool withRemark) {
     if (withRemark) Remark(L"BB_CH2_SANTOS_HOUSE_WEDDING_CU_OPEN");
-    ShowUntil(this, "CH2-SantosHouse_wedding-photo_f", Flag(kWeddingFiled), seconds);
+    ShowOrHideStep(this, "CH2-SantosHouse_wedding-photo_f", !Flag(kWeddingFiled), seconds);
 }
 
 void Chapter2_SantosHouse::RefreshSantosPhoto(float seconds, bool withRemark) {
     if (withRemark) Remark(L"BB_CH2_SANTOS_HOUSE_PHOTO_CU_OPEN");
-    ShowUntil(this, "CH2-SantosHouse_santos-photo_f", Flag(kSantosFiled), seconds);
+    ShowOrHideStep(this, "CH2-SantosHouse_santos-photo_f", !Flag(kSantosFiled), seconds);
 }
 
 void Chapter2_SantosHouse::RefreshScrewdriver(float seconds, bool withRemark) {
     if (withRemark) Remark(L"BB_CH2_SANTOS_HOUSE_SCREW_CU_OPEN");
     const bool taken = Flag(kScrewdriverTaken);
     SetInPlay(this, "CATCHER_CLOSEUP_SCREW", !taken);
-    ShowUntil(this, "CH2-SantosHouse_screwdriver_f", taken, seconds);
+    ShowOrHideStep(this, "CH2-SantosHouse_screwdriver_f", !taken, seconds);
 }
 
 void Chapter2_SantosHouse::RefreshTable(float seconds, bool withRemark) {
@@ -178,9 +166,9 @@ void Chapter2_SantosHouse::RefreshTable(float seconds, bool withRemark) {
     const bool santos = Flag(kSantosFiled), wedding = Flag(kWeddingFiled);
     if (OpenCloseUp(this, kTableCloseUp)) {
         SetInPlay(this, "CATCHER_CLOSEUP_FOTO", !santos);
-        ShowUntil(this, "CH2-SantosHouse-TableCU_santos-photo_f", santos, seconds);
+        ShowOrHideStep(this, "CH2-SantosHouse-TableCU_santos-photo_f", !santos, seconds);
         SetInPlay(this, "CATCHER_CLOSEUP_WADING", !wedding);
-        ShowUntil(this, "CH2-SantosHouse-TableCU_wedding-photo_f", wedding, seconds);
+        ShowOrHideStep(this, "CH2-SantosHouse-TableCU_wedding-photo_f", !wedding, seconds);
     }
     if (santos && wedding && Flag(kLeverTaken)) SetInPlay(this, "CATCHER_CLOSEUP_TABLE", false);
 }
@@ -212,7 +200,7 @@ void Chapter2_SantosHouse::PhotoCloseUpClosed(int hintTask) {
     CompleteHintTask(this, hintTask);
     if (!Flag(kSantosFiled) || !Flag(kWeddingFiled)) return;
     Journal::MarkNoteNew(kPhotosNote);
-    if (Flag(kLeverTaken)) CloseIfOpen(this, kTableCloseUp);
+    if (Flag(kLeverTaken)) CloseCloseUpIfOpen(this, kTableCloseUp);
 }
 
 void Chapter2_SantosHouse::FilePhoto(const wchar_t *flag, void (Chapter2_SantosHouse::*refresh)(float, bool)) {
@@ -247,7 +235,7 @@ void Chapter2_SantosHouse::OnCloseUpCatcherClick(const std::string &name, bool) 
 
 void Chapter2_SantosHouse::KeyTurned() {
     SetInputLayer(0);
-    CloseIfOpen(this, kDoorCloseUp);
+    CloseCloseUpIfOpen(this, kDoorCloseUp);
     OpenDoorAfter(leftDoor, 0.2f);
 }
 
@@ -255,7 +243,7 @@ void Chapter2_SantosHouse::OnItemPickedUp(const std::wstring &itemId) {
     if (itemId != L"FERRYLEVER") return;
     SetFlag(kLeverTaken);
     CompleteHintTask(this, 179);
-    if (Flag(kSantosFiled) && Flag(kWeddingFiled)) CloseIfOpen(this, kTableCloseUp);
+    if (Flag(kSantosFiled) && Flag(kWeddingFiled)) CloseCloseUpIfOpen(this, kTableCloseUp);
     RefreshTable(0, false);
 }
 

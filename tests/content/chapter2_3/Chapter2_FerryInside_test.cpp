@@ -447,8 +447,9 @@ TEST_F(Chapter2_FerryInside, ThePanelSolvedBringsTheClosingFrameAndTheMoorage) {
         EXPECT_TRUE(kit.MonologueShown());
         EXPECT_TRUE(ContentKit::Shown(kit, "PROFIT_MOVIE"));
         EXPECT_FALSE(Flag("CH2-MGferry_log_GAME_WIN"));
-        if (skip)
+        if (skip) {
             ASSERT_TRUE(kit.SkipMonologues());
+        }
         ASSERT_TRUE(kit.StepUntil([&] { return kit.SceneId() == "CH3-Pier"; }, 600));
         EXPECT_EQ(kit.GameVarInt("FERRY_IS_WORKING"), 1);
         ExpectNoBox();

@@ -412,7 +412,9 @@ TEST_F(Chapter2_PharmacySecondFloor, AStepWhoseObjectIsMissingStillEnds) {
         ContentKit::GiveItem(other, kKnife);
         ASSERT_TRUE(other.UseItemOn(kKnife, "CATHCER_CLICK_OPEN_COCOON")) << other.refusal;
         other.Step(5);
-        if (std::string(missing) != "DECOCONIZATION_MOVIE") ASSERT_TRUE(other.EndMovie("DECOCONIZATION_MOVIE"));
+        if (std::string(missing) != "DECOCONIZATION_MOVIE") {
+            ASSERT_TRUE(other.EndMovie("DECOCONIZATION_MOVIE"));
+        }
         ASSERT_TRUE(other.StepUntil([&] { return !other.MonologueShown(); }, 100));
         other.Step(60);
         EXPECT_EQ(LocationKit::SceneVarInt(other, kScene, "cocoonState"), 1);

@@ -298,7 +298,9 @@ TEST_F(Chapter2_SantosHouse, TheTableSearchOpensForEachPass) {
         EXPECT_EQ(InPlay("CATHCER_HO"), visit.open);
         EXPECT_EQ(kit.HintTaskDone(174), visit.pass >= 2);
         // The second pass's task counts as done until the ferry's interior reopens it.
-        if (visit.pass == 3) EXPECT_TRUE(kit.HintTaskDone(175));
+        if (visit.pass == 3) {
+            EXPECT_TRUE(kit.HintTaskDone(175));
+        }
     }
 
     // Both passes entered from the table: the search ends each by writing its completion, and the house
