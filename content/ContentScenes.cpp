@@ -71,6 +71,7 @@
 #include "content/chapter2_3/Chapter2_EditorialOffice.h"
 #include "content/chapter2_3/Chapter2_PrintingOffice.h"
 #include "content/chapter2_3/Chapter3_Radiostation.h"
+#include "content/chapter2_3/Chapter3_UndergroudLake.h"
 #include "scenes/SceneRegistry.h"
 
 namespace Mire {
@@ -159,6 +160,7 @@ void RegisterContentScenes() {
     RegisterSceneClass("CH2-PharmacySecondFloor", Make<Chapter2_PharmacySecondFloor>);
 
     RegisterSceneClass("CH3-Radiostation", Make<Chapter3_Radiostation>);
+    RegisterSceneClass("CH3-UndergroudLake", Make<Chapter3_UndergroudLake>);
 }
 
 } // namespace Mire

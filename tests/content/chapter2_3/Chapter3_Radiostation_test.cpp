@@ -449,9 +449,9 @@ TEST_F(Chapter3_Radiostation, WalkingInThroughTheHall) {
     kit.Stop();
     ASSERT_TRUE(kit.Start());
     EXPECT_TRUE(ContentKit::SceneFlag(kScene, "IS_CH3-RADIO-HANDLE_ADDED"));
-    EXPECT_FALSE(kit.HasItem(kHandle));
     EXPECT_EQ(kit.GameVarInt("HINT_OBJ_262"), 1);
     Enter();
+    EXPECT_FALSE(kit.HasItem(kHandle));
     ASSERT_TRUE(LocationKit::LeaveThroughBack(kit, "CH3-Mountains"));
 }
 
