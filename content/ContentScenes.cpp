@@ -71,6 +71,7 @@
 #include "content/chapter2_3/Chapter2_EditorialOffice.h"
 #include "content/chapter2_3/Chapter2_PrintingOffice.h"
 #include "content/chapter2_3/Chapter3_EntomologistHouse.h"
+#include "content/chapter2_3/Chapter3_Garage.h"
 #include "scenes/SceneRegistry.h"
 
 namespace Mire {
@@ -159,6 +160,7 @@ void RegisterContentScenes() {
     RegisterSceneClass("CH2-PharmacySecondFloor", Make<Chapter2_PharmacySecondFloor>);
 
     RegisterSceneClass("CH3-EntomologistHouse", Make<Chapter3_EntomologistHouse>);
+    RegisterSceneClass("CH3-Garage", Make<Chapter3_Garage>);
 }
 
 } // namespace Mire
