@@ -70,6 +70,8 @@
 #include "content/chapter2_3/Chapter3_Pier.h"
 #include "content/chapter2_3/Chapter2_EditorialOffice.h"
 #include "content/chapter2_3/Chapter2_PrintingOffice.h"
+#include "content/chapter2_3/Chapter3_Radiostation.h"
+#include "content/chapter2_3/Chapter3_UndergroudLake.h"
 #include "content/chapter2_3/Chapter3_EntomologistHouse.h"
 #include "content/chapter2_3/Chapter3_Garage.h"
 #include "scenes/SceneRegistry.h"
@@ -159,6 +161,8 @@ void RegisterContentScenes() {
     RegisterSceneClass("CH2-Pharmacy", Make<Chapter2_Pharmacy>);
     RegisterSceneClass("CH2-PharmacySecondFloor", Make<Chapter2_PharmacySecondFloor>);
 
+    RegisterSceneClass("CH3-Radiostation", Make<Chapter3_Radiostation>);
+    RegisterSceneClass("CH3-UndergroudLake", Make<Chapter3_UndergroudLake>);
     RegisterSceneClass("CH3-EntomologistHouse", Make<Chapter3_EntomologistHouse>);
     RegisterSceneClass("CH3-Garage", Make<Chapter3_Garage>);
 }
