@@ -73,6 +73,8 @@
 #include "content/chapter2_3/Chapter3_Radiostation.h"
 #include "content/chapter2_3/Chapter3_UndergroudLake.h"
 #include "content/chapter2_3/Chapter3_CaveEntrance.h"
+#include "content/chapter2_3/Chapter3_EntomologistHouse.h"
+#include "content/chapter2_3/Chapter3_Garage.h"
 #include "scenes/SceneRegistry.h"
 
 namespace Mire {
@@ -163,6 +165,8 @@ void RegisterContentScenes() {
     RegisterSceneClass("CH3-Radiostation", Make<Chapter3_Radiostation>);
     RegisterSceneClass("CH3-UndergroudLake", Make<Chapter3_UndergroudLake>);
     RegisterSceneClass("CH3-CaveEntrance", Make<Chapter3_CaveEntrance>);
+    RegisterSceneClass("CH3-EntomologistHouse", Make<Chapter3_EntomologistHouse>);
+    RegisterSceneClass("CH3-Garage", Make<Chapter3_Garage>);
 }
 
 } // namespace Mire

@@ -34,6 +34,10 @@ inline constexpr wchar_t kSantosSecondSearchOpen[] = L"Chapter2_SantosHouse_Is_s
 // search (1 first, 2 second, 3 both done), which the search reads too.
 inline constexpr wchar_t kMailboxCodeKnown[] = L"isKnowMailBoxCode";
 inline constexpr wchar_t kPharmacySearchPass[] = L"PharmacyHoIteration";
+// The entomologist's house: 1 once the fuse is in, which opens the second pass of its search (the street
+// before the station reads it too); 1 once its Morse code is seen, which the radio station's game reads.
+inline constexpr wchar_t kSecondEntomologistSearchOpen[] = L"CanStartSecondEntomologistHO";
+inline constexpr wchar_t kMorseCodeKnown[] = L"IS_MORSECODE_HINT_TAKEN";
 } // namespace StoryKeys
 
 // The knife "CH2-KNIFE" serves in three places. Records this place's use (one of the kKnifeUsed… keys)
