@@ -57,6 +57,7 @@
 #include "content/minigames_ch1_ch2/MuseumMiniGame.h"
 #include "content/minigames_ch1_ch2/SapperMiniGame.h"
 #include "content/minigames_ch3_bonus/CE_Chemestry_MG.h"
+#include "content/minigames_ch3_bonus/CE_InsideCave_Zamok_MiniGame.h"
 #include "content/minigames_ch3_bonus/CE_PharmacyPotion_MiniGame.h"
 #include "content/minigames_ch3_bonus/Chapter3_AdultSecret_MiniGame.h"
 #include "content/minigames_ch3_bonus/Chapter3_Album_MiniGame.h"
@@ -156,6 +157,8 @@ void RegisterContentScenes() {
     RegisterSceneClass("CH2-PrintingOffice", Make<Chapter2_PrintingOffice>);
     RegisterSceneClass("CH2-Pharmacy", Make<Chapter2_Pharmacy>);
     RegisterSceneClass("CH2-PharmacySecondFloor", Make<Chapter2_PharmacySecondFloor>);
+
+    RegisterSceneClass("CE-InsideCave-ZamokMG", Make<CE_InsideCave_Zamok_MiniGame>);
 }
 
 } // namespace Mire
