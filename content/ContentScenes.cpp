@@ -71,6 +71,8 @@
 #include "content/chapter2_3/Chapter3_Pier.h"
 #include "content/chapter2_3/Chapter2_EditorialOffice.h"
 #include "content/chapter2_3/Chapter2_PrintingOffice.h"
+#include "content/chapter2_3/Chapter3_Radiostation.h"
+#include "content/chapter2_3/Chapter3_UndergroudLake.h"
 #include "scenes/SceneRegistry.h"
 
 namespace Mire {
@@ -157,6 +159,9 @@ void RegisterContentScenes() {
     RegisterSceneClass("CH2-PrintingOffice", Make<Chapter2_PrintingOffice>);
     RegisterSceneClass("CH2-Pharmacy", Make<Chapter2_Pharmacy>);
     RegisterSceneClass("CH2-PharmacySecondFloor", Make<Chapter2_PharmacySecondFloor>);
+
+    RegisterSceneClass("CH3-Radiostation", Make<Chapter3_Radiostation>);
+    RegisterSceneClass("CH3-UndergroudLake", Make<Chapter3_UndergroudLake>);
 
     RegisterSceneClass("CE-InsideCave-ZamokMG", Make<CE_InsideCave_Zamok_MiniGame>);
 }
