@@ -133,7 +133,9 @@ void Chapter3_Radiostation::Init() {
     CreateParticleEffect(L"dust_micro_cup", 5, 1, 0);
     if (GetGameVarBool(L"Show_BBT_after_leave_MorseCodeMG")) {
         SetGameVarBool(L"Show_BBT_after_leave_MorseCodeMG", false);
-        HoMsg::ShowWrongItemRemark(L"CH3_radiostation_morse_code_MG_win_BBT", 0);
+        // The win's remark in every mode: through the wrong-item remark, outside casual mode it would
+        // become "That won't work here".
+        HoMsg::ShowText(L"CH3_radiostation_morse_code_MG_win_BBT", 0);
     }
     RefreshRadio(0, false);
 

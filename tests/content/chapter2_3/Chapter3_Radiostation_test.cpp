@@ -7,6 +7,7 @@
 // the way in from the third chapter's hall and out to the mountains.
 #include "content/chapter2_3/Chapter3_Radiostation.h"
 #include "content/minigames_ch3_bonus/Chapter3_Radiostation_MorseCode_MiniGame.h"
+#include "gameui/HardMode.h"
 #include "hints/HintSystem.h"
 #include "objects/VertexAnimObj.h"
 #include "platform/MireMatrix.h"
@@ -314,6 +315,8 @@ TEST_F(Chapter3_Radiostation, TheTelegraphGameOpensTheSearchsSecondPass) {
     EXPECT_TRUE(kit.HintTaskDone(266));
 
     kit.SetGameVarInt("IS_MORSECODE_HINT_TAKEN", 1); // the telegraph's note read
+    // Outside casual mode too the win's remark is the win's.
+    Mire::HardMode::SetMode(Mire::kGameModeAdvanced);
     ASSERT_TRUE(LocationKit::EnterThrough(kit, "CATCHER_MG", kMorse));
     kit.Step(50);
     auto *game = dynamic_cast<Mire::Chapter3_Radiostation_MorseCode_MiniGame *>(kit.Scene());
@@ -326,6 +329,7 @@ TEST_F(Chapter3_Radiostation, TheTelegraphGameOpensTheSearchsSecondPass) {
     kit.Step(5);
     EXPECT_EQ(kit.GameVarInt(std::string(kMorse) + "_GAME_STATE"), 1);
     EXPECT_EQ(LastRemark(), "CH3_radiostation_morse_code_MG_win_BBT");
+    Mire::HardMode::SetMode(Mire::kGameModeCasual);
     EXPECT_FALSE(kit.GameVarFlag("Show_BBT_after_leave_MorseCodeMG"));
     EXPECT_TRUE(Flag("IS_MG_WIN"));
     EXPECT_TRUE(Flag(std::string(kMorse) + "_log_GAME_WIN"));
