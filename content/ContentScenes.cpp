@@ -57,6 +57,7 @@
 #include "content/minigames_ch1_ch2/MuseumMiniGame.h"
 #include "content/minigames_ch1_ch2/SapperMiniGame.h"
 #include "content/minigames_ch3_bonus/CE_Chemestry_MG.h"
+#include "content/minigames_ch3_bonus/CE_InsideCave_Zamok_MiniGame.h"
 #include "content/minigames_ch3_bonus/CE_PharmacyPotion_MiniGame.h"
 #include "content/minigames_ch3_bonus/Chapter3_AdultSecret_MiniGame.h"
 #include "content/minigames_ch3_bonus/Chapter3_Album_MiniGame.h"
@@ -167,6 +168,8 @@ void RegisterContentScenes() {
     RegisterSceneClass("CH3-CaveEntrance", Make<Chapter3_CaveEntrance>);
     RegisterSceneClass("CH3-EntomologistHouse", Make<Chapter3_EntomologistHouse>);
     RegisterSceneClass("CH3-Garage", Make<Chapter3_Garage>);
+
+    RegisterSceneClass("CE-InsideCave-ZamokMG", Make<CE_InsideCave_Zamok_MiniGame>);
 }
 
 } // namespace Mire

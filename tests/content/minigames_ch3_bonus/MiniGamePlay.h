@@ -59,8 +59,9 @@ inline void LeaveThroughBackCatcher(SceneKit::Kit &kit) {
 
 // The game entered as a newcomer finds it, through its door in the hall of mini-games, and left again by
 // its way back; the scene the way back asked for (empty when the door or the game failed).
-inline std::string ThroughTheHallAndBack(SceneKit::Kit &kit, const std::string &door, const std::string &gameId) {
-    if (!kit.EnterScene("PH_MiniGames")) return std::string();
+inline std::string ThroughTheHallAndBack(SceneKit::Kit &kit, const std::string &door, const std::string &gameId,
+                                         const std::string &hall = "PH_MiniGames") {
+    if (!kit.EnterScene(hall)) return std::string();
     kit.Step(40);
     if (!kit.Click(door) || !kit.StepUntil([&] { return kit.SceneId() == gameId; }, 300)) return std::string();
     kit.Step(50);
