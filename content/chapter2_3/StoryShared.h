@@ -34,6 +34,11 @@ inline constexpr wchar_t kSantosSecondSearchOpen[] = L"Chapter2_SantosHouse_Is_s
 // search (1 first, 2 second, 3 both done), which the search reads too.
 inline constexpr wchar_t kMailboxCodeKnown[] = L"isKnowMailBoxCode";
 inline constexpr wchar_t kPharmacySearchPass[] = L"PharmacyHoIteration";
+
+// The wrench "CH3-WHENCH" serves twice, on the parents' house's tube and on the platform's balloon; each
+// place records its use, and the second use leaves it used up.
+inline constexpr wchar_t kWrenchOnTube[] = L"isWHENCHOntube";
+inline constexpr wchar_t kWrenchOnBalloon[] = L"isWHENCHOnbaloon";
 } // namespace StoryKeys
 
 // The knife "CH2-KNIFE" serves in three places. Records this place's use (one of the kKnifeUsed… keys)
