@@ -69,6 +69,7 @@
 #include "content/chapter2_3/Chapter3_MorganaDevice.h"
 #include "content/chapter2_3/Chapter3_Pier.h"
 #include "content/chapter2_3/Chapter3_ParentsHouse.h"
+#include "content/chapter2_3/Chapter3_MorganaChildroom.h"
 #include "content/chapter2_3/Chapter2_EditorialOffice.h"
 #include "content/chapter2_3/Chapter2_PrintingOffice.h"
 #include "scenes/SceneRegistry.h"
@@ -159,6 +160,7 @@ void RegisterContentScenes() {
     RegisterSceneClass("CH2-PharmacySecondFloor", Make<Chapter2_PharmacySecondFloor>);
 
     RegisterSceneClass("CH3-ParentsHouse", Make<Chapter3_ParentsHouse>);
+    RegisterSceneClass("CH3-MorganaChildroom", Make<Chapter3_MorganaChildroom>);
 }
 
 } // namespace Mire

@@ -39,6 +39,9 @@ inline constexpr wchar_t kPharmacySearchPass[] = L"PharmacyHoIteration";
 // place records its use, and the second use leaves it used up.
 inline constexpr wchar_t kWrenchOnTube[] = L"isWHENCHOntube";
 inline constexpr wchar_t kWrenchOnBalloon[] = L"isWHENCHOnbaloon";
+// Morgana's child room: 1 once the sketch is traced there; the street before the station and the forest
+// trail read it.
+inline constexpr wchar_t kSketchTraced[] = L"IS_SCRETCH_PLACED";
 } // namespace StoryKeys
 
 // The knife "CH2-KNIFE" serves in three places. Records this place's use (one of the kKnifeUsed… keys)
