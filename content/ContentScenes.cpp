@@ -69,6 +69,8 @@
 #include "content/placeholder/PlaceholderHall.h"
 #include "content/chapter2_3/Chapter3_MorganaDevice.h"
 #include "content/chapter2_3/Chapter3_Pier.h"
+#include "content/chapter2_3/Chapter3_ParentsHouse.h"
+#include "content/chapter2_3/Chapter3_MorganaChildroom.h"
 #include "content/chapter2_3/Chapter2_EditorialOffice.h"
 #include "content/chapter2_3/Chapter2_PrintingOffice.h"
 #include "content/chapter2_3/Chapter3_Radiostation.h"
@@ -163,6 +165,8 @@ void RegisterContentScenes() {
     RegisterSceneClass("CH2-Pharmacy", Make<Chapter2_Pharmacy>);
     RegisterSceneClass("CH2-PharmacySecondFloor", Make<Chapter2_PharmacySecondFloor>);
 
+    RegisterSceneClass("CH3-ParentsHouse", Make<Chapter3_ParentsHouse>);
+    RegisterSceneClass("CH3-MorganaChildroom", Make<Chapter3_MorganaChildroom>);
     RegisterSceneClass("CH3-Radiostation", Make<Chapter3_Radiostation>);
     RegisterSceneClass("CH3-UndergroudLake", Make<Chapter3_UndergroudLake>);
     RegisterSceneClass("CH3-CaveEntrance", Make<Chapter3_CaveEntrance>);

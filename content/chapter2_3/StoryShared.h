@@ -38,6 +38,14 @@ inline constexpr wchar_t kPharmacySearchPass[] = L"PharmacyHoIteration";
 // before the station reads it too); 1 once its Morse code is seen, which the radio station's game reads.
 inline constexpr wchar_t kSecondEntomologistSearchOpen[] = L"CanStartSecondEntomologistHO";
 inline constexpr wchar_t kMorseCodeKnown[] = L"IS_MORSECODE_HINT_TAKEN";
+
+// The wrench "CH3-WHENCH" serves twice, on the parents' house's tube and on the platform's balloon; each
+// place records its use, and the second use leaves it used up.
+inline constexpr wchar_t kWrenchOnTube[] = L"isWHENCHOntube";
+inline constexpr wchar_t kWrenchOnBalloon[] = L"isWHENCHOnbaloon";
+// Morgana's child room: 1 once the sketch is traced there; the street before the station and the forest
+// trail read it.
+inline constexpr wchar_t kSketchTraced[] = L"IS_SCRETCH_PLACED";
 } // namespace StoryKeys
 
 // The knife "CH2-KNIFE" serves in three places. Records this place's use (one of the kKnifeUsed… keys)

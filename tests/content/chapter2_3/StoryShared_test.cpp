@@ -27,6 +27,9 @@ TEST(StoryShared, TheSharedKeysAreTheStoredOnes) {
     EXPECT_EQ(std::wstring(Mire::StoryKeys::kPharmacySearchPass), L"PharmacyHoIteration");
     EXPECT_EQ(std::wstring(Mire::StoryKeys::kSecondEntomologistSearchOpen), L"CanStartSecondEntomologistHO");
     EXPECT_EQ(std::wstring(Mire::StoryKeys::kMorseCodeKnown), L"IS_MORSECODE_HINT_TAKEN");
+    EXPECT_EQ(std::wstring(Mire::StoryKeys::kWrenchOnTube), L"isWHENCHOntube");
+    EXPECT_EQ(std::wstring(Mire::StoryKeys::kWrenchOnBalloon), L"isWHENCHOnbaloon");
+    EXPECT_EQ(std::wstring(Mire::StoryKeys::kSketchTraced), L"IS_SCRETCH_PLACED");
 }
 
 // In any order of the places, the knife goes back after the first two uses and is used up at the third;
