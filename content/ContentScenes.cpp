@@ -68,6 +68,7 @@
 #include "content/placeholder/PlaceholderHall.h"
 #include "content/chapter2_3/Chapter3_MorganaDevice.h"
 #include "content/chapter2_3/Chapter3_Pier.h"
+#include "content/chapter2_3/Chapter3_ForestTrail.h"
 #include "content/chapter2_3/Chapter2_EditorialOffice.h"
 #include "content/chapter2_3/Chapter2_PrintingOffice.h"
 #include "scenes/SceneRegistry.h"
@@ -156,6 +157,8 @@ void RegisterContentScenes() {
     RegisterSceneClass("CH2-PrintingOffice", Make<Chapter2_PrintingOffice>);
     RegisterSceneClass("CH2-Pharmacy", Make<Chapter2_Pharmacy>);
     RegisterSceneClass("CH2-PharmacySecondFloor", Make<Chapter2_PharmacySecondFloor>);
+
+    RegisterSceneClass("CH3-ForestTrail", Make<Chapter3_ForestTrail>);
 }
 
 } // namespace Mire

@@ -198,6 +198,13 @@ void AnswerUnusedItem(HoGameScene *scene, const std::wstring &emptyHandRemark) {
         HoMsg::ShowText(L"bb_you_must_try_something_else", 0);
 }
 
+void AnswerWrongItem(HoGameScene *scene, const std::wstring &emptyHandRemark) {
+    if (HeldItem(scene) == L"NOTHING")
+        HoMsg::ShowWrongItemRemark(emptyHandRemark, 0);
+    else
+        scene->SayWrongItemRemark();
+}
+
 // ---- lookups -------------------------------------------------------------------------------------------
 
 BaseGameObj *FindOptional(HoGameScene *scene, const std::string &id) {

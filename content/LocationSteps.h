@@ -98,6 +98,8 @@ std::wstring HeldItem(HoGameScene *scene);
 // The answer to a held item the catcher has no use for: the empty hand gets the catcher's own remark
 // as a wrong-item remark, any other item "bb_you_must_try_something_else".
 void AnswerUnusedItem(HoGameScene *scene, const std::wstring &emptyHandRemark);
+// The same for the empty hand; any other item draws one of the scene's random wrong-item remarks.
+void AnswerWrongItem(HoGameScene *scene, const std::wstring &emptyHandRemark);
 
 // The object of that id in the open close-ups (top first) or in the scene; null, with a log line,
 // when none has it. FindQuietly does not log; FindOptional is for an id that may well be absent (a

@@ -34,6 +34,9 @@ inline constexpr wchar_t kSantosSecondSearchOpen[] = L"Chapter2_SantosHouse_Is_s
 // search (1 first, 2 second, 3 both done), which the search reads too.
 inline constexpr wchar_t kMailboxCodeKnown[] = L"isKnowMailBoxCode";
 inline constexpr wchar_t kPharmacySearchPass[] = L"PharmacyHoIteration";
+
+// The forest trail: the sketch traced in Morgana's child room opens the trail (and the street's way to it).
+inline constexpr wchar_t kSketchTraced[] = L"IS_SCRETCH_PLACED";
 } // namespace StoryKeys
 
 // The knife "CH2-KNIFE" serves in three places. Records this place's use (one of the kKnifeUsed… keys)
