@@ -71,6 +71,7 @@
 #include "content/chapter2_3/Chapter3_Pier.h"
 #include "content/chapter2_3/Chapter3_ParentsHouse.h"
 #include "content/chapter2_3/Chapter3_MorganaChildroom.h"
+#include "content/chapter2_3/Chapter3_ForestTrail.h"
 #include "content/chapter2_3/Chapter2_EditorialOffice.h"
 #include "content/chapter2_3/Chapter2_PrintingOffice.h"
 #include "content/chapter2_3/Chapter3_Radiostation.h"
@@ -174,6 +175,7 @@ void RegisterContentScenes() {
     RegisterSceneClass("CH3-Garage", Make<Chapter3_Garage>);
 
     RegisterSceneClass("CE-InsideCave-ZamokMG", Make<CE_InsideCave_Zamok_MiniGame>);
+    RegisterSceneClass("CH3-ForestTrail", Make<Chapter3_ForestTrail>);
 }
 
 } // namespace Mire

@@ -50,14 +50,6 @@ void UseUpHeldItem(KeySceneBase *scene) {
     if (InventoryPanelBase *panel = scene->GetInventoryPanel()) panel->RemoveHeldItem();
 }
 
-// An empty hand gets the catcher's own remark, any other item the game's wrong-item answer.
-void WrongItem(HoGameScene *scene, const wchar_t *emptyHandRemark) {
-    if (HeldItem(scene) == L"NOTHING")
-        HoMsg::ShowWrongItemRemark(emptyHandRemark, 0);
-    else
-        scene->SayWrongItemRemark();
-}
-
 void PlayJacobVoice(const wchar_t *name) {
     PlayVoice(std::wstring(kVoices) + name + L".ogg");
 }
@@ -252,7 +244,7 @@ void Chapter1_Museum::SetKeyTurned() {
 void Chapter1_Museum::ClickKeyhole() {
     if (!Flag(L"IS_KEY_PLACED")) {
         if (HeldItem(this) != L"LABKEY") {
-            WrongItem(this, L"BB_C1_MUSEUM_LAB_DOOR_CU_KEY_HOLE_CLICK");
+            AnswerWrongItem(this, L"BB_C1_MUSEUM_LAB_DOOR_CU_KEY_HOLE_CLICK");
             return;
         }
         PlaySfx("misc/insert_key");
@@ -323,7 +315,7 @@ void Chapter1_Museum::ClickJacob() {
             PlayJacobVoice(L"Jacob_Web");
             ReleaseMovie("JACOB_WEBIDLE_MOVIE", 0.2f, false);
         } else {
-            WrongItem(this, L"BB_C1_MUSEUM_JACOB_GIVEWEB");
+            AnswerWrongItem(this, L"BB_C1_MUSEUM_JACOB_GIVEWEB");
         }
     } else if (state == 2) {
         if (held == L"MECHSPIDER") {
@@ -637,7 +629,7 @@ void Chapter1_Museum::ClickCaseCatcher(const std::string &name) {
             SetButterflyState2(this);
             RefreshButterflies(0.3f, false);
         } else {
-            WrongItem(this, L"BB_C1_MUSEUM_BUTTERFLIES_CU_NO_LAMP_CLICK");
+            AnswerWrongItem(this, L"BB_C1_MUSEUM_BUTTERFLIES_CU_NO_LAMP_CLICK");
         }
     } else if (name == "CATCHER_CLICK_AT_LETTER") {
         if (!mOpenCloseUps.empty()) mOpenCloseUps.back()->Close();
