@@ -33,6 +33,7 @@
 #include "content/hidden_object/Chapter2_PharmacySecondFlorHO.h"
 #include "content/chapter2_3/Chapter2_SantosHouse.h"
 #include "content/chapter2_3/Chapter2_PharmacySecondFloor.h"
+#include "content/chapter2_3/Chapter2_Cellar.h"
 #include "content/hidden_object/Chapter2_SantosHouseHO.h"
 #include "content/hidden_object/Chapter2_Workshop_HO.h"
 #include "content/hidden_object/Chapter3_EntomologistHouseHO.h"
@@ -156,6 +157,8 @@ void RegisterContentScenes() {
     RegisterSceneClass("CH2-PrintingOffice", Make<Chapter2_PrintingOffice>);
     RegisterSceneClass("CH2-Pharmacy", Make<Chapter2_Pharmacy>);
     RegisterSceneClass("CH2-PharmacySecondFloor", Make<Chapter2_PharmacySecondFloor>);
+
+    RegisterSceneClass("CH2-Cellar", Make<Chapter2_Cellar>);
 }
 
 } // namespace Mire
