@@ -34,6 +34,7 @@
 #include "content/chapter2_3/Chapter2_SantosHouse.h"
 #include "content/chapter2_3/Chapter2_PharmacySecondFloor.h"
 #include "content/chapter2_3/Chapter2_Cellar.h"
+#include "content/chapter2_3/Chapter3_Cab.h"
 #include "content/hidden_object/Chapter2_SantosHouseHO.h"
 #include "content/hidden_object/Chapter2_Workshop_HO.h"
 #include "content/hidden_object/Chapter3_EntomologistHouseHO.h"
@@ -159,6 +160,7 @@ void RegisterContentScenes() {
     RegisterSceneClass("CH2-PharmacySecondFloor", Make<Chapter2_PharmacySecondFloor>);
 
     RegisterSceneClass("CH2-Cellar", Make<Chapter2_Cellar>);
+    RegisterSceneClass("CH3-Cab", Make<Chapter3_Cab>);
 }
 
 } // namespace Mire

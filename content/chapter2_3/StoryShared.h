@@ -34,6 +34,9 @@ inline constexpr wchar_t kSantosSecondSearchOpen[] = L"Chapter2_SantosHouse_Is_s
 // search (1 first, 2 second, 3 both done), which the search reads too.
 inline constexpr wchar_t kMailboxCodeKnown[] = L"isKnowMailBoxCode";
 inline constexpr wchar_t kPharmacySearchPass[] = L"PharmacyHoIteration";
+// The cab's stage (0 the driver speaks, 1 the shovel waits, 2 taken); the street before the station reads
+// 2 as the cab's visit done.
+inline constexpr wchar_t kCabStage[] = L"CH3_Cab_MonologPart";
 } // namespace StoryKeys
 
 // The knife "CH2-KNIFE" serves in three places. Records this place's use (one of the kKnifeUsed… keys)
