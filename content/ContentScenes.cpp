@@ -72,6 +72,8 @@
 #include "content/chapter2_3/Chapter3_Pier.h"
 #include "content/chapter2_3/Chapter2_EditorialOffice.h"
 #include "content/chapter2_3/Chapter2_PrintingOffice.h"
+#include "content/chapter2_3/Chapter3_Radiostation.h"
+#include "content/chapter2_3/Chapter3_UndergroudLake.h"
 #include "scenes/SceneRegistry.h"
 
 namespace Mire {
@@ -161,6 +163,8 @@ void RegisterContentScenes() {
 
     RegisterSceneClass("CH2-Cellar", Make<Chapter2_Cellar>);
     RegisterSceneClass("CH3-Cab", Make<Chapter3_Cab>);
+    RegisterSceneClass("CH3-Radiostation", Make<Chapter3_Radiostation>);
+    RegisterSceneClass("CH3-UndergroudLake", Make<Chapter3_UndergroudLake>);
 }
 
 } // namespace Mire
