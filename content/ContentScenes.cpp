@@ -74,6 +74,7 @@
 #include "content/chapter2_3/Chapter2_PrintingOffice.h"
 #include "content/chapter2_3/Chapter3_Radiostation.h"
 #include "content/chapter2_3/Chapter3_UndergroudLake.h"
+#include "content/chapter2_3/Chapter3_CaveEntrance.h"
 #include "scenes/SceneRegistry.h"
 
 namespace Mire {
@@ -165,6 +166,7 @@ void RegisterContentScenes() {
     RegisterSceneClass("CH3-Cab", Make<Chapter3_Cab>);
     RegisterSceneClass("CH3-Radiostation", Make<Chapter3_Radiostation>);
     RegisterSceneClass("CH3-UndergroudLake", Make<Chapter3_UndergroudLake>);
+    RegisterSceneClass("CH3-CaveEntrance", Make<Chapter3_CaveEntrance>);
 }
 
 } // namespace Mire

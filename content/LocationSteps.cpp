@@ -166,10 +166,10 @@ void ScriptedPlays::Missing(const char *kind, const std::string &id) {
 // ---- cut-scenes ----------------------------------------------------------------------------------------
 
 CutSceneMonolog *StartSilentCutScene(HoGameScene *scene, int id, ObjHandle<CutSceneMonolog> &slot,
-                                     float seconds) {
+                                     float seconds, int guiLayer) {
     MonologParts parts(1);
     MakeMonologPart(parts[0], L"", seconds, -1.0f, false, -1.0f);
-    auto *monolog = new CutSceneMonolog(scene, 2, id, parts, scene, true, true);
+    auto *monolog = new CutSceneMonolog(scene, guiLayer, id, parts, scene, true, true);
     monolog->ForceSkipText();
     slot = monolog;
     return monolog;
@@ -196,6 +196,13 @@ void AnswerUnusedItem(HoGameScene *scene, const std::wstring &emptyHandRemark) {
         HoMsg::ShowWrongItemRemark(emptyHandRemark, 0);
     else
         HoMsg::ShowText(L"bb_you_must_try_something_else", 0);
+}
+
+void AnswerWrongItem(HoGameScene *scene, const std::wstring &emptyHandRemark) {
+    if (HeldItem(scene) == L"NOTHING")
+        HoMsg::ShowWrongItemRemark(emptyHandRemark, 0);
+    else
+        scene->SayWrongItemRemark();
 }
 
 // ---- lookups -------------------------------------------------------------------------------------------

@@ -84,10 +84,11 @@ private:
     std::set<std::string> mReported;
 };
 
-// The carrier of a movie cut-scene: a monologue of one silent phrase (seconds, -1, 0, -1) on GUI
-// layer 2 with the scene as its listener, both flags set and the skip text forced; kept in the handle.
+// The carrier of a movie cut-scene: a monologue of one silent phrase (seconds, -1, 0, -1) on its GUI
+// layer (2 unless a place's frame sits lower) with the scene as its listener, both flags set and the skip
+// text forced; kept in the handle.
 CutSceneMonolog *StartSilentCutScene(HoGameScene *scene, int id, ObjHandle<CutSceneMonolog> &slot,
-                                     float seconds = 1000.0f);
+                                     float seconds = 1000.0f, int guiLayer = 2);
 // Skips the monologue to its end, or its current phrase, when it still runs: a player's skip may have
 // closed it already, and a closed monologue destroys itself soon after.
 void EndCutScene(const ObjHandle<CutSceneMonolog> &slot);
@@ -98,6 +99,8 @@ std::wstring HeldItem(HoGameScene *scene);
 // The answer to a held item the catcher has no use for: the empty hand gets the catcher's own remark
 // as a wrong-item remark, any other item "bb_you_must_try_something_else".
 void AnswerUnusedItem(HoGameScene *scene, const std::wstring &emptyHandRemark);
+// The same, where any other item draws one of the random wrong-item remarks instead.
+void AnswerWrongItem(HoGameScene *scene, const std::wstring &emptyHandRemark);
 
 // The object of that id in the open close-ups (top first) or in the scene; null, with a log line,
 // when none has it. FindQuietly does not log; FindOptional is for an id that may well be absent (a

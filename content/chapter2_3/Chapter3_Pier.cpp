@@ -50,15 +50,6 @@ InventoryPanel *PanelOf(KeySceneBase *scene) {
     return dynamic_cast<InventoryPanel *>(scene->GetInventoryPanel());
 }
 
-// A scripted catcher's answer to what it has no use for: the empty hand its own remark, an item one of
-// the random wrong-item remarks.
-void AnswerWrongItem(HoGameScene *scene, const std::wstring &held, const wchar_t *emptyHandRemark) {
-    if (held == L"NOTHING")
-        HoMsg::ShowWrongItemRemark(emptyHandRemark, 0);
-    else
-        scene->SayWrongItemRemark();
-}
-
 } // namespace
 
 Chapter3_Pier::Chapter3_Pier(QuibApp *app, const std::string &parentSceneId)
@@ -180,15 +171,15 @@ void Chapter3_Pier::OnCloseUpCatcherClick(const std::string &name, bool) {
             SetInputLayer(1);
             plays.ReturnInput(1.0);
         } else {
-            AnswerWrongItem(this, held, L"BB_C3_PIER_MAPCLO_CLICK");
+            AnswerWrongItem(this, L"BB_C3_PIER_MAPCLO_CLICK");
         }
     } else if (name == kNetCatcher) {
-        if (held != L"CH3-SCISSORS") return AnswerWrongItem(this, held, L"BB_C3_PIER_SETKA_SETKACLICK");
+        if (held != L"CH3-SCISSORS") return AnswerWrongItem(this, L"BB_C3_PIER_SETKA_SETKACLICK");
         if (panel) panel->HideHeldItem(0.25f);
         PlaySfx("CH3-Pier/pliers_net");
         plays.PlayVertexAnim(kNetAnim, 0, [this] { NetCut(); });
     } else if (name == kWaterCatcher) {
-        if (held != L"CH3-EMPTY-BUCKET") return AnswerWrongItem(this, held, L"BB_C3_PIER_SETKA_WATERCLICK");
+        if (held != L"CH3-EMPTY-BUCKET") return AnswerWrongItem(this, L"BB_C3_PIER_SETKA_WATERCLICK");
         if (panel) panel->HideHeldItem(0.25f);
         PlaySfx("CH3-Pier/bucket_water");
         if (auto *pouring = dynamic_cast<VertexAnimObj *>(FindStepObject(this, kPouringAnim)))
