@@ -33,6 +33,8 @@
 #include "content/hidden_object/Chapter2_PharmacySecondFlorHO.h"
 #include "content/chapter2_3/Chapter2_SantosHouse.h"
 #include "content/chapter2_3/Chapter2_PharmacySecondFloor.h"
+#include "content/chapter2_3/Chapter2_Cellar.h"
+#include "content/chapter2_3/Chapter3_Cab.h"
 #include "content/hidden_object/Chapter2_SantosHouseHO.h"
 #include "content/hidden_object/Chapter2_Workshop_HO.h"
 #include "content/hidden_object/Chapter3_EntomologistHouseHO.h"
@@ -168,6 +170,8 @@ void RegisterContentScenes() {
 
     RegisterSceneClass("CH3-ParentsHouse", Make<Chapter3_ParentsHouse>);
     RegisterSceneClass("CH3-MorganaChildroom", Make<Chapter3_MorganaChildroom>);
+    RegisterSceneClass("CH2-Cellar", Make<Chapter2_Cellar>);
+    RegisterSceneClass("CH3-Cab", Make<Chapter3_Cab>);
     RegisterSceneClass("CH3-Radiostation", Make<Chapter3_Radiostation>);
     RegisterSceneClass("CH3-UndergroudLake", Make<Chapter3_UndergroudLake>);
     RegisterSceneClass("CH3-CaveEntrance", Make<Chapter3_CaveEntrance>);

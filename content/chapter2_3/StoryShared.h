@@ -46,6 +46,9 @@ inline constexpr wchar_t kWrenchOnBalloon[] = L"isWHENCHOnbaloon";
 // Morgana's child room: 1 once the sketch is traced there; the street before the station and the forest
 // trail read it.
 inline constexpr wchar_t kSketchTraced[] = L"IS_SCRETCH_PLACED";
+// The cab's stage (0 the driver speaks, 1 the shovel waits, 2 taken); the street before the station reads
+// 2 as the cab's visit done.
+inline constexpr wchar_t kCabStage[] = L"CH3_Cab_MonologPart";
 } // namespace StoryKeys
 
 // The knife "CH2-KNIFE" serves in three places. Records this place's use (one of the kKnifeUsed… keys)
