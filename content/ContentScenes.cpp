@@ -70,6 +70,7 @@
 #include "content/chapter2_3/Chapter3_Pier.h"
 #include "content/chapter2_3/Chapter2_EditorialOffice.h"
 #include "content/chapter2_3/Chapter2_PrintingOffice.h"
+#include "content/chapter2_3/Chapter3_Seafront.h"
 #include "scenes/SceneRegistry.h"
 
 namespace Mire {
@@ -156,6 +157,8 @@ void RegisterContentScenes() {
     RegisterSceneClass("CH2-PrintingOffice", Make<Chapter2_PrintingOffice>);
     RegisterSceneClass("CH2-Pharmacy", Make<Chapter2_Pharmacy>);
     RegisterSceneClass("CH2-PharmacySecondFloor", Make<Chapter2_PharmacySecondFloor>);
+
+    RegisterSceneClass("CH3-Seafront", Make<Chapter3_Seafront>);
 }
 
 } // namespace Mire

@@ -165,14 +165,22 @@ void ScriptedPlays::Missing(const char *kind, const std::string &id) {
 
 // ---- cut-scenes ----------------------------------------------------------------------------------------
 
-CutSceneMonolog *StartSilentCutScene(HoGameScene *scene, int id, ObjHandle<CutSceneMonolog> &slot,
-                                     float seconds) {
-    MonologParts parts(1);
-    MakeMonologPart(parts[0], L"", seconds, -1.0f, false, -1.0f);
+CutSceneMonolog *StartCutScene(HoGameScene *scene, int id, ObjHandle<CutSceneMonolog> &slot,
+                               const std::vector<CutScenePhrase> &phrases) {
+    MonologParts parts;
+    for (const CutScenePhrase &phrase : phrases) {
+        parts.emplace_back();
+        MakeMonologPart(parts.back(), phrase.key, phrase.seconds, -1.0f, false, -1.0f);
+    }
     auto *monolog = new CutSceneMonolog(scene, 2, id, parts, scene, true, true);
-    monolog->ForceSkipText();
+    monolog->EnableSkip();
     slot = monolog;
     return monolog;
+}
+
+CutSceneMonolog *StartSilentCutScene(HoGameScene *scene, int id, ObjHandle<CutSceneMonolog> &slot,
+                                     float seconds) {
+    return StartCutScene(scene, id, slot, {{L"", seconds}});
 }
 
 void EndCutScene(const ObjHandle<CutSceneMonolog> &slot) {

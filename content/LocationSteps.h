@@ -84,6 +84,15 @@ private:
     std::set<std::string> mReported;
 };
 
+// A phrase of a cut-scene's monologue: its text key (empty for silence) and how long it lasts.
+struct CutScenePhrase {
+    const wchar_t *key;
+    float seconds;
+};
+// A timed monologue of these phrases (each seconds, -1, not clickable, -1) on GUI layer 2 with the scene
+// as its listener, the interface slid away and the skip offered; kept in the handle.
+CutSceneMonolog *StartCutScene(HoGameScene *scene, int id, ObjHandle<CutSceneMonolog> &slot,
+                               const std::vector<CutScenePhrase> &phrases);
 // The carrier of a movie cut-scene: a monologue of one silent phrase (seconds, -1, 0, -1) on GUI
 // layer 2 with the scene as its listener, both flags set and the skip text forced; kept in the handle.
 CutSceneMonolog *StartSilentCutScene(HoGameScene *scene, int id, ObjHandle<CutSceneMonolog> &slot,
