@@ -70,6 +70,7 @@
 #include "content/chapter2_3/Chapter3_Pier.h"
 #include "content/chapter2_3/Chapter2_EditorialOffice.h"
 #include "content/chapter2_3/Chapter2_PrintingOffice.h"
+#include "content/chapter2_3/Chapter3_Firedepot.h"
 #include "content/chapter2_3/Chapter3_Seafront.h"
 #include "scenes/SceneRegistry.h"
 
@@ -159,6 +160,7 @@ void RegisterContentScenes() {
     RegisterSceneClass("CH2-PharmacySecondFloor", Make<Chapter2_PharmacySecondFloor>);
 
     RegisterSceneClass("CH3-Seafront", Make<Chapter3_Seafront>);
+    RegisterSceneClass("CH3-Firedepot", Make<Chapter3_Firedepot>);
 }
 
 } // namespace Mire

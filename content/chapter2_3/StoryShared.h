@@ -34,6 +34,8 @@ inline constexpr wchar_t kSantosSecondSearchOpen[] = L"Chapter2_SantosHouse_Is_s
 // search (1 first, 2 second, 3 both done), which the search reads too.
 inline constexpr wchar_t kMailboxCodeKnown[] = L"isKnowMailBoxCode";
 inline constexpr wchar_t kPharmacySearchPass[] = L"PharmacyHoIteration";
+// The fire depot: 1 once its paper of hints is read; the garage then shows the same paper.
+inline constexpr wchar_t kFiredepotHintRead[] = L"isFiredepotHintReaded";
 } // namespace StoryKeys
 
 // The knife "CH2-KNIFE" serves in three places. Records this place's use (one of the kKnifeUsed… keys)

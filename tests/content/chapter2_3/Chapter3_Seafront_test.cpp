@@ -473,7 +473,6 @@ TEST_F(Chapter3_Seafront, WalkingInThroughTheHallAndFromThePier) {
     kit.Stop();
     ASSERT_TRUE(kit.Start());
     EXPECT_TRUE(ContentKit::SceneFlag(kScene, "IS_CH3-BOBBER_USED"));
-    EXPECT_FALSE(kit.HasItem("CH3-BOBBER"));
     EXPECT_EQ(kit.GameVarInt("HINT_OBJ_251"), 1);
     EXPECT_EQ(kit.JournalNotes(), std::vector<int>{32});
 
@@ -484,6 +483,8 @@ TEST_F(Chapter3_Seafront, WalkingInThroughTheHallAndFromThePier) {
     EXPECT_FALSE(kit.MonologueShown());
     EXPECT_EQ(Alpha("CH3-Seafront_Smoke"), 0);
     EXPECT_TRUE(InPlay("PARENTS_HOUSE"));
+    EXPECT_NE(kit.Inventory(), nullptr);
+    EXPECT_FALSE(kit.HasItem("CH3-BOBBER"));
     ASSERT_TRUE(LocationKit::LeaveThroughBack(kit, "CH3-Pier"));
     ExpectNoBox();
 }

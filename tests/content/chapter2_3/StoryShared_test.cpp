@@ -25,6 +25,7 @@ TEST(StoryShared, TheSharedKeysAreTheStoredOnes) {
     EXPECT_EQ(std::wstring(Mire::StoryKeys::kSantosSecondSearchOpen), L"Chapter2_SantosHouse_Is_secongIter_Active");
     EXPECT_EQ(std::wstring(Mire::StoryKeys::kMailboxCodeKnown), L"isKnowMailBoxCode");
     EXPECT_EQ(std::wstring(Mire::StoryKeys::kPharmacySearchPass), L"PharmacyHoIteration");
+    EXPECT_EQ(std::wstring(Mire::StoryKeys::kFiredepotHintRead), L"isFiredepotHintReaded");
 }
 
 // In any order of the places, the knife goes back after the first two uses and is used up at the third;
