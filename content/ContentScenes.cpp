@@ -72,6 +72,8 @@
 #include "content/chapter2_3/Chapter2_PrintingOffice.h"
 #include "content/chapter2_3/Chapter3_Firedepot.h"
 #include "content/chapter2_3/Chapter3_Seafront.h"
+#include "content/chapter2_3/Chapter3_Radiostation.h"
+#include "content/chapter2_3/Chapter3_UndergroudLake.h"
 #include "scenes/SceneRegistry.h"
 
 namespace Mire {
@@ -161,6 +163,8 @@ void RegisterContentScenes() {
 
     RegisterSceneClass("CH3-Seafront", Make<Chapter3_Seafront>);
     RegisterSceneClass("CH3-Firedepot", Make<Chapter3_Firedepot>);
+    RegisterSceneClass("CH3-Radiostation", Make<Chapter3_Radiostation>);
+    RegisterSceneClass("CH3-UndergroudLake", Make<Chapter3_UndergroudLake>);
 }
 
 } // namespace Mire

@@ -38,7 +38,7 @@ bool HostedMiniGame::FirstVisitAfterDone(HoGameScene *location, const std::wstri
     return true;
 }
 
-int HostedMiniGame::TakeNewLogState() const {
+int HostedMiniGame::TakeNewLogState(bool logWin) const {
     static constexpr struct {
         int state;
         const wchar_t *suffix;
@@ -50,7 +50,7 @@ int HostedMiniGame::TakeNewLogState() const {
     const int state = State();
     const std::wstring game = WidenString(gameId);
     for (const auto &log : kLogFlags) {
-        if (log.state != state) continue;
+        if (log.state != state || (log.state == kSolved && !logWin)) continue;
         const std::wstring key = game + log.suffix;
         if (Flag(key.c_str())) continue;
         SetFlag(key.c_str());

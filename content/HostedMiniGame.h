@@ -33,7 +33,8 @@ public:
     // for the states 2, 0, 3, 4 and 1, tested in that order: the first state that is the game's and whose
     // flag is still false has its flag set and is returned, for the location's one-time reaction to it;
     // -1 when there is none. Each state so reaches the location once, however often it is entered.
-    int TakeNewLogState() const;
+    // Without logWin the win is never noted (a location that reacts to it on every visit keeps no flag).
+    int TakeNewLogState(bool logWin = true) const;
 
     const std::string &GetId() const { return gameId; }
     const std::string &GetEntryId() const { return entryId; }

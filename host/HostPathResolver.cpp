@@ -5,6 +5,7 @@
 #include <map>
 #include <mutex>
 #include <sys/stat.h>
+#include <time.h>
 #include <unistd.h>
 #include <unordered_map>
 #include <vector>
@@ -23,6 +24,11 @@ std::string FoldCase(const std::string &name) {
 struct Listing {
     std::unordered_map<std::string, std::string> byFolded; // folded name -> name to use
     std::unordered_map<std::string, bool> exact;           // every name as stored
+    timespec changed{};                                     // the folder's time of change when listed
+    // The folder had not changed for a while when it was listed: any later change gives it a newer
+    // time of change, so an unchanged time means the listing still holds. A folder listed right
+    // after a change can't say so (file times are coarse): it is listed again on every miss.
+    bool settled = false;
 };
 
 // Built on first use and never destroyed: paths are resolved during static initialisation and
@@ -37,10 +43,20 @@ Cache &TheCache() {
     return *cache;
 }
 
+bool SameTime(const timespec &a, const timespec &b) {
+    return a.tv_sec == b.tv_sec && a.tv_nsec == b.tv_nsec;
+}
+
 bool ReadListing(const std::string &folder, Listing &listing) {
     listing = Listing();
     DIR *dir = ::opendir(folder.c_str());
     if (!dir) return false;
+    struct stat st {};
+    timespec now{};
+    if (::fstat(::dirfd(dir), &st) == 0 && ::clock_gettime(CLOCK_REALTIME, &now) == 0) {
+        listing.changed = st.st_mtim;
+        listing.settled = st.st_mtim.tv_sec + 2 < now.tv_sec;
+    }
     while (const dirent *e = ::readdir(dir)) {
         const std::string name = e->d_name;
         if (name == "." || name == "..") continue;
@@ -70,7 +86,11 @@ std::string MatchEntry(const std::string &folder, const std::string &name) {
         auto found = listing.byFolded.find(FoldCase(name));
         if (found != listing.byFolded.end()) return found->second;
         if (fresh) return {};
-        // The folder may have changed since it was listed: look once more.
+        // The folder may have changed since it was listed: look once more, unless its time of change
+        // says it hasn't (probing for files that don't exist is common and folders can be large).
+        struct stat st {};
+        if (listing.settled && ::stat(folder.c_str(), &st) == 0 && SameTime(st.st_mtim, listing.changed))
+            return {};
         fresh = true;
         if (!ReadListing(folder, cached->second)) {
             listings.erase(cached);

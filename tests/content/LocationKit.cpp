@@ -1,6 +1,7 @@
 #include "tests/content/LocationKit.h"
 
 #include "gameui/HidenCompleteWindow.h"
+#include "gameui/HintPanelBtn.h"
 #include "gameui/MotionCatcher.h"
 #include "hints/HintSystem.h"
 #include "hints/HintTask.h"
@@ -166,7 +167,30 @@ bool LeaveCompletedSearch(SceneKit::Kit &kit, const std::string &sceneId) {
            (kit.Step(100), true);
 }
 
-::testing::AssertionResult HintPointsAtTask(const SceneKit::Kit &kit, int task) {
+namespace {
+
+// Presses the hint button as a player does, a full charge made ready first (the refill of a whole charge
+// takes minutes of game time, which the button's own tests step through), and reads where the flight it
+// sends goes and whether the press spent the charge. A pointer at another scene's way flies without
+// spending it.
+::testing::AssertionResult PressHint(SceneKit::Kit &kit, float &x, float &y, bool &spent) {
+    Mire::HintPanelBtn *button = kit.HintButton();
+    if (!button) return ::testing::AssertionFailure() << "the scene has no hint button";
+    if (button->GetState() != Mire::kHintReady) button->MakeReady();
+    if (!kit.StepUntil([&] { return button->GetState() == Mire::kHintReady; }, 10))
+        return ::testing::AssertionFailure() << "the hint button can't be charged";
+    int bx = 0, by = 0;
+    if (!kit.PointOfObject(button, bx, by))
+        return ::testing::AssertionFailure() << "the hint button can't be clicked: " << kit.refusal;
+    kit.ClickAt(bx, by);
+    spent = button->GetState() != Mire::kHintReady;
+    if (!kit.HintFlight(x, y)) return ::testing::AssertionFailure() << "the press sent no flight";
+    return ::testing::AssertionSuccess();
+}
+
+} // namespace
+
+::testing::AssertionResult HintPointsAtTask(SceneKit::Kit &kit, int task) {
     Mire::HintSystem *hints = kit.Hints();
     const Mire::HintTask *row = hints ? hints->FindTask(task) : nullptr;
     if (!row) return ::testing::AssertionFailure() << "no task " << task;
@@ -183,15 +207,29 @@ bool LeaveCompletedSearch(SceneKit::Kit &kit, const std::string &sceneId) {
     if (x != want.x || y != want.y)
         return ::testing::AssertionFailure() << "the hint points at " << x << ", " << y << ", task " << task
                                              << " lies at " << want.x << ", " << want.y;
+    bool spent = false;
+    if (::testing::AssertionResult pressed = PressHint(kit, x, y, spent); !pressed)
+        return pressed << " (task " << task << ")";
+    if (x != want.x || y != want.y)
+        return ::testing::AssertionFailure() << "the hint's flight goes to " << x << ", " << y << ", task "
+                                             << task << " lies at " << want.x << ", " << want.y;
+    if (!spent) return ::testing::AssertionFailure() << "the press at task " << task << " spent no charge";
     return ::testing::AssertionSuccess();
 }
 
-::testing::AssertionResult HintPointsElsewhere(const SceneKit::Kit &kit) {
+::testing::AssertionResult HintPointsElsewhere(SceneKit::Kit &kit) {
     float x = 0, y = 0;
     bool elsewhere = false;
     if (!kit.HintTarget(x, y, elsewhere)) return ::testing::AssertionFailure() << "the hint points nowhere";
     if (!elsewhere)
         return ::testing::AssertionFailure() << "the hint points at " << x << ", " << y << " here";
+    const float wantX = x, wantY = y;
+    bool spent = false;
+    if (::testing::AssertionResult pressed = PressHint(kit, x, y, spent); !pressed) return pressed;
+    if (x != wantX || y != wantY)
+        return ::testing::AssertionFailure() << "the hint's flight goes to " << x << ", " << y
+                                             << ", the way out lies at " << wantX << ", " << wantY;
+    if (spent) return ::testing::AssertionFailure() << "a pointer at another scene spent the charge";
     return ::testing::AssertionSuccess();
 }
 

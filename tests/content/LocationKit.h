@@ -64,10 +64,12 @@ bool LeaveThroughBack(SceneKit::Kit &kit, const std::string &sceneId);
 bool LeaveCompletedSearch(SceneKit::Kit &kit, const std::string &sceneId);
 
 // The hint button points at the task's point of the task table: the point of the open close-up when the
-// table has one for it, else the task's point in the scene.
-::testing::AssertionResult HintPointsAtTask(const SceneKit::Kit &kit, int task);
-// The hint button points at the way out towards another scene.
-::testing::AssertionResult HintPointsElsewhere(const SceneKit::Kit &kit);
+// table has one for it, else the task's point in the scene. The hint system is asked, and the button is
+// pressed through the window (its charge made full first): its flight goes there and the charge is spent.
+::testing::AssertionResult HintPointsAtTask(SceneKit::Kit &kit, int task);
+// The hint button points at the way out towards another scene: asked and pressed, the flight goes there
+// and the charge stays.
+::testing::AssertionResult HintPointsElsewhere(SceneKit::Kit &kit);
 
 // The doors from the placeholder tree's first hall into a place: the first hall, the hall's door, then
 // the place's own door; each is entered through the window.

@@ -6,6 +6,7 @@
 
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <filesystem>
 #include <string>
 #include <vector>
@@ -59,6 +60,25 @@ TEST_F(HostPathResolverTest, FilesCreatedAfterAListingWasCachedAreFound) {
     EXPECT_EQ(Host::ResolvePath("res/resdb/later.TXT"), "Res/resdb/later.TXT"); // lists and caches resdb
     MireTest::WriteFileBytes(root + "/Res/resdb/Later.txt", "new");
     EXPECT_EQ(Host::ResolvePath("res/resdb/later.TXT"), "Res/resdb/Later.txt");
+}
+
+// A folder that had long been unchanged when it was listed is not listed again for a miss while its time of
+// change stays the same (looking for files that don't exist is common); a change is still seen.
+TEST_F(HostPathResolverTest, ASettledListingHoldsUntilTheFolderChanges) {
+    namespace fs = std::filesystem;
+    const fs::path folder = root + "/Res/Scenes";
+    const fs::file_time_type old = fs::last_write_time(folder) - std::chrono::hours(1);
+    fs::last_write_time(folder, old);
+    Host::ForgetCachedListings();
+    EXPECT_EQ(Host::ResolvePath("res/scenes/later.XML"), "Res/Scenes/later.XML");
+    // An entry slipped in behind the listing's back (its time of change put back): the listing holds.
+    MireTest::WriteFileBytes(root + "/Res/Scenes/Hidden.xml", "x");
+    fs::last_write_time(folder, old);
+    EXPECT_EQ(Host::ResolvePath("res/scenes/hidden.XML"), "Res/Scenes/hidden.XML");
+    // A real change gives the folder a new time of change and is found.
+    MireTest::WriteFileBytes(root + "/Res/Scenes/Later.xml", "new");
+    EXPECT_EQ(Host::ResolvePath("res/scenes/later.XML"), "Res/Scenes/Later.xml");
+    EXPECT_EQ(Host::ResolvePath("res/scenes/hidden.XML"), "Res/Scenes/Hidden.xml");
 }
 
 TEST_F(HostPathResolverTest, FileServicesResolveTheirPaths) {

@@ -453,6 +453,7 @@ TEST_F(Chapter2_PharmacySecondFloor, WalkingInThroughTheHall) {
     ASSERT_TRUE(kit.StepUntil([&] { return kit.Inventory()->IsIdle(); }, 200));
     kit.Step(40);
     ExpectNoBox();
+    EXPECT_TRUE(kit.HasItem(kKnife)) << "before stop";
     kit.Stop();
     ASSERT_TRUE(kit.Start());
     EXPECT_EQ(SceneInt("cocoonState"), 1);
@@ -460,6 +461,7 @@ TEST_F(Chapter2_PharmacySecondFloor, WalkingInThroughTheHall) {
     EXPECT_EQ(kit.JournalNotes(), std::vector<int>{25});
     EXPECT_EQ(kit.GameVarInt("HINT_OBJ_170"), 1);
     Enter();
+    EXPECT_TRUE(kit.HasItem(kKnife)) << "after start";
     EXPECT_FALSE(kit.MonologueShown());
     EXPECT_TRUE(InPlay("CATCHER_CU_COCOON"));
     ASSERT_TRUE(LocationKit::EnterThrough(kit, "PH_to_Hub", "PH_Hub"));
