@@ -76,6 +76,8 @@
 #include "content/chapter2_3/Chapter3_ForestTrail.h"
 #include "content/chapter2_3/Chapter2_EditorialOffice.h"
 #include "content/chapter2_3/Chapter2_PrintingOffice.h"
+#include "content/chapter2_3/Chapter3_Firedepot.h"
+#include "content/chapter2_3/Chapter3_Seafront.h"
 #include "content/chapter2_3/Chapter3_Radiostation.h"
 #include "content/chapter2_3/Chapter3_UndergroudLake.h"
 #include "content/chapter2_3/Chapter3_CaveEntrance.h"
@@ -172,6 +174,8 @@ void RegisterContentScenes() {
     RegisterSceneClass("CH3-MorganaChildroom", Make<Chapter3_MorganaChildroom>);
     RegisterSceneClass("CH2-Cellar", Make<Chapter2_Cellar>);
     RegisterSceneClass("CH3-Cab", Make<Chapter3_Cab>);
+    RegisterSceneClass("CH3-Seafront", Make<Chapter3_Seafront>);
+    RegisterSceneClass("CH3-Firedepot", Make<Chapter3_Firedepot>);
     RegisterSceneClass("CH3-Radiostation", Make<Chapter3_Radiostation>);
     RegisterSceneClass("CH3-UndergroudLake", Make<Chapter3_UndergroudLake>);
     RegisterSceneClass("CH3-CaveEntrance", Make<Chapter3_CaveEntrance>);

@@ -165,14 +165,22 @@ void ScriptedPlays::Missing(const char *kind, const std::string &id) {
 
 // ---- cut-scenes ----------------------------------------------------------------------------------------
 
-CutSceneMonolog *StartSilentCutScene(HoGameScene *scene, int id, ObjHandle<CutSceneMonolog> &slot,
-                                     float seconds, int guiLayer) {
-    MonologParts parts(1);
-    MakeMonologPart(parts[0], L"", seconds, -1.0f, false, -1.0f);
+CutSceneMonolog *StartCutScene(HoGameScene *scene, int id, ObjHandle<CutSceneMonolog> &slot,
+                               const std::vector<CutScenePhrase> &phrases, int guiLayer) {
+    MonologParts parts;
+    for (const CutScenePhrase &phrase : phrases) {
+        parts.emplace_back();
+        MakeMonologPart(parts.back(), phrase.key, phrase.seconds, -1.0f, false, -1.0f);
+    }
     auto *monolog = new CutSceneMonolog(scene, guiLayer, id, parts, scene, true, true);
-    monolog->ForceSkipText();
+    monolog->EnableSkip();
     slot = monolog;
     return monolog;
+}
+
+CutSceneMonolog *StartSilentCutScene(HoGameScene *scene, int id, ObjHandle<CutSceneMonolog> &slot,
+                                     float seconds, int guiLayer) {
+    return StartCutScene(scene, id, slot, {{L"", seconds}}, guiLayer);
 }
 
 void EndCutScene(const ObjHandle<CutSceneMonolog> &slot) {

@@ -84,9 +84,18 @@ private:
     std::set<std::string> mReported;
 };
 
+// A phrase of a cut-scene's monologue: its text key (empty for silence) and how long it lasts.
+struct CutScenePhrase {
+    const wchar_t *key;
+    float seconds;
+};
+// A timed monologue of these phrases (each seconds, -1, not clickable, -1) on its GUI layer (2 unless a
+// place's frame sits lower) with the scene as its listener, the interface slid away and the skip offered;
+// kept in the handle.
+CutSceneMonolog *StartCutScene(HoGameScene *scene, int id, ObjHandle<CutSceneMonolog> &slot,
+                               const std::vector<CutScenePhrase> &phrases, int guiLayer = 2);
 // The carrier of a movie cut-scene: a monologue of one silent phrase (seconds, -1, 0, -1) on its GUI
-// layer (2 unless a place's frame sits lower) with the scene as its listener, both flags set and the skip
-// text forced; kept in the handle.
+// layer with the scene as its listener, both flags set and the skip text forced; kept in the handle.
 CutSceneMonolog *StartSilentCutScene(HoGameScene *scene, int id, ObjHandle<CutSceneMonolog> &slot,
                                      float seconds = 1000.0f, int guiLayer = 2);
 // Skips the monologue to its end, or its current phrase, when it still runs: a player's skip may have

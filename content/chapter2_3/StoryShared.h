@@ -49,6 +49,8 @@ inline constexpr wchar_t kSketchTraced[] = L"IS_SCRETCH_PLACED";
 // The cab's stage (0 the driver speaks, 1 the shovel waits, 2 taken); the street before the station reads
 // 2 as the cab's visit done.
 inline constexpr wchar_t kCabStage[] = L"CH3_Cab_MonologPart";
+// The fire depot: 1 once its paper of hints is read; the garage then shows the same paper.
+inline constexpr wchar_t kFiredepotHintRead[] = L"isFiredepotHintReaded";
 } // namespace StoryKeys
 
 // The knife "CH2-KNIFE" serves in three places. Records this place's use (one of the kKnifeUsed… keys)

@@ -31,6 +31,7 @@ TEST(StoryShared, TheSharedKeysAreTheStoredOnes) {
     EXPECT_EQ(std::wstring(Mire::StoryKeys::kWrenchOnBalloon), L"isWHENCHOnbaloon");
     EXPECT_EQ(std::wstring(Mire::StoryKeys::kSketchTraced), L"IS_SCRETCH_PLACED");
     EXPECT_EQ(std::wstring(Mire::StoryKeys::kCabStage), L"CH3_Cab_MonologPart");
+    EXPECT_EQ(std::wstring(Mire::StoryKeys::kFiredepotHintRead), L"isFiredepotHintReaded");
 }
 
 // In any order of the places, the knife goes back after the first two uses and is used up at the third;
