@@ -2,7 +2,7 @@
 // and the flies, flies dragged in their turn (the turn wraps from the last to the first), a fly with no
 // free neighbour that cannot be taken, a fly let go halfway that finishes its way, the reset, a game left
 // and taken up again from its variables, the win by the last fly, the skip, the hall's door, and a folder
-// with a fly numbered past the six.
+// with a fly numbered past the six, and a game in play whose crossings were never stored.
 #include "content/minigames_ch1_ch2/Chapter2_SantosHouseMorganaDoor_MiniGame.h"
 #include "gameui/MotionCatcher.h"
 #include "objects/LightMap.h"
@@ -459,6 +459,26 @@ TEST(Chapter2_SantosHouseMorganaDoor_MiniGameFolder, AFlyNumberedPastTheSixIsRep
     ASSERT_NE(game, nullptr);
     for (int i = 0; i < 6; ++i)
         EXPECT_NE(game->GetFly(i)->picture, nullptr) << i;
+}
+
+// A game in play whose player's file holds no crossings yet: every fly stands on its own start, not all
+// six on the first crossing of the web.
+TEST(Chapter2_SantosHouseMorganaDoor_MiniGameProfile, AGameInPlayWithNoStoredCrossingsStartsEachFlyAtItsStart) {
+    ContentKit::Kit kit;
+    ContentKit::RegisterScenes();
+    ASSERT_TRUE(kit.FreshStart());
+    kit.SetGameVarInt(std::string(kScene) + "_GAME_STATE", 0);
+    ASSERT_TRUE(kit.EnterScene(kScene));
+    kit.Step(50);
+    auto *game = dynamic_cast<Game *>(kit.Scene());
+    ASSERT_NE(game, nullptr);
+    ASSERT_EQ(game->GetGameState(), 0);
+    for (int i = 0; i < 6; ++i) {
+        EXPECT_EQ(game->GetFly(i)->current, kStart[i]) << i;
+        EXPECT_TRUE(game->GetWeb().FindNode(kStart[i])->occupied) << i;
+    }
+    EXPECT_FALSE(game->GetWeb().FindNode(0)->occupied);
+    EXPECT_EQ(game->GetSelectedKey(), 0);
 }
 
 } // namespace
