@@ -31,6 +31,8 @@ public:
     TextML *GetTipText() const { return mTipText.GetLive(); }
     BaseGameObj *GetButton() const { return mButton.GetLive(); }
     bool IsPanelShown() const { return mPanelShown; }
+    // The corner button is the hint button (not started, finished) rather than the skip button (in play).
+    bool ButtonIsHint() const { return mButtonIsHint; }
 
 protected:
     void UpdateHintButton();

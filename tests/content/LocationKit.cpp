@@ -12,6 +12,7 @@
 #include "scenes/HoGameScene.h"
 #include "scenes/InventoryPanelBase.h"
 #include "scenes/KeySceneBase.h"
+#include "scenes/MiniGameSceneBase.h"
 #include "tests/support/TestSupport.h"
 
 #include <filesystem>
@@ -169,6 +170,12 @@ bool LeaveCompletedSearch(SceneKit::Kit &kit, const std::string &sceneId) {
 
 namespace {
 
+// A mini-game in play shows the skip button in the hint button's place: there is no hint to press.
+bool PressableHint(const SceneKit::Kit &kit) {
+    const auto *game = dynamic_cast<const Mire::MiniGameSceneBase *>(kit.Scene());
+    return !game || game->ButtonIsHint();
+}
+
 // Presses the hint button as a player does, a full charge made ready first (the refill of a whole charge
 // takes minutes of game time, which the button's own tests step through), and reads where the flight it
 // sends goes and whether the press spent the charge. A pointer at another scene's way flies without
@@ -207,6 +214,7 @@ namespace {
     if (x != want.x || y != want.y)
         return ::testing::AssertionFailure() << "the hint points at " << x << ", " << y << ", task " << task
                                              << " lies at " << want.x << ", " << want.y;
+    if (!PressableHint(kit)) return ::testing::AssertionSuccess();
     bool spent = false;
     if (::testing::AssertionResult pressed = PressHint(kit, x, y, spent); !pressed)
         return pressed << " (task " << task << ")";
@@ -223,6 +231,7 @@ namespace {
     if (!kit.HintTarget(x, y, elsewhere)) return ::testing::AssertionFailure() << "the hint points nowhere";
     if (!elsewhere)
         return ::testing::AssertionFailure() << "the hint points at " << x << ", " << y << " here";
+    if (!PressableHint(kit)) return ::testing::AssertionSuccess();
     const float wantX = x, wantY = y;
     bool spent = false;
     if (::testing::AssertionResult pressed = PressHint(kit, x, y, spent); !pressed) return pressed;

@@ -66,6 +66,7 @@ bool LeaveCompletedSearch(SceneKit::Kit &kit, const std::string &sceneId);
 // The hint button points at the task's point of the task table: the point of the open close-up when the
 // table has one for it, else the task's point in the scene. The hint system is asked, and the button is
 // pressed through the window (its charge made full first): its flight goes there and the charge is spent.
+// A mini-game in play shows its skip button instead: there the hint system is only asked.
 ::testing::AssertionResult HintPointsAtTask(SceneKit::Kit &kit, int task);
 // The hint button points at the way out towards another scene: asked and pressed, the flight goes there
 // and the charge stays.

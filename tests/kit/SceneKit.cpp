@@ -21,6 +21,7 @@
 #include "objects/AnimSprite.h"
 #include "objects/ImagePlayer.h"
 #include "objects/MovieObj.h"
+#include "objects/ObjHandle.h"
 #include "objects/SceneObjectRecord.h"
 #include "objects/Text.h"
 #include "objects/VertexAnimObj.h"
@@ -775,9 +776,11 @@ bool Kit::EndVertexAnimationObject(Mire::VertexAnimObj *anim) {
     if (!animation || !anim->IsPlaying() || anim->mLooped || animation->frameCount < 1) return false;
     const float last = float(animation->frameCount - 1), step = 1.5f * anim->mFramesPerSecond * 0.01f;
     anim->mFrame = anim->mReverse ? std::min(anim->mFrame, step) : std::max(anim->mFrame, last - step);
+    // Its end may close what holds it, the animation with it.
+    const Mire::ObjHandle<Mire::VertexAnimObj> handle(anim);
     Step();
-    if (anim->IsPlaying()) Step();
-    return !anim->IsPlaying();
+    if (handle.Get() && handle->IsPlaying()) Step();
+    return !handle.Get() || !handle->IsPlaying();
 }
 
 bool Kit::MarkerShown(const std::string &objectId, int markerId) const {

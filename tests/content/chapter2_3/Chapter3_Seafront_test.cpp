@@ -111,7 +111,8 @@ protected:
         Give("CH3-BOBBER");
         ASSERT_TRUE(Open("CATCHER_DOOR_CU", kDoorCU));
         ASSERT_TRUE(kit.UseItemOn("CH3-BOBBER", "CATHCER_ADD_BOBBER")) << kit.refusal;
-        // The board's end closes its close-up, objects and all: it is played to its end.
+        // The board's end closes its close-up, the animation with it.
+        ASSERT_TRUE(kit.EndVertexAnimation("BOARD_VAO"));
         ASSERT_TRUE(kit.StepUntil([&] { return TalkId() == 2; }, 300));
         ASSERT_TRUE(TalkStarted("POSHEL_TUSHIT_MOVIE"));
         ASSERT_TRUE(kit.EndMovie("POSHEL_TUSHIT_MOVIE"));
