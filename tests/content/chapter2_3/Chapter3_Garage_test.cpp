@@ -300,7 +300,7 @@ TEST_F(Chapter3_Garage, TheOilIsPouredWithoutItsMovie) {
 }
 
 // Walking in as a player: the chapter's hall door leads in, the hint points at a step of the garage, the
-// board taken is kept by the player's file; the way back leads to the fire depot.
+// board taken is kept by the player's file; the way back leads to the fire depot, whose garage door leads in.
 TEST_F(Chapter3_Garage, WalkingInThroughTheHall) {
     kit.Stop();
     ASSERT_TRUE(kit.FreshStart());
@@ -322,7 +322,14 @@ TEST_F(Chapter3_Garage, WalkingInThroughTheHall) {
     Enter();
     EXPECT_TRUE(kit.HasItem("CH3-BOARD"));
     EXPECT_FALSE(LocationKit::TakesMouse(kit, "inv_CH3-BOARD_o"));
+    // The fire depot's garage door, its spring set, leads back in.
+    Mire::SetGameVarBool(L"CH3-Firedepot_isDoorOpened", true);
     ASSERT_TRUE(LocationKit::LeaveThroughBack(kit, "CH3-Firedepot"));
+    kit.Step(30);
+    ASSERT_TRUE(LocationKit::EnterThrough(kit, "CATCHER_GARAGE", kScene));
+    kit.Step(30);
+    EXPECT_TRUE(kit.HasItem("CH3-BOARD"));
+    ExpectNoBox();
 }
 
 } // namespace
