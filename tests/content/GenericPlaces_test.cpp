@@ -47,7 +47,7 @@ TEST(GenericPlaces, EachShowsItsWayBackToTheHall) {
     EXPECT_GE(generic, 2);
 }
 
-// The halls of the chapter-2 and chapter-3 places: a door from the hall of doors into each, and from each
+// The halls of the places of chapters 2 and 3 and of the bonus chapter: a door from the hall of doors into each, and from each
 // a door into every place of its chapter, which the click takes there without an error box, whether the
 // place has a class of its own yet or is shown as the generic location.
 TEST(GenericPlaces, TheChapterHallsLeadToEveryPlaceOfTheirChapter) {
@@ -62,6 +62,10 @@ TEST(GenericPlaces, TheChapterHallsLeadToEveryPlaceOfTheirChapter) {
          {"CH3-Pier", "CH3-Seafront", "CH3-EntomologistHouse", "CH3-Firedepot", "CH3-Garage", "CH3-ParentsHouse",
           "CH3-MorganaChildroom", "CH3-ForestTrail", "CH3-Mountains", "CH3-Radiostation", "CH3-CaveEntrance",
           "CH3-UndergroudLake", "CH3-MorganaDevice", "CH3-Cab"}},
+        {"PH_Bonus",
+         {"CE-MorganaRoom", "CE-ParentsHouse", "CE-MotherRoom", "CE-QuatskirtCity-Scene", "CE-CaveEntrance",
+          "CE-InsideCave-scene", "CE-Square", "CE-Pharmacy", "CE-Museum-street-scene", "CE-Museum", "CE-MuseumRoof",
+          "CE-ToyStore", "CE-Watchmasters-workshop-scene"}},
     };
     auto doorTo = [](const std::string &hall, std::string place) {
         std::replace(place.begin(), place.end(), '-', '_');

@@ -192,6 +192,9 @@ TEST_F(NewcomerTest, PlaysFromTheMenuThroughTheSearchesMiniGamesAndWorldAndComes
         ASSERT_TRUE(Through("PH_MiniGames_to_PH_MiniGames2", "PH_MiniGames2"));
         ASSERT_TRUE(Through("PH_MiniGames2_to_PH_MiniGames", "PH_MiniGames"));
         ASSERT_TRUE(Through("PH_MiniGames_to_CH1_Compartment", "PH_Hub"));
+        // The bonus chapter's hall, above the top row of doors, and back.
+        ASSERT_TRUE(Through("PH_Hub_to_PH_Bonus", "PH_Bonus"));
+        ASSERT_TRUE(Through("PH_Bonus_to_PH_Hub", "PH_Hub"));
 
         // The small world: the key from the yard opens the hall's door, which leads back to the doors.
         ASSERT_TRUE(Through("PH_Hub_to_World", "PH_Yard"));

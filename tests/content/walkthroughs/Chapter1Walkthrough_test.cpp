@@ -15,6 +15,7 @@
 #include "tests/content/Chapter1Play.h"
 #include "tests/content/ContentKit.h"
 #include "tests/content/LocationKit.h"
+#include "tests/content/walkthroughs/WalkPlay.h"
 #include "tests/kit/Walkthrough.h"
 
 #include <gtest/gtest.h>
@@ -28,82 +29,7 @@ using SceneKit::Kit;
 using SceneKit::Played;
 using SceneKit::WalkStep;
 using Recipe = Mire::Chapter1_MuseumLaboratory_MiniGame;
-
-// Every step below plays through the window; a helper's failed ASSERT ends the step (Played).
-
-void Through(Kit &kit, const std::string &catcher, const std::string &scene) {
-    // What fades out over the way (a close-up's shade, a remark) lets the click through once it is gone.
-    int x = 0, y = 0;
-    ASSERT_TRUE(kit.StepUntil([&] { return kit.PointOf(catcher, x, y); }, 300))
-        << catcher << ": " << kit.refusal;
-    ASSERT_TRUE(LocationKit::EnterThrough(kit, catcher, scene)) << catcher << ": " << kit.refusal;
-}
-
-// The hint button points at the way on while the next task lies in the place the door leads to.
-void WalkOnThrough(Kit &kit, const std::string &catcher, const std::string &scene) {
-    EXPECT_TRUE(LocationKit::HintPointsElsewhere(kit)) << scene;
-    Through(kit, catcher, scene);
-}
-
-void Open(Kit &kit, const std::string &catcher, const std::string &closeUp) {
-    ASSERT_TRUE(LocationKit::OpenCloseUp(kit, catcher, closeUp)) << catcher << ": " << kit.refusal;
-}
-
-void Take(Kit &kit, const std::string &item) {
-    ASSERT_TRUE(kit.Click("inv_" + item + "_o")) << item << ": " << kit.refusal;
-    ASSERT_TRUE(LocationKit::WaitForItem(kit, item)) << item;
-}
-
-void ClickOn(Kit &kit, const std::string &id, int steps) {
-    ASSERT_TRUE(kit.Click(id)) << id << ": " << kit.refusal;
-    kit.Step(steps);
-}
-
-void Use(Kit &kit, const std::string &item, const std::string &catcher, int steps) {
-    ASSERT_TRUE(kit.UseItemOn(item, catcher)) << item << " on " << catcher << ": " << kit.refusal;
-    kit.Step(steps);
-}
-
-void WaitForInput(Kit &kit, int steps = 1500) {
-    ASSERT_TRUE(kit.StepUntil([&] { return LocationKit::InputLayer(kit) == 0; }, steps));
-}
-
-void WaitForCloseUpsClosed(Kit &kit) {
-    ASSERT_TRUE(kit.StepUntil([&] { return LocationKit::OpenCloseUpId(kit).empty(); }, 300));
-}
-
-// A cut-scene or a talk on screen plays to its end on the clock.
-void WatchToTheEnd(Kit &kit, int steps = 3000) {
-    ASSERT_TRUE(kit.StepUntil([&] { return !kit.MonologueShown(); }, steps));
-}
-
-// The chapter-2 input, as chapter 2 hands it over.
-void Give(Kit &kit, const char *item) {
-    ContentKit::GiveItem(kit, item);
-}
-
-// Each item in its turn on the mini-game's hot-spot, until the panel is at rest again.
-void PutIn(Kit &kit, const std::vector<std::string> &items) {
-    for (const std::string &item : items) {
-        Mire::BaseGameObj *spot = ContentKit::ApplyObject(kit);
-        ASSERT_NE(spot, nullptr) << item;
-        ASSERT_TRUE(kit.UseItemOnObject(item, spot)) << item << ": " << kit.refusal;
-        ASSERT_TRUE(kit.StepUntil([&] { return !kit.HasItem(item) && kit.Inventory()->IsIdle(); }, 300))
-            << item;
-        kit.Step(20);
-    }
-}
-
-void Skip(Kit &kit) {
-    auto *game = dynamic_cast<Mire::MiniGameSceneBase *>(kit.Scene());
-    ASSERT_NE(game, nullptr);
-    ContentKit::PressSkipButton(kit, game);
-}
-
-// A hosted game won: back in its place once the game has left.
-void BackIn(Kit &kit, const std::string &place) {
-    ASSERT_TRUE(kit.StepUntil([&] { return kit.SceneId() == place && kit.Scene(); }, 1500)) << place;
-}
+using namespace WalkPlay;
 
 Mire::Chapter1_Roadfork *Roadfork(Kit &kit) {
     return dynamic_cast<Mire::Chapter1_Roadfork *>(kit.Scene());

@@ -1,0 +1,15 @@
+// What the bonus chapter's places share: the game variables one scene writes and another reads, named once
+// here. Main thread only.
+#pragma once
+
+namespace Mire {
+
+// Game variables (the game's scope, kept in the player's file) that more than one scene reads or writes.
+// Keep each key as the stored files have it, misspellings included.
+namespace BonusKeys {
+// 1 once the bonus chapter's last monologue in the cave has closed; the main menu reads it.
+inline constexpr wchar_t kGameWon[] = L"IS_GAME_WIN_113";
+// Each place adds the keys it shares below, in a block of its own.
+} // namespace BonusKeys
+
+} // namespace Mire

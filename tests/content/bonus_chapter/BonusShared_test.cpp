@@ -1,0 +1,16 @@
+// What the bonus chapter's places share: the keys of the game variables one scene writes and another reads,
+// as the player's file stores them.
+#include "content/bonus_chapter/BonusShared.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+
+namespace {
+
+// A stored file keeps these keys; a renamed constant would lose the player's progress across scenes.
+TEST(BonusShared, TheSharedKeysAreTheStoredOnes) {
+    EXPECT_EQ(std::wstring(Mire::BonusKeys::kGameWon), L"IS_GAME_WIN_113");
+}
+
+} // namespace

@@ -1,0 +1,84 @@
+// The plays every walkthrough is made of, each through the window as a player plays it.
+#include "tests/content/walkthroughs/WalkPlay.h"
+
+#include "scenes/InventoryPanelBase.h"
+#include "scenes/MiniGameSceneBase.h"
+#include "tests/content/ContentKit.h"
+#include "tests/content/LocationKit.h"
+
+#include <gtest/gtest.h>
+
+namespace WalkPlay {
+
+using SceneKit::Kit;
+
+void Through(Kit &kit, const std::string &catcher, const std::string &scene) {
+    // What fades out over the way (a close-up's shade, a remark) lets the click through once it is gone.
+    int x = 0, y = 0;
+    ASSERT_TRUE(kit.StepUntil([&] { return kit.PointOf(catcher, x, y); }, 300))
+        << catcher << ": " << kit.refusal;
+    ASSERT_TRUE(LocationKit::EnterThrough(kit, catcher, scene)) << catcher << ": " << kit.refusal;
+}
+
+void WalkOnThrough(Kit &kit, const std::string &catcher, const std::string &scene) {
+    EXPECT_TRUE(LocationKit::HintPointsElsewhere(kit)) << scene;
+    Through(kit, catcher, scene);
+}
+
+void Open(Kit &kit, const std::string &catcher, const std::string &closeUp) {
+    ASSERT_TRUE(LocationKit::OpenCloseUp(kit, catcher, closeUp)) << catcher << ": " << kit.refusal;
+}
+
+void Take(Kit &kit, const std::string &item) {
+    ASSERT_TRUE(kit.Click("inv_" + item + "_o")) << item << ": " << kit.refusal;
+    ASSERT_TRUE(LocationKit::WaitForItem(kit, item)) << item;
+}
+
+void ClickOn(Kit &kit, const std::string &id, int steps) {
+    ASSERT_TRUE(kit.Click(id)) << id << ": " << kit.refusal;
+    kit.Step(steps);
+}
+
+void Use(Kit &kit, const std::string &item, const std::string &catcher, int steps) {
+    ASSERT_TRUE(kit.UseItemOn(item, catcher)) << item << " on " << catcher << ": " << kit.refusal;
+    kit.Step(steps);
+}
+
+void WaitForInput(Kit &kit, int steps) {
+    ASSERT_TRUE(kit.StepUntil([&] { return LocationKit::InputLayer(kit) == 0; }, steps));
+}
+
+void WaitForCloseUpsClosed(Kit &kit) {
+    ASSERT_TRUE(kit.StepUntil([&] { return LocationKit::OpenCloseUpId(kit).empty(); }, 300));
+}
+
+void WatchToTheEnd(Kit &kit, int steps) {
+    ASSERT_TRUE(kit.StepUntil([&] { return !kit.MonologueShown(); }, steps));
+}
+
+void Give(Kit &kit, const char *item) {
+    ContentKit::GiveItem(kit, item);
+}
+
+void PutIn(Kit &kit, const std::vector<std::string> &items) {
+    for (const std::string &item : items) {
+        Mire::BaseGameObj *spot = ContentKit::ApplyObject(kit);
+        ASSERT_NE(spot, nullptr) << item;
+        ASSERT_TRUE(kit.UseItemOnObject(item, spot)) << item << ": " << kit.refusal;
+        ASSERT_TRUE(kit.StepUntil([&] { return !kit.HasItem(item) && kit.Inventory()->IsIdle(); }, 300))
+            << item;
+        kit.Step(20);
+    }
+}
+
+void Skip(Kit &kit) {
+    auto *game = dynamic_cast<Mire::MiniGameSceneBase *>(kit.Scene());
+    ASSERT_NE(game, nullptr);
+    ContentKit::PressSkipButton(kit, game);
+}
+
+void BackIn(Kit &kit, const std::string &place) {
+    ASSERT_TRUE(kit.StepUntil([&] { return kit.SceneId() == place && kit.Scene(); }, 1500)) << place;
+}
+
+} // namespace WalkPlay
