@@ -121,8 +121,9 @@ protected:
         int x = 0, y = 0;
         ASSERT_TRUE(kit.SpotOf(catcher, x, y)) << catcher;
         kit.ClickAt(x, y);
-        ASSERT_TRUE(LocationKit::WaitForItem(kit, item));
+        kit.Step();
         kit.ClickAt(x, y);
+        ASSERT_TRUE(LocationKit::WaitForItem(kit, item));
         kit.Step(60);
         ExpectOnce(item);
     }
@@ -341,8 +342,9 @@ TEST_F(Chapter3_Mountains, ThePitGivesUpTheSpiderFigureOnce) {
     int x = 0, y = 0;
     ASSERT_TRUE(kit.SpotOf("CATHCER_TAKE_FIGURE", x, y));
     ASSERT_TRUE(LocationKit::EndVertexAnimation(kit, "ROPE_VAO"));
-    ASSERT_TRUE(LocationKit::WaitForItem(kit, "CH3-FIGURE-1-SPIDER"));
+    kit.Step();
     kit.ClickAt(x, y);
+    ASSERT_TRUE(LocationKit::WaitForItem(kit, "CH3-FIGURE-1-SPIDER"));
     kit.Step(60);
     EXPECT_EQ(Input(), 0);
     EXPECT_EQ(OpenCloseUpId(), "");
