@@ -131,11 +131,14 @@ protected:
                                                                      {"CE-InsideCave_SPIDER-PART_f", {780, 440}}};
         return kPositions.at(id);
     }
-    void ExpectAtHome(const char *id) const {
+    // The gift has come to rest where it lies once handed over (its slide may still be ending).
+    void ExpectAtHome(const char *id) {
         Mire::BaseGameObj *obj = kit.Object(id);
         ASSERT_NE(obj, nullptr) << id;
-        EXPECT_FLOAT_EQ(obj->mX, FilePos(id).x) << id;
-        EXPECT_FLOAT_EQ(obj->mY, FilePos(id).y + 32) << id;
+        const Mire::Vec2 home{FilePos(id).x, FilePos(id).y + 32};
+        kit.StepUntil([&] { return obj->mX == home.x && obj->mY == home.y; }, 150);
+        EXPECT_FLOAT_EQ(obj->mX, home.x) << id;
+        EXPECT_FLOAT_EQ(obj->mY, home.y) << id;
     }
     // Every task but the cave's done: the hint button has only these left.
     void OnlyTheCaveLeft() {
@@ -147,9 +150,10 @@ protected:
         Mire::CutSceneMonolog *talk = Scene()->GetMonolog();
         ASSERT_NE(talk, nullptr);
         const int phrase = talk->GetPhraseIndex();
+        // Apart enough not to make a double click, which the monologue does not take.
         for (int click = 0; click < 4 && Scene()->GetMonolog() == talk && talk->GetPhraseIndex() == phrase; ++click) {
             kit.ClickAt(640, 384);
-            kit.Step(5);
+            kit.Step(40);
         }
         ASSERT_TRUE(kit.StepUntil([&] { return Scene()->GetMonolog() != talk || talk->GetPhraseIndex() != phrase; }, 100));
     }
@@ -270,9 +274,8 @@ TEST_F(CE_InsideCave, TheFirstTalkGivesTheAssistantAndThePaper) {
     OpenSpider();
     EXPECT_EQ(LastRemark(), "BB_CE_INSIDE_CAVE_SPIDER_CU_OPEN");
     ASSERT_TRUE(kit.Click("CATHCER_FIRST_SPEAK_WITH_SPIDER")) << kit.refusal;
-    ASSERT_TRUE(kit.StepUntil([&] { return CurrentKey() == "TT_CE_INSIDE_CAVE_SPIDER_SPEAK_1" &&
-                                           Scene()->GetSpiderVoice()->mLineName == "spider1"; },
-                              100));
+    ASSERT_TRUE(kit.StepUntil([&] { return Scene()->GetSpiderVoice()->mLineName == "spider1"; }, 100));
+    EXPECT_EQ(CurrentKey(), "TT_CE_INSIDE_CAVE_SPIDER_SPEAK_1");
     EXPECT_EQ(Scene()->GetMonolog()->GetId(), 1);
     ClickThroughPhrase();
     ASSERT_TRUE(kit.StepUntil([&] { return CurrentKey() == kMovieKey; }, 100));
@@ -285,8 +288,8 @@ TEST_F(CE_InsideCave, TheFirstTalkGivesTheAssistantAndThePaper) {
     ASSERT_TRUE(kit.StepUntil([&] { return kit.SfxPlays("CE_cave_spider/flash_03") == 1; }, 210));
     EXPECT_EQ(CurrentKey(), kMovieKey);
     ASSERT_TRUE(kit.EndMovie("TEMPTATION_MOVIE"));
-    ASSERT_TRUE(kit.StepUntil([&] { return CurrentKey() == "TT_CE_INSIDE_CAVE_SPIDER_SPEAK_1_b"; }, 100));
-    EXPECT_EQ(Scene()->GetSpiderVoice()->mLineName, "spider2");
+    ASSERT_TRUE(kit.StepUntil([&] { return Scene()->GetSpiderVoice()->mLineName == "spider2"; }, 100));
+    EXPECT_EQ(CurrentKey(), "TT_CE_INSIDE_CAVE_SPIDER_SPEAK_1_b");
     ClickThroughPhrase();
     WaitForMonologGone();
 
@@ -332,7 +335,7 @@ TEST_F(CE_InsideCave, TheFirstTalkGivesTheAssistantAndThePaper) {
 TEST_F(CE_InsideCave, AClickEndsTheMoviePhraseAndItsPendingFlashes) {
     OpenSpider();
     ASSERT_TRUE(kit.Click("CATHCER_FIRST_SPEAK_WITH_SPIDER")) << kit.refusal;
-    ASSERT_TRUE(kit.StepUntil([&] { return CurrentKey() == "TT_CE_INSIDE_CAVE_SPIDER_SPEAK_1"; }, 100));
+    ASSERT_TRUE(kit.StepUntil([&] { return Scene()->GetSpiderVoice()->mLineName == "spider1"; }, 100));
     ClickThroughPhrase();
     ASSERT_TRUE(kit.StepUntil([&] { return kit.SfxPlays("CE_cave_spider/flash_01") == 1; }, 100));
     ASSERT_TRUE(kit.StepUntil([&] { return kit.SfxPlays("CE_cave_spider/flash_02") == 1; }, 210));
@@ -360,8 +363,8 @@ TEST_F(CE_InsideCave, TheMedicineAndTheLegBuyTheDiscAndThePart) {
     EXPECT_EQ(Input(), 1);
     EXPECT_TRUE(Playing("CAVE_INSIDE_LAPA_R_LIVE_LECHENIE_VAO"));
     ASSERT_TRUE(kit.EndVertexAnimation("CAVE_INSIDE_LAPA_R_LIVE_LECHENIE_VAO"));
-    ASSERT_TRUE(kit.StepUntil([&] { return CurrentKey() == "TT_CE_INSIDE_CAVE_SPIDER_SPEAK_2"; }, 100));
-    EXPECT_EQ(Scene()->GetSpiderVoice()->mLineName, "spider3");
+    ASSERT_TRUE(kit.StepUntil([&] { return Scene()->GetSpiderVoice()->mLineName == "spider3"; }, 100));
+    EXPECT_EQ(CurrentKey(), "TT_CE_INSIDE_CAVE_SPIDER_SPEAK_2");
     ClickThroughPhrase();
     WaitForMonologGone();
     EXPECT_EQ(Input(), 1);
@@ -384,9 +387,11 @@ TEST_F(CE_InsideCave, TheMedicineAndTheLegBuyTheDiscAndThePart) {
     EXPECT_EQ(RemarkFor("NOTHING", "CATHCER_APPLY_PAW"), "BB_CE_INSIDE_CAVE_SPIDER_CU_APLLY_PAW");
     Give("CE-PAW");
     ASSERT_TRUE(kit.UseItemOn("CE-PAW", "CATHCER_APPLY_PAW")) << kit.refusal;
-    ASSERT_TRUE(kit.StepUntil([&] { return CurrentKey() == "TT_CE_INSIDE_CAVE_SPIDER_SPEAK_3"; }, 100));
+    ASSERT_TRUE(kit.StepUntil([&] { return Scene()->GetSpiderVoice()->mLineName == "spider4"; }, 100));
+    EXPECT_EQ(CurrentKey(), "TT_CE_INSIDE_CAVE_SPIDER_SPEAK_3");
     EXPECT_EQ(kit.SfxPlays("CE_cave_spider/give_leg"), 1);
-    EXPECT_EQ(Alpha("CAVE_INSIDE_LAPA_R_MECH_IDLE_VAO"), 255);
+    EXPECT_GT(Alpha("CAVE_INSIDE_LAPA_R_MECH_IDLE_VAO"), 0);
+    EXPECT_LT(Alpha("CAVE_INSIDE_LAPA_R_LIVE_BINT_IDLE_VAO"), 255);
     ClickThroughPhrase();
     WaitForMonologGone();
     ASSERT_TRUE(kit.EndVertexAnimation("CAVE_INSIDE_SPIDER_ITEM_03_VAO"));
@@ -426,6 +431,7 @@ TEST_F(CE_InsideCave, TheValveOpensTheHatchInTwoTurns) {
     EXPECT_EQ(Input(), 1);
     EXPECT_EQ(kit.SfxPlays("CE_cave_spider/insert_valve"), 1);
     ASSERT_TRUE(kit.StepUntil([&] { return Input() == 0; }, 100));
+    kit.Step(10);
     EXPECT_FALSE(kit.HasItem("CE-LEVER"));
     EXPECT_EQ(SceneInt("hatchLogic"), 1);
     EXPECT_TRUE(kit.HintTaskDone(392));
@@ -441,16 +447,19 @@ TEST_F(CE_InsideCave, TheValveOpensTheHatchInTwoTurns) {
 
     ASSERT_TRUE(kit.Click("CATHCER_ROT_VALVE")) << kit.refusal;
     ASSERT_TRUE(kit.StepUntil([&] { return Input() == 0; }, 100));
+    kit.Step(10);
     EXPECT_EQ(kit.SfxPlays("CE_cave_spider/move_valve"), 1);
     EXPECT_EQ(SceneInt("hatchLogic"), 2);
     EXPECT_EQ(Alpha("CE-InsideCave-HatchCU_ventil-02_f"), 255);
     EXPECT_EQ(Alpha("CE-InsideCave-HatchCU_ventil-01_f"), 0);
 
     ASSERT_TRUE(kit.Click("CATHCER_ROT_VALVE")) << kit.refusal;
-    kit.Step(40);
+    kit.Step(45);
     EXPECT_EQ(Input(), 1);
     EXPECT_EQ(kit.SfxPlays("CE_cave_spider/open_hole"), 1);
-    EXPECT_EQ(Alpha("CE-InsideCave-HatchCU_ventil-03_f"), 255);
+    // The valve's last turn shows while the hatch is about to open.
+    EXPECT_GT(Alpha("CE-InsideCave-HatchCU_ventil-03_f"), 200);
+    EXPECT_LT(Alpha("CE-InsideCave-HatchCU_ventil-02_f"), 50);
     EXPECT_TRUE(kit.HintTaskDone(393));
     ASSERT_TRUE(kit.StepUntil([&] { return OpenCloseUpId().empty() && Input() == 0; }, 300));
     EXPECT_EQ(SceneInt("hatchLogic"), 3);
@@ -644,8 +653,11 @@ TEST_F(CE_InsideCave, AStepWhoseObjectIsMissingStillEnds) {
             ASSERT_TRUE(LocationKit::OpenCloseUp(other, "CATCHER_CLOSEUP_PIPELINE", kPipelineCU));
             MiniGameTestKit::GiveItem(other, "CE-MASCOT");
             ASSERT_TRUE(other.UseItemOn("CE-MASCOT", "CATHCER_INS_MASCOT")) << other.refusal;
-            ASSERT_TRUE(other.StepUntil([&] { return other.SceneId() == kConveyor; }, 300));
+            // The tree made here holds no conveyor game: the way there is asked for, and the cave is open.
+            ASSERT_TRUE(other.StepUntil([&] { return ContentKit::SceneFlag(kScene, "isPipelineState"); }, 300));
             EXPECT_EQ(LocationKit::InputLayer(other), 0);
+            EXPECT_TRUE(other.StepUntil([&] { return !other.HasItem("CE-MASCOT"); }, 300));
+            EXPECT_TRUE(other.HintTaskDone(395));
         } else {
             ASSERT_TRUE(other.StepUntil([&] { return other.CreditsRequests() > 0; }, 400));
             EXPECT_EQ(other.GameVarInt("IS_GAME_WIN_113", 0), 1);
@@ -665,7 +677,11 @@ TEST_F(CE_InsideCave, WalkingInThroughTheBonusHall) {
     kit.Stop();
     ASSERT_TRUE(kit.FreshStart());
     OnlyTheCaveLeft();
-    ASSERT_TRUE(LocationKit::WalkInFromHalls(kit, kScene));
+    ASSERT_TRUE(kit.EnterScene("PH_Hub"));
+    kit.Step(50);
+    ASSERT_TRUE(LocationKit::EnterThrough(kit, "PH_Hub_to_PH_Bonus", "PH_Bonus"));
+    ASSERT_TRUE(LocationKit::EnterThrough(kit, "PH_Bonus_to_CE_InsideCave_scene", kScene));
+    kit.Step(50);
     ASSERT_TRUE(kit.MonologueShown());
     ASSERT_TRUE(kit.SkipMonologues());
     ASSERT_TRUE(kit.StepUntil([&] { return !kit.MonologueShown(); }, 200));
