@@ -554,7 +554,6 @@ TEST_F(CE_InsideCave, TheMascotOpensThePipelineStraightIntoTheConveyorGame) {
 // gives the map back, once: later entries show it open in silence. The way back to the cave entrance is
 // then open.
 TEST_F(CE_InsideCave, TheWonLockOpensTheVaultOnce) {
-    kit.SetGameVarInt("CE-Square_MAP_STATE", 1);
     kit.Stop();
     ASSERT_TRUE(kit.FreshStart());
     kit.SetGameVarInt("CE-Square_MAP_STATE", 1);
@@ -584,8 +583,8 @@ TEST_F(CE_InsideCave, TheWonLockOpensTheVaultOnce) {
     ExpectNoBox();
 }
 
-// A conveyor game between won and complete (states 3 and 4), like a lock game so, only writes its log
-// mark, once: the vault stays shut and no ending starts.
+// A conveyor game or a lock game between won and complete (states 3 and 4) only writes its log mark: the
+// vault stays shut and no ending starts.
 TEST_F(CE_InsideCave, GamesBetweenWonAndCompleteOnlyLog) {
     for (const int state : {3, 4}) {
         SCOPED_TRACE("state " + std::to_string(state));
