@@ -420,12 +420,18 @@ TEST_F(CE_InsideCave, TheMedicineAndTheLegBuyTheDiscAndThePart) {
 // hole, and the hatch opens half a second later; the close-up closes and the way up to the square is open,
 // also after a restart. An item on the turning valve does nothing.
 TEST_F(CE_InsideCave, TheValveOpensTheHatchInTwoTurns) {
+    // The spider done, the lever in the inventory: the hint points at the hatch, then at its turn.
+    OnlyTheCaveLeft();
+    for (int task = 386; task <= 390; ++task)
+        kit.SetGameVarInt("HINT_OBJ_" + std::to_string(task), 1);
+    Give("CE-LEVER");
+    kit.Step(60);
+    EXPECT_TRUE(LocationKit::HintPointsAtTask(kit, 392));
     ASSERT_TRUE(Open("CATCHER_CLOSEUP_HATCH", kHatchCU));
     EXPECT_EQ(LastRemark(), "BB_CE_INSIDE_CAVE_HATCH_CU_OPEN");
     EXPECT_TRUE(InPlay("CATHCER_INS_VALVE"));
     EXPECT_FALSE(InPlay("CATHCER_ROT_VALVE"));
     EXPECT_EQ(RemarkFor("NOTHING", "CATHCER_INS_VALVE"), "BB_CE_INSIDE_CAVE_HATCH_CU_INS_VALVE");
-    Give("CE-LEVER");
     ASSERT_TRUE(kit.UseItemOn("CE-LEVER", "CATHCER_INS_VALVE")) << kit.refusal;
     kit.Step();
     EXPECT_EQ(Input(), 1);
@@ -437,6 +443,7 @@ TEST_F(CE_InsideCave, TheValveOpensTheHatchInTwoTurns) {
     EXPECT_TRUE(kit.HintTaskDone(392));
     EXPECT_EQ(Alpha("CE-InsideCave-HatchCU_ventil-01_f"), 255);
     EXPECT_TRUE(InPlay("CATHCER_ROT_VALVE"));
+    EXPECT_TRUE(LocationKit::HintPointsAtTask(kit, 393));
 
     Give("CE-DISC-WITH-SPIDER");
     ASSERT_TRUE(kit.UseItemOn("CE-DISC-WITH-SPIDER", "CATHCER_ROT_VALVE")) << kit.refusal;
