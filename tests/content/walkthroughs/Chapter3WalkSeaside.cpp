@@ -539,8 +539,8 @@ const std::vector<WalkStep> &Seaside() {
          .play = Played([](Kit &kit) {
              WatchToTheEnd(kit, 300);
              kit.Step(30);
-             Use(kit, "CH3-FLAMETHOWER", "CATCHER_CLICK_TRAIN", 1);
-             ASSERT_TRUE(kit.StepUntil([&] { return kit.MonologueShown(); }, 200));
+             Use(kit, "CH3-FLAMETHOWER", "CATCHER_CLICK_TRAIN", 60);
+             ASSERT_TRUE(kit.MonologueShown());
              ASSERT_TRUE(kit.EndMovie("Burn_web_MOVIE"));
              ASSERT_TRUE(kit.StepUntil(
                  [&] { return PlaceInt(kit, "CH1-StreetBeforeStation", "trainState") == 1; }, 300));
@@ -628,6 +628,7 @@ const std::vector<WalkStep> &Seaside() {
          .scene = "CH1-StreetBeforeStation",
          .play = Played([](Kit &kit) {
              ASSERT_TRUE(kit.StepUntil([&] { return kit.MonologueShown(); }, 200));
+             kit.Step(60); // the frame's movie starts once its bands are in
              ASSERT_TRUE(kit.EndMovie("Departure_of_the_train_MOVIE"));
              ASSERT_TRUE(kit.StepUntil([&] { return kit.GameVarInt("TRAIN_GONE") == 1; }, 300));
              WatchToTheEnd(kit, 300);
