@@ -59,6 +59,7 @@
 #include "content/minigames_ch1_ch2/MuseumMiniGame.h"
 #include "content/minigames_ch1_ch2/SapperMiniGame.h"
 #include "content/minigames_ch3_bonus/CE_Chemestry_MG.h"
+#include "content/minigames_ch3_bonus/CE_InsideCaveConveyor_MiniGame.h"
 #include "content/minigames_ch3_bonus/CE_InsideCave_Zamok_MiniGame.h"
 #include "content/minigames_ch3_bonus/CE_PharmacyPotion_MiniGame.h"
 #include "content/minigames_ch3_bonus/Chapter3_AdultSecret_MiniGame.h"
@@ -184,6 +185,8 @@ void RegisterContentScenes() {
 
     RegisterSceneClass("CE-InsideCave-ZamokMG", Make<CE_InsideCave_Zamok_MiniGame>);
     RegisterSceneClass("CH3-ForestTrail", Make<Chapter3_ForestTrail>);
+
+    RegisterSceneClass("CE-InsideCave-ConveyorMG", Make<CE_InsideCaveConveyor_MiniGame>);
 }
 
 } // namespace Mire
