@@ -60,6 +60,7 @@
 #include "content/minigames_ch1_ch2/MuseumMiniGame.h"
 #include "content/minigames_ch1_ch2/SapperMiniGame.h"
 #include "content/minigames_ch3_bonus/CE_Chemestry_MG.h"
+#include "content/minigames_ch3_bonus/CE_InsideCaveConveyor_MiniGame.h"
 #include "content/minigames_ch3_bonus/CE_InsideCave_Zamok_MiniGame.h"
 #include "content/minigames_ch3_bonus/CE_PharmacyPotion_MiniGame.h"
 #include "content/minigames_ch3_bonus/Chapter3_AdultSecret_MiniGame.h"
@@ -189,6 +190,8 @@ void RegisterContentScenes() {
     RegisterSceneClass("CH3-Mountains", Make<Chapter3_Mountains>);
 
     RegisterSceneClass("CE-InsideCave-scene", Make<CE_InsideCave>);
+
+    RegisterSceneClass("CE-InsideCave-ConveyorMG", Make<CE_InsideCaveConveyor_MiniGame>);
 }
 
 } // namespace Mire
