@@ -2,10 +2,7 @@
 // has opened the forest trail, through the trail, the mountains, the radio station, the cave entrance, the
 // underground lake and Morgana's device room to the credits, going back to the seaside where a hills item
 // finishes a seaside strand. Each step names what must hold after it.
-#include "framework/MireProfile.h"
 #include "gameui/InventoryPanel.h"
-#include "hints/HintSystem.h"
-#include "platform/MireString.h"
 #include "tests/content/Chapter3Play.h"
 #include "tests/content/ContentKit.h"
 #include "tests/content/LocationKit.h"
@@ -14,7 +11,6 @@
 
 #include <gtest/gtest.h>
 
-#include <map>
 #include <string>
 #include <vector>
 
@@ -27,24 +23,6 @@ using SceneKit::Played;
 using SceneKit::WalkStep;
 using namespace WalkPlay;
 
-// What the mountains leave, preset while the place is not on main: its items given or taken away, its
-// variables and hint tasks set.
-void MountainsLeave(Kit &kit, const std::vector<std::string> &taken, const std::vector<std::string> &given,
-                    const std::map<std::string, int> &ints, const std::vector<std::string> &flags,
-                    const std::vector<int> &tasks) {
-    for (const std::string &item : taken) {
-        kit.Inventory()->RemoveItem(Mire::WidenString(item));
-        ASSERT_TRUE(kit.StepUntil([&] { return !kit.HasItem(item) && kit.Inventory()->IsIdle(); }, 300)) << item;
-    }
-    for (const std::string &item : given)
-        Give(kit, item.c_str());
-    for (const auto &[name, value] : ints)
-        kit.SetGameVarInt("CH3-Mountains_" + name, value);
-    for (const std::string &name : flags)
-        Mire::SetGameVarBool(Mire::WidenString("CH3-Mountains_" + name), true);
-    for (int task : tasks)
-        kit.Hints()->CompleteTask(task);
-}
 int SpiderParts(Kit &kit) {
     auto *panel = dynamic_cast<Mire::InventoryPanel *>(kit.Inventory());
     return panel ? panel->GetCollectedCount(L"CH3-FIGURE-1-SPIDER") : -1;
@@ -158,13 +136,26 @@ std::vector<WalkStep> HillsSteps() {
          .tasksDone = {204}},
 
         // ---- The mountains, first seen: the entomologist's case, the rope in the pit.
-        {.name = "(preset: the mountains are not on main yet) the mountains: the entomologist's case opened, the slingshot, the dot key and his note; the "
+        {.name = "the mountains: the entomologist's case opened, the slingshot, the dot key and his note; the "
                  "empty oiler; the rope lowered into the pit",
          .scene = "CH3-ForestTrail",
          .play = Played([](Kit &kit) {
-             MountainsLeave(kit, {"CH3-ROPE"}, {"CH3-EMPTY-OILER", "CH3-SLINGSHOT", "CH3-DOT-BUTTON"},
-                            {{"ropeState", 1}}, {"isOpenCase", "isTakeSLINGSHOT", "isTakeBUTTON", "isTakeNOTE"},
-                            {227, 228, 229, 230, 231, 237});
+             Through(kit, "CATCHER_MOUNTAINS", "CH3-Mountains");
+             kit.Step(30);
+             Take(kit, "CH3-EMPTY-OILER");
+             Open(kit, "CATCHER_CU_ENTOMOLOGIST_CORPSE", "CH3-Mountains-EntomologistCorpseCU");
+             ClickOn(kit, "CATHCER_OPEN_CASE", 1);
+             WaitForInput(kit);
+             Take(kit, "CH3-SLINGSHOT");
+             Take(kit, "CH3-DOT-BUTTON");
+             Open(kit, "CATCHER_CU_ENTOMOLOGIST_CORPSE_NOTE", "CH3-Mountains-EntomologistCorpseCUnote");
+             ClickOn(kit, "CATHCER_CLOSE_NOTE", 1);
+             WaitForInput(kit);
+             WaitForCloseUpsClosed(kit);
+             Open(kit, "CATCHER_CU_PIT", "CH3-Mountains-PitCU");
+             Use(kit, "CH3-ROPE", "CATHCER_APP_ROPE", 1);
+             WaitForInput(kit);
+             ASSERT_TRUE(LocationKit::CloseCloseUp(kit));
          }),
          .ints = {{"CH3-Mountains_ropeState", 1}},
          .flags = {{"CH3-Mountains_isOpenCase", true},
@@ -210,11 +201,20 @@ std::vector<WalkStep> HillsSteps() {
          .tasksDone = {206, 207}},
 
         // ---- The mountains: the radio station's door.
-        {.name = "(preset: the mountains are not on main yet) the mountains: the lock oiled, the key put in and turned, and into the radio station",
-         .scene = "CH3-ForestTrail",
+        {.name = "the mountains: the lock oiled, the key put in and turned, and into the radio station",
+         .scene = "CH3-Mountains",
          .play = Played([](Kit &kit) {
-             MountainsLeave(kit, {"CH3-FULL-OILER", "CH3-RADIO-TOWER-KEY"}, {}, {{"doorState", 3}}, {},
-                            {234, 235, 236});
+             Open(kit, "CATCHER_CU_RADIOSTATION_DOOR", "CH3-Mountains-RadiostationDoorCU");
+             Use(kit, "CH3-FULL-OILER", "CATHCER_OIL_APPLY", 1);
+             ASSERT_TRUE(LocationKit::EndVertexAnimation(kit, "OIL_VAO"));
+             WaitForInput(kit);
+             Use(kit, "CH3-RADIO-TOWER-KEY", "CATHCER_KEY_APPLY", 1);
+             WaitForInput(kit);
+             ClickOn(kit, "CATHCER_KEY_ROTATE", 1);
+             ASSERT_TRUE(kit.StepUntil([&] { return kit.GameVarInt("CH3-Mountains_doorState") == 3; }, 300));
+             WaitForInput(kit);
+             WaitForCloseUpsClosed(kit);
+             WalkOnThrough(kit, "CATHCER_TO_RADIOSTATION", "CH3-Radiostation");
          }),
          .ints = {{"CH3-Mountains_doorState", 3}},
          .itemsGone = {"CH3-FULL-OILER", "CH3-RADIO-TOWER-KEY"},
@@ -267,15 +267,28 @@ std::vector<WalkStep> HillsSteps() {
          .tasksDone = {266}},
 
         // ---- The mountains: the jackhammer and the pit.
-        {.name = "(preset: the mountains are not on main yet) the mountains: the battery in the jackhammer, its lid shut, the jackhammer taken; the magnet "
+        {.name = "the mountains: the battery in the jackhammer, its lid shut, the jackhammer taken; the magnet "
                  "on the rope pulls a spider out of the pit",
-         .scene = "CH3-ForestTrail",
+         .scene = "CH3-Mountains",
          .play = Played([](Kit &kit) {
-             MountainsLeave(kit, {"CH3-BATTERY", "CH3-MAGNET"}, {"CH3-JACKHAMMER"},
-                            {{"jackhammerState", 3}, {"ropeState", 3}}, {}, {224, 225, 226, 232, 233});
+             Open(kit, "CATCHER_CU_JACKHAMMER", "CH3-Mountains-JackhammerCU");
+             Use(kit, "CH3-BATTERY", "CATHCER_APPLY_BATTERY", 1);
+             WaitForInput(kit);
+             ClickOn(kit, "CATHCER_BATTERY_CLICK", 1);
+             WaitForInput(kit);
+             ClickOn(kit, "CATHCER_TAKE_JACKHAMMER", 1);
+             ASSERT_TRUE(LocationKit::WaitForItem(kit, "CH3-JACKHAMMER"));
+             WaitForInput(kit);
+             WaitForCloseUpsClosed(kit);
+             Open(kit, "CATCHER_CU_PIT", "CH3-Mountains-PitCU");
+             Use(kit, "CH3-MAGNET", "CATHCER_APP_MAGNET", 1);
+             WaitForInput(kit);
              const int parts = SpiderParts(kit);
-             kit.Inventory()->AddItem(L"inv_CH3-FIGURE-1-SPIDER_o", 0, 0, 0, 0, true);
+             ClickOn(kit, "CATHCER_TAKE_FIGURE", 1);
+             ASSERT_TRUE(LocationKit::EndVertexAnimation(kit, "ROPE_VAO"));
              ASSERT_TRUE(kit.StepUntil([&] { return SpiderParts(kit) == parts + 1 && kit.Inventory()->IsIdle(); }, 1000));
+             WaitForInput(kit);
+             WaitForCloseUpsClosed(kit);
          }),
          .ints = {{"CH3-Mountains_jackhammerState", 3}, {"CH3-Mountains_ropeState", 3}},
          .items = {"CH3-JACKHAMMER"},
@@ -486,6 +499,14 @@ std::vector<WalkStep> HillsSteps() {
                             {"CATCHER_ALL", "CATCHER_FlowersCU", "CATCHER_KnollCU"});
              EXPECT_EQ(ContentKit::Alpha(kit, "CH3-ForestTrail_knoll-patch_f"), 0);
              EXPECT_EQ(ContentKit::Alpha(kit, "CH3-ForestTrail_figure-1-spider-patch_f"), 0);
+         })},
+        {.name = "the mountains entered again: jackhammer taken, door open, pit emptied, the corpse searched",
+         .scene = "CH3-Mountains",
+         .play = Played([](Kit &kit) {
+             ExpectCatchers(kit, {"CATHCER_TO_RADIOSTATION", "CATHCER_CLICK_ON_CORPSE"},
+                            {"CATCHER_CU_JACKHAMMER", "CATCHER_CU_RADIOSTATION_DOOR", "CATCHER_CU_PIT",
+                             "CATCHER_CU_ENTOMOLOGIST_CORPSE"});
+             EXPECT_EQ(ContentKit::Alpha(kit, "CH3-Mountains_close-bag-patch_f"), 0);
          })},
         {.name = "the radio station entered again: the radio, the telegraph game and both searches done",
          .scene = "CH3-Radiostation",
