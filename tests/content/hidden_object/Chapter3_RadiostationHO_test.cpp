@@ -7,6 +7,7 @@
 #include "objects/MagicParticleEffect.h"
 #include "platform/MireMatrix.h"
 #include "scenes/DreamInteractiveObjExt.h"
+#include "tests/content/Chapter3Play.h"
 #include "tests/content/ContentKit.h"
 #include "tests/content/HintButton.h"
 #include "tests/content/HoSharedKit.h"
@@ -89,28 +90,7 @@ protected:
     }
     bool Locked(const std::string &id) { return Scene()->IsObjectInClosedContainer(id); }
     // The tape picked up through the catcher over its area, carried to the wires and dropped there.
-    void MendWires() {
-        int x = 0, y = 0, tx = 0, ty = 0;
-        ASSERT_TRUE(kit.PointOf("CATHCER_RIB_OBJ", x, y));
-        ASSERT_TRUE(kit.PointOf("CATHCER_RIB_APP", tx, ty));
-        kit.ClickAt(x, y);
-        kit.Step(5);
-        ASSERT_EQ(Scene()->GetTape()->GetState(), Mire::DreamInteractiveObj::kCarried);
-        for (int i = 1; i <= 5; ++i) {
-            kit.MoveMouse(x + (tx - x) * i / 5, y + (ty - y) * i / 5);
-            kit.Step();
-        }
-        kit.ClickAt(tx, ty);
-        kit.Step();
-        EXPECT_EQ(Scene()->GetInputLayer(), 1);
-        ASSERT_TRUE(ContentKit::WaitForInput(kit));
-        kit.Step(60);
-    }
-    void LetterThroughEnvelope() {
-        Carry(Scene()->GetLetter(), "CATHCER_LETTER_APP");
-        ASSERT_TRUE(kit.Click("CATHCER_LETTER_CLICK"));
-        ASSERT_TRUE(ContentKit::WaitForInput(kit));
-    }
+    void MendWires() { ContentKit::MendTheRadioWires(kit); }
     bool FireBurning() {
         Mire::MagicParticleEffect_ext *fire = Scene()->FindMagicParticleEffect("FIRE_PARTICLE");
         return fire && fire->GetEmitter() && fire->GetEmitter()->GetState() == MP_STATE_RUN;

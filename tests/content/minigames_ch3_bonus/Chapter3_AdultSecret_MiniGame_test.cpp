@@ -10,6 +10,7 @@
 #include "platform/MireAppData.h"
 #include "platform/MireString.h"
 #include "scenes/SceneManager.h"
+#include "tests/content/Chapter3Play.h"
 #include "tests/content/ContentKit.h"
 #include "tests/content/minigames_ch3_bonus/Chapter3MiniGameKit.h"
 #include "tests/support/TestSupport.h"
@@ -88,13 +89,7 @@ protected:
         ASSERT_EQ(Scene()->GetCarried(), PhotoOf(number)) << number;
     }
     // Carries the photo into the slot and waits for it there.
-    void PutInto(int number, int slot) {
-        Carry(number);
-        ASSERT_TRUE(kit.Click(SlotId(slot))) << slot;
-        ASSERT_EQ(Scene()->GetCarried(), nullptr);
-        ASSERT_TRUE(kit.StepUntil([&] { return Arrived(); }, 200)) << number;
-        Kit3::MoveAway(kit);
-    }
+    void PutInto(int number, int slot) { ContentKit::PutPhotoInto(kit, SlotId(slot), number); }
     // The pointer moved to a point of the scene, as a hand moves it.
     void PointAt(float x, float y) {
         const Mire::Vec2 at = kit.Scene()->ViewToScreen(x, y, false);
@@ -105,12 +100,7 @@ protected:
         for (int units = 1; units <= 4; ++units)
             PutInto(tens * 10 + units, tens * 10 + units);
     }
-    void TurnPage() {
-        ASSERT_TRUE(Scene()->GetCorner()->IsMouseActive());
-        ASSERT_TRUE(Kit3::ClickObject(kit, Scene()->GetCorner()));
-        kit.Step(40);
-        Kit3::MoveAway(kit);
-    }
+    void TurnPage() { ContentKit::TurnAlbumPage(kit); }
     // Both pages filled and turned, the last one filled: the movie plays.
     void FinishAlbum() {
         FillPage(1);

@@ -6,6 +6,7 @@
 #include "framework/MireProfile.h"
 #include "objects/VertexAnimObj.h"
 #include "scenes/SceneManager.h"
+#include "tests/content/Chapter3Play.h"
 #include "tests/content/ContentKit.h"
 #include "tests/content/minigames_ch3_bonus/Chapter3MiniGameKit.h"
 
@@ -75,23 +76,12 @@ protected:
         ASSERT_TRUE(kit.Click(BoxCopyId(number))) << number;
         ASSERT_EQ(Scene()->GetCarried(), PhotoOf(number)) << number;
     }
-    void PutInto(int number, int slot) {
-        TakeFromBox(number);
-        ASSERT_TRUE(kit.Click(SlotId(slot))) << slot;
-        ASSERT_EQ(Scene()->GetCarried(), nullptr);
-        ASSERT_TRUE(kit.StepUntil([&] { return Arrived(); }, 200)) << number;
-        Kit3::MoveAway(kit);
-    }
+    void PutInto(int number, int slot) { ContentKit::PutPhotoInto(kit, SlotId(slot), number); }
     void FillPage(int tens) {
         for (int units = 1; units <= 3; ++units)
             PutInto(tens * 10 + units, tens * 10 + units);
     }
-    void TurnPage() {
-        ASSERT_TRUE(Scene()->GetCorner()->IsMouseActive());
-        ASSERT_TRUE(Kit3::ClickObject(kit, Scene()->GetCorner()));
-        kit.Step(40);
-        Kit3::MoveAway(kit);
-    }
+    void TurnPage() { ContentKit::TurnAlbumPage(kit); }
     void FillAlbum() {
         for (int tens = 1; tens <= 4; ++tens) {
             FillPage(tens);

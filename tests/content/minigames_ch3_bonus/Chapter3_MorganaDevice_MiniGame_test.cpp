@@ -11,6 +11,7 @@
 #include "scenes/InventoryPanelBase.h"
 #include "scenes/SceneManager.h"
 #include "gameui/InventoryPanel.h"
+#include "tests/content/Chapter3Play.h"
 #include "tests/content/ContentKit.h"
 #include "tests/content/minigames_ch3_bonus/MiniGamePlay.h"
 
@@ -32,10 +33,10 @@ const char kBulb[] = "CH3-BULB-INHIBITOR";
 // Typed from the game's description: the board's cells and the rack's places, and where the skip puts
 // each figure (row, column).
 float CellX(int col) {
-    return 342.0f + 61.0f * float(col);
+    return ContentKit::DeviceCellX(col);
 }
 float CellY(int row) {
-    return 74.0f + 60.0f * float(row);
+    return ContentKit::DeviceCellY(row);
 }
 int CellId(int col, int row) {
     return row * 9 + col + 1;
@@ -46,7 +47,7 @@ float RackX(int i) {
 float RackY(int i) {
     return 64.0f + 64.5f * float(i);
 }
-const int kSolution[9][2] = {{0, 3}, {3, 1}, {1, 5}, {2, 7}, {4, 4}, {7, 0}, {8, 2}, {5, 6}, {6, 8}};
+const auto &kSolution = ContentKit::kDeviceSolution;
 
 class Chapter3_MorganaDevice_MiniGame : public ContentKit::SceneFixture<Game> {
 protected:
@@ -99,12 +100,7 @@ protected:
     }
     // A figure carried to a point of the scene and let go there; waits until the board takes the mouse
     // again (unless the drop won the game).
-    void DropAt(int figure, float x, float y) {
-        Game::SpiderObj *spider = Figure(figure);
-        MiniGamePlay::Drag(kit, spider->mX, spider->mY, x, y);
-        ASSERT_TRUE(kit.StepUntil([&] { return Scene()->GetInputLayer() == 0 || Var("GAME_STATE") == 1; }, 100));
-        kit.Step(35); // its lines light up
-    }
+    void DropAt(int figure, float x, float y) { ContentKit::DropDeviceFigure(kit, figure, x, y); }
     void DropOnCell(int figure, int col, int row) { DropAt(figure, CellX(col), CellY(row)); }
     // Every figure stands on a place that names it as its one figure.
     void ExpectOneFigurePerPlace() {

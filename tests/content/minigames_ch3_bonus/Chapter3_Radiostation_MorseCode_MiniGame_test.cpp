@@ -5,6 +5,7 @@
 #include "framework/MireProfile.h"
 #include "objects/AnimSprite.h"
 #include "scenes/SceneManager.h"
+#include "tests/content/Chapter3Play.h"
 #include "tests/content/ContentKit.h"
 #include "tests/content/minigames_ch3_bonus/Chapter3MiniGameKit.h"
 
@@ -76,10 +77,7 @@ protected:
         kit.Step(60);
     }
     // A key pressed and the board waited for until it takes clicks again.
-    void Press(const std::string &key) {
-        ASSERT_TRUE(kit.Click(key)) << key;
-        ASSERT_TRUE(kit.StepUntil([&] { return Scene()->GetInputLayer() == 0 || State() == 1; }, 600)) << key;
-    }
+    void Press(const std::string &key) { ContentKit::PressMorseKey(kit, key); }
     void Key(const std::string &code) {
         for (char symbol : code)
             Press(symbol == '.' ? kDot : kDash);

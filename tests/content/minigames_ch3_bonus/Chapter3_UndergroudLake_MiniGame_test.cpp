@@ -8,6 +8,7 @@
 #include "objects/LightMap.h"
 #include "objects/VertexAnimObj.h"
 #include "scenes/SceneManager.h"
+#include "tests/content/Chapter3Play.h"
 #include "tests/content/ContentKit.h"
 #include "tests/content/minigames_ch3_bonus/MiniGamePlay.h"
 #include "tests/support/TestSupport.h"
@@ -17,7 +18,6 @@
 #include <algorithm>
 #include <array>
 #include <cmath>
-#include <numbers>
 #include <string>
 #include <vector>
 
@@ -39,11 +39,6 @@ struct DiskFacts {
     float start, turn;
 };
 const DiskFacts kDisks[3] = {{1, 120, 387}, {2, 270, 324}, {3, 210, 180}};
-
-// Where the drag takes hold of a disk: on its ring to the right of the centre, clear of the disks within.
-float GripRadius(int index) {
-    return index == 1 ? 90.0f : index == 2 ? 160.0f : 240.0f;
-}
 
 class LakeBase : public ::testing::Test {
 protected:
@@ -85,17 +80,7 @@ protected:
         kit.Step(40);
     }
     // Turns the disk by the degrees with drags around its centre of at most 90 degrees each.
-    void TurnBy(int index, float degrees) {
-        Game::RotationDisk *disk = Disk(index);
-        const float r = GripRadius(index);
-        while (std::fabs(degrees) > 0.5f) {
-            const float step = std::clamp(degrees, -90.0f, 90.0f);
-            const float rad = step * std::numbers::pi_v<float> / 180;
-            MiniGamePlay::Drag(kit, disk->mX + r, disk->mY, disk->mX + r * std::cos(rad), disk->mY + r * std::sin(rad));
-            kit.Step(20); // the snap
-            degrees -= step;
-        }
-    }
+    void TurnBy(int index, float degrees) { ContentKit::TurnLakeDisk(kit, index, degrees); }
     void PressButton(const char *id) {
         ASSERT_TRUE(kit.Click(id)) << id;
     }
