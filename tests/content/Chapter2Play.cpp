@@ -243,6 +243,22 @@ void PlayTheFerryPanel(SceneKit::Kit &kit) {
         ASSERT_TRUE(kit.Click(std::string("CH2-MGferry_ButtomUnpressed_") + amount)) << amount;
 }
 
+void PrintThePressBySkip(SceneKit::Kit &kit) {
+    const std::string roller = "CH2-Printing-Office-MG-newspaper_valikniz_f";
+    for (const char *item : {"CH2-PAPER-ROLL", "CH2-INK", "CH2-BUTTON"}) {
+        ClickWithItemWhere(kit, item, roller);
+        ASSERT_TRUE(WaitForInput(kit)) << item;
+    }
+    kit.Step(110);
+    auto *press = dynamic_cast<Mire::MiniGameSceneBase *>(kit.Scene());
+    ASSERT_NE(press, nullptr);
+    PressSkipButton(kit, press);
+    ASSERT_TRUE(kit.StepUntil([&] { return kit.SfxPlays("CH2-PrintingOffice/printing") == 1; }, 300));
+    ASSERT_TRUE(WaitForInput(kit));
+    kit.Step(20);
+    ClickWithItemWhere(kit, "CH2-KNIFE", roller);
+}
+
 void PutInAndSkipToThePrize(SceneKit::Kit &kit, const std::string &game, const std::string &item,
                             const std::string &spot, const std::string &prize) {
     auto *played = dynamic_cast<Mire::MiniGameSceneBase *>(kit.Scene());

@@ -30,6 +30,9 @@ void PlayTheWorkshopTable(SceneKit::Kit &kit);
 // The ferry's control panel: the valves turned and the amounts pressed to its solution.
 void PlayTheFerryPanel(SceneKit::Kit &kit);
 
+// In the printing press with the roll, the ink, the button and the knife in the inventory: the three put on
+// the lower roller, the print made by the skip button, the knife put on the roller to cut the number.
+void PrintThePressBySkip(SceneKit::Kit &kit);
 // In a Morgana's room game that waits for an item on its board: the item (in the inventory) put in where
 // the spot lies, the game skipped with its skip button, until its prize shows and the game takes input.
 void PutInAndSkipToThePrize(SceneKit::Kit &kit, const std::string &game, const std::string &item,

@@ -406,19 +406,10 @@ const std::vector<WalkStep> &Chapter2() {
         {.name = "the press: ink, roll and button in, printed by its skip, the knife cuts the number",
          .scene = "CH2-PrintingOffice",
          .play = Played([](Kit &kit) {
-             const std::string roller = "CH2-Printing-Office-MG-newspaper_valikniz_f";
              Through(kit, "CATCHER_MINIGAME", "CH2-Printing-Office-MG-newspaper");
              kit.Step(20);
-             for (const char *item : {"CH2-PAPER-ROLL", "CH2-INK", "CH2-BUTTON"}) {
-                 ContentKit::ClickWithItemWhere(kit, item, roller);
-                 ASSERT_TRUE(ContentKit::WaitForInput(kit)) << item;
-             }
-             kit.Step(110);
-             Skip(kit);
-             ASSERT_TRUE(kit.StepUntil([&] { return kit.SfxPlays("CH2-PrintingOffice/printing") == 1; }, 300));
-             ASSERT_TRUE(ContentKit::WaitForInput(kit));
-             kit.Step(20);
-             ContentKit::ClickWithItemWhere(kit, "CH2-KNIFE", roller);
+             ContentKit::PrintThePressBySkip(kit);
+             ASSERT_FALSE(::testing::Test::HasFatalFailure());
              BackIn(kit, "CH2-PrintingOffice");
              ASSERT_TRUE(LocationKit::WaitForItem(kit, "CH2-615-NUMBER"));
          }),
