@@ -1,6 +1,7 @@
 // One line per coded scene class, sorted by scene id.
 #include "content/ContentScenes.h"
 
+#include "content/bonus_chapter/CE_InsideCave.h"
 #include "content/hidden_object/CE_InsideCaveHO.h"
 #include "content/hidden_object/CE_MorganaRoomHO.h"
 #include "content/hidden_object/CE_PharmacyHO.h"
@@ -83,6 +84,7 @@
 #include "content/chapter2_3/Chapter3_CaveEntrance.h"
 #include "content/chapter2_3/Chapter3_EntomologistHouse.h"
 #include "content/chapter2_3/Chapter3_Garage.h"
+#include "content/chapter2_3/Chapter3_Mountains.h"
 #include "scenes/SceneRegistry.h"
 
 namespace Mire {
@@ -184,6 +186,9 @@ void RegisterContentScenes() {
 
     RegisterSceneClass("CE-InsideCave-ZamokMG", Make<CE_InsideCave_Zamok_MiniGame>);
     RegisterSceneClass("CH3-ForestTrail", Make<Chapter3_ForestTrail>);
+    RegisterSceneClass("CH3-Mountains", Make<Chapter3_Mountains>);
+
+    RegisterSceneClass("CE-InsideCave-scene", Make<CE_InsideCave>);
 }
 
 } // namespace Mire
