@@ -357,4 +357,18 @@ void BrewTheRecipe(SceneKit::Kit &kit, const std::vector<int> &steps) {
     }
 }
 
+void BringTheFerryIn(SceneKit::Kit &kit) {
+    const char *closeUp = "chapter1-ferry-CUmehanisnprichalivaniya";
+    ASSERT_TRUE(LocationKit::OpenCloseUp(kit, "CATCHER_LEVER_CU", closeUp)) << kit.refusal;
+    ASSERT_TRUE(kit.UseItemOn("FERRYLEVER", "CATHCER_LEVER_CLICK")) << kit.refusal;
+    kit.Step(40);
+    if (LocationKit::OpenCloseUpId(kit).empty())
+        ASSERT_TRUE(LocationKit::OpenCloseUp(kit, "CATCHER_LEVER_CU", closeUp)) << kit.refusal;
+    ASSERT_TRUE(kit.Click("CATHCER_LEVER_CLICK")) << kit.refusal;
+    kit.Step(1);
+    ASSERT_TRUE(kit.StepUntil([&] { return kit.MonologueShown(); }, 500));
+    ASSERT_TRUE(kit.StepUntil([&] { return !kit.MonologueShown(); }, 3000));
+    kit.Step(50);
+}
+
 } // namespace ContentKit

@@ -46,5 +46,8 @@ void DragTheCaseSliderTo(SceneKit::Kit &kit, float y);
 // sugar or the feather carried to its place), played with the pointer until the table takes clicks again.
 void BrewTheRecipeStep(SceneKit::Kit &kit, int step);
 void BrewTheRecipe(SceneKit::Kit &kit, const std::vector<int> &steps);
+// At the pier with the ferry lever in the inventory: the lever put on the mooring mechanism and turned, the
+// ferry's return watched to its end.
+void BringTheFerryIn(SceneKit::Kit &kit);
 
 } // namespace ContentKit

@@ -5,12 +5,12 @@
 // closing cut-scene and the way on to the moorage; steps whose objects the folder lacks; the hint at each
 // step; and the ways in from the chapter's hall and from the pier, all as the player's file keeps it.
 #include "content/chapter2_3/Chapter2_FerryInside.h"
-#include "content/hidden_object/Chapter2_FerryInsideHO.h"
 #include "content/minigames_ch1_ch2/Chapter2_Ferry_MiniGame.h"
 #include "gameui/CutSceneMonolog.h"
 #include "hints/HintSystem.h"
 #include "objects/VertexAnimObj.h"
 #include "scenes/XmlScene.h"
+#include "tests/content/Chapter2Play.h"
 #include "tests/content/PlaceFixture.h"
 #include "tests/support/TestSupport.h"
 
@@ -388,18 +388,8 @@ TEST_F(Chapter2_FerryInside, TheSearchIsEnteredAndPlayed) {
     EXPECT_TRUE(InPlay("CATHCER_HO"));
     EXPECT_TRUE(LocationKit::HintPointsAtTask(kit, 161));
     ASSERT_TRUE(LocationKit::EnterThrough(kit, "CATHCER_HO", kSearch));
-    auto *search = dynamic_cast<Mire::Chapter2_FerryInsideHO *>(kit.Scene());
-    ASSERT_NE(search, nullptr);
-    ASSERT_TRUE(ContentKit::DropOn(kit, search->GetHammer(), "CATCHER_BOTLE"));
-    ASSERT_TRUE(ContentKit::WaitForInput(kit));
-    kit.Step(40);
-    const std::string p = "CH2-FerryInside-HO_";
-    for (const std::string &id :
-         {p + "sheep_o", p + "butterfly-click-zone_o", p + "fish-click-zone_2", std::string("inv_CH2-LEVER-MG_o"),
-          p + "harpoon_o", p + "feather_o", p + "horseshoe_o", p + "number-4_o", p + "letter-k_o", p + "flag_o",
-          p + "crab_o", p + "fish-bowl_2", p + "anchor-in-the-box_1"})
-        ASSERT_TRUE(ContentKit::Find(kit, id)) << id;
-    ASSERT_TRUE(ContentKit::WaitForCompletion(kit));
+    ContentKit::PlayTheFerrySearch(kit);
+    ASSERT_FALSE(HasFatalFailure());
     ASSERT_TRUE(LocationKit::LeaveCompletedSearch(kit, kScene));
     EXPECT_TRUE(kit.HasItem("CH2-LEVER-MG"));
     EXPECT_FALSE(InPlay("CATHCER_HO"));
@@ -427,18 +417,8 @@ TEST_F(Chapter2_FerryInside, ThePanelSolvedBringsTheClosingFrameAndTheMoorage) {
         if (skip) {
             ContentKit::PressSkipButton(kit, panel);
         } else {
-            const auto turn = [&](const std::string &id) {
-                ASSERT_TRUE(kit.Click(id)) << id;
-                kit.Step();
-                ASSERT_TRUE(kit.StepUntil([&] { return panel->GetInputLayer() == 0 || panel->GetGameState() == 1; }, 120));
-            };
-            turn("CH2-MGferry_RotationValve_2");
-            turn("CH2-MGferry_RotationValve_1");
-            for (int i = 0; i < 4; ++i)
-                turn("CH2-MGferry_ButtomForRot_1");
-            turn("CH2-MGferry_ButtomForRot_2");
-            for (const char *amount : {"40", "40", "40", "40", "40", "09", "10", "02"})
-                ASSERT_TRUE(kit.Click(std::string("CH2-MGferry_ButtomUnpressed_") + amount)) << amount;
+            ContentKit::PlayTheFerryPanel(kit);
+            ASSERT_FALSE(HasFatalFailure());
         }
         ASSERT_TRUE(kit.StepUntil([&] { return kit.SceneId() == kScene; }, 600));
         kit.Step(5);

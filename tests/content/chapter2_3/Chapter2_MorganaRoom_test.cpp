@@ -8,8 +8,8 @@
 #include "hints/HintSystem.h"
 #include "objects/Text.h" // the mini-game base's inline accessors
 #include "platform/MireString.h"
-#include "scenes/MiniGameSceneBase.h"
 #include "scenes/XmlScene.h"
+#include "tests/content/Chapter2Play.h"
 #include "tests/content/PlaceFixture.h"
 #include "tests/support/TestSupport.h"
 
@@ -78,16 +78,10 @@ protected:
                           const std::string &prize) {
         ASSERT_TRUE(LocationKit::EnterThrough(kit, wayIn, game));
         kit.Step(50);
-        auto *played = dynamic_cast<Mire::MiniGameSceneBase *>(kit.Scene());
-        ASSERT_NE(played, nullptr);
         ContentKit::GiveItem(kit, item);
-        ContentKit::ClickWithItemWhere(kit, item, std::string(game) + spot);
-        ASSERT_EQ(GameState(game), 0);
-        kit.Step(40);
-        ContentKit::PressSkipButton(kit, played);
-        ASSERT_TRUE(kit.StepUntil([&] { return ContentKit::Alpha(kit, std::string(game) + prize) == 255; }, 400));
+        ContentKit::PutInAndSkipToThePrize(kit, game, item, spot, prize);
+        ASSERT_FALSE(HasFatalFailure());
         EXPECT_EQ(GameState(game), 4);
-        ASSERT_TRUE(WaitForInput());
     }
     // What the room shows of the mirror's state: the ways in, and the pictures still shown.
     void ExpectMirror(int state) {

@@ -6,11 +6,11 @@
 // in from the chapter's hall.
 #include "content/chapter2_3/Chapter2_PharmacySecondFloor.h"
 #include "content/chapter2_3/StoryShared.h"
-#include "content/hidden_object/Chapter2_PharmacySecondFlorHO.h"
 #include "framework/MireProfile.h"
 #include "gameui/CutSceneMonolog.h"
 #include "hints/HintSystem.h"
 #include "platform/MireString.h"
+#include "tests/content/Chapter2Play.h"
 #include "tests/content/PlaceFixture.h"
 #include "tests/support/TestSupport.h"
 
@@ -315,32 +315,8 @@ TEST_F(Chapter2_PharmacySecondFloor, TheChairSearchIsPlayedOnce) {
     EXPECT_TRUE(InPlay("CATCHER_CHAIR_HO"));
     ASSERT_TRUE(LocationKit::EnterThrough(kit, "CATCHER_CHAIR_HO", kChairSearch));
     kit.Step(5);
-    auto *search = dynamic_cast<Mire::Chapter2_PharmacySecondFlorHO *>(kit.Scene());
-    ASSERT_NE(search, nullptr);
-    const std::string p = "CH2-PharmacySecondFloor-ChairHO_";
-    for (const std::string name : {"bear_o", "cane_o", "key_o", "magnifier_o", "women-shoes_o", "hanger_o"})
-        ASSERT_TRUE(ContentKit::Find(kit, p + name)) << name;
-    ASSERT_TRUE(ContentKit::Find(kit, "inv_CH2-PART-OF-SPIDER_o"));
-    ASSERT_TRUE(kit.Click("CATCHER_BOX_CLOSE")) << kit.refusal;
-    kit.Step(40);
-    ASSERT_TRUE(ContentKit::Find(kit, p + "enema-CRISPER_o"));
-    ASSERT_TRUE(kit.Click("CATCHER_TABLE")) << kit.refusal;
-    ASSERT_TRUE(ContentKit::WaitForInput(kit));
-    kit.Step(40);
-    ASSERT_TRUE(ContentKit::Carry(kit, search->GetKnife(), "CATCHER_TABLE"));
-    kit.Step(40);
-    ASSERT_TRUE(kit.Click("CATCHER_TABLE")) << kit.refusal;
-    ASSERT_TRUE(ContentKit::WaitForInput(kit));
-    kit.Step(40);
-    ASSERT_TRUE(ContentKit::Find(kit, p + "spoon-CRISPER_o"));
-    ASSERT_TRUE(ContentKit::Carry(kit, search->GetPoison(), "CATCHER_ROSE"));
-    kit.Step(40);
-    ASSERT_TRUE(ContentKit::Find(kit, p + "dead-rose_o"));
-    ASSERT_TRUE(ContentKit::Carry(kit, search->GetCurtainRope(), "CATCHER_CURTAIN"));
-    kit.Step(40);
-    ASSERT_TRUE(ContentKit::Find(kit, p + "rifle_o"));
-    ASSERT_TRUE(ContentKit::Find(kit, p + "dog_o"));
-    ASSERT_TRUE(ContentKit::WaitForCompletion(kit));
+    ContentKit::PlayTheChairSearch(kit);
+    ASSERT_FALSE(HasFatalFailure());
     ASSERT_TRUE(LocationKit::LeaveCompletedSearch(kit, kScene));
     EXPECT_FALSE(InPlay("CATCHER_CHAIR_HO"));
     EXPECT_TRUE(kit.HintTaskDone(169));

@@ -6,8 +6,8 @@
 #include "content/chapter2_3/Chapter2_PrintingOffice.h"
 #include "gameui/MotionCatcher.h"
 #include "hints/HintSystem.h"
-#include "scenes/MiniGameSceneBase.h"
 #include "scenes/XmlScene.h"
+#include "tests/content/Chapter2Play.h"
 #include "tests/content/PlaceFixture.h"
 #include "tests/support/TestSupport.h"
 
@@ -24,7 +24,6 @@ const char kCorpse[] = "CH2-PrintingOffice-CorpseCU";
 const char kNote[] = "CH2-PrintingOffice-CorpseCUnote";
 const char kStand[] = "CH2-PrintingOffice-NewspaperStandCU";
 const char kPress[] = "CH2-Printing-Office-MG-newspaper";
-const char kLowerRoller[] = "CH2-Printing-Office-MG-newspaper_valikniz_f";
 const char kBagPatch[] = "CH2-PrintingOffice_bag-patch_f";
 const char kNewspaperPatch[] = "CH2-PrintingOffice_newspaper-patch_f";
 const char kStandWithoutSymbol[] = "CH2-PrintingOffice_stand-without-shake_f";
@@ -290,20 +289,10 @@ TEST_F(Chapter2_PrintingOffice, ThePressPrintedFromHereGivesTheNumberOnce) {
         Mire::SetGameVarBool(L"isisParmacyWork_Knife", lastUse);
         ASSERT_TRUE(LocationKit::EnterThrough(kit, "CATCHER_MINIGAME", kPress));
         kit.Step(20);
-        for (const char *item : {"CH2-PAPER-ROLL", "CH2-INK", "CH2-BUTTON"}) {
+        for (const char *item : {"CH2-PAPER-ROLL", "CH2-INK", "CH2-BUTTON", "CH2-KNIFE"})
             ContentKit::GiveItem(kit, item);
-            ContentKit::ClickWithItemWhere(kit, item, kLowerRoller);
-            ASSERT_TRUE(ContentKit::WaitForInput(kit)) << item;
-        }
-        kit.Step(110);
-        auto *press = dynamic_cast<Mire::MiniGameSceneBase *>(kit.Scene());
-        ASSERT_NE(press, nullptr);
-        ContentKit::PressSkipButton(kit, press);
-        ASSERT_TRUE(kit.StepUntil([&] { return kit.SfxPlays("CH2-PrintingOffice/printing") == 1; }, 300));
-        ASSERT_TRUE(ContentKit::WaitForInput(kit));
-        kit.Step(20);
-        ContentKit::GiveItem(kit, "CH2-KNIFE");
-        ContentKit::ClickWithItemWhere(kit, "CH2-KNIFE", kLowerRoller);
+        ContentKit::PrintThePressBySkip(kit);
+        ASSERT_FALSE(HasFatalFailure());
         ASSERT_TRUE(kit.StepUntil([&] { return kit.SceneId() == kScene && Scene(); }, 1000));
         EXPECT_EQ(kit.GameVarInt(std::string(kPress) + "_GAME_STATE"), 1);
         EXPECT_TRUE(Mire::GetGameVarBool(L"isisPrintWork_Knife"));

@@ -5,7 +5,6 @@
 // behind the shelves played to its end; every step rebuilt from the player's file; the steps whose object
 // is missing still ending; and the ways in from the chapter's hall and out to the Santos house.
 #include "content/chapter2_3/Chapter2_Workshop.h"
-#include "content/hidden_object/Chapter2_Workshop_HO.h"
 #include "content/minigames_ch1_ch2/Chapter2_Workshop_MiniGame.h"
 #include "framework/MireProfile.h"
 #include "gameui/BookTextImg.h"
@@ -14,6 +13,7 @@
 #include "objects/VertexAnimObj.h"
 #include "platform/MireString.h"
 #include "scenes/XmlScene.h"
+#include "tests/content/Chapter2Play.h"
 #include "tests/content/PlaceFixture.h"
 #include "tests/support/TestSupport.h"
 
@@ -52,17 +52,6 @@ const std::map<std::string, std::vector<std::string>> kCloseUpIds = {
       "CH2-Workshop-SantosPapersCU_corner-left1_f"}},
 };
 
-// The table's placeholder board, typed from its text: box slot of each card, and the device slot each
-// card of the solution goes to.
-const std::string kTablePrefix = "CH2-Workshop-MG-table_";
-const struct {
-    const char *box, *device;
-} kSolution[] = {{"boxCard06_009", "inDeviceCard00_09"}, {"boxCard08_-08", "inDeviceCard01_-8"},
-                 {"boxCard05_008", "inDeviceCard02_08"}, {"boxCard10_-03", "inDeviceCard03_-3"},
-                 {"boxCard04_006", "inDeviceCard04_06"}, {"boxCard01_001", "inDeviceCard05_01"},
-                 {"boxCard03_005", "inDeviceCard06_05"}, {"boxCard07_-09", "inDeviceCard07_-9"},
-                 {"boxCard02_002", "inDeviceCard08_02"}, {"boxCard09_-04", "inDeviceCard09_-4"}};
-
 class Chapter2_Workshop : public PlaceFixture<Workshop> {
 protected:
     Chapter2_Workshop() : PlaceFixture(kScene) {}
@@ -96,13 +85,8 @@ protected:
         if (skip) {
             ContentKit::PressSkipButton(kit, game);
         } else {
-            for (const auto &card : kSolution) {
-                ASSERT_TRUE(kit.Click(kTablePrefix + card.box)) << card.box << ": " << kit.refusal;
-                int x = 0, y = 0;
-                ASSERT_TRUE(kit.SpotOf(kTablePrefix + card.device, x, y)) << card.device;
-                kit.ClickAt(x, y);
-                kit.Step(5);
-            }
+            ContentKit::PlayTheWorkshopTable(kit);
+            ASSERT_FALSE(HasFatalFailure());
         }
         ASSERT_TRUE(kit.StepUntil([&] { return IsHere(); }, 1500));
     }
@@ -316,18 +300,8 @@ TEST_F(Chapter2_Workshop, ThePapersAreANewBookAtEveryOpening) {
 TEST_F(Chapter2_Workshop, TheSearchIsPlayedOnce) {
     ASSERT_TRUE(LocationKit::EnterThrough(kit, "CATHCER_HO", kSearch));
     kit.Step(5);
-    auto *search = dynamic_cast<Mire::Chapter2_Workshop_HO *>(kit.Scene());
-    ASSERT_NE(search, nullptr);
-    ASSERT_TRUE(ContentKit::Carry(kit, search->GetSpanner(), "CATHCER_WRENCH_APP"));
-    ASSERT_TRUE(ContentKit::Find(kit, "inv_CH2-HAMMER_o"));
-    ASSERT_TRUE(ContentKit::DropOn(kit, search->GetBlowtorch(), "CATHCER_GASJET_APP"));
-    ASSERT_TRUE(ContentKit::WaitForInput(kit));
-    kit.Step(20);
-    const std::string p = "CH2-Workshop-HO_";
-    for (const char *name : {"owl_o", "skull_o", "key_o", "pumpkin_o", "spring_o", "scroll_o", "sculpture_o",
-                             "glove_o", "knight_o", "knife_o", "gas-burner_o"})
-        ASSERT_TRUE(ContentKit::Find(kit, p + name)) << name;
-    ASSERT_TRUE(ContentKit::WaitForCompletion(kit));
+    ContentKit::PlayTheWorkshopSearch(kit);
+    ASSERT_FALSE(HasFatalFailure());
     ASSERT_TRUE(LocationKit::LeaveCompletedSearch(kit, kScene));
     EXPECT_TRUE(kit.HasItem("CH2-HAMMER"));
     EXPECT_FALSE(InPlay("CATHCER_HO"));

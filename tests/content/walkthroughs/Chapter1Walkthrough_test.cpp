@@ -646,14 +646,8 @@ const std::vector<WalkStep> &Chapter1() {
              Take(kit, "CROSS");
              WaitForCloseUpsClosed(kit);
              Give(kit, "FERRYLEVER");
-             Open(kit, "CATCHER_LEVER_CU", "chapter1-ferry-CUmehanisnprichalivaniya");
-             Use(kit, "FERRYLEVER", "CATHCER_LEVER_CLICK", 40);
-             if (LocationKit::OpenCloseUpId(kit).empty())
-                 Open(kit, "CATCHER_LEVER_CU", "chapter1-ferry-CUmehanisnprichalivaniya");
-             ClickOn(kit, "CATHCER_LEVER_CLICK", 1);
-             ASSERT_TRUE(kit.StepUntil([&] { return kit.MonologueShown(); }, 500));
-             WatchToTheEnd(kit);
-             kit.Step(50);
+             ContentKit::BringTheFerryIn(kit);
+             ASSERT_FALSE(::testing::Test::HasFatalFailure());
              Through(kit, "CATCHER_TO_ROADFORK", "Chapter1-roadfork");
          }),
          .flags = {{"CH1-Ferry_IS_LEVER_TURNED", true}},
