@@ -86,6 +86,7 @@
 #include "content/chapter2_3/Chapter3_EntomologistHouse.h"
 #include "content/chapter2_3/Chapter3_Garage.h"
 #include "content/chapter2_3/Chapter3_Mountains.h"
+#include "content/bonus_chapter/CE_MorganaRoom.h"
 #include "scenes/SceneRegistry.h"
 
 namespace Mire {
@@ -192,6 +193,7 @@ void RegisterContentScenes() {
     RegisterSceneClass("CE-InsideCave-scene", Make<CE_InsideCave>);
 
     RegisterSceneClass("CE-InsideCave-ConveyorMG", Make<CE_InsideCaveConveyor_MiniGame>);
+    RegisterSceneClass("CE-MorganaRoom", Make<CE_MorganaRoom>);
 }
 
 } // namespace Mire
