@@ -1,6 +1,7 @@
 // One line per coded scene class, sorted by scene id.
 #include "content/ContentScenes.h"
 
+#include "content/bonus_chapter/CE_CaveEntrance.h"
 #include "content/bonus_chapter/CE_InsideCave.h"
 #include "content/hidden_object/CE_InsideCaveHO.h"
 #include "content/hidden_object/CE_MorganaRoomHO.h"
@@ -187,6 +188,8 @@ void RegisterContentScenes() {
     RegisterSceneClass("CH3-ForestTrail", Make<Chapter3_ForestTrail>);
 
     RegisterSceneClass("CE-InsideCave-scene", Make<CE_InsideCave>);
+
+    RegisterSceneClass("CE-CaveEntrance", Make<CE_CaveEntrance>);
 }
 
 } // namespace Mire

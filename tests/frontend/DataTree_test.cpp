@@ -308,7 +308,7 @@ TEST_F(DataTreeTest, EverySoundEffectHasItsFile) {
         const std::string base = "Res/Sounds/Sfx/" + name;
         EXPECT_TRUE(Exists(base + ".ogg") || Exists(base + ".wav")) << name;
     }
-    EXPECT_EQ(effects, 371);
+    EXPECT_EQ(effects, 373);
 }
 
 // The bitmap font's table names one glyph per printable ASCII character, each inside its page picture.
