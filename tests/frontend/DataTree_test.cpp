@@ -507,7 +507,7 @@ TEST_F(DataTreeTest, GeneratorIsDeterministic) {
             << relative;
         ++compared;
     }
-    EXPECT_EQ(compared, 702);
+    EXPECT_EQ(compared, 706);
 }
 
 // A text with an outline draws the outline in its own colour, then the text over it; a font and its
