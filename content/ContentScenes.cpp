@@ -1,6 +1,7 @@
 // One line per coded scene class, sorted by scene id.
 #include "content/ContentScenes.h"
 
+#include "content/bonus_chapter/CE_CaveEntrance.h"
 #include "content/bonus_chapter/CE_InsideCave.h"
 #include "content/hidden_object/CE_InsideCaveHO.h"
 #include "content/hidden_object/CE_MorganaRoomHO.h"
@@ -194,6 +195,7 @@ void RegisterContentScenes() {
 
     RegisterSceneClass("CE-InsideCave-ConveyorMG", Make<CE_InsideCaveConveyor_MiniGame>);
     RegisterSceneClass("CE-MorganaRoom", Make<CE_MorganaRoom>);
+    RegisterSceneClass("CE-CaveEntrance", Make<CE_CaveEntrance>);
 }
 
 } // namespace Mire
