@@ -83,6 +83,7 @@
 #include "content/chapter2_3/Chapter3_CaveEntrance.h"
 #include "content/chapter2_3/Chapter3_EntomologistHouse.h"
 #include "content/chapter2_3/Chapter3_Garage.h"
+#include "content/bonus_chapter/CE_ParentsHouse.h"
 #include "scenes/SceneRegistry.h"
 
 namespace Mire {
@@ -184,6 +185,8 @@ void RegisterContentScenes() {
 
     RegisterSceneClass("CE-InsideCave-ZamokMG", Make<CE_InsideCave_Zamok_MiniGame>);
     RegisterSceneClass("CH3-ForestTrail", Make<Chapter3_ForestTrail>);
+
+    RegisterSceneClass("CE-ParentsHouse", Make<CE_ParentsHouse>);
 }
 
 } // namespace Mire
