@@ -84,6 +84,7 @@
 #include "content/chapter2_3/Chapter3_EntomologistHouse.h"
 #include "content/chapter2_3/Chapter3_Garage.h"
 #include "content/bonus_chapter/CE_ParentsHouse.h"
+#include "content/bonus_chapter/CE_MotherRoom.h"
 #include "scenes/SceneRegistry.h"
 
 namespace Mire {
@@ -187,6 +188,7 @@ void RegisterContentScenes() {
     RegisterSceneClass("CH3-ForestTrail", Make<Chapter3_ForestTrail>);
 
     RegisterSceneClass("CE-ParentsHouse", Make<CE_ParentsHouse>);
+    RegisterSceneClass("CE-MotherRoom", Make<CE_MotherRoom>);
 }
 
 } // namespace Mire
