@@ -1,6 +1,7 @@
 // One line per coded scene class, sorted by scene id.
 #include "content/ContentScenes.h"
 
+#include "content/bonus_chapter/CE_InsideCave.h"
 #include "content/hidden_object/CE_InsideCaveHO.h"
 #include "content/hidden_object/CE_MorganaRoomHO.h"
 #include "content/hidden_object/CE_PharmacyHO.h"
@@ -187,6 +188,7 @@ void RegisterContentScenes() {
     RegisterSceneClass("CE-InsideCave-ZamokMG", Make<CE_InsideCave_Zamok_MiniGame>);
     RegisterSceneClass("CH3-ForestTrail", Make<Chapter3_ForestTrail>);
 
+    RegisterSceneClass("CE-InsideCave-scene", Make<CE_InsideCave>);
     RegisterSceneClass("CE-ParentsHouse", Make<CE_ParentsHouse>);
     RegisterSceneClass("CE-MotherRoom", Make<CE_MotherRoom>);
 }

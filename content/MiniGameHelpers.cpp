@@ -84,8 +84,11 @@ void CompleteHintTask(QuibScene *scene, int number) {
 
 void LeaveThroughBackCatcher(HoGameScene *scene) {
     BaseGameObj *back = scene->GetBackCatcher();
-    if (!back || !back->IsMouseActive()) return;
-    back->GetMouseListener()->OnMouseDown(back, back->mX, back->mY, 0, 1);
+    if (back && back->IsMouseActive()) ClickOnPlayersBehalf(back);
+}
+
+void ClickOnPlayersBehalf(BaseGameObj *obj) {
+    if (obj && obj->GetMouseListener()) obj->GetMouseListener()->OnMouseDown(obj, obj->mX, obj->mY, 0, 1);
 }
 
 void FadeLinear(BaseGameObj *obj, int alpha, float seconds) {

@@ -55,6 +55,9 @@ AnimSprite *AddCoverObjectFromDesc(AnimSprite *cover, const SceneObjectRecord &r
 void CompleteHintTask(QuibScene *scene, int number);
 // Leaves for the parent scene as a click on the back catcher would, when the catcher takes mouse input.
 void LeaveThroughBackCatcher(HoGameScene *scene);
+// A left click on the object at its own position, as its mouse listener hears a player's; nothing without
+// the object or its listener.
+void ClickOnPlayersBehalf(BaseGameObj *obj);
 
 // Fades the object (if any) to the alpha over the seconds, linearly.
 void FadeLinear(BaseGameObj *obj, int alpha, float seconds);

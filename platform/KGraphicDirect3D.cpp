@@ -1,6 +1,7 @@
 #include "platform/KGraphicDirect3D.h"
 
 #include "host/softdevice/SoftDevice.h"
+#include "host/softdevice/SoftKernels.h"
 #include "host/softdevice/SoftSurface.h"
 #include "platform/KDirect3DShared.h"
 #include "platform/KLog.h"
@@ -404,11 +405,7 @@ void KGraphicDirect3D::writeLevel(int index, int level, int width, int height, c
         uint8_t *row = locked.bits + size_t(y) * size_t(locked.pitch);
         const uint32_t *src = rgba + size_t(y) * size_t(width);
         if (format == K_D3D_A8R8G8B8 || format == K_D3D_X8R8G8B8) {
-            uint32_t *dst = reinterpret_cast<uint32_t *>(row);
-            for (int x = 0; x < w; ++x) {
-                const uint32_t p = src[x];
-                dst[x] = (p & 0xFF00FF00u) | (p & 0xFFu) << 16 | (p >> 16 & 0xFFu);
-            }
+            Host::SoftKernels::SwapRedBlue(src, reinterpret_cast<uint32_t *>(row), w);
         } else {
             uint16_t *dst = reinterpret_cast<uint16_t *>(row);
             for (int x = 0; x < w; ++x)

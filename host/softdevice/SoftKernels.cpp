@@ -772,6 +772,14 @@ void Fill(uint32_t *dst, int n, uint32_t value) {
     FillSse(dst, n, value);
 }
 
+void SwapRedBlue(const uint32_t *src, uint32_t *dst, int n) {
+    // Plain enough for the compiler to vectorise at the optimisation these kernels always get.
+    for (int i = 0; i < n; ++i) {
+        const uint32_t p = src[i];
+        dst[i] = (p & 0xFF00FF00u) | (p & 0xFFu) << 16 | (p >> 16 & 0xFFu);
+    }
+}
+
 void FillFloat(float *dst, int n, float value) {
 #if defined(MIRE_SOFT_X86)
     if (Current().wide) return FillFloatAvx(dst, n, value);

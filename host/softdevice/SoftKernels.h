@@ -1,7 +1,7 @@
 // Row kernels of the software device's rasteriser: blending, tinting, fills and copies of runs of ARGB
 // pixels. Each has an SSE2 form and, where the processor has them, AVX2 and AVX-512 forms chosen at
 // start-up (the AVX-512 ones for the blends and bilinear samples); all give the same pixels to the bit.
-// Used by SoftRaster only; callable from any thread.
+// Used by SoftRaster and the texture store; callable from any thread.
 #pragma once
 
 #include <cstdint>
@@ -23,6 +23,9 @@ TintBlendFn TintBlend(Factor s, Factor d);
 void Modulate(const uint32_t *src, uint32_t *dst, int n, uint32_t color);
 void Fill(uint32_t *dst, int n, uint32_t value);
 void FillFloat(float *dst, int n, float value);
+// dst = src with the first and third bytes of each pixel swapped: RGBA bytes as a picture file holds them
+// become the device's ARGB words. Textures are stored through it.
+void SwapRedBlue(const uint32_t *src, uint32_t *dst, int n);
 
 // Bilinear samples of a run stepping through a level in 16.16 fixed point (U, V: the tap position less
 // half a texel, plus 1/512 texel for rounding; dU, dV: the step a pixel). Samples from the start of the

@@ -46,6 +46,7 @@
 #include <algorithm>
 #include <cstdlib>
 #include <filesystem>
+#include <fstream>
 #include <set>
 
 namespace SceneKit {
@@ -203,6 +204,18 @@ bool Kit::MakeScenes(const std::string &sceneText, const std::string &resDir, st
     return true;
 }
 
+// The test executables run side by side, each playing on its own: the device draws on the game's thread
+// alone, so that a frame's bands don't wait on threads of other processes competing for the same cores.
+// A player's own choice in the settings file stays as it is.
+void Kit::DrawOnOneThread() const {
+    const std::filesystem::path file = std::filesystem::path(GameFolder()) / "settings.xml";
+    std::error_code ignored;
+    if (std::filesystem::exists(file, ignored)) return;
+    std::filesystem::create_directories(file.parent_path(), ignored);
+    std::ofstream(file) << "<?xml version=\"1.0\" encoding=\"utf-8\"?>\n<Properties>\n"
+                           "\t<Integer id=\"DrawThreads\">1</Integer>\n</Properties>\n";
+}
+
 bool Kit::Start() {
     if (app) return true;
     // The devices of the application tests (no driver of the system is loaded and unloaded) on a wide
@@ -214,6 +227,7 @@ bool Kit::Start() {
     ForgetProcessState();
     // The running kit hears the boxes and the game's layers.
     gKit = this;
+    DrawOnOneThread();
     KMiscTools::setMessageBoxPresenter(RecordBox);
     clock = std::make_unique<AppTest::TestClock>();
     app = std::make_unique<Mire::MirethorneApp>();

@@ -195,6 +195,7 @@ public:
                                                      const std::vector<std::string> &ids);
 
 private:
+    void DrawOnOneThread() const;
     struct Observers;
     void RecordScene();
     void RecordRemark();
