@@ -84,6 +84,7 @@
 #include "content/chapter2_3/Chapter3_CaveEntrance.h"
 #include "content/chapter2_3/Chapter3_EntomologistHouse.h"
 #include "content/chapter2_3/Chapter3_Garage.h"
+#include "content/chapter2_3/Chapter3_Mountains.h"
 #include "content/bonus_chapter/CE_ParentsHouse.h"
 #include "content/bonus_chapter/CE_MotherRoom.h"
 #include "scenes/SceneRegistry.h"
@@ -187,6 +188,7 @@ void RegisterContentScenes() {
 
     RegisterSceneClass("CE-InsideCave-ZamokMG", Make<CE_InsideCave_Zamok_MiniGame>);
     RegisterSceneClass("CH3-ForestTrail", Make<Chapter3_ForestTrail>);
+    RegisterSceneClass("CH3-Mountains", Make<Chapter3_Mountains>);
 
     RegisterSceneClass("CE-InsideCave-scene", Make<CE_InsideCave>);
     RegisterSceneClass("CE-ParentsHouse", Make<CE_ParentsHouse>);
