@@ -88,6 +88,8 @@
 #include "content/chapter2_3/Chapter3_Garage.h"
 #include "content/chapter2_3/Chapter3_Mountains.h"
 #include "content/bonus_chapter/CE_MorganaRoom.h"
+#include "content/bonus_chapter/CE_ParentsHouse.h"
+#include "content/bonus_chapter/CE_MotherRoom.h"
 #include "scenes/SceneRegistry.h"
 
 namespace Mire {
@@ -196,6 +198,8 @@ void RegisterContentScenes() {
     RegisterSceneClass("CE-InsideCave-ConveyorMG", Make<CE_InsideCaveConveyor_MiniGame>);
     RegisterSceneClass("CE-MorganaRoom", Make<CE_MorganaRoom>);
     RegisterSceneClass("CE-CaveEntrance", Make<CE_CaveEntrance>);
+    RegisterSceneClass("CE-ParentsHouse", Make<CE_ParentsHouse>);
+    RegisterSceneClass("CE-MotherRoom", Make<CE_MotherRoom>);
 }
 
 } // namespace Mire

@@ -10,7 +10,9 @@
 #include "tests/content/ContentKit.h"
 #include "tests/content/LocationKit.h"
 
+#include <algorithm>
 #include <string>
+#include <vector>
 
 template <class Place> class PlaceFixture : public ContentKit::SceneFixture<Place> {
 protected:
@@ -43,6 +45,14 @@ protected:
         if (this->kit.HeldItem() != "NOTHING") this->kit.Inventory()->ReturnHeldItem();
         this->kit.Step(60);
         return remark;
+    }
+    // The item draws one of the random wrong-item remarks at the catcher.
+    void ExpectWrongItemAt(const char *item, const char *catcher) {
+        static const std::vector<std::string> kWrongItemRemarks = {
+            "bb_you_must_try_something_else", "bb_this_wont_help", "bb_its_not_what_i_need"};
+        const std::string remark = RemarkFor(item, catcher);
+        EXPECT_NE(std::find(kWrongItemRemarks.begin(), kWrongItemRemarks.end(), remark), kWrongItemRemarks.end())
+            << catcher << ": " << remark;
     }
     // The interface's own vertex animations are not loaded by this kit: their boxes are none of the place's.
     void ExpectNoBox() const {

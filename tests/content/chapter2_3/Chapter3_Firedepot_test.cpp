@@ -49,8 +49,6 @@ const std::map<std::string, std::vector<std::string>> kCloseUpIds = {
     {kLockerCU, {"CATCHER_LOCKER_CLICK", "PROVOLKA_VAO", "CH3-Firedepot-LockerCU_locker-door_f", kBucket, kDynamite}},
     {kDoorCU, {"CATCHER_DOOR_CLICK", "KEY_VAO", "KEYLIGHT_VAO"}},
 };
-const std::vector<std::string> kWrongItemRemarks = {"bb_you_must_try_something_else", "bb_this_wont_help",
-                                                    "bb_its_not_what_i_need"};
 
 class Chapter3_Firedepot : public PlaceFixture<Firedepot> {
 protected:
@@ -61,11 +59,6 @@ protected:
     }
     bool Closed() {
         return kit.StepUntil([&] { return OpenCloseUpId().empty(); }, 200);
-    }
-    void ExpectWrongItemAt(const char *item, const char *catcher) {
-        const std::string remark = RemarkFor(item, catcher);
-        EXPECT_NE(std::find(kWrongItemRemarks.begin(), kWrongItemRemarks.end(), remark), kWrongItemRemarks.end())
-            << catcher << ": " << remark;
     }
     // The locker opened and the pliers used on its wire, played to its end.
     void CutTheWire() {
