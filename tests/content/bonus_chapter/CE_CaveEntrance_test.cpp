@@ -202,8 +202,14 @@ TEST_F(CE_CaveEntrance, TheMatFreesTheHammer) {
     kit.Inventory()->ReturnHeldItem();
     kit.Step(60);
     ASSERT_TRUE(kit.Click(kTakeHammer)) << kit.refusal;
+    kit.Click(kTakeHammer); // a second click while the close-up closes, where the catcher still lies
     ASSERT_TRUE(LocationKit::WaitForItem(kit, "CE-HAMMER"));
     ASSERT_TRUE(kit.StepUntil([&] { return OpenCloseUpId().empty(); }, 200));
+    // One hammer only: taken away once, none is left.
+    ASSERT_TRUE(kit.Inventory()->RemoveItem(L"CE-HAMMER"));
+    ASSERT_TRUE(kit.StepUntil([&] { return kit.Inventory()->IsIdle(); }, 300));
+    EXPECT_FALSE(kit.HasItem("CE-HAMMER"));
+    Give("CE-HAMMER");
     EXPECT_TRUE(kit.HintTaskDone(374));
     EXPECT_FALSE(InPlay("CATCHER_CLOSEUP_BUSH"));
 

@@ -738,13 +738,7 @@ const std::vector<WalkStep> &Chapter1() {
          .play = Played([](Kit &kit) {
              Give(kit, "CH2-LEVER-MG");
              Give(kit, "CH2-BLANK-TICKET");
-             Open(kit, "CATCHER_GAMES", "Ch1-square-TicketCU");
-             Through(kit, "CATCHER_MG2", "CH1-Square-MG-sydoky");
-             PutIn(kit, {"CH2-LEVER-MG", "CH2-BLANK-TICKET"});
-             kit.Step(60);
-             Skip(kit);
-             BackIn(kit, "Ch1-square");
-             ASSERT_TRUE(LocationKit::WaitForItem(kit, "CH2-FERRY-TICKET"));
+             PlayTheBoothSudoku(kit);
          }),
          .ints = {{"CH1-Square-MG-sydoky_GAME_STATE", 1}},
          .items = {"CH2-FERRY-TICKET"}},

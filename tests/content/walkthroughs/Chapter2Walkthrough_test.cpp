@@ -51,15 +51,6 @@ void Search(Kit &kit, const std::string &wayIn, const std::string &search, void 
     ASSERT_TRUE(LocationKit::LeaveCompletedSearch(kit, place));
 }
 
-// A monologue frame (a movie under it) that the scene starts, watched to its end.
-void WatchTheFrame(Kit &kit, const std::string &movie) {
-    ASSERT_TRUE(kit.StepUntil([&] { return kit.MonologueShown(); }, 300)) << movie;
-    ASSERT_TRUE(kit.EndMovie(movie)) << movie;
-    WatchToTheEnd(kit, 600);
-    kit.Step(60);
-    WaitForInput(kit);
-}
-
 // A game of the room that waits for an item on its board: the item put in where its board lies, the game
 // skipped, its prize taken, back in the room.
 void PutInSkipAndTakePrize(Kit &kit, const char *game, const char *item, const char *spot, const char *prize) {
@@ -117,7 +108,7 @@ void ChapterOneEnded(Kit &kit) {
 const std::vector<WalkStep> &Chapter2() {
     static const std::vector<WalkStep> steps = {
         // ---- Where chapter 1 ends.
-        {.name = "chapter 1 ended: the road fork's three doors open (the player's file preset)",
+        {.name = "chapter 1 ended: the road fork's three doors open (the player's file as chapter 1 leaves it)",
          .scene = "Chapter1-roadfork",
          .play = Played([](Kit &kit) {
              ChapterOneEnded(kit);
@@ -262,12 +253,12 @@ const std::vector<WalkStep> &Chapter2() {
          .scene = "CH2-Pharmacy",
          .play = Played([](Kit &kit) {
              Through(kit, "CATCHER_SECOND_FLOOR", "CH2-PharmacySecondFloor");
-             WatchTheFrame(kit, "MORGANAJUMP_MOVIE");
+             WatchTheFrame(kit, "MORGANAJUMP_MOVIE", true);
              Use(kit, "CH2-KNIFE", "CATHCER_CLICK_OPEN_COCOON", 5);
-             WatchTheFrame(kit, "DECOCONIZATION_MOVIE");
+             WatchTheFrame(kit, "DECOCONIZATION_MOVIE", true);
              ASSERT_TRUE(kit.StepUntil([&] { return kit.Inventory()->IsIdle(); }, 200));
              Open(kit, "CATCHER_CU_COCOON", "CH2-PharmacySecondFloor-CocoonCU");
-             WatchTheFrame(kit, "FIRSTSPEAK_MOVIE");
+             WatchTheFrame(kit, "FIRSTSPEAK_MOVIE", true);
              ClickOn(kit, "CATCHER_TAKE_MEDALLION", 0);
              ASSERT_TRUE(LocationKit::WaitForItem(kit, "CH2-RED-GLOB"));
              kit.Step(40);
@@ -306,7 +297,7 @@ const std::vector<WalkStep> &Chapter2() {
         {.name = "the printing office: the body's movie, the bag's latches, the dossier and the flashlight",
          .scene = "CH2-PrintingOffice",
          .play = Played([](Kit &kit) {
-             WatchTheFrame(kit, "CORPSE_MOVIE");
+             WatchTheFrame(kit, "CORPSE_MOVIE", true);
              Open(kit, "CATCHER_CORPSECU", "CH2-PrintingOffice-CorpseCU");
              ClickOn(kit, "CATCHER_KEY_LEFT", 40);
              ClickOn(kit, "CATCHER_KEY_RIGHT", 40);
@@ -327,7 +318,7 @@ const std::vector<WalkStep> &Chapter2() {
              Through(kit, "CATCHER_CELLAR", "CH2-Cellar");
              kit.Step(50);
              Use(kit, "CH2-FLASHLIGHT", "CATHCER_CLICK_ADDLAMP", 1);
-             WatchTheFrame(kit, "FLASHLIGHT_MOVIE");
+             WatchTheFrame(kit, "FLASHLIGHT_MOVIE", true);
              ClickOn(kit, "CATHCER_CLICK_LIGHT", 40);
              Open(kit, "CATCHER_CLOSEUP_BOTTLE", "CH2-Cellar-BottleCU");
              ClickOn(kit, "CATCHER_LEFT_BOTTLE", 1);
@@ -353,7 +344,7 @@ const std::vector<WalkStep> &Chapter2() {
          .scene = "Chapter1-roadfork",
          .play = Played([](Kit &kit) {
              Through(kit, "CATCHER_LEFT_DOOR", "CH2-SantosHouse");
-             WatchTheFrame(kit, "SPIDERS_MOVIE");
+             WatchTheFrame(kit, "SPIDERS_MOVIE", true);
              Open(kit, "CATCHER_CLOSEUP_SCREW", "CH2-SantosHouse-CorpseSantosCU");
              ClickOn(kit, "CATHCER_SCREW_CLICK", 0);
              ASSERT_TRUE(LocationKit::WaitForItem(kit, "CH2-SCREWDRIVER"));
@@ -520,7 +511,7 @@ const std::vector<WalkStep> &Chapter2() {
         {.name = "the pier: Morgana leaves on the ferry, the ferry lever brings it back; aboard, its search: the lever",
          .scene = "CH1-Ferry",
          .play = Played([](Kit &kit) {
-             WatchTheFrame(kit, "FERRY_1_MOVIE");
+             WatchTheFrame(kit, "FERRY_1_MOVIE", true);
              ContentKit::BringTheFerryIn(kit);
              ASSERT_FALSE(::testing::Test::HasFatalFailure());
              Through(kit, "FERRY_INSIDE", "CH2-FerryInside");
@@ -586,13 +577,7 @@ const std::vector<WalkStep> &Chapter2() {
         {.name = "the booth's sudoku: the lever and the blank ticket put in, skipped; the ferry ticket",
          .scene = "Ch1-square",
          .play = Played([](Kit &kit) {
-             Open(kit, "CATCHER_GAMES", "Ch1-square-TicketCU");
-             Through(kit, "CATCHER_MG2", "CH1-Square-MG-sydoky");
-             PutIn(kit, {"CH2-LEVER-MG", "CH2-BLANK-TICKET"});
-             kit.Step(60);
-             Skip(kit);
-             BackIn(kit, "Ch1-square");
-             ASSERT_TRUE(LocationKit::WaitForItem(kit, "CH2-FERRY-TICKET"));
+             PlayTheBoothSudoku(kit);
          }),
          .ints = {{"CH1-Square-MG-sydoky_GAME_STATE", 1}},
          .items = {"CH2-FERRY-TICKET"},

@@ -37,35 +37,6 @@ void TakeSpiderPart(Kit &kit, const std::string &catcher) {
     WaitForInput(kit);
 }
 
-// What the seaside half leaves in the player's file, for as long as that half is not played before this
-// one: chapter 3 begun, the cab's visit at its end (the shovel taken, the train gone from the street, the
-// street's search armed), the Morse code seen in the entomologist's house, the sketch traced in the child
-// room, the two items of the seaside that only the hills use, the empty jar and the shovel, and the four
-// parts of the spider figures found by the sea (the entomologist's locker, the child room's wall and book,
-// the pier's second search). Given in a place with an inventory that ignores them all.
-void SeasideLeaves(Kit &kit) {
-    kit.SetGameVarInt("IS_THE_THIRD_CHAPTER_STARTED", 1);
-    kit.SetGameVarInt("CH3_Cab_MonologPart", 2);
-    kit.SetGameVarInt("CH1-StreetBeforeStation_trainState", 2);
-    kit.SetGameVarInt("CanStartSecondEntomologistHO", 1);
-    kit.SetGameVarInt("IS_MORSECODE_HINT_TAKEN", 1);
-    kit.SetGameVarInt("IS_SCRETCH_PLACED", 1);
-    Give(kit, "CH3-SPADE");
-    Give(kit, "CH3-EMPTY-JAR");
-    for (int part = 1; part <= 4; ++part) {
-        kit.Inventory()->AddItem(L"inv_CH3-FIGURE-1-SPIDER_o", 0, 0, 0, 0, true);
-        ASSERT_TRUE(kit.StepUntil([&] { return SpiderParts(kit) == part && kit.Inventory()->IsIdle(); }, 300));
-    }
-}
-
-// The frame on screen (a movie under a monologue) watched until its movie ends and the frame is gone.
-void WatchTheFrame(Kit &kit, const std::string &movie) {
-    ASSERT_TRUE(kit.StepUntil([&] { return kit.MonologueShown(); }, 300)) << movie;
-    ASSERT_TRUE(kit.EndMovie(movie)) << movie;
-    WatchToTheEnd(kit, 400);
-    kit.Step(30);
-}
-
 // The catchers in play and out of it, as a place's strands leave them.
 void ExpectCatchers(Kit &kit, const std::vector<std::string> &on, const std::vector<std::string> &off) {
     for (const std::string &id : on)
@@ -75,13 +46,6 @@ void ExpectCatchers(Kit &kit, const std::vector<std::string> &on, const std::vec
 }
 
 std::vector<WalkStep> HillsSteps() {
-    std::vector<WalkStep> steps;
-    if (Chapter3Walk::Seaside().empty())
-        steps.push_back({.name = "what the seaside leaves, preset (its half is not played before this one)",
-                         .scene = "CH3-ForestTrail",
-                         .play = Played([](Kit &kit) { SeasideLeaves(kit); }),
-                         .ints = {{"IS_SCRETCH_PLACED", 1}, {"IS_MORSECODE_HINT_TAKEN", 1}},
-                         .items = {"CH3-SPADE", "CH3-EMPTY-JAR"}});
     const std::vector<WalkStep> hills = {
         // ---- The street before the station: its search, then the forest trail.
         {.name = "the street's search played for the rope",
@@ -542,8 +506,7 @@ std::vector<WalkStep> HillsSteps() {
              EXPECT_TRUE(kit.MonologueShown());
          })},
     };
-    steps.insert(steps.end(), hills.begin(), hills.end());
-    return steps;
+    return hills;
 }
 
 } // namespace

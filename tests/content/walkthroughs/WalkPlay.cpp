@@ -84,4 +84,24 @@ void BackIn(Kit &kit, const std::string &place) {
     ASSERT_TRUE(kit.StepUntil([&] { return kit.SceneId() == place && kit.Scene(); }, 1500)) << place;
 }
 
+void WatchTheFrame(Kit &kit, const std::string &movie, bool thenInput) {
+    ASSERT_TRUE(kit.StepUntil([&] { return kit.MonologueShown(); }, 300)) << movie;
+    ASSERT_TRUE(kit.EndMovie(movie)) << movie;
+    WatchToTheEnd(kit, 600);
+    kit.Step(30);
+    if (!thenInput) return;
+    kit.Step(30);
+    WaitForInput(kit);
+}
+
+void PlayTheBoothSudoku(Kit &kit) {
+    Open(kit, "CATCHER_GAMES", "Ch1-square-TicketCU");
+    Through(kit, "CATCHER_MG2", "CH1-Square-MG-sydoky");
+    PutIn(kit, {"CH2-LEVER-MG", "CH2-BLANK-TICKET"});
+    kit.Step(60);
+    Skip(kit);
+    BackIn(kit, "Ch1-square");
+    ASSERT_TRUE(LocationKit::WaitForItem(kit, "CH2-FERRY-TICKET"));
+}
+
 } // namespace WalkPlay

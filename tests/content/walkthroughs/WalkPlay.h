@@ -31,5 +31,12 @@ void PutIn(SceneKit::Kit &kit, const std::vector<std::string> &items);
 void Skip(SceneKit::Kit &kit);
 // A hosted game won or left: back in its place once the game has left.
 void BackIn(SceneKit::Kit &kit, const std::string &place);
+// A frame the scene starts (a movie under a monologue) watched until its movie ends and the frame is gone;
+// with thenInput, also until the scene takes input again (not where another frame follows at once).
+void WatchTheFrame(SceneKit::Kit &kit, const std::string &movie, bool thenInput = false);
+
+// In the square with the chapter-2 lever and blank ticket held: the booth's sudoku entered from the
+// ticket close-up, both put in, the game skipped, back in the square with the ferry ticket.
+void PlayTheBoothSudoku(SceneKit::Kit &kit);
 
 } // namespace WalkPlay
