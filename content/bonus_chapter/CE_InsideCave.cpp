@@ -1,7 +1,7 @@
 #include "content/bonus_chapter/CE_InsideCave.h"
 
 #include "content/MiniGameHelpers.h"
-#include "content/bonus_chapter/BonusShared.h"
+#include "content/BonusShared.h"
 #include "frontend/GamePauseMenu.h"
 #include "framework/MireProfile.h"
 #include "gameui/CharactersEmotionVoice.h"

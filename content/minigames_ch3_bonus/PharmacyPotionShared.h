@@ -4,6 +4,7 @@
 // spellings as they stand.
 #pragma once
 
+#include "content/BonusShared.h"
 #include "content/LocationSteps.h"
 
 #include <string>
@@ -14,10 +15,10 @@ inline constexpr wchar_t kAcidItem[] = L"CE-HCL";
 inline constexpr wchar_t kSyringeItem[] = L"CE-SYRINGE-WITH-PEROXIDE";
 inline constexpr wchar_t kPotionPickUp[] = L"inv_CE-POTION_o";
 
-// Game-wide flags.
-inline constexpr wchar_t kAcidAdded[] = L"Is_CE-HCL_added";
-inline constexpr wchar_t kSyringeAdded[] = L"Is_CE-SYRINGE-WITH-PEROXIDE_added";
-inline constexpr wchar_t kRecipeRead[] = L"IS_POTION_READED";
+// Game-wide flags, shared with the pharmacy.
+using BonusKeys::kAcidAdded;
+using BonusKeys::kRecipeRead;
+using BonusKeys::kSyringeAdded;
 
 inline constexpr int kTaskSyringe = 336, kTaskAcid = 337, kTaskPotion = 338;
 

@@ -1,6 +1,6 @@
 // What the bonus chapter's places share: the keys of the game variables one scene writes and another reads,
 // as the player's file stores them.
-#include "content/bonus_chapter/BonusShared.h"
+#include "content/BonusShared.h"
 
 #include <gtest/gtest.h>
 
@@ -11,6 +11,9 @@ namespace {
 // A stored file keeps these keys; a renamed constant would lose the player's progress across scenes.
 TEST(BonusShared, TheSharedKeysAreTheStoredOnes) {
     EXPECT_EQ(std::wstring(Mire::BonusKeys::kGameWon), L"IS_GAME_WIN_113");
+    EXPECT_EQ(std::wstring(Mire::BonusKeys::kAcidAdded), L"Is_CE-HCL_added");
+    EXPECT_EQ(std::wstring(Mire::BonusKeys::kSyringeAdded), L"Is_CE-SYRINGE-WITH-PEROXIDE_added");
+    EXPECT_EQ(std::wstring(Mire::BonusKeys::kRecipeRead), L"IS_POTION_READED");
 }
 
 } // namespace

@@ -10,6 +10,11 @@ namespace BonusKeys {
 // 1 once the bonus chapter's last monologue in the cave has closed; the main menu reads it.
 inline constexpr wchar_t kGameWon[] = L"IS_GAME_WIN_113";
 // Each place adds the keys it shares below, in a block of its own.
+
+// The pharmacy's potion: written by the two brewing games, read by the pharmacy.
+inline constexpr wchar_t kAcidAdded[] = L"Is_CE-HCL_added";
+inline constexpr wchar_t kSyringeAdded[] = L"Is_CE-SYRINGE-WITH-PEROXIDE_added";
+inline constexpr wchar_t kRecipeRead[] = L"IS_POTION_READED";
 } // namespace BonusKeys
 
 } // namespace Mire
