@@ -1,6 +1,7 @@
 // The bonus-chapter plays shared by the places' suites and the walkthrough.
 #include "tests/content/BonusPlay.h"
 
+#include "content/hidden_object/CE_InsideCaveHO.h"
 #include "content/hidden_object/CE_MorganaRoomHO.h"
 #include "scenes/DreamInteractiveObjExt.h"
 #include "tests/content/ContentKit.h"
@@ -28,6 +29,25 @@ void PlayTheMorganaRoomSearch(SceneKit::Kit &kit) {
         ASSERT_TRUE(Find(kit, id)) << id << ": " << kit.refusal;
     ASSERT_TRUE(WaitForCompletion(kit));
     ASSERT_TRUE(LocationKit::LeaveCompletedSearch(kit, "CE-MorganaRoom"));
+    kit.Step(50);
+}
+
+void PlayTheCaveSearch(SceneKit::Kit &kit) {
+    kit.Step(100);
+    ASSERT_TRUE(LocationKit::EnterThrough(kit, "CATHCER_HO", "CE-InsideCave-HO"));
+    kit.Step(20);
+    auto *search = dynamic_cast<Mire::CE_InsideCaveHO *>(kit.Scene());
+    ASSERT_NE(search, nullptr);
+    ASSERT_TRUE(Carry(kit, search->GetJar(), "CATHCER_PUT_BULB"));
+    ASSERT_TRUE(Carry(kit, search->GetTape(), "CATHCER_ISULATING_APP"));
+    for (const char *id :
+         {"CE-InsideCave-HO_fish_o", "CE-InsideCave-HO_knife_o", "CE-InsideCave-HO_kompass_o",
+          "CE-InsideCave-HO_reedpipe_o", "CE-InsideCave-HO_glove_o", "CE-InsideCave-HO_suriken_o",
+          "CE-InsideCave-HO_mouse-cather_o", "CE-InsideCave-HO_rainbow-feather_o", "CE-InsideCave-HO_sign-leo_o",
+          "CE-InsideCave-HO_bracelet_o", "CE-InsideCave-HO_ship_o", "inv_CE-LEVER_o"})
+        ASSERT_TRUE(Find(kit, id)) << id << ": " << kit.refusal;
+    ASSERT_TRUE(WaitForCompletion(kit));
+    ASSERT_TRUE(LocationKit::LeaveCompletedSearch(kit, "CE-InsideCave-scene"));
     kit.Step(50);
 }
 

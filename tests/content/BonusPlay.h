@@ -10,5 +10,8 @@ namespace ContentKit {
 // Morgana's room's search, entered through the open chest: the spire to the dart, the dart to the target,
 // the feather to the pictures and every name found; back in the room with the tweezers.
 void PlayTheMorganaRoomSearch(SceneKit::Kit &kit);
+// The cave's search, entered through the box the assistant opened: the jar sails the ship out, the tape
+// mends the wire and lights the cave, every name is found; back in the cave with the lever.
+void PlayTheCaveSearch(SceneKit::Kit &kit);
 
 } // namespace ContentKit

@@ -1,8 +1,9 @@
 // The bonus chapter played as a player plays it, on the placeholder data through the window, from the
 // awakening in Morgana's room: the room's terrarium, table, chest and search, and its door; the parents'
 // house and the mother's room trading the triangle, the syringe, the cookies, the code and the keys; the
-// back door into the town; the cave entrance's mat and hammer. The steps are chained only through the
-// player's file; each names what must hold after it.
+// back door into the town; the town's boys and chisel, the cave entrance's mat, hammer and seal; inside
+// the cave the spider's first talk, the assistant and the search for the lever, and the hatch up to the
+// square. The steps are chained only through the player's file; each names what must hold after it.
 #include "tests/content/BonusPlay.h"
 #include "tests/content/ContentKit.h"
 #include "tests/content/LocationKit.h"
@@ -216,7 +217,14 @@ const std::vector<WalkStep> &Steps() {
          .itemsGone = {"CE-BRUNCH-OF-KEYS"},
          .tasksDone = {331, 332, 333, 334}},
 
-        // ---- The cave entrance.
+        // ---- The town, the cave entrance, and back for the seal.
+        {.name = "the boys tease in the town until their movie has played; on to the cave",
+         .scene = "CE-QuatskirtCity-Scene",
+         .play = Played([](Kit &kit) {
+             ClickOn(kit, "CATHCER_CLICK_TROLL_CHILDREN", 5);
+             WatchTheFrame(kit, "TROLL_CHILDREN", true);
+             Through(kit, "CATHCER_CAVE_ENTRANCE", "CE-CaveEntrance");
+         })},
         {.name = "the heroes at the cave; the mat over the thorns frees the hammer",
          .scene = "CE-CaveEntrance",
          .play = Played([](Kit &kit) {
@@ -236,6 +244,104 @@ const std::vector<WalkStep> &Steps() {
          .items = {"CE-HAMMER"},
          .itemsGone = {"CE-MAT"},
          .tasksDone = {372, 373, 374}},
+        {.name = "the hammer opens the town's chest on the chisel",
+         .scene = "CE-QuatskirtCity-Scene",
+         .play = Played([](Kit &kit) {
+             Open(kit, "CATCHER_CLOSEUP_CHISEL", "CE-OutskirtCity-ChiselCU");
+             Use(kit, "CE-HAMMER", "CATHCER_CLICK_APP_HAMMER", 5);
+             WaitForInput(kit);
+             kit.Step(10);
+             ClickOn(kit, "CATHCER_CLICK_TAKE_CHISEL", 5);
+             ASSERT_TRUE(LocationKit::WaitForItem(kit, "CE-CHISEL"));
+             WaitForCloseUpsClosed(kit);
+         }),
+         .ints = {{"CE-QuatskirtCity-Scene_hammerState", 2}},
+         .items = {"CE-CHISEL"},
+         .itemsGone = {"CE-HAMMER"},
+         .tasksDone = {381, 382}},
+        {.name = "the chisel pries the mother's box open on the seal",
+         .scene = "CE-MotherRoom",
+         .play = Played([](Kit &kit) {
+             Open(kit, "CATCHER_BOXCU", "CE-MotherRoom-BoxCU");
+             Use(kit, "CE-CHISEL", "CATCHER_BOX", 5);
+             WaitForInput(kit);
+             kit.Step(30);
+             Press(kit, "CATCHER_BOXCU_SPIDER");
+             ASSERT_TRUE(LocationKit::WaitForItem(kit, "CE-SEAL"));
+             WaitForCloseUpsClosed(kit);
+         }),
+         .ints = {{"CE-MotherRoom_boxState", 2}},
+         .items = {"CE-SEAL"},
+         .itemsGone = {"CE-CHISEL"},
+         .tasksDone = {322, 323}},
+        {.name = "the seal opens the cave's door",
+         .scene = "CE-CaveEntrance",
+         .play = Played([](Kit &kit) {
+             Open(kit, "CATCHER_CLOSEUP_DOOR", "CE-CaveEntrance-DoorCU");
+             Use(kit, "CE-SEAL", "CATHCER_INSERT_SPIDER", 5);
+             WaitForInput(kit);
+             WaitForCloseUpsClosed(kit);
+             kit.Step(100);
+             WalkOnThrough(kit, "CATHCER_TELEPORT_INSIDE_CAVE", "CE-InsideCave-scene");
+         }),
+         .flags = {{"CE-CaveEntrance_isDoorUnlock", true}},
+         .itemsGone = {"CE-SEAL"},
+         .tasksDone = {377}},
+
+        // ---- Inside the cave: shut in, the spider's first talk.
+        {.name = "the cave shuts the player in; the spider's first talk gives the assistant and its paper",
+         .scene = "CE-InsideCave-scene",
+         .play = Played([](Kit &kit) {
+             WatchTheFrame(kit, "INTRO_MOVIE", true);
+             Open(kit, "CATCHER_CLOSEUP_SPIDER", "CE-InsideCave-SpiderCU");
+             ClickOn(kit, "CATHCER_FIRST_SPEAK_WITH_SPIDER", 5);
+             // The talk read through with the player's clicks (its movie ends with its phrase).
+             ASSERT_TRUE(kit.StepUntil([&] { return kit.MonologueShown(); }, 100));
+             ASSERT_TRUE(kit.SkipMonologues(300));
+             ASSERT_TRUE(LocationKit::WaitForItem(kit, "CE-HELP"));
+             ASSERT_TRUE(kit.StepUntil([&] { return LocationKit::InPlay(kit, "CATHCER_TAKE_HINT"); }, 1500));
+             WaitForInput(kit);
+             Open(kit, "CATHCER_TAKE_HINT", "CE-InsideCave-SpiderPaperCU");
+             ClickOn(kit, "CATHCER_CLICK_CLOSE_HINT", 5);
+             WaitForCloseUpsClosed(kit);
+             WaitForInput(kit);
+         }),
+         .ints = {{"CE-InsideCave-scene_spiderState", 2}},
+         .flags = {{"CE-InsideCave-scene_IsPlayIntroMovie", true}},
+         .items = {"CE-HELP"},
+         .tasksDone = {386}},
+        {.name = "the assistant opens the cave's box; its search played to the lever",
+         .scene = "CE-InsideCave-scene",
+         .play = Played([](Kit &kit) {
+             Open(kit, "CATCHER_CLOSEUP_HO", "CE-InsideCave-SafeCU");
+             Use(kit, "CE-HELP", "CATHCER_CLICK_OPEN_HO", 5);
+             ASSERT_TRUE(kit.StepUntil([&] { return kit.EndMovie("SPIDER_HELP_OPEN_HO_MOVIE"); }, 100));
+             WaitForCloseUpsClosed(kit);
+             ASSERT_TRUE(LocationKit::WaitForItem(kit, "CE-HELP"));
+             WaitForInput(kit);
+             ContentKit::PlayTheCaveSearch(kit);
+         }),
+         .flags = {{"CE-InsideCave-scene_IsHOActivated", true}, {"CE_InsideCaveHO_Enabled_Light", true}},
+         .items = {"CE-HELP", "CE-LEVER"},
+         .tasksDone = {391, 394}},
+        {.name = "the lever set in the hatch's valve and turned twice: the way up to the square",
+         .scene = "CE-InsideCave-scene",
+         .play = Played([](Kit &kit) {
+             Open(kit, "CATCHER_CLOSEUP_HATCH", "CE-InsideCave-HatchCU");
+             Use(kit, "CE-LEVER", "CATHCER_INS_VALVE", 1);
+             WaitForInput(kit);
+             kit.Step(10);
+             ClickOn(kit, "CATHCER_ROT_VALVE", 1);
+             WaitForInput(kit);
+             kit.Step(10);
+             ClickOn(kit, "CATHCER_ROT_VALVE", 1);
+             WaitForCloseUpsClosed(kit);
+             WaitForInput(kit);
+             Through(kit, "CATHCER_TELEPORT_TO_SQUARE", "CE-Square");
+         }),
+         .ints = {{"CE-InsideCave-scene_hatchLogic", 3}},
+         .itemsGone = {"CE-LEVER"},
+         .tasksDone = {392, 393}},
     };
     return steps;
 }
