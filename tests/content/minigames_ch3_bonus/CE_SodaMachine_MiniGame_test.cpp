@@ -201,15 +201,10 @@ TEST_F(CE_SodaMachine_MiniGame, TheCoinStartsTheMachineAndTheBottleFillsByItself
     EXPECT_EQ(ShownLevels(), Levels(0, 0));
     EXPECT_EQ(Alpha(kCoin), 0);
     ContentKit::GiveItem(kit, "CE-HELP");
-    for (const auto &[item, remark] : {std::pair<const char *, const char *>{"NOTHING", "BB_SODAMACHINE_ADD_INV_ITEM"},
-                                       {"CE-HELP", "bb_you_must_try_something_else"}}) {
-        kit.remarks.clear();
-        ContentKit::ClickWithItem(kit, item, Scene()->GetApplyObj());
-        kit.Step(5);
-        EXPECT_EQ(kit.remarks, std::vector<std::string>{remark}) << item;
-        EXPECT_EQ(State(), 2) << item;
-        kit.Step(30);
-    }
+    Chapter3MiniGameKit::ExpectCoverRefuses(kit, Scene()->GetApplyObj(),
+                                            {{"NOTHING", "BB_SODAMACHINE_ADD_INV_ITEM"},
+                                             {"CE-HELP", "bb_you_must_try_something_else"}});
+    EXPECT_EQ(State(), 2);
 
     PutCoinIn();
     EXPECT_EQ(kit.SfxPlays("CE_museum_entrance/insert_coin"), 1);
@@ -365,3 +360,4 @@ TEST_F(CE_SodaMachine_MiniGame, EnteredThroughTheHallsDoor) {
 }
 
 } // namespace
+
