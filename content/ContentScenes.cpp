@@ -91,6 +91,8 @@
 #include "content/bonus_chapter/CE_ParentsHouse.h"
 #include "content/bonus_chapter/CE_MotherRoom.h"
 #include "content/bonus_chapter/CE_QuatskirtCity.h"
+#include "content/bonus_chapter/CE_Square.h"
+#include "content/minigames_ch3_bonus/CE_SodaMachine_MiniGame.h"
 #include "scenes/SceneRegistry.h"
 
 namespace Mire {
@@ -202,6 +204,8 @@ void RegisterContentScenes() {
     RegisterSceneClass("CE-ParentsHouse", Make<CE_ParentsHouse>);
     RegisterSceneClass("CE-MotherRoom", Make<CE_MotherRoom>);
     RegisterSceneClass("CE-QuatskirtCity-Scene", Make<CE_QuatskirtCity>);
+    RegisterSceneClass("CE-Square", Make<CE_Square>);
+    RegisterSceneClass("CE-MuseumStreet-SodaMachineMG", Make<CE_SodaMachine_MiniGame>);
 }
 
 } // namespace Mire

@@ -105,16 +105,10 @@ TEST_F(CE_InsideCave_Zamok_MiniGame, TheDiscGoesInAndTheOrderOpensTheLock) {
     EXPECT_EQ(Alpha(kMedallion), 0);
     EXPECT_FALSE(kit.Click(Detail(1)));
     ContentKit::GiveItem(kit, "CE-HELP");
-    const std::pair<const char *, const char *> refused[] = {{"NOTHING", "BB_CE_INSIDE_CAVE_MG_ADD_DISK"},
-                                                             {"CE-HELP", "bb_you_must_try_something_else"}};
-    for (const auto &[item, remark] : refused) {
-        kit.remarks.clear();
-        ContentKit::ClickWithItem(kit, item, Scene()->GetApplyObj());
-        kit.Step(5);
-        EXPECT_EQ(kit.remarks, std::vector<std::string>{remark}) << item;
-        EXPECT_EQ(State(), 2) << item;
-        kit.Step(30);
-    }
+    Chapter3MiniGameKit::ExpectCoverRefuses(kit, Scene()->GetApplyObj(),
+                                            {{"NOTHING", "BB_CE_INSIDE_CAVE_MG_ADD_DISK"},
+                                             {"CE-HELP", "bb_you_must_try_something_else"}});
+    EXPECT_EQ(State(), 2);
 
     PutDiscIn();
     EXPECT_EQ(kit.SfxPlays("CE_cave_spider/insert_spider"), 1);

@@ -6,6 +6,8 @@
 #include "platform/MireString.h"
 #include "scenes/HoGameScene.h"
 
+#include <gtest/gtest.h>
+
 namespace Chapter3MiniGameKit {
 
 int SceneInt(const SceneKit::Kit &kit, const std::string &sceneId, const std::string &key, int defaultValue) {
@@ -50,6 +52,17 @@ bool ClickObject(SceneKit::Kit &kit, Mire::BaseGameObj *obj) {
     if (!kit.PointOfObject(obj, x, y)) return false;
     kit.ClickAt(x, y);
     return true;
+}
+
+void ExpectCoverRefuses(SceneKit::Kit &kit, Mire::BaseGameObj *cover,
+                        const std::vector<std::pair<std::string, std::string>> &handsAndRemarks) {
+    for (const auto &[hand, remark] : handsAndRemarks) {
+        kit.remarks.clear();
+        ContentKit::ClickWithItem(kit, hand, cover);
+        kit.Step(5);
+        EXPECT_EQ(kit.remarks, std::vector<std::string>{remark}) << hand;
+        kit.Step(30);
+    }
 }
 
 bool ClickBackCatcher(SceneKit::Kit &kit) {

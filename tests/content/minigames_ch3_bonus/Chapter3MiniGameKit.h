@@ -7,6 +7,7 @@
 #include "tests/content/ContentKit.h"
 
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace Mire {
@@ -31,6 +32,11 @@ bool ReplayFromBonusMenu(SceneKit::Kit &kit, int replayIndex, const std::string 
 
 // The error boxes shown so far that concern the game: its scene, its pictures, sounds and texts.
 std::vector<std::string> GameBoxes(const SceneKit::Kit &kit, const std::string &sceneId);
+
+// Each hand ("NOTHING": the empty one) clicked on a game's cover that waits for an item draws exactly
+// its remark, and the item goes back to the inventory.
+void ExpectCoverRefuses(SceneKit::Kit &kit, Mire::BaseGameObj *cover,
+                        const std::vector<std::pair<std::string, std::string>> &handsAndRemarks);
 
 // A click on the scene's way back, on its upper edge, above the inventory panel when that is out.
 bool ClickBackCatcher(SceneKit::Kit &kit);
