@@ -15,6 +15,11 @@ inline constexpr wchar_t kGameWon[] = L"IS_GAME_WIN_113";
 inline constexpr wchar_t kAcidAdded[] = L"Is_CE-HCL_added";
 inline constexpr wchar_t kSyringeAdded[] = L"Is_CE-SYRINGE-WITH-PEROXIDE_added";
 inline constexpr wchar_t kRecipeRead[] = L"IS_POTION_READED";
+
+// The pharmacy's two hosted scenes: the chemistry shelf, whose state it reads as "<id>_GAME_STATE", and
+// the search, which writes its completion under its own scope.
+inline constexpr char kChemistryGame[] = "CE-Chemestry-MG";
+inline constexpr wchar_t kPharmacySearchComplete[] = L"CE-Pharmacy-HO_complete_no_object_name";
 } // namespace BonusKeys
 
 } // namespace Mire

@@ -93,6 +93,7 @@
 #include "content/bonus_chapter/CE_QuatskirtCity.h"
 #include "content/bonus_chapter/CE_Square.h"
 #include "content/minigames_ch3_bonus/CE_SodaMachine_MiniGame.h"
+#include "content/bonus_chapter/CE_Pharmacy.h"
 #include "scenes/SceneRegistry.h"
 
 namespace Mire {
@@ -206,6 +207,7 @@ void RegisterContentScenes() {
     RegisterSceneClass("CE-QuatskirtCity-Scene", Make<CE_QuatskirtCity>);
     RegisterSceneClass("CE-Square", Make<CE_Square>);
     RegisterSceneClass("CE-MuseumStreet-SodaMachineMG", Make<CE_SodaMachine_MiniGame>);
+    RegisterSceneClass("CE-Pharmacy", Make<CE_Pharmacy>);
 }
 
 } // namespace Mire

@@ -254,6 +254,8 @@ const std::vector<HallDoor> &DoorsToPlace(const std::string &sceneId) {
          {{"PH_Hub", "PH_Hub_to_PH_Chapter1", "PH_Chapter1"},
           {"PH_Chapter1", "PH_Chapter1_to_CH1_Platform", "CH1-Platform"}}},
         {"CE-Square", {{"PH_Hub", "PH_Hub_to_PH_Bonus", "PH_Bonus"}, {"PH_Bonus", "PH_Bonus_to_CE_Square", "CE-Square"}}},
+        {"CE-Pharmacy",
+         {{"PH_Hub", "PH_Hub_to_PH_Bonus", "PH_Bonus"}, {"PH_Bonus", "PH_Bonus_to_CE_Pharmacy", "CE-Pharmacy"}}},
     };
     static const std::vector<HallDoor> kNone;
     const auto it = kDoors.find(sceneId);

@@ -5,6 +5,7 @@
 
 #include "framework/MireProfile.h"
 #include "gameui/MotionCatcher.h"
+#include "objects/MovieObj.h"
 #include "platform/MireString.h"
 #include "scenes/InventoryPanelBase.h"
 #include "tests/content/ContentKit.h"
@@ -25,6 +26,11 @@ protected:
     bool InPlay(const std::string &id) const {
         auto *catcher = dynamic_cast<Mire::MotionCatcher *>(this->kit.Object(id));
         return catcher && !catcher->IsDisabled();
+    }
+    // The movie plays and has not ended or been let go.
+    bool Playing(const std::string &movie) const {
+        auto *obj = dynamic_cast<Mire::MovieObj *>(this->kit.Object(movie));
+        return obj && obj->GetMovie() && !obj->IsEndReported() && !obj->IsClosePending();
     }
     std::string LastRemark() const { return LocationKit::LastRemark(this->kit); }
     std::string OpenCloseUpId() const { return LocationKit::OpenCloseUpId(this->kit); }

@@ -14,6 +14,8 @@ TEST(BonusShared, TheSharedKeysAreTheStoredOnes) {
     EXPECT_EQ(std::wstring(Mire::BonusKeys::kAcidAdded), L"Is_CE-HCL_added");
     EXPECT_EQ(std::wstring(Mire::BonusKeys::kSyringeAdded), L"Is_CE-SYRINGE-WITH-PEROXIDE_added");
     EXPECT_EQ(std::wstring(Mire::BonusKeys::kRecipeRead), L"IS_POTION_READED");
+    EXPECT_EQ(std::string(Mire::BonusKeys::kChemistryGame) + "_GAME_STATE", "CE-Chemestry-MG_GAME_STATE");
+    EXPECT_EQ(std::wstring(Mire::BonusKeys::kPharmacySearchComplete), L"CE-Pharmacy-HO_complete_no_object_name");
 }
 
 } // namespace

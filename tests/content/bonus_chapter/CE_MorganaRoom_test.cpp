@@ -146,10 +146,6 @@ protected:
         ASSERT_TRUE(kit.StepUntil([&] { return !kit.MonologueShown() && Input() == 0; }, 300)) << movie;
         kit.Step(60);
     }
-    bool Playing(const char *movie) const {
-        auto *obj = dynamic_cast<Mire::MovieObj *>(kit.Object(movie));
-        return obj && obj->GetMovie() && !obj->IsEndReported() && !obj->IsClosePending();
-    }
     bool DoorOpen() const {
         Mire::VaoDoors *door = Scene()->GetDoor();
         return door && door->mFrame > 0;

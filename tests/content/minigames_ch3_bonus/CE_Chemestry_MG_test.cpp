@@ -12,6 +12,7 @@
 #include "objects/VertexAnimationManager.h"
 #include "scenes/SceneManager.h"
 #include "tests/content/ContentKit.h"
+#include "tests/content/LocationKit.h"
 #include "tests/content/minigames_ch3_bonus/MiniGamePlay.h"
 
 #include <gtest/gtest.h>
@@ -366,6 +367,34 @@ TEST_F(CE_Chemestry_MG, LeftHalfPoured) {
 // From the hall of mini-games through its door, and out again by the way back to the pharmacy.
 TEST_F(CE_Chemestry_MG, EnteredThroughTheHallsDoor) {
     EXPECT_EQ(MiniGamePlay::ThroughTheHallAndBack(kit, "PH_MiniGames_to_CE_Chemestry_MG", kScene), kParent);
+    ExpectNoBoxes();
+}
+
+// Entered from the pharmacy through its door, with the recipe read there: the two items go in, the recipe
+// is poured, and the potion taken sends the player back to the pharmacy, which now shows the syringe and
+// the acid on its shelf and leads to its search instead of here.
+TEST_F(CE_Chemestry_MG, EnteredFromThePharmacy) {
+    ASSERT_TRUE(kit.EnterScene(kParent));
+    kit.Step(50);
+    ASSERT_TRUE(ContentKit::InPlay(kit, "CATHCER_MG"));
+    ReadRecipe();
+    ASSERT_TRUE(LocationKit::EnterThrough(kit, "CATHCER_MG", kScene));
+    kit.Step(30);
+    PutIn("CE-SYRINGE-WITH-PEROXIDE");
+    PutIn("CE-HCL");
+    ASSERT_EQ(State(), 0);
+    kit.Step(40);
+    for (const char *catcher : kRecipe)
+        Pour(catcher);
+    ASSERT_EQ(State(), 4);
+    ASSERT_TRUE(kit.Click(kTake));
+    ASSERT_TRUE(kit.StepUntil([&] { return kit.SceneId() == kParent; }, 500));
+    kit.Step(50);
+    EXPECT_TRUE(kit.HasItem("CE-POTION"));
+    EXPECT_EQ(ContentKit::Alpha(kit, "CE-Pharmacy_shprits_f"), 255);
+    EXPECT_EQ(ContentKit::Alpha(kit, "CE-Pharmacy_acid_f"), 255);
+    EXPECT_FALSE(ContentKit::InPlay(kit, "CATHCER_MG"));
+    EXPECT_TRUE(ContentKit::InPlay(kit, "CATHCER_HO"));
     ExpectNoBoxes();
 }
 
