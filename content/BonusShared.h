@@ -15,6 +15,10 @@ inline constexpr wchar_t kGameWon[] = L"IS_GAME_WIN_113";
 inline constexpr wchar_t kAcidAdded[] = L"Is_CE-HCL_added";
 inline constexpr wchar_t kSyringeAdded[] = L"Is_CE-SYRINGE-WITH-PEROXIDE_added";
 inline constexpr wchar_t kRecipeRead[] = L"IS_POTION_READED";
+
+// The museum roof and its elevator game: the roof's lightning charges the battery the game holds.
+inline constexpr wchar_t kLightningStruck[] = L"IS_LIGHTING_PLAIED";
+inline constexpr wchar_t kBatteryInElevator[] = L"IS_BATTERY_ADDED_TO_MG";
 } // namespace BonusKeys
 
 } // namespace Mire

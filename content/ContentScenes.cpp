@@ -3,6 +3,7 @@
 
 #include "content/bonus_chapter/CE_CaveEntrance.h"
 #include "content/bonus_chapter/CE_InsideCave.h"
+#include "content/bonus_chapter/CE_MuseumRoof.h"
 #include "content/hidden_object/CE_InsideCaveHO.h"
 #include "content/hidden_object/CE_MorganaRoomHO.h"
 #include "content/hidden_object/CE_PharmacyHO.h"
@@ -200,6 +201,7 @@ void RegisterContentScenes() {
     RegisterSceneClass("CE-CaveEntrance", Make<CE_CaveEntrance>);
     RegisterSceneClass("CE-ParentsHouse", Make<CE_ParentsHouse>);
     RegisterSceneClass("CE-MotherRoom", Make<CE_MotherRoom>);
+    RegisterSceneClass("CE-MuseumRoof", Make<CE_MuseumRoof>);
 }
 
 } // namespace Mire
