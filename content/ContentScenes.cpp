@@ -63,6 +63,7 @@
 #include "content/minigames_ch1_ch2/SapperMiniGame.h"
 #include "content/minigames_ch3_bonus/CE_Chemestry_MG.h"
 #include "content/minigames_ch3_bonus/CE_InsideCaveConveyor_MiniGame.h"
+#include "content/minigames_ch3_bonus/CE_MuseumRoof_Elevator_MiniGame.h"
 #include "content/minigames_ch3_bonus/CE_InsideCave_Zamok_MiniGame.h"
 #include "content/minigames_ch3_bonus/CE_PharmacyPotion_MiniGame.h"
 #include "content/minigames_ch3_bonus/Chapter3_AdultSecret_MiniGame.h"
@@ -202,6 +203,7 @@ void RegisterContentScenes() {
     RegisterSceneClass("CE-ParentsHouse", Make<CE_ParentsHouse>);
     RegisterSceneClass("CE-MotherRoom", Make<CE_MotherRoom>);
     RegisterSceneClass("CE-MuseumRoof", Make<CE_MuseumRoof>);
+    RegisterSceneClass("CE-MuseumRoof-ElevatorMG", Make<CE_MuseumRoof_Elevator_MiniGame>);
 }
 
 } // namespace Mire
