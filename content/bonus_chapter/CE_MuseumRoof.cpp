@@ -174,9 +174,8 @@ void CE_MuseumRoof::OnCloseUpCatcherClick(const std::string &name, bool) {
     }
 }
 
+// The catcher is in play only while the battery lies there; taking it closes the close-up.
 void CE_MuseumRoof::TakeBattery() {
-    // One battery only, also for a second click while the close-up closes.
-    if (Flag(kBatteryTaken)) return;
     if (InventoryPanelBase *panel = GetInventoryPanel()) panel->AddItem(L"CE-BATTERY", 0, 0, 0, 0, false);
     SetFlag(kBatteryTaken);
     CompleteHintTask(this, kTaskBattery);
