@@ -20,6 +20,9 @@ inline constexpr wchar_t kRecipeRead[] = L"IS_POTION_READED";
 // the search, which writes its completion under its own scope.
 inline constexpr char kChemistryGame[] = "CE-Chemestry-MG";
 inline constexpr wchar_t kPharmacySearchComplete[] = L"CE-Pharmacy-HO_complete_no_object_name";
+// The museum roof and its elevator game: the roof's lightning charges the battery the game holds.
+inline constexpr wchar_t kLightningStruck[] = L"IS_LIGHTING_PLAIED";
+inline constexpr wchar_t kBatteryInElevator[] = L"IS_BATTERY_ADDED_TO_MG";
 } // namespace BonusKeys
 
 } // namespace Mire

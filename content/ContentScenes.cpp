@@ -3,6 +3,7 @@
 
 #include "content/bonus_chapter/CE_CaveEntrance.h"
 #include "content/bonus_chapter/CE_InsideCave.h"
+#include "content/bonus_chapter/CE_MuseumRoof.h"
 #include "content/hidden_object/CE_InsideCaveHO.h"
 #include "content/hidden_object/CE_MorganaRoomHO.h"
 #include "content/hidden_object/CE_PharmacyHO.h"
@@ -62,6 +63,7 @@
 #include "content/minigames_ch1_ch2/SapperMiniGame.h"
 #include "content/minigames_ch3_bonus/CE_Chemestry_MG.h"
 #include "content/minigames_ch3_bonus/CE_InsideCaveConveyor_MiniGame.h"
+#include "content/minigames_ch3_bonus/CE_MuseumRoof_Elevator_MiniGame.h"
 #include "content/minigames_ch3_bonus/CE_InsideCave_Zamok_MiniGame.h"
 #include "content/minigames_ch3_bonus/CE_PharmacyPotion_MiniGame.h"
 #include "content/minigames_ch3_bonus/Chapter3_AdultSecret_MiniGame.h"
@@ -208,6 +210,8 @@ void RegisterContentScenes() {
     RegisterSceneClass("CE-Square", Make<CE_Square>);
     RegisterSceneClass("CE-MuseumStreet-SodaMachineMG", Make<CE_SodaMachine_MiniGame>);
     RegisterSceneClass("CE-Pharmacy", Make<CE_Pharmacy>);
+    RegisterSceneClass("CE-MuseumRoof", Make<CE_MuseumRoof>);
+    RegisterSceneClass("CE-MuseumRoof-ElevatorMG", Make<CE_MuseumRoof_Elevator_MiniGame>);
 }
 
 } // namespace Mire

@@ -16,6 +16,8 @@ TEST(BonusShared, TheSharedKeysAreTheStoredOnes) {
     EXPECT_EQ(std::wstring(Mire::BonusKeys::kRecipeRead), L"IS_POTION_READED");
     EXPECT_EQ(std::string(Mire::BonusKeys::kChemistryGame) + "_GAME_STATE", "CE-Chemestry-MG_GAME_STATE");
     EXPECT_EQ(std::wstring(Mire::BonusKeys::kPharmacySearchComplete), L"CE-Pharmacy-HO_complete_no_object_name");
+    EXPECT_EQ(std::wstring(Mire::BonusKeys::kLightningStruck), L"IS_LIGHTING_PLAIED");
+    EXPECT_EQ(std::wstring(Mire::BonusKeys::kBatteryInElevator), L"IS_BATTERY_ADDED_TO_MG");
 }
 
 } // namespace
