@@ -90,6 +90,8 @@
 #include "content/bonus_chapter/CE_MorganaRoom.h"
 #include "content/bonus_chapter/CE_ParentsHouse.h"
 #include "content/bonus_chapter/CE_MotherRoom.h"
+#include "content/bonus_chapter/CE_WatchmastersWorkshop.h"
+#include "content/minigames_ch3_bonus/CE_WatchmasterWorkshop_MiniGame.h"
 #include "scenes/SceneRegistry.h"
 
 namespace Mire {
@@ -200,6 +202,8 @@ void RegisterContentScenes() {
     RegisterSceneClass("CE-CaveEntrance", Make<CE_CaveEntrance>);
     RegisterSceneClass("CE-ParentsHouse", Make<CE_ParentsHouse>);
     RegisterSceneClass("CE-MotherRoom", Make<CE_MotherRoom>);
+    RegisterSceneClass("CE-Watchmasters-workshop-scene", Make<CE_WatchmastersWorkshop>);
+    RegisterSceneClass("CE-WatchmasterWorkshopMG", Make<CE_WatchmasterWorkshop_MiniGame>);
 }
 
 } // namespace Mire
