@@ -130,6 +130,10 @@ Piece::CheckObj(Game *owner, int pieceIndex, int pieceColour, int start)
     dragCover = new ReCover(this);
 }
 
+SceneLightMap *Piece::GetLamp() const {
+    return lamp.GetLive();
+}
+
 void Piece::PlaceAt(int nodeIndex) {
     node = nodeIndex;
     const Node &at = game->GetNodes()[size_t(nodeIndex)];

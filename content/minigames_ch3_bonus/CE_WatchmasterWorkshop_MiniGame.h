@@ -65,7 +65,7 @@ public:
         void OnMouseLeave(BaseGameObj *obj) override;
 
         AnimSprite *GetCogwheel() const { return cogwheel.GetLive(); }
-        SceneLightMap *GetLamp() const { return lamp.GetLive(); }
+        SceneLightMap *GetLamp() const;
         AnimSprite *GetUnlitLamp() const { return unlitLamp.GetLive(); }
         ReCover *GetDragCover() const { return dragCover.GetLive(); }
 

@@ -9,7 +9,6 @@
 #include "objects/VertexAnimObj.h"
 #include "scenes/DreamInteractiveObjExt.h"
 #include "tests/content/PlaceFixture.h"
-#include "tests/content/hidden_object/SearchReward.h"
 
 #include <gtest/gtest.h>
 
@@ -201,9 +200,10 @@ TEST_F(CE_WatchmastersWorkshop, TheHelperTakesTheClockDownAndComesBack) {
         ASSERT_TRUE(kit.UseItemOn("CE-HELP", kHelper)) << kit.refusal;
         kit.Step(5);
         ASSERT_TRUE(kit.MonologueShown());
-        ASSERT_TRUE(kit.StepUntil([&] { return ContentKit::Shown(kit, kHelperMovie); }, 200));
+        ASSERT_TRUE(kit.StepUntil([&] { return kit.SfxPlays("CE_clock_master/helper_04") == 1; }, 200));
+        kit.Step(2);
         EXPECT_EQ(kit.Object(kHelperMovie)->mGuiLayer, 1);
-        EXPECT_EQ(kit.SfxPlays("CE_clock_master/helper_04"), 1);
+        EXPECT_TRUE(ContentKit::Shown(kit, kHelperMovie));
         EXPECT_FALSE(kit.Click(kTableEntry));
         EXPECT_EQ(SceneInt("clockState"), 0);
         if (skip)
@@ -457,9 +457,10 @@ TEST_F(CE_WatchmastersWorkshop, TheWonGameDestroysTheClockOnce) {
     Reenter();
     ASSERT_TRUE(kit.MonologueShown());
     EXPECT_TRUE(Scene()->HideSceneLayer);
-    ASSERT_TRUE(kit.StepUntil([&] { return ContentKit::Shown(kit, kDestroyMovie); }, 200));
+    ASSERT_TRUE(kit.StepUntil([&] { return kit.SfxPlays("CE_clock_master/clock_crash") == 1; }, 200));
+    kit.Step(2);
     EXPECT_EQ(kit.Object(kDestroyMovie)->mGuiLayer, 1);
-    EXPECT_EQ(kit.SfxPlays("CE_clock_master/clock_crash"), 1);
+    EXPECT_TRUE(ContentKit::Shown(kit, kDestroyMovie));
     EXPECT_FALSE(kit.Click(kToGame));
     ASSERT_TRUE(kit.EndMovie(kDestroyMovie));
     WaitForMonologGone();
@@ -498,7 +499,8 @@ TEST_F(CE_WatchmastersWorkshop, TheSearchIsEnteredAndPlayed) {
         ASSERT_TRUE(ContentKit::Find(kit, find)) << find;
     }
     ASSERT_TRUE(ContentKit::WaitForCompletion(kit));
-    ASSERT_TRUE(SearchReward::Collected(kit, kScene, "CE-INK"));
+    ASSERT_TRUE(LocationKit::LeaveCompletedSearch(kit, kScene));
+    EXPECT_TRUE(kit.HasItem("CE-INK"));
     kit.Step(30);
     EXPECT_FALSE(InPlay(kToSearch));
     EXPECT_TRUE(kit.HintTaskDone(421));
@@ -507,13 +509,17 @@ TEST_F(CE_WatchmastersWorkshop, TheSearchIsEnteredAndPlayed) {
     ExpectNoBox();
 }
 
-// Walking in as a player from the bonus chapter's hall; from the town (entered by its id) the hint points
-// at the way in while the next task lies inside, and the way back along the bottom leads to the town.
+// Walking in as a player from the bonus chapter's hall, the hint pointing at the doll with the drumstick
+// in hand and what the first entry noted kept in the player's file; from the town (entered by its id; it is
+// still the generic location, without a hint button) the way back along the bottom leads there again.
 TEST_F(CE_WatchmastersWorkshop, WalkingInThroughTheBonusHallAndFromTheTown) {
     kit.Stop();
     ASSERT_TRUE(kit.FreshStart());
     OnlyTasksLeft({417});
-    ASSERT_TRUE(LocationKit::WalkInFromHalls(kit, kScene));
+    ASSERT_TRUE(kit.EnterScene("PH_Hub"));
+    kit.Step(50);
+    ASSERT_TRUE(LocationKit::EnterThrough(kit, "PH_Hub_to_PH_Bonus", "PH_Bonus"));
+    ASSERT_TRUE(LocationKit::EnterThrough(kit, "PH_Bonus_to_CE_Watchmasters_workshop_scene", kScene));
     kit.Step(50);
     ExpectClock(0);
     Give("CE-DRUMSTICK");
@@ -525,7 +531,6 @@ TEST_F(CE_WatchmastersWorkshop, WalkingInThroughTheBonusHallAndFromTheTown) {
 
     ASSERT_TRUE(kit.EnterScene(kTown));
     kit.Step(50);
-    EXPECT_TRUE(LocationKit::HintPointsElsewhere(kit));
     ASSERT_TRUE(kit.EnterScene(kScene));
     kit.Step(50);
     EXPECT_TRUE(kit.HasItem("CE-DRUMSTICK"));

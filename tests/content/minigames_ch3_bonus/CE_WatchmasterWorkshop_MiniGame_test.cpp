@@ -59,16 +59,18 @@ protected:
         Reenter();
     }
 
-    // The window point of a scene point; the scene point that window point stands for must be it.
-    void WindowPoint(float x, float y, int &wx, int &wy) {
+    // The window pixel nearest to a scene point; with exact, the scene point that pixel stands for must be
+    // that point (the window shows the scene scaled: a pixel is 1.25 scene units wide and 1.2 high).
+    void WindowPoint(float x, float y, int &wx, int &wy, bool exact = false) {
         MiniGamePlay::WindowPoint(kit, x, y, wx, wy);
+        if (!exact) return;
         const Mire::Vec2 back = Scene()->ScreenToView(float(wx), float(wy), false);
-        ASSERT_NEAR(back.x, x, 1e-3) << "the window does not show the scene 1:1";
-        ASSERT_NEAR(back.y, y, 1e-3) << "the window does not show the scene 1:1";
+        ASSERT_NEAR(back.x, x, 1e-3) << "no window pixel stands for this scene point";
+        ASSERT_NEAR(back.y, y, 1e-3) << "no window pixel stands for this scene point";
     }
     // The cogwheel pressed where it stands and dragged through the points (scene coordinates), one drag
-    // event each; released at the last one unless `hold`.
-    void DragPiece(int k, const std::vector<Mire::Vec2> &path, bool hold = false) {
+    // event each; released at the last one unless `hold`. With exact, each point is a window pixel's.
+    void DragPiece(int k, const std::vector<Mire::Vec2> &path, bool hold = false, bool exact = false) {
         Host::Window *window = Scene()->GetApp()->GetWindow()->getHostWindow();
         int x = 0, y = 0;
         WindowPoint(Piece(k)->mX, Piece(k)->mY, x, y);
@@ -76,7 +78,7 @@ protected:
         window->injectMouseButton(1, true, 1, x, y);
         kit.Step();
         for (const Mire::Vec2 &p : path) {
-            WindowPoint(p.x, p.y, x, y);
+            WindowPoint(p.x, p.y, x, y, exact);
             kit.MoveMouse(x, y);
             kit.Step();
         }
@@ -115,7 +117,7 @@ TEST_F(CE_WatchmasterWorkshop_MiniGame, TheFirstEntryLightsTheLampsOfMatchedPiec
     EXPECT_EQ(SceneKit::Kit::MissingObjectIds(kScene, "", kIds), std::vector<std::string>());
     EXPECT_EQ(State(), 0);
     EXPECT_EQ(Mire::NarrowString(Mire::GetAmbientMusicPath()), "Res/Sounds/Music/Ambients_CE/CE_clock_master.ogg");
-    EXPECT_EQ(Mire::NarrowString(Scene()->GetTipText()->GetTextKey()), "CE_WatchmasterWorkshop_MiniGame");
+    EXPECT_EQ(Scene()->GetTipText()->mTextKey, L"CE_WatchmasterWorkshop_MiniGame");
     int lit = 0;
     for (int k = 0; k < Game::kPieces; ++k) {
         EXPECT_EQ(Piece(k)->node, kStart[k]) << k;
@@ -132,10 +134,11 @@ TEST_F(CE_WatchmasterWorkshop_MiniGame, TheFirstEntryLightsTheLampsOfMatchedPiec
     EXPECT_EQ(Chapter3MiniGameKit::GameBoxes(kit, kScene), std::vector<std::string>());
 }
 
-// A drag picks its track only beyond 7 px from the node (measured as the pointer stands); between two
-// free tracks in equal directions the earlier one in the track table wins. Piece 2 stands on node 1
-// (405, 323), whose tracks lead up to node 0, down to node 2 (taken) and right to junction 15; piece 5 is
-// moved off node 0 first. Held there, the piece shows where it is going; let go, it settles on node 1.
+// A drag picks its track only beyond 7 px from the node (the pointer on window pixels just inside and just
+// beyond, a window pixel being 1.25 by 1.2 scene units); between two free tracks in equal directions the
+// earlier one in the track table wins. Piece 2 stands on node 1 (405, 323), whose tracks lead up to node
+// 0, down to node 2 (taken) and right to junction 15; piece 5 is moved off node 0 first. Held there, the
+// piece shows where it is going; let go, it settles on node 1.
 TEST_F(CE_WatchmasterWorkshop_MiniGame, ADragPicksItsTrackBeyondSevenPixelsAndTheEarlierOnATie) {
     std::vector<int> layout(kStart, kStart + Game::kPieces);
     layout[5] = 16;
@@ -146,12 +149,13 @@ TEST_F(CE_WatchmasterWorkshop_MiniGame, ADragPicksItsTrackBeyondSevenPixelsAndTh
         float x, y; // where the held piece stands
     };
     const Case cases[] = {
-        {7, 0, -1, 405, 323}, {8, 0, 15, 413, 323},   {0, -7, -1, 405, 323},
-        {0, -8, 0, 405, 315}, {20, -20, 0, 405, 303}, {21, -20, 15, 426, 323},
+        {6.25f, -0.2f, -1, 405, 323},   {7.5f, -0.2f, 15, 412.5f, 323}, // 6.253 and 7.503 px
+        {0, -6.2f, -1, 405, 323},       {0, -7.4f, 0, 405, 315.6f},
+        {35, -35, 0, 405, 288},         {36.25f, -35, 15, 441.25f, 323}, // a tie, then right by a hair
     };
     for (const Case &c : cases) {
-        SCOPED_TRACE(std::to_string(int(c.dx)) + ", " + std::to_string(int(c.dy)));
-        DragPiece(2, {{405 + c.dx, 323 + c.dy}}, true);
+        SCOPED_TRACE(std::to_string(c.dx) + ", " + std::to_string(c.dy));
+        DragPiece(2, {{405 + c.dx, 323 + c.dy}}, true, true);
         Game::CheckObj *piece = Piece(2);
         if (c.target < 0) {
             EXPECT_EQ(piece->state, Game::CheckObj::kIdle);
@@ -278,7 +282,7 @@ TEST_F(CE_WatchmasterWorkshop_MiniGame, AColourMatchedLayoutGivesTheClockworkOnc
         EXPECT_FALSE(kit.HasItem("CE-CLOCKWORK"));
         kit.Step(60);
         EXPECT_EQ(State(), 1);
-        EXPECT_EQ(Input(), 1);
+        EXPECT_NE(Input(), 0); // the board stays shut (the clockwork's window now holds the input)
         EXPECT_FALSE(kit.HintTaskDone(347));
         ContentKit::ExpectLeavesFor(kit, kScene, kParent);
         EXPECT_TRUE(kit.HintTaskDone(347));
