@@ -6,6 +6,7 @@
 // which shows but does not save the solution, and a game left during the win that gives the reward on the
 // next entry; the hall's door.
 #include "content/minigames_ch3_bonus/CE_WatchmasterWorkshop_MiniGame.h"
+#include "gameui/HintPanelBtn.h"
 #include "host/HostWindow.h"
 #include "objects/LightMap.h"
 #include "tests/content/ContentKit.h"
@@ -325,6 +326,24 @@ TEST_F(CE_WatchmasterWorkshop_MiniGame, TheSkipShowsTheSolutionUnsavedAndTheRewa
     ContentKit::ExpectLeavesFor(kit, kScene, kParent);
     EXPECT_TRUE(kit.HasItem("CE-CLOCKWORK"));
     EXPECT_EQ(kit.SfxPlays("misc/item_recieve"), received + 1);
+}
+
+// A skip pressed while a released piece still settles: the piece's settling state change comes after the
+// skip's win and does not start the win a second time; one clockwork is given and the game leaves once.
+TEST_F(CE_WatchmasterWorkshop_MiniGame, ASkipWhileAPieceSettlesWinsOnce) {
+    Mire::HintPanelBtn *skip = ContentKit::ChargeSkipButton(kit, Scene());
+    ASSERT_NE(skip, nullptr);
+    const int received = kit.SfxPlays("misc/item_recieve");
+    DragPiece(2, {{415, 323}, {475, 323}});
+    ASSERT_EQ(Piece(2)->state, Game::CheckObj::kSettling);
+    ASSERT_TRUE(kit.ClickObject(skip));
+    kit.Step();
+    EXPECT_EQ(State(), 4);
+    ASSERT_TRUE(kit.StepUntil([&] { return State() == 1; }, 300));
+    ContentKit::ExpectLeavesFor(kit, kScene, kParent);
+    kit.Step(300);
+    EXPECT_EQ(kit.SfxPlays("misc/item_recieve"), received + 1);
+    EXPECT_EQ(kit.sceneChanges.back(), kParent);
 }
 
 // From the second hall of mini-games through its door, and out again by the way back to the workshop.
