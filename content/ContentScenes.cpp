@@ -96,6 +96,8 @@
 #include "content/bonus_chapter/CE_Square.h"
 #include "content/minigames_ch3_bonus/CE_SodaMachine_MiniGame.h"
 #include "content/bonus_chapter/CE_Pharmacy.h"
+#include "content/bonus_chapter/CE_WatchmastersWorkshop.h"
+#include "content/minigames_ch3_bonus/CE_WatchmasterWorkshop_MiniGame.h"
 #include "scenes/SceneRegistry.h"
 
 namespace Mire {
@@ -212,6 +214,8 @@ void RegisterContentScenes() {
     RegisterSceneClass("CE-Pharmacy", Make<CE_Pharmacy>);
     RegisterSceneClass("CE-MuseumRoof", Make<CE_MuseumRoof>);
     RegisterSceneClass("CE-MuseumRoof-ElevatorMG", Make<CE_MuseumRoof_Elevator_MiniGame>);
+    RegisterSceneClass("CE-Watchmasters-workshop-scene", Make<CE_WatchmastersWorkshop>);
+    RegisterSceneClass("CE-WatchmasterWorkshopMG", Make<CE_WatchmasterWorkshop_MiniGame>);
 }
 
 } // namespace Mire
