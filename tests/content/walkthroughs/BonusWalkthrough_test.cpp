@@ -3,7 +3,7 @@
 // house and the mother's room trading the triangle, the syringe, the cookies, the code and the keys; the
 // back door into the town; the town's boys and chisel, the cave entrance's mat, hammer and seal; inside
 // the cave the spider's first talk, the assistant and the search for the lever, and the hatch up to the
-// square. The steps are chained only through the player's file; each names what must hold after it.
+// square, whose showcase gives the acid and the red cross. The steps are chained only through the player's file; each names what must hold after it.
 #include "tests/content/BonusPlay.h"
 #include "tests/content/ContentKit.h"
 #include "tests/content/LocationKit.h"
@@ -342,6 +342,29 @@ const std::vector<WalkStep> &Steps() {
          .ints = {{"CE-InsideCave-scene_hatchLogic", 3}},
          .itemsGone = {"CE-LEVER"},
          .tasksDone = {392, 393}},
+
+        // ---- The square.
+        {.name = "Morgana's stone breaks the square's showcase in three hits: the acid and the red cross",
+         .scene = "CE-Square",
+         .play = Played([](Kit &kit) {
+             Open(kit, "CATCHER_CLOSEUP_SHOWCASE", "CE-Square-ShowcaseCU");
+             for (int hit = 1; hit <= 3; ++hit) {
+                 Use(kit, "CE-STONE", "CATHCER_APPLY_STONE", 1);
+                 WaitForInput(kit);
+                 kit.Step(10);
+             }
+             Take(kit, "CE-HCL");
+             Take(kit, "CE-RED-CROSS");
+             WaitForCloseUpsClosed(kit);
+             Open(kit, "CATCHER_CLOSEUP_DOOR", "CE-Square-DoorCU");
+             Use(kit, "CE-RED-CROSS", "CATHCER_INSERT_RED", 1);
+             WaitForInput(kit);
+             ASSERT_TRUE(LocationKit::CloseCloseUp(kit));
+         }),
+         .flags = {{"CE-Square_isTakeAcid", true}, {"CE-Square_isTakeCross", true}, {"CE-Square_isRedIns", true}},
+         .items = {"CE-HCL"},
+         .itemsGone = {"CE-STONE", "CE-RED-CROSS"},
+         .tasksDone = {409, 410, 411, 413}},
     };
     return steps;
 }
