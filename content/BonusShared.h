@@ -15,6 +15,10 @@ inline constexpr wchar_t kGameWon[] = L"IS_GAME_WIN_113";
 inline constexpr wchar_t kAcidAdded[] = L"Is_CE-HCL_added";
 inline constexpr wchar_t kSyringeAdded[] = L"Is_CE-SYRINGE-WITH-PEROXIDE_added";
 inline constexpr wchar_t kRecipeRead[] = L"IS_POTION_READED";
+
+// The museum hall's collapse: written by the hall, read by the museum street (and the roof).
+inline constexpr wchar_t kLiftWorks[] = L"Is_Lift_Activate";
+inline constexpr wchar_t kMuseumTookTheMap[] = L"IsMusemLocationsBlockState";
 } // namespace BonusKeys
 
 } // namespace Mire

@@ -90,6 +90,8 @@
 #include "content/bonus_chapter/CE_MorganaRoom.h"
 #include "content/bonus_chapter/CE_ParentsHouse.h"
 #include "content/bonus_chapter/CE_MotherRoom.h"
+#include "content/bonus_chapter/CE_Museum.h"
+#include "content/bonus_chapter/CE_MuseumStreet.h"
 #include "scenes/SceneRegistry.h"
 
 namespace Mire {
@@ -200,6 +202,8 @@ void RegisterContentScenes() {
     RegisterSceneClass("CE-CaveEntrance", Make<CE_CaveEntrance>);
     RegisterSceneClass("CE-ParentsHouse", Make<CE_ParentsHouse>);
     RegisterSceneClass("CE-MotherRoom", Make<CE_MotherRoom>);
+    RegisterSceneClass("CE-Museum-street-scene", Make<CE_MuseumStreet>);
+    RegisterSceneClass("CE-Museum", Make<CE_Museum>);
 }
 
 } // namespace Mire
