@@ -342,6 +342,40 @@ TEST_F(CE_Museum, TheChildrenAndTheCollapse) {
     ExpectNoBox();
 }
 
+// One player across the two places: the hall's collapse takes the cave list off the map and shuts the
+// street's museum door for good; the street, reached again (the lift's way down), shows the cabin down
+// and gives back, once, the locations that were open before.
+TEST_F(CE_Museum, TheCollapseAsTheStreetSeesIt) {
+    kit.Stop();
+    ASSERT_TRUE(kit.FreshStart());
+    kit.SetGameVarInt("CE-Square_MAP_STATE", 1);
+    kit.SetGameVarInt("CE-Pharmacy_MAP_STATE", 1);
+    Mire::SetGameVarBool(L"CE-Museum-street-scene_isDoorOpen", true);
+    Enter();
+    TakeDrug();
+    ASSERT_TRUE(kit.SkipMonologues());
+    ASSERT_TRUE(kit.StepUntil([&] { return !kit.MonologueShown(); }, 400));
+    kit.Step(60);
+    EXPECT_FALSE(Mire::Map::GetLocationState(L"CE-Square"));
+    EXPECT_FALSE(Mire::Map::GetLocationState(L"CE-Museum-street-scene"));
+
+    ASSERT_TRUE(kit.EnterScene(kStreet));
+    kit.Step(50);
+    EXPECT_TRUE(Mire::Map::GetLocationState(L"CE-Square"));
+    EXPECT_TRUE(Mire::Map::GetLocationState(L"CE-Pharmacy"));
+    EXPECT_FALSE(Mire::Map::GetLocationState(L"CE-ToyStore"));
+    EXPECT_TRUE(LocationKit::InPlay(kit, "CATHCER_TELEPORT_TO_MUSEUM_ROOF"));
+    EXPECT_FALSE(LocationKit::InPlay(kit, "CATHCER_TELEPORT_TO_MUSEUM"));
+    EXPECT_TRUE(LocationKit::InPlay(kit, "CATHCER_CLICK_CLOSED_MUSEUM_DOOR"));
+    Mire::Map::CloseLocation(L"CE-Square");
+    kit.Stop();
+    ASSERT_TRUE(kit.Start());
+    ASSERT_TRUE(kit.EnterScene(kStreet));
+    kit.Step(50);
+    EXPECT_FALSE(Mire::Map::GetLocationState(L"CE-Square"));
+    ExpectNoBox();
+}
+
 // The stairs: an item in hand does nothing at the lit stairs; walked at with the empty hand the bulbs
 // burst (task 398, the sparks, the remark, the sound) and the dark stairs open their close-up. There the
 // empty hand and another item get their remarks; the helper lights the stairs while the input waits for
@@ -405,6 +439,8 @@ TEST_F(CE_Museum, TheHelperLightsTheWayUp) {
     EXPECT_EQ(WalkCursorOf(kGoUp), "ANIM_CURSOR_WALK_7");
     const int receives = kit.SfxPlays("misc/item_recieve");
     ASSERT_TRUE(kit.Click(kGoUp)) << kit.refusal;
+    kit.Step(31);
+    kit.Click(kGoUp); // a second press while the scene changes, where the catcher may still lie
     ASSERT_TRUE(kit.StepUntil([&] { return kit.SceneId() == kRoof; }, 400));
     EXPECT_EQ(kit.SfxPlays("misc/item_recieve"), receives);
     EXPECT_TRUE(kit.HasItem("CE-HELP"));
@@ -412,6 +448,10 @@ TEST_F(CE_Museum, TheHelperLightsTheWayUp) {
 
     Reenter();
     EXPECT_TRUE(kit.HasItem("CE-HELP"));
+    // One helper only: taken away once, none is left.
+    ASSERT_TRUE(kit.Inventory()->RemoveItem(L"CE-HELP"));
+    ASSERT_TRUE(kit.StepUntil([&] { return kit.Inventory()->IsIdle(); }, 300));
+    EXPECT_FALSE(kit.HasItem("CE-HELP"));
     EXPECT_TRUE(InPlay(kToRoof));
     EXPECT_FALSE(InPlay(kDarkStairs));
     EXPECT_FALSE(InPlay(kLitStairs));
