@@ -392,8 +392,7 @@ void CE_Museum::StairsClick(const std::string &name, const std::wstring &held) {
         plays.PlayMovie(kHelperMovie, 0, [this] { StairsLit(); });
         PlaySfx("CE_museum/helper_light");
     } else if (name == kGoUp) {
-        // Once only, even to a second press while the scene changes: one helper comes back.
-        if (held != kNothing || Flag(kWentUp)) return;
+        if (held != kNothing) return;
         // The helper comes back, quietly, on the way up.
         if (InventoryPanelBase *panel = GetInventoryPanel()) panel->AddItem(L"CE-HELP", 0, 0, 0, 0, true);
         SetFlag(kWentUp);

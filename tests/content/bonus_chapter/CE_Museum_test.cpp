@@ -440,7 +440,7 @@ TEST_F(CE_Museum, TheHelperLightsTheWayUp) {
     const int receives = kit.SfxPlays("misc/item_recieve");
     ASSERT_TRUE(kit.Click(kGoUp)) << kit.refusal;
     kit.Step(31);
-    kit.Click(kGoUp); // a second press while the scene changes, where the catcher may still lie
+    kit.Click(kGoUp); // a second press while the scene changes finds the way up already taken
     ASSERT_TRUE(kit.StepUntil([&] { return kit.SceneId() == kRoof; }, 400));
     EXPECT_EQ(kit.SfxPlays("misc/item_recieve"), receives);
     EXPECT_TRUE(kit.HasItem("CE-HELP"));
