@@ -23,6 +23,9 @@ inline constexpr wchar_t kPharmacySearchComplete[] = L"CE-Pharmacy-HO_complete_n
 // The museum roof and its elevator game: the roof's lightning charges the battery the game holds.
 inline constexpr wchar_t kLightningStruck[] = L"IS_LIGHTING_PLAIED";
 inline constexpr wchar_t kBatteryInElevator[] = L"IS_BATTERY_ADDED_TO_MG";
+// The museum hall's collapse: written by the hall, read by the museum street (and the roof).
+inline constexpr wchar_t kLiftWorks[] = L"Is_Lift_Activate";
+inline constexpr wchar_t kMuseumTookTheMap[] = L"IsMusemLocationsBlockState";
 } // namespace BonusKeys
 
 } // namespace Mire

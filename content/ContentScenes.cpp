@@ -98,6 +98,8 @@
 #include "content/bonus_chapter/CE_Pharmacy.h"
 #include "content/bonus_chapter/CE_WatchmastersWorkshop.h"
 #include "content/minigames_ch3_bonus/CE_WatchmasterWorkshop_MiniGame.h"
+#include "content/bonus_chapter/CE_Museum.h"
+#include "content/bonus_chapter/CE_MuseumStreet.h"
 #include "scenes/SceneRegistry.h"
 
 namespace Mire {
@@ -216,6 +218,8 @@ void RegisterContentScenes() {
     RegisterSceneClass("CE-MuseumRoof-ElevatorMG", Make<CE_MuseumRoof_Elevator_MiniGame>);
     RegisterSceneClass("CE-Watchmasters-workshop-scene", Make<CE_WatchmastersWorkshop>);
     RegisterSceneClass("CE-WatchmasterWorkshopMG", Make<CE_WatchmasterWorkshop_MiniGame>);
+    RegisterSceneClass("CE-Museum-street-scene", Make<CE_MuseumStreet>);
+    RegisterSceneClass("CE-Museum", Make<CE_Museum>);
 }
 
 } // namespace Mire

@@ -18,6 +18,8 @@ TEST(BonusShared, TheSharedKeysAreTheStoredOnes) {
     EXPECT_EQ(std::wstring(Mire::BonusKeys::kPharmacySearchComplete), L"CE-Pharmacy-HO_complete_no_object_name");
     EXPECT_EQ(std::wstring(Mire::BonusKeys::kLightningStruck), L"IS_LIGHTING_PLAIED");
     EXPECT_EQ(std::wstring(Mire::BonusKeys::kBatteryInElevator), L"IS_BATTERY_ADDED_TO_MG");
+    EXPECT_EQ(std::wstring(Mire::BonusKeys::kLiftWorks), L"Is_Lift_Activate");
+    EXPECT_EQ(std::wstring(Mire::BonusKeys::kMuseumTookTheMap), L"IsMusemLocationsBlockState");
 }
 
 } // namespace
