@@ -64,6 +64,7 @@
 #include "content/minigames_ch3_bonus/CE_InsideCaveConveyor_MiniGame.h"
 #include "content/minigames_ch3_bonus/CE_InsideCave_Zamok_MiniGame.h"
 #include "content/minigames_ch3_bonus/CE_PharmacyPotion_MiniGame.h"
+#include "content/minigames_ch3_bonus/CE_ToyStore_PawSpider_MiniGame.h"
 #include "content/minigames_ch3_bonus/Chapter3_AdultSecret_MiniGame.h"
 #include "content/minigames_ch3_bonus/Chapter3_Album_MiniGame.h"
 #include "content/minigames_ch3_bonus/Chapter3_MorganaDevice_MiniGame.h"
@@ -200,6 +201,7 @@ void RegisterContentScenes() {
     RegisterSceneClass("CE-CaveEntrance", Make<CE_CaveEntrance>);
     RegisterSceneClass("CE-ParentsHouse", Make<CE_ParentsHouse>);
     RegisterSceneClass("CE-MotherRoom", Make<CE_MotherRoom>);
+    RegisterSceneClass("CE-ToyStore-PawSpiderMG", Make<CE_ToyStore_PawSpider_MiniGame>);
 }
 
 } // namespace Mire
