@@ -39,15 +39,15 @@ const wchar_t kPawItem[] = L"CE-PROTOTYPE-PAW";
 const wchar_t kClockworkItem[] = L"CE-CLOCKWORK";
 const char kClockworkPicture[] = "wit-clockwork_f";
 
-// Pictures and sizes of the magnet types; the row adds "d" (upper) or "u" (lower).
+// Pictures (upper row, lower row), turn, size and pull of the magnet types.
 struct MagnetLook {
-    const char *picture;
+    const char *upperPicture, *lowerPicture;
     float rotation, width, height, sign;
 };
-constexpr MagnetLook kLooks[4] = {{"IMAGE_magnet_s", 0, 54, 38, 1},
-                                  {"IMAGE_magnet_n", 0, 54, 38, -1},
-                                  {"IMAGE_magnet_sn", 0, 54, 56, -1},
-                                  {"IMAGE_magnet_sn", 180, 54, 56, 1}};
+constexpr MagnetLook kLooks[4] = {{"IMAGE_magnet_sd", "IMAGE_magnet_su", 0, 54, 38, 1},
+                                  {"IMAGE_magnet_nd", "IMAGE_magnet_nu", 0, 54, 38, -1},
+                                  {"IMAGE_magnet_snd", "IMAGE_magnet_snu", 0, 54, 56, -1},
+                                  {"IMAGE_magnet_snd", "IMAGE_magnet_snu", 180, 54, 56, 1}};
 
 // Types of magnets 1 to 10 by level: level 0 is given on the first entry, level 3 is what the reset
 // turns the two-pole magnets toward.
@@ -161,7 +161,7 @@ void Game::Magnet::SetType(int value) {
     if (value < 0 || value > 3) return;
     const MagnetLook &look = kLooks[value];
     SetRotation(look.rotation);
-    SetImageNarrow(std::string(look.picture) + (upperRow ? "d" : "u"));
+    SetImageNarrow(upperRow ? look.upperPicture : look.lowerPicture);
     SetSize(look.width, look.height);
 }
 

@@ -456,6 +456,7 @@ TEST_F(CE_ToyStore_PawSpider_MiniGame, TurningOverAndTheResetLight) {
     kit.Step(30);
     EXPECT_EQ(Scene()->GetSelectedMagnet(), seven);
     EXPECT_GT(seven->pointer.GetLive()->mAlpha, 0);
+    EXPECT_NE(seven->pointer.GetLive()->GetImage(), nullptr);
     const float y = seven->mY;
     ASSERT_TRUE(kit.Click(kTurnOver));
     EXPECT_EQ(InputLayer(), 1);
