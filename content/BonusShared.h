@@ -26,6 +26,9 @@ inline constexpr wchar_t kBatteryInElevator[] = L"IS_BATTERY_ADDED_TO_MG";
 // The museum hall's collapse: written by the hall, read by the museum street (and the roof).
 inline constexpr wchar_t kLiftWorks[] = L"Is_Lift_Activate";
 inline constexpr wchar_t kMuseumTookTheMap[] = L"IsMusemLocationsBlockState";
+// The paw spider's machine: the items put into it, written by the mini-game, read by the toy store.
+inline constexpr wchar_t kPawSpiderHandTemplate[] = L"CE-ToyStore-PawSpiderMG_IsHandTemplate";
+inline constexpr wchar_t kPawSpiderClockwork[] = L"CE-ToyStore-PawSpiderMG_IsClockWorkPasted";
 } // namespace BonusKeys
 
 } // namespace Mire

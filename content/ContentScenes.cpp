@@ -66,6 +66,7 @@
 #include "content/minigames_ch3_bonus/CE_MuseumRoof_Elevator_MiniGame.h"
 #include "content/minigames_ch3_bonus/CE_InsideCave_Zamok_MiniGame.h"
 #include "content/minigames_ch3_bonus/CE_PharmacyPotion_MiniGame.h"
+#include "content/minigames_ch3_bonus/CE_ToyStore_PawSpider_MiniGame.h"
 #include "content/minigames_ch3_bonus/Chapter3_AdultSecret_MiniGame.h"
 #include "content/minigames_ch3_bonus/Chapter3_Album_MiniGame.h"
 #include "content/minigames_ch3_bonus/Chapter3_MorganaDevice_MiniGame.h"
@@ -220,6 +221,7 @@ void RegisterContentScenes() {
     RegisterSceneClass("CE-WatchmasterWorkshopMG", Make<CE_WatchmasterWorkshop_MiniGame>);
     RegisterSceneClass("CE-Museum-street-scene", Make<CE_MuseumStreet>);
     RegisterSceneClass("CE-Museum", Make<CE_Museum>);
+    RegisterSceneClass("CE-ToyStore-PawSpiderMG", Make<CE_ToyStore_PawSpider_MiniGame>);
 }
 
 } // namespace Mire

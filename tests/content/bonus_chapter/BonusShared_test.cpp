@@ -20,6 +20,8 @@ TEST(BonusShared, TheSharedKeysAreTheStoredOnes) {
     EXPECT_EQ(std::wstring(Mire::BonusKeys::kBatteryInElevator), L"IS_BATTERY_ADDED_TO_MG");
     EXPECT_EQ(std::wstring(Mire::BonusKeys::kLiftWorks), L"Is_Lift_Activate");
     EXPECT_EQ(std::wstring(Mire::BonusKeys::kMuseumTookTheMap), L"IsMusemLocationsBlockState");
+    EXPECT_EQ(std::wstring(Mire::BonusKeys::kPawSpiderHandTemplate), L"CE-ToyStore-PawSpiderMG_IsHandTemplate");
+    EXPECT_EQ(std::wstring(Mire::BonusKeys::kPawSpiderClockwork), L"CE-ToyStore-PawSpiderMG_IsClockWorkPasted");
 }
 
 } // namespace
