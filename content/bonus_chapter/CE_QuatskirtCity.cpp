@@ -324,8 +324,7 @@ void CE_QuatskirtCity::OnCloseUpCatcherClick(const std::string &name, bool) {
         FadeStep(this, kNoHammerPatch, 0, kStepFade);
         SetInputLayer(1);
     } else if (name == kTakeChisel) {
-        // One chisel, also for a second click while the close-up closes.
-        if (held != kNothing || GetSceneVarInt(kHammerState, kChestShut) != kChestOpen) return;
+        if (held != kNothing) return;
         CloseCloseUpIfOpen(this, kChiselCloseUp);
         SetSceneVarInt(kHammerState, kChiselTaken);
         RefreshChisel(0, false);
