@@ -15,6 +15,10 @@ inline constexpr wchar_t kGameWon[] = L"IS_GAME_WIN_113";
 inline constexpr wchar_t kAcidAdded[] = L"Is_CE-HCL_added";
 inline constexpr wchar_t kSyringeAdded[] = L"Is_CE-SYRINGE-WITH-PEROXIDE_added";
 inline constexpr wchar_t kRecipeRead[] = L"IS_POTION_READED";
+
+// The paw spider's machine: what has gone into it, written by the paw spider game, shown by the toy store.
+inline constexpr wchar_t kPawTemplateIn[] = L"CE-ToyStore-PawSpiderMG_IsHandTemplate";
+inline constexpr wchar_t kClockworkIn[] = L"CE-ToyStore-PawSpiderMG_IsClockWorkPasted";
 } // namespace BonusKeys
 
 } // namespace Mire

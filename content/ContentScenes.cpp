@@ -90,6 +90,7 @@
 #include "content/bonus_chapter/CE_MorganaRoom.h"
 #include "content/bonus_chapter/CE_ParentsHouse.h"
 #include "content/bonus_chapter/CE_MotherRoom.h"
+#include "content/bonus_chapter/CE_ToyStore.h"
 #include "scenes/SceneRegistry.h"
 
 namespace Mire {
@@ -200,6 +201,7 @@ void RegisterContentScenes() {
     RegisterSceneClass("CE-CaveEntrance", Make<CE_CaveEntrance>);
     RegisterSceneClass("CE-ParentsHouse", Make<CE_ParentsHouse>);
     RegisterSceneClass("CE-MotherRoom", Make<CE_MotherRoom>);
+    RegisterSceneClass("CE-ToyStore", Make<CE_ToyStore>);
 }
 
 } // namespace Mire

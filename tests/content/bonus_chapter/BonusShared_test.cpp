@@ -14,6 +14,8 @@ TEST(BonusShared, TheSharedKeysAreTheStoredOnes) {
     EXPECT_EQ(std::wstring(Mire::BonusKeys::kAcidAdded), L"Is_CE-HCL_added");
     EXPECT_EQ(std::wstring(Mire::BonusKeys::kSyringeAdded), L"Is_CE-SYRINGE-WITH-PEROXIDE_added");
     EXPECT_EQ(std::wstring(Mire::BonusKeys::kRecipeRead), L"IS_POTION_READED");
+    EXPECT_EQ(std::wstring(Mire::BonusKeys::kPawTemplateIn), L"CE-ToyStore-PawSpiderMG_IsHandTemplate");
+    EXPECT_EQ(std::wstring(Mire::BonusKeys::kClockworkIn), L"CE-ToyStore-PawSpiderMG_IsClockWorkPasted");
 }
 
 } // namespace
