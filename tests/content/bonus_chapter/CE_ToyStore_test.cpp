@@ -575,11 +575,7 @@ TEST_F(CE_ToyStore, AStepWhoseObjectIsMissingStillEnds) {
             other.Step(30);
             EXPECT_EQ(ContentKit::Alpha(other, "CE-ToyStore-SlotMachineCU_opendoor_f"), 255);
         }
-        EXPECT_EQ(LocationKit::InputLayer(other), 0);
-        EXPECT_FALSE(other.BoxesNaming({missing}).empty());
-        for (const std::string &lookup : other.unansweredLookups)
-            EXPECT_NE(lookup.find(missing), std::string::npos) << lookup;
-        other.unansweredLookups.clear();
+        LocationKit::ExpectStepEndedWithout(other, missing);
         other.Stop();
     }
 }
