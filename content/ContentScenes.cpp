@@ -91,6 +91,7 @@
 #include "content/bonus_chapter/CE_ParentsHouse.h"
 #include "content/bonus_chapter/CE_MotherRoom.h"
 #include "content/bonus_chapter/CE_ToyStore.h"
+#include "content/bonus_chapter/CE_QuatskirtCity.h"
 #include "scenes/SceneRegistry.h"
 
 namespace Mire {
@@ -202,6 +203,7 @@ void RegisterContentScenes() {
     RegisterSceneClass("CE-ParentsHouse", Make<CE_ParentsHouse>);
     RegisterSceneClass("CE-MotherRoom", Make<CE_MotherRoom>);
     RegisterSceneClass("CE-ToyStore", Make<CE_ToyStore>);
+    RegisterSceneClass("CE-QuatskirtCity-Scene", Make<CE_QuatskirtCity>);
 }
 
 } // namespace Mire

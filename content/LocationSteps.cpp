@@ -4,6 +4,7 @@
 #include "framework/QuibApp.h"
 #include "gameui/CutSceneMonolog.h"
 #include "gameui/HoMsg.h"
+#include "gameui/InventoryPanel.h"
 #include "gameui/MotionCatcher.h"
 #include "hints/HintSystem.h"
 #include "objects/ImagePlayer.h"
@@ -197,6 +198,31 @@ std::wstring HeldItem(HoGameScene *scene) {
     auto *location = dynamic_cast<KeySceneBase *>(scene);
     InventoryPanelBase *panel = location ? location->GetInventoryPanel() : nullptr;
     return panel ? panel->GetHeldItemId() : std::wstring(L"NOTHING");
+}
+
+namespace {
+
+constexpr float kHeldItemFade = 0.25f;
+
+InventoryPanel *PanelOf(HoGameScene *scene) {
+    auto *location = dynamic_cast<KeySceneBase *>(scene);
+    return location ? dynamic_cast<InventoryPanel *>(location->GetInventoryPanel()) : nullptr;
+}
+
+} // namespace
+
+void HideHeldForStep(HoGameScene *scene) {
+    if (InventoryPanel *panel = PanelOf(scene)) panel->HideHeldItem(kHeldItemFade);
+}
+
+void EndHeldForStep(HoGameScene *scene, bool usedUp) {
+    InventoryPanel *panel = PanelOf(scene);
+    if (!panel) return;
+    panel->ShowHeldItem(kHeldItemFade);
+    if (usedUp)
+        panel->RemoveHeldItem();
+    else
+        panel->ReturnHeldItem();
 }
 
 void AnswerUnusedItem(HoGameScene *scene, const std::wstring &emptyHandRemark) {

@@ -105,6 +105,10 @@ void SkipCutScenePhrase(const ObjHandle<CutSceneMonolog> &slot);
 
 // The held item ("NOTHING" for the empty hand, also when the scene has no inventory).
 std::wstring HeldItem(HoGameScene *scene);
+// A step that works with the held item: it fades out of the hand (nothing for the empty hand) while the
+// step runs; at the end it fades back in and leaves the game, or goes back to its slot.
+void HideHeldForStep(HoGameScene *scene);
+void EndHeldForStep(HoGameScene *scene, bool usedUp);
 // The answer to a held item the catcher has no use for: the empty hand gets the catcher's own remark
 // as a wrong-item remark, any other item "bb_you_must_try_something_else".
 void AnswerUnusedItem(HoGameScene *scene, const std::wstring &emptyHandRemark);

@@ -7,7 +7,6 @@
 #include "gameui/CharactersEmotionVoice.h"
 #include "gameui/CutSceneMonolog.h"
 #include "gameui/HoMsg.h"
-#include "gameui/InventoryPanel.h"
 #include "gameui/Journal.h"
 #include "gameui/MapWindow.h"
 #include "hints/HintSystem.h"
@@ -127,7 +126,6 @@ enum Task {
 enum Note { kIntroNote = 62, kHelperNote = 63, kDiscNote = 66, kPartNote = 69 };
 
 constexpr float kHomeDrop = 32.0f;
-constexpr float kHeldFade = 0.25f;
 
 // The voice of each spoken phrase and the emotion script its mouth follows.
 struct SpiderLine {
@@ -148,25 +146,6 @@ bool IsSpiderTalk(int id) {
 
 void Remark(const wchar_t *key) {
     HoMsg::ShowText(key, 0);
-}
-
-InventoryPanel *PanelOf(KeySceneBase *scene) {
-    return dynamic_cast<InventoryPanel *>(scene->GetInventoryPanel());
-}
-
-void HideHeld(KeySceneBase *scene) {
-    if (InventoryPanel *panel = PanelOf(scene)) panel->HideHeldItem(kHeldFade);
-}
-
-// The held item shows again and is used up, or goes back to its slot.
-void EndHeldUse(KeySceneBase *scene, bool usedUp) {
-    InventoryPanel *panel = PanelOf(scene);
-    if (!panel) return;
-    panel->ShowHeldItem(kHeldFade);
-    if (usedUp)
-        panel->RemoveHeldItem();
-    else
-        panel->ReturnHeldItem();
 }
 
 void GiveItem(KeySceneBase *scene, const wchar_t *item) {
@@ -386,7 +365,7 @@ void CE_InsideCave::OnCloseUpCatcherClick(const std::string &name, bool) {
     const std::wstring held = HeldItem(this);
     if (name == "CATHCER_CLICK_OPEN_HO") {
         if (held != L"CE-HELP") return AnswerUnusedItem(this, L"BB_CE_INSIDE_CAVE_APPLY_HELPER");
-        HideHeld(this);
+        HideHeldForStep(this);
         plays.PlayMovie(kBoxMovie, 0, [this] {
             plays.ReturnInput();
             SetFlag(kBoxOpen);
@@ -394,7 +373,7 @@ void CE_InsideCave::OnCloseUpCatcherClick(const std::string &name, bool) {
             ShowStepObject(this, kBoxDark, 0);
             SetInPlay(this, kBoxEntry, false);
             // The assistant helps again elsewhere: it goes back to its slot.
-            EndHeldUse(this, false);
+            EndHeldForStep(this, false);
             CompleteHintTask(this, kTaskBox);
             CloseTopCloseUp(this);
         });
@@ -426,13 +405,13 @@ void CE_InsideCave::OnCloseUpCatcherClick(const std::string &name, bool) {
         }
     } else if (name == "CATHCER_INS_SPIDER") {
         if (held != L"CE-DISC-WITH-SPIDER") return AnswerUnusedItem(this, L"BB_CE_INSIDE_CAVE_PLATE_CU_INS_SPIDER");
-        HideHeld(this);
+        HideHeldForStep(this);
         SetTimer(kPlateTurn, 0.5);
         ShowStepObject(this, kPlateSpider, 0.5f);
         SetInputLayer(1);
     } else if (name == "CATHCER_INS_MASCOT") {
         if (held != L"CE-MASCOT") return AnswerUnusedItem(this, L"BB_CE_INSIDE_CAVE_PIPELINE_CU_INS_MASCOT");
-        HideHeld(this);
+        HideHeldForStep(this);
         PlaySfx("CE_cave_spider/insert_part");
         SetInputLayer(1);
         SetTimer(kPipelineTurn, 0);
@@ -466,7 +445,7 @@ void CE_InsideCave::OnTimer(int timerId) {
         SetFlag(kPlateInserted);
         RefreshPlate(3.5f, false);
         plays.ReturnInput(3.5);
-        EndHeldUse(this, true);
+        EndHeldForStep(this, true);
         OpenDoorAfter(door, 3.5f);
     } else if (timerId == kPipelineTurn) {
         // The opening waits for the pipeline's own animation, and goes on at once without it.
@@ -478,7 +457,7 @@ void CE_InsideCave::OnTimer(int timerId) {
             plays.ReturnInput();
             SetFlag(kPipelineOpen);
             RefreshPipeline(0, false);
-            EndHeldUse(this, true);
+            EndHeldForStep(this, true);
             CompleteHintTask(this, kTaskPipeline);
             // Straight on into the conveyor game, as the player's own click on the way in would.
             ClickOnPlayersBehalf(FindStepObject(this, kToConveyor));
@@ -643,7 +622,7 @@ void CE_InsideCave::SpiderCloseUpCatcher(const std::string &name, const std::wst
     } else if (name == "CATHCER_APPLY_DRUG") {
         if (held == L"CE-POTION") return HoMsg::ShowWrongItemRemark(L"BB_CE_INSIDE_CAVE_SPIDER_CU_ERROR_DRUG", 0);
         if (held != L"CE-DRUG") return AnswerUnusedItem(this, L"BB_CE_INSIDE_CAVE_SPIDER_CU_APLLY_DRUG");
-        HideHeld(this);
+        HideHeldForStep(this);
         auto *healing = dynamic_cast<VertexAnimObj *>(FindStepObject(this, kHealing));
         const float healingSeconds = healing ? healing->GetDuration() : 0;
         plays.PlayVertexAnim(kHealing, 0, [this] {
@@ -661,7 +640,7 @@ void CE_InsideCave::SpiderCloseUpCatcher(const std::string &name, const std::wst
         CloseCloseUpIfOpen(this, kSpiderCloseUp);
     } else if (name == "CATHCER_APPLY_PAW") {
         if (held != L"CE-PAW") return AnswerUnusedItem(this, L"BB_CE_INSIDE_CAVE_SPIDER_CU_APLLY_PAW");
-        HideHeld(this);
+        HideHeldForStep(this);
         HideStepObject(this, kBandagedLeg, 0.5f);
         HideStepObject(this, kLiveLeg, 0.5f);
         ShowStepObject(this, kMechLeg, 0.5f);
@@ -775,7 +754,7 @@ void CE_InsideCave::SpiderAnimEnded(const std::string &name) {
         const bool disc = name == kGiftDisc;
         plays.ReturnInput();
         Journal::AddNote(disc ? kDiscNote : kPartNote, true);
-        EndHeldUse(this, true);
+        EndHeldForStep(this, true);
         SetSpiderState(disc ? 3 : 5);
         RefreshSpider(0.3f, false);
         CompleteHintTask(this, disc ? kTaskDrug : kTaskPaw);

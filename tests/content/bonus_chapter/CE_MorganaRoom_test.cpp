@@ -5,7 +5,6 @@
 // spring, then the door into the parents' house; the hint at each step; steps whose close-up or object is
 // gone still giving the input back; all as the player's file keeps it.
 #include "content/bonus_chapter/CE_MorganaRoom.h"
-#include "content/hidden_object/CE_MorganaRoomHO.h"
 #include "framework/MireProfile.h"
 #include "frontend/CeMain.h"
 #include "frontend/MainMenuScene.h"
@@ -20,6 +19,7 @@
 #include "platform/MireString.h"
 #include "scenes/CloseUpLoaderBase.h"
 #include "scenes/XmlScene.h"
+#include "tests/content/BonusPlay.h"
 #include "tests/content/PlaceFixture.h"
 #include "tests/support/TestSupport.h"
 
@@ -35,7 +35,6 @@ namespace {
 using Room = Mire::CE_MorganaRoom;
 
 const char kScene[] = "CE-MorganaRoom";
-const char kSearch[] = "CE-MorganaRoom-HO";
 const char kTerrarium[] = "CE-MorganaRoom-BrokenTerrariumCU";
 const char kCasket[] = "CE-MorganaRoom-CasketCU";
 const char kDoor[] = "CE-MorganaRoom-DoorToHallCU";
@@ -154,28 +153,6 @@ protected:
     bool DoorOpen() const {
         Mire::VaoDoors *door = Scene()->GetDoor();
         return door && door->mFrame > 0;
-    }
-    // The search entered through the open chest and played to its tweezers, which the room receives.
-    void PlayTheSearch() {
-        // The way in has been drawn since it came into play.
-        kit.Step(100);
-        ASSERT_TRUE(LocationKit::EnterThrough(kit, "CATHCER_HO", kSearch));
-        kit.Step(20);
-        auto *search = dynamic_cast<Mire::CE_MorganaRoomHO *>(kit.Scene());
-        ASSERT_NE(search, nullptr);
-        ASSERT_TRUE(ContentKit::Carry(kit, search->GetSpire(), "CATCHER_DART"));
-        ASSERT_TRUE(ContentKit::Carry(kit, search->GetDart(), "CATCHER_TARGET"));
-        ASSERT_TRUE(ContentKit::Carry(kit, search->GetFeather(), "CATCHER_PICTURES"));
-        for (const char *id :
-             {"inv_CE-TWEEZERS_o", "CE-MorganaRoom-HO_star_o", "CE-MorganaRoom-HO_whistle_o",
-              "CE-MorganaRoom-HO_board_o", "CE-MorganaRoom-HO_cookies_o", "CE-MorganaRoom-HO_fly_o",
-              "CE-MorganaRoom-HO_chaplet_o", "CE-MorganaRoom-HO_autograph_o", "CE-MorganaRoom-HO_soldier_o",
-              "CE-MorganaRoom-HO_fleur-de-lis_o", "CE-MorganaRoom-HO_owl_o",
-              "CE-MorganaRoom-HO_button-in-the-flower_1"})
-            ASSERT_TRUE(ContentKit::Find(kit, id)) << id << ": " << kit.refusal;
-        ASSERT_TRUE(ContentKit::WaitForCompletion(kit));
-        ASSERT_TRUE(LocationKit::LeaveCompletedSearch(kit, kScene));
-        kit.Step(50);
     }
 };
 
@@ -479,7 +456,8 @@ TEST_F(CE_MorganaRoom, TheChestOpensOntoTheSearch) {
     EXPECT_EQ(Alpha("CE-MorganaRoom_chest-without-cube_f"), 0);
     ExpectHintAt(353);
 
-    PlayTheSearch();
+    ContentKit::PlayTheMorganaRoomSearch(kit);
+    ASSERT_FALSE(HasFatalFailure());
     EXPECT_TRUE(kit.HasItem("CE-TWEEZERS"));
     EXPECT_FALSE(InPlay("CATHCER_HO"));
     EXPECT_TRUE(kit.HintTaskDone(353));
