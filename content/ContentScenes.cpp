@@ -93,6 +93,7 @@
 #include "content/bonus_chapter/CE_MorganaRoom.h"
 #include "content/bonus_chapter/CE_ParentsHouse.h"
 #include "content/bonus_chapter/CE_MotherRoom.h"
+#include "content/bonus_chapter/CE_ToyStore.h"
 #include "content/bonus_chapter/CE_QuatskirtCity.h"
 #include "content/bonus_chapter/CE_Square.h"
 #include "content/minigames_ch3_bonus/CE_SodaMachine_MiniGame.h"
@@ -211,6 +212,7 @@ void RegisterContentScenes() {
     RegisterSceneClass("CE-CaveEntrance", Make<CE_CaveEntrance>);
     RegisterSceneClass("CE-ParentsHouse", Make<CE_ParentsHouse>);
     RegisterSceneClass("CE-MotherRoom", Make<CE_MotherRoom>);
+    RegisterSceneClass("CE-ToyStore", Make<CE_ToyStore>);
     RegisterSceneClass("CE-QuatskirtCity-Scene", Make<CE_QuatskirtCity>);
     RegisterSceneClass("CE-Square", Make<CE_Square>);
     RegisterSceneClass("CE-MuseumStreet-SodaMachineMG", Make<CE_SodaMachine_MiniGame>);

@@ -58,6 +58,14 @@ int SceneVarInt(const SceneKit::Kit &kit, const std::string &sceneId, const std:
     return kit.GameVarInt(sceneId + "_" + name);
 }
 
+void ExpectStepEndedWithout(SceneKit::Kit &kit, const std::string &objectId) {
+    EXPECT_EQ(InputLayer(kit), 0);
+    EXPECT_FALSE(kit.BoxesNaming({objectId}).empty());
+    for (const std::string &lookup : kit.unansweredLookups)
+        EXPECT_NE(lookup.find(objectId), std::string::npos) << lookup;
+    kit.unansweredLookups.clear();
+}
+
 bool InPlay(const SceneKit::Kit &kit, const std::string &catcherId) {
     auto *catcher = dynamic_cast<Mire::MotionCatcher *>(kit.Object(catcherId));
     return catcher && !catcher->IsDisabled();

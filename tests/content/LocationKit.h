@@ -24,6 +24,9 @@ namespace LocationKit {
 // that a test can show what the script does without it; the assertion says what failed.
 ::testing::AssertionResult MakeTreeWithout(const std::string &sceneId, const std::string &objectId,
                                            const std::string &dir);
+// Played on such a tree, the step without its object has ended: the input is back with the scene, an
+// error box names the object, and no lookup but of that object went unanswered (those are cleared).
+void ExpectStepEndedWithout(SceneKit::Kit &kit, const std::string &objectId);
 
 // The text key of the last remark shown, empty before any.
 std::string LastRemark(const SceneKit::Kit &kit);

@@ -335,11 +335,7 @@ TEST_F(CE_CaveEntrance, AStepWhoseObjectIsMissingStillEnds) {
             EXPECT_TRUE(other.StepUntil([&] { return !other.HasItem("CE-MAT"); }, 300));
             EXPECT_TRUE(other.HintTaskDone(373));
         }
-        EXPECT_EQ(LocationKit::InputLayer(other), 0);
-        EXPECT_FALSE(other.BoxesNaming({missing}).empty());
-        for (const std::string &lookup : other.unansweredLookups)
-            EXPECT_NE(lookup.find(missing), std::string::npos) << lookup;
-        other.unansweredLookups.clear();
+        LocationKit::ExpectStepEndedWithout(other, missing);
         other.Stop();
     }
 }
