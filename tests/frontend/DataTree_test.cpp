@@ -308,7 +308,7 @@ TEST_F(DataTreeTest, EverySoundEffectHasItsFile) {
         const std::string base = "Res/Sounds/Sfx/" + name;
         EXPECT_TRUE(Exists(base + ".ogg") || Exists(base + ".wav")) << name;
     }
-    EXPECT_EQ(effects, 415);
+    EXPECT_EQ(effects, 454);
 }
 
 // The bitmap font's table names one glyph per printable ASCII character, each inside its page picture.
@@ -507,7 +507,7 @@ TEST_F(DataTreeTest, GeneratorIsDeterministic) {
             << relative;
         ++compared;
     }
-    EXPECT_EQ(compared, 766);
+    EXPECT_EQ(compared, 836);
 }
 
 // A text with an outline draws the outline in its own colour, then the text over it; a font and its
