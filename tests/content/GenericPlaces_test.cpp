@@ -44,7 +44,8 @@ TEST(GenericPlaces, EachShowsItsWayBackToTheHall) {
         ASSERT_TRUE(kit.Click(way)) << id << ": " << kit.refusal;
         EXPECT_TRUE(kit.StepUntil([&] { return kit.SceneId() == "PH_Hub"; }, 300)) << id;
     }
-    EXPECT_GE(generic, 2);
+    // Every place of the story has its class now; the folder shown for ids without one is still generic.
+    EXPECT_GE(generic, 1);
 }
 
 // The halls of the places of chapters 2 and 3 and of the bonus chapter: a door from the hall of doors into each, and from each
