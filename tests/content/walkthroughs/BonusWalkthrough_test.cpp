@@ -3,7 +3,8 @@
 // house and the mother's room trading the triangle, the syringe, the cookies, the code and the keys; the
 // back door into the town; the town's boys and chisel, the cave entrance's mat, hammer and seal; inside
 // the cave the spider's first talk, the assistant and the search for the lever, and the hatch up to the
-// square, whose showcase gives the acid and the red cross. The steps are chained only through the player's file; each names what must hold after it.
+// square, whose showcase gives the acid and the red cross; the museum street's blue cross; the pharmacy's
+// book and syringe, and the shelf's game that brews the potion. The steps are chained only through the player's file; each names what must hold after it.
 #include "tests/content/BonusPlay.h"
 #include "tests/content/ContentKit.h"
 #include "tests/content/LocationKit.h"
@@ -360,11 +361,87 @@ const std::vector<WalkStep> &Steps() {
              Use(kit, "CE-RED-CROSS", "CATHCER_INSERT_RED", 1);
              WaitForInput(kit);
              ASSERT_TRUE(LocationKit::CloseCloseUp(kit));
+             Through(kit, "CATHCER_TO_MUSEUM_STREET", "CE-Museum-street-scene");
          }),
          .flags = {{"CE-Square_isTakeAcid", true}, {"CE-Square_isTakeCross", true}, {"CE-Square_isRedIns", true}},
          .items = {"CE-HCL"},
          .itemsGone = {"CE-STONE", "CE-RED-CROSS"},
          .tasksDone = {409, 410, 411, 413}},
+        {.name = "the museum street's bench gives the blue cross",
+         .scene = "CE-Museum-street-scene",
+         .play = Played([](Kit &kit) {
+             Open(kit, "CATCHER_CLOSEUP_BENCH", "CE-MuseumStreet-BenchCU");
+             Take(kit, "CE-BLUE-CROSS");
+             WaitForCloseUpsClosed(kit);
+         }),
+         .flags = {{"CE-Museum-street-scene_isCrossTake", true}},
+         .items = {"CE-BLUE-CROSS"},
+         .tasksDone = {407}},
+        {.name = "the blue cross beside the red one opens the pharmacy",
+         .scene = "CE-Square",
+         .play = Played([](Kit &kit) {
+             Open(kit, "CATCHER_CLOSEUP_DOOR", "CE-Square-DoorCU");
+             Use(kit, "CE-BLUE-CROSS", "CATHCER_INSERT_BLUE", 1);
+             WaitForInput(kit);
+             WaitForCloseUpsClosed(kit);
+             kit.Step(100);
+             Through(kit, "CATHCER_TO_PHAPMACY", "CE-Pharmacy");
+         }),
+         .flags = {{"CE-Square_isBlueIns", true}},
+         .itemsGone = {"CE-BLUE-CROSS"},
+         .tasksDone = {412}},
+
+        // ---- The pharmacy and its potion.
+        {.name = "the pharmacy's book: its folder untied, the ticket, both pages and the recipe read",
+         .scene = "CE-Pharmacy",
+         .play = Played([](Kit &kit) {
+             Open(kit, "CATCHER_BOOK_CU", "CE-Pharmacy-BookCU");
+             ClickOn(kit, "BOOK_CLOSED", 50);
+             ClickOn(kit, "BOOK_CLOSED", 50);
+             Take(kit, "CE-TICKET");
+             for (const char *page : {"FIRST_HINT", "SECOND_HINT"}) {
+                 const std::string closeUp = std::string("CE-Pharmacy-BookCU") +
+                                             (page == std::string("FIRST_HINT") ? "firstHint" : "secondHint");
+                 Open(kit, page, closeUp);
+                 ClickOn(kit, "READ", 5);
+                 ASSERT_TRUE(kit.StepUntil([&] { return LocationKit::OpenCloseUpId(kit) != closeUp; }, 200));
+                 kit.Step(40);
+             }
+             WaitForCloseUpsClosed(kit);
+             ASSERT_FALSE(LocationKit::InPlay(kit, "CATCHER_BOOK_CU"));
+         }),
+         .flags = {{"IS_POTION_READED", true}, {"CE-Pharmacy_IS_TICKET_TAKEN", true}},
+         .items = {"CE-TICKET"},
+         .tasksDone = {366, 367, 370}},
+        {.name = "the syringe dipped into the peroxide; the shelf's game brews the potion",
+         .scene = "CE-Pharmacy",
+         .play = Played([](Kit &kit) {
+             Open(kit, "CATCHER_TWOINONE_CU", "CE-Pharmacy-TwoInOneCU");
+             Use(kit, "CE-SYRINGE", "ADD_SYRINGE", 1);
+             WaitForInput(kit);
+             ASSERT_TRUE(LocationKit::WaitForItem(kit, "CE-SYRINGE-WITH-PEROXIDE"));
+             ASSERT_TRUE(LocationKit::CloseCloseUp(kit));
+             Through(kit, "CATHCER_MG", "CE-Chemestry-MG");
+             kit.Step(30);
+             PutIn(kit, {"CE-SYRINGE-WITH-PEROXIDE", "CE-HCL"});
+             kit.Step(40);
+             for (const char *bottle : {"CATHCER_CLICK_HCL", "CATHCER_CLICK_SYRINGE", "CATHCER_CLICK_HG",
+                                        "CATHCER_CLICK_SALVIA", "CATHCER_CLICK_P", "CATHCER_CLICK_AS"}) {
+                 ClickOn(kit, bottle, 1);
+                 WaitForInput(kit, 300);
+             }
+             ClickOn(kit, "CATHCER_TAKE_FINAL", 1);
+             BackIn(kit, "CE-Pharmacy");
+             ASSERT_TRUE(LocationKit::WaitForItem(kit, "CE-POTION"));
+             kit.Step(50);
+             ASSERT_FALSE(LocationKit::InPlay(kit, "CATHCER_MG"));
+             ASSERT_TRUE(LocationKit::InPlay(kit, "CATHCER_HO"));
+         }),
+         .ints = {{"CE-Chemestry-MG_GAME_STATE", 1}},
+         .flags = {{"Is_CE-HCL_added", true}, {"Is_CE-SYRINGE-WITH-PEROXIDE_added", true}},
+         .items = {"CE-POTION"},
+         .itemsGone = {"CE-SYRINGE", "CE-SYRINGE-WITH-PEROXIDE", "CE-HCL"},
+         .tasksDone = {365}},
     };
     return steps;
 }
