@@ -4,7 +4,8 @@
 // back door into the town; the town's boys and chisel, the cave entrance's mat, hammer and seal; inside
 // the cave the spider's first talk, the assistant and the search for the lever, and the hatch up to the
 // square, whose showcase gives the acid and the red cross; the museum street's blue cross; the pharmacy's
-// book and syringe, and the shelf's game that brews the potion. The steps are chained only through the player's file; each names what must hold after it.
+// book and syringe, and the shelf's game that brews the potion; the pharmacy's search for the weight and
+// the chest's coin; the soda machine's tablet, which opens the museum. The steps are chained only through the player's file; each names what must hold after it.
 #include "tests/content/BonusPlay.h"
 #include "tests/content/ContentKit.h"
 #include "tests/content/LocationKit.h"
@@ -442,6 +443,55 @@ const std::vector<WalkStep> &Steps() {
          .items = {"CE-POTION"},
          .itemsGone = {"CE-SYRINGE", "CE-SYRINGE-WITH-PEROXIDE", "CE-HCL"},
          .tasksDone = {365}},
+        {.name = "the pharmacy's search behind the door, played to the weight; the weight opens the chest on the coin",
+         .scene = "CE-Pharmacy",
+         .play = Played([](Kit &kit) {
+             ContentKit::PlayThePharmacySearch(kit);
+             ASSERT_FALSE(::testing::Test::HasFatalFailure());
+             Open(kit, "CATCHER_TWOINONE_CU", "CE-Pharmacy-TwoInOneCU");
+             Use(kit, "CE-WEIGHT", "ADD_WEIGHT", 1);
+             WaitForInput(kit, 400);
+             kit.Step(10);
+             Take(kit, "CE-COIN");
+             WaitForCloseUpsClosed(kit);
+             ASSERT_FALSE(LocationKit::InPlay(kit, "CATHCER_HO"));
+         }),
+         .flags = {{"CE-Pharmacy_IS_CE-WEIGHT_ADDED", true}, {"CE-Pharmacy_IS_COIN_TAKEN", true}},
+         .items = {"CE-COIN"},
+         .itemsGone = {"CE-WEIGHT"},
+         .tasksDone = {363, 364, 368}},
+
+        // ---- The museum street's soda machine and the museum's door.
+        {.name = "the coin starts the soda machine; skipped, its drawer gives the tablet",
+         .scene = "CE-Museum-street-scene",
+         .play = Played([](Kit &kit) {
+             Through(kit, "CATHCER_TELEPORT_TO_MG", "CE-MuseumStreet-SodaMachineMG");
+             kit.Step(30);
+             PutIn(kit, {"CE-COIN"});
+             kit.Step(100);
+             Skip(kit);
+             kit.Step(40);
+             ClickOn(kit, "inv_CE-MANTIS_o", 5);
+             BackIn(kit, "CE-Museum-street-scene");
+             ASSERT_TRUE(LocationKit::WaitForItem(kit, "CE-MANTIS"));
+         }),
+         .ints = {{"CE-MuseumStreet-SodaMachineMG_GAME_STATE", 1}},
+         .items = {"CE-MANTIS"},
+         .itemsGone = {"CE-COIN"},
+         .tasksDone = {307}},
+        {.name = "the tablet in the slot opens the museum's door",
+         .scene = "CE-Museum-street-scene",
+         .play = Played([](Kit &kit) {
+             Open(kit, "CATCHER_CLOSEUP_DOOR", "CE-MuseumStreet-DoorCU");
+             Use(kit, "CE-MANTIS", "CATHCER_APPLY_KEY", 1);
+             WaitForInput(kit);
+             WaitForCloseUpsClosed(kit);
+             kit.Step(150);
+             WalkOnThrough(kit, "CATHCER_TELEPORT_TO_MUSEUM", "CE-Museum");
+         }),
+         .flags = {{"CE-Museum-street-scene_isDoorOpen", true}},
+         .itemsGone = {"CE-MANTIS"},
+         .tasksDone = {408}},
     };
     return steps;
 }
