@@ -6,6 +6,7 @@
 // square, whose showcase gives the acid and the red cross; the museum street's blue cross; the pharmacy's
 // book and syringe, and the shelf's game that brews the potion; the pharmacy's search for the weight and
 // the chest's coin; the soda machine's tablet, which opens the museum. The steps are chained only through the player's file; each names what must hold after it.
+#include "objects/DreamInteractiveObj.h"
 #include "tests/content/BonusPlay.h"
 #include "tests/content/ContentKit.h"
 #include "tests/content/LocationKit.h"
@@ -492,6 +493,49 @@ const std::vector<WalkStep> &Steps() {
          .flags = {{"CE-Museum-street-scene_isDoorOpen", true}},
          .itemsGone = {"CE-MANTIS"},
          .tasksDone = {408}},
+
+        // ---- The museum: the drug, the children and the collapse; the stairs up to the roof.
+        {.name = "the potion on the museum's table, poured into the left flask: the drug; the children and the collapse",
+         .scene = "CE-Museum",
+         .play = Played([](Kit &kit) {
+             Open(kit, "CATCHER_CLOSEUP_TABLE", "CE-Museum-TableCU");
+             Use(kit, "CE-POTION", "CATHCER_PUT_POTION", 5);
+             WaitForInput(kit);
+             kit.Step(10);
+             Mire::DreamInteractiveObj *bottle = ContentKit::Piece(kit, "CE-Museum-TableCU_potion-bottle_o");
+             ASSERT_NE(bottle, nullptr);
+             ASSERT_TRUE(ContentKit::DropOn(kit, bottle, "CATHCER_FINAL"));
+             WaitForInput(kit);
+             kit.Step(60);
+             ClickOn(kit, "CATHCER_FINAL_TAKE", 5);
+             ASSERT_TRUE(LocationKit::WaitForItem(kit, "CE-DRUG"));
+             WatchTheFrame(kit, "BLOCK_LOCATION_MOVIE", true);
+             kit.Step(120);
+             Take(kit, "CE-WIRE");
+         }),
+         .flags = {{"CE-Museum_isPutPotion", true},
+                   {"CE-Museum_isAppLeft", true},
+                   {"CE_Museum_CollapseCome", true},
+                   {"Is_Lift_Activate", true},
+                   {"IsMusemLocationsBlockState", true}},
+         .items = {"CE-DRUG", "CE-WIRE"},
+         .itemsGone = {"CE-POTION"},
+         .tasksDone = {400, 401}},
+        {.name = "the assistant lights the stairs; up to the roof",
+         .scene = "CE-Museum",
+         .play = Played([](Kit &kit) {
+             ClickOn(kit, "CATHCER_CLICK_LIGHT_OFF", 60);
+             Open(kit, "CATHCER_CLICK_LIGHT_ON", "CE-Museum-StairsCU");
+             Use(kit, "CE-HELP", "CATHCER_CLICK_SPIDER_APP", 5);
+             ASSERT_TRUE(kit.StepUntil([&] { return kit.EndMovie("HELPER_MOVIE"); }, 100));
+             kit.Step(40);
+             WaitForInput(kit);
+             ClickOn(kit, "CATHCER_CLICK_TO_TELEPORTATION", 5);
+             BackIn(kit, "CE-MuseumRoof");
+             ASSERT_TRUE(LocationKit::WaitForItem(kit, "CE-HELP"));
+         }),
+         .items = {"CE-HELP", "CE-DRUG", "CE-WIRE"},
+         .tasksDone = {398, 399}},
     };
     return steps;
 }
