@@ -5,7 +5,8 @@
 // the cave the spider's first talk, the assistant and the search for the lever, and the hatch up to the
 // square, whose showcase gives the acid and the red cross; the museum street's blue cross; the pharmacy's
 // book and syringe, and the shelf's game that brews the potion; the pharmacy's search for the weight and
-// the chest's coin; the soda machine's tablet, which opens the museum. The steps are chained only through the player's file; each names what must hold after it.
+// the chest's coin; the soda machine's tablet, which opens the museum; the museum's drug and collapse, the
+// stairs to the roof; the roof's wire, battery, assistant and lightning, and the elevator down to the street. The steps are chained only through the player's file; each names what must hold after it.
 #include "objects/DreamInteractiveObj.h"
 #include "tests/content/BonusPlay.h"
 #include "tests/content/ContentKit.h"
@@ -536,6 +537,48 @@ const std::vector<WalkStep> &Steps() {
          }),
          .items = {"CE-HELP", "CE-DRUG", "CE-WIRE"},
          .tasksDone = {398, 399}},
+
+        // ---- The museum roof and its elevator, down to the street.
+        {.name = "the wire on the roof's table lights the battery; the battery goes into the elevator",
+         .scene = "CE-MuseumRoof",
+         .play = Played([](Kit &kit) {
+             Open(kit, "TABLE_CU", "CE-MuseumRoof-TableCU");
+             Use(kit, "CE-WIRE", "ADD_WIRE", 5);
+             WaitForInput(kit);
+             kit.Step(10);
+             ClickOn(kit, "TAKE_BATTERY", 5);
+             ASSERT_TRUE(LocationKit::WaitForItem(kit, "CE-BATTERY"));
+             WaitForCloseUpsClosed(kit);
+             Through(kit, "CATHCER_MG", "CE-MuseumRoof-ElevatorMG");
+             kit.Step(30);
+             PutIn(kit, {"CE-BATTERY"});
+             BackIn(kit, "CE-MuseumRoof");
+         }),
+         .flags = {{"IS_BATTERY_ADDED_TO_MG", true}},
+         .itemsGone = {"CE-WIRE", "CE-BATTERY"},
+         .tasksDone = {348, 349}},
+        {.name = "the assistant raises the weathercock and the lightning strikes",
+         .scene = "CE-MuseumRoof",
+         .play = Played([](Kit &kit) {
+             Use(kit, "CE-HELP", "NEED_HELPER", 5);
+             ASSERT_TRUE(kit.StepUntil([&] { return kit.EndMovie("HELPER_VIDEO"); }, 200));
+             ASSERT_TRUE(kit.StepUntil([&] { return kit.GameVarFlag("IS_LIGHTING_PLAIED"); }, 400));
+             WatchTheFrame(kit, "LIGHTING_VIDEO", true);
+         }),
+         .flags = {{"IS_LIGHTING_PLAIED", true}, {"CE-MuseumRoof_IS_HELPER_WORKED", true}},
+         .items = {"CE-HELP"},
+         .tasksDone = {350}},
+        {.name = "the elevator's lamps, skipped, light a chain: down to the street, which gives the map back",
+         .scene = "CE-MuseumRoof",
+         .play = Played([](Kit &kit) {
+             Through(kit, "CATHCER_MG", "CE-MuseumRoof-ElevatorMG");
+             kit.Step(60);
+             Skip(kit);
+             BackIn(kit, "CE-Museum-street-scene");
+             kit.Step(60);
+         }),
+         .ints = {{"CE-MuseumRoof-ElevatorMG_GAME_STATE", 1}},
+         .flags = {{"CE-Museum-street-scene_IsMapWork", true}}},
     };
     return steps;
 }
