@@ -3,6 +3,7 @@
 
 #include "content/hidden_object/CE_InsideCaveHO.h"
 #include "content/hidden_object/CE_MorganaRoomHO.h"
+#include "content/hidden_object/CE_PharmacyHO.h"
 #include "scenes/DreamInteractiveObjExt.h"
 #include "tests/content/ContentKit.h"
 #include "tests/content/LocationKit.h"
@@ -48,6 +49,34 @@ void PlayTheCaveSearch(SceneKit::Kit &kit) {
         ASSERT_TRUE(Find(kit, id)) << id << ": " << kit.refusal;
     ASSERT_TRUE(WaitForCompletion(kit));
     ASSERT_TRUE(LocationKit::LeaveCompletedSearch(kit, "CE-InsideCave-scene"));
+    kit.Step(50);
+}
+
+void PlayThePharmacySearch(SceneKit::Kit &kit) {
+    kit.Step(100);
+    ASSERT_TRUE(LocationKit::EnterThrough(kit, "CATHCER_HO", "CE-Pharmacy-HO"));
+    kit.Step(20);
+    auto *search = dynamic_cast<Mire::CE_PharmacyHO *>(kit.Scene());
+    ASSERT_NE(search, nullptr);
+    ASSERT_TRUE(Carry(kit, search->GetHammer(), "CATHCER_COW"));
+    ASSERT_TRUE(Carry(kit, search->GetPen(), "CATHCER_INKWELL"));
+    ASSERT_TRUE(kit.Click("CATHCER_PEN")) << kit.refusal;
+    kit.Step(5);
+    // The pen, picked up again, is put down on the shield.
+    int x = 0, y = 0;
+    ASSERT_TRUE(kit.SpotOf("CATHCER_SHIELD", x, y));
+    kit.MoveMouse(x, y);
+    kit.Step();
+    kit.ClickAt(x, y);
+    ASSERT_TRUE(WaitForInput(kit));
+    kit.Step(40);
+    for (const char *id : {"inv_CE-WEIGHT_o", "CE-Pharmacy-HO_cow-head_o", "CE-Pharmacy-HO_letter-a_o",
+                           "CE-Pharmacy-HO_bear_o", "CE-Pharmacy-HO_spool-of-thread_o", "CE-Pharmacy-HO_ring_o",
+                           "CE-Pharmacy-HO_comb_o", "CE-Pharmacy-HO_pot_o", "CE-Pharmacy-HO_spider_o",
+                           "CE-Pharmacy-HO_whisker_o", "CE-Pharmacy-HO_shield_o", "CE-Pharmacy-HO_binoculars_o"})
+        ASSERT_TRUE(Find(kit, id)) << id << ": " << kit.refusal;
+    ASSERT_TRUE(WaitForCompletion(kit));
+    ASSERT_TRUE(LocationKit::LeaveCompletedSearch(kit, "CE-Pharmacy"));
     kit.Step(50);
 }
 

@@ -13,5 +13,8 @@ void PlayTheMorganaRoomSearch(SceneKit::Kit &kit);
 // The cave's search, entered through the box the assistant opened: the jar sails the ship out, the tape
 // mends the wire and lights the cave, every name is found; back in the cave with the lever.
 void PlayTheCaveSearch(SceneKit::Kit &kit);
+// The pharmacy's search, entered through its door once the potion is taken: the hammer to the cow, the
+// pen to the inkwell and on to the shield, every name found; back in the pharmacy with the weight.
+void PlayThePharmacySearch(SceneKit::Kit &kit);
 
 } // namespace ContentKit

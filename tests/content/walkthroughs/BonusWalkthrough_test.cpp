@@ -3,7 +3,11 @@
 // house and the mother's room trading the triangle, the syringe, the cookies, the code and the keys; the
 // back door into the town; the town's boys and chisel, the cave entrance's mat, hammer and seal; inside
 // the cave the spider's first talk, the assistant and the search for the lever, and the hatch up to the
-// square, whose showcase gives the acid and the red cross. The steps are chained only through the player's file; each names what must hold after it.
+// square, whose showcase gives the acid and the red cross; the museum street's blue cross; the pharmacy's
+// book and syringe, and the shelf's game that brews the potion; the pharmacy's search for the weight and
+// the chest's coin; the soda machine's tablet, which opens the museum; the museum's drug and collapse, the
+// stairs to the roof; the roof's wire, battery, assistant and lightning, and the elevator down to the street. The steps are chained only through the player's file; each names what must hold after it.
+#include "objects/DreamInteractiveObj.h"
 #include "tests/content/BonusPlay.h"
 #include "tests/content/ContentKit.h"
 #include "tests/content/LocationKit.h"
@@ -360,11 +364,221 @@ const std::vector<WalkStep> &Steps() {
              Use(kit, "CE-RED-CROSS", "CATHCER_INSERT_RED", 1);
              WaitForInput(kit);
              ASSERT_TRUE(LocationKit::CloseCloseUp(kit));
+             Through(kit, "CATHCER_TO_MUSEUM_STREET", "CE-Museum-street-scene");
          }),
          .flags = {{"CE-Square_isTakeAcid", true}, {"CE-Square_isTakeCross", true}, {"CE-Square_isRedIns", true}},
          .items = {"CE-HCL"},
          .itemsGone = {"CE-STONE", "CE-RED-CROSS"},
          .tasksDone = {409, 410, 411, 413}},
+        {.name = "the museum street's bench gives the blue cross",
+         .scene = "CE-Museum-street-scene",
+         .play = Played([](Kit &kit) {
+             Open(kit, "CATCHER_CLOSEUP_BENCH", "CE-MuseumStreet-BenchCU");
+             Take(kit, "CE-BLUE-CROSS");
+             WaitForCloseUpsClosed(kit);
+         }),
+         .flags = {{"CE-Museum-street-scene_isCrossTake", true}},
+         .items = {"CE-BLUE-CROSS"},
+         .tasksDone = {407}},
+        {.name = "the blue cross beside the red one opens the pharmacy",
+         .scene = "CE-Square",
+         .play = Played([](Kit &kit) {
+             Open(kit, "CATCHER_CLOSEUP_DOOR", "CE-Square-DoorCU");
+             Use(kit, "CE-BLUE-CROSS", "CATHCER_INSERT_BLUE", 1);
+             WaitForInput(kit);
+             WaitForCloseUpsClosed(kit);
+             kit.Step(100);
+             Through(kit, "CATHCER_TO_PHAPMACY", "CE-Pharmacy");
+         }),
+         .flags = {{"CE-Square_isBlueIns", true}},
+         .itemsGone = {"CE-BLUE-CROSS"},
+         .tasksDone = {412}},
+
+        // ---- The pharmacy and its potion.
+        {.name = "the pharmacy's book: its folder untied, the ticket, both pages and the recipe read",
+         .scene = "CE-Pharmacy",
+         .play = Played([](Kit &kit) {
+             Open(kit, "CATCHER_BOOK_CU", "CE-Pharmacy-BookCU");
+             ClickOn(kit, "BOOK_CLOSED", 50);
+             ClickOn(kit, "BOOK_CLOSED", 50);
+             Take(kit, "CE-TICKET");
+             for (const char *page : {"FIRST_HINT", "SECOND_HINT"}) {
+                 const std::string closeUp = std::string("CE-Pharmacy-BookCU") +
+                                             (page == std::string("FIRST_HINT") ? "firstHint" : "secondHint");
+                 Open(kit, page, closeUp);
+                 ClickOn(kit, "READ", 5);
+                 ASSERT_TRUE(kit.StepUntil([&] { return LocationKit::OpenCloseUpId(kit) != closeUp; }, 200));
+                 kit.Step(40);
+             }
+             WaitForCloseUpsClosed(kit);
+             ASSERT_FALSE(LocationKit::InPlay(kit, "CATCHER_BOOK_CU"));
+         }),
+         .flags = {{"IS_POTION_READED", true}, {"CE-Pharmacy_IS_TICKET_TAKEN", true}},
+         .items = {"CE-TICKET"},
+         .tasksDone = {366, 367, 370}},
+        {.name = "the syringe dipped into the peroxide; the shelf's game brews the potion",
+         .scene = "CE-Pharmacy",
+         .play = Played([](Kit &kit) {
+             Open(kit, "CATCHER_TWOINONE_CU", "CE-Pharmacy-TwoInOneCU");
+             Use(kit, "CE-SYRINGE", "ADD_SYRINGE", 1);
+             WaitForInput(kit);
+             ASSERT_TRUE(LocationKit::WaitForItem(kit, "CE-SYRINGE-WITH-PEROXIDE"));
+             ASSERT_TRUE(LocationKit::CloseCloseUp(kit));
+             Through(kit, "CATHCER_MG", "CE-Chemestry-MG");
+             kit.Step(30);
+             PutIn(kit, {"CE-SYRINGE-WITH-PEROXIDE", "CE-HCL"});
+             kit.Step(40);
+             for (const char *bottle : {"CATHCER_CLICK_HCL", "CATHCER_CLICK_SYRINGE", "CATHCER_CLICK_HG",
+                                        "CATHCER_CLICK_SALVIA", "CATHCER_CLICK_P", "CATHCER_CLICK_AS"}) {
+                 ClickOn(kit, bottle, 1);
+                 WaitForInput(kit, 300);
+             }
+             ClickOn(kit, "CATHCER_TAKE_FINAL", 1);
+             BackIn(kit, "CE-Pharmacy");
+             ASSERT_TRUE(LocationKit::WaitForItem(kit, "CE-POTION"));
+             kit.Step(50);
+             ASSERT_FALSE(LocationKit::InPlay(kit, "CATHCER_MG"));
+             ASSERT_TRUE(LocationKit::InPlay(kit, "CATHCER_HO"));
+         }),
+         .ints = {{"CE-Chemestry-MG_GAME_STATE", 1}},
+         .flags = {{"Is_CE-HCL_added", true}, {"Is_CE-SYRINGE-WITH-PEROXIDE_added", true}},
+         .items = {"CE-POTION"},
+         .itemsGone = {"CE-SYRINGE", "CE-SYRINGE-WITH-PEROXIDE", "CE-HCL"},
+         .tasksDone = {365}},
+        {.name = "the pharmacy's search behind the door, played to the weight; the weight opens the chest on the coin",
+         .scene = "CE-Pharmacy",
+         .play = Played([](Kit &kit) {
+             ContentKit::PlayThePharmacySearch(kit);
+             ASSERT_FALSE(::testing::Test::HasFatalFailure());
+             Open(kit, "CATCHER_TWOINONE_CU", "CE-Pharmacy-TwoInOneCU");
+             Use(kit, "CE-WEIGHT", "ADD_WEIGHT", 1);
+             WaitForInput(kit, 400);
+             kit.Step(10);
+             Take(kit, "CE-COIN");
+             WaitForCloseUpsClosed(kit);
+             ASSERT_FALSE(LocationKit::InPlay(kit, "CATHCER_HO"));
+         }),
+         .flags = {{"CE-Pharmacy_IS_CE-WEIGHT_ADDED", true}, {"CE-Pharmacy_IS_COIN_TAKEN", true}},
+         .items = {"CE-COIN"},
+         .itemsGone = {"CE-WEIGHT"},
+         .tasksDone = {363, 364, 368}},
+
+        // ---- The museum street's soda machine and the museum's door.
+        {.name = "the coin starts the soda machine; skipped, its drawer gives the tablet",
+         .scene = "CE-Museum-street-scene",
+         .play = Played([](Kit &kit) {
+             Through(kit, "CATHCER_TELEPORT_TO_MG", "CE-MuseumStreet-SodaMachineMG");
+             kit.Step(30);
+             PutIn(kit, {"CE-COIN"});
+             kit.Step(100);
+             Skip(kit);
+             kit.Step(40);
+             ClickOn(kit, "inv_CE-MANTIS_o", 5);
+             BackIn(kit, "CE-Museum-street-scene");
+             ASSERT_TRUE(LocationKit::WaitForItem(kit, "CE-MANTIS"));
+         }),
+         .ints = {{"CE-MuseumStreet-SodaMachineMG_GAME_STATE", 1}},
+         .items = {"CE-MANTIS"},
+         .itemsGone = {"CE-COIN"},
+         .tasksDone = {307}},
+        {.name = "the tablet in the slot opens the museum's door",
+         .scene = "CE-Museum-street-scene",
+         .play = Played([](Kit &kit) {
+             Open(kit, "CATCHER_CLOSEUP_DOOR", "CE-MuseumStreet-DoorCU");
+             Use(kit, "CE-MANTIS", "CATHCER_APPLY_KEY", 1);
+             WaitForInput(kit);
+             WaitForCloseUpsClosed(kit);
+             kit.Step(150);
+             WalkOnThrough(kit, "CATHCER_TELEPORT_TO_MUSEUM", "CE-Museum");
+         }),
+         .flags = {{"CE-Museum-street-scene_isDoorOpen", true}},
+         .itemsGone = {"CE-MANTIS"},
+         .tasksDone = {408}},
+
+        // ---- The museum: the drug, the children and the collapse; the stairs up to the roof.
+        {.name = "the potion on the museum's table, poured into the left flask: the drug; the children and the collapse",
+         .scene = "CE-Museum",
+         .play = Played([](Kit &kit) {
+             Open(kit, "CATCHER_CLOSEUP_TABLE", "CE-Museum-TableCU");
+             Use(kit, "CE-POTION", "CATHCER_PUT_POTION", 5);
+             WaitForInput(kit);
+             kit.Step(10);
+             Mire::DreamInteractiveObj *bottle = ContentKit::Piece(kit, "CE-Museum-TableCU_potion-bottle_o");
+             ASSERT_NE(bottle, nullptr);
+             ASSERT_TRUE(ContentKit::DropOn(kit, bottle, "CATHCER_FINAL"));
+             WaitForInput(kit);
+             kit.Step(60);
+             ClickOn(kit, "CATHCER_FINAL_TAKE", 5);
+             ASSERT_TRUE(LocationKit::WaitForItem(kit, "CE-DRUG"));
+             WatchTheFrame(kit, "BLOCK_LOCATION_MOVIE", true);
+             kit.Step(120);
+             Take(kit, "CE-WIRE");
+         }),
+         .flags = {{"CE-Museum_isPutPotion", true},
+                   {"CE-Museum_isAppLeft", true},
+                   {"CE_Museum_CollapseCome", true},
+                   {"Is_Lift_Activate", true},
+                   {"IsMusemLocationsBlockState", true}},
+         .items = {"CE-DRUG", "CE-WIRE"},
+         .itemsGone = {"CE-POTION"},
+         .tasksDone = {400, 401}},
+        {.name = "the assistant lights the stairs; up to the roof",
+         .scene = "CE-Museum",
+         .play = Played([](Kit &kit) {
+             ClickOn(kit, "CATHCER_CLICK_LIGHT_OFF", 60);
+             Open(kit, "CATHCER_CLICK_LIGHT_ON", "CE-Museum-StairsCU");
+             Use(kit, "CE-HELP", "CATHCER_CLICK_SPIDER_APP", 5);
+             ASSERT_TRUE(kit.StepUntil([&] { return kit.EndMovie("HELPER_MOVIE"); }, 100));
+             kit.Step(40);
+             WaitForInput(kit);
+             ClickOn(kit, "CATHCER_CLICK_TO_TELEPORTATION", 5);
+             BackIn(kit, "CE-MuseumRoof");
+             ASSERT_TRUE(LocationKit::WaitForItem(kit, "CE-HELP"));
+         }),
+         .items = {"CE-HELP", "CE-DRUG", "CE-WIRE"},
+         .tasksDone = {398, 399}},
+
+        // ---- The museum roof and its elevator, down to the street.
+        {.name = "the wire on the roof's table lights the battery; the battery goes into the elevator",
+         .scene = "CE-MuseumRoof",
+         .play = Played([](Kit &kit) {
+             Open(kit, "TABLE_CU", "CE-MuseumRoof-TableCU");
+             Use(kit, "CE-WIRE", "ADD_WIRE", 5);
+             WaitForInput(kit);
+             kit.Step(10);
+             ClickOn(kit, "TAKE_BATTERY", 5);
+             ASSERT_TRUE(LocationKit::WaitForItem(kit, "CE-BATTERY"));
+             WaitForCloseUpsClosed(kit);
+             Through(kit, "CATHCER_MG", "CE-MuseumRoof-ElevatorMG");
+             kit.Step(30);
+             PutIn(kit, {"CE-BATTERY"});
+             BackIn(kit, "CE-MuseumRoof");
+         }),
+         .flags = {{"IS_BATTERY_ADDED_TO_MG", true}},
+         .itemsGone = {"CE-WIRE", "CE-BATTERY"},
+         .tasksDone = {348, 349}},
+        {.name = "the assistant raises the weathercock and the lightning strikes",
+         .scene = "CE-MuseumRoof",
+         .play = Played([](Kit &kit) {
+             Use(kit, "CE-HELP", "NEED_HELPER", 5);
+             ASSERT_TRUE(kit.StepUntil([&] { return kit.EndMovie("HELPER_VIDEO"); }, 200));
+             ASSERT_TRUE(kit.StepUntil([&] { return kit.GameVarFlag("IS_LIGHTING_PLAIED"); }, 400));
+             WatchTheFrame(kit, "LIGHTING_VIDEO", true);
+         }),
+         .flags = {{"IS_LIGHTING_PLAIED", true}, {"CE-MuseumRoof_IS_HELPER_WORKED", true}},
+         .items = {"CE-HELP"},
+         .tasksDone = {350}},
+        {.name = "the elevator's lamps, skipped, light a chain: down to the street, which gives the map back",
+         .scene = "CE-MuseumRoof",
+         .play = Played([](Kit &kit) {
+             Through(kit, "CATHCER_MG", "CE-MuseumRoof-ElevatorMG");
+             kit.Step(60);
+             Skip(kit);
+             BackIn(kit, "CE-Museum-street-scene");
+             kit.Step(60);
+         }),
+         .ints = {{"CE-MuseumRoof-ElevatorMG_GAME_STATE", 1}},
+         .flags = {{"CE-Museum-street-scene_IsMapWork", true}}},
     };
     return steps;
 }
