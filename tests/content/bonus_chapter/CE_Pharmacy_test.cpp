@@ -6,15 +6,14 @@
 // animation is missing still ending; everything rebuilt from the player's file; and the ways in from the
 // bonus chapter's hall and from the square.
 #include "content/bonus_chapter/CE_Pharmacy.h"
-#include "content/hidden_object/CE_PharmacyHO.h"
 #include "content/minigames_ch3_bonus/CE_Chemestry_MG.h"
 #include "gameui/CutSceneMonolog.h"
 #include "hints/HintSystem.h"
 #include "hints/HintTask.h"
 #include "objects/VertexAnimObj.h"
 #include "scenes/CloseUpLoaderBase.h"
-#include "scenes/DreamInteractiveObjExt.h"
 #include "scenes/XmlScene.h"
+#include "tests/content/BonusPlay.h"
 #include "tests/content/PlaceFixture.h"
 #include "tests/support/TestSupport.h"
 
@@ -493,30 +492,8 @@ TEST_F(CE_Pharmacy, TheDoorLeadsToTheShelfUntilThePotionIsTakenThenToTheSearch) 
     EXPECT_FALSE(kit.HintTaskDone(368));
 
     // The search behind the door, played to its weight.
-    kit.Step(100);
-    ASSERT_TRUE(LocationKit::EnterThrough(kit, "CATHCER_HO", kSearch));
-    kit.Step(20);
-    auto *search = dynamic_cast<Mire::CE_PharmacyHO *>(kit.Scene());
-    ASSERT_NE(search, nullptr);
-    ASSERT_TRUE(ContentKit::Carry(kit, search->GetHammer(), "CATHCER_COW"));
-    ASSERT_TRUE(ContentKit::Carry(kit, search->GetPen(), "CATHCER_INKWELL"));
-    ASSERT_TRUE(kit.Click("CATHCER_PEN")) << kit.refusal;
-    kit.Step(5);
-    int x = 0, y = 0;
-    ASSERT_TRUE(kit.SpotOf("CATHCER_SHIELD", x, y));
-    kit.MoveMouse(x, y);
-    kit.Step();
-    kit.ClickAt(x, y);
-    ASSERT_TRUE(ContentKit::WaitForInput(kit));
-    kit.Step(40);
-    for (const char *id : {"inv_CE-WEIGHT_o", "CE-Pharmacy-HO_cow-head_o", "CE-Pharmacy-HO_letter-a_o",
-                           "CE-Pharmacy-HO_bear_o", "CE-Pharmacy-HO_spool-of-thread_o", "CE-Pharmacy-HO_ring_o",
-                           "CE-Pharmacy-HO_comb_o", "CE-Pharmacy-HO_pot_o", "CE-Pharmacy-HO_spider_o",
-                           "CE-Pharmacy-HO_whisker_o", "CE-Pharmacy-HO_shield_o", "CE-Pharmacy-HO_binoculars_o"})
-        ASSERT_TRUE(ContentKit::Find(kit, id)) << id << ": " << kit.refusal;
-    ASSERT_TRUE(ContentKit::WaitForCompletion(kit));
-    ASSERT_TRUE(LocationKit::LeaveCompletedSearch(kit, kScene));
-    kit.Step(50);
+    ContentKit::PlayThePharmacySearch(kit);
+    ASSERT_FALSE(HasFatalFailure());
     EXPECT_TRUE(kit.HasItem("CE-WEIGHT"));
     ExpectExits(false, false);
     EXPECT_TRUE(kit.HintTaskDone(368));
