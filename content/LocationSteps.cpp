@@ -1,5 +1,7 @@
 #include "content/LocationSteps.h"
 
+#include "scenes/HeavenClouds.h"
+
 #include "framework/MireProfile.h"
 #include "framework/QuibApp.h"
 #include "gameui/CutSceneMonolog.h"
@@ -338,6 +340,27 @@ CloseUpLoaderBase *OpenCloseUp(HoGameScene *scene, const std::string &closeUpId)
 
 void CloseCloseUpIfOpen(HoGameScene *scene, const std::string &closeUpId) {
     if (CloseUpLoaderBase *open = OpenCloseUp(scene, closeUpId)) open->Close();
+}
+
+cHeavenClouds *SpawnMuseumRoofSky(HoGameScene *scene, int cloudLayer) {
+    struct CloudPicture {
+        const char *id;
+        float width, height;
+    };
+    static const CloudPicture kPictures[] = {{"IMAGE_Chapter1-museum-roof_cloud1_f", 374, 242},
+                                             {"IMAGE_Chapter1-museum-roof_cloud2_f", 354, 280},
+                                             {"IMAGE_Chapter1-museum-roof_cloud3_f", 390, 296},
+                                             {"IMAGE_Chapter1-museum-roof_cloud4_f", 374, 280},
+                                             {"IMAGE_Chapter1-museum-roof_cloud5_f", 254, 234}};
+    auto *sky = new cHeavenClouds(scene);
+    sky->SetBand(0, 100);
+    for (const CloudPicture &cloud : kPictures)
+        sky->AddCloudImage(cloud.id, cloud.width, cloud.height);
+    sky->SetCloudCount(8);
+    sky->SetSpeedRange(230, 300);
+    sky->SetCloudLayer(cloudLayer);
+    sky->SpawnClouds();
+    return sky;
 }
 
 } // namespace Mire

@@ -23,6 +23,7 @@ class CloseUpLoaderBase;
 class CutSceneMonolog;
 class HintSystem;
 class HoGameScene;
+class cHeavenClouds;
 class ImagePlayer;
 class MotionCatcher;
 class MovieObj;
@@ -149,5 +150,9 @@ void OpenDoorAfter(const ObjHandle<VaoDoors> &door, float seconds);
 CloseUpLoaderBase *OpenCloseUp(HoGameScene *scene, const std::string &closeUpId);
 // Closes that close-up when it is the open one.
 void CloseCloseUpIfOpen(HoGameScene *scene, const std::string &closeUpId);
+
+// The museum roof's sky (chapter 1's roof and the bonus chapter's): eight clouds of its five pictures
+// drifting through the band at the top, on the given object layer.
+cHeavenClouds *SpawnMuseumRoofSky(HoGameScene *scene, int cloudLayer);
 
 } // namespace Mire

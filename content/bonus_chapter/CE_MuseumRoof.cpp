@@ -2,6 +2,7 @@
 
 #include "content/BonusShared.h"
 #include "content/HostedMiniGame.h"
+#include "content/LocationSteps.h"
 #include "content/MiniGameHelpers.h"
 #include "framework/MireProfile.h"
 #include "gameui/CutSceneMonolog.h"
@@ -53,17 +54,7 @@ constexpr float kHeldFade = 0.25f, kWireFade = 0.34f, kMovieFade = 0.5f;
 constexpr float kHeldItemX = 926, kHeldItemY = 681;
 enum Task { kTaskWire = 348, kTaskBattery = 349, kTaskHelper = 350 };
 
-struct CloudPicture {
-    const char *id;
-    float width, height;
-};
-const CloudPicture kCloudPictures[] = {{"IMAGE_Chapter1-museum-roof_cloud1_f", 374, 242},
-                                       {"IMAGE_Chapter1-museum-roof_cloud2_f", 354, 280},
-                                       {"IMAGE_Chapter1-museum-roof_cloud3_f", 390, 296},
-                                       {"IMAGE_Chapter1-museum-roof_cloud4_f", 374, 280},
-                                       {"IMAGE_Chapter1-museum-roof_cloud5_f", 254, 234}};
-constexpr int kClouds = 8, kCloudLayer = 28;
-constexpr float kCloudBandTop = 0, kCloudBandHeight = 100, kCloudFastest = 230, kCloudSlowest = 300;
+constexpr int kCloudLayer = 28;
 
 InventoryPanel *PanelOf(KeySceneBase *scene) {
     return dynamic_cast<InventoryPanel *>(scene->GetInventoryPanel());
@@ -86,15 +77,7 @@ void CE_MuseumRoof::Init() {
     CreateParticleEffectExt(L"rain2", 7, 1, 0);
     if (kElevator.TakeNewLogState() == kSolved) SetFlag(kElevatorWon);
 
-    auto *sky = new cHeavenClouds(this);
-    sky->SetBand(kCloudBandTop, kCloudBandHeight);
-    for (const CloudPicture &cloud : kCloudPictures)
-        sky->AddCloudImage(cloud.id, cloud.width, cloud.height);
-    sky->SetCloudCount(kClouds);
-    sky->SetSpeedRange(kCloudFastest, kCloudSlowest);
-    sky->SetCloudLayer(kCloudLayer);
-    sky->SpawnClouds();
-    clouds = sky;
+    clouds = SpawnMuseumRoofSky(this, kCloudLayer);
 
     RefreshTable(0, false);
     RefreshRoof();

@@ -13,7 +13,7 @@
 #include "objects/MovieObj.h"
 #include "objects/SceneObjectRecord.h"
 #include "scenes/CloseUpLoaderBase.h"
-#include "scenes/HeavenClouds.h"
+#include "content/LocationSteps.h"
 
 namespace Mire {
 
@@ -64,17 +64,7 @@ BaseGameObj *Chapter1_museumRoof::CreateObject(const std::string &id, const Scen
 
 void Chapter1_museumRoof::Init() {
     PlayAmbientMusic(kMusic, true);
-    auto *clouds = new cHeavenClouds(this);
-    clouds->SetBand(0, 100);
-    clouds->AddCloudImage("IMAGE_Chapter1-museum-roof_cloud1_f", 374, 242);
-    clouds->AddCloudImage("IMAGE_Chapter1-museum-roof_cloud2_f", 354, 280);
-    clouds->AddCloudImage("IMAGE_Chapter1-museum-roof_cloud3_f", 390, 296);
-    clouds->AddCloudImage("IMAGE_Chapter1-museum-roof_cloud4_f", 374, 280);
-    clouds->AddCloudImage("IMAGE_Chapter1-museum-roof_cloud5_f", 254, 234);
-    clouds->SetCloudCount(8);
-    clouds->SetSpeedRange(230, 300);
-    clouds->SetCloudLayer(24);
-    clouds->SpawnClouds();
+    SpawnMuseumRoofSky(this, 24);
     RefreshScene(0, false);
 }
 
