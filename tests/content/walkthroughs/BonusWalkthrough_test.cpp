@@ -11,6 +11,7 @@
 #include "tests/content/BonusPlay.h"
 #include "tests/content/ContentKit.h"
 #include "tests/content/LocationKit.h"
+#include "tests/content/walkthroughs/BonusWalk.h"
 #include "tests/content/walkthroughs/WalkPlay.h"
 #include "tests/kit/Walkthrough.h"
 
@@ -587,7 +588,10 @@ TEST(Walkthrough, bonus_walkthrough) {
     ContentKit::RegisterScenes();
     ContentKit::Kit kit;
     ASSERT_TRUE(kit.FreshStart());
-    EXPECT_TRUE(SceneKit::Walk(kit, Steps()));
+    std::vector<WalkStep> steps = Steps();
+    steps.insert(steps.end(), BonusWalk::TownSteps().begin(), BonusWalk::TownSteps().end());
+    steps.insert(steps.end(), BonusWalk::CaveSteps().begin(), BonusWalk::CaveSteps().end());
+    EXPECT_TRUE(SceneKit::Walk(kit, steps));
     EXPECT_EQ(LocationKit::UnexpectedBoxes(kit), std::vector<std::string>());
 }
 

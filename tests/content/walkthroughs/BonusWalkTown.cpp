@@ -1,0 +1,10 @@
+#include "tests/content/walkthroughs/BonusWalk.h"
+
+namespace BonusWalk {
+
+const std::vector<SceneKit::WalkStep> &TownSteps() {
+    static const std::vector<SceneKit::WalkStep> steps = {};
+    return steps;
+}
+
+} // namespace BonusWalk
