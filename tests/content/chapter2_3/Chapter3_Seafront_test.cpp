@@ -382,24 +382,34 @@ TEST_F(Chapter3_Seafront, TheButterfliesWinOpensTheEntomologistsHouseOnce) {
     ExpectNoBox();
 }
 
-// The game entered from the seafront, the two figures put in and the game skipped: the way back leads here, where the entomologist's door
-// swings open.
+// The game entered from the seafront, whose hint points at it while only the game's tasks are left, the two
+// figures put in and the game skipped, its three tasks done: the way back leads here, where the
+// entomologist's door swings open.
 TEST_F(Chapter3_Seafront, TheButterfliesGameIsPlayedFromHere) {
     FixedBefore();
+    // Only the game's tasks left, its two figures at hand: the hint points at the way into the game.
+    for (int task = 1; task <= kLastTask; ++task)
+        if (task < 255 || task > 257) kit.SetGameVarInt("HINT_OBJ_" + std::to_string(task), 1);
     Reenter();
+    const char *const figures[] = {"CH3-FIGURE-1-BUTTERFLY", "CH3-FIGURE-2-BUTTERFLY"};
+    for (const char *figure : figures)
+        Give(figure);
+    EXPECT_TRUE(LocationKit::HintPointsElsewhere(kit));
     ASSERT_TRUE(LocationKit::EnterThrough(kit, "CATCHER_MG_BUTTERFLIES", kGame));
     kit.Step(50);
     auto *game = dynamic_cast<Mire::Chapter3_Seafront_Butterflies_MiniGame *>(kit.Scene());
     ASSERT_NE(game, nullptr);
-    for (const char *figure : {"CH3-FIGURE-1-BUTTERFLY", "CH3-FIGURE-2-BUTTERFLY"}) {
-        Give(figure);
+    EXPECT_TRUE(LocationKit::HintPointsAtTask(kit, 255));
+    for (const char *figure : figures)
         ContentKit::ClickWithItem(kit, figure, game->GetApplyObj());
-    }
+    EXPECT_TRUE(kit.HintTaskDone(255));
+    EXPECT_TRUE(kit.HintTaskDone(256));
     kit.Step(40);
     ContentKit::PressSkipButton(kit, game);
     ASSERT_TRUE(kit.StepUntil([&] { return kit.Scene() && kit.Scene()->GetSceneId() == kScene; }, 3000));
     kit.Step(60);
     EXPECT_EQ(kit.GameVarInt(std::string(kGame) + "_GAME_STATE", 2), 1);
+    EXPECT_TRUE(kit.HintTaskDone(257));
     EXPECT_TRUE(Flag("IS_MG_BUTTERFLIES_WIN"));
     EXPECT_TRUE(InPlay("ENTOMOLOG_HOUSE"));
     EXPECT_EQ(kit.SfxPlays(kDoorSound), 1);

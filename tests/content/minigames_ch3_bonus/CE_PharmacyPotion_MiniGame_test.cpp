@@ -250,10 +250,28 @@ TEST_F(CE_PharmacyPotion_MiniGame, SkippedWithItsSkipButton) {
     ASSERT_TRUE(kit.StepUntil([&] { return Scene()->GetInputLayer() == 0; }, 200));
     EXPECT_EQ(Level(), 0);
     EXPECT_EQ(State(), 4);
+
+    // Entered again with the potion ready: the jar at its lowest, the potion to take, no reset.
+    Reenter();
+    EXPECT_EQ(State(), 4);
+    EXPECT_EQ(Level(), 0);
+    EXPECT_EQ(LayersShown(), 1);
+    EXPECT_TRUE(Scene()->GetTakeObj()->IsActive());
+    EXPECT_FALSE(Scene()->GetResetButton()->IsActive());
     ClickObject(Scene()->GetTakeObj());
     kit.Step();
     EXPECT_EQ(State(), 1);
     ASSERT_TRUE(kit.StepUntil([&] { return LeftForThePharmacy(); }, 500));
+    ASSERT_TRUE(kit.StepUntil([&] { return kit.HasItem("CE-POTION"); }, 300));
+
+    // Taken, the scene shows itself for 0.2 s without taking a click and goes back to the pharmacy.
+    kit.Stop();
+    ASSERT_TRUE(kit.Start());
+    ASSERT_TRUE(kit.EnterScene(kScene));
+    EXPECT_EQ(Scene()->GetInputLayer(), 1);
+    EXPECT_FALSE(Scene()->GetTakeObj()->IsActive());
+    EXPECT_FALSE(LeftForThePharmacy());
+    ASSERT_TRUE(kit.StepUntil([&] { return LeftForThePharmacy(); }, 40));
 }
 
 // The hall of mini-games' door is the way in; the way back leads to the pharmacy.

@@ -286,6 +286,21 @@ TEST_F(Chapter3_Seafront_Butterflies_MiniGame, LampsBoltsAndTheLever) {
     kit.Step(100);
     EXPECT_EQ(ContentKit::Alpha(kit, lamp), 255);
     EXPECT_FLOAT_EQ(kit.Object(bolt)->mX, boltX + 100);
+    // Left half-played and entered again: the board as it was, its lamp and bolt following it.
+    const std::map<int, int> left = Colours();
+    Reenter();
+    EXPECT_EQ(State(), 0);
+    EXPECT_EQ(Colours(), left);
+    kit.Step(100);
+    for (int i = 1; i <= 3; ++i) {
+        EXPECT_EQ(ContentKit::Alpha(kit, std::string(kScene) + "_lamp-right_" + std::to_string(i)),
+                  TypeAt(7 + i) == kPink ? 255 : 0)
+            << i;
+        EXPECT_EQ(ContentKit::Alpha(kit, std::string(kScene) + "_lamp-left_" + std::to_string(i)),
+                  TypeAt(10 + i) == kBlue ? 255 : 0)
+            << i;
+    }
+    EXPECT_FLOAT_EQ(kit.Object(bolt)->mX, boltX + 100);
     Move(8, 3);
     kit.Step(100);
     EXPECT_EQ(ContentKit::Alpha(kit, lamp), 0);
