@@ -4,10 +4,12 @@
 // the next visit, the skip, the potion taken, and the hall's door, the only way in.
 #include "content/minigames_ch3_bonus/CE_PharmacyPotion_MiniGame.h"
 #include "framework/MireProfile.h"
+#include "frontend/MirethorneApp.h"
 #include "gameui/MotionCatcher.h"
 #include "objects/VertexAnimObj.h"
 #include "scenes/SceneManager.h"
 #include "tests/content/ContentKit.h"
+#include "tests/content/minigames_ch3_bonus/Chapter3MiniGameKit.h"
 #include "tests/content/minigames_ch3_bonus/MiniGamePlay.h"
 
 #include <gtest/gtest.h>
@@ -19,6 +21,7 @@
 namespace {
 
 using Game = Mire::CE_PharmacyPotion_MiniGame;
+namespace Kit3 = Chapter3MiniGameKit;
 
 const char kScene[] = "CE-Pharmacy-PotionMG";
 const char kParent[] = "CE-Pharmacy";
@@ -272,6 +275,39 @@ TEST_F(CE_PharmacyPotion_MiniGame, SkippedWithItsSkipButton) {
     EXPECT_FALSE(Scene()->GetTakeObj()->IsActive());
     EXPECT_FALSE(LeftForThePharmacy());
     ASSERT_TRUE(kit.StepUntil([&] { return LeftForThePharmacy(); }, 40));
+}
+
+// The pointer over an ingredient shows the work cursor and makes it glow; over the jar only with an
+// ingredient selected, when the jar's back and front glow; over the reset button the work cursor; over the
+// ready potion the take cursor, the potion and the jar's back glowing. Away again, the arrow and no glow.
+TEST_F(CE_PharmacyPotion_MiniGame, CursorsAndGlow) {
+    kit.App()->EnableCustomCursors(true); // the player's choice of the game's own cursors
+    StartPlay();
+    Game::BottleObj *jar = Scene()->GetJar();
+    const auto hover = [&](Mire::BaseGameObj *obj, const char *cursor, std::vector<Mire::BaseGameObj *> glowing) {
+        SCOPED_TRACE(cursor);
+        Kit3::MoveAway(kit);
+        ASSERT_TRUE(Kit3::HoverObject(kit, obj));
+        EXPECT_EQ(kit.Cursor(), cursor);
+        for (Mire::BaseGameObj *glow : glowing)
+            EXPECT_TRUE(glow->mGlow);
+        Kit3::MoveAway(kit);
+        EXPECT_EQ(kit.Cursor(), "ANIM_CURSOR_ARROW");
+        for (Mire::BaseGameObj *glow : glowing)
+            EXPECT_FALSE(glow->mGlow);
+    };
+    hover(Substance(Si), "ANIM_CURSOR_WORK", {Substance(Si)->animation});
+    hover(Substance(Sera), "ANIM_CURSOR_WORK", {Substance(Sera)->picture});
+    Kit3::MoveAway(kit);
+    ASSERT_TRUE(Kit3::HoverObject(kit, jar));
+    EXPECT_EQ(kit.Cursor(), "ANIM_CURSOR_ARROW");
+    EXPECT_FALSE(jar->back->mGlow);
+    ClickObject(Substance(Si));
+    hover(jar, "ANIM_CURSOR_WORK", {jar->back, jar->front});
+    hover(Scene()->GetResetButton(), "ANIM_CURSOR_WORK", {Scene()->GetResetButton()});
+    MiniGameTestKit::PressSkipButton(kit, Scene());
+    ASSERT_TRUE(kit.StepUntil([&] { return Scene()->GetInputLayer() == 0; }, 200));
+    hover(Scene()->GetTakeObj(), "ANIM_CURSOR_TAKE", {Scene()->GetTakeObj(), jar->back});
 }
 
 // The hall of mini-games' door is the way in; the way back leads to the pharmacy.

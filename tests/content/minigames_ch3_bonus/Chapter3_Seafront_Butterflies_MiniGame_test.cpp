@@ -4,6 +4,9 @@
 // skip, a damaged saved board, the replay from the bonus menu and the way in through the hall.
 #include "content/minigames_ch3_bonus/Chapter3_Seafront_Butterflies_MiniGame.h"
 #include "framework/MireProfile.h"
+#include "frontend/MirethorneApp.h"
+#include "platform/MireString.h"
+#include "scenes/XmlScene.h"
 #include "scenes/SceneManager.h"
 #include "tests/content/ContentKit.h"
 #include "tests/content/minigames_ch3_bonus/Chapter3MiniGameKit.h"
@@ -159,6 +162,8 @@ TEST_F(Chapter3_Seafront_Butterflies_MiniGame, SceneFolderHoldsEveryIdTheScriptN
     }
     EXPECT_EQ(kit.Object("Valve"), Scene()->GetValve());
     EXPECT_EQ(ContentKit::Alpha(kit, "CH3-Seafront-ButterfliesMG_final-picture_f"), 0);
+    EXPECT_EQ(Mire::NarrowString(Mire::GetAmbientMusicPath()), "Res/Sounds/Music/firestation_entrance.ogg");
+    EXPECT_EQ(Scene()->GetTipText()->mTextKey, L"BB_CH3_SEAFRONT_BATERFLY_MG_HELP");
     EXPECT_EQ(Kit3::GameBoxes(kit, kScene), std::vector<std::string>());
 }
 
@@ -231,6 +236,22 @@ TEST_F(Chapter3_Seafront_Butterflies_MiniGame, GreenAndRedMarkersAndARefusedMove
     EXPECT_EQ(TypeAt(3), kBlue);
     EXPECT_EQ(TypeAt(4), 0);
     EXPECT_EQ(kit.SfxPlays("CH3-Seafront/move_butterfly"), 3);
+}
+
+// Over a butterfly or a marker the pointer shows the work cursor and the picture glows; away from them,
+// the arrow and no glow.
+TEST_F(Chapter3_Seafront_Butterflies_MiniGame, TheCursorOverButterfliesAndMarkers) {
+    kit.App()->EnableCustomCursors(true); // the player's choice of the game's own cursors
+    Start();
+    Select(9);
+    for (Mire::Sprite *obj : {At(9)->butterfly, At(3)->marker}) {
+        ASSERT_TRUE(Kit3::HoverObject(kit, obj));
+        EXPECT_EQ(kit.Cursor(), "ANIM_CURSOR_WORK");
+        EXPECT_TRUE(obj->mGlow);
+        Kit3::MoveAway(kit);
+        EXPECT_EQ(kit.Cursor(), "ANIM_CURSOR_ARROW");
+        EXPECT_FALSE(obj->mGlow);
+    }
 }
 
 // A shortest solution, found by the search, clicked through: every end position lights its lamp and
