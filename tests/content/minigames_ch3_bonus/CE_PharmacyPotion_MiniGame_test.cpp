@@ -116,10 +116,11 @@ TEST_F(CE_PharmacyPotion_MiniGame, TheItemsAndTheRecipe) {
     EXPECT_EQ(Substance(HCl)->animation->mAlpha, 0);
     EXPECT_EQ(Substance(Syringe)->animation->mAlpha, 0);
     EXPECT_FALSE(Scene()->GetResetButton()->IsActive());
-    kit.remarks.clear();
-    MiniGameTestKit::ClickWithItem(kit, "NOTHING", Scene()->GetApplyObj());
-    kit.Step(5);
-    EXPECT_EQ(kit.remarks, std::vector<std::string>{"bb_there_is_an_item_missing_here"});
+    MiniGameTestKit::GiveItem(kit, "CE-HELP");
+    Kit3::ExpectCoverRefuses(kit, Scene()->GetApplyObj(),
+                             {{"NOTHING", "bb_there_is_an_item_missing_here"},
+                              {"CE-HELP", "bb_you_must_try_something_else"}});
+    EXPECT_TRUE(kit.HasItem("CE-HELP"));
 
     PutIn("CE-HCL");
     kit.Step(30);
@@ -181,6 +182,10 @@ TEST_F(CE_PharmacyPotion_MiniGame, WhatReacts) {
         EXPECT_TRUE(Substance(pair.second)->IsMouseActive());
     }
     EXPECT_EQ(State(), 0);
+    // The acid's tube, poured, lost its reflection for the visit, through the reactions and resets; the
+    // chlorine's, never poured, keeps it.
+    EXPECT_EQ(ContentKit::Alpha(kit, "CE-Pharmacy-PotionMG_acid-reflex_f"), 0);
+    EXPECT_EQ(ContentKit::Alpha(kit, "CE-Pharmacy-PotionMG_chlor-reflex_f"), 255);
 }
 
 // Ten pours complete the potion, the tenth although it follows an ingredient it reacts with. The potion

@@ -174,9 +174,12 @@ TEST_F(Chapter3_Seafront_Butterflies_MiniGame, TheTwoButterfliesOfTheInventorySt
     EXPECT_EQ(Colours(), (std::map<int, int>{{9, kBlue}, {10, kBlue}, {12, kPink}, {13, kPink}}));
     EXPECT_EQ(Saved(9), kBlue);
     EXPECT_EQ(Saved(8), 0);
-    kit.remarks.clear();
-    MiniGameTestKit::ClickWithItem(kit, "NOTHING", Scene()->GetApplyObj());
-    EXPECT_EQ(kit.remarks, std::vector<std::string>{"bb_there_is_an_item_missing_here"});
+    MiniGameTestKit::GiveItem(kit, "CH3-BOBBER");
+    Kit3::ExpectCoverRefuses(kit, Scene()->GetApplyObj(),
+                             {{"NOTHING", "bb_there_is_an_item_missing_here"},
+                              {"CH3-BOBBER", "bb_you_must_try_something_else"}});
+    EXPECT_TRUE(kit.HasItem("CH3-BOBBER"));
+    EXPECT_EQ(Colours(), (std::map<int, int>{{9, kBlue}, {10, kBlue}, {12, kPink}, {13, kPink}}));
 
     PutIn("CH3-FIGURE-2-BUTTERFLY");
     EXPECT_EQ(TypeAt(11), kPink);
