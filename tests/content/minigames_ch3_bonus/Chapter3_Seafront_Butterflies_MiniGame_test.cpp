@@ -13,6 +13,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <array>
 #include <cmath>
 #include <functional>
@@ -221,6 +222,15 @@ TEST_F(Chapter3_Seafront_Butterflies_MiniGame, GreenAndRedMarkersAndARefusedMove
             EXPECT_EQ(At(to)->marker->mRed, green ? 0 : 255);
         }
     }
+    // The selected butterfly's ring pulses between 190 and 210 px, once in about 2.1 s.
+    float low = 1000, high = 0;
+    for (int i = 0; i < 220; ++i) {
+        kit.Step();
+        low = std::min(low, At(13)->ring->mWidth);
+        high = std::max(high, At(13)->ring->mWidth);
+    }
+    EXPECT_NEAR(low, 190, 0.5);
+    EXPECT_NEAR(high, 210, 0.5);
 
     Move(9, 3);
     Move(12, 5);
