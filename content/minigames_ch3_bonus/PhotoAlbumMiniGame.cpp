@@ -265,9 +265,11 @@ void PhotoAlbumMiniGame::RestoreSlots() {
 
 void PhotoAlbumMiniGame::FreeSlotOf(MoveObj *photo) {
     if (photo->slotId == -1) return;
+    // Only a slot that still holds this photo is emptied: the skip may already have given the slot to
+    // its own photo before it sends the decoy that stood there home.
     for (MouseCatchObj *slot : slots)
         if (slot->slotId == photo->slotId) {
-            slot->heldPhotoId = -1;
+            if (slot->heldPhotoId == photo->photoId) slot->heldPhotoId = -1;
             break;
         }
     photo->slotId = -1;

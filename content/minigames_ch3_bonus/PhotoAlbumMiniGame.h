@@ -153,7 +153,7 @@ protected:
     void EmptyOpenPage();
     // The slots take their saved photos, which stand on the slot's centre in layer 5.
     void RestoreSlots();
-    // The photo leaves the slot it stood in.
+    // The photo leaves the slot it stood in; the slot is emptied when it still holds the photo.
     void FreeSlotOf(MoveObj *photo);
     // Sends the clicked photo home; nothing is carried afterwards.
     void SendHome(MoveObj *photo);

@@ -14,6 +14,7 @@
 #include "objects/MovieObj.h"
 #include "objects/VertexAnimObj.h"
 #include "scenes/XmlScene.h"
+#include "tests/content/Chapter3Play.h"
 #include "tests/content/PlaceFixture.h"
 #include "tests/support/TestSupport.h"
 
@@ -518,10 +519,15 @@ TEST_F(Chapter3_CaveEntrance, TheLeverMovesTheStoneToThePhotoAlbum) {
     hintAt(980, 251);
 
     ASSERT_TRUE(LocationKit::EnterThrough(kit, "CATCHER_MG", kAlbum));
-    // The album's own suite plays it; here its win is what it leaves in the player's file.
-    kit.SetGameVarInt(kAlbumState, 1);
-    ASSERT_TRUE(LocationKit::LeaveThroughBack(kit, kScene));
+    // The album played to its two pick-ups sends the player back by itself, its task done.
+    kit.Step(40);
+    ContentKit::PlayTheCaveAlbum(kit);
+    ASSERT_FALSE(HasFatalFailure());
+    ASSERT_TRUE(kit.StepUntil([&] { return IsHere(); }, 400));
     kit.Step(30);
+    EXPECT_EQ(kit.GameVarInt(kAlbumState), 1);
+    EXPECT_TRUE(kit.HintTaskDone(297));
+    EXPECT_TRUE(kit.HasItem("CH3-BULB-INHIBITOR"));
     EXPECT_FALSE(InPlay("CATCHER_CACHECU"));
     EXPECT_EQ(kit.JournalNotes(), std::vector<int>{47});
     EXPECT_EQ(Alpha("STONE_VAO"), 0);

@@ -2,8 +2,9 @@
 // the pencil while the scene is shut, which gives the way through the forest; the spider pulled out of the
 // wall with the pliers, the clicks coming back a quarter second after; the encyclopedia built anew at
 // every opening, its page task current again on page 0 until its spider is taken; the fuse; the album
-// game played from the room, a skip leaving its way open; every step rebuilt from the player's file; the
-// steps whose object is missing still ending; and the ways in from the hall and the parents' house.
+// game played from the room, a skip leaving its way open, the hint leading into it with the face; every
+// step rebuilt from the player's file; the steps whose object is missing still ending; and the ways in
+// from the hall and the parents' house.
 #include "content/chapter2_3/Chapter3_MorganaChildroom.h"
 #include "content/minigames_ch3_bonus/Chapter3_Album_MiniGame.h"
 #include "framework/MireProfile.h"
@@ -309,6 +310,8 @@ TEST_F(Chapter3_MorganaChildroom, TheAlbumGameIsPlayedFromTheRoom) {
     ASSERT_TRUE(kit.StepUntil([&] { return IsHere(); }, 1500));
     kit.Step(30);
     EXPECT_EQ(kit.GameVarInt(std::string(kAlbum) + "_GAME_STATE"), 1);
+    EXPECT_TRUE(kit.HintTaskDone(298));
+    EXPECT_TRUE(kit.HintTaskDone(299));
     EXPECT_FALSE(InPlay("CATCHER_MINIGAME"));
     EXPECT_EQ(Alpha(kAlbumSolved), 255);
     EXPECT_EQ(Alpha(kAlbumClosed), 0);
@@ -319,6 +322,49 @@ TEST_F(Chapter3_MorganaChildroom, TheAlbumGameIsPlayedFromTheRoom) {
     EXPECT_EQ(Alpha(kAlbumSolved), 255);
     EXPECT_EQ(kit.JournalNotes(), std::vector<int>{44});
     ExpectNoBox();
+}
+
+// Walking into the album game with the face: in the room the hint points at the game's way in, inside at
+// the face's task; the face put in starts the game, and the player's file keeps it after a restart.
+TEST_F(Chapter3_MorganaChildroom, TheHintLeadsIntoTheAlbumGameWithTheFace) {
+    for (int task = 1; task <= kLastTask; ++task)
+        if (task != 298 && task != 299) kit.SetGameVarInt("HINT_OBJ_" + std::to_string(task), 1);
+    Give("CH3-MORGANA-MOTHER-FACE");
+    Reenter();
+    float x = 0, y = 0;
+    bool elsewhere = false;
+    ASSERT_TRUE(kit.HintTarget(x, y, elsewhere));
+    EXPECT_TRUE(elsewhere);
+    Mire::BaseGameObj *wayIn = kit.Object("CATCHER_MINIGAME");
+    ASSERT_NE(wayIn, nullptr);
+    EXPECT_FLOAT_EQ(x, wayIn->mX);
+    EXPECT_FLOAT_EQ(y, wayIn->mY);
+    EXPECT_TRUE(LocationKit::HintPointsElsewhere(kit));
+
+    ASSERT_TRUE(LocationKit::EnterThrough(kit, "CATCHER_MINIGAME", kAlbum));
+    kit.Step(40);
+    auto *game = dynamic_cast<Mire::Chapter3_Album_MiniGame *>(kit.Scene());
+    ASSERT_NE(game, nullptr);
+    EXPECT_TRUE(LocationKit::HintPointsAtTask(kit, 298));
+    MiniGameTestKit::ClickWithItem(kit, "CH3-MORGANA-MOTHER-FACE", game->GetApplyObj());
+    kit.Step(40);
+    EXPECT_TRUE(kit.HintTaskDone(298));
+    EXPECT_EQ(game->GetGameState(), 0);
+    ExpectNoBox();
+
+    kit.Stop();
+    ASSERT_TRUE(kit.Start());
+    EXPECT_EQ(kit.GameVarInt(std::string(kAlbum) + "_GAME_STATE"), 0);
+    EXPECT_EQ(kit.GameVarInt("HINT_OBJ_298"), 1);
+    EXPECT_FALSE(kit.HasItem("CH3-MORGANA-MOTHER-FACE"));
+    ASSERT_TRUE(kit.EnterScene(kAlbum));
+    kit.Step(40);
+    game = dynamic_cast<Mire::Chapter3_Album_MiniGame *>(kit.Scene());
+    ASSERT_NE(game, nullptr);
+    EXPECT_EQ(game->GetApplyObj(), nullptr);
+    ASSERT_TRUE(kit.Click("CATHCER_CLICK_BOX")) << kit.refusal;
+    kit.Step(5);
+    EXPECT_TRUE(Mire::GetGameVarBool(Mire::WidenString(std::string(kAlbum) + "_IS_BOX_OPEN")));
 }
 
 // A step whose object is missing still ends: without the pencil's movie the sketch is traced at once;

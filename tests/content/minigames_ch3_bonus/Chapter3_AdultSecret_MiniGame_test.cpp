@@ -5,6 +5,7 @@
 #include "content/minigames_ch3_bonus/Chapter3_AdultSecret_MiniGame.h"
 #include "content/minigames_ch3_bonus/Chapter3_Album_MiniGame.h"
 #include "framework/MireProfile.h"
+#include "frontend/MirethorneApp.h"
 #include "gameui/InventoryPanel.h"
 #include "objects/MovieObj.h"
 #include "platform/MireAppData.h"
@@ -316,6 +317,33 @@ TEST_F(Chapter3_AdultSecret_MiniGame, ADecoyBlocksThePageAndTheResetClearsIt) {
     // The page filled after the reset turns as before.
     FillPage(2);
     EXPECT_TRUE(Scene()->GetCorner()->IsMouseActive());
+}
+
+// The cursor tells what a click would do: the work cursor over a photo and the reset button, over a
+// filled slot with the hand empty and over an empty one with a photo carried, the arrow once the pointer
+// leaves; over a slot where a click does nothing it stays as it was.
+TEST_F(Chapter3_AdultSecret_MiniGame, TheCursorShowsWhatAClickWouldDo) {
+    kit.App()->EnableCustomCursors(true); // the player's choice: the scene names the cursor it shows
+    const auto cursorOver = [&](Mire::BaseGameObj *obj) {
+        EXPECT_TRUE(Kit3::HoverObject(kit, obj));
+        return kit.Cursor();
+    };
+    const std::string work = "ANIM_CURSOR_WORK", arrow = "ANIM_CURSOR_ARROW";
+    EXPECT_EQ(cursorOver(PhotoOf(11)), work);
+    Kit3::MoveAway(kit);
+    EXPECT_EQ(kit.Cursor(), arrow);
+    EXPECT_EQ(cursorOver(Slot(12)), arrow); // empty, nothing carried
+    EXPECT_EQ(cursorOver(Scene()->GetResetBtn()), work);
+    Kit3::MoveAway(kit);
+    EXPECT_EQ(kit.Cursor(), arrow);
+
+    PutInto(11, 11);
+    Kit3::MoveAway(kit);
+    EXPECT_EQ(cursorOver(Slot(11)), work); // filled, nothing carried
+    Kit3::MoveAway(kit);
+    Carry(12);
+    EXPECT_EQ(cursorOver(Slot(11)), arrow); // filled, a photo carried
+    EXPECT_EQ(cursorOver(Slot(13)), work);  // empty, a photo carried
 }
 
 // The skip plays the movie at once with the decoys sent home; the state passes 3 and rests at 4, and the

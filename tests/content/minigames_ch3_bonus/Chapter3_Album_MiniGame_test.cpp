@@ -346,6 +346,32 @@ TEST_F(Chapter3_Album_MiniGame, SkipFillsTheAlbumAndTheNextVisitShowsTheSeal) {
     MiniGameTestKit::ExpectLeavesFor(kit, kScene, kParent);
 }
 
+// A decoy in a slot of the last page goes back into the box on a skip, and the photo of that slot takes
+// its place: the album is complete, the cover opens and the seal solves the game.
+TEST_F(Chapter3_Album_MiniGame, SkipOverADecoyOnTheLastPageStillOpensTheCover) {
+    PutFaceIn();
+    OpenBoxAndAlbum();
+    for (int tens = 1; tens <= 3; ++tens) {
+        FillPage(tens);
+        TurnPage();
+    }
+    PutInto(53, 41);
+    PutInto(42, 42);
+    MiniGameTestKit::PressSkipButton(kit, Scene());
+    EXPECT_EQ(Var("GAME_STATE"), 4);
+    EXPECT_EQ(SlotOf(41)->heldPhotoId, 41);
+    EXPECT_EQ(PhotoOf(53)->slotId, -1);
+    EXPECT_EQ(PhotoOf(53)->boxCopy->mAlpha, 255);
+    EXPECT_EQ(kit.SfxPlays("CH3-MorganaChildroom/medal_move"), 1);
+    kit.Step(40);
+    EXPECT_EQ(PhotoOf(41)->mX, SlotOf(41)->mX);
+    ASSERT_TRUE(kit.StepUntil([&] { return SealTakesClicks(); }, 300));
+    ASSERT_TRUE(kit.Click(kSeal));
+    kit.Step();
+    EXPECT_EQ(Var("GAME_STATE"), 1);
+    MiniGameTestKit::ExpectLeavesFor(kit, kScene, kParent);
+}
+
 // Left half played, the album comes back open on its page with the photos in their slots; the photo left
 // on the pointer is back in the box.
 TEST_F(Chapter3_Album_MiniGame, LeftHalfPlayedComesBackFromTheProfile) {
