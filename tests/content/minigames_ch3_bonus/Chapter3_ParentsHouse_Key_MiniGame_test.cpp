@@ -6,6 +6,7 @@
 #include "framework/MireProfile.h"
 #include "scenes/SceneManager.h"
 #include "tests/content/ContentKit.h"
+#include "tests/content/LocationKit.h"
 #include "tests/content/minigames_ch3_bonus/Chapter3MiniGameKit.h"
 
 #include <gtest/gtest.h>
@@ -317,6 +318,61 @@ TEST_F(Chapter3_ParentsHouse_Key_MiniGame, ReplayFromTheBonusMenu) {
     ASSERT_TRUE(kit.StepUntil([&] { return kit.Scene() == nullptr; }, 700));
     EXPECT_EQ(Mire::Profile::GetInstance()->GetSaveSlot(), 3);
     EXPECT_EQ(Kit3::SceneInt(kit, kScene, "GAME_STATE"), 1);
+    EXPECT_EQ(Kit3::GameBoxes(kit, kScene), std::vector<std::string>());
+}
+
+// Walked into from the house with the fire out and the bunch of keys carried: the hint button points at
+// the way into the lock while its tasks lie inside. A lock left with one key in is found so by the next
+// visit through the door after a restart; the skip there brings the player back to the house, whose door
+// to the child room is open; the player's file keeps the lock solved, its tasks done and the keys used.
+TEST_F(Chapter3_ParentsHouse_Key_MiniGame, EnteredFromTheHouseLeftHalfDoneAndSkipped) {
+    kit.Stop();
+    ASSERT_TRUE(kit.FreshStart());
+    kit.SetGameVarInt(std::string(kParent) + "_fireStates", 2);
+    Mire::SetGameVarBool(L"CH3-ParentsHouse_isDoorLogicUnlock", true);
+    ASSERT_TRUE(Kit3::InPlaceWithTasksLeft(kit, kParent, {288, 289}, "CH3-BUNCH-OF-KEYS"));
+    EXPECT_TRUE(LocationKit::HintPointsElsewhere(kit));
+    ASSERT_TRUE(LocationKit::EnterThrough(kit, "CATHCER_T_MG", kScene));
+    kit.Step(40);
+    EXPECT_TRUE(LocationKit::HintPointsAtTask(kit, 288));
+    MiniGameTestKit::ClickWithItem(kit, "CH3-BUNCH-OF-KEYS", Scene()->GetApplyObj());
+    ASSERT_EQ(State(), 0);
+    EXPECT_TRUE(LocationKit::HintPointsAtTask(kit, 289));
+    kit.Step(40);
+    Insert(1);
+    ASSERT_TRUE(LocationKit::LeaveThroughBack(kit, kParent));
+    kit.Step(30);
+    EXPECT_TRUE(LocationKit::HintPointsElsewhere(kit));
+    EXPECT_FALSE(ContentKit::InPlay(kit, "CATHCER_T_MORGANA_CHILDREN_ROOM"));
+
+    kit.Stop();
+    ASSERT_TRUE(kit.Start());
+    EXPECT_EQ(kit.GameVarInt(std::string(kScene) + "_GAME_STATE"), 0);
+    EXPECT_FALSE(kit.HasItem("CH3-BUNCH-OF-KEYS"));
+    EXPECT_EQ(kit.GameVarInt("HINT_OBJ_288"), 1);
+    ASSERT_TRUE(kit.EnterScene(kParent));
+    kit.Step(50);
+    ASSERT_TRUE(LocationKit::EnterThrough(kit, "CATHCER_T_MG", kScene));
+    kit.Step(40);
+    EXPECT_EQ(Scene()->GetApplyObj(), nullptr);
+    EXPECT_TRUE(Scene()->IsKeyInserted(0));
+    EXPECT_EQ(ContentKit::Alpha(kit, Turned(1)), 255);
+    EXPECT_EQ(Key(1)->mAlpha, 0);
+    EXPECT_EQ(Key(2)->mAlpha, 255);
+    MiniGameTestKit::PressSkipButton(kit, Scene());
+    ASSERT_TRUE(kit.StepUntil([&] { return kit.SceneId() == kParent; }, 700));
+    kit.Step(60);
+    EXPECT_TRUE(ContentKit::InPlay(kit, "CATHCER_T_MORGANA_CHILDREN_ROOM"));
+    EXPECT_FALSE(ContentKit::InPlay(kit, "CATHCER_T_MG"));
+
+    kit.Stop();
+    ASSERT_TRUE(kit.Start());
+    EXPECT_EQ(kit.GameVarInt(std::string(kScene) + "_GAME_STATE"), 1);
+    EXPECT_EQ(kit.GameVarInt("HINT_OBJ_288"), 1);
+    EXPECT_EQ(kit.GameVarInt("HINT_OBJ_289"), 1);
+    EXPECT_TRUE(ContentKit::SceneFlag(kParent, "isDoorUnlocked"));
+    for (int i = 0; i < 10; ++i)
+        EXPECT_TRUE(Saved(i)) << i;
     EXPECT_EQ(Kit3::GameBoxes(kit, kScene), std::vector<std::string>());
 }
 

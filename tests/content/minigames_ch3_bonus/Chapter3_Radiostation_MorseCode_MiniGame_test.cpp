@@ -7,6 +7,7 @@
 #include "scenes/SceneManager.h"
 #include "tests/content/Chapter3Play.h"
 #include "tests/content/ContentKit.h"
+#include "tests/content/LocationKit.h"
 #include "tests/content/minigames_ch3_bonus/Chapter3MiniGameKit.h"
 
 #include <gtest/gtest.h>
@@ -236,7 +237,7 @@ TEST_F(Chapter3_Radiostation_MorseCode_MiniGame, WrongEntriesAreEmptiedAndTheWor
 
     ASSERT_TRUE(kit.Click(kDot));
     // While the dot is at work the scene hands the keys no click; clicks sent where they lie do nothing.
-    for (const std::string key : {std::string(kDash), std::string(kDot)}) {
+    for (const std::string &key : {std::string(kDash), std::string(kDot)}) {
         EXPECT_FALSE(kit.Click(key)) << key;
         int x = 0, y = 0;
         ASSERT_TRUE(kit.SpotOf(key, x, y)) << key;
@@ -290,6 +291,61 @@ TEST_F(Chapter3_Radiostation_MorseCode_MiniGame, SkipShowsTheCodeAndWins) {
     EXPECT_TRUE(RemarkDue());
     EXPECT_EQ(kit.SfxPlays("misc/minigame_win"), 1);
     MiniGameTestKit::ExpectLeavesFor(kit, kScene, kParent);
+}
+
+// Walked into from the radio station with the note read and the dot key carried: the hint button points at
+// the way into the telegraph while its tasks lie inside. "SOS" keyed and "WASP" begun, the player leaves;
+// after a restart the station's way leads back to "WASP" with its three symbols. The last word won sends
+// the player to the station, which says its remark once and closes the way in; the player's file keeps
+// the game solved and both tasks done.
+TEST_F(Chapter3_Radiostation_MorseCode_MiniGame, EnteredFromTheStationLeftMidWordAndWon) {
+    kit.Stop();
+    ASSERT_TRUE(kit.FreshStart());
+    NoteTaken();
+    ASSERT_TRUE(Kit3::InPlaceWithTasksLeft(kit, kParent, {212, 213}, "CH3-DOT-BUTTON"));
+    EXPECT_TRUE(LocationKit::HintPointsElsewhere(kit));
+    ASSERT_TRUE(LocationKit::EnterThrough(kit, "CATCHER_MG", kScene));
+    kit.Step(40);
+    EXPECT_TRUE(LocationKit::HintPointsAtTask(kit, 212));
+    MiniGameTestKit::ClickWithItem(kit, "CH3-DOT-BUTTON", Scene()->GetApplyObj());
+    ASSERT_EQ(State(), 0);
+    kit.Step(60);
+    Key("...---...");
+    Press(kEnter);
+    Key(".--");
+    ASSERT_TRUE(LocationKit::LeaveThroughBack(kit, kParent));
+    kit.Step(30);
+    EXPECT_TRUE(LocationKit::HintPointsElsewhere(kit));
+    EXPECT_TRUE(ContentKit::InPlay(kit, "CATCHER_MG"));
+
+    kit.Stop();
+    ASSERT_TRUE(kit.Start());
+    EXPECT_FALSE(kit.HasItem("CH3-DOT-BUTTON"));
+    EXPECT_EQ(kit.GameVarInt("HINT_OBJ_212"), 1);
+    EXPECT_EQ(Kit3::SceneInt(kit, kScene, "level"), 1);
+    ASSERT_TRUE(kit.EnterScene(kParent));
+    kit.Step(50);
+    ASSERT_TRUE(LocationKit::EnterThrough(kit, "CATCHER_MG", kScene));
+    kit.Step(40);
+    EXPECT_EQ(Lamps()->GetEntry(), ".--");
+    EXPECT_EQ(LitLamps(), 3);
+    EXPECT_EQ(Spelt(), "WASP");
+    Key(".-....--.");
+    Press(kEnter);
+    Key("....--...-....-.");
+    ASSERT_TRUE(kit.Click(kEnter));
+    ASSERT_TRUE(kit.StepUntil([&] { return kit.SceneId() == kParent; }, 700));
+    kit.Step(30);
+    EXPECT_EQ(LocationKit::LastRemark(kit), "CH3_radiostation_morse_code_MG_win_BBT");
+    EXPECT_FALSE(ContentKit::InPlay(kit, "CATCHER_MG"));
+
+    kit.Stop();
+    ASSERT_TRUE(kit.Start());
+    EXPECT_EQ(State(), 1);
+    EXPECT_EQ(kit.GameVarInt("HINT_OBJ_212"), 1);
+    EXPECT_EQ(kit.GameVarInt("HINT_OBJ_213"), 1);
+    EXPECT_FALSE(RemarkDue());
+    EXPECT_EQ(Kit3::GameBoxes(kit, kScene), std::vector<std::string>());
 }
 
 // The hall of mini-games leads in; the scene's own way back leads to the radio station.
