@@ -4,6 +4,7 @@
 // from the bonus menu and the way in through the hall of mini-games.
 #include "content/minigames_ch3_bonus/Chapter3_ParentsHouse_Key_MiniGame.h"
 #include "framework/MireProfile.h"
+#include "frontend/MirethorneApp.h"
 #include "scenes/SceneManager.h"
 #include "tests/content/ContentKit.h"
 #include "tests/content/LocationKit.h"
@@ -130,6 +131,43 @@ TEST_F(Chapter3_ParentsHouse_Key_MiniGame, TheBunchOfKeysStartsTheGame) {
         EXPECT_EQ(Key(k)->mAlpha, 255) << k;
         EXPECT_TRUE(Key(k)->IsMouseActive()) << k;
     }
+}
+
+// The pointer over the lock: the work cursor over the item catcher while the keys are out, over a key and
+// over the reset button, whose light comes up over 0.2 s and goes again when the pointer leaves; the
+// arrow off them. The reset button blinks out and back in on a press.
+TEST_F(Chapter3_ParentsHouse_Key_MiniGame, CursorsAndTheResetButtonsLight) {
+    const std::string light = "CH3-ParentsHouse-KeyMG_button-reset-light_f";
+    kit.App()->EnableCustomCursors(true); // the scene then names the game's own cursor
+    EXPECT_EQ(ContentKit::Alpha(kit, light), 0);
+    Kit3::MoveAway(kit);
+    ASSERT_TRUE(Kit3::HoverObject(kit, Scene()->GetApplyObj()));
+    EXPECT_EQ(kit.Cursor(), "ANIM_CURSOR_WORK");
+    // The catcher covers the play area down to the panel.
+    kit.MoveMouse(640, 700);
+    kit.Step(5);
+    EXPECT_EQ(kit.Cursor(), "ANIM_CURSOR_ARROW");
+
+    PutKeysIn();
+    Kit3::MoveAway(kit);
+    for (Mire::BaseGameObj *piece : {static_cast<Mire::BaseGameObj *>(Key(7)),
+                                     static_cast<Mire::BaseGameObj *>(Key(13)),
+                                     static_cast<Mire::BaseGameObj *>(Scene()->GetResetBtn())}) {
+        ASSERT_TRUE(Kit3::HoverObject(kit, piece));
+        EXPECT_EQ(kit.Cursor(), "ANIM_CURSOR_WORK");
+        Kit3::MoveAway(kit);
+        EXPECT_EQ(kit.Cursor(), "ANIM_CURSOR_ARROW");
+    }
+    ASSERT_TRUE(Kit3::HoverObject(kit, Scene()->GetResetBtn()));
+    EXPECT_EQ(ContentKit::Alpha(kit, light), 255);
+    ASSERT_TRUE(Kit3::ClickObject(kit, Scene()->GetResetBtn()));
+    kit.Step(20);
+    EXPECT_EQ(Scene()->GetResetBtn()->mAlpha, 0);
+    EXPECT_EQ(ContentKit::Alpha(kit, light), 0);
+    kit.Step(15);
+    EXPECT_EQ(Scene()->GetResetBtn()->mAlpha, 255);
+    Kit3::MoveAway(kit);
+    EXPECT_EQ(ContentKit::Alpha(kit, light), 0);
 }
 
 // A key in its keyhole: it stands there, turns 0.6 s later while its cogwheel turns for 1.5 s, and the

@@ -3,6 +3,7 @@
 // taken up again, the skip, the solved game entered again and the way in through the hall of mini-games.
 #include "content/minigames_ch3_bonus/Chapter3_Radiostation_MorseCode_MiniGame.h"
 #include "framework/MireProfile.h"
+#include "frontend/MirethorneApp.h"
 #include "objects/AnimSprite.h"
 #include "scenes/SceneManager.h"
 #include "tests/content/Chapter3Play.h"
@@ -255,6 +256,40 @@ TEST_F(Chapter3_Radiostation_MorseCode_MiniGame, WrongEntriesAreEmptiedAndTheWor
     EXPECT_EQ(Lamps()->GetEntry(), "");
     EXPECT_EQ(kit.SfxPlays("CH3-Radiostation/mg_button"), 1);
     EXPECT_EQ(Spelt(), "SOS");
+}
+
+// The keys under the pointer: the work cursor and a glow on the dot, dash, erase and enter keys, the arrow
+// and no glow off them; pressed, such a key sinks to nine tenths of its size in 0.2 s and comes back
+// 0.3 s later, while the reset key, which has no glow, blinks out and back in instead.
+TEST_F(Chapter3_Radiostation_MorseCode_MiniGame, KeysGlowUnderThePointerAndSinkWhenPressed) {
+    kit.App()->EnableCustomCursors(true); // the scene then names the game's own cursor
+    Start();
+    for (const std::string &id : {kDot, kDash, kBack, kEnter, kReset}) {
+        SCOPED_TRACE(id);
+        auto *key = dynamic_cast<Mire::Chapter3_Radiostation_MorseCode_MiniGame::ActionObj *>(kit.Object(id));
+        ASSERT_NE(key, nullptr);
+        Kit3::MoveAway(kit);
+        ASSERT_TRUE(Kit3::HoverObject(kit, key));
+        EXPECT_EQ(kit.Cursor(), "ANIM_CURSOR_WORK");
+        EXPECT_EQ(key->mGlow, id != kReset);
+        Kit3::MoveAway(kit);
+        EXPECT_EQ(kit.Cursor(), "ANIM_CURSOR_ARROW");
+        EXPECT_FALSE(key->mGlow);
+    }
+    auto *dash = dynamic_cast<Mire::Chapter3_Radiostation_MorseCode_MiniGame::ActionObj *>(kit.Object(kDash));
+    ASSERT_TRUE(kit.Click(kDash));
+    kit.Step(25);
+    EXPECT_FLOAT_EQ(dash->mWidth, 0.9f * dash->normalWidth);
+    EXPECT_FLOAT_EQ(dash->mHeight, 0.9f * dash->normalHeight);
+    kit.Step(30);
+    EXPECT_FLOAT_EQ(dash->mWidth, dash->normalWidth);
+    EXPECT_FLOAT_EQ(dash->mHeight, dash->normalHeight);
+    ASSERT_TRUE(kit.StepUntil([&] { return Scene()->GetInputLayer() == 0; }, 60));
+    ASSERT_TRUE(kit.Click(kReset));
+    kit.Step(25);
+    EXPECT_LT(ContentKit::Alpha(kit, kReset), 64);
+    kit.Step(40);
+    EXPECT_EQ(ContentKit::Alpha(kit, kReset), 255);
 }
 
 // Left in the middle of "WASP" with three symbols keyed, the game comes back with the three lamps lit at
