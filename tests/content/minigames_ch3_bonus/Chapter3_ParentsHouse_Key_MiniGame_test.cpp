@@ -9,6 +9,7 @@
 #include "tests/content/ContentKit.h"
 #include "tests/content/LocationKit.h"
 #include "tests/content/minigames_ch3_bonus/Chapter3MiniGameKit.h"
+#include "tests/support/TestSupport.h"
 
 #include <gtest/gtest.h>
 
@@ -341,6 +342,31 @@ TEST_F(Chapter3_ParentsHouse_Key_MiniGame, SkipPutsTheMissingKeysInAndLeaves) {
     ASSERT_TRUE(kit.StepUntil([&] { return kit.Manager()->GetRequestedId() == kParent; }, 400));
     EXPECT_NEAR(Scene()->GetGuiClock() - skipped, 4.6, 0.05);
     EXPECT_EQ(kit.SfxPlays("misc/minigame_win"), 1);
+}
+
+// A folder without key 4's picture: that key can't be put in, but the skip still fills every keyhole,
+// opens both bolts and leaves for the house.
+TEST_F(Chapter3_ParentsHouse_Key_MiniGame, ASkipWithAKeyMissingFromTheFolderStillLeaves) {
+    kit.Stop();
+    const std::string dir = MireTest::MakeTempDir("key_lock_without_key_4");
+    ASSERT_TRUE(LocationKit::MakeTreeWithout(kScene, KeyPicture(4), dir));
+    ContentKit::Kit other(dir);
+    ASSERT_TRUE(other.FreshStart());
+    other.SetGameVarInt(std::string(kScene) + "_GAME_STATE", 0);
+    ASSERT_TRUE(other.EnterScene(kScene));
+    other.Step(50);
+    auto *game = dynamic_cast<Mire::Chapter3_ParentsHouse_Key_MiniGame *>(other.Scene());
+    ASSERT_NE(game, nullptr);
+    ASSERT_EQ(game->GetKey(3), nullptr);
+    MiniGameTestKit::PressSkipButton(other, game);
+    EXPECT_EQ(other.SfxPlays(kInsertSfx), 10);
+    ASSERT_TRUE(other.StepUntil([&] { return game->IsTopBoltOpen() && game->IsLowerBoltOpen(); }, 300));
+    ASSERT_TRUE(other.StepUntil([&] { return other.Manager()->GetRequestedId() == kParent; }, 300));
+    EXPECT_EQ(Kit3::SceneInt(other, kScene, "GAME_STATE"), 1);
+    EXPECT_TRUE(ContentKit::SceneFlag(kScene, "IsWinKey3"));
+    EXPECT_FALSE(other.unansweredLookups.empty());
+    other.unansweredLookups.clear();
+    other.Stop();
 }
 
 // Replayed from the bonus menu (save slot 3, state 0) the keys lie ready; skipped there, the lock leaves
