@@ -5,7 +5,9 @@
 #include "content/minigames_ch3_bonus/Chapter3_ParentsHouse_Key_MiniGame.h"
 #include "framework/MireProfile.h"
 #include "frontend/MirethorneApp.h"
+#include "platform/MireString.h"
 #include "scenes/SceneManager.h"
+#include "scenes/XmlScene.h"
 #include "tests/content/ContentKit.h"
 #include "tests/content/LocationKit.h"
 #include "tests/content/minigames_ch3_bonus/Chapter3MiniGameKit.h"
@@ -110,6 +112,8 @@ TEST_F(Chapter3_ParentsHouse_Key_MiniGame, SceneFolderHoldsEveryIdTheScriptNames
 // the fifteen keys and start the game without the win sound.
 TEST_F(Chapter3_ParentsHouse_Key_MiniGame, TheBunchOfKeysStartsTheGame) {
     EXPECT_EQ(State(), 2);
+    EXPECT_EQ(Mire::NarrowString(Mire::GetAmbientMusicPath()), "Res/Sounds/Music/firehouse.ogg");
+    EXPECT_EQ(Scene()->GetTipText()->mTextKey, L"CH3_Key_MiniGame");
     EXPECT_FALSE(Saved(0));
     kit.remarks.clear();
     MiniGameTestKit::ClickWithItem(kit, "NOTHING", Scene()->GetApplyObj());
@@ -401,8 +405,13 @@ TEST_F(Chapter3_ParentsHouse_Key_MiniGame, EnteredFromTheHouseLeftHalfDoneAndSki
     EXPECT_TRUE(LocationKit::HintPointsAtTask(kit, 288));
     MiniGameTestKit::ClickWithItem(kit, "CH3-BUNCH-OF-KEYS", Scene()->GetApplyObj());
     ASSERT_EQ(State(), 0);
+    // The keys come up over 0.34 s.
+    kit.Step(17);
+    EXPECT_GT(Key(9)->mAlpha, 0);
+    EXPECT_LT(Key(9)->mAlpha, 255);
+    kit.Step(20);
+    EXPECT_EQ(Key(9)->mAlpha, 255);
     EXPECT_TRUE(LocationKit::HintPointsAtTask(kit, 289));
-    kit.Step(40);
     Insert(1);
     ASSERT_TRUE(LocationKit::LeaveThroughBack(kit, kParent));
     kit.Step(30);

@@ -5,7 +5,9 @@
 #include "framework/MireProfile.h"
 #include "frontend/MirethorneApp.h"
 #include "objects/AnimSprite.h"
+#include "platform/MireString.h"
 #include "scenes/SceneManager.h"
+#include "scenes/XmlScene.h"
 #include "tests/content/Chapter3Play.h"
 #include "tests/content/ContentKit.h"
 #include "tests/content/LocationKit.h"
@@ -107,6 +109,8 @@ TEST_F(Chapter3_Radiostation_MorseCode_MiniGame, SceneFolderHoldsEveryIdTheScrip
 // after the note; with the note taken first, the dot key starts it at once. No win sound either way.
 TEST_F(Chapter3_Radiostation_MorseCode_MiniGame, TheNoteAndTheDotKeyStartTheGame) {
     EXPECT_EQ(State(), 2);
+    EXPECT_EQ(Mire::NarrowString(Mire::GetAmbientMusicPath()), "Res/Sounds/Music/radiostation.ogg");
+    EXPECT_EQ(Scene()->GetTipText()->mTextKey, L"CH3-radiostation_morse_code-minigame");
     EXPECT_EQ(kit.remarks, std::vector<std::string>{kNoHint});
     EXPECT_EQ(Scene()->GetDotKey()->mAlpha, 0);
     EXPECT_EQ(ContentKit::Alpha(kit, kPatchLeft), 255);
