@@ -178,9 +178,13 @@ void Chapter3_ParentsHouse_Key_MiniGame::OnDropped(DreamInteractiveObjMG *key) {
         key->FlyHome();
         return;
     }
+    InsertKey(n);
+}
+
+void Chapter3_ParentsHouse_Key_MiniGame::InsertKey(int n) {
     PlaySfx("CH3-ParentsHouse/mg_key_insert");
     SetInputLayer(1);
-    key->Hide(0.25f);
+    if (DreamInteractiveObjMG *key = keys[size_t(n - 1)]) key->Hide(0.25f);
     keyInserted[size_t(n - 1)] = true;
     ShowObject(Vertical(n), 0.25f);
     SetNamedTimer(kTimerTurn, 0.6, std::to_string(n));
@@ -259,8 +263,10 @@ void Chapter3_ParentsHouse_Key_MiniGame::Reset() {
 
 void Chapter3_ParentsHouse_Key_MiniGame::Skip() {
     MiniGameSceneBase::Skip();
+    // Every keyhole gets its key, also one whose key picture the folder lacks, so that the bolts open
+    // and the lock is left.
     for (int i = 0; i < kKeyholeCount; ++i)
-        if (!keyInserted[size_t(i)] && keys[size_t(i)]) OnDropped(keys[size_t(i)]);
+        if (!keyInserted[size_t(i)]) InsertKey(i + 1);
     SetInputLayer(1);
     skipped = true;
 }

@@ -58,6 +58,8 @@ public:
 
 private:
     void Reset();
+    // Key n (1 to 10) goes into its keyhole: it stands there, turns 0.6 s later and the bolts follow.
+    void InsertKey(int n);
     // The bolt slides open 100 to the right; the input comes back (or the lock is won) a second later.
     void OpenBolt(const char *id, bool &open);
 

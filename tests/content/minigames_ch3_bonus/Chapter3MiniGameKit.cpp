@@ -2,6 +2,7 @@
 
 #include "framework/MireProfile.h"
 #include "frontend/CeMG.h"
+#include "hints/HintSystem.h"
 #include "objects/BaseGameObj.h"
 #include "platform/MireString.h"
 #include "scenes/HoGameScene.h"
@@ -79,6 +80,18 @@ void MoveAway(SceneKit::Kit &kit) {
     kit.MoveMouse(4, 4);
     kit.MoveMouse(5, 4);
     kit.Step(20);
+}
+
+bool InPlaceWithTasksLeft(SceneKit::Kit &kit, const std::string &placeId, const std::set<int> &open,
+                          const std::string &item) {
+    if (!kit.EnterScene(placeId)) return false;
+    kit.Step(50);
+    Mire::HintSystem *hints = kit.Hints();
+    if (!hints || hints->GetTasks().empty()) return false;
+    for (const auto &[task, row] : hints->GetTasks())
+        if (!open.count(task)) kit.SetGameVarInt("HINT_OBJ_" + std::to_string(task), 1);
+    ContentKit::GiveItem(kit, item);
+    return kit.SceneId() == placeId;
 }
 
 } // namespace Chapter3MiniGameKit

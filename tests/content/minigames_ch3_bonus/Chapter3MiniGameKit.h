@@ -6,6 +6,7 @@
 
 #include "tests/content/ContentKit.h"
 
+#include <set>
 #include <string>
 #include <utility>
 #include <vector>
@@ -46,5 +47,10 @@ bool HoverObject(SceneKit::Kit &kit, Mire::BaseGameObj *obj);
 bool ClickObject(SceneKit::Kit &kit, Mire::BaseGameObj *obj);
 // The pointer onto an empty corner of the scene, resting there.
 void MoveAway(SceneKit::Kit &kit);
+
+// The player in the place that leads into a game, with every hint task done but the open ones and the
+// item the game wants carried; false when the place is not on screen.
+bool InPlaceWithTasksLeft(SceneKit::Kit &kit, const std::string &placeId, const std::set<int> &open,
+                          const std::string &item);
 
 } // namespace Chapter3MiniGameKit

@@ -4,9 +4,14 @@
 // from the bonus menu and the way in through the hall of mini-games.
 #include "content/minigames_ch3_bonus/Chapter3_ParentsHouse_Key_MiniGame.h"
 #include "framework/MireProfile.h"
+#include "frontend/MirethorneApp.h"
+#include "platform/MireString.h"
 #include "scenes/SceneManager.h"
+#include "scenes/XmlScene.h"
 #include "tests/content/ContentKit.h"
+#include "tests/content/LocationKit.h"
 #include "tests/content/minigames_ch3_bonus/Chapter3MiniGameKit.h"
+#include "tests/support/TestSupport.h"
 
 #include <gtest/gtest.h>
 
@@ -107,6 +112,8 @@ TEST_F(Chapter3_ParentsHouse_Key_MiniGame, SceneFolderHoldsEveryIdTheScriptNames
 // the fifteen keys and start the game without the win sound.
 TEST_F(Chapter3_ParentsHouse_Key_MiniGame, TheBunchOfKeysStartsTheGame) {
     EXPECT_EQ(State(), 2);
+    EXPECT_EQ(Mire::NarrowString(Mire::GetAmbientMusicPath()), "Res/Sounds/Music/firehouse.ogg");
+    EXPECT_EQ(Scene()->GetTipText()->mTextKey, L"CH3_Key_MiniGame");
     EXPECT_FALSE(Saved(0));
     kit.remarks.clear();
     MiniGameTestKit::ClickWithItem(kit, "NOTHING", Scene()->GetApplyObj());
@@ -129,6 +136,43 @@ TEST_F(Chapter3_ParentsHouse_Key_MiniGame, TheBunchOfKeysStartsTheGame) {
         EXPECT_EQ(Key(k)->mAlpha, 255) << k;
         EXPECT_TRUE(Key(k)->IsMouseActive()) << k;
     }
+}
+
+// The pointer over the lock: the work cursor over the item catcher while the keys are out, over a key and
+// over the reset button, whose light comes up over 0.2 s and goes again when the pointer leaves; the
+// arrow off them. The reset button blinks out and back in on a press.
+TEST_F(Chapter3_ParentsHouse_Key_MiniGame, CursorsAndTheResetButtonsLight) {
+    const std::string light = "CH3-ParentsHouse-KeyMG_button-reset-light_f";
+    kit.App()->EnableCustomCursors(true); // the scene then names the game's own cursor
+    EXPECT_EQ(ContentKit::Alpha(kit, light), 0);
+    Kit3::MoveAway(kit);
+    ASSERT_TRUE(Kit3::HoverObject(kit, Scene()->GetApplyObj()));
+    EXPECT_EQ(kit.Cursor(), "ANIM_CURSOR_WORK");
+    // The catcher covers the play area down to the panel.
+    kit.MoveMouse(640, 700);
+    kit.Step(5);
+    EXPECT_EQ(kit.Cursor(), "ANIM_CURSOR_ARROW");
+
+    PutKeysIn();
+    Kit3::MoveAway(kit);
+    for (Mire::BaseGameObj *piece : {static_cast<Mire::BaseGameObj *>(Key(7)),
+                                     static_cast<Mire::BaseGameObj *>(Key(13)),
+                                     static_cast<Mire::BaseGameObj *>(Scene()->GetResetBtn())}) {
+        ASSERT_TRUE(Kit3::HoverObject(kit, piece));
+        EXPECT_EQ(kit.Cursor(), "ANIM_CURSOR_WORK");
+        Kit3::MoveAway(kit);
+        EXPECT_EQ(kit.Cursor(), "ANIM_CURSOR_ARROW");
+    }
+    ASSERT_TRUE(Kit3::HoverObject(kit, Scene()->GetResetBtn()));
+    EXPECT_EQ(ContentKit::Alpha(kit, light), 255);
+    ASSERT_TRUE(Kit3::ClickObject(kit, Scene()->GetResetBtn()));
+    kit.Step(20);
+    EXPECT_EQ(Scene()->GetResetBtn()->mAlpha, 0);
+    EXPECT_EQ(ContentKit::Alpha(kit, light), 0);
+    kit.Step(15);
+    EXPECT_EQ(Scene()->GetResetBtn()->mAlpha, 255);
+    Kit3::MoveAway(kit);
+    EXPECT_EQ(ContentKit::Alpha(kit, light), 0);
 }
 
 // A key in its keyhole: it stands there, turns 0.6 s later while its cogwheel turns for 1.5 s, and the
@@ -304,6 +348,31 @@ TEST_F(Chapter3_ParentsHouse_Key_MiniGame, SkipPutsTheMissingKeysInAndLeaves) {
     EXPECT_EQ(kit.SfxPlays("misc/minigame_win"), 1);
 }
 
+// A folder without key 4's picture: that key can't be put in, but the skip still fills every keyhole,
+// opens both bolts and leaves for the house.
+TEST_F(Chapter3_ParentsHouse_Key_MiniGame, ASkipWithAKeyMissingFromTheFolderStillLeaves) {
+    kit.Stop();
+    const std::string dir = MireTest::MakeTempDir("key_lock_without_key_4");
+    ASSERT_TRUE(LocationKit::MakeTreeWithout(kScene, KeyPicture(4), dir));
+    ContentKit::Kit other(dir);
+    ASSERT_TRUE(other.FreshStart());
+    other.SetGameVarInt(std::string(kScene) + "_GAME_STATE", 0);
+    ASSERT_TRUE(other.EnterScene(kScene));
+    other.Step(50);
+    auto *game = dynamic_cast<Mire::Chapter3_ParentsHouse_Key_MiniGame *>(other.Scene());
+    ASSERT_NE(game, nullptr);
+    ASSERT_EQ(game->GetKey(3), nullptr);
+    MiniGameTestKit::PressSkipButton(other, game);
+    EXPECT_EQ(other.SfxPlays(kInsertSfx), 10);
+    ASSERT_TRUE(other.StepUntil([&] { return game->IsTopBoltOpen() && game->IsLowerBoltOpen(); }, 300));
+    ASSERT_TRUE(other.StepUntil([&] { return other.Manager()->GetRequestedId() == kParent; }, 300));
+    EXPECT_EQ(Kit3::SceneInt(other, kScene, "GAME_STATE"), 1);
+    EXPECT_TRUE(ContentKit::SceneFlag(kScene, "IsWinKey3"));
+    EXPECT_FALSE(other.unansweredLookups.empty());
+    other.unansweredLookups.clear();
+    other.Stop();
+}
+
 // Replayed from the bonus menu (save slot 3, state 0) the keys lie ready; skipped there, the lock leaves
 // for the menu.
 TEST_F(Chapter3_ParentsHouse_Key_MiniGame, ReplayFromTheBonusMenu) {
@@ -317,6 +386,66 @@ TEST_F(Chapter3_ParentsHouse_Key_MiniGame, ReplayFromTheBonusMenu) {
     ASSERT_TRUE(kit.StepUntil([&] { return kit.Scene() == nullptr; }, 700));
     EXPECT_EQ(Mire::Profile::GetInstance()->GetSaveSlot(), 3);
     EXPECT_EQ(Kit3::SceneInt(kit, kScene, "GAME_STATE"), 1);
+    EXPECT_EQ(Kit3::GameBoxes(kit, kScene), std::vector<std::string>());
+}
+
+// Walked into from the house with the fire out and the bunch of keys carried: the hint button points at
+// the way into the lock while its tasks lie inside. A lock left with one key in is found so by the next
+// visit through the door after a restart; the skip there brings the player back to the house, whose door
+// to the child room is open; the player's file keeps the lock solved, its tasks done and the keys used.
+TEST_F(Chapter3_ParentsHouse_Key_MiniGame, EnteredFromTheHouseLeftHalfDoneAndSkipped) {
+    kit.Stop();
+    ASSERT_TRUE(kit.FreshStart());
+    kit.SetGameVarInt(std::string(kParent) + "_fireStates", 2);
+    Mire::SetGameVarBool(L"CH3-ParentsHouse_isDoorLogicUnlock", true);
+    ASSERT_TRUE(Kit3::InPlaceWithTasksLeft(kit, kParent, {288, 289}, "CH3-BUNCH-OF-KEYS"));
+    EXPECT_TRUE(LocationKit::HintPointsElsewhere(kit));
+    ASSERT_TRUE(LocationKit::EnterThrough(kit, "CATHCER_T_MG", kScene));
+    kit.Step(40);
+    EXPECT_TRUE(LocationKit::HintPointsAtTask(kit, 288));
+    MiniGameTestKit::ClickWithItem(kit, "CH3-BUNCH-OF-KEYS", Scene()->GetApplyObj());
+    ASSERT_EQ(State(), 0);
+    // The keys come up over 0.34 s.
+    kit.Step(17);
+    EXPECT_GT(Key(9)->mAlpha, 0);
+    EXPECT_LT(Key(9)->mAlpha, 255);
+    kit.Step(20);
+    EXPECT_EQ(Key(9)->mAlpha, 255);
+    EXPECT_TRUE(LocationKit::HintPointsAtTask(kit, 289));
+    Insert(1);
+    ASSERT_TRUE(LocationKit::LeaveThroughBack(kit, kParent));
+    kit.Step(30);
+    EXPECT_TRUE(LocationKit::HintPointsElsewhere(kit));
+    EXPECT_FALSE(ContentKit::InPlay(kit, "CATHCER_T_MORGANA_CHILDREN_ROOM"));
+
+    kit.Stop();
+    ASSERT_TRUE(kit.Start());
+    EXPECT_EQ(kit.GameVarInt(std::string(kScene) + "_GAME_STATE"), 0);
+    EXPECT_FALSE(kit.HasItem("CH3-BUNCH-OF-KEYS"));
+    EXPECT_EQ(kit.GameVarInt("HINT_OBJ_288"), 1);
+    ASSERT_TRUE(kit.EnterScene(kParent));
+    kit.Step(50);
+    ASSERT_TRUE(LocationKit::EnterThrough(kit, "CATHCER_T_MG", kScene));
+    kit.Step(40);
+    EXPECT_EQ(Scene()->GetApplyObj(), nullptr);
+    EXPECT_TRUE(Scene()->IsKeyInserted(0));
+    EXPECT_EQ(ContentKit::Alpha(kit, Turned(1)), 255);
+    EXPECT_EQ(Key(1)->mAlpha, 0);
+    EXPECT_EQ(Key(2)->mAlpha, 255);
+    MiniGameTestKit::PressSkipButton(kit, Scene());
+    ASSERT_TRUE(kit.StepUntil([&] { return kit.SceneId() == kParent; }, 700));
+    kit.Step(60);
+    EXPECT_TRUE(ContentKit::InPlay(kit, "CATHCER_T_MORGANA_CHILDREN_ROOM"));
+    EXPECT_FALSE(ContentKit::InPlay(kit, "CATHCER_T_MG"));
+
+    kit.Stop();
+    ASSERT_TRUE(kit.Start());
+    EXPECT_EQ(kit.GameVarInt(std::string(kScene) + "_GAME_STATE"), 1);
+    EXPECT_EQ(kit.GameVarInt("HINT_OBJ_288"), 1);
+    EXPECT_EQ(kit.GameVarInt("HINT_OBJ_289"), 1);
+    EXPECT_TRUE(ContentKit::SceneFlag(kParent, "isDoorUnlocked"));
+    for (int i = 0; i < 10; ++i)
+        EXPECT_TRUE(Saved(i)) << i;
     EXPECT_EQ(Kit3::GameBoxes(kit, kScene), std::vector<std::string>());
 }
 

@@ -3,10 +3,14 @@
 // taken up again, the skip, the solved game entered again and the way in through the hall of mini-games.
 #include "content/minigames_ch3_bonus/Chapter3_Radiostation_MorseCode_MiniGame.h"
 #include "framework/MireProfile.h"
+#include "frontend/MirethorneApp.h"
 #include "objects/AnimSprite.h"
+#include "platform/MireString.h"
 #include "scenes/SceneManager.h"
+#include "scenes/XmlScene.h"
 #include "tests/content/Chapter3Play.h"
 #include "tests/content/ContentKit.h"
+#include "tests/content/LocationKit.h"
 #include "tests/content/minigames_ch3_bonus/Chapter3MiniGameKit.h"
 
 #include <gtest/gtest.h>
@@ -105,6 +109,8 @@ TEST_F(Chapter3_Radiostation_MorseCode_MiniGame, SceneFolderHoldsEveryIdTheScrip
 // after the note; with the note taken first, the dot key starts it at once. No win sound either way.
 TEST_F(Chapter3_Radiostation_MorseCode_MiniGame, TheNoteAndTheDotKeyStartTheGame) {
     EXPECT_EQ(State(), 2);
+    EXPECT_EQ(Mire::NarrowString(Mire::GetAmbientMusicPath()), "Res/Sounds/Music/radiostation.ogg");
+    EXPECT_EQ(Scene()->GetTipText()->mTextKey, L"CH3-radiostation_morse_code-minigame");
     EXPECT_EQ(kit.remarks, std::vector<std::string>{kNoHint});
     EXPECT_EQ(Scene()->GetDotKey()->mAlpha, 0);
     EXPECT_EQ(ContentKit::Alpha(kit, kPatchLeft), 255);
@@ -236,7 +242,7 @@ TEST_F(Chapter3_Radiostation_MorseCode_MiniGame, WrongEntriesAreEmptiedAndTheWor
 
     ASSERT_TRUE(kit.Click(kDot));
     // While the dot is at work the scene hands the keys no click; clicks sent where they lie do nothing.
-    for (const std::string key : {std::string(kDash), std::string(kDot)}) {
+    for (const std::string &key : {std::string(kDash), std::string(kDot)}) {
         EXPECT_FALSE(kit.Click(key)) << key;
         int x = 0, y = 0;
         ASSERT_TRUE(kit.SpotOf(key, x, y)) << key;
@@ -254,6 +260,40 @@ TEST_F(Chapter3_Radiostation_MorseCode_MiniGame, WrongEntriesAreEmptiedAndTheWor
     EXPECT_EQ(Lamps()->GetEntry(), "");
     EXPECT_EQ(kit.SfxPlays("CH3-Radiostation/mg_button"), 1);
     EXPECT_EQ(Spelt(), "SOS");
+}
+
+// The keys under the pointer: the work cursor and a glow on the dot, dash, erase and enter keys, the arrow
+// and no glow off them; pressed, such a key sinks to nine tenths of its size in 0.2 s and comes back
+// 0.3 s later, while the reset key, which has no glow, blinks out and back in instead.
+TEST_F(Chapter3_Radiostation_MorseCode_MiniGame, KeysGlowUnderThePointerAndSinkWhenPressed) {
+    kit.App()->EnableCustomCursors(true); // the scene then names the game's own cursor
+    Start();
+    for (const std::string &id : {kDot, kDash, kBack, kEnter, kReset}) {
+        SCOPED_TRACE(id);
+        auto *key = dynamic_cast<Mire::Chapter3_Radiostation_MorseCode_MiniGame::ActionObj *>(kit.Object(id));
+        ASSERT_NE(key, nullptr);
+        Kit3::MoveAway(kit);
+        ASSERT_TRUE(Kit3::HoverObject(kit, key));
+        EXPECT_EQ(kit.Cursor(), "ANIM_CURSOR_WORK");
+        EXPECT_EQ(key->mGlow, id != kReset);
+        Kit3::MoveAway(kit);
+        EXPECT_EQ(kit.Cursor(), "ANIM_CURSOR_ARROW");
+        EXPECT_FALSE(key->mGlow);
+    }
+    auto *dash = dynamic_cast<Mire::Chapter3_Radiostation_MorseCode_MiniGame::ActionObj *>(kit.Object(kDash));
+    ASSERT_TRUE(kit.Click(kDash));
+    kit.Step(25);
+    EXPECT_FLOAT_EQ(dash->mWidth, 0.9f * dash->normalWidth);
+    EXPECT_FLOAT_EQ(dash->mHeight, 0.9f * dash->normalHeight);
+    kit.Step(30);
+    EXPECT_FLOAT_EQ(dash->mWidth, dash->normalWidth);
+    EXPECT_FLOAT_EQ(dash->mHeight, dash->normalHeight);
+    ASSERT_TRUE(kit.StepUntil([&] { return Scene()->GetInputLayer() == 0; }, 60));
+    ASSERT_TRUE(kit.Click(kReset));
+    kit.Step(25);
+    EXPECT_LT(ContentKit::Alpha(kit, kReset), 64);
+    kit.Step(40);
+    EXPECT_EQ(ContentKit::Alpha(kit, kReset), 255);
 }
 
 // Left in the middle of "WASP" with three symbols keyed, the game comes back with the three lamps lit at
@@ -290,6 +330,61 @@ TEST_F(Chapter3_Radiostation_MorseCode_MiniGame, SkipShowsTheCodeAndWins) {
     EXPECT_TRUE(RemarkDue());
     EXPECT_EQ(kit.SfxPlays("misc/minigame_win"), 1);
     MiniGameTestKit::ExpectLeavesFor(kit, kScene, kParent);
+}
+
+// Walked into from the radio station with the note read and the dot key carried: the hint button points at
+// the way into the telegraph while its tasks lie inside. "SOS" keyed and "WASP" begun, the player leaves;
+// after a restart the station's way leads back to "WASP" with its three symbols. The last word won sends
+// the player to the station, which says its remark once and closes the way in; the player's file keeps
+// the game solved and both tasks done.
+TEST_F(Chapter3_Radiostation_MorseCode_MiniGame, EnteredFromTheStationLeftMidWordAndWon) {
+    kit.Stop();
+    ASSERT_TRUE(kit.FreshStart());
+    NoteTaken();
+    ASSERT_TRUE(Kit3::InPlaceWithTasksLeft(kit, kParent, {212, 213}, "CH3-DOT-BUTTON"));
+    EXPECT_TRUE(LocationKit::HintPointsElsewhere(kit));
+    ASSERT_TRUE(LocationKit::EnterThrough(kit, "CATCHER_MG", kScene));
+    kit.Step(40);
+    EXPECT_TRUE(LocationKit::HintPointsAtTask(kit, 212));
+    MiniGameTestKit::ClickWithItem(kit, "CH3-DOT-BUTTON", Scene()->GetApplyObj());
+    ASSERT_EQ(State(), 0);
+    kit.Step(60);
+    Key("...---...");
+    Press(kEnter);
+    Key(".--");
+    ASSERT_TRUE(LocationKit::LeaveThroughBack(kit, kParent));
+    kit.Step(30);
+    EXPECT_TRUE(LocationKit::HintPointsElsewhere(kit));
+    EXPECT_TRUE(ContentKit::InPlay(kit, "CATCHER_MG"));
+
+    kit.Stop();
+    ASSERT_TRUE(kit.Start());
+    EXPECT_FALSE(kit.HasItem("CH3-DOT-BUTTON"));
+    EXPECT_EQ(kit.GameVarInt("HINT_OBJ_212"), 1);
+    EXPECT_EQ(Kit3::SceneInt(kit, kScene, "level"), 1);
+    ASSERT_TRUE(kit.EnterScene(kParent));
+    kit.Step(50);
+    ASSERT_TRUE(LocationKit::EnterThrough(kit, "CATCHER_MG", kScene));
+    kit.Step(40);
+    EXPECT_EQ(Lamps()->GetEntry(), ".--");
+    EXPECT_EQ(LitLamps(), 3);
+    EXPECT_EQ(Spelt(), "WASP");
+    Key(".-....--.");
+    Press(kEnter);
+    Key("....--...-....-.");
+    ASSERT_TRUE(kit.Click(kEnter));
+    ASSERT_TRUE(kit.StepUntil([&] { return kit.SceneId() == kParent; }, 700));
+    kit.Step(30);
+    EXPECT_EQ(LocationKit::LastRemark(kit), "CH3_radiostation_morse_code_MG_win_BBT");
+    EXPECT_FALSE(ContentKit::InPlay(kit, "CATCHER_MG"));
+
+    kit.Stop();
+    ASSERT_TRUE(kit.Start());
+    EXPECT_EQ(State(), 1);
+    EXPECT_EQ(kit.GameVarInt("HINT_OBJ_212"), 1);
+    EXPECT_EQ(kit.GameVarInt("HINT_OBJ_213"), 1);
+    EXPECT_FALSE(RemarkDue());
+    EXPECT_EQ(Kit3::GameBoxes(kit, kScene), std::vector<std::string>());
 }
 
 // The hall of mini-games leads in; the scene's own way back leads to the radio station.
