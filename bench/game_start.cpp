@@ -62,7 +62,9 @@ namespace fs = std::filesystem;
 
 namespace {
 
-constexpr const char *kHall = "CH1-Compartment";
+// A new game starts in the train compartment; the hall of doors is reached from there.
+constexpr const char *kFirstScene = "CH1-Compartment";
+constexpr const char *kHall = "PH_Hub";
 constexpr const char *kMiniGamesHall = "PH_MiniGames";
 
 int64_t NowNs() {
@@ -306,6 +308,11 @@ int ProbeScenes(int changes, double idle) {
     }
     if (idle > 0) Idle(*app, "menu", idle);
     app->Click(app->Find<Mire::MainMenuScene>()->playButton->picture, false);
+    if (!until([&] { return settled(kFirstScene); }, 30)) {
+        Say("error no first scene");
+        std::_Exit(1);
+    }
+    Mire::SceneManager::GoToScene(kHall, 0);
     if (!until([&] { return settled(kHall); }, 30)) {
         Say("error no hall");
         std::_Exit(1);
@@ -319,22 +326,38 @@ int ProbeScenes(int changes, double idle) {
         return door;
     };
     const fs::path scenes = fs::current_path() / "Res" / "Scenes";
-    std::string search, heaviest;
-    double searchPixels = 0, heaviestPixels = 0;
+    // Every scene folder but the halls, by its pictures' pixels, and the hall whose door leads into it
+    // (the mini-games hall's doors are looked up in that hall). The first scene is left out: the
+    // mini-games hall's door of its name leads back to the hall of doors.
+    std::map<std::string, double> folders;
     for (const auto &entry : fs::directory_iterator(scenes)) {
         const std::string id = entry.path().filename().string();
-        const double pixels = FolderPixels(entry.path());
-        if (id != kHall && id != kMiniGamesHall && pixels > heaviestPixels) heaviest = id, heaviestPixels = pixels;
-        if (app->GetSceneManager()->GetSceneKind(id) == Mire::kSceneHiddenObject &&
-            app->Scene()->FindObject(doorOf(kHall, id)) && pixels > searchPixels)
+        if (id != kHall && id != kMiniGamesHall && id != kFirstScene) folders[id] = FolderPixels(entry.path());
+    }
+    std::map<std::string, std::string> hallOf;
+    for (const char *hall : {kMiniGamesHall, kHall}) {
+        Mire::SceneManager::GoToScene(hall, 0);
+        if (!until([&] { return settled(hall); }, 30)) {
+            Say(std::string("error no ") + hall);
+            std::_Exit(1);
+        }
+        for (const auto &folder : folders)
+            if (app->Scene()->FindObject(doorOf(hall, folder.first))) hallOf[folder.first] = hall;
+    }
+    std::string search, heaviest;
+    double searchPixels = 0, heaviestPixels = 0;
+    for (const auto &[id, pixels] : folders) {
+        if (!hallOf.count(id)) continue;
+        if (pixels > heaviestPixels) heaviest = id, heaviestPixels = pixels;
+        if (hallOf[id] == kHall && app->GetSceneManager()->GetSceneKind(id) == Mire::kSceneHiddenObject &&
+            pixels > searchPixels)
             search = id, searchPixels = pixels;
     }
     if (search.empty() || heaviest.empty()) {
         Say("error the placeholder tree has no search behind the hall's doors");
         std::_Exit(1);
     }
-    // The halls themselves are left out of the heaviest: a change into one leaves the other.
-    const std::string heaviestHall = app->Scene()->FindObject(doorOf(kHall, heaviest)) ? kHall : kMiniGamesHall;
+    const std::string heaviestHall = hallOf[heaviest];
     Say("search " + search + " " + std::to_string(int64_t(searchPixels)));
     Say("heaviest " + heaviest + " " + std::to_string(int64_t(heaviestPixels)));
     if (idle > 0) {

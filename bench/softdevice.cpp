@@ -11,8 +11,10 @@
 // written once by the backdrop (no clear: the backdrop covers it), and of each sprite, rotated sprite
 // and particle only the pixels it draws (the span of each row between its first and last texel that
 // isn't clear) are read with as many source pixels and written again. A band of the reference stays in
-// the caches as a band of the frame does. Ratio: the banded frame's real time as a multiple of the
-// reference's ("ratio banded_frame_per_reference_1360x768 2.40"; lower is better).
+// the caches as a band of the frame does. Ratios: the banded frame's real time as a multiple of the
+// reference's ("ratio banded_frame_per_reference_1360x768 2.40"; lower is better), and the same in
+// process CPU time of all the threads ("ratio banded_frame_per_reference_cpu_1360x768"), which a loaded
+// machine disturbs less: a thread the system keeps waiting for a core adds to the real time only.
 #include "host/softdevice/SoftDevice.h"
 #include "host/softdevice/SoftLibrary.h"
 #include "host/softdevice/SoftSurface.h"
@@ -546,8 +548,8 @@ void BM_Reference_Banded(benchmark::State &state) {
 
 BENCHMARK(BM_SoftDevice_StandardScene)->Args({1360, 768})->Args({1920, 1080})->Unit(benchmark::kMillisecond)->MeasureProcessCPUTime()->UseRealTime();
 BENCHMARK(BM_SdlSoftwareRenderer_StandardScene)->Args({1360, 768})->Args({1920, 1080})->Unit(benchmark::kMillisecond)->MeasureProcessCPUTime()->UseRealTime();
-BENCHMARK(BM_SoftDevice_Banded)->Args({1360, 768})->Args({1920, 1080})->Unit(benchmark::kMillisecond)->UseRealTime();
-BENCHMARK(BM_Reference_Banded)->Args({1360, 768})->Args({1920, 1080})->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_SoftDevice_Banded)->Args({1360, 768})->Args({1920, 1080})->Unit(benchmark::kMillisecond)->MeasureProcessCPUTime()->UseRealTime();
+BENCHMARK(BM_Reference_Banded)->Args({1360, 768})->Args({1920, 1080})->Unit(benchmark::kMillisecond)->MeasureProcessCPUTime()->UseRealTime();
 
 int main(int argc, char **argv) {
     const BenchTimes times = RunInterleaved(argc, argv, 5);
@@ -569,9 +571,13 @@ int main(int argc, char **argv) {
         }
         const double banded = times.Real("BM_SoftDevice_Banded" + at), reference = times.Real("BM_Reference_Banded" + at);
         if (banded > 0 && reference > 0) {
-            std::printf("standard scene %s, %d threads: banded frame %.3f ms, reference %.3f ms\n", label.c_str(),
-                        BandedThreads(), banded, reference);
+            const double bandedCpu = times.Cpu("BM_SoftDevice_Banded" + at),
+                         referenceCpu = times.Cpu("BM_Reference_Banded" + at);
+            std::printf("standard scene %s, %d threads: banded frame %.3f ms (%.3f ms CPU), reference %.3f ms "
+                        "(%.3f ms CPU)\n",
+                        label.c_str(), BandedThreads(), banded, bandedCpu, reference, referenceCpu);
             PrintRatio("banded_frame_per_reference_" + label, banded / reference);
+            PrintRatio("banded_frame_per_reference_cpu_" + label, bandedCpu / referenceCpu);
         }
     }
     return 0;
