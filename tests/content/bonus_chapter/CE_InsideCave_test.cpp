@@ -568,6 +568,7 @@ TEST_F(CE_InsideCave, TheWonLockOpensTheVaultOnce) {
     Enter();
     EXPECT_EQ(MapState("CE-Square"), 0);
     EXPECT_FALSE(InPlay(kToEntrance));
+    EXPECT_FALSE(kit.HintPathOpen(kScene, "CE-CaveEntrance"));
     ASSERT_TRUE(LocationKit::EnterThrough(kit, kToLock, kLock));
     EXPECT_TRUE(Flag("CE-InsideCave-ZamokMG_log_GAME_NOT_STARTED"));
     // The lock game's own suite plays it; here is its win as the player's file keeps it.
@@ -578,6 +579,8 @@ TEST_F(CE_InsideCave, TheWonLockOpensTheVaultOnce) {
     EXPECT_TRUE(Flag("Is_mVaoDoors_first_open"));
     EXPECT_EQ(MapState("CE-Square"), 1);
     EXPECT_TRUE(InPlay(kToEntrance));
+    // The hint's way out of the cave, closed since the intro, is open again with the door.
+    EXPECT_TRUE(kit.HintPathOpen(kScene, "CE-CaveEntrance"));
     EXPECT_FALSE(InPlay(kToLock));
     ASSERT_NE(Scene()->GetDoor(), nullptr);
 
