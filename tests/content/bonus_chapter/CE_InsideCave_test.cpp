@@ -427,6 +427,7 @@ TEST_F(CE_InsideCave, TheValveOpensTheHatchInTwoTurns) {
     Give("CE-LEVER");
     kit.Step(60);
     EXPECT_TRUE(LocationKit::HintPointsAtTask(kit, 392));
+    EXPECT_FALSE(kit.HintPathOpen(kScene, "CE-Square"));
     ASSERT_TRUE(Open("CATCHER_CLOSEUP_HATCH", kHatchCU));
     EXPECT_EQ(LastRemark(), "BB_CE_INSIDE_CAVE_HATCH_CU_OPEN");
     EXPECT_TRUE(InPlay("CATHCER_INS_VALVE"));
@@ -471,6 +472,8 @@ TEST_F(CE_InsideCave, TheValveOpensTheHatchInTwoTurns) {
     ASSERT_TRUE(kit.StepUntil([&] { return OpenCloseUpId().empty() && Input() == 0; }, 300));
     EXPECT_EQ(SceneInt("hatchLogic"), 3);
     EXPECT_TRUE(InPlay(kToSquare));
+    // The hint's way up through the hatch opens with it.
+    EXPECT_TRUE(kit.HintPathOpen(kScene, "CE-Square"));
     EXPECT_FALSE(InPlay("CATCHER_CLOSEUP_HATCH"));
     EXPECT_EQ(Alpha("CE-InsideCave-scene_open-hatch-patch_f"), 255);
 

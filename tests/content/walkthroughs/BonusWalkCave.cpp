@@ -36,7 +36,6 @@ void GiveTheSpider(Kit &kit, const char *item, const char *catcher, int state) {
     Use(kit, item, catcher, 5);
     ASSERT_TRUE(kit.StepUntil([&] { return kit.MonologueShown(); }, 300)) << item;
     ASSERT_TRUE(kit.SkipMonologues(300));
-
     ASSERT_TRUE(kit.StepUntil([&] { return LocationKit::SceneVarInt(kit, kCave, "spiderState") == state; }, 1500))
         << item;
     WaitForInput(kit);
@@ -83,6 +82,7 @@ const std::vector<WalkStep> &VaultSteps() {
              ASSERT_FALSE(::testing::Test::HasFatalFailure());
              kit.Step(60);
              WaitForInput(kit);
+             EXPECT_EQ(kit.SfxPlays("CE_cave_spider/unlock_vault"), 1);
              ASSERT_FALSE(LocationKit::InPlay(kit, "CATHCER_TELEPORT_TO_DOOR_MG"));
              // The way out, and the hint's way along it, open again.
              ASSERT_TRUE(kit.HintPathOpen(kCave, "CE-CaveEntrance"));
