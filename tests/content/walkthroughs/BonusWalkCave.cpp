@@ -107,6 +107,8 @@ const std::vector<WalkStep> &PawSteps() {
          .play = Played([](Kit &kit) {
              WaitForInput(kit);
              Take(kit, "CE-PAW");
+             // The paw's use lies in the cave: the hint shows the way out.
+             EXPECT_TRUE(LocationKit::HintPointsElsewhere(kit));
          }),
          .flags = {{"CE-ToyStore_pawTaken", true}},
          .items = {"CE-PAW"},
@@ -140,6 +142,7 @@ const std::vector<WalkStep> &EndSteps() {
              kit.Step(10);
              Take(kit, "CE-MASCOT");
              ASSERT_TRUE(LocationKit::CloseCloseUp(kit));
+             EXPECT_TRUE(LocationKit::HintPointsElsewhere(kit));
          }),
          .flags = {{"CE-MorganaRoom_IS_SPIDER_BUTT_ADDED", true}, {"CE-MorganaRoom_IS_MASCOT_TAKEN", true}},
          .items = {"CE-MASCOT"},

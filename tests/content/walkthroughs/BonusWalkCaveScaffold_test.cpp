@@ -28,6 +28,8 @@ void AsTheTownRowLeavesIt(ContentKit::Kit &kit) {
                              "IS_MAT_TAKEN", "IS_BOOK_READED", "IS_CUBE_TAKEN", "IS_CUBE_ADDED", "IS_SLAB_OPENED",
                              "IS_SPRING_OPENED", "IS_DOOR_OPEN", "IS_GLASS_ADDED", "IS_HANDLE_TAKEN"});
     kit.SetGameVarInt("CE-MorganaRoom-HO_complete_no_object_name", 1);
+    // The cave entrance: the heroes seen, the mat laid, the hammer taken, the seal in the door.
+    Flags("CE-CaveEntrance", {"IsHeroesClick", "isBrushUnlock", "isHammerTake", "isDoorUnlock"});
     // The cave: the intro seen, the assistant and the paper given, the box's search done, the hatch open.
     Flags("CE-InsideCave-scene", {"IsPlayIntroMovie", "IsHOActivated"});
     kit.SetGameVarInt("CE-InsideCave-scene_hatchLogic", 3);
@@ -36,6 +38,9 @@ void AsTheTownRowLeavesIt(ContentKit::Kit &kit) {
     Mire::SetGameVarBool(L"CE_InsideCaveHO_Enabled_Light", true);
     Mire::SetGameVarBool(L"CE_InsideCaveHO_Deactivale_Map", true);
     kit.SetGameVarInt("HINT_GRAPH|CE-InsideCave-scene|CE-CaveEntrance", 0);
+    // The hint's ways the first row's doors opened: out of the parents' house into the town, into the cave.
+    kit.SetGameVarInt("HINT_GRAPH|CE-ParentsHouse|CE-QuatskirtCity-Scene", 1);
+    kit.SetGameVarInt("HINT_GRAPH|CE-CaveEntrance|CE-InsideCave-scene", 1);
     // The map: the first entry into the cave closed the places seen before it, remembering them open; the
     // places of the square's side, seen since, are open (the museum street gave back what the museum's
     // collapse closed), and so are the town's, which the town's row walked.
