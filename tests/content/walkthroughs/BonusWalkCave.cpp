@@ -29,9 +29,11 @@ using namespace WalkPlay;
 const char kCave[] = "CE-InsideCave-scene";
 const char kSpider[] = "CE-InsideCave-SpiderCU";
 
-// The spider takes what the player gives it: its words read through, then its gift handed over; the
-// spider's state has become `state` and the close-up takes clicks again.
-void GiveTheSpider(Kit &kit, const char *item, const char *catcher, int state) {
+// The spider takes what the player gives it, where the hint points (its task): its words read through,
+// then its gift handed over; the spider's state has become `state` and the close-up takes clicks again.
+void GiveTheSpider(Kit &kit, const char *item, const char *catcher, int state, int task) {
+    WaitForInput(kit);
+    EXPECT_TRUE(LocationKit::HintPointsAtTask(kit, task)) << item;
     Open(kit, "CATCHER_CLOSEUP_SPIDER", kSpider);
     Use(kit, item, catcher, 5);
     ASSERT_TRUE(kit.StepUntil([&] { return kit.MonologueShown(); }, 300)) << item;
@@ -61,7 +63,7 @@ const std::vector<WalkStep> &VaultSteps() {
         {.name = "the medicine on the spider's wounded leg: its words, then the disc it hands over",
          .scene = kCave,
          .play = Played([](Kit &kit) {
-             GiveTheSpider(kit, "CE-DRUG", "CATHCER_APPLY_DRUG", 3);
+             GiveTheSpider(kit, "CE-DRUG", "CATHCER_APPLY_DRUG", 3, 387);
              ClickOn(kit, "CATHCER_TAKE_SPIDER_DISK", 5);
              ASSERT_TRUE(LocationKit::WaitForItem(kit, "CE-DISC-WITH-SPIDER"));
              WaitForCloseUpsClosed(kit);
@@ -122,7 +124,7 @@ const std::vector<WalkStep> &EndSteps() {
         {.name = "the paw on the spider: the mechanical leg, its words, then the spider's part it hands over",
          .scene = kCave,
          .play = Played([](Kit &kit) {
-             GiveTheSpider(kit, "CE-PAW", "CATHCER_APPLY_PAW", 5);
+             GiveTheSpider(kit, "CE-PAW", "CATHCER_APPLY_PAW", 5, 389);
              ClickOn(kit, "CATHCER_TAKE_SPIDER_BUTT", 5);
              ASSERT_TRUE(LocationKit::WaitForItem(kit, "CE-SPIDER-BUTT"));
              WaitForCloseUpsClosed(kit);
@@ -151,6 +153,8 @@ const std::vector<WalkStep> &EndSteps() {
         {.name = "the mascot opens the cave's pipeline straight into the conveyor; its stations set, the run won",
          .scene = kCave,
          .play = Played([](Kit &kit) {
+             WaitForInput(kit);
+             EXPECT_TRUE(LocationKit::HintPointsAtTask(kit, 395));
              Open(kit, "CATCHER_CLOSEUP_PIPELINE", "CE-InsideCave-ConveyorCU");
              Use(kit, "CE-MASCOT", "CATHCER_INS_MASCOT", 5);
              BackIn(kit, "CE-InsideCave-ConveyorMG");
