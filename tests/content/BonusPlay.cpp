@@ -10,6 +10,8 @@
 
 #include <gtest/gtest.h>
 
+#include <string>
+
 namespace ContentKit {
 
 void PlayTheMorganaRoomSearch(SceneKit::Kit &kit) {
@@ -78,6 +80,51 @@ void PlayThePharmacySearch(SceneKit::Kit &kit) {
     ASSERT_TRUE(WaitForCompletion(kit));
     ASSERT_TRUE(LocationKit::LeaveCompletedSearch(kit, "CE-Pharmacy"));
     kit.Step(50);
+}
+
+void PlayTheCaveLock(SceneKit::Kit &kit) {
+    ASSERT_TRUE(LocationKit::EnterThrough(kit, "CATHCER_TELEPORT_TO_DOOR_MG", "CE-InsideCave-ZamokMG"));
+    kit.Step(30);
+    const char disc[] = "CE-DISC-WITH-SPIDER";
+    Mire::BaseGameObj *cover = ApplyObject(kit);
+    ASSERT_NE(cover, nullptr);
+    ASSERT_TRUE(kit.UseItemOnObject(disc, cover)) << kit.refusal;
+    ASSERT_TRUE(kit.StepUntil([&] { return !kit.HasItem(disc); }, 100));
+    ASSERT_TRUE(WaitForInput(kit));
+    // The details by the numbers their ids carry, in the order the lock wants them.
+    for (const int number : {1, 6, 7, 3, 4, 5, 2, 8}) {
+        const std::string detail = "CE-InsideCave-ZamokMG_det" + std::to_string(number) + "pol1_a";
+        ASSERT_TRUE(kit.Click(detail)) << detail << ": " << kit.refusal;
+        if (number != 8) {
+            ASSERT_TRUE(WaitForInput(kit)) << detail;
+        }
+    }
+    ASSERT_TRUE(kit.StepUntil([&] { return kit.SceneId() == "CE-InsideCave-scene" && kit.Scene(); }, 400));
+}
+
+void PlayTheCaveConveyor(SceneKit::Kit &kit) {
+    // The entry's reset of the stations (0.7 s in, 0.8 s long) over.
+    kit.Step(160);
+    ASSERT_TRUE(WaitForInput(kit));
+    const auto press = [&](const std::string &what) {
+        const std::string id = "CE-InsideCave-ConveyorMG_" + what + "_a";
+        ASSERT_TRUE(kit.Click(id)) << id << ": " << kit.refusal;
+        ASSERT_TRUE(WaitForInput(kit)) << id;
+    };
+    // Per station (numbered from 1 in the ids): the arrow (1 to 4) it must point with, and whether its
+    // pieces start exchanged; the stations start on other arrows.
+    const struct {
+        int arrow;
+        bool exchanged;
+    } stations[] = {{4, false}, {2, true}, {3, true}, {4, true}, {1, false}};
+    for (int s = 0; s < 5; ++s) {
+        const std::string station = std::to_string(s + 1);
+        press("strelka_" + station + std::to_string(stations[s].arrow));
+        if (stations[s].exchanged) press("detrazbros_" + station + "1");
+        kit.Step(40);
+    }
+    ASSERT_TRUE(kit.Click("CE-InsideCave-ConveyorMG_start1_a")) << kit.refusal;
+    ASSERT_TRUE(kit.StepUntil([&] { return kit.SceneId() == "CE-InsideCave-scene" && kit.Scene(); }, 1500));
 }
 
 } // namespace ContentKit

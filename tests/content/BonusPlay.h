@@ -16,5 +16,12 @@ void PlayTheCaveSearch(SceneKit::Kit &kit);
 // The pharmacy's search, entered through its door once the potion is taken: the hammer to the cow, the
 // pen to the inkwell and on to the shield, every name found; back in the pharmacy with the weight.
 void PlayThePharmacySearch(SceneKit::Kit &kit);
+// The cave's vault lock, entered from the cave with the spider's disc held: the disc set in, the eight
+// details pressed in their order, the bolts out; back in the cave.
+void PlayTheCaveLock(SceneKit::Kit &kit);
+// The cave's conveyor, just entered: once its entry has reset the stations, each station's arrow turned
+// to its target and its pieces put in their own places, the start lever pressed, the run to the win;
+// back in the cave.
+void PlayTheCaveConveyor(SceneKit::Kit &kit);
 
 } // namespace ContentKit

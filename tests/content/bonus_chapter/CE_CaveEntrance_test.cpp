@@ -251,6 +251,7 @@ TEST_F(CE_CaveEntrance, TheSealOpensTheDoorIntoTheCave) {
     Give("CE-SEAL");
     EXPECT_TRUE(LocationKit::HintPointsAtTask(kit, 377));
     EXPECT_FALSE(DoorOpensUnderThePointer());
+    EXPECT_FALSE(kit.HintPathOpen(kScene, kCave));
     ASSERT_TRUE(Open("CATCHER_CLOSEUP_DOOR", kDoorCU)) << kit.refusal;
     EXPECT_EQ(LastRemark(), "BB_CE_CAVE_ENTRANCE_DOOR_CU_OPEN");
     EXPECT_EQ(Alpha("CE-CaveEntrance-DoorCU_spider_f"), 0);
@@ -270,12 +271,15 @@ TEST_F(CE_CaveEntrance, TheSealOpensTheDoorIntoTheCave) {
     ASSERT_TRUE(kit.StepUntil([&] { return kit.SfxPlays("misc/door_open") == 1; }, 100));
     EXPECT_FALSE(InPlay("CATCHER_CLOSEUP_DOOR"));
     EXPECT_TRUE(InPlay(kToCave));
+    // The hint's way into the cave opens with the door.
+    EXPECT_TRUE(kit.HintPathOpen(kScene, kCave));
     ASSERT_TRUE(kit.StepUntil([&] { return !Scene()->GetDoor()->IsPlaying(); }, 200));
     ASSERT_TRUE(LocationKit::EnterThrough(kit, kToCave, kCave));
     ExpectNoBox();
 
     Reenter();
     EXPECT_TRUE(InPlay(kToCave));
+    EXPECT_TRUE(kit.HintPathOpen(kScene, kCave));
     EXPECT_FALSE(InPlay("CATCHER_CLOSEUP_DOOR"));
     EXPECT_EQ(Scene()->GetDoor()->mFrame, 0);
     EXPECT_TRUE(DoorOpensUnderThePointer());

@@ -427,6 +427,7 @@ TEST_F(CE_InsideCave, TheValveOpensTheHatchInTwoTurns) {
     Give("CE-LEVER");
     kit.Step(60);
     EXPECT_TRUE(LocationKit::HintPointsAtTask(kit, 392));
+    EXPECT_FALSE(kit.HintPathOpen(kScene, "CE-Square"));
     ASSERT_TRUE(Open("CATCHER_CLOSEUP_HATCH", kHatchCU));
     EXPECT_EQ(LastRemark(), "BB_CE_INSIDE_CAVE_HATCH_CU_OPEN");
     EXPECT_TRUE(InPlay("CATHCER_INS_VALVE"));
@@ -471,6 +472,8 @@ TEST_F(CE_InsideCave, TheValveOpensTheHatchInTwoTurns) {
     ASSERT_TRUE(kit.StepUntil([&] { return OpenCloseUpId().empty() && Input() == 0; }, 300));
     EXPECT_EQ(SceneInt("hatchLogic"), 3);
     EXPECT_TRUE(InPlay(kToSquare));
+    // The hint's way up through the hatch opens with it.
+    EXPECT_TRUE(kit.HintPathOpen(kScene, "CE-Square"));
     EXPECT_FALSE(InPlay("CATCHER_CLOSEUP_HATCH"));
     EXPECT_EQ(Alpha("CE-InsideCave-scene_open-hatch-patch_f"), 255);
 
@@ -568,6 +571,7 @@ TEST_F(CE_InsideCave, TheWonLockOpensTheVaultOnce) {
     Enter();
     EXPECT_EQ(MapState("CE-Square"), 0);
     EXPECT_FALSE(InPlay(kToEntrance));
+    EXPECT_FALSE(kit.HintPathOpen(kScene, "CE-CaveEntrance"));
     ASSERT_TRUE(LocationKit::EnterThrough(kit, kToLock, kLock));
     EXPECT_TRUE(Flag("CE-InsideCave-ZamokMG_log_GAME_NOT_STARTED"));
     // The lock game's own suite plays it; here is its win as the player's file keeps it.
@@ -578,6 +582,8 @@ TEST_F(CE_InsideCave, TheWonLockOpensTheVaultOnce) {
     EXPECT_TRUE(Flag("Is_mVaoDoors_first_open"));
     EXPECT_EQ(MapState("CE-Square"), 1);
     EXPECT_TRUE(InPlay(kToEntrance));
+    // The hint's way out of the cave, closed since the intro, is open again with the door.
+    EXPECT_TRUE(kit.HintPathOpen(kScene, "CE-CaveEntrance"));
     EXPECT_FALSE(InPlay(kToLock));
     ASSERT_NE(Scene()->GetDoor(), nullptr);
 
