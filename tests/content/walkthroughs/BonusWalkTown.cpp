@@ -53,6 +53,18 @@ void WalkBackTo(Kit &kit, const std::string &place) {
     kit.Step(60);
 }
 
+// From the workshop or the toy store out into the town and through the other's door; with hintOn, the
+// hint button points the way out first.
+void AcrossTheStreet(Kit &kit, const std::string &door, const std::string &place, bool hintOn) {
+    if (hintOn) {
+        WalkBackTo(kit, kTown);
+    } else {
+        ASSERT_TRUE(LocationKit::LeaveThroughBack(kit, kTown));
+        kit.Step(60);
+    }
+    Through(kit, door, place);
+}
+
 } // namespace
 
 const std::vector<WalkStep> &TownSteps() {
@@ -175,9 +187,7 @@ const std::vector<WalkStep> &TownSteps() {
              ContentKit::PlayTheToyStoreSearch(kit);
              ASSERT_FALSE(::testing::Test::HasFatalFailure());
              ASSERT_FALSE(LocationKit::InPlay(kit, "CATCHER_HO"));
-             ASSERT_TRUE(LocationKit::LeaveThroughBack(kit, kTown));
-             kit.Step(60);
-             Through(kit, "CATHCER_WATCHMAKER_WORKSHOP", kWorkshop);
+             AcrossTheStreet(kit, "CATHCER_WATCHMAKER_WORKSHOP", kWorkshop, false);
          }),
          .items = {"CE-DRUMSTICK"},
          .tasksDone = {340}},
@@ -194,8 +204,7 @@ const std::vector<WalkStep> &TownSteps() {
              ASSERT_TRUE(LocationKit::WaitForItem(kit, "CE-PLUMMET"));
              WaitForCloseUpsClosed(kit);
              ASSERT_FALSE(LocationKit::InPlay(kit, "CATCHER_CLOSEUP_MECHANICALDOLL"));
-             WalkBackTo(kit, kTown);
-             Through(kit, "CATHCER_TOY_STORE", kToyStore);
+             AcrossTheStreet(kit, "CATHCER_TOY_STORE", kToyStore, true);
          }),
          .flags = {{"CE-Watchmasters-workshop-scene_isAppGira", true},
                    {"CE-Watchmasters-workshop-scene_isTakeWeight", true}},
@@ -224,9 +233,7 @@ const std::vector<WalkStep> &TownSteps() {
              WaitForCloseUpsClosed(kit);
              ASSERT_FALSE(LocationKit::InPlay(kit, "CATCHER_RAILWAYCU"));
              ASSERT_FALSE(LocationKit::InPlay(kit, "CATCHER_SLOTMACHINECU"));
-             ASSERT_TRUE(LocationKit::LeaveThroughBack(kit, kTown));
-             kit.Step(60);
-             Through(kit, "CATHCER_WATCHMAKER_WORKSHOP", kWorkshop);
+             AcrossTheStreet(kit, "CATHCER_WATCHMAKER_WORKSHOP", kWorkshop, false);
          }),
          .ints = {{"CE-ToyStore_slotMachineState", 2}, {"CE-ToyStore_railState", 2}},
          .items = {"CE-SCREWDRIWERS"},
@@ -286,9 +293,9 @@ const std::vector<WalkStep> &TownSteps() {
              ASSERT_TRUE(LocationKit::WaitForItem(kit, "CE-CLOCKWORK"));
              WatchTheFrame(kit, "DESTROY_MOVIE", true);
              ASSERT_TRUE(HasNote(kit, 67));
+             ASSERT_EQ(ContentKit::Alpha(kit, "CE-Watchmasters-workshop-scene_broken-wathes-patch_f"), 255);
              ASSERT_FALSE(LocationKit::InPlay(kit, "CATHCER_TELEPORT_MG"));
-             WalkBackTo(kit, kTown);
-             Through(kit, "CATHCER_TOY_STORE", kToyStore);
+             AcrossTheStreet(kit, "CATHCER_TOY_STORE", kToyStore, true);
          }),
          .ints = {{"CE-WatchmasterWorkshopMG_GAME_STATE", 1}, {"CE-Watchmasters-workshop-scene_clockState", 3}},
          .items = {"CE-CLOCKWORK"},
@@ -311,7 +318,11 @@ const std::vector<WalkStep> &TownSteps() {
              WatchTheFrame(kit, "PAW_MOVIE", true);
              ASSERT_TRUE(HasNote(kit, 68));
              ASSERT_FALSE(LocationKit::InPlay(kit, "CATCHER_MG"));
+             ASSERT_TRUE(ContentKit::Shown(kit, "CE-ToyStore_damage_f"));
+             ASSERT_TRUE(ContentKit::Shown(kit, "inv_CE-PAW_o"));
              Take(kit, "CE-PAW");
+             kit.Step(30);
+             ASSERT_FALSE(ContentKit::Shown(kit, "inv_CE-PAW_o"));
          }),
          .ints = {{"CE-ToyStore-PawSpiderMG_GAME_STATE", 1}},
          .flags = {{"CE-ToyStore-PawSpiderMG_IsHandTemplate", true},
