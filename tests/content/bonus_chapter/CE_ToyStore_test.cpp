@@ -578,7 +578,8 @@ TEST_F(CE_ToyStore, WalkingInThroughTheBonusHallAndFromTheTown) {
     ExpectNoBox();
 
     // The town's door into the shop is open (the town opens the path once its door lets the player in).
-    kit.SetGameVarInt(std::string("HINT_GRAPH|") + kTown + "|" + kScene, 1);
+    for (const char *done : {"IsChildrenTrolling", "isInkFull", "isToyWorked"})
+        Mire::SetGameVarBool(Mire::WidenString(std::string(kTown) + "_" + done), true);
     ASSERT_TRUE(kit.EnterScene(kTown));
     kit.Step(50);
     EXPECT_TRUE(LocationKit::HintPointsElsewhere(kit));
