@@ -474,8 +474,9 @@ TEST_F(CE_QuatskirtCity, AnOpenedDoorLeadsTheHintInside) {
         std::vector<const char *> opened;
         int task;
     };
-    for (const Door &door : {Door{"CE-Watchmasters-workshop-scene", {"isTakeArrow", "isInsertCoin", "isInsertKey"}, 421},
-                             Door{"CE-ToyStore", {"isInkFull", "isToyWorked"}, 340}}) {
+    const Door doors[] = {{"CE-Watchmasters-workshop-scene", {"isTakeArrow", "isInsertCoin", "isInsertKey"}, 421},
+                          {"CE-ToyStore", {"isInkFull", "isToyWorked"}, 340}};
+    for (const Door &door : doors) {
         SCOPED_TRACE(door.place);
         FreshStreet(true);
         OnlyTasksLeft({door.task});

@@ -77,7 +77,8 @@ const std::vector<WalkStep> &TownSteps() {
              kit.Step(60);
              WalkBackTo(kit, "CE-Museum");
          })},
-        {.name = "the showcase's winder, its note and the paw's template; up the stairs and down to the square",
+        {.name =
+             "the showcase's winder, its note and the paw's template; up the stairs and down to the square",
          .scene = "CE-Museum",
          .play = Played([](Kit &kit) {
              Open(kit, "CATCHER_CLOSEUP_SHOWCASE", "CE-Museum-ShowcaseCU");
@@ -85,7 +86,8 @@ const std::vector<WalkStep> &TownSteps() {
              Open(kit, "CATCHER_CLOSEUP_NOTE", "CE-Museum-ShowcaseInsideCU");
              ClickOn(kit, "CATHCER_CLICK_NOTE_TEXT", 30);
              ClickOn(kit, "CATHCER_CLICK_CLOSE_NOTE_PAW", 1);
-             ASSERT_TRUE(kit.StepUntil([&] { return LocationKit::OpenCloseUpId(kit) == "CE-Museum-ShowcaseCU"; }, 200));
+             ASSERT_TRUE(kit.StepUntil(
+                 [&] { return LocationKit::OpenCloseUpId(kit) == "CE-Museum-ShowcaseCU"; }, 200));
              kit.Step(40);
              ASSERT_TRUE(HasNote(kit, 70));
              Take(kit, "CE-PROTOTYPE-PAW");
@@ -251,11 +253,13 @@ const std::vector<WalkStep> &TownSteps() {
              for (int group = 0; group < 3; ++group) {
                  for (const int part : {3 + group, 6 + group}) {
                      ASSERT_NE(TablePart(kit, part), nullptr) << part;
-                     ASSERT_TRUE(ContentKit::Carry(kit, TablePart(kit, part), "CATHCER_CLICK_APPLY_SCREWDRIVER_1"))
+                     ASSERT_TRUE(
+                         ContentKit::Carry(kit, TablePart(kit, part), "CATHCER_CLICK_APPLY_SCREWDRIVER_1"))
                          << part;
                  }
                  ASSERT_NE(TablePart(kit, group), nullptr) << group;
-                 ASSERT_TRUE(ContentKit::DropOn(kit, TablePart(kit, group), "CATHCER_CLICK_APPLY_SCREWDRIVER_1"));
+                 ASSERT_TRUE(
+                     ContentKit::DropOn(kit, TablePart(kit, group), "CATHCER_CLICK_APPLY_SCREWDRIVER_1"));
                  kit.Step(5);
                  WaitForInput(kit);
                  kit.Step(30);
@@ -297,11 +301,13 @@ const std::vector<WalkStep> &TownSteps() {
              ASSERT_FALSE(LocationKit::InPlay(kit, "CATHCER_TELEPORT_MG"));
              AcrossTheStreet(kit, "CATHCER_TOY_STORE", kToyStore, true);
          }),
-         .ints = {{"CE-WatchmasterWorkshopMG_GAME_STATE", 1}, {"CE-Watchmasters-workshop-scene_clockState", 3}},
+         .ints = {{"CE-WatchmasterWorkshopMG_GAME_STATE", 1},
+                  {"CE-Watchmasters-workshop-scene_clockState", 3}},
          .items = {"CE-CLOCKWORK"},
          .tasksDone = {347}},
-        {.name = "the paw's template and the clockwork in the paw spider's machine; skipped, the spider's movie "
-                 "plays and its paw is taken in the shop",
+        {.name =
+             "the paw's template and the clockwork in the paw spider's machine; skipped, the spider's movie "
+             "plays and its paw is taken in the shop",
          .scene = kToyStore,
          .play = Played([](Kit &kit) {
              Through(kit, "CATCHER_MG", "CE-ToyStore-PawSpiderMG");
