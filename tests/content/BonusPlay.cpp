@@ -4,6 +4,7 @@
 #include "content/hidden_object/CE_InsideCaveHO.h"
 #include "content/hidden_object/CE_MorganaRoomHO.h"
 #include "content/hidden_object/CE_PharmacyHO.h"
+#include "content/hidden_object/CE_ToyStoreHO.h"
 #include "scenes/DreamInteractiveObjExt.h"
 #include "tests/content/ContentKit.h"
 #include "tests/content/LocationKit.h"
@@ -11,6 +12,8 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <utility>
+#include <vector>
 
 namespace ContentKit {
 
@@ -125,6 +128,53 @@ void PlayTheCaveConveyor(SceneKit::Kit &kit) {
     }
     ASSERT_TRUE(kit.Click("CE-InsideCave-ConveyorMG_start1_a")) << kit.refusal;
     ASSERT_TRUE(kit.StepUntil([&] { return kit.SceneId() == "CE-InsideCave-scene" && kit.Scene(); }, 1500));
+}
+
+} // namespace ContentKit
+
+namespace ContentKit {
+
+void PlayTheToyStoreSearch(SceneKit::Kit &kit) {
+    kit.Step(100);
+    ASSERT_TRUE(LocationKit::EnterThrough(kit, "CATCHER_HO", "CE-ToyStore-HO"));
+    kit.Step(20);
+    auto *search = dynamic_cast<Mire::CE_ToyStoreHO *>(kit.Scene());
+    ASSERT_NE(search, nullptr);
+    for (const char *id : {"CE-ToyStore-HO_cards_o", "CE-ToyStore-HO_key_o", "CE-ToyStore-HO_scorpion_o",
+                           "CE-ToyStore-HO_ring_o", "CE-ToyStore-HO_watch_o", "CE-ToyStore-HO_hammer_o",
+                           "CE-ToyStore-HO_heart_o", "CE-ToyStore-HO_glasses_2", "CE-ToyStore-HO_spider_3",
+                           "CE-ToyStore-HO_butterfly-window_1"})
+        ASSERT_TRUE(Find(kit, id)) << id << ": " << kit.refusal;
+    ASSERT_TRUE(Carry(kit, search->GetScrewdriver(), "RADIO_CLOSED"));
+    ASSERT_TRUE(Find(kit, "CE-ToyStore-HO_Organ-grinder_o")) << kit.refusal;
+    ASSERT_TRUE(Carry(kit, search->GetMirror(), "MIRROR_PLACE"));
+    ASSERT_TRUE(Find(kit, "inv_CE-DRUMSTICK_o")) << kit.refusal;
+    ASSERT_TRUE(WaitForCompletion(kit));
+    ASSERT_TRUE(LocationKit::LeaveCompletedSearch(kit, "CE-ToyStore"));
+    kit.Step(50);
+}
+
+void PlayTheWatchmakerSearch(SceneKit::Kit &kit) {
+    kit.Step(100);
+    ASSERT_TRUE(LocationKit::EnterThrough(kit, "CATHCER_HO", "CE-WatchmakerWorkshop-HO"));
+    kit.Step(20);
+    for (const char *id : {"inv_CE-INK_o", "CE-WatchmakerWorkshop-HO_elehant_o", "CE-WatchmakerWorkshop-HO_trident_o",
+                           "CE-WatchmakerWorkshop-HO_thermometer_o", "CE-WatchmakerWorkshop-HO_feather_o",
+                           "CE-WatchmakerWorkshop-HO_compass_o", "CE-WatchmakerWorkshop-HO_hat_o",
+                           "CE-WatchmakerWorkshop-HO_binoculars_o", "CE-WatchmakerWorkshop-HO_coin_o"})
+        ASSERT_TRUE(Find(kit, id)) << id << ": " << kit.refusal;
+    for (const auto &[opener, id] : std::vector<std::pair<const char *, const char *>>{
+             {"CATHCER_OPEN_TABLE", "CE-WatchmakerWorkshop-HO_loupe-CRISPER-1-OPEN_o"},
+             {"CATHCER_CLOSE_SHELF", "CE-WatchmakerWorkshop-HO_automatic-machine_o"},
+             {"CATHCER_FLAG_CLICK", "CE-WatchmakerWorkshop-HO_key_o"}}) {
+        ASSERT_TRUE(kit.Click(opener)) << opener << ": " << kit.refusal;
+        ASSERT_TRUE(WaitForInput(kit)) << opener;
+        kit.Step(40);
+        ASSERT_TRUE(Find(kit, id)) << id << ": " << kit.refusal;
+    }
+    ASSERT_TRUE(WaitForCompletion(kit));
+    ASSERT_TRUE(LocationKit::LeaveCompletedSearch(kit, "CE-Watchmasters-workshop-scene"));
+    kit.Step(50);
 }
 
 } // namespace ContentKit

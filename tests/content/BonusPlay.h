@@ -25,3 +25,14 @@ void PlayTheCaveLock(SceneKit::Kit &kit);
 void PlayTheCaveConveyor(SceneKit::Kit &kit);
 
 } // namespace ContentKit
+
+namespace ContentKit {
+
+// The toy store's search, entered through its way in: every name found, the screwdriver opens the radio
+// on the organ-grinder, the mirror in its place shows the drumstick; back in the shop with the drumstick.
+void PlayTheToyStoreSearch(SceneKit::Kit &kit);
+// The workshop's search, entered through its door: the names in sight found, then the table, the shelf
+// and the flag opened on the last three; back in the workshop with the ink.
+void PlayTheWatchmakerSearch(SceneKit::Kit &kit);
+
+} // namespace ContentKit

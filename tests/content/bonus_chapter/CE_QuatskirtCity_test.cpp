@@ -466,6 +466,31 @@ TEST_F(CE_QuatskirtCity, ATicketBeforeTheInkComesBackWithItsRemark) {
     ExpectNoBox();
 }
 
+// With only a task beyond a door left (each place's search), the hint button points nowhere while that
+// door is shut, and at the door once the street has opened it.
+TEST_F(CE_QuatskirtCity, AnOpenedDoorLeadsTheHintInside) {
+    struct Door {
+        const char *place;
+        std::vector<const char *> opened;
+        int task;
+    };
+    const Door doors[] = {{"CE-Watchmasters-workshop-scene", {"isTakeArrow", "isInsertCoin", "isInsertKey"}, 421},
+                          {"CE-ToyStore", {"isInkFull", "isToyWorked"}, 340}};
+    for (const Door &door : doors) {
+        SCOPED_TRACE(door.place);
+        FreshStreet(true);
+        OnlyTasksLeft({door.task});
+        Reenter();
+        EXPECT_FALSE(kit.HintPathOpen(kScene, door.place));
+        EXPECT_FALSE(LocationKit::HintPointsElsewhere(kit));
+        for (const char *flag : door.opened)
+            SetFlag(flag);
+        Reenter();
+        EXPECT_TRUE(kit.HintPathOpen(kScene, door.place));
+        EXPECT_TRUE(LocationKit::HintPointsElsewhere(kit));
+    }
+}
+
 // A step whose object is missing still ends and gives the input back: the boys without their movie
 // leave at once, the mechanism without its upper part opens the workshop, the machine without its ink
 // animation takes the ink.

@@ -6,12 +6,12 @@
 // leaves the movie's monologue alone; steps whose object is missing still ending; everything rebuilt from
 // the player's file; and the ways in from the bonus chapter's hall and from the town.
 #include "content/bonus_chapter/CE_ToyStore.h"
-#include "content/hidden_object/CE_ToyStoreHO.h"
 #include "media/MireSfxTable.h"
 #include "objects/MovieObj.h"
 #include "objects/VertexAnimObj.h"
 #include "scenes/DreamInteractiveObjExt.h"
 #include "scenes/XmlScene.h"
+#include "tests/content/BonusPlay.h"
 #include "tests/content/PlaceFixture.h"
 #include "tests/support/TestSupport.h"
 
@@ -28,7 +28,6 @@ using Store = Mire::CE_ToyStore;
 
 const char kScene[] = "CE-ToyStore";
 const char kTown[] = "CE-QuatskirtCity-Scene";
-const char kSearch[] = "CE-ToyStore-HO";
 const char kGame[] = "CE-ToyStore-PawSpiderMG";
 const char kRailwayCU[] = "CE-ToyStore-RailWayCU";
 const char kSlotCU[] = "CE-ToyStore-SlotMachineCU";
@@ -140,24 +139,7 @@ protected:
         kit.Step(40);
     }
     // The search entered through its way in and played to its drumsticks, which the shop receives.
-    void PlayTheSearch() {
-        ASSERT_TRUE(LocationKit::EnterThrough(kit, "CATCHER_HO", kSearch));
-        kit.Step(20);
-        auto *search = dynamic_cast<Mire::CE_ToyStoreHO *>(kit.Scene());
-        ASSERT_NE(search, nullptr);
-        for (const char *id : {"CE-ToyStore-HO_cards_o", "CE-ToyStore-HO_key_o", "CE-ToyStore-HO_scorpion_o",
-                               "CE-ToyStore-HO_ring_o", "CE-ToyStore-HO_watch_o", "CE-ToyStore-HO_hammer_o",
-                               "CE-ToyStore-HO_heart_o", "CE-ToyStore-HO_glasses_2", "CE-ToyStore-HO_spider_3",
-                               "CE-ToyStore-HO_butterfly-window_1"})
-            ASSERT_TRUE(ContentKit::Find(kit, id)) << id << ": " << kit.refusal;
-        ASSERT_TRUE(ContentKit::Carry(kit, search->GetScrewdriver(), "RADIO_CLOSED"));
-        ASSERT_TRUE(ContentKit::Find(kit, "CE-ToyStore-HO_Organ-grinder_o")) << kit.refusal;
-        ASSERT_TRUE(ContentKit::Carry(kit, search->GetMirror(), "MIRROR_PLACE"));
-        ASSERT_TRUE(ContentKit::Find(kit, "inv_CE-DRUMSTICK_o")) << kit.refusal;
-        ASSERT_TRUE(ContentKit::WaitForCompletion(kit));
-        ASSERT_TRUE(LocationKit::LeaveCompletedSearch(kit, kScene));
-        kit.Step(50);
-    }
+    void PlayTheSearch() { ContentKit::PlayTheToyStoreSearch(kit); }
 };
 
 TEST_F(CE_ToyStore, FoldersHoldEveryIdTheScriptNames) {
@@ -596,7 +578,8 @@ TEST_F(CE_ToyStore, WalkingInThroughTheBonusHallAndFromTheTown) {
     ExpectNoBox();
 
     // The town's door into the shop is open (the town opens the path once its door lets the player in).
-    kit.SetGameVarInt(std::string("HINT_GRAPH|") + kTown + "|" + kScene, 1);
+    for (const char *done : {"IsChildrenTrolling", "isInkFull", "isToyWorked"})
+        Mire::SetGameVarBool(Mire::WidenString(std::string(kTown) + "_" + done), true);
     ASSERT_TRUE(kit.EnterScene(kTown));
     kit.Step(50);
     EXPECT_TRUE(LocationKit::HintPointsElsewhere(kit));

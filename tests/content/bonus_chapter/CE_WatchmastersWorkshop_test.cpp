@@ -8,6 +8,7 @@
 #include "content/bonus_chapter/CE_WatchmastersWorkshop.h"
 #include "objects/VertexAnimObj.h"
 #include "scenes/DreamInteractiveObjExt.h"
+#include "tests/content/BonusPlay.h"
 #include "tests/content/PlaceFixture.h"
 
 #include <gtest/gtest.h>
@@ -23,7 +24,6 @@ using Workshop = Mire::CE_WatchmastersWorkshop;
 const char kScene[] = "CE-Watchmasters-workshop-scene";
 const char kTown[] = "CE-QuatskirtCity-Scene";
 const char kGame[] = "CE-WatchmasterWorkshopMG";
-const char kSearch[] = "CE-WatchmakerWorkshop-HO";
 const char kWatchCU[] = "CE-Watchmaster-workshop-WatchCu";
 const char kDollCU[] = "CE-WatchmakerWorkshop-MechanicalDollCU";
 const char kTableCU[] = "CE-Watchmakers-workshop-TableCU";
@@ -482,24 +482,8 @@ TEST_F(CE_WatchmastersWorkshop, TheWonGameDestroysTheClockOnce) {
 TEST_F(CE_WatchmastersWorkshop, TheSearchIsEnteredAndPlayed) {
     OnlyTasksLeft({421});
     EXPECT_TRUE(LocationKit::HintPointsAtTask(kit, 421));
-    ASSERT_TRUE(LocationKit::EnterThrough(kit, kToSearch, kSearch));
-    kit.Step(20);
-    for (const char *find : {"inv_CE-INK_o", "CE-WatchmakerWorkshop-HO_elehant_o", "CE-WatchmakerWorkshop-HO_trident_o",
-                             "CE-WatchmakerWorkshop-HO_thermometer_o", "CE-WatchmakerWorkshop-HO_feather_o",
-                             "CE-WatchmakerWorkshop-HO_compass_o", "CE-WatchmakerWorkshop-HO_hat_o",
-                             "CE-WatchmakerWorkshop-HO_binoculars_o", "CE-WatchmakerWorkshop-HO_coin_o"})
-        ASSERT_TRUE(ContentKit::Find(kit, find)) << find;
-    for (const auto &[opener, find] : std::vector<std::pair<const char *, const char *>>{
-             {"CATHCER_OPEN_TABLE", "CE-WatchmakerWorkshop-HO_loupe-CRISPER-1-OPEN_o"},
-             {"CATHCER_CLOSE_SHELF", "CE-WatchmakerWorkshop-HO_automatic-machine_o"},
-             {"CATHCER_FLAG_CLICK", "CE-WatchmakerWorkshop-HO_key_o"}}) {
-        ASSERT_TRUE(kit.Click(opener)) << opener;
-        ASSERT_TRUE(ContentKit::WaitForInput(kit)) << opener;
-        kit.Step(40);
-        ASSERT_TRUE(ContentKit::Find(kit, find)) << find;
-    }
-    ASSERT_TRUE(ContentKit::WaitForCompletion(kit));
-    ASSERT_TRUE(LocationKit::LeaveCompletedSearch(kit, kScene));
+    ContentKit::PlayTheWatchmakerSearch(kit);
+    ASSERT_FALSE(HasFatalFailure());
     EXPECT_TRUE(kit.HasItem("CE-INK"));
     kit.Step(30);
     EXPECT_FALSE(InPlay(kToSearch));
