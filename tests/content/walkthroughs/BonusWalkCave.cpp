@@ -56,6 +56,8 @@ void ExpectEveryBonusTaskDone(Kit &kit) {
     EXPECT_EQ(open, std::vector<int>());
 }
 
+} // namespace
+
 // The spider healed and the vault opened: played before the town's row by a player, who can reach the
 // town only through the open vault.
 const std::vector<WalkStep> &VaultSteps() {
@@ -102,24 +104,7 @@ const std::vector<WalkStep> &VaultSteps() {
     return steps;
 }
 
-const std::vector<WalkStep> &PawSteps() {
-    static const std::vector<WalkStep> steps = {
-        {.name = "the spider's paw taken in the toy store",
-         .scene = "CE-ToyStore",
-         .play = Played([](Kit &kit) {
-             WaitForInput(kit);
-             Take(kit, "CE-PAW");
-             // The paw's use lies in the cave: the hint shows the way out.
-             EXPECT_TRUE(LocationKit::HintPointsElsewhere(kit));
-         }),
-         .flags = {{"CE-ToyStore_pawTaken", true}},
-         .items = {"CE-PAW"},
-         .tasksDone = {341}},
-    };
-    return steps;
-}
-
-const std::vector<WalkStep> &EndSteps() {
+const std::vector<WalkStep> &CaveSteps() {
     static const std::vector<WalkStep> steps = {
         {.name = "the paw on the spider: the mechanical leg, its words, then the spider's part it hands over",
          .scene = kCave,
@@ -183,16 +168,5 @@ const std::vector<WalkStep> &EndSteps() {
     return steps;
 }
 
-} // namespace
-
-const std::vector<WalkStep> &CaveSteps() {
-    static const std::vector<WalkStep> steps = [] {
-        std::vector<WalkStep> all = VaultSteps();
-        all.insert(all.end(), PawSteps().begin(), PawSteps().end());
-        all.insert(all.end(), EndSteps().begin(), EndSteps().end());
-        return all;
-    }();
-    return steps;
-}
 
 } // namespace BonusWalk

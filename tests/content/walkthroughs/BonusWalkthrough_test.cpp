@@ -1,12 +1,15 @@
 // The bonus chapter played as a player plays it, on the placeholder data through the window, from the
-// awakening in Morgana's room: the room's terrarium, table, chest and search, and its door; the parents'
-// house and the mother's room trading the triangle, the syringe, the cookies, the code and the keys; the
-// back door into the town; the town's boys and chisel, the cave entrance's mat, hammer and seal; inside
-// the cave the spider's first talk, the assistant and the search for the lever, and the hatch up to the
-// square, whose showcase gives the acid and the red cross; the museum street's blue cross; the pharmacy's
-// book and syringe, and the shelf's game that brews the potion; the pharmacy's search for the weight and
-// the chest's coin; the soda machine's tablet, which opens the museum; the museum's drug and collapse, the
-// stairs to the roof; the roof's wire, battery, assistant and lightning, and the elevator down to the street. The steps are chained only through the player's file; each names what must hold after it.
+// awakening in Morgana's room to the credits. This file holds the first row: the room's terrarium, table,
+// chest and search, and its door; the parents' house and the mother's room trading the triangle, the
+// syringe, the cookies, the code and the keys; the back door into the town; the town's boys and chisel,
+// the cave entrance's mat, hammer and seal; inside the cave the spider's first talk, the assistant and the
+// search for the lever, and the hatch up to the square, whose showcase gives the acid and the red cross;
+// the museum street's blue cross; the pharmacy's book and syringe, and the shelf's game that brews the
+// potion; the pharmacy's search for the weight and the chest's coin; the soda machine's tablet, which
+// opens the museum; the museum's drug and collapse, the stairs to the roof; the roof's wire, battery,
+// assistant and lightning, and the elevator down to the street. The vault, the town's row and the cave's
+// end follow (BonusWalk.h). The steps are chained only through the player's file; each names what must
+// hold after it.
 #include "objects/DreamInteractiveObj.h"
 #include "tests/content/BonusPlay.h"
 #include "tests/content/ContentKit.h"
@@ -589,6 +592,7 @@ TEST(Walkthrough, bonus_walkthrough) {
     ContentKit::Kit kit;
     ASSERT_TRUE(kit.FreshStart());
     std::vector<WalkStep> steps = Steps();
+    steps.insert(steps.end(), BonusWalk::VaultSteps().begin(), BonusWalk::VaultSteps().end());
     steps.insert(steps.end(), BonusWalk::TownSteps().begin(), BonusWalk::TownSteps().end());
     steps.insert(steps.end(), BonusWalk::CaveSteps().begin(), BonusWalk::CaveSteps().end());
     EXPECT_TRUE(SceneKit::Walk(kit, steps));
