@@ -168,5 +168,4 @@ const std::vector<WalkStep> &CaveSteps() {
     return steps;
 }
 
-
 } // namespace BonusWalk
