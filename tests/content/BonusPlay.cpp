@@ -28,10 +28,11 @@ void PlayTheMorganaRoomSearch(SceneKit::Kit &kit) {
     ASSERT_TRUE(Carry(kit, search->GetDart(), "CATCHER_TARGET"));
     ASSERT_TRUE(Carry(kit, search->GetFeather(), "CATCHER_PICTURES"));
     for (const char *id :
-         {"inv_CE-TWEEZERS_o", "CE-MorganaRoom-HO_star_o", "CE-MorganaRoom-HO_whistle_o", "CE-MorganaRoom-HO_board_o",
-          "CE-MorganaRoom-HO_cookies_o", "CE-MorganaRoom-HO_fly_o", "CE-MorganaRoom-HO_chaplet_o",
-          "CE-MorganaRoom-HO_autograph_o", "CE-MorganaRoom-HO_soldier_o", "CE-MorganaRoom-HO_fleur-de-lis_o",
-          "CE-MorganaRoom-HO_owl_o", "CE-MorganaRoom-HO_button-in-the-flower_1"})
+         {"inv_CE-TWEEZERS_o", "CE-MorganaRoom-HO_star_o", "CE-MorganaRoom-HO_whistle_o",
+          "CE-MorganaRoom-HO_board_o", "CE-MorganaRoom-HO_cookies_o", "CE-MorganaRoom-HO_fly_o",
+          "CE-MorganaRoom-HO_chaplet_o", "CE-MorganaRoom-HO_autograph_o", "CE-MorganaRoom-HO_soldier_o",
+          "CE-MorganaRoom-HO_fleur-de-lis_o", "CE-MorganaRoom-HO_owl_o",
+          "CE-MorganaRoom-HO_button-in-the-flower_1"})
         ASSERT_TRUE(Find(kit, id)) << id << ": " << kit.refusal;
     ASSERT_TRUE(WaitForCompletion(kit));
     ASSERT_TRUE(LocationKit::LeaveCompletedSearch(kit, "CE-MorganaRoom"));
@@ -49,8 +50,9 @@ void PlayTheCaveSearch(SceneKit::Kit &kit) {
     for (const char *id :
          {"CE-InsideCave-HO_fish_o", "CE-InsideCave-HO_knife_o", "CE-InsideCave-HO_kompass_o",
           "CE-InsideCave-HO_reedpipe_o", "CE-InsideCave-HO_glove_o", "CE-InsideCave-HO_suriken_o",
-          "CE-InsideCave-HO_mouse-cather_o", "CE-InsideCave-HO_rainbow-feather_o", "CE-InsideCave-HO_sign-leo_o",
-          "CE-InsideCave-HO_bracelet_o", "CE-InsideCave-HO_ship_o", "inv_CE-LEVER_o"})
+          "CE-InsideCave-HO_mouse-cather_o", "CE-InsideCave-HO_rainbow-feather_o",
+          "CE-InsideCave-HO_sign-leo_o", "CE-InsideCave-HO_bracelet_o", "CE-InsideCave-HO_ship_o",
+          "inv_CE-LEVER_o"})
         ASSERT_TRUE(Find(kit, id)) << id << ": " << kit.refusal;
     ASSERT_TRUE(WaitForCompletion(kit));
     ASSERT_TRUE(LocationKit::LeaveCompletedSearch(kit, "CE-InsideCave-scene"));
@@ -75,10 +77,11 @@ void PlayThePharmacySearch(SceneKit::Kit &kit) {
     kit.ClickAt(x, y);
     ASSERT_TRUE(WaitForInput(kit));
     kit.Step(40);
-    for (const char *id : {"inv_CE-WEIGHT_o", "CE-Pharmacy-HO_cow-head_o", "CE-Pharmacy-HO_letter-a_o",
-                           "CE-Pharmacy-HO_bear_o", "CE-Pharmacy-HO_spool-of-thread_o", "CE-Pharmacy-HO_ring_o",
-                           "CE-Pharmacy-HO_comb_o", "CE-Pharmacy-HO_pot_o", "CE-Pharmacy-HO_spider_o",
-                           "CE-Pharmacy-HO_whisker_o", "CE-Pharmacy-HO_shield_o", "CE-Pharmacy-HO_binoculars_o"})
+    for (const char *id :
+         {"inv_CE-WEIGHT_o", "CE-Pharmacy-HO_cow-head_o", "CE-Pharmacy-HO_letter-a_o",
+          "CE-Pharmacy-HO_bear_o", "CE-Pharmacy-HO_spool-of-thread_o", "CE-Pharmacy-HO_ring_o",
+          "CE-Pharmacy-HO_comb_o", "CE-Pharmacy-HO_pot_o", "CE-Pharmacy-HO_spider_o",
+          "CE-Pharmacy-HO_whisker_o", "CE-Pharmacy-HO_shield_o", "CE-Pharmacy-HO_binoculars_o"})
         ASSERT_TRUE(Find(kit, id)) << id << ": " << kit.refusal;
     ASSERT_TRUE(WaitForCompletion(kit));
     ASSERT_TRUE(LocationKit::LeaveCompletedSearch(kit, "CE-Pharmacy"));
@@ -158,10 +161,11 @@ void PlayTheWatchmakerSearch(SceneKit::Kit &kit) {
     kit.Step(100);
     ASSERT_TRUE(LocationKit::EnterThrough(kit, "CATHCER_HO", "CE-WatchmakerWorkshop-HO"));
     kit.Step(20);
-    for (const char *id : {"inv_CE-INK_o", "CE-WatchmakerWorkshop-HO_elehant_o", "CE-WatchmakerWorkshop-HO_trident_o",
-                           "CE-WatchmakerWorkshop-HO_thermometer_o", "CE-WatchmakerWorkshop-HO_feather_o",
-                           "CE-WatchmakerWorkshop-HO_compass_o", "CE-WatchmakerWorkshop-HO_hat_o",
-                           "CE-WatchmakerWorkshop-HO_binoculars_o", "CE-WatchmakerWorkshop-HO_coin_o"})
+    for (const char *id :
+         {"inv_CE-INK_o", "CE-WatchmakerWorkshop-HO_elehant_o", "CE-WatchmakerWorkshop-HO_trident_o",
+          "CE-WatchmakerWorkshop-HO_thermometer_o", "CE-WatchmakerWorkshop-HO_feather_o",
+          "CE-WatchmakerWorkshop-HO_compass_o", "CE-WatchmakerWorkshop-HO_hat_o",
+          "CE-WatchmakerWorkshop-HO_binoculars_o", "CE-WatchmakerWorkshop-HO_coin_o"})
         ASSERT_TRUE(Find(kit, id)) << id << ": " << kit.refusal;
     for (const auto &[opener, id] : std::vector<std::pair<const char *, const char *>>{
              {"CATHCER_OPEN_TABLE", "CE-WatchmakerWorkshop-HO_loupe-CRISPER-1-OPEN_o"},

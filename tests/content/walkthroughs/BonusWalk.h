@@ -1,8 +1,8 @@
 // The bonus chapter's walkthrough, in the order a player plays it: the first row of places (Morgana's room
 // to the museum roof and its elevator, in BonusWalkthrough_test.cpp); the spider healed and the vault
 // opened, which gives the town back on the map; the town's row (the winder and the paw's template, the
-// workshop's clockwork, the paw spider and the paw in the shop); then the cave to the end of the story. Each part is a table of the walkthrough runner's steps; only the player's file
-// joins them.
+// workshop's clockwork, the paw spider and the paw in the shop); then the cave to the end of the story. Each
+// part is a table of the walkthrough runner's steps; only the player's file joins them.
 #pragma once
 
 #include "tests/kit/Walkthrough.h"

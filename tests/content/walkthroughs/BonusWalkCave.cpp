@@ -1,7 +1,7 @@
 // The bonus chapter's end, from the paw lying in the toy store: in the cave the medicine heals the spider,
 // which hands over the disc; the disc opens the vault's lock, the vault opens and the map gives the town
-// back; the paw taken in the toy store buys the spider's part, which opens Morgana's casket on the mascot; the
-// mascot opens the pipeline into the conveyor, whose won run brings the last words and the credits.
+// back; the paw taken in the toy store buys the spider's part, which opens Morgana's casket on the mascot;
+// the mascot opens the pipeline into the conveyor, whose won run brings the last words and the credits.
 #include "tests/content/BonusPlay.h"
 #include "tests/content/ContentKit.h"
 #include "tests/content/LocationKit.h"
@@ -38,7 +38,8 @@ void GiveTheSpider(Kit &kit, const char *item, const char *catcher, int state, i
     Use(kit, item, catcher, 5);
     ASSERT_TRUE(kit.StepUntil([&] { return kit.MonologueShown(); }, 300)) << item;
     ASSERT_TRUE(kit.SkipMonologues(300));
-    ASSERT_TRUE(kit.StepUntil([&] { return LocationKit::SceneVarInt(kit, kCave, "spiderState") == state; }, 1500))
+    ASSERT_TRUE(
+        kit.StepUntil([&] { return LocationKit::SceneVarInt(kit, kCave, "spiderState") == state; }, 1500))
         << item;
     WaitForInput(kit);
     // The item given leaves the hand as its picture fades.
@@ -75,8 +76,9 @@ const std::vector<WalkStep> &VaultSteps() {
          .items = {"CE-DISC-WITH-SPIDER", "CE-HELP"},
          .itemsGone = {"CE-DRUG"},
          .tasksDone = {387, 388}},
-        {.name = "the disc in the vault's lock, its details pressed in order: back in the cave the vault opens "
-                 "and the map gives back the places it closed",
+        {.name =
+             "the disc in the vault's lock, its details pressed in order: back in the cave the vault opens "
+             "and the map gives back the places it closed",
          .scene = kCave,
          .play = Played([](Kit &kit) {
              // The places the cave closed on the map stay closed until the lock is won.
@@ -135,7 +137,8 @@ const std::vector<WalkStep> &CaveSteps() {
          .items = {"CE-MASCOT"},
          .itemsGone = {"CE-SPIDER-BUTT"},
          .tasksDone = {354, 355}},
-        {.name = "the mascot opens the cave's pipeline straight into the conveyor; its stations set, the run won",
+        {.name =
+             "the mascot opens the cave's pipeline straight into the conveyor; its stations set, the run won",
          .scene = kCave,
          .play = Played([](Kit &kit) {
              WaitForInput(kit);
@@ -149,8 +152,9 @@ const std::vector<WalkStep> &CaveSteps() {
          .flags = {{"CE-InsideCave-scene_isPipelineState", true}},
          .itemsGone = {"CE-MASCOT"},
          .tasksDone = {395}},
-        {.name = "back in the cave the last words over the last movie: the chapter won, the credits asked for "
-                 "once",
+        {.name =
+             "back in the cave the last words over the last movie: the chapter won, the credits asked for "
+             "once",
          .scene = kCave,
          .play = Played([](Kit &kit) {
              // The chapter's walkthroughs run on the content kit, which watches for the credits.
