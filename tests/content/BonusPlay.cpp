@@ -11,58 +11,73 @@
 
 #include <gtest/gtest.h>
 
+#include <initializer_list>
 #include <string>
 #include <utility>
 #include <vector>
 
 namespace ContentKit {
 
-void PlayTheMorganaRoomSearch(SceneKit::Kit &kit) {
-    // The way in has been drawn since it came into play.
+namespace {
+
+// Into the search through its way in, once that has been drawn since it came into play.
+::testing::AssertionResult EnterTheSearch(SceneKit::Kit &kit, const char *way, const char *search) {
     kit.Step(100);
-    ASSERT_TRUE(LocationKit::EnterThrough(kit, "CATHCER_HO", "CE-MorganaRoom-HO"));
+    if (!LocationKit::EnterThrough(kit, way, search))
+        return ::testing::AssertionFailure() << "no way into " << search;
     kit.Step(20);
+    return ::testing::AssertionSuccess();
+}
+
+// Each of the names found in its turn.
+::testing::AssertionResult FindEach(SceneKit::Kit &kit, std::initializer_list<const char *> ids) {
+    for (const char *id : ids)
+        if (!Find(kit, id)) return ::testing::AssertionFailure() << id << ": " << kit.refusal;
+    return ::testing::AssertionSuccess();
+}
+
+// The search complete and left for its place.
+void LeaveTheSearch(SceneKit::Kit &kit, const char *place) {
+    ASSERT_TRUE(WaitForCompletion(kit));
+    ASSERT_TRUE(LocationKit::LeaveCompletedSearch(kit, place));
+    kit.Step(50);
+}
+
+} // namespace
+
+void PlayTheMorganaRoomSearch(SceneKit::Kit &kit) {
+    ASSERT_TRUE(EnterTheSearch(kit, "CATHCER_HO", "CE-MorganaRoom-HO"));
     auto *search = dynamic_cast<Mire::CE_MorganaRoomHO *>(kit.Scene());
     ASSERT_NE(search, nullptr);
     ASSERT_TRUE(Carry(kit, search->GetSpire(), "CATCHER_DART"));
     ASSERT_TRUE(Carry(kit, search->GetDart(), "CATCHER_TARGET"));
     ASSERT_TRUE(Carry(kit, search->GetFeather(), "CATCHER_PICTURES"));
-    for (const char *id :
-         {"inv_CE-TWEEZERS_o", "CE-MorganaRoom-HO_star_o", "CE-MorganaRoom-HO_whistle_o",
-          "CE-MorganaRoom-HO_board_o", "CE-MorganaRoom-HO_cookies_o", "CE-MorganaRoom-HO_fly_o",
-          "CE-MorganaRoom-HO_chaplet_o", "CE-MorganaRoom-HO_autograph_o", "CE-MorganaRoom-HO_soldier_o",
-          "CE-MorganaRoom-HO_fleur-de-lis_o", "CE-MorganaRoom-HO_owl_o",
-          "CE-MorganaRoom-HO_button-in-the-flower_1"})
-        ASSERT_TRUE(Find(kit, id)) << id << ": " << kit.refusal;
-    ASSERT_TRUE(WaitForCompletion(kit));
-    ASSERT_TRUE(LocationKit::LeaveCompletedSearch(kit, "CE-MorganaRoom"));
-    kit.Step(50);
+    ASSERT_TRUE(
+        FindEach(kit, {"inv_CE-TWEEZERS_o", "CE-MorganaRoom-HO_star_o", "CE-MorganaRoom-HO_whistle_o",
+                       "CE-MorganaRoom-HO_board_o", "CE-MorganaRoom-HO_cookies_o", "CE-MorganaRoom-HO_fly_o",
+                       "CE-MorganaRoom-HO_chaplet_o", "CE-MorganaRoom-HO_autograph_o",
+                       "CE-MorganaRoom-HO_soldier_o", "CE-MorganaRoom-HO_fleur-de-lis_o",
+                       "CE-MorganaRoom-HO_owl_o", "CE-MorganaRoom-HO_button-in-the-flower_1"}));
+    LeaveTheSearch(kit, "CE-MorganaRoom");
 }
 
 void PlayTheCaveSearch(SceneKit::Kit &kit) {
-    kit.Step(100);
-    ASSERT_TRUE(LocationKit::EnterThrough(kit, "CATHCER_HO", "CE-InsideCave-HO"));
-    kit.Step(20);
+    ASSERT_TRUE(EnterTheSearch(kit, "CATHCER_HO", "CE-InsideCave-HO"));
     auto *search = dynamic_cast<Mire::CE_InsideCaveHO *>(kit.Scene());
     ASSERT_NE(search, nullptr);
     ASSERT_TRUE(Carry(kit, search->GetJar(), "CATHCER_PUT_BULB"));
     ASSERT_TRUE(Carry(kit, search->GetTape(), "CATHCER_ISULATING_APP"));
-    for (const char *id :
-         {"CE-InsideCave-HO_fish_o", "CE-InsideCave-HO_knife_o", "CE-InsideCave-HO_kompass_o",
-          "CE-InsideCave-HO_reedpipe_o", "CE-InsideCave-HO_glove_o", "CE-InsideCave-HO_suriken_o",
-          "CE-InsideCave-HO_mouse-cather_o", "CE-InsideCave-HO_rainbow-feather_o",
-          "CE-InsideCave-HO_sign-leo_o", "CE-InsideCave-HO_bracelet_o", "CE-InsideCave-HO_ship_o",
-          "inv_CE-LEVER_o"})
-        ASSERT_TRUE(Find(kit, id)) << id << ": " << kit.refusal;
-    ASSERT_TRUE(WaitForCompletion(kit));
-    ASSERT_TRUE(LocationKit::LeaveCompletedSearch(kit, "CE-InsideCave-scene"));
-    kit.Step(50);
+    ASSERT_TRUE(
+        FindEach(kit, {"CE-InsideCave-HO_fish_o", "CE-InsideCave-HO_knife_o", "CE-InsideCave-HO_kompass_o",
+                       "CE-InsideCave-HO_reedpipe_o", "CE-InsideCave-HO_glove_o",
+                       "CE-InsideCave-HO_suriken_o", "CE-InsideCave-HO_mouse-cather_o",
+                       "CE-InsideCave-HO_rainbow-feather_o", "CE-InsideCave-HO_sign-leo_o",
+                       "CE-InsideCave-HO_bracelet_o", "CE-InsideCave-HO_ship_o", "inv_CE-LEVER_o"}));
+    LeaveTheSearch(kit, "CE-InsideCave-scene");
 }
 
 void PlayThePharmacySearch(SceneKit::Kit &kit) {
-    kit.Step(100);
-    ASSERT_TRUE(LocationKit::EnterThrough(kit, "CATHCER_HO", "CE-Pharmacy-HO"));
-    kit.Step(20);
+    ASSERT_TRUE(EnterTheSearch(kit, "CATHCER_HO", "CE-Pharmacy-HO"));
     auto *search = dynamic_cast<Mire::CE_PharmacyHO *>(kit.Scene());
     ASSERT_NE(search, nullptr);
     ASSERT_TRUE(Carry(kit, search->GetHammer(), "CATHCER_COW"));
@@ -77,15 +92,12 @@ void PlayThePharmacySearch(SceneKit::Kit &kit) {
     kit.ClickAt(x, y);
     ASSERT_TRUE(WaitForInput(kit));
     kit.Step(40);
-    for (const char *id :
-         {"inv_CE-WEIGHT_o", "CE-Pharmacy-HO_cow-head_o", "CE-Pharmacy-HO_letter-a_o",
-          "CE-Pharmacy-HO_bear_o", "CE-Pharmacy-HO_spool-of-thread_o", "CE-Pharmacy-HO_ring_o",
-          "CE-Pharmacy-HO_comb_o", "CE-Pharmacy-HO_pot_o", "CE-Pharmacy-HO_spider_o",
-          "CE-Pharmacy-HO_whisker_o", "CE-Pharmacy-HO_shield_o", "CE-Pharmacy-HO_binoculars_o"})
-        ASSERT_TRUE(Find(kit, id)) << id << ": " << kit.refusal;
-    ASSERT_TRUE(WaitForCompletion(kit));
-    ASSERT_TRUE(LocationKit::LeaveCompletedSearch(kit, "CE-Pharmacy"));
-    kit.Step(50);
+    ASSERT_TRUE(FindEach(kit, {"inv_CE-WEIGHT_o", "CE-Pharmacy-HO_cow-head_o", "CE-Pharmacy-HO_letter-a_o",
+                               "CE-Pharmacy-HO_bear_o", "CE-Pharmacy-HO_spool-of-thread_o",
+                               "CE-Pharmacy-HO_ring_o", "CE-Pharmacy-HO_comb_o", "CE-Pharmacy-HO_pot_o",
+                               "CE-Pharmacy-HO_spider_o", "CE-Pharmacy-HO_whisker_o",
+                               "CE-Pharmacy-HO_shield_o", "CE-Pharmacy-HO_binoculars_o"}));
+    LeaveTheSearch(kit, "CE-Pharmacy");
 }
 
 void PlayTheCaveLock(SceneKit::Kit &kit) {
@@ -133,40 +145,28 @@ void PlayTheCaveConveyor(SceneKit::Kit &kit) {
     ASSERT_TRUE(kit.StepUntil([&] { return kit.SceneId() == "CE-InsideCave-scene" && kit.Scene(); }, 1500));
 }
 
-} // namespace ContentKit
-
-namespace ContentKit {
-
 void PlayTheToyStoreSearch(SceneKit::Kit &kit) {
-    kit.Step(100);
-    ASSERT_TRUE(LocationKit::EnterThrough(kit, "CATCHER_HO", "CE-ToyStore-HO"));
-    kit.Step(20);
+    ASSERT_TRUE(EnterTheSearch(kit, "CATCHER_HO", "CE-ToyStore-HO"));
     auto *search = dynamic_cast<Mire::CE_ToyStoreHO *>(kit.Scene());
     ASSERT_NE(search, nullptr);
-    for (const char *id : {"CE-ToyStore-HO_cards_o", "CE-ToyStore-HO_key_o", "CE-ToyStore-HO_scorpion_o",
-                           "CE-ToyStore-HO_ring_o", "CE-ToyStore-HO_watch_o", "CE-ToyStore-HO_hammer_o",
-                           "CE-ToyStore-HO_heart_o", "CE-ToyStore-HO_glasses_2", "CE-ToyStore-HO_spider_3",
-                           "CE-ToyStore-HO_butterfly-window_1"})
-        ASSERT_TRUE(Find(kit, id)) << id << ": " << kit.refusal;
+    ASSERT_TRUE(FindEach(kit, {"CE-ToyStore-HO_cards_o", "CE-ToyStore-HO_key_o", "CE-ToyStore-HO_scorpion_o",
+                               "CE-ToyStore-HO_ring_o", "CE-ToyStore-HO_watch_o", "CE-ToyStore-HO_hammer_o",
+                               "CE-ToyStore-HO_heart_o", "CE-ToyStore-HO_glasses_2",
+                               "CE-ToyStore-HO_spider_3", "CE-ToyStore-HO_butterfly-window_1"}));
     ASSERT_TRUE(Carry(kit, search->GetScrewdriver(), "RADIO_CLOSED"));
     ASSERT_TRUE(Find(kit, "CE-ToyStore-HO_Organ-grinder_o")) << kit.refusal;
     ASSERT_TRUE(Carry(kit, search->GetMirror(), "MIRROR_PLACE"));
     ASSERT_TRUE(Find(kit, "inv_CE-DRUMSTICK_o")) << kit.refusal;
-    ASSERT_TRUE(WaitForCompletion(kit));
-    ASSERT_TRUE(LocationKit::LeaveCompletedSearch(kit, "CE-ToyStore"));
-    kit.Step(50);
+    LeaveTheSearch(kit, "CE-ToyStore");
 }
 
 void PlayTheWatchmakerSearch(SceneKit::Kit &kit) {
-    kit.Step(100);
-    ASSERT_TRUE(LocationKit::EnterThrough(kit, "CATHCER_HO", "CE-WatchmakerWorkshop-HO"));
-    kit.Step(20);
-    for (const char *id :
-         {"inv_CE-INK_o", "CE-WatchmakerWorkshop-HO_elehant_o", "CE-WatchmakerWorkshop-HO_trident_o",
-          "CE-WatchmakerWorkshop-HO_thermometer_o", "CE-WatchmakerWorkshop-HO_feather_o",
-          "CE-WatchmakerWorkshop-HO_compass_o", "CE-WatchmakerWorkshop-HO_hat_o",
-          "CE-WatchmakerWorkshop-HO_binoculars_o", "CE-WatchmakerWorkshop-HO_coin_o"})
-        ASSERT_TRUE(Find(kit, id)) << id << ": " << kit.refusal;
+    ASSERT_TRUE(EnterTheSearch(kit, "CATHCER_HO", "CE-WatchmakerWorkshop-HO"));
+    ASSERT_TRUE(FindEach(kit, {"inv_CE-INK_o", "CE-WatchmakerWorkshop-HO_elehant_o",
+                               "CE-WatchmakerWorkshop-HO_trident_o", "CE-WatchmakerWorkshop-HO_thermometer_o",
+                               "CE-WatchmakerWorkshop-HO_feather_o", "CE-WatchmakerWorkshop-HO_compass_o",
+                               "CE-WatchmakerWorkshop-HO_hat_o", "CE-WatchmakerWorkshop-HO_binoculars_o",
+                               "CE-WatchmakerWorkshop-HO_coin_o"}));
     for (const auto &[opener, id] : std::vector<std::pair<const char *, const char *>>{
              {"CATHCER_OPEN_TABLE", "CE-WatchmakerWorkshop-HO_loupe-CRISPER-1-OPEN_o"},
              {"CATHCER_CLOSE_SHELF", "CE-WatchmakerWorkshop-HO_automatic-machine_o"},
@@ -176,9 +176,7 @@ void PlayTheWatchmakerSearch(SceneKit::Kit &kit) {
         kit.Step(40);
         ASSERT_TRUE(Find(kit, id)) << id << ": " << kit.refusal;
     }
-    ASSERT_TRUE(WaitForCompletion(kit));
-    ASSERT_TRUE(LocationKit::LeaveCompletedSearch(kit, "CE-Watchmasters-workshop-scene"));
-    kit.Step(50);
+    LeaveTheSearch(kit, "CE-Watchmasters-workshop-scene");
 }
 
 } // namespace ContentKit
