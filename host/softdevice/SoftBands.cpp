@@ -23,8 +23,6 @@
 #include <chrono>
 #include <cmath>
 #include <cstring>
-#include <condition_variable>
-#include <mutex>
 #include <thread>
 #include <vector>
 
@@ -42,6 +40,14 @@ constexpr uint32_t kBatch = 8;
 // frames that took at least kRebalanceAbove seconds, and keeps each band between kMinShare and
 // kMaxShare times an even share of the rows.
 constexpr double kRebalanceGain = 0.3, kRebalanceAbove = 50e-6, kMinShare = 0.25, kMaxShare = 3;
+
+// A thread with nothing to do spins this long before it sleeps: long enough for the next batch of a scene
+// being recorded or the next frame of a game drawing flat out, short enough that a scene recorded a draw
+// at a time (between the game's own work) or a frame waiting for the display costs little. Asleep, a
+// worker is woken when the recording closes, or when at least kWakeEvery entries have come since the
+// last wake.
+constexpr auto kSpinBeforeSleep = std::chrono::microseconds(20);
+constexpr uint32_t kWakeEvery = 256;
 
 enum class Kind : uint8_t { Triangle, Quad, Rect, Line, Point };
 
@@ -240,11 +246,11 @@ struct SoftBands::State {
     std::atomic<bool> open{false}, closed{false}, quit{false};
     alignas(64) std::atomic<uint32_t> nextSetup{0};
     alignas(64) std::atomic<int> bandsDone{0};
+    std::atomic<bool> finishing{false}; // the device's thread waits asleep for bandsDone to change
     // Workers wait for `signal` to change (a recording opens or closes), spinning a little, then asleep.
-    alignas(64) std::atomic<uint64_t> signal{0};
+    alignas(64) std::atomic<uint32_t> signal{0};
     std::atomic<int> sleepers{0}, active{0};
-    alignas(64) std::mutex mutex;
-    std::condition_variable start;
+    uint32_t wokeAt = 0; // entries published when the workers were last woken (device's thread)
     std::unique_ptr<BandState[]> band;
     std::vector<std::thread> workers;
 
@@ -310,16 +316,18 @@ struct SoftBands::State {
     }
     // Hands what is recorded to the workers, a batch at a time unless `all`.
     void Publish(bool all) {
-        if (all || entryCount - published.load(std::memory_order_relaxed) >= kBatch)
+        if (all || entryCount - published.load(std::memory_order_relaxed) >= kBatch) {
             published.store(entryCount, std::memory_order_release);
+            // Workers that found nothing for a while sleep; enough work wakes them.
+            if (!all && entryCount - wokeAt >= kWakeEvery && sleepers.load(std::memory_order_relaxed) > 0)
+                Signal();
+        }
     }
 
     void Signal() {
+        wokeAt = entryCount;
         signal.fetch_add(1);
-        if (sleepers.load() > 0) {
-            { std::lock_guard<std::mutex> lock(mutex); }
-            start.notify_all();
-        }
+        if (sleepers.load() > 0) signal.notify_all();
     }
 
     // Processes the recorded run into `run`; where its primitives are, and the rows they touch.
@@ -468,7 +476,8 @@ struct SoftBands::State {
             if (last) {
                 B.took = std::chrono::steady_clock::now() - opened;
                 B.done.store(true, std::memory_order_relaxed);
-                bandsDone.fetch_add(1, std::memory_order_acq_rel);
+                bandsDone.fetch_add(1);
+                if (finishing.load()) bandsDone.notify_all();
                 return true;
             }
             return did;
@@ -500,55 +509,49 @@ struct SoftBands::State {
     }
 
     bool AllDone() const { return bandsDone.load(std::memory_order_acquire) == threads; }
+    // A band no thread holds that is still to draw.
+    bool FreeBand() const {
+        for (int b = 0; b < threads; ++b)
+            if (!band[b].done.load(std::memory_order_relaxed) && !band[b].busy.load(std::memory_order_relaxed))
+                return true;
+        return false;
+    }
 
-    // A worker's share of an open recording: runs to set up as they come and, once it is closed, bands
-    // to draw. Returns when no band is left to take, or when nothing has come for a while (the
-    // recording's close wakes it again).
+    // A worker's share of an open recording: runs to set up as they come and, once it is closed, its band
+    // and those no thread has taken (their threads have not come yet). Returns when there is none left to
+    // take (a band being drawn is left to its thread), or when nothing has come for a while: the workers
+    // are woken again as more is published and when the recording closes.
     void Contribute(int thread) {
-        auto idleSince = std::chrono::steady_clock::now();
-        for (int spins = 0;;) {
+        for (;;) {
             if (closed.load(std::memory_order_acquire)) {
-                // Once the recording is closed, a worker stays until every band is drawn, to take up
-                // one whose thread has not come.
-                for (int i = 0; !AllDone() && !quit.load(std::memory_order_relaxed); ++i) {
-                    if (DriveBands(thread)) continue;
-                    Pause();
-                    if (i % 256 == 255) std::this_thread::yield();
+                while (DriveBands(thread)) {
                 }
                 return;
             }
-            if (SetUpOne() || DriveBands(thread)) {
-                spins = 0;
-                continue;
-            }
+            if (SetUpOne() || DriveBands(thread)) continue;
             if (quit.load(std::memory_order_relaxed)) return;
-            Pause();
-            if (++spins % 256 == 0) {
-                const auto now = std::chrono::steady_clock::now();
-                if (spins == 256) idleSince = now;
-                if (now - idleSince > std::chrono::microseconds(500)) return;
-                // A core this thread shares with the recording thread or a busy worker goes to them.
-                std::this_thread::yield();
+            const auto since = std::chrono::steady_clock::now();
+            for (int spins = 1; !closed.load(std::memory_order_acquire); ++spins) {
+                if (SetUpOne() || DriveBands(thread)) break;
+                Pause();
+                if (spins % 64 == 0 && std::chrono::steady_clock::now() - since > kSpinBeforeSleep) return;
             }
         }
     }
 
     void Work(int thread) {
-        uint64_t seen = 0;
+        uint32_t seen = 0;
         for (;;) {
-            auto ready = [&] { return quit.load() || signal.load(std::memory_order_acquire) != seen; };
             // Waking a sleeping thread costs more than a band of a small frame: a worker spins a little
             // before it sleeps.
-            if (!Spin(ready, std::chrono::microseconds(50))) {
+            if (!Spin([&] { return signal.load(std::memory_order_acquire) != seen; }, kSpinBeforeSleep)) {
                 sleepers.fetch_add(1);
-                {
-                    std::unique_lock<std::mutex> lock(mutex);
-                    start.wait(lock, ready);
-                }
+                signal.wait(seen);
                 sleepers.fetch_sub(1);
+                continue;
             }
-            if (quit) return;
             seen = signal.load(std::memory_order_acquire);
+            if (quit.load()) return;
             active.fetch_add(1);
             if (open.load()) Contribute(thread);
             active.fetch_sub(1);
@@ -573,12 +576,15 @@ struct SoftBands::State {
         closed.store(true);
         if (entryCount > 0) {
             Signal();
-            for (int i = 0; !AllDone(); ++i) {
+            while (!AllDone()) {
                 if (DriveBands(0)) continue;
-                // The bands left are held by workers; one the system holds back may be waiting for this
-                // core.
-                Pause();
-                if (i > 256) std::this_thread::yield();
+                // The bands left are held by workers drawing them: this thread waits for them, asleep once
+                // that takes a while (a worker the system holds back gets the core).
+                if (Spin([&] { return AllDone() || FreeBand(); }, kSpinBeforeSleep)) continue;
+                finishing.store(true);
+                const int seen = bandsDone.load();
+                if (seen != threads && !FreeBand()) bandsDone.wait(seen);
+                finishing.store(false);
             }
             Rebalance();
         }
