@@ -379,6 +379,50 @@ struct SoftBands::State {
             }
         return false;
     }
+    // Whether the entries after i write every pixel of `r` of the colour surface `pixels` before anything
+    // reads it or writes it otherwise: opaque rectangles (no blend, no alpha or depth test) that span its
+    // rows. A clear the backdrop covers then costs nothing. Looks a few entries ahead, only at what is
+    // published, and stops at a run another thread is still setting up.
+    bool Covered(uint32_t i, const uint32_t *pixels, const SoftRect &r) {
+        constexpr int kMostSpans = 16;
+        constexpr uint32_t kMostEntries = 64;
+        struct Span {
+            int from, to;
+        } spans[kMostSpans];
+        int count = 0;
+        const uint32_t n = std::min(published.load(std::memory_order_acquire), i + 1 + kMostEntries);
+        for (uint32_t j = i + 1; j < n; ++j) {
+            const Entry &e = view.entries[j];
+            if (e.state.load(std::memory_order_acquire) != 2 && !Claim(j)) return false;
+            Job one;
+            const Made m = e.Primitives(one);
+            if (m.bottom <= r.top || m.top >= r.bottom) continue;
+            if (e.draw == Entry::kFill) {
+                if (view.fills[e.first].pixels == pixels) return false;
+                continue;
+            }
+            const SoftRaster::Context &ctx = view.contexts[view.draws[e.draw].context];
+            if (ctx.color != pixels) continue;
+            const bool depthTest = ctx.depth && ctx.rs.depthEnable;
+            const bool alphaTest = ctx.rs.alphaTestEnable && ctx.rs.alphaFunc != SoftCompare::Always;
+            if (ctx.rs.blendEnable || alphaTest || depthTest) return false;
+            for (const Job *job = m.jobs, *end = m.jobs + m.jobCount; job != end; ++job) {
+                if (job->bottom <= r.top || job->top >= r.bottom) continue;
+                if (job->kind != Kind::Rect || count == kMostSpans) return false;
+                const SoftRaster::Rect &rect = m.rects[job->first];
+                if (rect.y0 > r.top || rect.y1 < r.bottom) return false;
+                spans[count++] = {rect.x0, rect.x1};
+            }
+            // Covered once the spans reach from the left edge to the right one without a gap.
+            std::sort(spans, spans + count, [](const Span &a, const Span &b) { return a.from < b.from; });
+            int reach = r.left;
+            for (int k = 0; k < count && spans[k].from <= reach; ++k)
+                reach = std::max(reach, spans[k].to);
+            if (reach >= r.right) return true;
+        }
+        return false;
+    }
+
     // Draws entry i into the band's rows; false (nothing drawn) when it is not set up yet and `wait` is
     // not set.
     bool Draw(BandState &B, uint32_t i, bool wait) {
@@ -415,6 +459,7 @@ struct SoftBands::State {
             SoftRect r = f.rect;
             r.top = std::max(r.top, top);
             r.bottom = std::min(r.bottom, bottom);
+            if (f.pixels && Covered(i, f.pixels, r)) return true;
             if (f.pixels)
                 SoftRaster::FillColor(f.pixels, f.width, r, f.color);
             else

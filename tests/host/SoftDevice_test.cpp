@@ -950,6 +950,28 @@ std::vector<uint32_t> BusyFrame(SoftLibrary &lib, int threads, bool wide) {
         std::memcpy(&bytes[i * kStride], &spread[i], sizeof(TLVertex));
     EXPECT_EQ(dev->draw(SoftPrimitive::TriangleList, 2, bytes.data(), kStride), SoftResult::Ok);
     bytes.assign(bytes.size(), 0); // drawing later must not see this
+    // Clears over what is drawn, each followed by two pictures side by side that reach across it: opaque
+    // and over all of it (they overwrite the clear), one short of its bottom, blended, alpha-tested.
+    dev->setVertexLayout(kTL);
+    dev->setTexture(0, noise);
+    rs.depthEnable = false;
+    rs.alphaFunc = SoftCompare::Greater;
+    rs.alphaRef = 0x80;
+    struct Cover {
+        SoftRect r;
+        int split, shortBy;
+        bool blend, alphaTest;
+    };
+    for (const Cover &c : {Cover{{3, 4, 45, 40}, 17, 0, false, false}, Cover{{50, 4, 93, 40}, 25, 3, false, false},
+                           Cover{{3, 44, 45, 79}, 20, 0, true, false}, Cover{{50, 44, 93, 79}, 20, 0, false, true}}) {
+        dev->clear(&c.r, 1, true, false, 0xFF00C0A0, 1);
+        rs.blendEnable = c.blend;
+        rs.alphaTestEnable = c.alphaTest;
+        const float x0 = c.r.left - 0.5f, xs = c.r.left + c.split - 0.5f, x1 = c.r.right - 0.5f;
+        draw(SoftPrimitive::TriangleList, 2, quad(x0, c.r.top - 0.5f, xs, c.r.bottom - 0.5f, 0xFFFFFFFF));
+        draw(SoftPrimitive::TriangleList, 2, quad(xs, c.r.top - 0.5f, x1, c.r.bottom - c.shortBy - 0.5f, 0xFFFFFFFF));
+    }
+    rs.blendEnable = rs.alphaTestEnable = false;
     EXPECT_EQ(dev->endScene(), SoftResult::Ok);
     const uint32_t *px = dev->backBuffer()->argb();
     std::vector<uint32_t> frame(px, px + kW * kH);
