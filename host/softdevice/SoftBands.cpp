@@ -564,41 +564,41 @@ struct SoftBands::State {
 
     // A worker's share of an open recording: runs to set up as they come and, once it is closed, its band
     // and those no thread has taken (their threads have not come yet). Returns when there is none left to
-    // take (a band being drawn is left to its thread), or when nothing has come for a while: the workers
-    // are woken again as more is published and when the recording closes.
-    void Contribute(int thread) {
+    // take (a band being drawn is left to its thread), or when nothing has come for a while (then true):
+    // the workers are woken again as more is published and when the recording closes.
+    bool Contribute(int thread) {
         for (;;) {
             if (closed.load(std::memory_order_acquire)) {
                 while (DriveBands(thread)) {
                 }
-                return;
+                return false;
             }
             if (SetUpOne() || DriveBands(thread)) continue;
-            if (quit.load(std::memory_order_relaxed)) return;
+            if (quit.load(std::memory_order_relaxed)) return false;
             const auto since = std::chrono::steady_clock::now();
             for (int spins = 1; !closed.load(std::memory_order_acquire); ++spins) {
                 if (SetUpOne() || DriveBands(thread)) break;
                 Pause();
-                if (spins % 64 == 0 && std::chrono::steady_clock::now() - since > kSpinBeforeSleep) return;
+                if (spins % 64 == 0 && std::chrono::steady_clock::now() - since > kSpinBeforeSleep) return true;
             }
         }
     }
 
     void Work(int thread) {
         uint32_t seen = 0;
-        for (;;) {
+        for (bool idle = false;;) {
             // Waking a sleeping thread costs more than a band of a small frame: a worker spins a little
-            // before it sleeps.
-            if (!Spin([&] { return signal.load(std::memory_order_acquire) != seen; }, kSpinBeforeSleep)) {
+            // before it sleeps, unless it has just spun in vain.
+            const auto changed = [&] { return signal.load(std::memory_order_acquire) != seen; };
+            if (idle ? !changed() : !Spin(changed, kSpinBeforeSleep)) {
                 sleepers.fetch_add(1);
                 signal.wait(seen);
                 sleepers.fetch_sub(1);
-                continue;
             }
             seen = signal.load(std::memory_order_acquire);
             if (quit.load()) return;
             active.fetch_add(1);
-            if (open.load()) Contribute(thread);
+            idle = open.load() && Contribute(thread);
             active.fetch_sub(1);
         }
     }
