@@ -15,6 +15,7 @@
 // reference's ("ratio banded_frame_per_reference_1360x768 2.40"; lower is better), and the same in
 // process CPU time of all the threads ("ratio banded_frame_per_reference_cpu_1360x768"), which a loaded
 // machine disturbs less: a thread the system keeps waiting for a core adds to the real time only.
+#include "host/softdevice/SoftBands.h"
 #include "host/softdevice/SoftDevice.h"
 #include "host/softdevice/SoftLibrary.h"
 #include "host/softdevice/SoftSurface.h"
@@ -348,7 +349,8 @@ __attribute__((target("avx2"))) void AverageAvx2(uint32_t *dst, const uint32_t *
 }
 
 // The frame's must-touch work as spans of rows, drawn band by band by `threads` threads: the calling one
-// and threads - 1 workers that wait between frames as the device's do (spinning a little, then asleep).
+// and threads - 1 workers. Every thread waits as the device's do, spinning as long, then asleep: a
+// reference that spun longer would count CPU time the device's threads no longer spend.
 class ReferenceFrame {
 public:
     explicit ReferenceFrame(int threads) : threads_(threads), target_(static_cast<size_t>(kWidth) * kHeight) {
@@ -408,14 +410,17 @@ public:
 
     void frame() {
         done_.store(0, std::memory_order_relaxed);
-        generation_.fetch_add(1, std::memory_order_release);
+        generation_.fetch_add(1);
         if (sleeping_.load() > 0) generation_.notify_all();
         Draw(0);
-        for (int spins = 0; done_.load(std::memory_order_acquire) < threads_ - 1;)
-            if (++spins % 256 == 0)
-                std::this_thread::yield();
-            else
-                _mm_pause();
+        for (;;) {
+            const int done = done_.load(std::memory_order_acquire);
+            if (done == threads_ - 1) break;
+            if (SpinUntil([&] { return done_.load(std::memory_order_acquire) != done; })) continue;
+            waiting_.store(true);
+            done_.wait(done);
+            waiting_.store(false);
+        }
     }
     uint32_t checksum() const { return target_[static_cast<size_t>(kWidth) * 300 + 700]; }
     double bytes() const { return bytes_; }
@@ -455,23 +460,30 @@ private:
                 std::memcpy(to, span.src, static_cast<size_t>(span.count) * 4);
         }
     }
+    // Whether ready() came true within the device's spin.
+    template <class Ready> static bool SpinUntil(const Ready &ready) {
+        const auto end = std::chrono::steady_clock::now() + std::chrono::microseconds(SoftBands::kSpinBeforeSleepUs);
+        for (;;) {
+            for (int i = 0; i < 64; ++i) {
+                if (ready()) return true;
+                _mm_pause();
+            }
+            if (std::chrono::steady_clock::now() >= end) return ready();
+        }
+    }
     void Work(int band) {
         uint32_t seen = 0;
         for (;;) {
-            uint32_t now;
-            for (int spins = 0; (now = generation_.load(std::memory_order_acquire)) == seen;) {
-                if (++spins < 4096) {
-                    _mm_pause();
-                    continue;
-                }
+            if (!SpinUntil([&] { return generation_.load(std::memory_order_acquire) != seen; })) {
                 sleeping_.fetch_add(1);
                 generation_.wait(seen);
                 sleeping_.fetch_sub(1);
             }
-            seen = now;
+            seen = generation_.load(std::memory_order_acquire);
             if (stop_) return;
             Draw(band);
-            done_.fetch_add(1, std::memory_order_release);
+            done_.fetch_add(1);
+            if (waiting_.load()) done_.notify_all();
         }
     }
 
@@ -483,7 +495,7 @@ private:
     std::vector<std::thread> workers_;
     std::atomic<uint32_t> generation_{0};
     std::atomic<int> done_{0}, sleeping_{0};
-    std::atomic<bool> stop_{false};
+    std::atomic<bool> stop_{false}, waiting_{false}; // waiting_: the calling thread sleeps on done_
 };
 
 // ---- The runs -----------------------------------------------------------------------------------------

@@ -41,12 +41,12 @@ constexpr uint32_t kBatch = 8;
 // kMaxShare times an even share of the rows.
 constexpr double kRebalanceGain = 0.3, kRebalanceAbove = 50e-6, kMinShare = 0.25, kMaxShare = 3;
 
-// A thread with nothing to do spins this long before it sleeps: long enough for the next batch of a scene
+// A thread with nothing to do spins a little before it sleeps: long enough for the next batch of a scene
 // being recorded or the next frame of a game drawing flat out, short enough that a scene recorded a draw
 // at a time (between the game's own work) or a frame waiting for the display costs little. Asleep, a
 // worker is woken when the recording closes, or when at least kWakeEvery entries have come since the
 // last wake.
-constexpr auto kSpinBeforeSleep = std::chrono::microseconds(20);
+constexpr auto kSpinBeforeSleep = std::chrono::microseconds(SoftBands::kSpinBeforeSleepUs);
 constexpr uint32_t kWakeEvery = 256;
 
 enum class Kind : uint8_t { Triangle, Quad, Rect, Line, Point };

@@ -18,6 +18,9 @@ class SoftResource;
 
 class SoftBands {
 public:
+    // A thread with nothing to do spins this many microseconds before it sleeps.
+    static constexpr int kSpinBeforeSleepUs = 20;
+
     // `threads` threads (at least 2): threads - 1 workers plus the calling thread.
     explicit SoftBands(int threads);
     ~SoftBands(); // draws what is still recorded and waits for the workers to end
