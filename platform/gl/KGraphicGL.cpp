@@ -230,9 +230,10 @@ bool KeepsFrameUnderClearSource(int source, int dest) {
            (dest == KGraphic::K_ONE_MINUS_SRC_ALPHA || dest == KGraphic::K_ONE);
 }
 
-// How far from a texel a sample still takes something of it: a filter blends the texels whose centres lie
-// within one texel of the sample, and the driver's interpolation is allowed a little more.
-constexpr float kHullMargin = 0.5f + 1.0f / 16;
+// How far beyond a texel a sample still takes something of it: a filter blends the texels whose centres
+// lie within one texel of the sample; sampled nearest, only the texel the sample lands in. The driver's
+// interpolation is allowed a little more either way.
+constexpr float kFilterReach = 0.5f, kSampleSlack = 1.0f / 16;
 
 // The upright box that the corners (a quad's four or a triangle's three) reach over.
 struct Bounds {
@@ -657,7 +658,7 @@ bool KGraphicGL::queueBatchQuads(const float *positions, int stride, const float
     return true;
 }
 
-int KGraphicGL::trimToHull(int texture, const Corner c[4], Corner out[4]) const {
+int KGraphicGL::trimToHull(int texture, const Corner c[4], bool filtered, Corner out[4]) const {
     const bool rectangle = targets_[texture] == GL_TEXTURE_RECTANGLE;
     const float divX = rectangle ? 1 : texWidth_[texture], divY = rectangle ? 1 : texHeight_[texture];
     const TexelHull &hull = hulls_[texture];
@@ -681,8 +682,9 @@ int KGraphicGL::trimToHull(int texture, const Corner c[4], Corner out[4]) const 
     // Each corner keeps its texel where the hull does not cut it, else moves onto the hull's side.
     const float sMin = std::min(s[0], s[2]), sMax = std::max(s[0], s[2]);
     const float tMin = std::min(t[0], t[2]), tMax = std::max(t[0], t[2]);
-    const float s0 = std::max(sMin, hull.x0), s1 = std::min(sMax, hull.x1);
-    const float t0 = std::max(tMin, hull.y0), t1 = std::min(tMax, hull.y1);
+    const float reach = (filtered ? kFilterReach : 0) + kSampleSlack;
+    const float s0 = std::max(sMin, hull.x0 - reach), s1 = std::min(sMax, hull.x1 + reach);
+    const float t0 = std::max(tMin, hull.y0 - reach), t1 = std::min(tMax, hull.y1 + reach);
     if (!(s0 < s1 && t0 < t1)) return 0;
     for (int k = 0; k < 4; ++k) {
         const float ks = s[k] == sMin ? s0 : s1, kt = t[k] == tMin ? t0 : t1;
@@ -704,7 +706,7 @@ void KGraphicGL::queueQuad(int texture, bool blended, bool opaque, bool nearest,
                        (wrap_ == 0 || rectangle || !linear_) && state.window &&
                        state.window->drawsPlainColours();
     Corner trimmed[4];
-    const int corners = trims ? trimToHull(texture, c, trimmed) : -1;
+    const int corners = trims ? trimToHull(texture, c, linear_ && !nearest, trimmed) : -1;
     if (corners == 0) return; // nothing of it shows
     const Corner *quad = corners > 0 ? trimmed : c;
     float *outColours = nullptr;
@@ -894,10 +896,9 @@ KGraphicGL::TexelHull KGraphicGL::HullOf(const uint32_t *rgba, int width, int he
         hull.empty = true;
         return hull;
     }
-    // Texel (x, y) covers [x, x + 1] x [y, y + 1]; a sample takes something of it within the margin.
-    hull.x0 = float(minX) - kHullMargin, hull.x1 = float(maxX + 1) + kHullMargin;
-    hull.y0 = float(minY) - kHullMargin, hull.y1 = float(maxY + 1) + kHullMargin;
-    hull.whole = hull.x0 <= 0 && hull.y0 <= 0 && hull.x1 >= float(width) && hull.y1 >= float(height);
+    // Texel (x, y) covers [x, x + 1] x [y, y + 1].
+    hull.x0 = float(minX), hull.x1 = float(maxX + 1), hull.y0 = float(minY), hull.y1 = float(maxY + 1);
+    hull.whole = minX == 0 && minY == 0 && maxX == width - 1 && maxY == height - 1;
     return hull;
 }
 

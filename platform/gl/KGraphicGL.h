@@ -87,9 +87,9 @@ public:
         float x, y, u, v;
     };
 
-    // Where a texture can show at all: the upright box around every texel whose alpha is not 0, widened
-    // by the reach of a filter, in texels from the texture's top left. Whole when it takes in the
-    // texture, empty when every texel is clear.
+    // Where a texture can show at all: the upright box around every texel whose alpha is not 0, in
+    // texels from the texture's top left. Whole when it takes in the texture, empty when every texel is
+    // clear.
     struct TexelHull {
         bool whole = true, empty = false;
         float x0 = 0, y0 = 0, x1 = 0, y1 = 0;
@@ -127,9 +127,10 @@ private:
     };
     void queueQuad(int texture, bool blended, bool opaque, bool nearest, const Corner corners[4],
                    const float *colours, int colourStride);
-    // The quad cut to the texture's hull: 4 and the corners of what is left (the quad's own where they
-    // stay), 0 when nothing is, -1 when its texels do not follow one upright map.
-    int trimToHull(int texture, const Corner corners[4], Corner out[4]) const;
+    // The quad cut to the texture's hull and what a sample reaches beyond it (filtered or nearest): 4 and
+    // the corners of what is left (the quad's own where they stay), 0 when nothing is, -1 when its texels
+    // do not follow one upright map.
+    int trimToHull(int texture, const Corner corners[4], bool filtered, Corner out[4]) const;
     static void queueColour(const float rgba[4]);
     // Draws the queued run; a waiting clear that it leaves a part of waits on for the next run.
     static void drawRun();

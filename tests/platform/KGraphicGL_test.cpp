@@ -304,7 +304,7 @@ TEST_F(GLPictures, RunsOfOneTextureAndStateAreOneDrawCall) {
 
 // Quads of a picture with clear margins are drawn only over what can show: the frame is the one of the
 // same picture with two corners all but clear, drawn whole, whichever way a part lands (filtered up to
-// the margins' edge, turned, flipped, cut out or through a batch).
+// the margins' edge or sampled nearest, turned, flipped, cut out or through a batch).
 TEST_F(GLPictures, ClearMarginsAreLeftOutWithoutChangingTheFrame) {
     auto backdrop = Picture(kWidth, kHeight, Quadrants, false, false);
     auto clear = Picture(32, 32, Framed<false>, true, false);
@@ -328,6 +328,11 @@ TEST_F(GLPictures, ClearMarginsAreLeftOutWithoutChangingTheFrame) {
          [](KGraphic *p) { p->drawImageRect(4, 15, 30, 30, 60, 150, false, false); }},
         {"a part inside a margin",
          [](KGraphic *p) { p->drawImageRect(0, 0, 8, 32, 120, 150, false, false); }},
+        {"sampled nearest, turned and scaled up",
+         [](KGraphic *p) {
+             p->setTextureFiltering(false);
+             p->drawImageAlphaEx(0, 0, 32, 32, 160, 100, 10, 2.5f, 1, false, false, 0, 0);
+         }},
         {"a batch's quad",
          [&](KGraphic *p) {
              batch->beginQuads(p);
