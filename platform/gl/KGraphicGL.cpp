@@ -223,6 +223,18 @@ bool KeepsOpaqueSource(int source, int dest) {
            (dest == KGraphic::K_ONE_MINUS_SRC_ALPHA || dest == KGraphic::K_ZERO);
 }
 
+// Blend factors that leave the frame as it is where the source's alpha is 0: such a blend draws nothing
+// where a texture is clear, so those parts of a quad need not be drawn.
+bool KeepsFrameUnderClearSource(int source, int dest) {
+    return source == KGraphic::K_SRC_ALPHA &&
+           (dest == KGraphic::K_ONE_MINUS_SRC_ALPHA || dest == KGraphic::K_ONE);
+}
+
+// How far beyond a texel a sample still takes something of it: a filter blends the texels whose centres
+// lie within one texel of the sample; sampled nearest, only the texel the sample lands in. The driver's
+// interpolation is allowed a little more either way.
+constexpr float kFilterReach = 0.5f, kSampleSlack = 1.0f / 16;
+
 // The upright box that the corners (a quad's four or a triangle's three) reach over.
 struct Bounds {
     float x0, y0, x1, y1;
@@ -635,18 +647,76 @@ bool KGraphicGL::queueBatchQuads(const float *positions, int stride, const float
         const float *quadColours = colours + size_t(q) * 16;
         const bool opaque = opaque_[0] && quadColours[3] >= 1 && quadColours[7] >= 1 &&
                             quadColours[11] >= 1 && quadColours[15] >= 1;
-        float *outColours = nullptr;
-        StreamVertex *out = queue(0, true, opaque, false, true, 4, outColours);
+        Corner corners[4];
         for (int k = 0; k < 4; ++k) {
             const size_t n = size_t(q * 4 + k);
-            const float *c = colours + n * 4;
-            out[k] = {positions[n * size_t(stride)], positions[n * size_t(stride) + 1], texcoords[n * 2],
-                      texcoords[n * 2 + 1]};
-            std::copy(c, c + 4, outColours + k * 4);
-            queueColour(c);
+            corners[k] = {positions[n * size_t(stride)], positions[n * size_t(stride) + 1], texcoords[n * 2],
+                          texcoords[n * 2 + 1]};
         }
+        queueQuad(0, true, opaque, false, corners, quadColours, 4);
     }
     return true;
+}
+
+int KGraphicGL::trimToHull(int texture, const Corner c[4], bool filtered, Corner out[4]) const {
+    const bool rectangle = targets_[texture] == GL_TEXTURE_RECTANGLE;
+    const float divX = rectangle ? 1 : texWidth_[texture], divY = rectangle ? 1 : texHeight_[texture];
+    const TexelHull &hull = hulls_[texture];
+    if (hull.empty) return 0;
+    // The texel rectangle the quad shows, and the map from texels to the frame: c[0] plus m times the
+    // texel offset from c[0]'s texel.
+    float s[4], t[4];
+    for (int k = 0; k < 4; ++k)
+        s[k] = c[k].u * divX, t[k] = c[k].v * divY;
+    const float ds1 = s[1] - s[0], dt1 = t[1] - t[0], ds3 = s[3] - s[0], dt3 = t[3] - t[0];
+    const float det = ds1 * dt3 - ds3 * dt1;
+    const bool upright = (dt1 == 0 && ds3 == 0) || (ds1 == 0 && dt3 == 0);
+    if (!upright || det == 0 || s[2] != s[1] + ds3 || t[2] != t[1] + dt3) return -1;
+    const float px1 = c[1].x - c[0].x, py1 = c[1].y - c[0].y, px3 = c[3].x - c[0].x, py3 = c[3].y - c[0].y;
+    const float tolerance = 1.0f / 64;
+    if (std::fabs(c[0].x + px1 + px3 - c[2].x) > tolerance ||
+        std::fabs(c[0].y + py1 + py3 - c[2].y) > tolerance)
+        return -1; // not a parallelogram: its texels do not follow one map
+    const float m00 = (px1 * dt3 - px3 * dt1) / det, m01 = (px3 * ds1 - px1 * ds3) / det;
+    const float m10 = (py1 * dt3 - py3 * dt1) / det, m11 = (py3 * ds1 - py1 * ds3) / det;
+    // Each corner keeps its texel where the hull does not cut it, else moves onto the hull's side.
+    const float sMin = std::min(s[0], s[2]), sMax = std::max(s[0], s[2]);
+    const float tMin = std::min(t[0], t[2]), tMax = std::max(t[0], t[2]);
+    const float reach = (filtered ? kFilterReach : 0) + kSampleSlack;
+    const float s0 = std::max(sMin, hull.x0 - reach), s1 = std::min(sMax, hull.x1 + reach);
+    const float t0 = std::max(tMin, hull.y0 - reach), t1 = std::min(tMax, hull.y1 + reach);
+    if (!(s0 < s1 && t0 < t1)) return 0;
+    for (int k = 0; k < 4; ++k) {
+        const float ks = s[k] == sMin ? s0 : s1, kt = t[k] == tMin ? t0 : t1;
+        out[k] = ks == s[k] && kt == t[k]
+                     ? c[k]
+                     : Corner{c[0].x + m00 * (ks - s[0]) + m01 * (kt - t[0]),
+                              c[0].y + m10 * (ks - s[0]) + m11 * (kt - t[0]), ks / divX, kt / divY};
+    }
+    return 4;
+}
+
+void KGraphicGL::queueQuad(int texture, bool blended, bool opaque, bool nearest, const Corner c[4],
+                           const float *colours, int colourStride) {
+    const bool rectangle = targets_[texture] == GL_TEXTURE_RECTANGLE;
+    // Clear texels are left out where the blend keeps the frame under them and nothing else decides what
+    // a draw writes; a filter that wraps around would bring texels of the far side in.
+    const bool trims = !hulls_[texture].whole && blended && !opaque && levels_[texture] == 0 &&
+                       KeepsFrameUnderClearSource(blendSource_, blendDest_) &&
+                       (wrap_ == 0 || rectangle || !linear_) && state.window &&
+                       state.window->drawsPlainColours();
+    Corner trimmed[4];
+    const int corners = trims ? trimToHull(texture, c, linear_ && !nearest, trimmed) : -1;
+    if (corners == 0) return; // nothing of it shows
+    const Corner *quad = corners > 0 ? trimmed : c;
+    float *outColours = nullptr;
+    StreamVertex *out = queue(texture, blended, opaque, nearest, true, 4, outColours);
+    for (int k = 0; k < 4; ++k) {
+        const float *colour = colours + size_t(k) * size_t(colourStride);
+        out[k] = {quad[k].x, quad[k].y, quad[k].u, quad[k].v};
+        std::copy(colour, colour + 4, outColours + k * 4);
+        queueColour(colour);
+    }
 }
 
 void KGraphicGL::drawTexturePart(int texture, float tx0, float ty0, float tx1, float ty1,
@@ -686,16 +756,14 @@ void KGraphicGL::drawTexturePart(int texture, float tx0, float ty0, float tx1, f
     float rgba[4] = {1, 1, 1, 1};
     if (colorNotWhite_) std::copy(color_, color_ + 4, rgba);
     if (blended) rgba[3] *= alpha;
-    float *colours = nullptr;
-    StreamVertex *out = queue(texture, blended, opaque_[texture] && rgba[3] >= 1, nearest, true, 4, colours);
     // Around the quad: top-left, top-right, bottom-right, bottom-left.
     static constexpr int kCorner[4] = {0, 1, 3, 2};
+    Corner corners[4];
     for (int k = 0; k < 4; ++k) {
         const int i = kCorner[k];
-        out[k] = {xy[i * 2], xy[i * 2 + 1], uv[i * 2], uv[i * 2 + 1]};
-        std::copy(rgba, rgba + 4, colours + k * 4);
+        corners[k] = {xy[i * 2], xy[i * 2 + 1], uv[i * 2], uv[i * 2 + 1]};
     }
-    queueColour(rgba);
+    queueQuad(texture, blended, opaque_[texture] && rgba[3] >= 1, nearest, corners, rgba, 0);
 }
 
 void KGraphicGL::drawTextureTriangles(int texture, const float *xy, const float *uv, int triangles) {
@@ -807,6 +875,33 @@ void KGraphicGL::drawImageTwoTextures(float sx0, float sy0, float sx1, float sy1
 
 // ---- Textures
 
+KGraphicGL::TexelHull KGraphicGL::HullOf(const uint32_t *rgba, int width, int height) {
+    // Each row's first and last texel that is not clear.
+    int minX = width, maxX = -1, minY = -1, maxY = -1;
+    for (int y = 0; y < height; ++y) {
+        const uint32_t *row = rgba + size_t(y) * size_t(width);
+        int first = 0, last = width - 1;
+        while (first < width && row[first] >> 24 == 0)
+            ++first;
+        if (first == width) continue;
+        while (row[last] >> 24 == 0)
+            --last;
+        if (minY < 0) minY = y;
+        maxY = y;
+        minX = std::min(minX, first), maxX = std::max(maxX, last);
+    }
+    TexelHull hull;
+    if (maxY < 0) {
+        hull.whole = false;
+        hull.empty = true;
+        return hull;
+    }
+    // Texel (x, y) covers [x, x + 1] x [y, y + 1].
+    hull.x0 = float(minX), hull.x1 = float(maxX + 1), hull.y0 = float(minY), hull.y1 = float(maxY + 1);
+    hull.whole = minX == 0 && minY == 0 && maxX == width - 1 && maxY == height - 1;
+    return hull;
+}
+
 void KGraphicGL::storeTexture(int index, int width, int height, const uint32_t *rgba) {
     flushPending();
     const GLenum target = width != height ? GL_TEXTURE_RECTANGLE : GL_TEXTURE_2D;
@@ -816,9 +911,9 @@ void KGraphicGL::storeTexture(int index, int width, int height, const uint32_t *
     glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
     // Re-uploading a picture of unchanged size and format reuses its texture.
     const bool reuse = names_[index] != 0 && contexts_[index] == state.context && formats_[index] == format &&
-                       alphaOne_[index] == alphaOne &&
-                       targets_[index] == int(target) && texWidth_[index] == float(width) &&
-                       texHeight_[index] == float(height) && levels_[index] == 0;
+                       alphaOne_[index] == alphaOne && targets_[index] == int(target) &&
+                       texWidth_[index] == float(width) && texHeight_[index] == float(height) &&
+                       levels_[index] == 0;
     if (!reuse) {
         releaseTexture(index);
         GLuint name = 0;
@@ -840,6 +935,7 @@ void KGraphicGL::storeTexture(int index, int width, int height, const uint32_t *
     levels_[index] = 0;
     // A texture without alpha samples as opaque whatever its words hold.
     opaque_[index] = !alpha_ || AllOpaque(rgba, size_t(width) * size_t(height));
+    hulls_[index] = opaque_[index] ? TexelHull{} : HullOf(rgba, width, height);
     texWidth_[index] = float(width);
     texHeight_[index] = float(height);
     filterDirty_[index] = wrapDirty_[index] = true;
@@ -879,6 +975,7 @@ void KGraphicGL::releaseTexture(int index) {
     }
     names_[index] = 0;
     opaque_[index] = alphaOne_[index] = false;
+    hulls_[index] = {};
     formats_[index] = kNone;
     levels_[index] = 0;
     texWidth_[index] = texHeight_[index] = 1.0f;
@@ -954,6 +1051,7 @@ bool KGraphicGL::createRenderTarget(int width, int height, bool trueColor, bool 
     formats_[0] = alpha ? GL_RGBA : GL_RGB;
     levels_[0] = 0;
     opaque_[0] = !alpha;
+    hulls_[0] = {};
     texWidth_[0] = float(texW);
     texHeight_[0] = float(texH);
     textureCount_ = 1;

@@ -87,6 +87,17 @@ public:
         float x, y, u, v;
     };
 
+    // Where a texture can show at all: the upright box around every texel whose alpha is not 0, in
+    // texels from the texture's top left. Whole when it takes in the texture, empty when every texel is
+    // clear.
+    struct TexelHull {
+        bool whole = true, empty = false;
+        float x0 = 0, y0 = 0, x1 = 0, y1 = 0;
+    };
+    // The hull of the texels (RGBA words, rows from the top).
+    static TexelHull HullOf(const uint32_t *rgba, int width, int height);
+    const TexelHull &getTexelHull(int index) const { return hulls_[index]; }
+
 protected:
     void drawTexturePart(int texture, float tx0, float ty0, float tx1, float ty1, const DrawFrame &frame,
                          float x0, float y0, float x1, float y1, bool flipX, bool flipY, bool blended,
@@ -108,6 +119,18 @@ private:
     // and for their colours (four components each); opaque: the part's texels and colour are opaque.
     StreamVertex *queue(int texture, bool blended, bool opaque, bool nearest, bool quads, int count,
                         float *&colours);
+    // Queues a quad (corners in order around it: OpenGL position and texture coordinate, and a colour
+    // each `colourStride` floats apart), left out where its texture is clear when the blend keeps the frame
+    // there.
+    struct Corner {
+        float x, y, u, v;
+    };
+    void queueQuad(int texture, bool blended, bool opaque, bool nearest, const Corner corners[4],
+                   const float *colours, int colourStride);
+    // The quad cut to the texture's hull and what a sample reaches beyond it (filtered or nearest): 4 and
+    // the corners of what is left (the quad's own where they stay), 0 when nothing is, -1 when its texels
+    // do not follow one upright map.
+    int trimToHull(int texture, const Corner corners[4], bool filtered, Corner out[4]) const;
     static void queueColour(const float rgba[4]);
     // Draws the queued run; a waiting clear that it leaves a part of waits on for the next run.
     static void drawRun();
@@ -128,6 +151,7 @@ private:
     // A picture without alpha stored with four channels, its alpha read as one: software rasterisers
     // sample four bytes a texel faster than three.
     bool alphaOne_[kMaxTiles] = {};
+    TexelHull hulls_[kMaxTiles];
     bool colorNotWhite_ = false;
     unsigned framebuffer_ = 0, depthBuffer_ = 0;
 };

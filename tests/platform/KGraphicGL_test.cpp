@@ -85,6 +85,12 @@ uint32_t Quadrants(int x, int y) {
 uint32_t Arrow(int x, int y) {
     return MireTest::SceneArrow(x, y);
 }
+// Translucent blocks in the middle of a 32x32 picture with clear margins; with `corners`, its first and
+// last texel all but clear (alpha 1), which no quad may leave out.
+template <bool corners> uint32_t Framed(int x, int y) {
+    if (x >= 9 && x < 23 && y >= 11 && y < 20) return (MireTest::SceneBlocks(x, y) & 0xFFFFFFu) | 0xC0000000u;
+    return corners && x == y && (x == 0 || x == 31) ? 0x01000000u : 0;
+}
 
 // Channels may differ by this much (software rasterisers differ in the last bits of filtering and
 // blending), and at most this share of pixels may differ by more (edge pixels of rotated parts).
@@ -296,6 +302,59 @@ TEST_F(GLPictures, RunsOfOneTextureAndStateAreOneDrawCall) {
     EXPECT_EQ(KGraphicGL::getStreamDrawCount() - next, 4);
 }
 
+// Quads of a picture with clear margins are drawn only over what can show: the frame is the one of the
+// same picture with two corners all but clear, drawn whole, whichever way a part lands (filtered up to
+// the margins' edge or sampled nearest, turned, flipped, cut out or through a batch).
+TEST_F(GLPictures, ClearMarginsAreLeftOutWithoutChangingTheFrame) {
+    auto backdrop = Picture(kWidth, kHeight, Quadrants, false, false);
+    auto clear = Picture(32, 32, Framed<false>, true, false);
+    auto almost = Picture(32, 32, Framed<true>, true, false);
+    ASSERT_FALSE(clear->getTexelHull(0).whole);
+    ASSERT_TRUE(almost->getTexelHull(0).whole);
+    std::unique_ptr<KBatch> batch(KFactory::createKBatch());
+    batch->reserveQuads(4);
+    struct Case {
+        const char *name;
+        std::function<void(KGraphic *)> draw;
+    };
+    const Case cases[] = {
+        {"unscaled at whole pixels",
+         [](KGraphic *p) { p->drawImageAlpha(0, 0, 32, 32, 10, 10, false, false); }},
+        {"turned and scaled up",
+         [](KGraphic *p) { p->drawImageAlphaEx(0, 0, 32, 32, 100, 60, 30, 3.5f, 1, false, false, 0, 0); }},
+        {"flipped and shrunk",
+         [](KGraphic *p) { p->drawImageAlphaEx(0, 0, 32, 32, 200, 20, 0, 0.75f, 0.5f, true, true, 0, 0); }},
+        {"a part across a margin",
+         [](KGraphic *p) { p->drawImageRect(4, 15, 30, 30, 60, 150, false, false); }},
+        {"a part inside a margin",
+         [](KGraphic *p) { p->drawImageRect(0, 0, 8, 32, 120, 150, false, false); }},
+        {"sampled nearest, turned and scaled up",
+         [](KGraphic *p) {
+             p->setTextureFiltering(false);
+             p->drawImageAlphaEx(0, 0, 32, 32, 160, 100, 10, 2.5f, 1, false, false, 0, 0);
+         }},
+        {"a batch's quad",
+         [&](KGraphic *p) {
+             batch->beginQuads(p);
+             batch->drawImageAlphaEx(0, 0, 32, 32, 240, 150, 45, 2, 1, false, false, 0, 0);
+             batch->flushQuads();
+         }},
+    };
+    for (const Case &c : cases) {
+        std::vector<uint32_t> frames[2];
+        for (int i = 0; i < 2; ++i) {
+            KGraphic *picture = i ? almost.get() : clear.get();
+            picture->setTextureFiltering(true);
+            window->setView2D(0, 0, 0, 1, true);
+            backdrop->drawImageRect(0, 0, kWidth, kHeight, 0, 0, false, false);
+            c.draw(picture);
+            frames[i] = Frame();
+        }
+        const auto d = MireTest::CompareFrames(frames[0], frames[1].data(), kWidth * kHeight, 2);
+        EXPECT_EQ(d.outliers, 0) << c.name << ": worst channel difference " << d.worst;
+    }
+}
+
 // A filtering picture drawn unscaled at whole pixels lands texel for texel (sampled nearest, which
 // gives the same there); shifted by half a pixel, or scaled, it is still filtered.
 TEST_F(GLPictures, FilteredPictureIsExactWhenAlignedAndFilteredOtherwise) {
@@ -329,7 +388,8 @@ TEST_F(GLPictures, FilteredPictureIsExactWhenAlignedAndFilteredOtherwise) {
 // the new context gives the same numbers to its own textures: filling the old picture again makes a texture
 // of its own, and releasing it leaves the other picture's texture alone.
 TEST_F(GLPictures, NamesOfAnEarlierContextTouchNothingInTheNewOne) {
-    auto old = Picture(16, 16, [](int, int) { return Rgb(255, 0, 0); }, false, false);
+    auto old = Picture(
+        16, 16, [](int, int) { return Rgb(255, 0, 0); }, false, false);
     const unsigned name = old->getGLTextureName(0);
     ASSERT_NE(name, 0u);
     ASSERT_TRUE(window->createWindowAndDevice(kWidth, kHeight, 32, true, "pictures"));
@@ -337,7 +397,8 @@ TEST_F(GLPictures, NamesOfAnEarlierContextTouchNothingInTheNewOne) {
     window->setView2D(0, 0, 0, 1, true);
     std::vector<std::unique_ptr<KGraphicGL>> made;
     while (made.size() < 512 && (made.empty() || made.back()->getGLTextureName(0) != name))
-        made.push_back(Picture(16, 16, [](int, int) { return Rgb(0, 255, 0); }, false, false));
+        made.push_back(Picture(
+            16, 16, [](int, int) { return Rgb(0, 255, 0); }, false, false));
     ASSERT_EQ(made.back()->getGLTextureName(0), name);
 
     const std::vector<uint32_t> blue(16 * 16, Rgb(0, 0, 255));
