@@ -14,7 +14,8 @@
 // - the game's peak memory (largest resident set) on the way to the main menu and through the changes.
 // Headless on SDL's dummy video driver; where a display exists ($DISPLAY, e.g. under xvfb-run) also in the
 // window system. Ratios: ours over the floor, medians of the repetitions' ratios, lower is better
-// ("ratio start_first_frame_per_floor_headless 1.80"). With --idle=S it measures instead what a frame
+// ("ratio start_first_frame_per_floor_headless 1.80"); the starts also in the processes' CPU time
+// ("start_first_frame_cpu_per_floor_headless"). With --idle=S it measures instead what a frame
 // of the game costs when it is left alone S seconds at the main menu and in the heaviest search.
 #include "bench/BenchTimes.h"
 #include "content/ContentScenes.h"
@@ -416,6 +417,7 @@ struct Child {
     int64_t spawned = 0;
     std::vector<std::string> lines;
     double peakMb = 0;
+    double cpuMs = 0; // user and system time of the whole process
 };
 
 Child Run(const std::vector<std::string> &args, const std::map<std::string, std::string> &env) {
@@ -464,6 +466,8 @@ Child Run(const std::vector<std::string> &args, const std::map<std::string, std:
     rusage usage{};
     wait4(pid, &status, 0, &usage);
     child.peakMb = double(usage.ru_maxrss) / 1024.0;
+    child.cpuMs = double(usage.ru_utime.tv_sec + usage.ru_stime.tv_sec) * 1e3 +
+                  double(usage.ru_utime.tv_usec + usage.ru_stime.tv_usec) / 1e3;
     std::istringstream lines(text);
     for (std::string line; std::getline(lines, line);)
         child.lines.push_back(line);
@@ -531,27 +535,29 @@ void Measure(const std::string &self, const std::string &label, const std::strin
         fs::remove_all(root);
         return;
     }
-    Series first, menu, search, searchFrame, folder, folderFrame;
+    // Also in the processes' CPU time, which a machine busy with other work disturbs much less than the
+    // wall time: the probes end at once at their moment, the floor right after its frame.
+    Series first, menu, firstCpu, menuCpu, search, searchFrame, folder, folderFrame;
     std::vector<double> floors;
     double peak = 0;
     std::mt19937 order{uint32_t(NowNs())};
     for (int rep = 0; rep < repetitions; ++rep) {
         std::vector<int> runs = {0, 1, 2, 3};
         std::shuffle(runs.begin(), runs.end(), order);
-        double floorMs = 0, firstMs = 0, menuMs = 0;
+        double floorMs = 0, firstMs = 0, menuMs = 0, floorCpu = 0, firstCpuMs = 0, menuCpuMs = 0;
         for (int run : runs) {
             if (run == 0) {
                 const Child c = Run({MIRE_BENCH_FLOOR, "1360", "768"}, env("logos"));
                 double at = 0;
-                if (c.ok && Value(c, "presented", at)) floorMs = Ms(int64_t(at) - c.spawned);
+                if (c.ok && Value(c, "presented", at)) floorMs = Ms(int64_t(at) - c.spawned), floorCpu = c.cpuMs;
             } else if (run == 1) {
                 const Child c = Run({self, "--probe=first-frame"}, env("logos"));
                 double at = 0;
-                if (c.ok && Value(c, "first_frame", at)) firstMs = Ms(int64_t(at) - c.spawned);
+                if (c.ok && Value(c, "first_frame", at)) firstMs = Ms(int64_t(at) - c.spawned), firstCpuMs = c.cpuMs;
             } else if (run == 2) {
                 const Child c = Run({self, "--probe=main-menu"}, env("nologos"));
                 double at = 0;
-                if (c.ok && Value(c, "main_menu", at)) menuMs = Ms(int64_t(at) - c.spawned);
+                if (c.ok && Value(c, "main_menu", at)) menuMs = Ms(int64_t(at) - c.spawned), menuCpuMs = c.cpuMs;
                 peak = std::max(peak, c.peakMb);
             } else {
                 const Child c = Run({self, "--probe=scenes", "--changes=" + std::to_string(changes)}, env("nologos"));
@@ -586,14 +592,19 @@ void Measure(const std::string &self, const std::string &label, const std::strin
                 }
             }
         }
-        if (floorMs > 0) {
-            floors.push_back(floorMs);
-            if (firstMs > 0) first.ours.push_back(firstMs), first.floor.push_back(floorMs), first.ratios.push_back(firstMs / floorMs);
-            if (menuMs > 0) menu.ours.push_back(menuMs), menu.floor.push_back(floorMs), menu.ratios.push_back(menuMs / floorMs);
-        }
+        const auto add = [](Series &s, double ours, double floor) {
+            if (ours > 0 && floor > 0) s.ours.push_back(ours), s.floor.push_back(floor), s.ratios.push_back(ours / floor);
+        };
+        if (floorMs > 0) floors.push_back(floorMs);
+        add(first, firstMs, floorMs);
+        add(menu, menuMs, floorMs);
+        add(firstCpu, firstCpuMs, floorCpu);
+        add(menuCpu, menuCpuMs, floorCpu);
     }
     Report("start_first_frame_per_floor_" + label, first);
     Report("start_main_menu_per_floor_" + label, menu);
+    Report("start_first_frame_cpu_per_floor_" + label, firstCpu);
+    Report("start_main_menu_cpu_per_floor_" + label, menuCpu);
     Report("scene_change_search_click_per_floor_" + label, search);
     Report("scene_change_search_frame_per_floor_" + label, searchFrame);
     Report("scene_change_folder_click_per_floor_" + label, folder);

@@ -26,7 +26,7 @@ bool StringTable::Load(const std::wstring &filePath, bool reportDuplicates) {
                 currentId = XMLElement::GetAttribute(&element, L"id");
             }
         } else if (element.type == XMLElement::TYPE_TEXT && element.section == L"Stringlist/Text") {
-            if (texts.emplace(currentId, element.value).second || !reportDuplicates) continue;
+            if (texts.emplace(currentId, std::move(element.value)).second || !reportDuplicates) continue;
             KMiscTools::showMessageBoxW(L"String Manager Error", (L"string doubling:" + currentId).c_str());
         }
     }

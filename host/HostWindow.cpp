@@ -43,6 +43,14 @@ int PinDriverLibrary(struct dl_phdr_info *info, size_t, void *) {
     return 0;
 }
 
+// Once a window has OpenGL, the library stays loaded for the rest of the run: otherwise it would be
+// unloaded with the last such window, and what the driver leaves behind could no longer be told (and
+// suppressed) as the system's by a leak checker.
+void KeepOpenGLLoaded() {
+    static bool kept = false;
+    if (!kept) kept = SDL_GL_LoadLibrary(nullptr) == 0;
+}
+
 // A hang-up (the terminal or the session ends) asks the game to close, as SIGTERM and SIGINT do
 // through SDL's own handlers: the next pump turns it into the window's close message.
 volatile sig_atomic_t gHangUpPending = 0;
@@ -70,10 +78,9 @@ bool InitVideo() {
         gLastError = SDL_GetError();
         return false;
     }
-    // The OpenGL library stays loaded for the whole run: the acceleration probe's window would otherwise
-    // load and unload it before the game's window, and what the driver leaves behind could no longer be
-    // told (and suppressed) as the system's by a leak checker. Without OpenGL this does nothing.
-    SDL_GL_LoadLibrary(nullptr);
+    // The OpenGL library is not loaded here: a window of the software device never needs it, and loading
+    // it starts the system's driver (a second or more with a software rasteriser). Windows that get
+    // OpenGL, their own or behind an accelerated renderer, keep it loaded (KeepOpenGLLoaded).
     CatchHangUp();
     return true;
 }
@@ -163,6 +170,7 @@ Window::CreateResult Window::create(const char *titleUtf8, int x, int y, int wid
     SDL_GL_SetAttribute(SDL_GL_GREEN_SIZE, channel);
     SDL_GL_SetAttribute(SDL_GL_BLUE_SIZE, channel);
     SDL_GL_SetAttribute(SDL_GL_DEPTH_SIZE, depthBits);
+    KeepOpenGLLoaded();
     Uint32 flags = SDL_WINDOW_OPENGL | (visible ? SDL_WINDOW_SHOWN : SDL_WINDOW_HIDDEN);
     window_ = SDL_CreateWindow(titleUtf8 ? titleUtf8 : "", x, y, width, height, flags);
     if (!window_) {
@@ -190,6 +198,12 @@ void Window::destroy() {
         glContext_ = nullptr;
     }
     if (window_) {
+        // SDL may have given the window OpenGL for an accelerated renderer: the library and the driver
+        // stay as they do for a window made for OpenGL.
+        if (SDL_GetWindowFlags(window_) & SDL_WINDOW_OPENGL) {
+            KeepOpenGLLoaded();
+            dl_iterate_phdr(PinDriverLibrary, nullptr);
+        }
         SDL_DestroyWindow(window_);
         window_ = nullptr;
     }

@@ -60,10 +60,13 @@ struct PageRun {
     int page = -1;
     bool drawable = false; // the page has a picture
 
-    void select(int wanted, KGraphic *picture) {
+    // The picture is asked for only when the page changes, after the previous page's quads went out (a
+    // face may render a page when it is first asked for).
+    template <class PictureOf> void select(int wanted, PictureOf pictureOf) {
         if (wanted == page || !batch) return;
         end();
         page = wanted;
+        KGraphic *picture = pictureOf(wanted);
         drawable = picture != nullptr;
         if (drawable) begin(picture);
     }
@@ -167,7 +170,7 @@ void KTextFace::setColor(float red, float green, float blue, float alpha) {
     color_[2] = blue;
     color_[3] = alpha;
     for (int page = 0; page < 8; ++page)
-        applyLook(pagePicture(page));
+        applyLook(madePage(page));
 }
 
 void KTextFace::setTextColor(float red, float green, float blue, float alpha) {
@@ -181,7 +184,7 @@ void KTextFace::setAlpha(float alpha) {
 void KTextFace::setBlendMode(long mode) {
     blendMode_ = mode;
     for (int page = 0; page < 8; ++page)
-        applyLook(pagePicture(page));
+        applyLook(madePage(page));
 }
 
 float KTextFace::getStringWidth(const void *text, float spacing, float scale, long encoding) {
@@ -239,7 +242,7 @@ void KTextFace::drawLine(const void *text, float x, float y, float spacing, floa
         const uint32_t c = reader.next();
         if (c == 0) break;
         if (!placeGlyph(c, g)) continue;
-        run.select(g.page, pagePicture(g.page));
+        run.select(g.page, [this](int p) { return pagePicture(p); });
         if (i > 0) pen += g.penOffset * scale;
         const float drawX = (snap ? Snap(pen) : pen) + g.drawX * glyphScale;
         const float drawY = y + g.drawY * glyphScale;
@@ -276,7 +279,7 @@ void KTextFace::drawFromRight(const void *text, float x, float y, float spacing,
     GlyphPlace g;
     for (size_t i = chars.size(); i-- > 0;) {
         if (!placeGlyph(chars[i], g)) continue;
-        run.select(g.page, pagePicture(g.page));
+        run.select(g.page, [this](int p) { return pagePicture(p); });
         pen -= g.advance + spacing + g.kerning;
         if (run.drawable)
             run.batch->addImageStretch(g.sx0, g.sy0, g.sx1, g.sy1, (snap ? std::floor(pen) : pen) + g.drawX,
@@ -351,7 +354,7 @@ void KTextFace::drawClipped(const void *text, float clipLeft, float clipTop, flo
     for (long i = 0; i <= count; ++i) {
         const bool atEnd = i == count;
         if (!placeGlyph(atEnd ? uint32_t(' ') : chars[size_t(i)], g)) continue;
-        if (!atEnd) run.select(g.page, pagePicture(g.page));
+        if (!atEnd) run.select(g.page, [this](int p) { return pagePicture(p); });
         if (i > 0) pen += g.penOffset;
         float x = (snap ? Snap(pen) : pen) + g.drawX;
         if (x >= clipRight) break;

@@ -141,6 +141,9 @@ protected:
     // True when the face has something to measure with; prepares what is pending first.
     virtual bool ready() = 0;
     virtual KGraphic *pagePicture(int page) = 0;
+    // The page's picture when it is already made (a face may make its pages when first drawn); null
+    // otherwise. What a look applies to.
+    virtual KGraphic *madePage(int page) { return pagePicture(page); }
     // Outline faces draw glyphs unscaled in scaled lines, and their hit spans take the spacing.
     bool outlineRules_ = false;
 

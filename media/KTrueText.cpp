@@ -206,6 +206,12 @@ bool KTrueText::hasGlyph(uint32_t c) {
 }
 
 KGraphic *KTrueText::pagePicture(int page) {
+    if (!ready() || page < 0 || page >= pageCount_) return nullptr;
+    if (!pageRendered_[page]) renderPage(page);
+    return pages_[page].get();
+}
+
+KGraphic *KTrueText::madePage(int page) {
     return page >= 0 && page < pageCount_ ? pages_[page].get() : nullptr;
 }
 
@@ -256,6 +262,7 @@ void KTrueText::renderGlyphs() {
     needsRender_ = false;
     for (auto &page : pages_)
         page.reset();
+    std::fill(std::begin(pageRendered_), std::end(pageRendered_), false);
     pageCount_ = 0;
     glyphCount_ = 0;
     replacementIndex_ = -1;
@@ -313,34 +320,40 @@ void KTrueText::renderGlyphs() {
         for (long i = 0; i < glyphCount_; ++i)
             glyphs_[size_t(i)].yOffset += float(rise_);
 
-    // Drawing pass: every page is side x side.
+    // Every page is side x side.
     long side = 4;
     while (side < needed)
         side *= 2;
     pageSide_ = side;
+    pageCount_ = glyphCount_ > 0 ? page + 1 : 0;
+
+    for (long i = glyphCount_; i-- > 0;)
+        index_.add(uint32_t(glyphs_[size_t(i)].code), i);
+    replacementIndex_ = index_.find(0xFFFD);
+}
+
+// Renders the glyphs placed on one page into its picture, as the face's size placed them.
+void KTrueText::renderPage(int page) {
+    pageRendered_[page] = true;
+    // A face the library closed at shut-down renders nothing.
+    if (!face_ || faceGeneration_ != gLibraryGeneration) return;
+    const long side = pageSide_;
     // Zeroed by the system: a page's memory is only touched where glyphs land.
     std::unique_ptr<uint32_t[], decltype(&std::free)> buffer(
         static_cast<uint32_t *>(std::calloc(size_t(side * side), sizeof(uint32_t))), &std::free);
     if (!buffer) return;
     for (long i = 0; i < glyphCount_; ++i) {
         const Glyph &g = glyphs_[size_t(i)];
+        if (g.page != page) continue;
         if (RenderGlyph(face_, uint32_t(g.code)))
             CopyBitmap(face_->glyph->bitmap, int(g.right - g.left), int(g.bottom - g.top), buffer.get(), side,
                        int(g.left), int(g.top));
-        if (i + 1 == glyphCount_ || glyphs_[size_t(i + 1)].page != g.page) {
-            KGraphic *picture = KFactory::createKGraphic();
-            if (picture) {
-                picture->createFromPixelArray(buffer.get(), int(side), int(side), true, true, false,
-                                              nullptr);
-                picture->setTextureFiltering(true);
-                applyLook(picture);
-            }
-            pages_[pageCount_++].reset(picture);
-            if (i + 1 < glyphCount_) std::fill(buffer.get(), buffer.get() + side * side, 0u);
-        }
     }
-
-    for (long i = glyphCount_; i-- > 0;)
-        index_.add(uint32_t(glyphs_[size_t(i)].code), i);
-    replacementIndex_ = index_.find(0xFFFD);
+    KGraphic *picture = KFactory::createKGraphic();
+    if (picture) {
+        picture->createFromPixelArray(buffer.get(), int(side), int(side), true, true, false, nullptr);
+        picture->setTextureFiltering(true);
+        applyLook(picture);
+    }
+    pages_[page].reset(picture);
 }

@@ -1,7 +1,9 @@
 // The font face of outline fonts (TrueType and whatever else FreeType opens). When the face gets its size,
-// every character of one process-wide glyph set is rendered once into at most eight page pictures; from
-// then on it draws like a bitmap face, quad by quad through the shared text batch, and characters outside
-// the set draw as the replacement character U+FFFD. Owned by its framework font. Main thread only.
+// every character of one process-wide glyph set is placed on at most eight pages; a page's picture is
+// rendered when a glyph on it is first drawn (a face sized several times before it draws renders its
+// pages once). From then on it draws like a bitmap face, quad by quad through the shared text batch, and
+// characters outside the set draw as the replacement character U+FFFD. Owned by its framework font. Main
+// thread only.
 #pragma once
 
 #include "media/KText.h"
@@ -33,7 +35,7 @@ public:
     bool loadFontFile(const char *path);
     // True once a font file has been opened as a face.
     bool isLoaded() const { return face_ != nullptr; }
-    // Point size at 96 dpi (at least one point); renders the pages for it.
+    // Point size at 96 dpi (at least one point); places the glyphs for it.
     void setSize(long size);
     // The index of the glyph drawn for the character: its own, or the replacement glyph's.
     long findGlyph(uint32_t c);
@@ -52,6 +54,7 @@ protected:
     bool placeGlyph(uint32_t c, GlyphPlace &place) override;
     bool ready() override;
     KGraphic *pagePicture(int page) override;
+    KGraphic *madePage(int page) override;
 
 private:
     struct Glyph {
@@ -62,7 +65,9 @@ private:
         float xOffset, yOffset;
     };
 
+    // Places the glyph set at the face's size; the pages' pictures go, to be rendered when drawn.
     void renderGlyphs();
+    void renderPage(int page);
     void closeFace();
     // The line height of the current size in whole pixels, plus the rise.
     long lineHeight() const;
@@ -82,6 +87,7 @@ private:
     long pageCount_ = 0;
     long pageSide_ = 0;
     std::unique_ptr<KGraphic> pages_[8];
+    bool pageRendered_[8] = {}; // tried, whether or not a picture came of it
     long glyphCount_ = 0;
     std::unique_ptr<Glyph[]> glyphs_;
     long capacity_ = 0; // records allocated for the glyph set, plus one

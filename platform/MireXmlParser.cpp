@@ -4,6 +4,7 @@
 #include "platform/MireBuffer.h"
 #include "platform/MireString.h"
 
+#include <algorithm>
 #include <cstdint>
 #include <vector>
 
@@ -24,17 +25,25 @@ bool IsLowSurrogate(uint32_t c) {
 }
 
 // The whole text as wide characters, one code point each. The XML writer stores a character beyond
-// U+FFFF in UTF-8 as two three-byte surrogate halves: such a pair becomes one character again.
-std::wstring DecodeText(const std::vector<unsigned char> &bytes) {
+// U+FFFF in UTF-8 as two three-byte surrogate halves: such a pair becomes one character again. The bytes
+// get four zero bytes at their end.
+std::wstring DecodeText(std::vector<unsigned char> &text) {
     long encoding = K_TEXT_8BIT;
-    KTextCodec::detectEncoding(bytes.data(), long(bytes.size()), encoding);
-    const long units = long(bytes.size()) / KTextCodec::unitSize(encoding);
-    std::vector<unsigned char> text(bytes);
+    KTextCodec::detectEncoding(text.data(), long(text.size()), encoding);
+    const long units = long(text.size()) / KTextCodec::unitSize(encoding);
     text.resize(text.size() + 4, 0); // zero units end the text however a sequence is cut
+    // A byte below 0x80 is its own character in UTF-8; every byte is in the 8-bit encoding.
+    const unsigned char plainBelow = encoding == K_TEXT_UTF8 ? 0x80 : encoding == K_TEXT_8BIT ? 0xFF : 0;
     std::wstring decoded;
     decoded.reserve(size_t(units));
     long index = 0;
     while (index < units) {
+        const unsigned char byte = text[size_t(index)];
+        if (byte != 0 && (byte < plainBelow || plainBelow == 0xFF)) {
+            decoded.push_back(wchar_t(byte));
+            ++index;
+            continue;
+        }
         uint32_t c = KTextCodec::decodeChar(encoding, text.data(), index, true);
         if (c == 0) break;
         if (IsHighSurrogate(c) && index < units) {
@@ -49,6 +58,12 @@ std::wstring DecodeText(const std::vector<unsigned char> &bytes) {
         decoded.push_back(wchar_t(c));
     }
     return decoded;
+}
+
+// The text with its entities decoded; most texts have none.
+std::wstring Unescaped(std::wstring &&text) {
+    if (text.find(L'&') == std::wstring::npos) return std::move(text);
+    return XmlUnescape(text);
 }
 
 } // namespace
@@ -115,8 +130,9 @@ bool XMLParser::OpenFile(const std::wstring &path) {
     errorText.clear();
     lineNum = 1;
     hasFailed = false;
-    const std::wstring text = DecodeText(file.data);
-    buffer.assign(text.rbegin(), text.rend());
+    // Read from the back.
+    buffer = DecodeText(file.data);
+    std::reverse(buffer.begin(), buffer.end());
     return !buffer.empty();
 }
 
@@ -131,7 +147,7 @@ bool XMLParser::NextElement(XMLElement *element) {
         std::wstring attrName, attrValue, closingAttr;
 
         auto storeAttribute = [&]() {
-            e.attributes[XmlUnescape(attrName)] = XmlUnescape(attrValue);
+            e.attributes.insert_or_assign(Unescaped(std::move(attrName)), Unescaped(std::move(attrValue)));
             attrName.clear();
             attrValue.clear();
         };
@@ -143,7 +159,7 @@ bool XMLParser::NextElement(XMLElement *element) {
         };
         auto finish = [&]() {
             if (!attrName.empty()) storeAttribute();
-            e.value = XmlUnescape(e.value);
+            e.value = Unescaped(std::move(e.value));
         };
 
         bool comment = false;

@@ -140,6 +140,32 @@ TEST_F(TextOnWindow, OutlineGlyphsSitAtThePenPlusTheirOffsets) {
     KTextFace::useTextBatch(nullptr);
 }
 
+// A face renders a page when it first draws from it: sized several times and coloured before that, it
+// draws its last size in its colour, as a face sized once that drew before it was coloured.
+TEST_F(TextOnWindow, AFaceSizedAndColouredBeforeItsFirstDrawDrawsLikeOneThatDrewBefore) {
+    KTrueText early(TextTest::DejaVuPath()), drawn(TextTest::DejaVuPath());
+    early.setSize(30);
+    early.setSize(14);
+    early.setColor(1, 0.3f, 0.2f, 1);
+    drawn.setSize(14);
+    drawn.drawStringFromLeft(u"Ag", 0, -100, 0, K_TEXT_UTF16);
+    drawn.setColor(1, 0.3f, 0.2f, 1);
+    early.drawStringFromLeft(u"Wavy g", 10, 20, 0, K_TEXT_UTF16);
+    drawn.drawStringFromLeft(u"Wavy g", 10, 120, 0, K_TEXT_UTF16);
+
+    std::vector<uint32_t> frame;
+    ASSERT_TRUE(window->readBackBufferArea(frame));
+    ASSERT_EQ(frame.size(), size_t(kWidth * kHeight));
+    int inked = 0;
+    for (int y = 0; y < 100; ++y)
+        for (int x = 0; x < kWidth; ++x) {
+            const uint32_t a = frame[size_t(y * kWidth + x)], b = frame[size_t((y + 100) * kWidth + x)];
+            ASSERT_EQ(a, b) << x << "," << y;
+            inked += a != frame[0];
+        }
+    EXPECT_GT(inked, 50);
+}
+
 TEST_F(TextOnWindow, OutlinePagesHoldWhiteCoverage) {
     KTrueText face(TextTest::DejaVuPath());
     face.setSize(16);
