@@ -64,6 +64,15 @@ void BlendScalar(uint32_t *dst, const uint32_t *src, const uint32_t *mask, int n
     }
 }
 
+template <int S, int D>
+void AlphaBlendScalar(uint32_t *dst, const uint32_t *src, int n, uint32_t threshold, uint32_t forced) {
+    for (int i = 0; i < n; ++i) {
+        if ((src[i] >> 24) < threshold) continue;
+        if (kSkipsTransparent<S, D> && (src[i] >> 24) == 0) continue;
+        dst[i] = BlendPixel<S, D>(src[i], dst[i]) | forced;
+    }
+}
+
 #if defined(MIRE_SOFT_X86)
 
 // ---- SSE2: four pixels a step -------------------------------------------------------------------------
@@ -164,6 +173,27 @@ template <int S, int D> void TintBlendSse(uint32_t *dst, const uint32_t *src, in
         if (kSkipsTransparent<S, D> && (s >> 24) == 0) continue;
         dst[i] = BlendPixel<S, D>(s, dst[i]) | forced;
     }
+}
+
+// As BlendSse with no mask, a source whose alpha is below `threshold` leaving the destination as it is.
+template <int S, int D>
+void AlphaBlendSse(uint32_t *dst, const uint32_t *src, int n, uint32_t threshold, uint32_t forced) {
+    const __m128i forcedV = _mm_set1_epi32(static_cast<int>(forced));
+    const __m128i below = _mm_set1_epi32(static_cast<int>(threshold) - 1);
+    int i = 0;
+    for (; i + 4 <= n; i += 4) {
+        const __m128i s = _mm_loadu_si128(reinterpret_cast<const __m128i *>(src + i));
+        const __m128i pass = _mm_cmpgt_epi32(_mm_srli_epi32(s, 24), below);
+        if (_mm_movemask_epi8(pass) == 0) continue;
+        const __m128i d = _mm_loadu_si128(reinterpret_cast<const __m128i *>(dst + i));
+        __m128i r;
+        if (!Blend4<S, D>(s, d, r)) continue;
+        r = _mm_or_si128(r, forcedV);
+        if (forced) r = KeepClear4<S, D>(s, d, r);
+        r = _mm_or_si128(_mm_and_si128(pass, r), _mm_andnot_si128(pass, d));
+        _mm_storeu_si128(reinterpret_cast<__m128i *>(dst + i), r);
+    }
+    AlphaBlendScalar<S, D>(dst + i, src + i, n - i, threshold, forced);
 }
 
 void ModulateSse(const uint32_t *src, uint32_t *dst, int n, uint32_t color) {
@@ -277,6 +307,26 @@ MIRE_AVX2 void TintBlendAvx(uint32_t *dst, const uint32_t *src, int n, uint32_t 
     }
     _mm256_zeroupper();
     if (i < n) TintBlendSse<S, D>(dst + i, src + i, n - i, tint, forced);
+}
+
+template <int S, int D>
+MIRE_AVX2 void AlphaBlendAvx(uint32_t *dst, const uint32_t *src, int n, uint32_t threshold, uint32_t forced) {
+    const __m256i forcedV = _mm256_set1_epi32(static_cast<int>(forced));
+    const __m256i below = _mm256_set1_epi32(static_cast<int>(threshold) - 1);
+    int i = 0;
+    for (; i + 8 <= n; i += 8) {
+        const __m256i s = _mm256_loadu_si256(reinterpret_cast<const __m256i *>(src + i));
+        const __m256i pass = _mm256_cmpgt_epi32(_mm256_srli_epi32(s, 24), below);
+        if (_mm256_movemask_epi8(pass) == 0) continue;
+        const __m256i d = _mm256_loadu_si256(reinterpret_cast<const __m256i *>(dst + i));
+        __m256i r;
+        if (!Blend8<S, D>(s, d, r)) continue;
+        r = _mm256_or_si256(r, forcedV);
+        if (forced) r = KeepClear8<S, D>(s, d, r);
+        _mm256_storeu_si256(reinterpret_cast<__m256i *>(dst + i), _mm256_blendv_epi8(d, r, pass));
+    }
+    _mm256_zeroupper();
+    if (i < n) AlphaBlendSse<S, D>(dst + i, src + i, n - i, threshold, forced);
 }
 
 MIRE_AVX2 void ModulateAvx(const uint32_t *src, uint32_t *dst, int n, uint32_t color) {
@@ -403,6 +453,26 @@ MIRE_AVX512 void TintBlendAvx512(uint32_t *dst, const uint32_t *src, int n, uint
         _mm512_storeu_si512(dst + i, r);
     }
     if (i < n) TintBlendAvx<S, D>(dst + i, src + i, n - i, tint, forced);
+}
+
+template <int S, int D>
+MIRE_AVX512 void AlphaBlendAvx512(uint32_t *dst, const uint32_t *src, int n, uint32_t threshold,
+                                  uint32_t forced) {
+    const __m512i forcedV = _mm512_set1_epi32(static_cast<int>(forced));
+    const __m512i below = _mm512_set1_epi32(static_cast<int>(threshold) - 1);
+    int i = 0;
+    for (; i + 16 <= n; i += 16) {
+        const __m512i s = _mm512_loadu_si512(src + i);
+        const __mmask16 pass = _mm512_cmpgt_epi32_mask(_mm512_srli_epi32(s, 24), below);
+        if (pass == 0) continue;
+        const __m512i d = _mm512_loadu_si512(dst + i);
+        __m512i r;
+        if (!Blend16<S, D>(s, d, r)) continue;
+        r = _mm512_or_si512(r, forcedV);
+        if (forced) r = KeepClear16<S, D>(s, d, r);
+        _mm512_storeu_si512(dst + i, _mm512_mask_blend_epi32(pass, d, r));
+    }
+    if (i < n) AlphaBlendAvx<S, D>(dst + i, src + i, n - i, threshold, forced);
 }
 
 // Bilinear samples blend the 2x2 blocks down the columns and then across, a (256 - w) + b w computed as
@@ -660,6 +730,9 @@ constexpr TintBlendFn kSseTint[4][4] = MIRE_TINT_TABLE(TintBlendSse);
 constexpr TintBlendFn kAvxTint[4][4] = MIRE_TINT_TABLE(TintBlendAvx);
 constexpr BlendFn kAvx512Blend[2][4][4] = {MIRE_BLEND_TABLE(BlendAvx512, false), MIRE_BLEND_TABLE(BlendAvx512, true)};
 constexpr TintBlendFn kAvx512Tint[4][4] = MIRE_TINT_TABLE(TintBlendAvx512);
+constexpr AlphaBlendFn kSseAlphaBlend[4][4] = MIRE_TINT_TABLE(AlphaBlendSse);
+constexpr AlphaBlendFn kAvxAlphaBlend[4][4] = MIRE_TINT_TABLE(AlphaBlendAvx);
+constexpr AlphaBlendFn kAvx512AlphaBlend[4][4] = MIRE_TINT_TABLE(AlphaBlendAvx512);
 
 bool CpuHasAvx2() {
     __builtin_cpu_init();
@@ -693,6 +766,9 @@ constexpr BlendFn kSseBlend[2][4][4] = {
 constexpr TintBlendFn kSseTint[4][4] = {MIRE_TINT_ROW(TintBlendPlain, kZero), MIRE_TINT_ROW(TintBlendPlain, kOne),
                                         MIRE_TINT_ROW(TintBlendPlain, kSrcAlpha),
                                         MIRE_TINT_ROW(TintBlendPlain, kInvSrcAlpha)};
+constexpr AlphaBlendFn kSseAlphaBlend[4][4] = {
+    MIRE_TINT_ROW(AlphaBlendScalar, kZero), MIRE_TINT_ROW(AlphaBlendScalar, kOne),
+    MIRE_TINT_ROW(AlphaBlendScalar, kSrcAlpha), MIRE_TINT_ROW(AlphaBlendScalar, kInvSrcAlpha)};
 void ModulateSse(const uint32_t *src, uint32_t *dst, int n, uint32_t color) {
     for (int i = 0; i < n; ++i)
         dst[i] = ModulatePixel(src[i], color);
@@ -737,6 +813,14 @@ TintBlendFn TintBlend(Factor s, Factor d) {
     if (Current().wide) return kAvxTint[s][d];
 #endif
     return kSseTint[s][d];
+}
+
+AlphaBlendFn AlphaTestBlend(Factor s, Factor d) {
+#if defined(MIRE_SOFT_X86)
+    if (Current().widest) return kAvx512AlphaBlend[s][d];
+    if (Current().wide) return kAvxAlphaBlend[s][d];
+#endif
+    return kSseAlphaBlend[s][d];
 }
 
 void Modulate(const uint32_t *src, uint32_t *dst, int n, uint32_t color) {

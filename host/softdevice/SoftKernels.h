@@ -19,6 +19,11 @@ BlendFn Blend(Factor s, Factor d, bool masked);
 using TintBlendFn = void (*)(uint32_t *dst, const uint32_t *src, int n, uint32_t tint, uint32_t forced);
 TintBlendFn TintBlend(Factor s, Factor d);
 
+// As Blend with no mask, a pixel whose source alpha is below `threshold` keeping its value: the alpha
+// test and the blend in one pass.
+using AlphaBlendFn = void (*)(uint32_t *dst, const uint32_t *src, int n, uint32_t threshold, uint32_t forced);
+AlphaBlendFn AlphaTestBlend(Factor s, Factor d);
+
 // dst = src modulated by colour, channel by channel.
 void Modulate(const uint32_t *src, uint32_t *dst, int n, uint32_t color);
 void Fill(uint32_t *dst, int n, uint32_t value);

@@ -666,6 +666,89 @@ TEST_F(SoftDeviceTest, FastPathAndTrianglePathAgreeOnScaledBlendedSprites) {
     EXPECT_EQ(differ, 0);
 }
 
+// Triangles drawn one at a time take the triangle path. With the fast paths on it reads rows whose taps
+// fall on texel centres (or step whole texels, filtered to the nearest) straight from the texture, and
+// tests alpha in the blend's own pass; the frame must be the very one the general path gives, for
+// pictures at their own size on whole and half pixels, mirrored, doubled, reaching past the texture's
+// edges in every address mode, under each blend and alpha test.
+TEST_F(SoftDeviceTest, TrianglesOnTexelCentresDrawAsTheGeneralSamplerDoes) {
+    const std::vector<uint32_t> src = Noise(32 * 16, 17);
+    dev->setTexture(0, Texture(32, 16, src));
+    struct Place {
+        const char *name;
+        float x, y, w, h, u0, v0, u1, v1;
+    };
+    const Place places[] = {
+        {"own size", 5, 7, 32, 16, 0, 0, 1, 1},
+        {"own size, half a pixel across", 5.5f, 7, 32, 16, 0, 0, 1, 1},
+        {"own size, half a pixel down", 5, 7.5f, 32, 16, 0, 0, 1, 1},
+        {"mirrored", 5, 7, 32, 16, 1, 0, 0, 1},
+        {"upside down", 5, 7, 32, 16, 0, 1, 1, 0},
+        {"twice the size", 0, 0, 64, 32, 0, 0, 1, 1},
+        {"past the edges", -3, 2, 48, 24, -0.25f, -0.25f, 1.25f, 1.25f},
+        {"a part", 10, 10, 16, 8, 0.25f, 0.5f, 0.75f, 1},
+    };
+    struct Blend {
+        bool on;
+        SoftBlend src, dst;
+        SoftCompare alphaFunc;
+        uint8_t alphaRef;
+        uint32_t color;
+    };
+    const Blend blends[] = {
+        {false, SoftBlend::One, SoftBlend::Zero, SoftCompare::Always, 0, 0xFFFFFFFF},
+        {true, SoftBlend::SrcAlpha, SoftBlend::InvSrcAlpha, SoftCompare::GreaterEqual, 130, 0xFFFFFFFF},
+        {true, SoftBlend::SrcAlpha, SoftBlend::One, SoftCompare::Greater, 2, 0xC0FFE0A0},
+        {false, SoftBlend::One, SoftBlend::Zero, SoftCompare::Greater, 90, 0xFFFFFFFF}};
+    SoftRenderState &rs = dev->renderState();
+    SoftStageState &st = dev->stage(0);
+    st.alphaOp = SoftStageOp::Modulate;
+    const bool wideThere = SoftKernels::UseWide(true);
+    for (bool wide : {false, wideThere})
+        for (const Place &p : places)
+            for (const Blend &b : blends)
+                for (SoftFilter filter : {SoftFilter::Point, SoftFilter::Linear})
+                    for (SoftAddress mode : {SoftAddress::Wrap, SoftAddress::Mirror, SoftAddress::Clamp}) {
+                        SoftKernels::UseWide(wide);
+                        SCOPED_TRACE(::testing::Message()
+                                     << p.name << ", blend " << int(b.dst) << ", alpha test "
+                                     << int(b.alphaFunc) << ", filter " << int(filter) << ", address "
+                                     << int(mode) << ", wide " << wide);
+                        rs.blendEnable = b.on;
+                        rs.srcBlend = b.src;
+                        rs.destBlend = b.dst;
+                        rs.alphaTestEnable = b.alphaFunc != SoftCompare::Always;
+                        rs.alphaFunc = b.alphaFunc;
+                        rs.alphaRef = b.alphaRef;
+                        st.magFilter = st.minFilter = filter;
+                        st.addressU = st.addressV = mode;
+                        const float x0 = p.x - 0.5f, x1 = p.x + p.w - 0.5f, y0 = p.y - 0.5f,
+                                    y1 = p.y + p.h - 0.5f;
+                        const TLVertex tl{x0, y0, 0, 1, b.color, p.u0, p.v0},
+                            tr{x1, y0, 0, 1, b.color, p.u1, p.v0};
+                        const TLVertex bl{x0, y1, 0, 1, b.color, p.u0, p.v1},
+                            br{x1, y1, 0, 1, b.color, p.u1, p.v1};
+                        const TLVertex first[3] = {tl, tr, bl}, second[3] = {tr, br, bl};
+                        std::vector<uint32_t> frames[2];
+                        for (int pass = 0; pass < 2; ++pass) {
+                            dev->setFastPaths(pass == 0);
+                            dev->clear(nullptr, 0, true, false, 0xFF405060, 1);
+                            ASSERT_EQ(dev->draw(SoftPrimitive::TriangleList, 1, first, sizeof(TLVertex)),
+                                      SoftResult::Ok);
+                            ASSERT_EQ(dev->draw(SoftPrimitive::TriangleList, 1, second, sizeof(TLVertex)),
+                                      SoftResult::Ok);
+                            frames[pass].assign(dev->backBuffer()->argb(),
+                                                dev->backBuffer()->argb() + 64 * 48);
+                        }
+                        int differ = 0;
+                        for (size_t i = 0; i < frames[0].size(); ++i)
+                            differ += frames[0][i] != frames[1][i];
+                        EXPECT_EQ(differ, 0);
+                    }
+    SoftKernels::UseWide(true);
+    dev->setFastPaths(true);
+}
+
 // Two triangles that share an edge and one plane of attributes are drawn as one quad, a run a row: the
 // same pixels as the two triangles (coverage exactly; colour within two steps, since the quad samples by
 // the plane of its first triangle where the second would use its own, on a texture of noise), in every
