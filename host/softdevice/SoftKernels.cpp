@@ -73,6 +73,21 @@ void AlphaBlendScalar(uint32_t *dst, const uint32_t *src, int n, uint32_t thresh
     }
 }
 
+// a (256 - w) + b w over 256 for each channel of two texels, weight w of b in 0..255.
+inline uint32_t LerpChannels(uint32_t a, uint32_t b, uint32_t w) {
+    uint32_t out = 0;
+    for (int sh = 0; sh < 32; sh += 8)
+        out |= ((((a >> sh) & 255) * (256 - w) + ((b >> sh) & 255) * w) >> 8) << sh;
+    return out;
+}
+
+void BilinearStepScalar(const uint32_t *row0, const uint32_t *row1, uint32_t wx, uint32_t wy, int n,
+                        uint32_t *out) {
+    for (int i = 0; i < n; ++i)
+        out[i] =
+            LerpChannels(LerpChannels(row0[i], row1[i], wy), LerpChannels(row0[i + 1], row1[i + 1], wy), wx);
+}
+
 #if defined(MIRE_SOFT_X86)
 
 // ---- SSE2: four pixels a step -------------------------------------------------------------------------
@@ -194,6 +209,33 @@ void AlphaBlendSse(uint32_t *dst, const uint32_t *src, int n, uint32_t threshold
         _mm_storeu_si128(reinterpret_cast<__m128i *>(dst + i), r);
     }
     AlphaBlendScalar<S, D>(dst + i, src + i, n - i, threshold, forced);
+}
+
+// Down the columns, then across, on the 16-bit channels of two texels a register: a 256 + (b - a) w.
+inline __m128i LerpDown(__m128i top, __m128i bottom, __m128i w) {
+    return _mm_srli_epi16(
+        _mm_add_epi16(_mm_slli_epi16(top, 8), _mm_mullo_epi16(_mm_sub_epi16(bottom, top), w)), 8);
+}
+
+void BilinearStepSse(const uint32_t *row0, const uint32_t *row1, uint32_t wx, uint32_t wy, int n,
+                     uint32_t *out) {
+    const __m128i zero = _mm_setzero_si128();
+    const __m128i wxv = _mm_set1_epi16(static_cast<short>(wx)), wyv = _mm_set1_epi16(static_cast<short>(wy));
+    int i = 0;
+    for (; i + 4 <= n; i += 4) {
+        const __m128i a0 = _mm_loadu_si128(reinterpret_cast<const __m128i *>(row0 + i));
+        const __m128i a1 = _mm_loadu_si128(reinterpret_cast<const __m128i *>(row0 + i + 1));
+        const __m128i b0 = _mm_loadu_si128(reinterpret_cast<const __m128i *>(row1 + i));
+        const __m128i b1 = _mm_loadu_si128(reinterpret_cast<const __m128i *>(row1 + i + 1));
+        const __m128i lo =
+            LerpDown(LerpDown(_mm_unpacklo_epi8(a0, zero), _mm_unpacklo_epi8(b0, zero), wyv),
+                     LerpDown(_mm_unpacklo_epi8(a1, zero), _mm_unpacklo_epi8(b1, zero), wyv), wxv);
+        const __m128i hi =
+            LerpDown(LerpDown(_mm_unpackhi_epi8(a0, zero), _mm_unpackhi_epi8(b0, zero), wyv),
+                     LerpDown(_mm_unpackhi_epi8(a1, zero), _mm_unpackhi_epi8(b1, zero), wyv), wxv);
+        _mm_storeu_si128(reinterpret_cast<__m128i *>(out + i), _mm_packus_epi16(lo, hi));
+    }
+    BilinearStepScalar(row0 + i, row1 + i, wx, wy, n - i, out + i);
 }
 
 void ModulateSse(const uint32_t *src, uint32_t *dst, int n, uint32_t color) {
@@ -327,6 +369,34 @@ MIRE_AVX2 void AlphaBlendAvx(uint32_t *dst, const uint32_t *src, int n, uint32_t
     }
     _mm256_zeroupper();
     if (i < n) AlphaBlendSse<S, D>(dst + i, src + i, n - i, threshold, forced);
+}
+
+MIRE_AVX2 inline __m256i LerpDown8(__m256i top, __m256i bottom, __m256i w) {
+    return _mm256_srli_epi16(
+        _mm256_add_epi16(_mm256_slli_epi16(top, 8), _mm256_mullo_epi16(_mm256_sub_epi16(bottom, top), w)), 8);
+}
+
+MIRE_AVX2 void BilinearStepAvx(const uint32_t *row0, const uint32_t *row1, uint32_t wx, uint32_t wy, int n,
+                               uint32_t *out) {
+    const __m256i zero = _mm256_setzero_si256();
+    const __m256i wxv = _mm256_set1_epi16(static_cast<short>(wx)),
+                  wyv = _mm256_set1_epi16(static_cast<short>(wy));
+    int i = 0;
+    for (; i + 8 <= n; i += 8) {
+        const __m256i a0 = _mm256_loadu_si256(reinterpret_cast<const __m256i *>(row0 + i));
+        const __m256i a1 = _mm256_loadu_si256(reinterpret_cast<const __m256i *>(row0 + i + 1));
+        const __m256i b0 = _mm256_loadu_si256(reinterpret_cast<const __m256i *>(row1 + i));
+        const __m256i b1 = _mm256_loadu_si256(reinterpret_cast<const __m256i *>(row1 + i + 1));
+        const __m256i lo =
+            LerpDown8(LerpDown8(_mm256_unpacklo_epi8(a0, zero), _mm256_unpacklo_epi8(b0, zero), wyv),
+                      LerpDown8(_mm256_unpacklo_epi8(a1, zero), _mm256_unpacklo_epi8(b1, zero), wyv), wxv);
+        const __m256i hi =
+            LerpDown8(LerpDown8(_mm256_unpackhi_epi8(a0, zero), _mm256_unpackhi_epi8(b0, zero), wyv),
+                      LerpDown8(_mm256_unpackhi_epi8(a1, zero), _mm256_unpackhi_epi8(b1, zero), wyv), wxv);
+        _mm256_storeu_si256(reinterpret_cast<__m256i *>(out + i), _mm256_packus_epi16(lo, hi));
+    }
+    _mm256_zeroupper();
+    if (i < n) BilinearStepSse(row0 + i, row1 + i, wx, wy, n - i, out + i);
 }
 
 MIRE_AVX2 void ModulateAvx(const uint32_t *src, uint32_t *dst, int n, uint32_t color) {
@@ -779,6 +849,10 @@ void FillSse(uint32_t *dst, int n, uint32_t value) {
 void FillFloatSse(float *dst, int n, float value) {
     std::fill(dst, dst + n, value);
 }
+void BilinearStepSse(const uint32_t *row0, const uint32_t *row1, uint32_t wx, uint32_t wy, int n,
+                     uint32_t *out) {
+    BilinearStepScalar(row0, row1, wx, wy, n, out);
+}
 bool CpuHasAvx2() {
     return false;
 }
@@ -838,6 +912,14 @@ int BilinearInside(const uint32_t *bits, int w, int h, int32_t U, int32_t V, int
 #endif
     (void)bits, (void)w, (void)h, (void)U, (void)V, (void)dU, (void)dV, (void)n, (void)out, (void)clampU, (void)clampV;
     return 0;
+}
+
+void BilinearStep(const uint32_t *row0, const uint32_t *row1, uint32_t wx, uint32_t wy, int n,
+                  uint32_t *out) {
+#if defined(MIRE_SOFT_X86)
+    if (Current().wide) return BilinearStepAvx(row0, row1, wx, wy, n, out);
+#endif
+    BilinearStepSse(row0, row1, wx, wy, n, out);
 }
 
 int BilinearColumns(const uint32_t *row0, const uint32_t *row1, const int *c0, const int *c1, const int *cw,

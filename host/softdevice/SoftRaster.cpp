@@ -259,6 +259,16 @@ const uint32_t *SampleLevelAffine(const Level &lv, SoftFilter filter, SoftAddres
         // its first texel (a picture drawn at its own size on whole pixels).
         if (runs && dV == 0 && (V & 0xFF00) == 0 && (dU & 0xFFFF) == 0 && (U & 0xFF00) == 0)
             return TexelRun(lv, au, av, U >> 16, dU >> 16, V >> 16, n, out);
+        // A texel a pixel along a row, inside the level: the same weights throughout.
+        if (runs && dV == 0 && dU == 65536) {
+            const int x0 = U >> 16, y0 = V >> 16;
+            if (x0 >= 0 && x0 + n < w && y0 >= 0 && y0 + 1 < h) {
+                const uint32_t *row = lv.bits + static_cast<size_t>(y0) * w + x0;
+                SoftKernels::BilinearStep(row, row + w, static_cast<uint32_t>(U >> 8) & 255,
+                                          static_cast<uint32_t>(V >> 8) & 255, n, out);
+                return out;
+            }
+        }
         for (int i = 0; i < n; ++i, U += dU, V += dV) {
             if ((i & 3) == 0) {
                 const int done = SoftKernels::BilinearInside(lv.bits, w, h, U, V, dU, dV, n - i, out + i,
@@ -1026,6 +1036,7 @@ struct Columns {
     std::vector<int> first, second, weight;
     bool blends = false;    // some column blends two texels
     bool contiguous = false; // consecutive texels: rows are read in place
+    bool step = false;       // consecutive texels, one weight, and the texel after the last in the level
 
     bool Matches(float u0_, float du_, float offset_, int n_, int size_, bool linear_, SoftAddress mode_) const {
         return n_ == n && u0_ == u0 && du_ == du && offset_ == offset && size_ == size && linear_ == linear &&
@@ -1052,6 +1063,12 @@ struct Columns {
         contiguous = !blends;
         for (int i = 1; i < n && contiguous; ++i)
             contiguous = first[i] == first[0] + i;
+        // The pixels of a picture drawn at its own size between texel centres all blend a texel with the
+        // next at one weight.
+        step = linear && n > 0 && first[0] >= 0 && first[0] + n < size;
+        for (int i = 0; i < n && step; ++i)
+            step = first[i] == first[0] + i && weight[i] == weight[0] &&
+                   (weight[0] == 0 || second[i] == first[i] + 1);
     }
 };
 
@@ -1188,7 +1205,12 @@ void DrawRectRows(const Context &ctx, const Rect &r, int top, int bottom) {
                 sp.specular = speculars;
             }
             if (textured) {
-                if (cols.blends || wy != 0) {
+                if (cols.step && (cols.blends || wy != 0) && ctx.fastPaths) {
+                    SoftKernels::BilinearStep(row0 + cols.first[off], row1 + cols.first[off],
+                                              static_cast<uint32_t>(cols.weight[0]),
+                                              static_cast<uint32_t>(wy), m, texels);
+                    sp.tex[0] = texels;
+                } else if (cols.blends || wy != 0) {
                     // Only a linear filter blends texels, so the columns carry second texels and weights.
                     const int *c0 = cols.first.data() + off, *c1 = cols.second.data() + off;
                     const int *cw = cols.weight.data() + off;
