@@ -447,8 +447,13 @@ void KGraphic::drawImageQuad(float u1, float v1, float u2, float v2, float u3, f
     const int rects = coverPictureWithTiles(pieceCount_, plan_, width_, height_, cover);
     const float source[2][6] = {{u1, v1, u2, v2, u3, v3}, {u1, v1, u3, v3, u4, v4}};
     const float screen[2][6] = {{x1, y1, x2, y2, x3, y3}, {x1, y1, x3, y3, x4, y4}};
-    // Both halves of a piece go in one draw where they fit, so that a piece the quad covers whole reaches
-    // the device as the two triangles of one rectangle, which it draws as such.
+    // A quad that puts the picture on the screen at its own size, unturned, goes to the device with both
+    // halves of a piece in one draw: a piece it covers whole then arrives as the two triangles of one
+    // rectangle, which the device draws as such, the same pixels as the triangles. Other quads keep a draw
+    // a half.
+    const bool ownSize =
+        y1 == y2 && y3 == y4 && x1 == x4 && x2 == x3 && std::fabs(x2 - x1) == std::fabs(u2 - u1) &&
+        std::fabs(y4 - y1) == std::fabs(v4 - v1) && v1 == v2 && v3 == v4 && u1 == u4 && u2 == u3;
     float clipped[kMaxClippedTriangles * 6], xy[2 * kMaxClippedTriangles * 6],
         uv[2 * kMaxClippedTriangles * 6];
     for (int r = 0; r < rects; ++r) {
@@ -480,11 +485,11 @@ void KGraphic::drawImageQuad(float u1, float v1, float u2, float v2, float u3, f
             count[t] = n;
         }
         const int texture = int(rect.textureIndex);
-        if (count[0] + count[1] <= kMaxClippedTriangles) {
+        if (ownSize && count[0] + count[1] <= kMaxClippedTriangles) {
             if (count[0] + count[1] > 0) drawTextureTriangles(texture, xy, uv, count[0] + count[1]);
         } else {
-            drawTextureTriangles(texture, xy, uv, count[0]);
-            drawTextureTriangles(texture, xy + count[0] * 6, uv + count[0] * 6, count[1]);
+            if (count[0] > 0) drawTextureTriangles(texture, xy, uv, count[0]);
+            if (count[1] > 0) drawTextureTriangles(texture, xy + count[0] * 6, uv + count[0] * 6, count[1]);
         }
     }
 }
