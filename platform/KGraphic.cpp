@@ -447,23 +447,49 @@ void KGraphic::drawImageQuad(float u1, float v1, float u2, float v2, float u3, f
     const int rects = coverPictureWithTiles(pieceCount_, plan_, width_, height_, cover);
     const float source[2][6] = {{u1, v1, u2, v2, u3, v3}, {u1, v1, u3, v3, u4, v4}};
     const float screen[2][6] = {{x1, y1, x2, y2, x3, y3}, {x1, y1, x3, y3, x4, y4}};
-    float clipped[kMaxClippedTriangles * 6], xy[kMaxClippedTriangles * 6], uv[kMaxClippedTriangles * 6];
+    // A quad that puts the picture on the screen at its own size, unturned, goes to the device with both
+    // halves of a piece in one draw: a piece it covers whole then arrives as the two triangles of one
+    // rectangle, which the device draws as such, the same pixels as the triangles. Other quads keep a draw
+    // a half.
+    const bool ownSize =
+        y1 == y2 && y3 == y4 && x1 == x4 && x2 == x3 && std::fabs(x2 - x1) == std::fabs(u2 - u1) &&
+        std::fabs(y4 - y1) == std::fabs(v4 - v1) && v1 == v2 && v3 == v4 && u1 == u4 && u2 == u3;
+    float clipped[kMaxClippedTriangles * 6], xy[2 * kMaxClippedTriangles * 6],
+        uv[2 * kMaxClippedTriangles * 6];
     for (int r = 0; r < rects; ++r) {
         const KTileRecord &rect = cover[r];
         if (rect.x1 - rect.x0 <= 1 || rect.y1 - rect.y0 <= 1) continue;
+        int count[2] = {0, 0};
         for (int t = 0; t < 2; ++t) {
             const float *s = source[t];
             const float area = triangleTwiceArea(s);
             if (area == 0) continue;
             const int n = clipTriangleToRect(s[0], s[1], s[2], s[3], s[4], s[5], rect.x0, rect.y0, rect.x1,
                                              rect.y1, clipped);
+            float *pxy = xy + count[0] * 6 * t, *puv = uv + count[0] * 6 * t;
             for (int k = 0; k < n * 3; ++k) {
                 const float u = clipped[k * 2], v = clipped[k * 2 + 1];
-                interpolateTriangle(area, s, u, v, screen[t], xy[k * 2], xy[k * 2 + 1]);
-                uv[k * 2] = u - rect.x0 + rect.tx;
-                uv[k * 2 + 1] = v - rect.y0 + rect.ty;
+                // A corner the clip kept is placed where the caller put it, not where interpolation lands.
+                int corner = -1;
+                for (int j = 0; j < 3 && corner < 0; ++j)
+                    if (u == s[j * 2] && v == s[j * 2 + 1]) corner = j;
+                if (corner >= 0) {
+                    pxy[k * 2] = screen[t][corner * 2];
+                    pxy[k * 2 + 1] = screen[t][corner * 2 + 1];
+                } else {
+                    interpolateTriangle(area, s, u, v, screen[t], pxy[k * 2], pxy[k * 2 + 1]);
+                }
+                puv[k * 2] = u - rect.x0 + rect.tx;
+                puv[k * 2 + 1] = v - rect.y0 + rect.ty;
             }
-            if (n > 0) drawTextureTriangles(int(rect.textureIndex), xy, uv, n);
+            count[t] = n;
+        }
+        const int texture = int(rect.textureIndex);
+        if (ownSize && count[0] + count[1] <= kMaxClippedTriangles) {
+            if (count[0] + count[1] > 0) drawTextureTriangles(texture, xy, uv, count[0] + count[1]);
+        } else {
+            if (count[0] > 0) drawTextureTriangles(texture, xy, uv, count[0]);
+            if (count[1] > 0) drawTextureTriangles(texture, xy + count[0] * 6, uv + count[0] * 6, count[1]);
         }
     }
 }

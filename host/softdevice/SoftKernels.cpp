@@ -64,6 +64,30 @@ void BlendScalar(uint32_t *dst, const uint32_t *src, const uint32_t *mask, int n
     }
 }
 
+template <int S, int D>
+void AlphaBlendScalar(uint32_t *dst, const uint32_t *src, int n, uint32_t threshold, uint32_t forced) {
+    for (int i = 0; i < n; ++i) {
+        if ((src[i] >> 24) < threshold) continue;
+        if (kSkipsTransparent<S, D> && (src[i] >> 24) == 0) continue;
+        dst[i] = BlendPixel<S, D>(src[i], dst[i]) | forced;
+    }
+}
+
+// a (256 - w) + b w over 256 for each channel of two texels, weight w of b in 0..255.
+inline uint32_t LerpChannels(uint32_t a, uint32_t b, uint32_t w) {
+    uint32_t out = 0;
+    for (int sh = 0; sh < 32; sh += 8)
+        out |= ((((a >> sh) & 255) * (256 - w) + ((b >> sh) & 255) * w) >> 8) << sh;
+    return out;
+}
+
+void BilinearStepScalar(const uint32_t *row0, const uint32_t *row1, uint32_t wx, uint32_t wy, int n,
+                        uint32_t *out) {
+    for (int i = 0; i < n; ++i)
+        out[i] =
+            LerpChannels(LerpChannels(row0[i], row1[i], wy), LerpChannels(row0[i + 1], row1[i + 1], wy), wx);
+}
+
 #if defined(MIRE_SOFT_X86)
 
 // ---- SSE2: four pixels a step -------------------------------------------------------------------------
@@ -164,6 +188,54 @@ template <int S, int D> void TintBlendSse(uint32_t *dst, const uint32_t *src, in
         if (kSkipsTransparent<S, D> && (s >> 24) == 0) continue;
         dst[i] = BlendPixel<S, D>(s, dst[i]) | forced;
     }
+}
+
+// As BlendSse with no mask, a source whose alpha is below `threshold` leaving the destination as it is.
+template <int S, int D>
+void AlphaBlendSse(uint32_t *dst, const uint32_t *src, int n, uint32_t threshold, uint32_t forced) {
+    const __m128i forcedV = _mm_set1_epi32(static_cast<int>(forced));
+    const __m128i below = _mm_set1_epi32(static_cast<int>(threshold) - 1);
+    int i = 0;
+    for (; i + 4 <= n; i += 4) {
+        const __m128i s = _mm_loadu_si128(reinterpret_cast<const __m128i *>(src + i));
+        const __m128i pass = _mm_cmpgt_epi32(_mm_srli_epi32(s, 24), below);
+        if (_mm_movemask_epi8(pass) == 0) continue;
+        const __m128i d = _mm_loadu_si128(reinterpret_cast<const __m128i *>(dst + i));
+        __m128i r;
+        if (!Blend4<S, D>(s, d, r)) continue;
+        r = _mm_or_si128(r, forcedV);
+        if (forced) r = KeepClear4<S, D>(s, d, r);
+        r = _mm_or_si128(_mm_and_si128(pass, r), _mm_andnot_si128(pass, d));
+        _mm_storeu_si128(reinterpret_cast<__m128i *>(dst + i), r);
+    }
+    AlphaBlendScalar<S, D>(dst + i, src + i, n - i, threshold, forced);
+}
+
+// Down the columns, then across, on the 16-bit channels of two texels a register: a 256 + (b - a) w.
+inline __m128i LerpDown(__m128i top, __m128i bottom, __m128i w) {
+    return _mm_srli_epi16(
+        _mm_add_epi16(_mm_slli_epi16(top, 8), _mm_mullo_epi16(_mm_sub_epi16(bottom, top), w)), 8);
+}
+
+void BilinearStepSse(const uint32_t *row0, const uint32_t *row1, uint32_t wx, uint32_t wy, int n,
+                     uint32_t *out) {
+    const __m128i zero = _mm_setzero_si128();
+    const __m128i wxv = _mm_set1_epi16(static_cast<short>(wx)), wyv = _mm_set1_epi16(static_cast<short>(wy));
+    int i = 0;
+    for (; i + 4 <= n; i += 4) {
+        const __m128i a0 = _mm_loadu_si128(reinterpret_cast<const __m128i *>(row0 + i));
+        const __m128i a1 = _mm_loadu_si128(reinterpret_cast<const __m128i *>(row0 + i + 1));
+        const __m128i b0 = _mm_loadu_si128(reinterpret_cast<const __m128i *>(row1 + i));
+        const __m128i b1 = _mm_loadu_si128(reinterpret_cast<const __m128i *>(row1 + i + 1));
+        const __m128i lo =
+            LerpDown(LerpDown(_mm_unpacklo_epi8(a0, zero), _mm_unpacklo_epi8(b0, zero), wyv),
+                     LerpDown(_mm_unpacklo_epi8(a1, zero), _mm_unpacklo_epi8(b1, zero), wyv), wxv);
+        const __m128i hi =
+            LerpDown(LerpDown(_mm_unpackhi_epi8(a0, zero), _mm_unpackhi_epi8(b0, zero), wyv),
+                     LerpDown(_mm_unpackhi_epi8(a1, zero), _mm_unpackhi_epi8(b1, zero), wyv), wxv);
+        _mm_storeu_si128(reinterpret_cast<__m128i *>(out + i), _mm_packus_epi16(lo, hi));
+    }
+    BilinearStepScalar(row0 + i, row1 + i, wx, wy, n - i, out + i);
 }
 
 void ModulateSse(const uint32_t *src, uint32_t *dst, int n, uint32_t color) {
@@ -277,6 +349,54 @@ MIRE_AVX2 void TintBlendAvx(uint32_t *dst, const uint32_t *src, int n, uint32_t 
     }
     _mm256_zeroupper();
     if (i < n) TintBlendSse<S, D>(dst + i, src + i, n - i, tint, forced);
+}
+
+template <int S, int D>
+MIRE_AVX2 void AlphaBlendAvx(uint32_t *dst, const uint32_t *src, int n, uint32_t threshold, uint32_t forced) {
+    const __m256i forcedV = _mm256_set1_epi32(static_cast<int>(forced));
+    const __m256i below = _mm256_set1_epi32(static_cast<int>(threshold) - 1);
+    int i = 0;
+    for (; i + 8 <= n; i += 8) {
+        const __m256i s = _mm256_loadu_si256(reinterpret_cast<const __m256i *>(src + i));
+        const __m256i pass = _mm256_cmpgt_epi32(_mm256_srli_epi32(s, 24), below);
+        if (_mm256_movemask_epi8(pass) == 0) continue;
+        const __m256i d = _mm256_loadu_si256(reinterpret_cast<const __m256i *>(dst + i));
+        __m256i r;
+        if (!Blend8<S, D>(s, d, r)) continue;
+        r = _mm256_or_si256(r, forcedV);
+        if (forced) r = KeepClear8<S, D>(s, d, r);
+        _mm256_storeu_si256(reinterpret_cast<__m256i *>(dst + i), _mm256_blendv_epi8(d, r, pass));
+    }
+    _mm256_zeroupper();
+    if (i < n) AlphaBlendSse<S, D>(dst + i, src + i, n - i, threshold, forced);
+}
+
+MIRE_AVX2 inline __m256i LerpDown8(__m256i top, __m256i bottom, __m256i w) {
+    return _mm256_srli_epi16(
+        _mm256_add_epi16(_mm256_slli_epi16(top, 8), _mm256_mullo_epi16(_mm256_sub_epi16(bottom, top), w)), 8);
+}
+
+MIRE_AVX2 void BilinearStepAvx(const uint32_t *row0, const uint32_t *row1, uint32_t wx, uint32_t wy, int n,
+                               uint32_t *out) {
+    const __m256i zero = _mm256_setzero_si256();
+    const __m256i wxv = _mm256_set1_epi16(static_cast<short>(wx)),
+                  wyv = _mm256_set1_epi16(static_cast<short>(wy));
+    int i = 0;
+    for (; i + 8 <= n; i += 8) {
+        const __m256i a0 = _mm256_loadu_si256(reinterpret_cast<const __m256i *>(row0 + i));
+        const __m256i a1 = _mm256_loadu_si256(reinterpret_cast<const __m256i *>(row0 + i + 1));
+        const __m256i b0 = _mm256_loadu_si256(reinterpret_cast<const __m256i *>(row1 + i));
+        const __m256i b1 = _mm256_loadu_si256(reinterpret_cast<const __m256i *>(row1 + i + 1));
+        const __m256i lo =
+            LerpDown8(LerpDown8(_mm256_unpacklo_epi8(a0, zero), _mm256_unpacklo_epi8(b0, zero), wyv),
+                      LerpDown8(_mm256_unpacklo_epi8(a1, zero), _mm256_unpacklo_epi8(b1, zero), wyv), wxv);
+        const __m256i hi =
+            LerpDown8(LerpDown8(_mm256_unpackhi_epi8(a0, zero), _mm256_unpackhi_epi8(b0, zero), wyv),
+                      LerpDown8(_mm256_unpackhi_epi8(a1, zero), _mm256_unpackhi_epi8(b1, zero), wyv), wxv);
+        _mm256_storeu_si256(reinterpret_cast<__m256i *>(out + i), _mm256_packus_epi16(lo, hi));
+    }
+    _mm256_zeroupper();
+    if (i < n) BilinearStepSse(row0 + i, row1 + i, wx, wy, n - i, out + i);
 }
 
 MIRE_AVX2 void ModulateAvx(const uint32_t *src, uint32_t *dst, int n, uint32_t color) {
@@ -403,6 +523,26 @@ MIRE_AVX512 void TintBlendAvx512(uint32_t *dst, const uint32_t *src, int n, uint
         _mm512_storeu_si512(dst + i, r);
     }
     if (i < n) TintBlendAvx<S, D>(dst + i, src + i, n - i, tint, forced);
+}
+
+template <int S, int D>
+MIRE_AVX512 void AlphaBlendAvx512(uint32_t *dst, const uint32_t *src, int n, uint32_t threshold,
+                                  uint32_t forced) {
+    const __m512i forcedV = _mm512_set1_epi32(static_cast<int>(forced));
+    const __m512i below = _mm512_set1_epi32(static_cast<int>(threshold) - 1);
+    int i = 0;
+    for (; i + 16 <= n; i += 16) {
+        const __m512i s = _mm512_loadu_si512(src + i);
+        const __mmask16 pass = _mm512_cmpgt_epi32_mask(_mm512_srli_epi32(s, 24), below);
+        if (pass == 0) continue;
+        const __m512i d = _mm512_loadu_si512(dst + i);
+        __m512i r;
+        if (!Blend16<S, D>(s, d, r)) continue;
+        r = _mm512_or_si512(r, forcedV);
+        if (forced) r = KeepClear16<S, D>(s, d, r);
+        _mm512_storeu_si512(dst + i, _mm512_mask_blend_epi32(pass, d, r));
+    }
+    if (i < n) AlphaBlendAvx<S, D>(dst + i, src + i, n - i, threshold, forced);
 }
 
 // Bilinear samples blend the 2x2 blocks down the columns and then across, a (256 - w) + b w computed as
@@ -660,6 +800,9 @@ constexpr TintBlendFn kSseTint[4][4] = MIRE_TINT_TABLE(TintBlendSse);
 constexpr TintBlendFn kAvxTint[4][4] = MIRE_TINT_TABLE(TintBlendAvx);
 constexpr BlendFn kAvx512Blend[2][4][4] = {MIRE_BLEND_TABLE(BlendAvx512, false), MIRE_BLEND_TABLE(BlendAvx512, true)};
 constexpr TintBlendFn kAvx512Tint[4][4] = MIRE_TINT_TABLE(TintBlendAvx512);
+constexpr AlphaBlendFn kSseAlphaBlend[4][4] = MIRE_TINT_TABLE(AlphaBlendSse);
+constexpr AlphaBlendFn kAvxAlphaBlend[4][4] = MIRE_TINT_TABLE(AlphaBlendAvx);
+constexpr AlphaBlendFn kAvx512AlphaBlend[4][4] = MIRE_TINT_TABLE(AlphaBlendAvx512);
 
 bool CpuHasAvx2() {
     __builtin_cpu_init();
@@ -693,6 +836,9 @@ constexpr BlendFn kSseBlend[2][4][4] = {
 constexpr TintBlendFn kSseTint[4][4] = {MIRE_TINT_ROW(TintBlendPlain, kZero), MIRE_TINT_ROW(TintBlendPlain, kOne),
                                         MIRE_TINT_ROW(TintBlendPlain, kSrcAlpha),
                                         MIRE_TINT_ROW(TintBlendPlain, kInvSrcAlpha)};
+constexpr AlphaBlendFn kSseAlphaBlend[4][4] = {
+    MIRE_TINT_ROW(AlphaBlendScalar, kZero), MIRE_TINT_ROW(AlphaBlendScalar, kOne),
+    MIRE_TINT_ROW(AlphaBlendScalar, kSrcAlpha), MIRE_TINT_ROW(AlphaBlendScalar, kInvSrcAlpha)};
 void ModulateSse(const uint32_t *src, uint32_t *dst, int n, uint32_t color) {
     for (int i = 0; i < n; ++i)
         dst[i] = ModulatePixel(src[i], color);
@@ -702,6 +848,10 @@ void FillSse(uint32_t *dst, int n, uint32_t value) {
 }
 void FillFloatSse(float *dst, int n, float value) {
     std::fill(dst, dst + n, value);
+}
+void BilinearStepSse(const uint32_t *row0, const uint32_t *row1, uint32_t wx, uint32_t wy, int n,
+                     uint32_t *out) {
+    BilinearStepScalar(row0, row1, wx, wy, n, out);
 }
 bool CpuHasAvx2() {
     return false;
@@ -739,6 +889,14 @@ TintBlendFn TintBlend(Factor s, Factor d) {
     return kSseTint[s][d];
 }
 
+AlphaBlendFn AlphaTestBlend(Factor s, Factor d) {
+#if defined(MIRE_SOFT_X86)
+    if (Current().widest) return kAvx512AlphaBlend[s][d];
+    if (Current().wide) return kAvxAlphaBlend[s][d];
+#endif
+    return kSseAlphaBlend[s][d];
+}
+
 void Modulate(const uint32_t *src, uint32_t *dst, int n, uint32_t color) {
 #if defined(MIRE_SOFT_X86)
     if (Current().wide) return ModulateAvx(src, dst, n, color);
@@ -754,6 +912,14 @@ int BilinearInside(const uint32_t *bits, int w, int h, int32_t U, int32_t V, int
 #endif
     (void)bits, (void)w, (void)h, (void)U, (void)V, (void)dU, (void)dV, (void)n, (void)out, (void)clampU, (void)clampV;
     return 0;
+}
+
+void BilinearStep(const uint32_t *row0, const uint32_t *row1, uint32_t wx, uint32_t wy, int n,
+                  uint32_t *out) {
+#if defined(MIRE_SOFT_X86)
+    if (Current().wide) return BilinearStepAvx(row0, row1, wx, wy, n, out);
+#endif
+    BilinearStepSse(row0, row1, wx, wy, n, out);
 }
 
 int BilinearColumns(const uint32_t *row0, const uint32_t *row1, const int *c0, const int *c1, const int *cw,

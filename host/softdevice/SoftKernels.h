@@ -19,6 +19,11 @@ BlendFn Blend(Factor s, Factor d, bool masked);
 using TintBlendFn = void (*)(uint32_t *dst, const uint32_t *src, int n, uint32_t tint, uint32_t forced);
 TintBlendFn TintBlend(Factor s, Factor d);
 
+// As Blend with no mask, a pixel whose source alpha is below `threshold` keeping its value: the alpha
+// test and the blend in one pass.
+using AlphaBlendFn = void (*)(uint32_t *dst, const uint32_t *src, int n, uint32_t threshold, uint32_t forced);
+AlphaBlendFn AlphaTestBlend(Factor s, Factor d);
+
 // dst = src modulated by colour, channel by channel.
 void Modulate(const uint32_t *src, uint32_t *dst, int n, uint32_t color);
 void Fill(uint32_t *dst, int n, uint32_t value);
@@ -40,6 +45,11 @@ int BilinearInside(const uint32_t *bits, int w, int h, int32_t U, int32_t V, int
 // returns how many it sampled (0 where there is no wide form).
 int BilinearColumns(const uint32_t *row0, const uint32_t *row1, const int *c0, const int *c1, const int *cw,
                     uint32_t wy, int n, uint32_t *out);
+
+// Bilinear samples of a run stepping one texel a pixel with the same weights throughout: pixel k blends
+// texels k and k + 1 of the rows row0 and row1 at weight wx across and wy down (0..255). Reads texels
+// 0..n of each row. The same pixels as the other bilinear forms.
+void BilinearStep(const uint32_t *row0, const uint32_t *row1, uint32_t wx, uint32_t wy, int n, uint32_t *out);
 
 // Whether the wide forms (AVX2, and AVX-512 where the processor has it) are in use. Tests switch them
 // off to compare them with the SSE2 forms; they cannot be switched on where the processor lacks AVX2.

@@ -214,10 +214,32 @@ void SampleLevel(const Level &lv, SoftFilter filter, SoftAddress au, SoftAddress
     }
 }
 
+// Texels x0, x0 + step, ... of row y0 of the level, wrapped, mirrored or clamped where they leave it: the
+// samples of a run whose taps all fall on texel centres (bilinear weights of zero) or of a point-filtered
+// run stepping whole texels. Points straight into the level where the run reads one of its rows forwards,
+// else writes `out`.
+const uint32_t *TexelRun(const Level &lv, SoftAddress au, SoftAddress av, int x0, int step, int y0, int n,
+                         uint32_t *out) {
+    const int w = lv.w, h = lv.h;
+    const uint32_t *row = lv.bits + static_cast<size_t>(Address(y0, h, av)) * w;
+    const int64_t last = static_cast<int64_t>(x0) + static_cast<int64_t>(step) * (n - 1);
+    if (x0 >= 0 && x0 < w && last >= 0 && last < w) {
+        if (step == 1) return row + x0;
+        for (int i = 0; i < n; ++i)
+            out[i] = row[x0 + step * i];
+        return out;
+    }
+    for (int i = 0; i < n; ++i)
+        out[i] = row[Address(x0 + step * i, w, au)];
+    return out;
+}
+
 // Samples a run whose texture coordinates change linearly along it: u = u0 + du * i. Steps through
-// the texels in 16.16 fixed point; false (nothing sampled) when the run goes beyond that range.
-bool SampleLevelAffine(const Level &lv, SoftFilter filter, SoftAddress au, SoftAddress av, float u0, float du,
-                       float v0, float dv, int n, uint32_t *out) {
+// the texels in 16.16 fixed point; returns where the samples are (`out`, or the level itself where the
+// run copies a row of it), null (nothing sampled) when the run goes beyond that range. With `runs`,
+// runs that step whole texels along a row with no weights are read as texel runs.
+const uint32_t *SampleLevelAffine(const Level &lv, SoftFilter filter, SoftAddress au, SoftAddress av,
+                                  float u0, float du, float v0, float dv, int n, uint32_t *out, bool runs) {
     const int w = lv.w, h = lv.h;
     const float half = filter == SoftFilter::Linear ? 0.5f : 0.0f;
     const float fu = (u0 * static_cast<float>(w) - half) * 65536.0f;
@@ -227,12 +249,26 @@ bool SampleLevelAffine(const Level &lv, SoftFilter filter, SoftAddress au, SoftA
     constexpr float kLimit = 1.0e9f;
     if (!(std::fabs(fu) < kLimit && std::fabs(fv) < kLimit && std::fabs(endU) < kLimit &&
           std::fabs(endV) < kLimit))
-        return false;
+        return nullptr;
     int32_t U = static_cast<int32_t>(std::lrint(fu)), V = static_cast<int32_t>(std::lrint(fv));
     const int32_t dU = static_cast<int32_t>(std::lrint(su)), dV = static_cast<int32_t>(std::lrint(sv));
     if (filter == SoftFilter::Linear) {
         U += 128; // to the nearest 1/256 texel, as the per-pixel taps round
         V += 128;
+        // Steps of whole texels along a row with both weights 0 at the start stay at 0: every sample is
+        // its first texel (a picture drawn at its own size on whole pixels).
+        if (runs && dV == 0 && (V & 0xFF00) == 0 && (dU & 0xFFFF) == 0 && (U & 0xFF00) == 0)
+            return TexelRun(lv, au, av, U >> 16, dU >> 16, V >> 16, n, out);
+        // A texel a pixel along a row, inside the level: the same weights throughout.
+        if (runs && dV == 0 && dU == 65536) {
+            const int x0 = U >> 16, y0 = V >> 16;
+            if (x0 >= 0 && x0 + n < w && y0 >= 0 && y0 + 1 < h) {
+                const uint32_t *row = lv.bits + static_cast<size_t>(y0) * w + x0;
+                SoftKernels::BilinearStep(row, row + w, static_cast<uint32_t>(U >> 8) & 255,
+                                          static_cast<uint32_t>(V >> 8) & 255, n, out);
+                return out;
+            }
+        }
         for (int i = 0; i < n; ++i, U += dU, V += dV) {
             if ((i & 3) == 0) {
                 const int done = SoftKernels::BilinearInside(lv.bits, w, h, U, V, dU, dV, n - i, out + i,
@@ -249,6 +285,8 @@ bool SampleLevelAffine(const Level &lv, SoftFilter filter, SoftAddress au, SoftA
             out[i] = BilinearTap(lv, x0, y0, wx, wy, au, av);
         }
     } else {
+        if (runs && dV == 0 && (dU & 0xFFFF) == 0)
+            return TexelRun(lv, au, av, U >> 16, dU >> 16, V >> 16, n, out);
         for (int i = 0; i < n; ++i, U += dU, V += dV) {
             const int x = U >> 16, y = V >> 16;
             if (static_cast<unsigned>(x) < static_cast<unsigned>(w) &&
@@ -258,7 +296,7 @@ bool SampleLevelAffine(const Level &lv, SoftFilter filter, SoftAddress au, SoftA
                 out[i] = lv.bits[static_cast<size_t>(Address(y, h, av)) * w + Address(x, w, au)];
         }
     }
-    return true;
+    return out;
 }
 
 // The level or levels a footprint of `lod` (log2 of texels per pixel at level 0) samples.
@@ -291,23 +329,25 @@ bool NeedsLod(const TextureView &tv, const SoftStageState &st) {
     return st.minFilter != st.magFilter || (tv.levels > 1 && st.mipFilter != SoftFilter::None);
 }
 
-// As SampleStage for a run with linear texture coordinates; false when it must be sampled per pixel.
-bool SampleStageAffine(const Context &ctx, int stage, float u0, float du, float v0, float dv, int n,
-                       float lod, uint32_t *out) {
+// As SampleStage for a run with linear texture coordinates: where the samples are (`out`, or the
+// texture's level itself), null when it must be sampled per pixel.
+const uint32_t *SampleStageAffine(const Context &ctx, int stage, float u0, float du, float v0, float dv,
+                                  int n, float lod, uint32_t *out) {
     const TextureView &tv = ctx.tex[stage];
     const SoftStageState &st = ctx.stage[stage];
     const LevelChoice c = ChooseLevel(tv, st, lod);
     const Level l0{tv.bits[c.level0], tv.w[c.level0], tv.h[c.level0]};
-    if (!SampleLevelAffine(l0, c.filter, st.addressU, st.addressV, u0, du, v0, dv, n, out)) return false;
-    if (c.weight1 > 0) {
-        uint32_t second[kChunk];
-        const Level l1{tv.bits[c.level1], tv.w[c.level1], tv.h[c.level1]};
-        if (!SampleLevelAffine(l1, c.filter, st.addressU, st.addressV, u0, du, v0, dv, n, second))
-            return false;
-        for (int i = 0; i < n; ++i)
-            out[i] = Lerp(out[i], second[i], static_cast<uint32_t>(c.weight1));
-    }
-    return true;
+    const uint32_t *first =
+        SampleLevelAffine(l0, c.filter, st.addressU, st.addressV, u0, du, v0, dv, n, out, ctx.fastPaths);
+    if (!first || c.weight1 == 0) return first;
+    uint32_t second[kChunk];
+    const Level l1{tv.bits[c.level1], tv.w[c.level1], tv.h[c.level1]};
+    const uint32_t *next =
+        SampleLevelAffine(l1, c.filter, st.addressU, st.addressV, u0, du, v0, dv, n, second, ctx.fastPaths);
+    if (!next) return nullptr;
+    for (int i = 0; i < n; ++i)
+        out[i] = Lerp(first[i], next[i], static_cast<uint32_t>(c.weight1));
+    return out;
 }
 
 void SampleStage(const Context &ctx, int stage, const float *u, const float *v, int n, float lod,
@@ -485,6 +525,18 @@ int KernelFactor(SoftBlend b) {
     }
 }
 
+// The kernel factors of the context's blend (one and zero where blending is off); false where the kernels
+// don't have them.
+bool KernelFactors(const Context &ctx, SoftKernels::Factor &s, SoftKernels::Factor &d) {
+    const bool blend = ctx.rs.blendEnable;
+    const int ks = KernelFactor(blend ? ctx.rs.srcBlend : SoftBlend::One);
+    const int kd = KernelFactor(blend ? ctx.rs.destBlend : SoftBlend::Zero);
+    if (ks < 0 || kd < 0) return false;
+    s = SoftKernels::Factor(ks);
+    d = SoftKernels::Factor(kd);
+    return true;
+}
+
 // The alpha test of a run: mask entries ~0 where the source's alpha passes; the count that pass. Greater
 // and GreaterEqual, the functions pictures use, come down to one threshold on the alphas, in a loop the
 // compiler vectorises.
@@ -558,12 +610,10 @@ void ShadeWrite(const Context &ctx, const Span &sp) {
     if (s0on && sp.tex[0] && !sp.diffuseArr && !ctx.stage1 && !sp.specular && !alphaTest && !depthTest &&
         IsModulate(s0, sp.diffuse, by) && by != 0xFFFFFFFFu) {
         // Tinted texels straight into the blend, one pass over the row.
-        const bool blend = ctx.rs.blendEnable;
-        const int ks = KernelFactor(blend ? ctx.rs.srcBlend : SoftBlend::One);
-        const int kd = KernelFactor(blend ? ctx.rs.destBlend : SoftBlend::Zero);
-        if (ks >= 0 && kd >= 0) {
-            SoftKernels::TintBlend(SoftKernels::Factor(ks), SoftKernels::Factor(kd))(
-                ctx.color + static_cast<size_t>(sp.y) * ctx.width + sp.x, sp.tex[0], n, by, ctx.forcedAlpha);
+        SoftKernels::Factor ks, kd;
+        if (KernelFactors(ctx, ks, kd)) {
+            SoftKernels::TintBlend(ks, kd)(ctx.color + static_cast<size_t>(sp.y) * ctx.width + sp.x,
+                                           sp.tex[0], n, by, ctx.forcedAlpha);
             return;
         }
     }
@@ -598,6 +648,17 @@ void ShadeWrite(const Context &ctx, const Span &sp) {
         src = buf;
     }
 
+    // The alpha test pictures use (a threshold) and a blend the kernels have: one pass, no mask.
+    SoftKernels::Factor ks, kd;
+    if (alphaTest && !depthTest && ctx.fastPaths &&
+        (ctx.rs.alphaFunc == SoftCompare::GreaterEqual || ctx.rs.alphaFunc == SoftCompare::Greater) &&
+        KernelFactors(ctx, ks, kd)) {
+        const uint32_t threshold =
+            uint32_t{ctx.rs.alphaRef} + (ctx.rs.alphaFunc == SoftCompare::Greater ? 1u : 0u);
+        SoftKernels::AlphaTestBlend(ks, kd)(ctx.color + static_cast<size_t>(sp.y) * ctx.width + sp.x, src, n,
+                                            threshold, ctx.forcedAlpha);
+        return;
+    }
     uint32_t maskBuf[kChunk];
     const uint32_t *mask = nullptr;
     int passed = n;
@@ -702,9 +763,12 @@ void ShadeTriangleRow(const Context &ctx, const TriSetup &ts, int y, int xl, int
             sp.tex[st] = texels[st];
             if (!ts.persp) {
                 const Plane &pu = ts.t[set * 2], &pv = ts.t[set * 2 + 1];
-                if (SampleStageAffine(ctx, st, ts.At(pu, fx, fy), pu.dx, ts.At(pv, fx, fy), pv.dx, n,
-                                      ts.lod[st], texels[st]))
+                if (const uint32_t *got =
+                        SampleStageAffine(ctx, st, ts.At(pu, fx, fy), pu.dx, ts.At(pv, fx, fy), pv.dx, n,
+                                          ts.lod[st], texels[st])) {
+                    sp.tex[st] = got;
                     continue;
+                }
             }
             eval(ts.t[set * 2], u[st]);
             eval(ts.t[set * 2 + 1], v[st]);
@@ -972,6 +1036,7 @@ struct Columns {
     std::vector<int> first, second, weight;
     bool blends = false;    // some column blends two texels
     bool contiguous = false; // consecutive texels: rows are read in place
+    bool step = false;       // consecutive texels, one weight, and the texel after the last in the level
 
     bool Matches(float u0_, float du_, float offset_, int n_, int size_, bool linear_, SoftAddress mode_) const {
         return n_ == n && u0_ == u0 && du_ == du && offset_ == offset && size_ == size && linear_ == linear &&
@@ -998,6 +1063,12 @@ struct Columns {
         contiguous = !blends;
         for (int i = 1; i < n && contiguous; ++i)
             contiguous = first[i] == first[0] + i;
+        // The pixels of a picture drawn at its own size between texel centres all blend a texel with the
+        // next at one weight.
+        step = linear && n > 0 && first[0] >= 0 && first[0] + n < size;
+        for (int i = 0; i < n && step; ++i)
+            step = first[i] == first[0] + i && weight[i] == weight[0] &&
+                   (weight[0] == 0 || second[i] == first[i] + 1);
     }
 };
 
@@ -1046,19 +1117,17 @@ RowPlan PlanRows(const Context &ctx, uint32_t diffuse, bool specular) {
     if (ctx.rs.depthEnable && ctx.depth) return plan;
     uint32_t by = 0;
     if (!IsModulate(s0, diffuse, by)) return plan;
-    const bool blend = ctx.rs.blendEnable;
-    const SoftBlend sf = blend ? ctx.rs.srcBlend : SoftBlend::One, df = blend ? ctx.rs.destBlend : SoftBlend::Zero;
-    const int ks = KernelFactor(sf), kd = KernelFactor(df);
-    if (ks < 0 || kd < 0) return plan;
+    SoftKernels::Factor ks, kd;
+    if (!KernelFactors(ctx, ks, kd)) return plan;
     plan.tint = by;
     if (by != 0xFFFFFFFFu) {
         plan.kind = 3;
-        plan.tinted = SoftKernels::TintBlend(SoftKernels::Factor(ks), SoftKernels::Factor(kd));
-    } else if (sf == SoftBlend::One && df == SoftBlend::Zero && !ctx.forcedAlpha) {
+        plan.tinted = SoftKernels::TintBlend(ks, kd);
+    } else if (ks == SoftKernels::kOne && kd == SoftKernels::kZero && !ctx.forcedAlpha) {
         plan.kind = 1;
     } else {
         plan.kind = 2;
-        plan.blend = SoftKernels::Blend(SoftKernels::Factor(ks), SoftKernels::Factor(kd), false);
+        plan.blend = SoftKernels::Blend(ks, kd, false);
     }
     return plan;
 }
@@ -1136,7 +1205,12 @@ void DrawRectRows(const Context &ctx, const Rect &r, int top, int bottom) {
                 sp.specular = speculars;
             }
             if (textured) {
-                if (cols.blends || wy != 0) {
+                if (cols.step && (cols.blends || wy != 0) && ctx.fastPaths) {
+                    SoftKernels::BilinearStep(row0 + cols.first[off], row1 + cols.first[off],
+                                              static_cast<uint32_t>(cols.weight[0]),
+                                              static_cast<uint32_t>(wy), m, texels);
+                    sp.tex[0] = texels;
+                } else if (cols.blends || wy != 0) {
                     // Only a linear filter blends texels, so the columns carry second texels and weights.
                     const int *c0 = cols.first.data() + off, *c1 = cols.second.data() + off;
                     const int *cw = cols.weight.data() + off;

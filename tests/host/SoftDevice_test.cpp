@@ -666,6 +666,93 @@ TEST_F(SoftDeviceTest, FastPathAndTrianglePathAgreeOnScaledBlendedSprites) {
     EXPECT_EQ(differ, 0);
 }
 
+// With the fast paths on, runs whose taps fall on texel centres, or step a texel a pixel at one weight, or
+// step whole texels filtered to the nearest, are read from the texture without the general sampler, and
+// the alpha test runs in the blend's own pass: in triangles drawn one at a time (the triangle path) and in
+// the same two triangles drawn together (the rectangle path). Each frame must be the very one the general
+// path gives, for pictures at their own size on whole and half pixels, mirrored, doubled, reaching past
+// the texture's edges in every address mode, under each blend and alpha test, with either kernel form.
+TEST_F(SoftDeviceTest, PicturesOnTexelCentresDrawAsTheGeneralPathDoes) {
+    dev->setTexture(0, Texture(32, 16, Noise(32 * 16, 17)));
+    struct Place {
+        const char *name;
+        float x, y, w, h, u0, v0, u1, v1;
+    };
+    const Place places[] = {
+        {"own size", 5, 7, 32, 16, 0, 0, 1, 1},
+        {"own size, half a pixel across", 5.5f, 7, 32, 16, 0, 0, 1, 1},
+        {"own size, half a pixel down", 5, 7.5f, 32, 16, 0, 0, 1, 1},
+        {"own size, between pixels", 5.25f, 7.75f, 32, 16, 0, 0, 1, 1},
+        {"mirrored", 5, 7, 32, 16, 1, 0, 0, 1},
+        {"upside down", 5, 7, 32, 16, 0, 1, 1, 0},
+        {"twice the size", 0, 0, 64, 32, 0, 0, 1, 1},
+        {"past the edges", -3, 2, 48, 24, -0.25f, -0.25f, 1.25f, 1.25f},
+        {"a part", 10, 10, 16, 8, 0.25f, 0.5f, 0.75f, 1},
+    };
+    struct Blend {
+        bool on;
+        SoftBlend src, dst;
+        SoftCompare alphaFunc;
+        uint8_t alphaRef;
+        uint32_t color;
+    };
+    const Blend blends[] = {
+        {false, SoftBlend::One, SoftBlend::Zero, SoftCompare::Always, 0, 0xFFFFFFFF},
+        {true, SoftBlend::SrcAlpha, SoftBlend::InvSrcAlpha, SoftCompare::GreaterEqual, 130, 0xFFFFFFFF},
+        {true, SoftBlend::SrcAlpha, SoftBlend::One, SoftCompare::Greater, 2, 0xC0FFE0A0},
+        {false, SoftBlend::One, SoftBlend::Zero, SoftCompare::Greater, 90, 0xFFFFFFFF}};
+    SoftRenderState &rs = dev->renderState();
+    SoftStageState &st = dev->stage(0);
+    st.alphaOp = SoftStageOp::Modulate;
+    auto frame = [&](const Place &p, uint32_t color, bool fast, bool together) {
+        const float x0 = p.x - 0.5f, x1 = p.x + p.w - 0.5f, y0 = p.y - 0.5f, y1 = p.y + p.h - 0.5f;
+        const TLVertex tl{x0, y0, 0, 1, color, p.u0, p.v0}, tr{x1, y0, 0, 1, color, p.u1, p.v0};
+        const TLVertex bl{x0, y1, 0, 1, color, p.u0, p.v1}, br{x1, y1, 0, 1, color, p.u1, p.v1};
+        const TLVertex v[6] = {tl, tr, bl, tr, br, bl};
+        dev->setFastPaths(fast);
+        dev->clear(nullptr, 0, true, false, 0xFF405060, 1);
+        if (together) {
+            EXPECT_EQ(dev->draw(SoftPrimitive::TriangleList, 2, v, sizeof(TLVertex)), SoftResult::Ok);
+        } else {
+            EXPECT_EQ(dev->draw(SoftPrimitive::TriangleList, 1, v, sizeof(TLVertex)), SoftResult::Ok);
+            EXPECT_EQ(dev->draw(SoftPrimitive::TriangleList, 1, v + 3, sizeof(TLVertex)), SoftResult::Ok);
+        }
+        return std::vector<uint32_t>(dev->backBuffer()->argb(), dev->backBuffer()->argb() + 64 * 48);
+    };
+    auto differing = [](const std::vector<uint32_t> &a, const std::vector<uint32_t> &b) {
+        int n = 0;
+        for (size_t i = 0; i < a.size(); ++i)
+            n += a[i] != b[i];
+        return n;
+    };
+    const bool wideThere = SoftKernels::UseWide(true);
+    for (bool wide : {false, wideThere}) {
+        SoftKernels::UseWide(wide);
+        for (const Place &p : places)
+            for (const Blend &b : blends)
+                for (SoftFilter filter : {SoftFilter::Point, SoftFilter::Linear})
+                    for (SoftAddress mode : {SoftAddress::Wrap, SoftAddress::Mirror, SoftAddress::Clamp}) {
+                        SCOPED_TRACE(::testing::Message()
+                                     << p.name << ", blend " << int(b.dst) << ", alpha test "
+                                     << int(b.alphaFunc) << ", filter " << int(filter) << ", address "
+                                     << int(mode) << ", wide " << wide);
+                        rs.blendEnable = b.on;
+                        rs.srcBlend = b.src;
+                        rs.destBlend = b.dst;
+                        rs.alphaTestEnable = b.alphaFunc != SoftCompare::Always;
+                        rs.alphaFunc = b.alphaFunc;
+                        rs.alphaRef = b.alphaRef;
+                        st.magFilter = st.minFilter = filter;
+                        st.addressU = st.addressV = mode;
+                        const std::vector<uint32_t> general = frame(p, b.color, false, false);
+                        EXPECT_EQ(differing(frame(p, b.color, true, false), general), 0) << "triangles";
+                        EXPECT_EQ(differing(frame(p, b.color, true, true), general), 0) << "rectangle";
+                    }
+    }
+    SoftKernels::UseWide(true);
+    dev->setFastPaths(true);
+}
+
 // Two triangles that share an edge and one plane of attributes are drawn as one quad, a run a row: the
 // same pixels as the two triangles (coverage exactly; colour within two steps, since the quad samples by
 // the plane of its first triangle where the second would use its own, on a texture of noise), in every

@@ -154,6 +154,46 @@ TEST_P(D3DRenderer, OneToOneNearestDrawsEqualTheSourcePixels) {
             ASSERT_EQ(at(280 + x, 200 + y), MireTest::SceneArrow(x, y)) << x << "," << y;
 }
 
+// A quad that puts a picture on the screen at its own size reaches the device as one rectangle a piece,
+// which the device draws by its rectangle path; the frame must be the very one the triangles give (the
+// device's fast paths off), on whole and fractional pixels, mirrored, across the pieces of a tiled
+// picture, filtered either way, under the alpha test the game draws with.
+TEST_P(D3DRenderer, QuadsAtTheirOwnSizeDrawAsTheirTrianglesDo) {
+    auto large = MireTest::MakePicture(1024, 768, MireTest::SceneQuadrants, false, true);
+    auto blocks = MireTest::MakePicture(300, 200, MireTest::SceneBlocks, true, true);
+    window->setAlphaTest(true, 2);
+    struct Case {
+        const char *name;
+        KGraphic *picture;
+        float u0, v0, x, y;
+        bool mirrored;
+    };
+    const Case cases[] = {{"across the pieces", large.get(), 400, 300, 10, 20, false},
+                          {"half a pixel", large.get(), 400, 300, 10.5f, 20.5f, false},
+                          {"between pixels", blocks.get(), 0, 0, 50.25f, 60.75f, false},
+                          {"mirrored", blocks.get(), 0, 0, 30, 40, true}};
+    for (bool linear : {false, true})
+        for (const Case &c : cases) {
+            SCOPED_TRACE(::testing::Message() << c.name << ", linear " << linear);
+            std::vector<uint32_t> frames[2];
+            for (int pass = 0; pass < 2; ++pass) {
+                window->device()->setFastPaths(pass == 0);
+                window->setView2D(0, 0, 0, 1, true);
+                c.picture->setTextureFiltering(linear);
+                const float w = 300, h = 200, left = c.mirrored ? c.x + w : c.x,
+                            right = c.mirrored ? c.x : c.x + w;
+                c.picture->drawImageQuad(c.u0, c.v0, c.u0 + w, c.v0, c.u0 + w, c.v0 + h, c.u0, c.v0 + h, left,
+                                         c.y, right, c.y, right, c.y + h, left, c.y + h);
+                frames[pass] = Frame();
+            }
+            int differ = 0;
+            for (size_t i = 0; i < frames[0].size(); ++i)
+                differ += frames[0][i] != frames[1][i];
+            EXPECT_EQ(differ, 0);
+        }
+    window->device()->setFastPaths(true);
+}
+
 TEST_P(D3DRenderer, TextureFormatsFollowTheDeviceFlags) {
     struct Case {
         uint32_t textureFormats; // device formats offered (bits of Host::SoftFormat)
