@@ -10,7 +10,8 @@
 //   search, and into the heaviest other scene folder (behind a door of either hall), and within it the
 //   frame that builds the scene (from the last frame of the scene left to the first of the new one,
 //   after the leaving fade), against reading and decoding that scene folder's pictures with bare libpng
-//   and libjpeg-turbo;
+//   and libjpeg-turbo; that frame also in the process's CPU time (every thread) against the floor's
+//   ("frame_cpu"), which a loaded machine disturbs less;
 // - the game's peak memory (largest resident set) on the way to the main menu and through the changes.
 // Headless on SDL's dummy video driver; where a display exists ($DISPLAY, e.g. under xvfb-run) also in the
 // window system. Ratios: ours over the floor, medians of the repetitions' ratios, lower is better
@@ -76,6 +77,13 @@ int64_t NowNs() {
 
 double Ms(int64_t ns) {
     return double(ns) / 1e6;
+}
+
+// CPU time of the process (every thread), in ns.
+int64_t CpuNs() {
+    timespec now;
+    clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &now);
+    return int64_t(now.tv_sec) * 1000000000LL + now.tv_nsec;
 }
 
 // ---- Pictures of a scene folder, read and decoded by the bare libraries -------------------------------
@@ -161,17 +169,18 @@ double FolderPixels(const fs::path &folder) {
     return total;
 }
 
-// Reads and decodes every picture of the folder, each into a fresh buffer; the time it took in ms.
-double DecodeFolder(const fs::path &folder) {
+// Reads and decodes every picture of the folder, each into a fresh buffer; the time it took in ms, as
+// "wall cpu".
+std::string DecodeFolder(const fs::path &folder) {
     const std::vector<fs::path> pictures = Pictures(folder);
-    const int64_t start = NowNs();
+    const int64_t start = NowNs(), cpu = CpuNs();
     for (const fs::path &picture : pictures) {
         std::vector<uint8_t> pixels;
         int w = 0, h = 0;
         Decode(picture, false, pixels, w, h);
         benchmark::DoNotOptimize(pixels.data());
     }
-    return Ms(NowNs() - start);
+    return std::to_string(Ms(NowNs() - start)) + " " + std::to_string(Ms(CpuNs() - cpu));
 }
 
 // ---- The probes: the game in a process of its own -------------------------------------------------------
@@ -379,19 +388,22 @@ int ProbeScenes(int changes, double idle) {
         }
         for (int i = 0; i < 5; ++i)
             app->RunFrame();
-        Say("floor " + name + " " + std::to_string(DecodeFolder(scenes / to)));
+        Say("floor " + name + " " + DecodeFolder(scenes / to));
         Mire::BaseGameObj *obj = app->Scene()->FindObject(door);
         if (!obj) return false;
-        int64_t lastOld = 0, firstNew = 0;
+        int64_t lastOld = 0, firstNew = 0, lastOldCpu = 0, firstNewCpu = 0;
         app->afterPresent = [&] {
             if (firstNew) return;
-            (app->SceneId() == to ? firstNew : lastOld) = NowNs();
+            const bool arrived = app->SceneId() == to;
+            (arrived ? firstNew : lastOld) = NowNs();
+            (arrived ? firstNewCpu : lastOldCpu) = CpuNs();
         };
         const int64_t down = app->Click(obj, true);
         const bool arrived = until([&] { return firstNew != 0; }, 30);
         app->afterPresent = nullptr;
         if (!arrived) return false;
-        Say("change " + name + " " + std::to_string(Ms(firstNew - down)) + " " + std::to_string(Ms(firstNew - lastOld)));
+        Say("change " + name + " " + std::to_string(Ms(firstNew - down)) + " " + std::to_string(Ms(firstNew - lastOld)) +
+            " " + std::to_string(Ms(firstNewCpu - lastOldCpu)));
         return until([&] { return settled(to); }, 30);
     };
     std::mt19937 order{uint32_t(NowNs())};
@@ -537,7 +549,7 @@ void Measure(const std::string &self, const std::string &label, const std::strin
     }
     // Also in the processes' CPU time, which a machine busy with other work disturbs much less than the
     // wall time: the probes end at once at their moment, the floor right after its frame.
-    Series first, menu, firstCpu, menuCpu, search, searchFrame, folder, folderFrame;
+    Series first, menu, firstCpu, menuCpu, search, searchFrame, searchCpu, folder, folderFrame, folderCpu;
     std::vector<double> floors;
     double peak = 0;
     std::mt19937 order{uint32_t(NowNs())};
@@ -572,21 +584,23 @@ void Measure(const std::string &self, const std::string &label, const std::strin
                         if (line.compare(0, 7, "search ") == 0 || line.compare(0, 9, "heaviest ") == 0)
                             std::printf("%s (pixels)\n", line.c_str());
                 // Each change follows its own floor in the child's lines.
-                double floorOf[2] = {0, 0};
+                double floorOf[2] = {0, 0}, floorCpuOf[2] = {0, 0};
                 for (const std::string &line : c.lines) {
                     std::istringstream in(line);
                     std::string word, which;
                     in >> word >> which;
                     const int k = which == "search" ? 0 : 1;
-                    double a = 0, b = 0;
-                    if (word == "floor" && in >> a) floorOf[k] = a;
-                    if (word == "change" && in >> a >> b && floorOf[k] > 0) {
+                    double a = 0, b = 0, cpu = 0;
+                    if (word == "floor" && in >> a >> cpu) floorOf[k] = a, floorCpuOf[k] = cpu;
+                    if (word == "change" && in >> a >> b >> cpu && floorOf[k] > 0 && floorCpuOf[k] > 0) {
                         Series &click = k == 0 ? search : folder, &frame = k == 0 ? searchFrame : folderFrame;
-                        for (Series *s : {&click, &frame}) {
-                            const double ours = s == &click ? a : b;
+                        Series &frameCpu = k == 0 ? searchCpu : folderCpu;
+                        for (Series *s : {&click, &frame, &frameCpu}) {
+                            const double ours = s == &click ? a : s == &frame ? b : cpu;
+                            const double floor = s == &frameCpu ? floorCpuOf[k] : floorOf[k];
                             s->ours.push_back(ours);
-                            s->floor.push_back(floorOf[k]);
-                            s->ratios.push_back(ours / floorOf[k]);
+                            s->floor.push_back(floor);
+                            s->ratios.push_back(ours / floor);
                         }
                     }
                 }
@@ -607,8 +621,10 @@ void Measure(const std::string &self, const std::string &label, const std::strin
     Report("start_main_menu_cpu_per_floor_" + label, menuCpu);
     Report("scene_change_search_click_per_floor_" + label, search);
     Report("scene_change_search_frame_per_floor_" + label, searchFrame);
+    Report("scene_change_search_frame_cpu_per_floor_" + label, searchCpu);
     Report("scene_change_folder_click_per_floor_" + label, folder);
     Report("scene_change_folder_frame_per_floor_" + label, folderFrame);
+    Report("scene_change_folder_frame_cpu_per_floor_" + label, folderCpu);
     std::printf("%s: peak memory of the game %.1f MB\n", label.c_str(), peak);
     fs::remove_all(root);
 }

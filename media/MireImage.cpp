@@ -1,13 +1,24 @@
 #include "media/MireImage.h"
 
+#include "host/HostFiles.h"
+#include "host/HostPathResolver.h"
 #include "platform/KFactory.h"
 #include "platform/KGraphic.h"
 #include "platform/KImage.h"
+#include "platform/KList.h"
 #include "platform/KResource.h"
+#include "platform/KResourceArchive.h"
 #include "platform/MireString.h"
 
+#include <sys/stat.h>
+
 #include <algorithm>
+#include <ctime>
 #include <limits>
+#include <map>
+#include <memory>
+#include <mutex>
+#include <set>
 
 namespace Mire {
 
@@ -30,6 +41,49 @@ bool DecodePictureFile(const std::vector<unsigned char> &bytes, const std::wstri
     if (!bytes.empty()) return KImage::decodeFromMemory(format, bytes.data(), bytes.size(), &image);
     std::vector<unsigned char> again;
     return ReadWhole(narrow, again) && KImage::decodeFromMemory(format, again.data(), again.size(), &image);
+}
+
+std::string Folded(std::string name) {
+    for (char &c : name)
+        if (c >= 'A' && c <= 'Z') c = char(c - 'A' + 'a');
+    return name;
+}
+
+// The names in a folder, folded, for the probe for alpha pictures: most pictures have none, and one look
+// at the folder costs less than asking for every candidate name. Names match as the file services match
+// them, ignoring the case of ASCII letters. A folder's names are kept while its time of change stays the
+// same, unless they were read within two seconds of a change (file times are coarse). Null whenever the
+// folder can't be read, or containers registered with KResource could hold the files: then any name may
+// be there.
+std::shared_ptr<const std::set<std::string>> FolderNames(const std::string &givenFolder) {
+    if (KList<KResourceArchive>::instance().count > 0) return nullptr;
+    const std::string folder = givenFolder.empty() ? std::string(".") : givenFolder;
+    struct Names {
+        timespec changed{};
+        bool settled = false;
+        std::shared_ptr<const std::set<std::string>> folded;
+    };
+    static std::mutex lock;
+    static std::map<std::string, Names> folders;
+    struct stat st {};
+    if (::stat(Host::ResolvePath(folder).c_str(), &st) != 0) return nullptr;
+    std::lock_guard<std::mutex> guard(lock);
+    Names &names = folders[folder];
+    if (!names.folded || !names.settled || names.changed.tv_sec != st.st_mtim.tv_sec ||
+        names.changed.tv_nsec != st.st_mtim.tv_nsec) {
+        std::vector<Host::FolderEntry> entries;
+        if (!Host::ListFolder(folder, entries)) {
+            folders.erase(folder);
+            return nullptr;
+        }
+        auto folded = std::make_shared<std::set<std::string>>();
+        for (const Host::FolderEntry &entry : entries)
+            folded->insert(Folded(entry.name));
+        names.folded = std::move(folded);
+        names.changed = st.st_mtim;
+        names.settled = st.st_mtim.tv_sec + 2 < std::time(nullptr);
+    }
+    return names.folded;
 }
 
 void FreeBytes(std::vector<unsigned char> &bytes) {
@@ -342,10 +396,12 @@ void MireImage::LoadAlphaFile(const std::wstring &path) {
     const std::wstring folder = GetFileDir(path, true);
     const std::wstring name = GetFileName(path, true);
     const std::vector<std::string> extensions = CandidateExtensions();
+    const auto names = FolderNames(NarrowString(folder));
     for (int pass = 0; pass < 2; ++pass)
         for (const std::string &ext : extensions) {
-            const std::wstring candidate =
-                pass == 0 ? folder + L"_" + name + WidenString(ext) : folder + name + L"_" + WidenString(ext);
+            const std::wstring file = pass == 0 ? L"_" + name + WidenString(ext) : name + L"_" + WidenString(ext);
+            if (names && !names->count(Folded(NarrowString(file)))) continue;
+            const std::wstring candidate = folder + file;
             if (ReadWhole(NarrowString(candidate), alphaBytes)) {
                 alphaPath = candidate;
                 return;

@@ -246,16 +246,9 @@ bool KGraphic::upload(const uint32_t *pixels, const uint32_t *mask, int width, i
                 releaseTexture(t); // a size no device takes: the texture stays empty
                 continue;
             }
-            texels.assign(size_t(texW) * size_t(texH), 0);
-            for (int p = 0; p < pieceCount_; ++p) {
-                const KTileRecord &piece = plan_[p];
-                if (piece.textureIndex != uint32_t(t)) continue;
-                prepareTexels(source, int(piece.x0), int(piece.y0), int(piece.x1), int(piece.y1),
-                              texels.data(), texW, texH, int(piece.tx), int(piece.ty));
-            }
             texWidth_[t] = float(texW);
             texHeight_[t] = float(texH);
-            storeTexture(t, texW, texH, texels.data());
+            fillTexture(t, texW, texH, source, plan_, pieceCount_, texels);
         }
         return true;
     }
@@ -269,15 +262,9 @@ bool KGraphic::upload(const uint32_t *pixels, const uint32_t *mask, int width, i
         releaseTexture(0);
         return true;
     }
-    // The picture covers a texture of its own size whole; else the texels around it stay clear.
-    if (texW == width && texH == height)
-        texels.resize(size_t(texW) * size_t(texH));
-    else
-        texels.assign(size_t(texW) * size_t(texH), 0);
-    prepareTexels(source, 0, 0, width, height, texels.data(), texW, texH, 0, 0);
     texWidth_[0] = float(texW);
     texHeight_[0] = float(texH);
-    storeTexture(0, texW, texH, texels.data());
+    fillTexture(0, texW, texH, source, nullptr, 0, texels);
     if (!mipmapping_) return true;
 
     // Each level is prepared from the picture reduced again, so colour keys and spreading hold per level.
@@ -306,6 +293,35 @@ bool KGraphic::upload(const uint32_t *pixels, const uint32_t *mask, int width, i
         storeMipLevel(level, texW, texH, texels.data());
     }
     return true;
+}
+
+void KGraphic::fillTexture(int index, int width, int height, const KTexelSource &source,
+                           const KTileRecord *pieces, int count, std::vector<uint32_t> &texels) {
+    // The picture covers a texture of its own size whole; else the texels around it stay clear.
+    const bool covered = !pieces && width == source.width && height == source.height;
+    const auto prepare = [&](uint32_t *to, bool argb) {
+        if (!pieces) prepareTexels(source, 0, 0, source.width, source.height, to, width, height, 0, 0, argb);
+        for (int p = 0; p < count; ++p) {
+            const KTileRecord &piece = pieces[p];
+            if (piece.textureIndex != uint32_t(index)) continue;
+            prepareTexels(source, int(piece.x0), int(piece.y0), int(piece.x1), int(piece.y1), to, width, height,
+                          int(piece.tx), int(piece.ty), argb);
+        }
+    };
+    const TexelTarget target = openTexture(index, width, height);
+    if (target.direct) {
+        if (!target.texels) return;
+        if (!target.zeroed && !covered) std::memset(target.texels, 0, size_t(width) * size_t(height) * 4);
+        prepare(target.texels, true);
+        closeTexture(index);
+        return;
+    }
+    if (covered)
+        texels.resize(size_t(width) * size_t(height));
+    else
+        texels.assign(size_t(width) * size_t(height), 0);
+    prepare(texels.data(), false);
+    storeTexture(index, width, height, texels.data());
 }
 
 // ---- Drawing

@@ -176,6 +176,18 @@ protected:
     virtual bool needsSquareTextures() const = 0;
     // Stores level 0 of texture `index` (width x height RGBA words), reusing a slot of the same size.
     virtual void storeTexture(int index, int width, int height, const uint32_t *rgba) = 0;
+    // Level 0 of texture `index` (width x height) opened for the upload to write its texels straight in,
+    // rows packed, in the device's order (prepareTexels' argb). Not direct: the variant takes texels
+    // through storeTexture only. Direct without texels: the texture could not be made, it stays empty.
+    // Zeroed: every texel reads as transparent black until written (else the upload clears it).
+    struct TexelTarget {
+        uint32_t *texels = nullptr;
+        bool direct = false;
+        bool zeroed = false;
+    };
+    virtual TexelTarget openTexture(int /*index*/, int /*width*/, int /*height*/) { return {}; }
+    // Ends the writing of a texture that openTexture gave texels of.
+    virtual void closeTexture(int /*index*/) {}
     // Adds a mipmap level to texture 0 (levels from 1, sizes halving).
     virtual void storeMipLevel(int level, int width, int height, const uint32_t *rgba) = 0;
     // The smallest side the mipmap chain goes down to.
@@ -223,6 +235,11 @@ protected:
 
 private:
     bool decodeInto(const char *name, const unsigned char *data, size_t size, std::unique_ptr<KImage> &out);
+    // Fills texture `index` (width x height) with the pieces of the plan that land on it (all of the
+    // picture when pieces is null), straight into the device's texels where the variant allows, else
+    // through the scratch texels and storeTexture.
+    void fillTexture(int index, int width, int height, const KTexelSource &source, const KTileRecord *pieces,
+                     int count, std::vector<uint32_t> &texels);
     bool uploadDecoded(bool tiled, const KTileRecord *plan);
     void drawWalk(float sx0, float sy0, float sx1, float sy1, float x, float y, float angle, float scale,
                   bool flipX, bool flipY, float centreX, float centreY, bool blended, float alpha);

@@ -352,13 +352,17 @@ bool KGraphicDirect3D::makeRoomAndCreate(int width, int height, int format,
     return true;
 }
 
-bool KGraphicDirect3D::createTexture(int index, int width, int height, bool renderTarget, int levels) {
+bool KGraphicDirect3D::createTexture(int index, int width, int height, bool renderTarget, int levels,
+                                     bool *kept) {
+    if (kept) *kept = false;
     if (!shared_.device || !shared_.window) return false;
     const int format = chooseFormat(*shared_.window, trueColor_, alpha_, preferOneBitAlpha_, renderTarget);
     const std::shared_ptr<Host::SoftTexture> &slot = textures_[index];
     if (!renderTarget && slot && formats_[index] == format && slot->width() == width &&
-        slot->height() == height && levels_[index] == levels)
+        slot->height() == height && levels_[index] == levels) {
+        if (kept) *kept = true;
         return true;
+    }
     releaseTexture(index);
     SoftFormat soft;
     if (!SoftOf(format, soft)) return false;
@@ -415,11 +419,46 @@ void KGraphicDirect3D::writeLevel(int index, int level, int width, int height, c
     texture->unlock(level);
 }
 
-void KGraphicDirect3D::storeTexture(int index, int width, int height, const uint32_t *rgba) {
+int KGraphicDirect3D::pictureLevels(int index, int width, int height) const {
     const bool mipmapped = index == 0 && mipmapping_ && pieceCount_ == 0;
-    if (!createTexture(index, width, height, false, mipmapped ? MipLevels(std::max(width, height)) : 1))
-        return;
+    return mipmapped ? MipLevels(std::max(width, height)) : 1;
+}
+
+void KGraphicDirect3D::storeTexture(int index, int width, int height, const uint32_t *rgba) {
+    if (!createTexture(index, width, height, false, pictureLevels(index, width, height))) return;
     writeLevel(index, 0, width, height, rgba);
+}
+
+KGraphic::TexelTarget KGraphicDirect3D::openTexture(int index, int width, int height) {
+    // Four-byte texels are the device's own words: the upload writes them in place. The two-byte formats
+    // are packed from the RGBA words by storeTexture.
+    if (!shared_.window) return {};
+    const int format = chooseFormat(*shared_.window, trueColor_, alpha_, preferOneBitAlpha_, false);
+    if (format != K_D3D_A8R8G8B8 && format != K_D3D_X8R8G8B8) return {};
+    TexelTarget target;
+    target.direct = true;
+    bool kept = false;
+    if (!createTexture(index, width, height, false, pictureLevels(index, width, height), &kept)) return target;
+    Host::SoftLockedRect locked;
+    const SoftResult result = textures_[index]->lock(0, locked);
+    if (result != SoftResult::Ok) {
+        KLog::write("%sLockRect returned 0x%X for preparePixels, ERROR", shared_.prefix,
+                    Host::ResultCode(result));
+        return target;
+    }
+    if (locked.pitch != width * 4) {
+        textures_[index]->unlock(0);
+        return {};
+    }
+    // A new texture starts transparent black (opaque black without alpha, which the device gives every
+    // texel of such a format anyway).
+    target.texels = reinterpret_cast<uint32_t *>(locked.bits);
+    target.zeroed = !kept;
+    return target;
+}
+
+void KGraphicDirect3D::closeTexture(int index) {
+    if (textures_[index]) textures_[index]->unlock(0);
 }
 
 void KGraphicDirect3D::storeMipLevel(int level, int width, int height, const uint32_t *rgba) {

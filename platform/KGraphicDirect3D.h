@@ -78,6 +78,8 @@ protected:
     void drawTextureTriangles(int texture, const float *xy, const float *uv, int triangles) override;
     bool needsSquareTextures() const override;
     void storeTexture(int index, int width, int height, const uint32_t *rgba) override;
+    TexelTarget openTexture(int index, int width, int height) override;
+    void closeTexture(int index) override;
     void storeMipLevel(int level, int width, int height, const uint32_t *rgba) override;
     int smallestMipSide() const override { return 64; }
     void releaseTexture(int index) override;
@@ -89,7 +91,10 @@ protected:
     virtual const char *renderTargetCopyCall() const = 0;
 
 private:
-    bool createTexture(int index, int width, int height, bool renderTarget, int levels);
+    // Makes texture `index`, or keeps the one there of that size and format (*kept says which).
+    bool createTexture(int index, int width, int height, bool renderTarget, int levels, bool *kept = nullptr);
+    // The levels texture `index` of that size is made with for a picture.
+    int pictureLevels(int index, int width, int height) const;
     bool makeRoomAndCreate(int width, int height, int format, std::shared_ptr<Host::SoftTexture> &out);
     void writeLevel(int index, int level, int width, int height, const uint32_t *rgba);
     void waitForDevice();

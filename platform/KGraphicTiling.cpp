@@ -1,5 +1,7 @@
 #include "platform/KGraphicTiling.h"
 
+#include "host/softdevice/SoftKernels.h"
+
 #include <algorithm>
 #include <cstring>
 
@@ -169,21 +171,33 @@ int spreadSource(const KTexelSource &s, int x, int y) {
 } // namespace
 
 void prepareTexels(const KTexelSource &src, int x0, int y0, int x1, int y1, uint32_t *dest, int destWidth,
-                   int destHeight, int tx, int ty) {
+                   int destHeight, int tx, int ty, bool argb) {
     // Picture pixel (x, y) lands on texel (x - x0 + tx, y - y0 + ty); keep both inside their buffers.
     const int64_t dx = int64_t(tx) - x0, dy = int64_t(ty) - y0;
     const int xs = int(std::max<int64_t>({x0, 0, -dx})), ys = int(std::max<int64_t>({y0, 0, -dy}));
     const int xe = int(std::min<int64_t>({x1, src.width, destWidth - dx}));
     const int ye = int(std::min<int64_t>({y1, src.height, destHeight - dy}));
+    if (xs >= xe) return;
+    const auto order = [argb](uint32_t rgba) {
+        return argb ? (rgba & 0xFF00FF00u) | (rgba & 0xFFu) << 16 | (rgba >> 16 & 0xFFu) : rgba;
+    };
+    // Without a mask or a key a pixel keeps its own alpha: the row is copied whole and only its invisible
+    // pixels are visited again, to borrow a neighbour's colour.
+    const bool ownAlpha = !src.mask && !src.colorKey;
     for (int y = ys; y < ye; ++y) {
         uint32_t *row = dest + size_t(y + dy) * size_t(destWidth);
+        const uint32_t *in = src.pixels + size_t(y) * size_t(src.width);
+        if (!src.alpha || ownAlpha) {
+            if (argb)
+                Host::SoftKernels::SwapRedBlue(in + xs, row + xs + dx, xe - xs);
+            else
+                std::memcpy(row + xs + dx, in + xs, size_t(xe - xs) * 4);
+            if (!src.alpha) continue;
+        }
         for (int x = xs; x < xe; ++x) {
+            const uint32_t pixel = in[x];
+            if (ownAlpha && pixel >> 24 != 0) continue;
             const int index = y * src.width + x;
-            const uint32_t pixel = src.pixels[index];
-            if (!src.alpha) {
-                row[x + dx] = pixel;
-                continue;
-            }
             uint32_t alpha = storedAlpha(src, index);
             if (src.colorKey && (pixel & 0xFFFFFF) == src.key) alpha = 0;
             uint32_t colour = pixel & 0xFFFFFF;
@@ -191,7 +205,7 @@ void prepareTexels(const KTexelSource &src, int x0, int y0, int x1, int y1, uint
                 const int from = spreadSource(src, x, y);
                 if (from >= 0) colour = src.pixels[from] & 0xFFFFFF;
             }
-            row[x + dx] = colour | (alpha << 24);
+            row[x + dx] = order(colour | (alpha << 24));
         }
     }
 }

@@ -55,10 +55,11 @@ struct KTexelSource {
     uint32_t key = 0;
 };
 
-// Prepares the picture rectangle (x0, y0)-(x1, y1) into dest (destWidth x destHeight RGBA words) at texel
-// (tx, ty). The rectangle is cut to the picture, and texels outside dest are left out.
+// Prepares the picture rectangle (x0, y0)-(x1, y1) into dest (destWidth x destHeight words) at texel
+// (tx, ty). The rectangle is cut to the picture, and texels outside dest are left out. The words are
+// RGBA as the picture's, or with argb the device's order (alpha, red, green, blue from the high byte).
 void prepareTexels(const KTexelSource &src, int x0, int y0, int x1, int y1, uint32_t *dest, int destWidth,
-                   int destHeight, int tx, int ty);
+                   int destHeight, int tx, int ty, bool argb = false);
 
 // Largest texture side the shared upload asks a renderer for; a plan that needs more leaves that
 // texture empty.

@@ -100,6 +100,15 @@ TEST_F(Pictures, AlphaCompanionIsLookedForBeforeAndThenAfterTheName) {
     EXPECT_FALSE(c.HasAlphaBytes());
     ASSERT_TRUE(plain.OpenFile(std::string("Res/a.png"), false));
     EXPECT_FALSE(plain.HasAlphaBytes());
+    // A companion that comes after the folder was looked at is found, whatever the case of its letters.
+    WritePicture("Res/d.png", 4, 2, Colours());
+    MireImage before, after;
+    ASSERT_TRUE(before.OpenFile(std::string("Res/d.png"), true));
+    EXPECT_FALSE(before.HasAlphaBytes());
+    WritePicture("Res/_D.PNG", 4, 2, Greys());
+    ASSERT_TRUE(after.OpenFile(std::string("Res/d.png"), true));
+    EXPECT_EQ(L"Res/_d.png", after.GetAlphaPath());
+    EXPECT_TRUE(after.HasAlphaBytes());
 
     // The alpha is the companion's lowest byte; the colour keeps its 24 bits.
     const uint32_t *bits = a.GetBits();

@@ -161,9 +161,14 @@ constexpr uint32_t Clear(uint32_t rgb) {
     return rgb & 0xFFFFFF;
 }
 
+// The texels in the picture's order; every case also prepares them in the device's order, which must
+// hold the same texels with red and blue trading places.
 std::vector<uint32_t> Prepare(const KTexelSource &src) {
-    std::vector<uint32_t> out(size_t(src.width * src.height), 0xDEADBEEF);
+    std::vector<uint32_t> out(size_t(src.width * src.height), 0xDEADBEEF), argb = out;
     prepareTexels(src, 0, 0, src.width, src.height, out.data(), src.width, src.height, 0, 0);
+    prepareTexels(src, 0, 0, src.width, src.height, argb.data(), src.width, src.height, 0, 0, true);
+    for (size_t i = 0; i < out.size(); ++i)
+        EXPECT_EQ(argb[i], (out[i] & 0xFF00FF00u) | (out[i] & 0xFFu) << 16 | (out[i] >> 16 & 0xFFu)) << i;
     return out;
 }
 
