@@ -40,7 +40,9 @@ case "$mode" in
     ;;
   test)
     build="$root/build/test"
-    cmake -S "$root" -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=Debug -DCMAKE_CXX_FLAGS_DEBUG="-O1 -g" \
+    # -g1: line tables only (the sanitizers' stack traces keep file, line and inlined frames), a third
+    # less compile time than full debug information and far smaller objects to link.
+    cmake -S "$root" -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=Debug -DCMAKE_CXX_FLAGS_DEBUG="-O1 -g1" \
       -DMIRE_SANITIZE=ON >/dev/null
     cmake --build "$build" -j "$jobs"
     cd "$build"
