@@ -89,21 +89,26 @@ void MovieObj::ReportEnd() {
     if (mListener) mListener->OnMovieEnd(this);
 }
 
+void MovieObj::Advance() {
+    if (!mMovie || mClosePending) return;
+    mMovie->Update();
+    if (!mMovie->IsFinished()) return;
+    if (mLooped)
+        mMovie->Restart();
+    else if (!mEndReported)
+        ReportEnd();
+}
+
 void MovieObj::Update(double t) {
     BaseGameObj::Update(t);
     if (mOpenFailed && mMovie && !mLooped && !mEndReported && !mDead) ReportEnd();
+    Advance();
+    mUpdatedSinceDraw = true;
 }
 
 void MovieObj::Draw(Graphics *g) {
-    if (mMovie && !mClosePending) {
-        mMovie->Update();
-        if (mMovie->IsFinished()) {
-            if (mLooped)
-                mMovie->Restart();
-            else if (!mEndReported)
-                ReportEnd();
-        }
-    }
+    if (!mUpdatedSinceDraw) Advance();
+    mUpdatedSinceDraw = false;
     // The listener may have closed the movie.
     if (!mMovie || !mVisible || mAlpha <= 0) return;
     g->PushState();

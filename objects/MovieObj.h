@@ -64,6 +64,11 @@ private:
     void RewindOrOpen(const std::wstring &fileName);
     void ReportEnd();
     void CancelClose();
+    // Takes the frame that is due and tells the end of the run. The update does it, so that the movie
+    // runs on and ends whether frames are drawn or not (a hidden window, a slow machine skipping
+    // frames); a frame drawn with no update since (the object of a paused scene) does it too.
+    void Advance();
+    bool mUpdatedSinceDraw = false;
     // The file could not be opened: the end is told at the next update, so a scene waiting for it
     // goes on.
     bool mOpenFailed = false;

@@ -125,6 +125,8 @@ void QuibMovieWidget::UpdateSmooth(float ticks) {
     MarkDirty();
     mElapsed += 10.0f * ticks;
     if (mClosingFade) mClosingElapsed += 10.0f * ticks;
+    // The video's frames and its end come with the frame's time, drawn or not.
+    if (mMovie) mMovie->Update();
 }
 
 void QuibMovieWidget::Update() {
@@ -262,7 +264,6 @@ void QuibMovieWidget::Draw(Graphics *g) {
     g->SetColor(Color(0, 0, 0, cover >= 1 ? 255 : int(std::floor(255.0f * cover))));
     g->FillRect(0, 0, width, height);
     if (mMovie) {
-        mMovie->Update();
         // The picture's size is known once the video showed its first frame.
         if (mMovie->GetWidth() != mFittedVideoWidth || mMovie->GetHeight() != mFittedVideoHeight) FitVideo();
         if (mFinishedFor <= 0.05f && mVideoRect.right > mVideoRect.left) {

@@ -1,8 +1,11 @@
 // The scene texts' movies and frame animations: a "movie" line writes the clip a movie record plays, in the
 // scene's folder also for a close-up's record, and the kit ends it as the clip would; a "frameanim" line
-// lists a frame animation the scripts make sprites of; bad lines are refused with their file and line.
+// lists a frame animation the scripts make sprites of; bad lines are refused with their file and line;
+// movies, in the scene and full-screen, run to their ends with no frame drawn.
+#include "media/MireMovie.h"
 #include "objects/AnimSprite.h"
 #include "objects/MovieObj.h"
+#include "objects/QuibMovieWidget.h"
 #include "scenes/CloseUpLoaderBase.h"
 #include "scenes/HoGameScene.h"
 #include "scenes/KeySceneBase.h"
@@ -41,6 +44,12 @@ public:
 };
 std::vector<std::string> Cinema::ended;
 
+void RegisterCinema(ContentKit::Kit &kit) {
+    kit.Manager()->RegisterScene(
+        "Cinema", [](Mire::QuibApp *app) -> Mire::HoGameScene * { return new Cinema(app, "SCENE_NONE", true); },
+        Mire::kSceneLocation);
+}
+
 TEST(SceneTextMovie, MoviesAndFrameAnimationsOfASceneText) {
     const std::string dir = MireTest::MakeTempDir("cinema");
     ASSERT_TRUE(MireTest::WriteFileBytes(dir + "/cinema.txt", kText));
@@ -55,10 +64,7 @@ TEST(SceneTextMovie, MoviesAndFrameAnimationsOfASceneText) {
     {
         ContentKit::Kit kit(dir);
         ASSERT_TRUE(kit.Start());
-        kit.Manager()->RegisterScene(
-            "Cinema",
-            [](Mire::QuibApp *app) -> Mire::HoGameScene * { return new Cinema(app, "SCENE_NONE", true); },
-            Mire::kSceneLocation);
+        RegisterCinema(kit);
         ASSERT_TRUE(kit.EnterScene("Cinema"));
         kit.Step(20);
         Mire::HoGameScene *scene = kit.Scene();
@@ -83,6 +89,35 @@ TEST(SceneTextMovie, MoviesAndFrameAnimationsOfASceneText) {
         EXPECT_EQ(kit.BoxesNaming({"reel", "trailer", "Reel", "Trailer", "POSTER", "Cinema"}),
                   std::vector<std::string>());
     }
+}
+
+class VideoClosed : public Mire::QuibMovieWidget_Callbacks {
+public:
+    void OnMovieClosed() override { closed = true; }
+    bool closed = false;
+};
+
+// A hidden window or a machine that skips frames draws none: a scene's movie still runs to its end and
+// tells it, and the full-screen video still ends and closes.
+TEST(SceneTextMovie, MoviesEndWithNoFrameDrawn) {
+    const std::string dir = MireTest::MakeTempDir("cinema-undrawn");
+    ASSERT_TRUE(MireTest::WriteFileBytes(dir + "/cinema.txt", kText));
+    std::string error;
+    ASSERT_TRUE(SceneKit::Kit::MakeTree(dir + "/cinema.txt", dir, error)) << error;
+    Cinema::ended.clear();
+    ContentKit::Kit kit(dir);
+    kit.DrawEvery(0);
+    ASSERT_TRUE(kit.Start());
+    RegisterCinema(kit);
+    ASSERT_TRUE(kit.EnterScene("Cinema"));
+    kit.Scene()->PlayMovie("Reel", 0);
+    EXPECT_TRUE(kit.StepUntil([] { return !Cinema::ended.empty(); }, 600));
+    EXPECT_EQ(Cinema::ended, std::vector<std::string>{"Reel"});
+
+    VideoClosed video;
+    auto *widget = new Mire::MovieWidget(L"Res/Scenes/Cinema/video/reel.ogv", {}, &video, 100, 100, 0.2f);
+    ASSERT_FALSE(widget->GetMovie()->IsFinished());
+    EXPECT_TRUE(kit.StepUntil([&] { return video.closed; }, 600));
 }
 
 } // namespace

@@ -47,6 +47,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <limits>
 #include <set>
 
 namespace SceneKit {
@@ -136,7 +137,7 @@ private:
 
 } // namespace
 
-Kit::Kit(std::string dir) : dataDir(dir.empty() ? PlaceholderTree() : std::move(dir)) {
+Kit::Kit(std::string dir) : dataDir(dir.empty() ? PlaceholderTree() : std::move(dir)), drawEvery(kDrawEvery) {
     observers = std::make_unique<Observers>();
     observers->kit = this;
     // A player of its own: the per-user folder holds the profiles and saves.
@@ -245,7 +246,7 @@ bool Kit::Start() {
     std::wstring file;
     Mire::GetUserFilePath(file, Mire::gCurrentUserId);
     playerFile = Mire::NarrowString(file);
-    app->SetDrawInterval(kDrawEvery);
+    DrawEvery(drawEvery);
     Mire::SetSamplePlayObserver(observers.get());
     Mire::SetSceneLookupObserver(observers.get());
     observers->played.clear();
@@ -304,6 +305,11 @@ void Kit::Step(int steps) {
         RecordScene();
         RecordRemark();
     }
+}
+
+void Kit::DrawEvery(int steps) {
+    drawEvery = steps;
+    if (app) app->SetDrawInterval(steps > 0 ? steps : std::numeric_limits<int>::max());
 }
 
 bool Kit::StepUntil(const std::function<bool()> &condition, int maxSteps) {

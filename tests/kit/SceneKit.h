@@ -77,6 +77,9 @@ public:
 
     // Time: one update step is 10 ms of game time.
     void Step(int steps = 1);
+    // The game draws a frame by itself once in so many update steps (0: never), besides the frame the
+    // kit draws before each input.
+    void DrawEvery(int steps);
     // Steps until the condition holds; false when it still doesn't after maxSteps.
     bool StepUntil(const std::function<bool()> &condition, int maxSteps = 3000);
 
@@ -212,6 +215,7 @@ private:
     const void *lastRemarkStrip = nullptr;
     int lastRemarkCount = 0;
     mutable bool frameDrawn = false;
+    int drawEvery;
     std::string previousDir;
     std::unique_ptr<AppTest::TestClock> clock;
     std::unique_ptr<Observers> observers;
