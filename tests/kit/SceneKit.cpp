@@ -67,12 +67,12 @@ uint32_t KitMovieClock() {
 // The desktop the kit's game window is chosen for: a wide one, so that the whole 1280 x 768 scene
 // space shows (at 0.8 in a 1024 x 640 window).
 constexpr int kDesktopWidth = 1280, kDesktopHeight = 800;
-// The game draws one frame in eight: the play-throughs step thousands of update steps, and drawing
-// them is most of their time (drawing every fourth made the content tests a third longer). The scene
-// sorts its layers as it draws and the mouse finds objects in that order, so the kit draws the frame
-// before each input it sends, as a player always sees the frame they click on; a saved frame is drawn
-// first too.
-constexpr int kDrawEvery = 8;
+// The game draws no frame by itself: the play-throughs step thousands of update steps, and drawing them
+// was most of their time, while the game advances with its updates alone. The scene sorts its layers
+// and places its objects' hit bounds as it draws, and the mouse finds objects in that order, so the kit
+// draws the frame before each input it sends (and before it looks for an object's point), as a player
+// always sees the frame they click on; a saved frame is drawn first too.
+constexpr int kDrawEvery = 0;
 
 bool RecordBox(const char *caption, const char *text) {
     if (gKit) gKit->errorBoxes.push_back(std::string(caption) + ": " + text);
