@@ -193,6 +193,11 @@ public:
     // the exit towards another scene. False when a press would point nowhere (item in hand, no task).
     bool HintTarget(float &x, float &y, bool &elsewhere) const;
 
+    // Draws the frame the next input lands on, unless it is drawn already: the game draws no frame by
+    // itself here, and the scene finds objects under the mouse by the frame last drawn. For a test that
+    // hands events to the scene itself instead of through the window.
+    void DrawNow() const;
+
     // The object ids among `ids` that the scene's (or its close-up's) placeholder file lacks.
     static std::vector<std::string> MissingObjectIds(const std::string &sceneId, const std::string &closeUpId,
                                                      const std::vector<std::string> &ids);
@@ -202,8 +207,6 @@ private:
     struct Observers;
     void RecordScene();
     void RecordRemark();
-    // Draws the frame the next input lands on, unless it is drawn already.
-    void DrawNow() const;
     // The first point of the object's area (centre first) where it is hit and `accept` agrees.
     bool FindPoint(const Mire::BaseGameObj *obj, const std::function<bool(int x, int y)> &accept, int &x,
                    int &y) const;

@@ -60,6 +60,7 @@ protected:
     void Mouse(int kind, float sceneX, float sceneY) {
         const Mire::Vec2 at = kit.Scene()->ViewToScreen(sceneX, sceneY, false);
         const int x = int(std::lround(at.x)), y = int(std::lround(at.y));
+        kit.DrawNow(); // the scene finds the disc under the mouse by the frame last drawn
         if (kind == 0) kit.Scene()->MouseDownButton(x, y, 0, 1);
         if (kind == 1) kit.Scene()->MouseDrag(x, y);
         if (kind == 2) kit.Scene()->MouseUpButton(x, y, 0, 1);
