@@ -43,25 +43,19 @@ bool DecodePictureFile(const std::vector<unsigned char> &bytes, const std::wstri
     return ReadWhole(narrow, again) && KImage::decodeFromMemory(format, again.data(), again.size(), &image);
 }
 
-std::string Folded(std::string name) {
-    for (char &c : name)
-        if (c >= 'A' && c <= 'Z') c = char(c - 'A' + 'a');
-    return name;
-}
-
 // The names in a folder, folded, for the probe for alpha pictures: most pictures have none, and one look
 // at the folder costs less than asking for every candidate name. Names match as the file services match
 // them, ignoring the case of ASCII letters. A folder's names are kept while its time of change stays the
 // same, unless they were read within two seconds of a change (file times are coarse). Null whenever the
 // folder can't be read, or containers registered with KResource could hold the files: then any name may
 // be there.
-std::shared_ptr<const std::set<std::string>> FolderNames(const std::string &givenFolder) {
+std::shared_ptr<const std::set<std::wstring>> FolderNames(const std::string &givenFolder) {
     if (KList<KResourceArchive>::instance().count > 0) return nullptr;
     const std::string folder = givenFolder.empty() ? std::string(".") : givenFolder;
     struct Names {
         timespec changed{};
         bool settled = false;
-        std::shared_ptr<const std::set<std::string>> folded;
+        std::shared_ptr<const std::set<std::wstring>> folded;
     };
     static std::mutex lock;
     static std::map<std::string, Names> folders;
@@ -76,9 +70,9 @@ std::shared_ptr<const std::set<std::string>> FolderNames(const std::string &give
             folders.erase(folder);
             return nullptr;
         }
-        auto folded = std::make_shared<std::set<std::string>>();
+        auto folded = std::make_shared<std::set<std::wstring>>();
         for (const Host::FolderEntry &entry : entries)
-            folded->insert(Folded(entry.name));
+            folded->insert(ToLowerAscii(WidenString(entry.name)));
         names.folded = std::move(folded);
         names.changed = st.st_mtim;
         names.settled = st.st_mtim.tv_sec + 2 < std::time(nullptr);
@@ -400,7 +394,7 @@ void MireImage::LoadAlphaFile(const std::wstring &path) {
     for (int pass = 0; pass < 2; ++pass)
         for (const std::string &ext : extensions) {
             const std::wstring file = pass == 0 ? L"_" + name + WidenString(ext) : name + L"_" + WidenString(ext);
-            if (names && !names->count(Folded(NarrowString(file)))) continue;
+            if (names && !names->count(ToLowerAscii(file))) continue;
             const std::wstring candidate = folder + file;
             if (ReadWhole(NarrowString(candidate), alphaBytes)) {
                 alphaPath = candidate;
