@@ -246,7 +246,20 @@ bool MireAppBase::Init() {
     return true;
 }
 
+void MireAppBase::ScheduleStartWork() {
+    startPending = true;
+    if (!deferredStart) FinishStart();
+}
+
+void MireAppBase::FinishStart() {
+    if (!startPending) return;
+    startPending = false;
+    LoadAfterFirstFrame();
+}
+
 int RunApplication(MireAppBase &app) {
+    // The player sees the first frame as soon as the window and its first picture are there.
+    app.SetDeferredStart(true);
     if (app.Init()) {
         app.Start();
         return 0;

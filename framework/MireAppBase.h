@@ -208,6 +208,14 @@ public:
     // replaced before Init).
     void SetDataFolder(const std::wstring &folder) { dataFolder = folder; }
     InitFailure GetInitFailure() const { return initFailure; }
+    // A start in two parts (the entry point's): Init opens the window and makes what the first frame
+    // draws, and the rest of the start-up waits until that frame is presented; the main loop runs it
+    // right after. Off (the default), Init does it all. Set before Init.
+    void SetDeferredStart(bool on) { deferredStart = on; }
+    // The start-up work Init left for after the first frame, run now; nothing when none is left. What
+    // needs that work before the main loop got to it calls this first.
+    void FinishStart();
+    bool IsStartPending() const { return startPending; }
     int GetRendererType() const { return rendererType; }
     int GetGameSpeed() const { return gameSpeed; }
     void SetGameSpeed(int percent) { gameSpeed = percent; }
@@ -241,6 +249,11 @@ public:
     std::wstring defaultPropertiesPath;
 
 protected:
+    // The part of the start-up the first frame doesn't need (the game class's); run by FinishStart.
+    virtual void LoadAfterFirstFrame() {}
+    // Called by Init where the rest of the start-up may wait: runs it now, or leaves it for after the
+    // first frame when the start is deferred.
+    void ScheduleStartWork();
     void QueueDelete(void *object, void (*deleter)(void *));
     bool WriteSettingsFile();
     void ApplyVolumeSettings();
@@ -301,6 +314,7 @@ protected:
     std::wstring title;
 
     bool quitting = false;
+    bool deferredStart = false, startPending = false;
     bool mainLoopRunning = false;
     bool loadingThreadRunning = false, loadingThreadStarted = false;
     std::atomic<bool> loadingThreadFinished{false};

@@ -131,6 +131,8 @@ void MireAppBase::RunFrame() {
         if (Graphics *g = GetGraphics()) Draw(g);
     }
     Present();
+    // The start-up work that waited for the first frame.
+    if (startPending) FinishStart();
 
     --frameDepth;
     ProcessDeferredDeletes();

@@ -130,6 +130,14 @@ bool MirethorneApp::Init() {
     SeedRandomGenerator(now);
     CSeedRand(now);
     if (!MireAppBase::Init()) return false;
+    // The first frame shows the first logo: everything else may wait until it is on the screen.
+    KLog::write("MirethorneApp::Init: logo splash");
+    splash = new SplashShowerWidget(this);
+    ScheduleStartWork();
+    return true;
+}
+
+void MirethorneApp::LoadAfterFirstFrame() {
     // The outline fonts draw printable ASCII and, besides, the main menu's greeting.
     const std::wstring greeting = MainMenuScene::kGreeting;
     KTrueText::buildGlyphSet(std::u16string(greeting.begin(), greeting.end()).c_str());
@@ -162,15 +170,15 @@ bool MirethorneApp::Init() {
     }
     vertexAnimations->LoadAll();
     gBinaryAtlases = true;
-    KLog::write("MirethorneApp::Init: logo splash");
-    splash = new SplashShowerWidget(this);
+    KLog::write("MirethorneApp::Init: later logos");
+    if (splash) splash->LoadPictures();
     KLog::write("MirethorneApp::Init: particle batch");
     CreateParticleBatch();
-    return true;
 }
 
 void MirethorneApp::PreShutdown() {
-    Profile::GetInstance()->Save();
+    // Before the start-up's work no player's file was read: there is nothing to write back.
+    if (!IsStartPending()) Profile::GetInstance()->Save();
     WidgetManager *manager = GetWidgetManager();
     // Scenes may queue objects and widgets for deletion as they go; those are deleted at the frame's end.
     while (!manager->mWidgets.empty()) {
@@ -195,6 +203,8 @@ void MirethorneApp::LoadMusicTable() {
 void EndOfSplash() {
     MirethorneApp *app = Game();
     if (!app) return;
+    // The loading scene and the cursor need what the start-up loads after the first frame.
+    app->FinishStart();
     WidgetManager *manager = app->GetWidgetManager();
     if (SplashShowerWidget *splash = app->splash) {
         app->splash = nullptr;

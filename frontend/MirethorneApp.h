@@ -95,6 +95,9 @@ private:
         bool active = false;
     };
 
+    // What the first frame doesn't draw: line layout, player profiles, music, the resource list and
+    // strings, the start-up group, the scenes' lists and animations, the later logos, the particle batch.
+    void LoadAfterFirstFrame() override;
     void ApplySpecialStreamVolumes();
     bool IsStreamLive(int id);
 

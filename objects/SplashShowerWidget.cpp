@@ -37,8 +37,9 @@ SplashShowerWidget::SplashShowerWidget(QuibApp *application) : app(application) 
     Resize(0, 0, cachedWidth, cachedHeight);
     if (!FileExists("noLogos")) {
         ReadSplashes();
-        for (const SplashRecord &record : records)
-            pictures.emplace_back(ImageManager::LoadImageFile(record.fileName, true));
+        // The first logo now, for the first frame; the others when asked for (LoadPictures).
+        pictures.resize(records.size());
+        if (!records.empty()) LoadPicture(0);
     }
     if (records.empty()) {
         state = kDone;
@@ -52,7 +53,18 @@ void SplashShowerWidget::ReadSplashes() {
     records = ReadSplashFile(L"splashes.xml");
 }
 
-MireImage *SplashShowerWidget::GetPicture(size_t index) const {
+void SplashShowerWidget::LoadPicture(size_t index) {
+    if (index >= pictures.size() || index < loaded) return;
+    for (; loaded <= index; ++loaded)
+        pictures[loaded].reset(ImageManager::LoadImageFile(records[loaded].fileName, true));
+}
+
+void SplashShowerWidget::LoadPictures() {
+    if (!pictures.empty()) LoadPicture(pictures.size() - 1);
+}
+
+MireImage *SplashShowerWidget::GetPicture(size_t index) {
+    LoadPicture(index);
     return index < pictures.size() ? pictures[index].get() : nullptr;
 }
 

@@ -46,16 +46,22 @@ public:
     int GetAlpha() const { return alpha; }
     float GetElapsed() const { return elapsed; }
     const std::vector<SplashRecord> &GetRecords() const { return records; }
-    MireImage *GetPicture(size_t index) const;
+    // The logo's picture (decoded now if it was not yet); null when it could not be loaded.
+    MireImage *GetPicture(size_t index);
+    // Decodes every logo not decoded yet (the first is decoded by the constructor).
+    void LoadPictures();
 
 private:
     void ReadSplashes();
+    // Decodes the pictures up to the index's.
+    void LoadPicture(size_t index);
     void HandOver();
 
     QuibApp *app;
     int cachedWidth = 0, cachedHeight = 0;
     // One picture per record (null when it could not be loaded); as many as the file lists.
     std::vector<std::unique_ptr<MireImage>> pictures;
+    size_t loaded = 0; // pictures decoded (or tried), from the first
     int current = 0;
     int state = kFadingIn;
     float elapsed = 0;

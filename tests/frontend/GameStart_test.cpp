@@ -140,11 +140,12 @@ TEST(GameStartTest, RunsOnThePlaceholderTreeUntilAskedToClose) {
               0u)
         << run.log;
     EXPECT_TRUE(Contains(run.log, ": System: data path is " + MireTest::BinaryDir() + "\n")) << run.log;
-    // The game's start-up steps after the framework's window, in their order.
+    // The game's start-up steps after the framework's window, in their order: the first logo, then
+    // what waited for the first frame.
     size_t step = run.log.find("game window successfully created");
     for (const char *name :
-         {"line-breaking characters", "player profiles", "music table", "resources and strings",
-          "resource group map", "vertex animations", "logo splash"}) {
+         {"logo splash", "line-breaking characters", "player profiles", "music table",
+          "resources and strings", "resource group map", "vertex animations"}) {
         const size_t next = run.log.find(std::string(": MirethorneApp::Init: ") + name + "\n", step);
         EXPECT_NE(next, std::string::npos) << name << "\n" << run.log;
         step = next;

@@ -64,10 +64,12 @@ protected:
         std::filesystem::current_path(previous);
     }
 
-    void Start() {
+    // `deferred`: as the entry point starts the game, the rest of the start-up after the first frame.
+    void Start(bool deferred = false) {
         app = std::make_unique<Mire::MirethorneApp>();
         app->SetDataFolder(std::wstring(data.begin(), data.end()));
         app->SetClock([this] { return now; });
+        app->SetDeferredStart(deferred);
         ASSERT_TRUE(app->Init());
         app->PreLoop();
     }
@@ -127,6 +129,11 @@ protected:
             app->GetSceneManager() ? app->GetSceneManager()->GetCurrentScene() : nullptr;
         return scene ? scene->GetSceneId() : std::string();
     }
+    // What the start-up reads after the first frame: the strings, the scenes' lists, the music table.
+    bool StartWorkDone() {
+        return app->GetStringTable() && app->GetResourceManager()->HasGroup(L"Res/Scenes/PH_Yard") &&
+               app->GetMusicManager()->GetSoundInstance(4);
+    }
     void Click(int button) {
         Host::Window *host = app->GetWindow()->getHostWindow();
         host->injectMouseButton(button, true, 1, app->GetWidth() / 2, app->GetHeight() / 2);
@@ -139,19 +146,27 @@ protected:
     std::unique_ptr<Mire::MirethorneApp> app;
 };
 
+// As the player starts the game: the first frame shows the first logo, and only then is the rest read.
 TEST_F(MirethorneAppRunTest, SplashLoadingSceneAndClickToTheMainMenu) {
-    Start();
+    Start(true);
     ASSERT_NE(app->GetSplash(), nullptr);
     EXPECT_EQ(app->GetSplash()->GetRecords().size(), 2u);
     EXPECT_EQ(app->GetSceneManager(), nullptr);
+    EXPECT_TRUE(app->IsStartPending());
+    EXPECT_FALSE(app->GetStringTable() || app->GetResourceManager()->HasGroup(L"Res/Scenes/PH_Yard") ||
+                 app->GetMusicManager()->GetSoundInstance(4));
+    Frames(1);
+    EXPECT_FALSE(app->IsStartPending());
+    EXPECT_TRUE(StartWorkDone());
+    EXPECT_EQ(app->GetSplash()->GetCurrentIndex(), 0);
     // Start-up steps, in their order, after the framework's window.
     const std::string log =
         MireTest::ReadFileBytes(std::filesystem::path(Mire::GetAppDataFolder() + L"log.txt").string());
     size_t at = log.find("game window successfully created");
     ASSERT_NE(at, std::string::npos) << log;
-    for (const char *step : {"line-breaking characters", "player profiles", "music table",
+    for (const char *step : {"logo splash", "line-breaking characters", "player profiles", "music table",
                              "resources and strings", "resource group map", "inventory pictures",
-                             "scene resource lists", "vertex animations", "logo splash", "particle batch"}) {
+                             "scene resource lists", "vertex animations", "later logos", "particle batch"}) {
         const size_t next = log.find(std::string("MirethorneApp::Init: ") + step + "\n", at);
         ASSERT_NE(next, std::string::npos) << step << "\n" << log;
         at = next;
@@ -357,6 +372,20 @@ TEST_F(MirethorneAppRunTest, NoLogosHandsOverAtTheFirstUpdate) {
     EXPECT_NE(Find<Mire::ShadowSceneWidget>(), nullptr);
     Frames(16); // the fade to black: 100 ms delay and 600 ms
     EXPECT_EQ(app->GetSplash(), nullptr);
+    EXPECT_NE(Find<Mire::LoadingScene>(), nullptr);
+}
+
+// A start whose rest waits for the first frame: the splash's end, reached before any frame, reads it
+// first, and the loading scene finds it.
+TEST_F(MirethorneAppRunTest, TheSplashEndBeforeTheFirstFrameReadsTheRestOfTheStart) {
+    ASSERT_TRUE(MireTest::WriteFileBytes(data + "/noLogos", ""));
+    Start(true);
+    EXPECT_FALSE(StartWorkDone());
+    Mire::EndOfSplash();
+    EXPECT_FALSE(app->IsStartPending());
+    EXPECT_TRUE(StartWorkDone());
+    EXPECT_NE(Find<Mire::LoadingScene>(), nullptr);
+    Frames(20);
     EXPECT_NE(Find<Mire::LoadingScene>(), nullptr);
 }
 
