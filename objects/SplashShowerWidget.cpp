@@ -139,9 +139,12 @@ void SplashShowerWidget::Draw(Graphics *g) {
     } else {
         for (size_t i = 0; i < size_t(current); ++i)
             drawSplash(i);
-        g->SetColorizeImages(true);
-        g->SetColor(Color(255, 255, 255, alpha));
-        drawSplash(size_t(current));
+        // A logo at the start of its fade-in is not seen yet: it is neither uploaded nor drawn.
+        if (alpha > 0) {
+            g->SetColorizeImages(true);
+            g->SetColor(Color(255, 255, 255, alpha));
+            drawSplash(size_t(current));
+        }
     }
     g->PopState();
 }
