@@ -13,6 +13,7 @@
 #include <cmath>
 #include <cstddef>
 #include <cstring>
+#include <string>
 #include <vector>
 
 namespace {
@@ -88,9 +89,10 @@ struct SharedState {
     double unflushed = 0;
     // Counts the contexts pictures were attached to: texture names of an earlier one mean nothing now.
     unsigned context = 0;
-    // The fragment programs that draw a texel as it is, for square and for rectangle textures, made in
-    // this context when first needed; -1 when one could not be made.
-    long plainPrograms[2] = {};
+    // The fragment programs of the stream's texture stage (textureProgramOn), for square and rectangle
+    // textures, times the colour and for white: made in this context when first needed, -1 when one
+    // could not be made.
+    long texturePrograms[2][2] = {};
 };
 SharedState state;
 KList<KGraphicGL> pictures;
@@ -327,30 +329,33 @@ void settleClear(const Stream *run) {
     }
 }
 
-// Runs whose colours are all opaque white draw each texel as it is. A fragment program that only fetches
-// the texel gives a software rasteriser less to do for each pixel than the fixed-function texture stage
-// it stands in for, with the same pixels. Binds and enables it; false where fragment programs are
-// missing or restricted, or another fragment program is in use.
-bool plainProgramOn(int target) {
+// The texture stage of the stream's runs as a fragment program: the texel as it is for runs whose
+// colours are all opaque white, else the texel times the colour. A software rasteriser spends less on
+// each pixel for such a program than for the fixed-function texture stage it stands in for, with the
+// same pixels. Binds and enables it; false where fragment programs are missing or restricted, or another
+// fragment program is in use.
+bool textureProgramOn(int target, bool white) {
     const KWindowGLEntryPoints &gl = KWindowGLEntries();
     if (!state.window || !state.window->hasPixelShaders() || !state.window->drawsPlainColours() ||
         !gl.glGenProgramsARB)
         return false;
     const bool rectangle = target == GL_TEXTURE_RECTANGLE;
-    long &program = state.plainPrograms[rectangle];
+    long &program = state.texturePrograms[rectangle][white];
     if (program == 0) {
-        const char *text =
-            rectangle ? "!!ARBfp1.0\nTEX result.color, fragment.texcoord[0], texture[0], RECT;\nEND\n"
-                      : "!!ARBfp1.0\nTEX result.color, fragment.texcoord[0], texture[0], 2D;\nEND\n";
+        const std::string sample =
+            std::string(", fragment.texcoord[0], texture[0], ") + (rectangle ? "RECT" : "2D") + ";\n";
+        const std::string text = white ? "!!ARBfp1.0\nTEX result.color" + sample + "END\n"
+                                       : "!!ARBfp1.0\nTEMP texel;\nTEX texel" + sample +
+                                             "MUL result.color, texel, fragment.color;\nEND\n";
         GLuint name = 0;
         gl.glGenProgramsARB(1, &name);
         gl.glBindProgramARB(GL_FRAGMENT_PROGRAM_ARB, name);
-        gl.glProgramStringARB(GL_FRAGMENT_PROGRAM_ARB, GL_PROGRAM_FORMAT_ASCII_ARB,
-                              GLsizei(std::strlen(text)), text);
+        gl.glProgramStringARB(GL_FRAGMENT_PROGRAM_ARB, GL_PROGRAM_FORMAT_ASCII_ARB, GLsizei(text.size()),
+                              text.data());
         GLint position = 0;
         glGetIntegerv(GL_PROGRAM_ERROR_POSITION_ARB, &position);
         if (position != -1) {
-            KLog::write("OpenGL: the plain texel program was refused at position %d", position);
+            KLog::write("OpenGL: the texture stage program was refused at position %d", position);
             gl.glDeleteProgramsARB(1, &name);
             program = -1;
             return false;
@@ -425,7 +430,7 @@ void KGraphicGL::attachDevice(KWindow *window) {
     if (state.window != window) dropPending();
     state.window = static_cast<KWindowGL *>(window);
     ++state.context;
-    state.plainPrograms[0] = state.plainPrograms[1] = 0; // made again in this context
+    std::fill(&state.texturePrograms[0][0], &state.texturePrograms[0][0] + 4, 0); // made again in this one
     state.viewHeight = window ? float(window->getHeight()) : 0;
     forgetCachedState();
     state.targetCount = 0;
@@ -522,14 +527,14 @@ void KGraphicGL::drawRun() {
         setBlend(s.blended && !s.opaque, s.source, s.dest);
         setTexEnv(s.white ? GL_REPLACE : GL_MODULATE);
         streamArrays(s);
-        const bool plain = s.white && plainProgramOn(picture->targets_[s.texture]);
+        const bool program = textureProgramOn(picture->targets_[s.texture], s.white);
         const GLsizei count = GLsizei(s.vertices.size());
         if (s.mode == GL_QUADS)
             glDrawRangeElements(GL_TRIANGLES, 0, GLuint(count - 1), count / 4 * 6, GL_UNSIGNED_SHORT,
                                 QuadIndices());
         else
             glDrawArrays(GLenum(s.mode), 0, count);
-        if (plain) glDisable(GL_FRAGMENT_PROGRAM_ARB);
+        if (program) glDisable(GL_FRAGMENT_PROGRAM_ARB);
         ++s.draws;
         startDriverWhenDue(s);
     }
