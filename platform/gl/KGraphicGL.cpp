@@ -22,17 +22,12 @@ constexpr int kNone = -1;
 constexpr int kRenderTargetDepth = 4;
 // A run is drawn at the latest when it holds this many vertices.
 constexpr size_t kMaxStreamVertices = 6 * 4096;
-// The driver is told to start on what it was given (glFlush) once the runs handed to it since it last
-// started cover this share of the window: a driver that draws in threads of its own (a software one)
-// then draws the earlier part of the frame while the later part is still being set up, instead of
-// starting on the whole frame only when it is presented. A few times a frame costs nothing elsewhere.
-constexpr double kFlushShare = 0.5;
-// What setting up one triangle costs a driver, in pixels drawn: thousands of tiny triangles are work too.
-constexpr double kTriangleCost = 64;
 
 // Textured triangles that pictures and batches queued, drawn with one call once the texture or the
 // drawing state changes, or before anything else touches OpenGL. Queued vertices are final: the
 // pictures' transforms are applied before queueing, so runs of moved, turned and scaled parts merge.
+// The driver is not told to start on runs before the frame is presented: a driver that draws in threads
+// of its own (a software one) then spends more processor time on the frame, cut in two.
 struct Stream {
     std::vector<KGraphicGL::StreamVertex> vertices;
     // Four components a vertex, in their own array: runs of opaque white leave it out of the draw, and
@@ -84,9 +79,6 @@ struct SharedState {
     int targetCount = 0;
     Stream stream;
     PendingClear clear;
-    // The work of the runs drawn since the driver last started on what it was given (pixels, see
-    // kTriangleCost).
-    double unflushed = 0;
     // Counts the contexts pictures were attached to: texture names of an earlier one mean nothing now.
     unsigned context = 0;
     // The fragment programs of the stream's texture stage (textureProgramOn), for square and rectangle
@@ -386,26 +378,6 @@ void untexturedDraw(GLenum mode, int count, const float *xy, int source, int des
     glDrawArrays(mode, 0, count);
 }
 
-// Adds the run just drawn to the work given to the driver (the areas its quads or triangles reach over,
-// plus each triangle's set-up) and starts the driver on it once that is large enough.
-void startDriverWhenDue(const Stream &s) {
-    const size_t corners = s.mode == GL_QUADS ? 4 : 3;
-    const double share = corners == 4 ? 1 : 0.5, triangles = corners == 4 ? 2 : 1;
-    const KGraphicGL::StreamVertex *v = s.vertices.data();
-    double work = 0;
-    for (size_t i = 0; i + corners <= s.vertices.size(); i += corners) {
-        const Bounds b = BoundsOf(v + i, corners);
-        work += double(b.x1 - b.x0) * double(b.y1 - b.y0) * share + triangles * kTriangleCost;
-    }
-    state.unflushed += work;
-    if (!state.window) return;
-    const double window = double(state.window->getWidth()) * double(state.window->getHeight());
-    if (state.unflushed >= kFlushShare * window) {
-        glFlush();
-        state.unflushed = 0;
-    }
-}
-
 } // namespace
 
 const void *KGraphicGL::arrayOwner = nullptr;
@@ -454,7 +426,6 @@ void KGraphicGL::detachDevice(const KWindow *window) {
 
 void KGraphicGL::endFrame() {
     flushPending();
-    state.unflushed = 0; // presenting starts the driver on everything
     while (state.targetCount > 0) {
         KLog::write("OpenGL: missing endRenderToTarget");
         state.targets[0]->endRenderToTarget();
@@ -482,7 +453,6 @@ float KGraphicGL::getViewHeight() {
 
 void KGraphicGL::dropPending() {
     state.clear.pending = false;
-    state.unflushed = 0;
     state.stream.vertices.clear();
     state.stream.colours.clear();
     state.stream.picture = nullptr;
@@ -536,7 +506,6 @@ void KGraphicGL::drawRun() {
             glDrawArrays(GLenum(s.mode), 0, count);
         if (program) glDisable(GL_FRAGMENT_PROGRAM_ARB);
         ++s.draws;
-        startDriverWhenDue(s);
     }
     s.vertices.clear();
     s.colours.clear();
