@@ -13,6 +13,7 @@
 #include <cmath>
 #include <cstddef>
 #include <cstring>
+#include <string>
 #include <vector>
 
 namespace {
@@ -21,17 +22,12 @@ constexpr int kNone = -1;
 constexpr int kRenderTargetDepth = 4;
 // A run is drawn at the latest when it holds this many vertices.
 constexpr size_t kMaxStreamVertices = 6 * 4096;
-// The driver is told to start on what it was given (glFlush) once the runs handed to it since it last
-// started cover this share of the window: a driver that draws in threads of its own (a software one)
-// then draws the earlier part of the frame while the later part is still being set up, instead of
-// starting on the whole frame only when it is presented. A few times a frame costs nothing elsewhere.
-constexpr double kFlushShare = 0.5;
-// What setting up one triangle costs a driver, in pixels drawn: thousands of tiny triangles are work too.
-constexpr double kTriangleCost = 64;
 
 // Textured triangles that pictures and batches queued, drawn with one call once the texture or the
 // drawing state changes, or before anything else touches OpenGL. Queued vertices are final: the
 // pictures' transforms are applied before queueing, so runs of moved, turned and scaled parts merge.
+// The driver is not told to start on runs before the frame is presented: a driver that draws in threads
+// of its own (a software one) then spends more processor time on the frame, cut in two.
 struct Stream {
     std::vector<KGraphicGL::StreamVertex> vertices;
     // Four components a vertex, in their own array: runs of opaque white leave it out of the draw, and
@@ -83,11 +79,12 @@ struct SharedState {
     int targetCount = 0;
     Stream stream;
     PendingClear clear;
-    // The work of the runs drawn since the driver last started on what it was given (pixels, see
-    // kTriangleCost).
-    double unflushed = 0;
     // Counts the contexts pictures were attached to: texture names of an earlier one mean nothing now.
     unsigned context = 0;
+    // The fragment programs of the stream's texture stage (textureProgramOn), for square and rectangle
+    // textures, times the colour and for white: made in this context when first needed, -1 when one
+    // could not be made.
+    long texturePrograms[2][2] = {};
 };
 SharedState state;
 KList<KGraphicGL> pictures;
@@ -324,6 +321,45 @@ void settleClear(const Stream *run) {
     }
 }
 
+// The texture stage of the stream's runs as a fragment program: the texel as it is for runs whose
+// colours are all opaque white, else the texel times the colour. A software rasteriser spends less on
+// each pixel for such a program than for the fixed-function texture stage it stands in for, with the
+// same pixels. Binds and enables it; false where fragment programs are missing or restricted, or another
+// fragment program is in use.
+bool textureProgramOn(int target, bool white) {
+    const KWindowGLEntryPoints &gl = KWindowGLEntries();
+    if (!state.window || !state.window->hasPixelShaders() || !state.window->drawsPlainColours() ||
+        !gl.glGenProgramsARB)
+        return false;
+    const bool rectangle = target == GL_TEXTURE_RECTANGLE;
+    long &program = state.texturePrograms[rectangle][white];
+    if (program == 0) {
+        const std::string sample =
+            std::string(", fragment.texcoord[0], texture[0], ") + (rectangle ? "RECT" : "2D") + ";\n";
+        const std::string text = white ? "!!ARBfp1.0\nTEX result.color" + sample + "END\n"
+                                       : "!!ARBfp1.0\nTEMP texel;\nTEX texel" + sample +
+                                             "MUL result.color, texel, fragment.color;\nEND\n";
+        GLuint name = 0;
+        gl.glGenProgramsARB(1, &name);
+        gl.glBindProgramARB(GL_FRAGMENT_PROGRAM_ARB, name);
+        gl.glProgramStringARB(GL_FRAGMENT_PROGRAM_ARB, GL_PROGRAM_FORMAT_ASCII_ARB, GLsizei(text.size()),
+                              text.data());
+        GLint position = 0;
+        glGetIntegerv(GL_PROGRAM_ERROR_POSITION_ARB, &position);
+        if (position != -1) {
+            KLog::write("OpenGL: the texture stage program was refused at position %d", position);
+            gl.glDeleteProgramsARB(1, &name);
+            program = -1;
+            return false;
+        }
+        program = long(name);
+    }
+    if (program < 0) return false;
+    gl.glBindProgramARB(GL_FRAGMENT_PROGRAM_ARB, GLuint(program));
+    glEnable(GL_FRAGMENT_PROGRAM_ARB);
+    return true;
+}
+
 void untexturedDraw(GLenum mode, int count, const float *xy, int source, int dest, float r, float g, float b,
                     float a) {
     KGraphicGL::flushPending();
@@ -340,26 +376,6 @@ void untexturedDraw(GLenum mode, int count, const float *xy, int source, int des
         state.vertices[i * 2 + 1] = state.viewHeight - xy[i * 2 + 1];
     }
     glDrawArrays(mode, 0, count);
-}
-
-// Adds the run just drawn to the work given to the driver (the areas its quads or triangles reach over,
-// plus each triangle's set-up) and starts the driver on it once that is large enough.
-void startDriverWhenDue(const Stream &s) {
-    const size_t corners = s.mode == GL_QUADS ? 4 : 3;
-    const double share = corners == 4 ? 1 : 0.5, triangles = corners == 4 ? 2 : 1;
-    const KGraphicGL::StreamVertex *v = s.vertices.data();
-    double work = 0;
-    for (size_t i = 0; i + corners <= s.vertices.size(); i += corners) {
-        const Bounds b = BoundsOf(v + i, corners);
-        work += double(b.x1 - b.x0) * double(b.y1 - b.y0) * share + triangles * kTriangleCost;
-    }
-    state.unflushed += work;
-    if (!state.window) return;
-    const double window = double(state.window->getWidth()) * double(state.window->getHeight());
-    if (state.unflushed >= kFlushShare * window) {
-        glFlush();
-        state.unflushed = 0;
-    }
 }
 
 } // namespace
@@ -386,6 +402,7 @@ void KGraphicGL::attachDevice(KWindow *window) {
     if (state.window != window) dropPending();
     state.window = static_cast<KWindowGL *>(window);
     ++state.context;
+    std::fill(&state.texturePrograms[0][0], &state.texturePrograms[0][0] + 4, 0); // made again in this one
     state.viewHeight = window ? float(window->getHeight()) : 0;
     forgetCachedState();
     state.targetCount = 0;
@@ -409,7 +426,6 @@ void KGraphicGL::detachDevice(const KWindow *window) {
 
 void KGraphicGL::endFrame() {
     flushPending();
-    state.unflushed = 0; // presenting starts the driver on everything
     while (state.targetCount > 0) {
         KLog::write("OpenGL: missing endRenderToTarget");
         state.targets[0]->endRenderToTarget();
@@ -437,7 +453,6 @@ float KGraphicGL::getViewHeight() {
 
 void KGraphicGL::dropPending() {
     state.clear.pending = false;
-    state.unflushed = 0;
     state.stream.vertices.clear();
     state.stream.colours.clear();
     state.stream.picture = nullptr;
@@ -482,14 +497,15 @@ void KGraphicGL::drawRun() {
         setBlend(s.blended && !s.opaque, s.source, s.dest);
         setTexEnv(s.white ? GL_REPLACE : GL_MODULATE);
         streamArrays(s);
+        const bool program = textureProgramOn(picture->targets_[s.texture], s.white);
         const GLsizei count = GLsizei(s.vertices.size());
         if (s.mode == GL_QUADS)
             glDrawRangeElements(GL_TRIANGLES, 0, GLuint(count - 1), count / 4 * 6, GL_UNSIGNED_SHORT,
                                 QuadIndices());
         else
             glDrawArrays(GLenum(s.mode), 0, count);
+        if (program) glDisable(GL_FRAGMENT_PROGRAM_ARB);
         ++s.draws;
-        startDriverWhenDue(s);
     }
     s.vertices.clear();
     s.colours.clear();

@@ -559,3 +559,41 @@ TEST_F(GLPictures, OpaquePartsGiveTheBlendedPixelsAndTranslucentOnesStillBlend) 
 }
 
 } // namespace
+
+// Parts in opaque white draw their texels as they are (square and rectangle textures, blended or not),
+// and a part of another picture in another colour drawn next in the same frame is still tinted by it:
+// nothing of the way white parts are drawn stays on for the next part.
+TEST_F(GLPictures, WhitePartsDrawTheirTexelsAndTintedOnesStillTake) {
+    auto square = Picture(32, 32, Blocks, false, false);
+    auto rectangle = Picture(64, 32, Blocks, false, false);
+    auto translucent = Picture(
+        32, 32, [](int x, int y) { return (Blocks(x, y) & 0xFFFFFFu) | 0x80000000u; }, true, false);
+    auto tinted = Picture(32, 32, Blocks, false, false);
+    const float tint[3] = {1, 0.5f, 0.25f};
+    tinted->setDrawColor(tint[0], tint[1], tint[2], 1);
+    struct Case {
+        const char *name;
+        KGraphic *picture;
+        float share; // of the texel over the black frame
+    };
+    const Case cases[] = {{"square texture", square.get(), 1},
+                          {"rectangle texture", rectangle.get(), 1},
+                          {"translucent texels", translucent.get(), 128 / 255.0f}};
+    for (const Case &c : cases) {
+        window->setView2D(0, 0, 0, 1, true);
+        c.picture->drawImageAlpha(0, 0, 32, 32, 10, 10, false, false);
+        tinted->drawImageAlpha(0, 0, 32, 32, 100, 10, false, false);
+        const auto frame = Frame();
+        for (auto [x, y] : {std::pair{0, 0}, {13, 7}, {20, 25}, {31, 31}}) {
+            const uint32_t texel = Blocks(x, y), white = At(frame, 10 + x, 10 + y);
+            const uint32_t coloured = At(frame, 100 + x, 10 + y);
+            for (int ch = 0; ch < 3; ++ch) {
+                const float value = float(texel >> (8 * ch) & 0xFF);
+                EXPECT_NEAR(int(white >> (8 * ch) & 0xFF), int(std::lround(value * c.share)), 2)
+                    << c.name << " " << x << "," << y;
+                EXPECT_NEAR(int(coloured >> (8 * ch) & 0xFF), int(std::lround(value * tint[ch])), 2)
+                    << c.name << " tinted " << x << "," << y;
+            }
+        }
+    }
+}
