@@ -1,39 +1,18 @@
 #include "media/KVideoDecoder.h"
 
+#include "host/softdevice/SoftKernels.h"
 #include "platform/KLog.h"
 #include "platform/KResource.h"
 
 #include <theora/theoradec.h>
 
 #include <algorithm>
-#include <array>
 #include <cstring>
 #include <vector>
-
-#if defined(__SSE2__)
-#include <emmintrin.h>
-#endif
 
 namespace {
 
 constexpr int kChunk = 4096;
-
-// Chroma contributions in 16.16 fixed point, rounded half up: (i - 128) x step / 65536. The red step is
-// the video's own (nearly the blue one), and luma is used as stored, without range expansion.
-constexpr std::array<int32_t, 256> ColourTable(int32_t step) {
-    std::array<int32_t, 256> table{};
-    for (int i = 0; i < 256; ++i)
-        table[size_t(i)] = ((i - 128) * step + 32768) >> 16;
-    return table;
-}
-constexpr std::array<int32_t, 256> kRedFromCr = ColourTable(113443);
-constexpr std::array<int32_t, 256> kGreenFromCr = ColourTable(45744);
-constexpr std::array<int32_t, 256> kGreenFromCb = ColourTable(22020);
-constexpr std::array<int32_t, 256> kBlueFromCb = ColourTable(113508);
-
-inline uint32_t Clamp(int32_t value) {
-    return uint32_t(value < 0 ? 0 : value > 255 ? 255 : value);
-}
 
 } // namespace
 
@@ -57,7 +36,6 @@ struct KVideoDecoder::State {
     const std::atomic<double> *currentTime = nullptr;
     uint32_t *target = nullptr;
     bool previousShown = false; // the frame before it in the stream went into pixels
-    std::vector<int16_t> terms; // chroma terms of a row, for the conversion
 };
 
 KVideoDecoder::KVideoDecoder() : state_(std::make_unique<State>()), reader_(std::make_unique<KResource>()) {}
@@ -210,10 +188,8 @@ struct KVideoDecoder::Stripes {
     static void Convert(KVideoDecoder &decoder, const th_img_plane *yuv, int firstRow, int endRow) {
         const Planes planes = {yuv[0].data,   yuv[1].data,  yuv[2].data,   yuv[0].width, yuv[0].height,
                                yuv[0].stride, yuv[1].width, yuv[1].height, yuv[1].stride};
-        std::vector<int16_t> &terms = decoder.state_->terms;
-        terms.resize(size_t(decoder.pictureWidth_) * 3);
         convertRows(planes, decoder.offsetX_, decoder.offsetY_, decoder.pictureWidth_, decoder.pictureHeight_,
-                    firstRow, endRow, decoder.state_->target, terms.data());
+                    firstRow, endRow, decoder.state_->target);
     }
 };
 
@@ -325,44 +301,13 @@ KVideoDecoder::FrameResult KVideoDecoder::decodeFrame(const std::atomic<double> 
     }
 }
 
-namespace {
-
-// One row of pixels from its luma and the chroma terms of its columns (red, green and blue parts added to
-// the luma). The sums are clamped to 0..255: in vector form by the saturating pack, which gives the same
-// bytes as the scalar clamp.
-void ConvertRow(const unsigned char *luma, const int16_t *red, const int16_t *green, const int16_t *blue,
-                int width, uint32_t *out) {
-    int x = 0;
-#if defined(__SSE2__)
-    const __m128i zero = _mm_setzero_si128();
-    for (; x + 8 <= width; x += 8) {
-        const __m128i l =
-            _mm_unpacklo_epi8(_mm_loadl_epi64(reinterpret_cast<const __m128i *>(luma + x)), zero);
-        const __m128i r = _mm_add_epi16(l, _mm_loadu_si128(reinterpret_cast<const __m128i *>(red + x)));
-        const __m128i g = _mm_add_epi16(l, _mm_loadu_si128(reinterpret_cast<const __m128i *>(green + x)));
-        const __m128i b = _mm_add_epi16(l, _mm_loadu_si128(reinterpret_cast<const __m128i *>(blue + x)));
-        const __m128i rg = _mm_unpacklo_epi8(_mm_packus_epi16(r, r), _mm_packus_epi16(g, g));
-        const __m128i b0 = _mm_unpacklo_epi8(_mm_packus_epi16(b, b), zero);
-        _mm_storeu_si128(reinterpret_cast<__m128i *>(out + x), _mm_unpacklo_epi16(rg, b0));
-        _mm_storeu_si128(reinterpret_cast<__m128i *>(out + x + 4), _mm_unpackhi_epi16(rg, b0));
-    }
-#endif
-    for (; x < width; ++x) {
-        const int32_t l = luma[x];
-        out[x] = Clamp(l + red[x]) | Clamp(l + green[x]) << 8 | Clamp(l + blue[x]) << 16;
-    }
-}
-
-} // namespace
-
 void KVideoDecoder::convertFrame(const Planes &p, int offsetX, int offsetY, int width, int height,
                                  uint32_t *pixels) {
-    std::vector<int16_t> terms(size_t(std::max(width, 0)) * 3);
-    convertRows(p, offsetX, offsetY, width, height, 0, height, pixels, terms.data());
+    convertRows(p, offsetX, offsetY, width, height, 0, height, pixels);
 }
 
 void KVideoDecoder::convertRows(const Planes &p, int offsetX, int offsetY, int width, int height,
-                                int firstRow, int endRow, uint32_t *pixels, int16_t *terms) {
+                                int firstRow, int endRow, uint32_t *pixels) {
     // Subsampling as the planes show it: halved chroma for 4:2:0 (both), 4:2:2 (across), none for 4:4:4.
     const int shiftX = p.cWidth < p.yWidth ? 1 : 0;
     const int shiftY = p.cHeight < p.yHeight ? 1 : 0;
@@ -370,25 +315,25 @@ void KVideoDecoder::convertRows(const Planes &p, int offsetX, int offsetY, int w
     width = std::min(width, p.yWidth - offsetX);
     endRow = std::min({endRow, height, p.yHeight - offsetY});
     if (width <= 0 || firstRow >= endRow) return;
-    // The chroma terms of a chroma row, one per picture column, serve every luma row that shares it.
-    int16_t *red = terms, *green = red + width, *blue = green + width;
-    int termsRow = -1;
+    // The row kernel takes the chroma sample of each pair of columns from an even column on: an odd first
+    // column has its sample alone, and columns past the last sample take the last one, a pixel at a time.
+    const int lead = std::min(width, offsetX & shiftX);
+    const int body = std::max(lead, std::min(width, (p.cWidth << shiftX) - offsetX));
     for (int y = std::max(firstRow, 0); y < endRow; ++y) {
         const int ly = offsetY + y, cy = std::min(ly >> shiftY, p.cHeight - 1);
-        if (cy != termsRow) {
-            termsRow = cy;
-            const unsigned char *rowCb = p.cb + ptrdiff_t(cy) * p.cStride;
-            const unsigned char *rowCr = p.cr + ptrdiff_t(cy) * p.cStride;
-            for (int x = 0; x < width; ++x) {
-                const int cx = std::min((offsetX + x) >> shiftX, p.cWidth - 1);
-                const size_t cb = rowCb[cx], cr = rowCr[cx];
-                red[x] = int16_t(kRedFromCr[cr]);
-                green[x] = int16_t(-kGreenFromCb[cb] - kGreenFromCr[cr]);
-                blue[x] = int16_t(kBlueFromCb[cb]);
+        const unsigned char *luma = p.y + ptrdiff_t(ly) * p.yStride + offsetX;
+        const unsigned char *cb = p.cb + ptrdiff_t(cy) * p.cStride, *cr = p.cr + ptrdiff_t(cy) * p.cStride;
+        uint32_t *out = pixels + size_t(y) * stride;
+        for (int x = 0; x < width; ++x) {
+            if (x == lead) {
+                const int cx = (offsetX + lead) >> shiftX;
+                Host::SoftKernels::VideoRow(luma + lead, cb + cx, cr + cx, shiftX, body - lead, out + lead);
+                x = body;
+                if (x >= width) break;
             }
+            const int cx = std::min((offsetX + x) >> shiftX, p.cWidth - 1);
+            Host::SoftKernels::VideoRow(luma + x, cb + cx, cr + cx, 0, 1, out + x);
         }
-        ConvertRow(p.y + ptrdiff_t(ly) * p.yStride + offsetX, red, green, blue, width,
-                   pixels + size_t(y) * stride);
     }
 }
 

@@ -68,9 +68,9 @@ public:
     };
     static void convertFrame(const Planes &planes, int offsetX, int offsetY, int width, int height,
                              uint32_t *pixels);
-    // The picture rows firstRow..endRow-1 of the same; terms holds 3 x width values.
+    // The picture rows firstRow..endRow-1 of the same.
     static void convertRows(const Planes &planes, int offsetX, int offsetY, int width, int height,
-                            int firstRow, int endRow, uint32_t *pixels, int16_t *terms);
+                            int firstRow, int endRow, uint32_t *pixels);
 
 private:
     struct State;
