@@ -280,7 +280,10 @@ KVideoDecoder::FrameResult KVideoDecoder::decodeFrame(const std::atomic<double> 
                 const bool repeatsShown = repeat && s.previousShown;
                 if (!converted && !repeatsShown) {
                     th_ycbcr_buffer yuv;
-                    if (th_decode_ycbcr_out(s.decoder, yuv) != 0) continue;
+                    if (th_decode_ycbcr_out(s.decoder, yuv) != 0) {
+                        s.previousShown = false;
+                        continue;
+                    }
                     Stripes::Convert(*this, yuv, 0, pictureHeight_);
                 }
                 s.previousShown = true;
