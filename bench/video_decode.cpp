@@ -155,7 +155,7 @@ void BM_KVideoDecoderFrames(benchmark::State &state) {
     for (auto _ : state) {
         decoder.rewind();
         int decoded = 0;
-        while (decoder.decodeFrame(time, pixels.data(), start, number) == KVideoDecoder::kFrameDecoded) {
+        while (decoder.decodeFrame(time, pixels.data(), start, number) != KVideoDecoder::kEndOfData) {
             benchmark::DoNotOptimize(pixels.data());
             benchmark::ClobberMemory();
             ++decoded;

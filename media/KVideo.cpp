@@ -204,11 +204,11 @@ void KVideo::decodeStep(int index) {
     Slot &slot = slots_[index];
     bool filled = false;
     if (!endOfData_) {
-        if (decoder_->decodeFrame(currentTime_, slot.pixels.data(), slot.displayTime, slot.frameNumber) ==
-            KVideoDecoder::kFrameDecoded)
-            filled = true;
-        else
-            endOfData_ = true;
+        const KVideoDecoder::FrameResult result =
+            decoder_->decodeFrame(currentTime_, slot.pixels.data(), slot.displayTime, slot.frameNumber);
+        filled = result != KVideoDecoder::kEndOfData;
+        endOfData_ = !filled;
+        slot.repeat = result == KVideoDecoder::kFrameRepeated;
     }
     Hold queues(*lock_);
     (filled ? ready_ : free_).push_back(index);
@@ -224,10 +224,12 @@ void KVideo::updateVideo() {
         ready_.pop_front();
         currentFrame_ = slots_[index].frameNumber;
         lock_->release();
-        // The slot is the update's alone while it uploads.
+        // The slot is the update's alone while it uploads. Frames are shown in the order decoded, so a
+        // repeated frame is the picture already there.
         frameShown_ = true;
-        picture_->createFromPixelArray(slots_[index].pixels.data(), decoder_->pictureWidth(),
-                                       decoder_->pictureHeight(), true, false, false);
+        if (!slots_[index].repeat)
+            picture_->createFromPixelArray(slots_[index].pixels.data(), decoder_->pictureWidth(),
+                                           decoder_->pictureHeight(), true, false, false);
         lock_->acquire();
         free_.push_back(index);
         wakeDecoder();

@@ -64,6 +64,7 @@ private:
     struct Slot {
         double displayTime = 0;
         int32_t frameNumber = 0;
+        bool repeat = false; // the frame is the one shown before: pixels not filled, nothing to upload
         std::vector<uint32_t> pixels;
     };
 

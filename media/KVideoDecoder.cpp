@@ -1,39 +1,18 @@
 #include "media/KVideoDecoder.h"
 
+#include "host/softdevice/SoftKernels.h"
 #include "platform/KLog.h"
 #include "platform/KResource.h"
 
-#include <theora/theora.h>
+#include <theora/theoradec.h>
 
 #include <algorithm>
-#include <array>
 #include <cstring>
 #include <vector>
-
-#if defined(__SSE2__)
-#include <emmintrin.h>
-#endif
 
 namespace {
 
 constexpr int kChunk = 4096;
-
-// Chroma contributions in 16.16 fixed point, rounded half up: (i - 128) x step / 65536. The red step is
-// the video's own (nearly the blue one), and luma is used as stored, without range expansion.
-constexpr std::array<int32_t, 256> ColourTable(int32_t step) {
-    std::array<int32_t, 256> table{};
-    for (int i = 0; i < 256; ++i)
-        table[size_t(i)] = ((i - 128) * step + 32768) >> 16;
-    return table;
-}
-constexpr std::array<int32_t, 256> kRedFromCr = ColourTable(113443);
-constexpr std::array<int32_t, 256> kGreenFromCr = ColourTable(45744);
-constexpr std::array<int32_t, 256> kGreenFromCb = ColourTable(22020);
-constexpr std::array<int32_t, 256> kBlueFromCb = ColourTable(113508);
-
-inline uint32_t Clamp(int32_t value) {
-    return uint32_t(value < 0 ? 0 : value > 255 ? 255 : value);
-}
 
 } // namespace
 
@@ -42,13 +21,21 @@ struct KVideoDecoder::State {
     ogg_page page;
     ogg_packet packet;
     ogg_stream_state stream;
-    theora_info info;
-    theora_comment comment;
-    theora_state decoder;
-    bool syncSet = false, streamSet = false, infoSet = false, decoderSet = false;
+    th_info info;
+    th_comment comment;
+    th_setup_info *setup = nullptr;
+    th_dec_ctx *decoder = nullptr;
+    bool syncSet = false, streamSet = false, infoSet = false;
     int headers = 0;
     int ppLevel = 0, ppMax = 0, ppChange = 0;
     bool drained = true;
+    ogg_int64_t granule = 0; // the granule position of the frame decoded last
+    // The frame being decoded: whether it is shown (decided at its first finished stripe, or after the
+    // decode when no stripe comes), the clock it is held against and the pixels it is converted into.
+    enum Decision { kUndecided, kShown, kDropped } decision = kUndecided;
+    const std::atomic<double> *currentTime = nullptr;
+    uint32_t *target = nullptr;
+    bool previousShown = false; // the frame before it in the stream went into pixels
 };
 
 KVideoDecoder::KVideoDecoder() : state_(std::make_unique<State>()), reader_(std::make_unique<KResource>()) {}
@@ -130,8 +117,8 @@ void KVideoDecoder::resetStates() {
     s.drained = true;
     ogg_sync_init(&s.sync);
     s.syncSet = true;
-    theora_info_init(&s.info);
-    theora_comment_init(&s.comment);
+    th_info_init(&s.info);
+    th_comment_init(&s.comment);
     s.infoSet = true;
     s.headers = 0;
     s.ppLevel = s.ppMax = s.ppChange = 0;
@@ -155,7 +142,7 @@ KVideoDecoder::HeaderResult KVideoDecoder::scanHeaders(const char *name) {
             ogg_stream_init(&probe, ogg_page_serialno(&s.page));
             ogg_stream_pagein(&probe, &s.page);
             if (s.headers == 0 && ogg_stream_packetout(&probe, &s.packet) == 1 &&
-                theora_decode_header(&s.info, &s.comment, &s.packet) >= 0) {
+                th_decode_headerin(&s.info, &s.comment, &s.setup, &s.packet) > 0) {
                 std::memcpy(&s.stream, &probe, sizeof probe); // the stream takes over the probe's buffers
                 s.streamSet = true;
                 s.headers = 1;
@@ -169,7 +156,7 @@ KVideoDecoder::HeaderResult KVideoDecoder::scanHeaders(const char *name) {
     while (s.headers < 3) {
         int got;
         while (s.headers < 3 && (got = ogg_stream_packetout(&s.stream, &s.packet)) != 0) {
-            if (got < 0 || theora_decode_header(&s.info, &s.comment, &s.packet) < 0) {
+            if (got < 0 || th_decode_headerin(&s.info, &s.comment, &s.setup, &s.packet) <= 0) {
                 KLog::write("KVideo: %s: error parsing Theora stream headers; corrupt stream?", name);
                 return kHeadersFailed;
             }
@@ -187,75 +174,125 @@ KVideoDecoder::HeaderResult KVideoDecoder::scanHeaders(const char *name) {
     return kHeadersRead;
 }
 
+// The decoder's stripe callback and the conversion of decoded rows into the frame's pixels.
+struct KVideoDecoder::Stripes {
+    static void Decoded(void *context, th_ycbcr_buffer yuv, int fragmentRow, int fragmentRowEnd) {
+        auto &decoder = *static_cast<KVideoDecoder *>(context);
+        if (!decoder.frameShown()) return;
+        // Picture rows of the finished luma rows (fragment rows are 8 pixels high).
+        const int first = std::max(0, fragmentRow * 8 - decoder.offsetY_);
+        const int end = std::min(decoder.pictureHeight_, fragmentRowEnd * 8 - decoder.offsetY_);
+        if (first < end) Convert(decoder, yuv, first, end);
+    }
+
+    static void Convert(KVideoDecoder &decoder, const th_img_plane *yuv, int firstRow, int endRow) {
+        const Planes planes = {yuv[0].data,   yuv[1].data,  yuv[2].data,   yuv[0].width, yuv[0].height,
+                               yuv[0].stride, yuv[1].width, yuv[1].height, yuv[1].stride};
+        convertRows(planes, decoder.offsetX_, decoder.offsetY_, decoder.pictureWidth_, decoder.pictureHeight_,
+                    firstRow, endRow, decoder.state_->target);
+    }
+};
+
 bool KVideoDecoder::startDecoding(const char *name) {
     State &s = *state_;
-    const theora_info &info = s.info;
-    // The picture is the frame_width x frame_height region at the offset of the coded width x height.
-    if (info.width == 0 || info.height == 0 || info.width > kMaxFrameSide || info.height > kMaxFrameSide ||
-        info.frame_width == 0 || info.frame_height == 0 || info.offset_x + info.frame_width > info.width ||
-        info.offset_y + info.frame_height > info.height || info.fps_numerator == 0 ||
-        info.fps_denominator == 0) {
-        KLog::write("KVideo: %s: frame size %ux%u not supported, ERROR", name, info.width, info.height);
+    const th_info &info = s.info;
+    // The picture is the pic_width x pic_height region at the offset of the coded frame_width x frame_height.
+    if (info.frame_width == 0 || info.frame_height == 0 || info.frame_width > kMaxFrameSide ||
+        info.frame_height > kMaxFrameSide || info.pic_width == 0 || info.pic_height == 0 ||
+        info.pic_x + info.pic_width > info.frame_width || info.pic_y + info.pic_height > info.frame_height ||
+        info.fps_numerator == 0 || info.fps_denominator == 0) {
+        KLog::write("KVideo: %s: frame size %ux%u not supported, ERROR", name, info.frame_width,
+                    info.frame_height);
         return false;
     }
-    if (theora_decode_init(&s.decoder, &s.info) != 0) {
+    s.decoder = th_decode_alloc(&s.info, s.setup);
+    th_setup_free(s.setup);
+    s.setup = nullptr;
+    if (!s.decoder) {
         KLog::write("KVideo: %s: couldn't set up the Theora decoder, ERROR", name);
         return false;
     }
-    s.decoderSet = true;
-    if (info.pixelformat != OC_PF_420 && info.pixelformat != OC_PF_422 && info.pixelformat != OC_PF_444)
+    if (info.pixel_fmt != TH_PF_420 && info.pixel_fmt != TH_PF_422 && info.pixel_fmt != TH_PF_444)
         KLog::write("KVideo: %s: chroma sampling unknown, WARNING", name);
-    if (info.frame_width != info.width || info.frame_height != info.height)
-        KLog::write("KVideo: %s: frame content is %dx%d with offset (%d,%d).", name, int(info.frame_width),
-                    int(info.frame_height), int(info.offset_x), int(info.offset_y));
-    if (info.colorspace != OC_CS_UNSPECIFIED && info.colorspace != OC_CS_ITU_REC_470M &&
-        info.colorspace != OC_CS_ITU_REC_470BG)
+    if (info.pic_width != info.frame_width || info.pic_height != info.frame_height)
+        KLog::write("KVideo: %s: frame content is %dx%d with offset (%d,%d).", name, int(info.pic_width),
+                    int(info.pic_height), int(info.pic_x), int(info.pic_y));
+    if (info.colorspace != TH_CS_UNSPECIFIED && info.colorspace != TH_CS_ITU_REC_470M &&
+        info.colorspace != TH_CS_ITU_REC_470BG)
         KLog::write("KVideo: %s: encoder specified unknown colorspace (%d), WARNING", name,
                     int(info.colorspace));
-    pictureWidth_ = int(info.frame_width);
-    pictureHeight_ = int(info.frame_height);
-    offsetX_ = int(info.offset_x);
-    offsetY_ = int(info.offset_y);
+    pictureWidth_ = int(info.pic_width);
+    pictureHeight_ = int(info.pic_height);
+    offsetX_ = int(info.pic_x);
+    offsetY_ = int(info.pic_y);
     frameDuration_ = double(info.fps_denominator) / double(info.fps_numerator);
 
-    theora_control(&s.decoder, TH_DECCTL_GET_PPLEVEL_MAX, &s.ppMax, sizeof s.ppMax);
+    th_decode_ctl(s.decoder, TH_DECCTL_GET_PPLEVEL_MAX, &s.ppMax, sizeof s.ppMax);
     s.ppLevel = s.ppMax;
-    theora_control(&s.decoder, TH_DECCTL_SET_PPLEVEL, &s.ppLevel, sizeof s.ppLevel);
+    th_decode_ctl(s.decoder, TH_DECCTL_SET_PPLEVEL, &s.ppLevel, sizeof s.ppLevel);
     s.ppChange = 0;
+    // Rows are converted as the decoder finishes them, while they are still in cache.
+    th_stripe_callback stripes{this, &Stripes::Decoded};
+    th_decode_ctl(s.decoder, TH_DECCTL_SET_STRIPE_CB, &stripes, sizeof stripes);
+    s.granule = 0;
+    s.previousShown = false;
     return true;
+}
+
+// Whether the frame just decoded (whose granule position the decoder has set) is shown: it ends at or
+// after the clock. Decided once per frame; the clock is read then.
+bool KVideoDecoder::frameShown() {
+    State &s = *state_;
+    if (s.decision == State::kUndecided) {
+        const double end = th_granule_time(s.decoder, s.granule);
+        if (end > latestFrameEnd_.load()) latestFrameEnd_ = end;
+        s.decision = end >= s.currentTime->load() ? State::kShown : State::kDropped;
+    }
+    return s.decision == State::kShown;
 }
 
 KVideoDecoder::FrameResult KVideoDecoder::decodeFrame(const std::atomic<double> &currentTime,
                                                       uint32_t *pixels, double &startTime,
                                                       int32_t &frameNumber) {
     State &s = *state_;
+    s.currentTime = &currentTime;
+    s.target = pixels;
     for (;;) {
-        while (s.streamSet && s.decoderSet && ogg_stream_packetout(&s.stream, &s.packet) > 0) {
+        while (s.streamSet && s.decoder && ogg_stream_packetout(&s.stream, &s.packet) > 0) {
             if (s.ppChange != 0) {
                 s.ppLevel += s.ppChange;
-                theora_control(&s.decoder, TH_DECCTL_SET_PPLEVEL, &s.ppLevel, sizeof s.ppLevel);
+                th_decode_ctl(s.decoder, TH_DECCTL_SET_PPLEVEL, &s.ppLevel, sizeof s.ppLevel);
                 s.ppChange = 0;
             }
             // Header packets come round again after a rewind; their granule position (0) is no frame's.
             const bool header = s.packet.bytes > 0 && (s.packet.packet[0] & 0x80) != 0;
             if (s.packet.granulepos >= 0 && !header) {
                 ogg_int64_t position = s.packet.granulepos;
-                theora_control(&s.decoder, TH_DECCTL_SET_GRANPOS, &position, sizeof position);
+                th_decode_ctl(s.decoder, TH_DECCTL_SET_GRANPOS, &position, sizeof position);
             }
-            if (theora_decode_packetin(&s.decoder, &s.packet) != 0) continue;
-            const double end = theora_granule_time(&s.decoder, s.decoder.granulepos);
-            if (end > latestFrameEnd_.load()) latestFrameEnd_ = end;
-            if (end >= currentTime.load()) {
-                yuv_buffer yuv;
-                if (theora_decode_YUVout(&s.decoder, &yuv) != 0) continue;
-                const Planes planes = {yuv.y,        yuv.u,        yuv.v,         yuv.y_width,  yuv.y_height,
-                                       yuv.y_stride, yuv.uv_width, yuv.uv_height, yuv.uv_stride};
-                convertFrame(planes, offsetX_, offsetY_, pictureWidth_, pictureHeight_, pixels);
-                startTime = end - frameDuration_;
-                frameNumber = int32_t(uint64_t(theora_granule_frame(&s.decoder, s.decoder.granulepos)));
-                return kFrameDecoded;
+            s.decision = State::kUndecided;
+            const int decoded = th_decode_packetin(s.decoder, &s.packet, &s.granule);
+            if (decoded < 0) continue;
+            // A frame the stream repeats (an empty packet) comes without stripes.
+            const bool repeat = decoded == TH_DUPFRAME;
+            const bool converted = s.decision != State::kUndecided;
+            if (frameShown()) {
+                const bool repeatsShown = repeat && s.previousShown;
+                if (!converted && !repeatsShown) {
+                    th_ycbcr_buffer yuv;
+                    if (th_decode_ycbcr_out(s.decoder, yuv) != 0) {
+                        s.previousShown = false;
+                        continue;
+                    }
+                    Stripes::Convert(*this, yuv, 0, pictureHeight_);
+                }
+                s.previousShown = true;
+                startTime = th_granule_time(s.decoder, s.granule) - frameDuration_;
+                frameNumber = int32_t(uint64_t(th_granule_frame(s.decoder, s.granule)));
+                return repeatsShown ? kFrameRepeated : kFrameDecoded;
             }
             // Too late to be shown: dropped, and the decoder gives up one step of filtering.
+            s.previousShown = false;
             s.ppChange = s.ppLevel > 0 ? -1 : 0;
         }
         s.drained = true;
@@ -267,65 +304,39 @@ KVideoDecoder::FrameResult KVideoDecoder::decodeFrame(const std::atomic<double> 
     }
 }
 
-namespace {
-
-// One row of pixels from its luma and the chroma terms of its columns (red, green and blue parts added to
-// the luma). The sums are clamped to 0..255: in vector form by the saturating pack, which gives the same
-// bytes as the scalar clamp.
-void ConvertRow(const unsigned char *luma, const int16_t *red, const int16_t *green, const int16_t *blue,
-                int width, uint32_t *out) {
-    int x = 0;
-#if defined(__SSE2__)
-    const __m128i zero = _mm_setzero_si128();
-    for (; x + 8 <= width; x += 8) {
-        const __m128i l =
-            _mm_unpacklo_epi8(_mm_loadl_epi64(reinterpret_cast<const __m128i *>(luma + x)), zero);
-        const __m128i r = _mm_add_epi16(l, _mm_loadu_si128(reinterpret_cast<const __m128i *>(red + x)));
-        const __m128i g = _mm_add_epi16(l, _mm_loadu_si128(reinterpret_cast<const __m128i *>(green + x)));
-        const __m128i b = _mm_add_epi16(l, _mm_loadu_si128(reinterpret_cast<const __m128i *>(blue + x)));
-        const __m128i rg = _mm_unpacklo_epi8(_mm_packus_epi16(r, r), _mm_packus_epi16(g, g));
-        const __m128i b0 = _mm_unpacklo_epi8(_mm_packus_epi16(b, b), zero);
-        _mm_storeu_si128(reinterpret_cast<__m128i *>(out + x), _mm_unpacklo_epi16(rg, b0));
-        _mm_storeu_si128(reinterpret_cast<__m128i *>(out + x + 4), _mm_unpackhi_epi16(rg, b0));
-    }
-#endif
-    for (; x < width; ++x) {
-        const int32_t l = luma[x];
-        out[x] = Clamp(l + red[x]) | Clamp(l + green[x]) << 8 | Clamp(l + blue[x]) << 16;
-    }
-}
-
-} // namespace
-
 void KVideoDecoder::convertFrame(const Planes &p, int offsetX, int offsetY, int width, int height,
                                  uint32_t *pixels) {
+    convertRows(p, offsetX, offsetY, width, height, 0, height, pixels);
+}
+
+void KVideoDecoder::convertRows(const Planes &p, int offsetX, int offsetY, int width, int height,
+                                int firstRow, int endRow, uint32_t *pixels) {
     // Subsampling as the planes show it: halved chroma for 4:2:0 (both), 4:2:2 (across), none for 4:4:4.
     const int shiftX = p.cWidth < p.yWidth ? 1 : 0;
     const int shiftY = p.cHeight < p.yHeight ? 1 : 0;
     const size_t stride = size_t(width);
     width = std::min(width, p.yWidth - offsetX);
-    height = std::min(height, p.yHeight - offsetY);
-    if (width <= 0 || height <= 0) return;
-    // The chroma terms of a chroma row, one per picture column, serve every luma row that shares it.
-    std::vector<int16_t> terms(size_t(width) * 3);
-    int16_t *red = terms.data(), *green = red + width, *blue = green + width;
-    int termsRow = -1;
-    for (int y = 0; y < height; ++y) {
+    endRow = std::min({endRow, height, p.yHeight - offsetY});
+    if (width <= 0 || firstRow >= endRow) return;
+    // The row kernel takes the chroma sample of each pair of columns from an even column on: an odd first
+    // column has its sample alone, and columns past the last sample take the last one, a pixel at a time.
+    const int lead = std::min(width, offsetX & shiftX);
+    const int body = std::max(lead, std::min(width, (p.cWidth << shiftX) - offsetX));
+    for (int y = std::max(firstRow, 0); y < endRow; ++y) {
         const int ly = offsetY + y, cy = std::min(ly >> shiftY, p.cHeight - 1);
-        if (cy != termsRow) {
-            termsRow = cy;
-            const unsigned char *rowCb = p.cb + ptrdiff_t(cy) * p.cStride;
-            const unsigned char *rowCr = p.cr + ptrdiff_t(cy) * p.cStride;
-            for (int x = 0; x < width; ++x) {
-                const int cx = std::min((offsetX + x) >> shiftX, p.cWidth - 1);
-                const size_t cb = rowCb[cx], cr = rowCr[cx];
-                red[x] = int16_t(kRedFromCr[cr]);
-                green[x] = int16_t(-kGreenFromCb[cb] - kGreenFromCr[cr]);
-                blue[x] = int16_t(kBlueFromCb[cb]);
+        const unsigned char *luma = p.y + ptrdiff_t(ly) * p.yStride + offsetX;
+        const unsigned char *cb = p.cb + ptrdiff_t(cy) * p.cStride, *cr = p.cr + ptrdiff_t(cy) * p.cStride;
+        uint32_t *out = pixels + size_t(y) * stride;
+        for (int x = 0; x < width; ++x) {
+            if (x == lead) {
+                const int cx = (offsetX + lead) >> shiftX;
+                Host::SoftKernels::VideoRow(luma + lead, cb + cx, cr + cx, shiftX, body - lead, out + lead);
+                x = body;
+                if (x >= width) break;
             }
+            const int cx = std::min((offsetX + x) >> shiftX, p.cWidth - 1);
+            Host::SoftKernels::VideoRow(luma + x, cb + cx, cr + cx, 0, 1, out + x);
         }
-        ConvertRow(p.y + ptrdiff_t(ly) * p.yStride + offsetX, red, green, blue, width,
-                   pixels + size_t(y) * stride);
     }
 }
 
@@ -336,33 +347,37 @@ void KVideoDecoder::rewind() {
     } else if (reader_->seekStream(K_SEEK_SET, 0) == K_RES_OK) {
         streamPosition_ = 0;
     }
-    if (s.decoderSet) {
+    if (s.decoder) {
         // The granule position the first frame decodes to: frames count from 1 from bitstream 3.2.1 on.
         // Position 0 would number the frames from -1 and show each one a frame early.
-        const theora_info &info = s.info;
+        const th_info &info = s.info;
         const bool countsFromOne =
             info.version_major > 3 ||
             (info.version_major == 3 &&
              (info.version_minor > 2 || (info.version_minor == 2 && info.version_subminor >= 1)));
-        ogg_int64_t first = countsFromOne ? ogg_int64_t(1) << theora_granule_shift(&s.info) : 0;
-        theora_control(&s.decoder, TH_DECCTL_SET_GRANPOS, &first, sizeof first);
+        ogg_int64_t first = countsFromOne ? ogg_int64_t(1) << info.keyframe_granule_shift : 0;
+        th_decode_ctl(s.decoder, TH_DECCTL_SET_GRANPOS, &first, sizeof first);
     }
     // The header pages come round again; the decoder rejects their packets.
     if (s.syncSet) ogg_sync_reset(&s.sync);
     if (s.streamSet) ogg_stream_reset(&s.stream);
     s.drained = true;
+    s.previousShown = false;
 }
 
 void KVideoDecoder::release() {
     State &s = *state_;
     if (s.streamSet) ogg_stream_clear(&s.stream);
-    if (s.decoderSet) theora_clear(&s.decoder);
+    if (s.decoder) th_decode_free(s.decoder);
+    s.decoder = nullptr;
+    th_setup_free(s.setup);
+    s.setup = nullptr;
     if (s.infoSet) {
-        theora_comment_clear(&s.comment);
-        theora_info_clear(&s.info);
+        th_comment_clear(&s.comment);
+        th_info_clear(&s.info);
     }
     if (s.syncSet) ogg_sync_clear(&s.sync);
-    s.streamSet = s.decoderSet = s.infoSet = s.syncSet = false;
+    s.streamSet = s.infoSet = s.syncSet = false;
     s.headers = 0;
     s.drained = true;
     pictureWidth_ = pictureHeight_ = offsetX_ = offsetY_ = 0;

@@ -1,7 +1,8 @@
 // The Ogg Theora reading behind KVideo: the file's bytes (from memory or a resource stream, 4096 at a
 // time), the scan for the Theora headers, the decoder with its post-processing level, frame decoding and
-// the conversion of a frame into KImage pixels. Owned by one KVideo; its decode thread uses it under the
-// video's decode lock, the main thread only while no decode step can run.
+// the conversion of a frame into KImage pixels (row by row as the decoder finishes them). Owned by one
+// KVideo; its decode thread uses it under the video's decode lock, the main thread only while no decode step
+// can run.
 #pragma once
 
 #include <atomic>
@@ -15,7 +16,9 @@ class KResource;
 class KVideoDecoder {
 public:
     enum HeaderResult { kHeadersRead, kNoVideoStream, kHeadersFailed };
-    enum FrameResult { kFrameDecoded, kEndOfData };
+    // kFrameRepeated: the stream repeats the frame before, which went into the previous call's pixels;
+    // these pixels are left as they were.
+    enum FrameResult { kFrameDecoded, kFrameRepeated, kEndOfData };
 
     // Largest coded frame side accepted; larger streams are refused before the decoder allocates.
     static constexpr int kMaxFrameSide = 4096;
@@ -41,7 +44,7 @@ public:
     int pictureHeight() const { return pictureHeight_; }
     int headersRead() const;
 
-    // Decodes packets until a frame that ends at or after currentTime (seconds, read at every frame) is
+    // Decodes packets until a frame that ends at or after currentTime (seconds, read once per frame) is
     // decoded, and converts it into pixels (picture width x height). Frames that end earlier are dropped,
     // each lowering the post-processing level by one step. startTime is the frame's start in seconds.
     FrameResult decodeFrame(const std::atomic<double> &currentTime, uint32_t *pixels, double &startTime,
@@ -65,6 +68,9 @@ public:
     };
     static void convertFrame(const Planes &planes, int offsetX, int offsetY, int width, int height,
                              uint32_t *pixels);
+    // The picture rows firstRow..endRow-1 of the same.
+    static void convertRows(const Planes &planes, int offsetX, int offsetY, int width, int height,
+                            int firstRow, int endRow, uint32_t *pixels);
 
 private:
     struct State;
@@ -72,6 +78,8 @@ private:
     int readData();
     bool takePages();
     void resetStates();
+    bool frameShown();
+    struct Stripes;
 
     std::unique_ptr<State> state_;
     std::unique_ptr<KResource> reader_;

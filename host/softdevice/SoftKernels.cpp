@@ -953,6 +953,154 @@ void FillFloat(float *dst, int n, float value) {
     FillFloatSse(dst, n, value);
 }
 
+// ---- Video rows -------------------------------------------------------------------------------------------
+// The chroma terms in 16-bit lanes: with step = k x 65536 + b (b within a 16-bit lane), the term is
+// k (c - 128) plus the high half of (c - 128) b rounded up when the low half reaches 32768 (when the low
+// half, read as signed, is negative) -- exactly the 32-bit ((c - 128) step + 32768) >> 16.
+namespace {
+
+constexpr int32_t kRedFromCr = 113443, kBlueFromCb = 113508, kGreenFromCb = 22020, kGreenFromCr = 45744;
+
+inline int32_t VideoTerm(int32_t c, int32_t step) {
+    return ((c - 128) * step + 32768) >> 16;
+}
+inline uint32_t VideoClamp(int32_t v) {
+    return uint32_t(v < 0 ? 0 : v > 255 ? 255 : v);
+}
+
+void VideoRowScalar(const uint8_t *luma, const uint8_t *cb, const uint8_t *cr, int shift, int n,
+                    uint32_t *out) {
+    for (int x = 0; x < n; ++x) {
+        const int32_t l = luma[x], b = cb[x >> shift], r = cr[x >> shift];
+        out[x] = VideoClamp(l + VideoTerm(r, kRedFromCr)) |
+                 VideoClamp(l - VideoTerm(b, kGreenFromCb) - VideoTerm(r, kGreenFromCr)) << 8 |
+                 VideoClamp(l + VideoTerm(b, kBlueFromCb)) << 16;
+    }
+}
+
+#if defined(MIRE_SOFT_X86)
+
+template <int K, int32_t Step> inline __m128i VideoTermSse(__m128i d) {
+    constexpr int16_t b = int16_t(Step - K * 65536);
+    static_assert(Step - K * 65536 == b);
+    const __m128i m = _mm_set1_epi16(b);
+    __m128i t = _mm_sub_epi16(_mm_mulhi_epi16(d, m), _mm_srai_epi16(_mm_mullo_epi16(d, m), 15));
+    for (int i = 0; i < K; ++i)
+        t = _mm_add_epi16(t, d);
+    return t;
+}
+
+// The red, green and blue terms of 8 chroma samples (green as the amount added).
+inline void VideoTermsSse(const uint8_t *cb, const uint8_t *cr, __m128i &red, __m128i &green, __m128i &blue) {
+    const __m128i zero = _mm_setzero_si128(), half = _mm_set1_epi16(128);
+    const __m128i db =
+        _mm_sub_epi16(_mm_unpacklo_epi8(_mm_loadl_epi64(reinterpret_cast<const __m128i *>(cb)), zero), half);
+    const __m128i dr =
+        _mm_sub_epi16(_mm_unpacklo_epi8(_mm_loadl_epi64(reinterpret_cast<const __m128i *>(cr)), zero), half);
+    red = VideoTermSse<2, kRedFromCr>(dr);
+    blue = VideoTermSse<2, kBlueFromCb>(db);
+    green = _mm_sub_epi16(
+        zero, _mm_add_epi16(VideoTermSse<0, kGreenFromCb>(db), VideoTermSse<1, kGreenFromCr>(dr)));
+}
+
+// 8 pixels from their luma and terms; the saturating packs clamp as VideoClamp does.
+inline void VideoPixelsSse(const uint8_t *luma, __m128i red, __m128i green, __m128i blue, uint32_t *out) {
+    const __m128i zero = _mm_setzero_si128();
+    const __m128i l = _mm_unpacklo_epi8(_mm_loadl_epi64(reinterpret_cast<const __m128i *>(luma)), zero);
+    const __m128i r = _mm_add_epi16(l, red), g = _mm_add_epi16(l, green), b = _mm_add_epi16(l, blue);
+    const __m128i rg = _mm_unpacklo_epi8(_mm_packus_epi16(r, r), _mm_packus_epi16(g, g));
+    const __m128i b0 = _mm_unpacklo_epi8(_mm_packus_epi16(b, b), zero);
+    _mm_storeu_si128(reinterpret_cast<__m128i *>(out), _mm_unpacklo_epi16(rg, b0));
+    _mm_storeu_si128(reinterpret_cast<__m128i *>(out + 4), _mm_unpackhi_epi16(rg, b0));
+}
+
+// Each term twice, in order: samples 0-3 for the first 8 pixels, 4-7 for the next.
+inline void VideoTwiceSse(__m128i t, __m128i &first, __m128i &second) {
+    first = _mm_unpacklo_epi16(t, t);
+    second = _mm_unpackhi_epi16(t, t);
+}
+
+template <int K, int32_t Step> MIRE_AVX2 inline __m256i VideoTermAvx(__m256i d) {
+    const __m256i m = _mm256_set1_epi16(int16_t(Step - K * 65536));
+    __m256i t = _mm256_sub_epi16(_mm256_mulhi_epi16(d, m), _mm256_srai_epi16(_mm256_mullo_epi16(d, m), 15));
+    for (int i = 0; i < K; ++i)
+        t = _mm256_add_epi16(t, d);
+    return t;
+}
+
+// The terms of 16 chroma samples.
+MIRE_AVX2 inline void VideoTermsAvx(const uint8_t *cb, const uint8_t *cr, __m256i &red, __m256i &green,
+                                    __m256i &blue) {
+    const __m256i half = _mm256_set1_epi16(128);
+    const __m256i db =
+        _mm256_sub_epi16(_mm256_cvtepu8_epi16(_mm_loadu_si128(reinterpret_cast<const __m128i *>(cb))), half);
+    const __m256i dr =
+        _mm256_sub_epi16(_mm256_cvtepu8_epi16(_mm_loadu_si128(reinterpret_cast<const __m128i *>(cr))), half);
+    red = VideoTermAvx<2, kRedFromCr>(dr);
+    blue = VideoTermAvx<2, kBlueFromCb>(db);
+    green = _mm256_sub_epi16(_mm256_setzero_si256(), _mm256_add_epi16(VideoTermAvx<0, kGreenFromCb>(db),
+                                                                      VideoTermAvx<1, kGreenFromCr>(dr)));
+}
+
+// 16 pixels. The packs and unpacks work within 128-bit lanes; the last step puts the lanes in order.
+MIRE_AVX2 inline void VideoPixelsAvx(const uint8_t *luma, __m256i red, __m256i green, __m256i blue,
+                                     uint32_t *out) {
+    const __m256i l = _mm256_cvtepu8_epi16(_mm_loadu_si128(reinterpret_cast<const __m128i *>(luma)));
+    const __m256i r = _mm256_add_epi16(l, red), g = _mm256_add_epi16(l, green), b = _mm256_add_epi16(l, blue);
+    const __m256i rb = _mm256_packus_epi16(r, b);                      // r0-7 b0-7 | r8-15 b8-15
+    const __m256i g0 = _mm256_packus_epi16(g, _mm256_setzero_si256()); // g0-7 0 | g8-15 0
+    const __m256i rg = _mm256_unpacklo_epi8(rb, g0), b0 = _mm256_unpackhi_epi8(rb, g0);
+    const __m256i low = _mm256_unpacklo_epi16(rg, b0),
+                  high = _mm256_unpackhi_epi16(rg, b0); // 0-3 8-11, 4-7 12-15
+    _mm256_storeu_si256(reinterpret_cast<__m256i *>(out), _mm256_permute2x128_si256(low, high, 0x20));
+    _mm256_storeu_si256(reinterpret_cast<__m256i *>(out + 8), _mm256_permute2x128_si256(low, high, 0x31));
+}
+
+// Each term twice, in order: samples 0-7 for the first 16 pixels, 8-15 for the next.
+MIRE_AVX2 inline void VideoTwiceAvx(__m256i t, __m256i &first, __m256i &second) {
+    const __m256i low = _mm256_unpacklo_epi16(t, t), high = _mm256_unpackhi_epi16(t, t);
+    first = _mm256_permute2x128_si256(low, high, 0x20);
+    second = _mm256_permute2x128_si256(low, high, 0x31);
+}
+
+// A form's row: W chroma samples a step, serving W pixels (shift 0) or 2 W (shift 1); the rest by the
+// next narrower form.
+#define MIRE_VIDEO_ROW(Name, Attributes, Vector, W, Terms, Pixels, Twice, Rest)                              \
+    Attributes void Name(const uint8_t *luma, const uint8_t *cb, const uint8_t *cr, int shift, int n,        \
+                         uint32_t *out) {                                                                    \
+        int x = 0;                                                                                           \
+        Vector r, g, b, r0, r1, g0, g1, b0, b1;                                                              \
+        for (; x + (W << shift) <= n; x += W << shift) {                                                     \
+            Terms(cb + (x >> shift), cr + (x >> shift), r, g, b);                                            \
+            if (shift == 0) {                                                                                \
+                Pixels(luma + x, r, g, b, out + x);                                                          \
+                continue;                                                                                    \
+            }                                                                                                \
+            Twice(r, r0, r1);                                                                                \
+            Twice(g, g0, g1);                                                                                \
+            Twice(b, b0, b1);                                                                                \
+            Pixels(luma + x, r0, g0, b0, out + x);                                                           \
+            Pixels(luma + x + W, r1, g1, b1, out + x + W);                                                   \
+        }                                                                                                    \
+        Rest(luma + x, cb + (x >> shift), cr + (x >> shift), shift, n - x, out + x);                         \
+    }
+MIRE_VIDEO_ROW(VideoRowSse, , __m128i, 8, VideoTermsSse, VideoPixelsSse, VideoTwiceSse, VideoRowScalar)
+MIRE_VIDEO_ROW(VideoRowAvx, MIRE_AVX2, __m256i, 16, VideoTermsAvx, VideoPixelsAvx, VideoTwiceAvx, VideoRowSse)
+#undef MIRE_VIDEO_ROW
+
+#endif
+
+} // namespace
+
+void VideoRow(const uint8_t *luma, const uint8_t *cb, const uint8_t *cr, int shift, int n, uint32_t *out) {
+#if defined(MIRE_SOFT_X86)
+    if (Current().wide) return VideoRowAvx(luma, cb, cr, shift, n, out);
+    VideoRowSse(luma, cb, cr, shift, n, out);
+#else
+    VideoRowScalar(luma, cb, cr, shift, n, out);
+#endif
+}
+
 bool UseWide(bool on) {
     Current().wide = on && CpuHasAvx2();
     Current().widest = Current().wide && CpuHasAvx512();

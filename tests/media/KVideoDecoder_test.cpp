@@ -1,7 +1,10 @@
 // The colour conversion of decoded frames, checked pixel by pixel against the conversion rule worked out
 // here in floating point: every luma and chroma value, the clamps at both ends, widths that leave a
-// remainder after the vector steps, picture offsets, the three subsamplings and bottom-up planes.
+// remainder after the vector steps (of both row kernels), picture offsets, the three subsamplings and
+// bottom-up planes.
 #include "media/KVideoDecoder.h"
+
+#include "host/softdevice/SoftKernels.h"
 
 #include <gtest/gtest.h>
 
@@ -64,32 +67,40 @@ TEST_P(VideoConversion, EveryPixelFollowsTheConversionRule) {
                                           c.cHeight,
                                           sign * c.cWidth};
     const uint32_t untouched = 0xA5A5A5A5u;
-    std::vector<uint32_t> pixels(size_t(c.width * c.height), untouched);
-    KVideoDecoder::convertFrame(planes, c.offsetX, c.offsetY, c.width, c.height, pixels.data());
-
     const int shiftX = c.cWidth < c.yWidth ? 1 : 0, shiftY = c.cHeight < c.yHeight ? 1 : 0;
-    int differing = 0;
-    for (int row = 0; row < c.height; ++row) {
-        for (int col = 0; col < c.width; ++col) {
-            const uint32_t got = pixels[size_t(row * c.width + col)];
-            const int ly = c.offsetY + row, lx = c.offsetX + col;
-            if (ly >= c.yHeight || lx >= c.yWidth) {
-                // Outside the planes nothing is written.
-                differing += got != untouched;
-                continue;
+    // The wide (AVX2) row kernel where the processor has it, then the SSE2 one.
+    for (const bool wide : {true, false}) {
+        SCOPED_TRACE(wide ? "wide forms" : "SSE2 forms");
+        Host::SoftKernels::UseWide(wide);
+        std::vector<uint32_t> pixels(size_t(c.width * c.height), untouched);
+        KVideoDecoder::convertFrame(planes, c.offsetX, c.offsetY, c.width, c.height, pixels.data());
+        int differing = 0;
+        for (int row = 0; row < c.height; ++row) {
+            for (int col = 0; col < c.width; ++col) {
+                const uint32_t got = pixels[size_t(row * c.width + col)];
+                const int ly = c.offsetY + row, lx = c.offsetX + col;
+                if (ly >= c.yHeight || lx >= c.yWidth) {
+                    // Outside the planes nothing is written.
+                    differing += got != untouched;
+                    continue;
+                }
+                const int luma = planes.y[ly * planes.yStride + lx];
+                const int cy = std::min(ly >> shiftY, c.cHeight - 1),
+                          cx = std::min(lx >> shiftX, c.cWidth - 1);
+                const int blue = planes.cb[cy * planes.cStride + cx],
+                          red = planes.cr[cy * planes.cStride + cx];
+                const uint32_t expected = uint32_t(Clamped(luma + Part(red, 113443))) |
+                                          uint32_t(Clamped(luma - Part(blue, 22020) - Part(red, 45744)))
+                                              << 8 |
+                                          uint32_t(Clamped(luma + Part(blue, 113508))) << 16;
+                if (got != expected && differing++ < 5)
+                    ADD_FAILURE() << "pixel (" << col << "," << row << "): " << std::hex << got
+                                  << " instead of " << expected;
             }
-            const int luma = planes.y[ly * planes.yStride + lx];
-            const int cy = std::min(ly >> shiftY, c.cHeight - 1), cx = std::min(lx >> shiftX, c.cWidth - 1);
-            const int blue = planes.cb[cy * planes.cStride + cx], red = planes.cr[cy * planes.cStride + cx];
-            const uint32_t expected = uint32_t(Clamped(luma + Part(red, 113443))) |
-                                      uint32_t(Clamped(luma - Part(blue, 22020) - Part(red, 45744))) << 8 |
-                                      uint32_t(Clamped(luma + Part(blue, 113508))) << 16;
-            if (got != expected && differing++ < 5)
-                ADD_FAILURE() << "pixel (" << col << "," << row << "): " << std::hex << got << " instead of "
-                              << expected;
         }
+        EXPECT_EQ(differing, 0);
     }
-    EXPECT_EQ(differing, 0);
+    Host::SoftKernels::UseWide(true);
 }
 
 INSTANTIATE_TEST_SUITE_P(

@@ -175,6 +175,10 @@ void BreakCommentHeader(std::string &packet) {
     packet[0] = char(0x85); // not a header type the decoder knows
 }
 
+void EmptyPacket(std::string &packet) {
+    packet.clear(); // the stream repeats the frame before
+}
+
 // A container whose streams know their size but fail every read.
 class BrokenContainer : public KResourceArchive {
     class BrokenFile : public KResourceFile {
@@ -307,6 +311,31 @@ TEST_F(Video, LateFramesShowOnePerUpdateAndTooLateOnesAreDropped) {
     ShowsAt(video, 1900, 15, false); // decoded after a drop lowered the filtering: not the reference's pixels
     ShowsAt(video, 1900, 15, false);
     ShowsAt(video, 2000, 16, false);
+}
+
+TEST_F(Video, FramesTheStreamRepeatsShowTheFrameBeforeAlsoAfterADrop) {
+    NeedWindow();
+    ClipRecipe recipe;
+    recipe.frames = 16;
+    // Frames 11 and 12 repeat frame 10 (packets 0 to 2 are the headers).
+    const std::string clip = Repacketize(Repacketize(MakeClip(recipe), 14, &EmptyPacket), 15, &EmptyPacket);
+    reference = ReferenceDecode(clip);
+    ASSERT_EQ(reference.size(), 16u);
+    ASSERT_TRUE(reference[12].rgb == reference[10].rgb && reference[10].rgb != reference[9].rgb);
+    path = WriteClip("clip.ogv", clip);
+    KVideo video;
+    ASSERT_TRUE(video.openVideo(path.c_str(), false));
+    for (const Frame &frame : reference)
+        ShowsAt(video, StartMs(frame), int(frame.index));
+    // Again from 2 s, late: at 3.4 s frame 10 is decoded too late and dropped, and its repeats still show
+    // its picture.
+    SetClock(2000);
+    ASSERT_TRUE(video.openVideo(path.c_str(), false));
+    ShowsAt(video, 2000, 0);
+    ShowsAt(video, 3000, 1);
+    for (int frame : {2, 3, 4, 5, 6, 7, 8, 9, 11})
+        ShowsAt(video, 3400, frame);
+    ShowsAt(video, 3500, 12);
 }
 
 TEST_F(Video, AfterAStallLongerThanTheVideoSoFarTheClockMovesLessThanThatLength) {

@@ -19,7 +19,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size) {
         double start = 0;
         int32_t frame = 0;
         for (int i = 0;
-             i < 64 && decoder.decodeFrame(now, pixels.data(), start, frame) == KVideoDecoder::kFrameDecoded;
+             i < 64 && decoder.decodeFrame(now, pixels.data(), start, frame) != KVideoDecoder::kEndOfData;
              ++i) {
         }
         decoder.rewind();
