@@ -34,6 +34,8 @@ endfunction()
 function(mire_fast_layer_build target)
   if(MIRE_UNITY)
     set_target_properties(${target} PROPERTIES UNITY_BUILD ON UNITY_BUILD_MODE GROUP)
+    # A class a source file defines may hold a type of its anonymous namespace, also in a batch.
+    target_compile_options(${target} PRIVATE -Wno-subobject-linkage)
   endif()
 endfunction()
 
