@@ -10,7 +10,7 @@ mode=${1:-game}
 root=$(cd "$(dirname "$0")/.." && pwd)
 
 packages=(
-  cmake ninja-build g++ clang pkg-config
+  cmake ninja-build g++ clang lld pkg-config
   libsdl2-dev libgl-dev libegl-dev libgl1-mesa-dri
   libpng-dev libjpeg-dev libfreetype-dev zlib1g-dev libtinyxml-dev
   libogg-dev libvorbis-dev libtheora-dev

@@ -6,7 +6,7 @@
 
 #include <string>
 
-namespace {
+namespace BonusShared_test {
 
 // A stored file keeps these keys; a renamed constant would lose the player's progress across scenes.
 TEST(BonusShared, TheSharedKeysAreTheStoredOnes) {
@@ -24,4 +24,4 @@ TEST(BonusShared, TheSharedKeysAreTheStoredOnes) {
     EXPECT_EQ(std::wstring(Mire::BonusKeys::kPawSpiderClockwork), L"CE-ToyStore-PawSpiderMG_IsClockWorkPasted");
 }
 
-} // namespace
+} // namespace BonusShared_test

@@ -18,7 +18,7 @@
 #include <string>
 #include <vector>
 
-namespace {
+namespace CE_CaveEntrance_test {
 
 using Entrance = Mire::CE_CaveEntrance;
 
@@ -379,4 +379,4 @@ TEST_F(CE_CaveEntrance, WalkingInThroughTheBonusHallAndFromTheTown) {
     ExpectNoBox();
 }
 
-} // namespace
+} // namespace CE_CaveEntrance_test

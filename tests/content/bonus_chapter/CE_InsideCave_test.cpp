@@ -23,7 +23,7 @@
 #include <string>
 #include <vector>
 
-namespace {
+namespace CE_InsideCave_test {
 
 using Cave = Mire::CE_InsideCave;
 
@@ -709,4 +709,4 @@ TEST_F(CE_InsideCave, WalkingInThroughTheBonusHall) {
     ASSERT_TRUE(LocationKit::EnterThrough(kit, "PH_to_Hub", "PH_Hub"));
 }
 
-} // namespace
+} // namespace CE_InsideCave_test

@@ -30,7 +30,7 @@
 #include <string>
 #include <vector>
 
-namespace {
+namespace CE_MorganaRoom_test {
 
 using Room = Mire::CE_MorganaRoom;
 
@@ -660,4 +660,4 @@ TEST_F(CE_MorganaRoom, EnteredThroughTheBonusHallsDoor) {
     ExpectNoBox();
 }
 
-} // namespace
+} // namespace CE_MorganaRoom_test

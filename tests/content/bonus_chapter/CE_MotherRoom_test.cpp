@@ -19,7 +19,7 @@
 #include <string>
 #include <vector>
 
-namespace {
+namespace CE_MotherRoom_test {
 
 using Room = Mire::CE_MotherRoom;
 
@@ -477,4 +477,4 @@ TEST_F(CE_MotherRoom, WalkingInAndTheItemsOfTheParentsHouse) {
     EXPECT_TRUE(kit.HasItem("CE-SYRINGE"));
 }
 
-} // namespace
+} // namespace CE_MotherRoom_test

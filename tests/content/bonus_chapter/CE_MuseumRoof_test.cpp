@@ -24,7 +24,7 @@
 #include <string>
 #include <vector>
 
-namespace {
+namespace CE_MuseumRoof_test {
 
 using Roof = Mire::CE_MuseumRoof;
 
@@ -424,4 +424,4 @@ TEST_F(CE_MuseumRoof, WalkingInThroughTheBonusHallAndIntoTheElevator) {
     ExpectNoBox();
 }
 
-} // namespace
+} // namespace CE_MuseumRoof_test

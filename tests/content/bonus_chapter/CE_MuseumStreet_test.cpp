@@ -15,7 +15,7 @@
 #include <string>
 #include <vector>
 
-namespace {
+namespace CE_MuseumStreet_test {
 
 using Street = Mire::CE_MuseumStreet;
 
@@ -298,4 +298,4 @@ TEST_F(CE_MuseumStreet, WalkingInThroughTheBonusHall) {
     EXPECT_FALSE(InPlay("CATCHER_CLOSEUP_BENCH"));
 }
 
-} // namespace
+} // namespace CE_MuseumStreet_test

@@ -21,7 +21,7 @@
 #include <string>
 #include <vector>
 
-namespace {
+namespace CE_Museum_test {
 
 using Museum = Mire::CE_Museum;
 
@@ -491,4 +491,4 @@ TEST_F(CE_Museum, WalkingInFromTheHallAndFromTheStreet) {
     ExpectNoBox();
 }
 
-} // namespace
+} // namespace CE_Museum_test

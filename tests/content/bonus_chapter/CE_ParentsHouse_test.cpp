@@ -19,7 +19,7 @@
 #include <string>
 #include <vector>
 
-namespace {
+namespace CE_ParentsHouse_test {
 
 using House = Mire::CE_ParentsHouse;
 
@@ -411,4 +411,4 @@ TEST_F(CE_ParentsHouse, WalkingInFromTheBonusHallAndFromMorganasRoom) {
     ExpectNoBox();
 }
 
-} // namespace
+} // namespace CE_ParentsHouse_test

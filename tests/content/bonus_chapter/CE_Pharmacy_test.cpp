@@ -23,7 +23,7 @@
 #include <string>
 #include <vector>
 
-namespace {
+namespace CE_Pharmacy_test {
 
 using Pharmacy = Mire::CE_Pharmacy;
 
@@ -524,4 +524,4 @@ TEST_F(CE_Pharmacy, WalkingInThroughTheBonusHallAndFromTheSquare) {
     ExpectNoBox();
 }
 
-} // namespace
+} // namespace CE_Pharmacy_test

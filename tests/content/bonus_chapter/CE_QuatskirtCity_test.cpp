@@ -18,7 +18,7 @@
 #include <string>
 #include <vector>
 
-namespace {
+namespace CE_QuatskirtCity_test {
 
 using Street = Mire::CE_QuatskirtCity;
 
@@ -580,4 +580,4 @@ TEST_F(CE_QuatskirtCity, WalkingInFromTheBonusHallAndFromTheParentsHouse) {
     ExpectNoBox();
 }
 
-} // namespace
+} // namespace CE_QuatskirtCity_test

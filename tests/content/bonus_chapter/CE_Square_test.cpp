@@ -15,7 +15,7 @@
 #include <string>
 #include <vector>
 
-namespace {
+namespace CE_Square_test {
 
 using Square = Mire::CE_Square;
 
@@ -349,4 +349,4 @@ TEST_F(CE_Square, WalkingInThroughTheBonusHall) {
     ExpectNoBox();
 }
 
-} // namespace
+} // namespace CE_Square_test

@@ -22,7 +22,7 @@
 #include <string>
 #include <vector>
 
-namespace {
+namespace CE_ToyStore_test {
 
 using Store = Mire::CE_ToyStore;
 
@@ -589,4 +589,4 @@ TEST_F(CE_ToyStore, WalkingInThroughTheBonusHallAndFromTheTown) {
     ExpectNoBox();
 }
 
-} // namespace
+} // namespace CE_ToyStore_test

@@ -17,7 +17,7 @@
 #include <string>
 #include <vector>
 
-namespace {
+namespace CE_WatchmastersWorkshop_test {
 
 using Workshop = Mire::CE_WatchmastersWorkshop;
 
@@ -522,4 +522,4 @@ TEST_F(CE_WatchmastersWorkshop, WalkingInThroughTheBonusHallAndFromTheTown) {
     ExpectNoBox();
 }
 
-} // namespace
+} // namespace CE_WatchmastersWorkshop_test

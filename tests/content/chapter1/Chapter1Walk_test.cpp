@@ -12,7 +12,7 @@
 
 #include <gtest/gtest.h>
 
-namespace {
+namespace Chapter1Walk_test {
 
 class Chapter1Walk : public ::testing::Test {
 protected:
@@ -163,4 +163,4 @@ TEST_F(Chapter1Walk, FromTheSquareToTheFerryAndOnToTheRoadFork) {
     EXPECT_EQ(LocationKit::UnexpectedBoxes(kit), std::vector<std::string>());
 }
 
-} // namespace
+} // namespace Chapter1Walk_test

@@ -27,7 +27,7 @@
 #include <cmath>
 #include <map>
 
-namespace {
+namespace Chapter1_Compartment_test {
 
 using LocationKit::HintPointsAtTask;
 
@@ -900,4 +900,4 @@ TEST_F(Chapter1_Compartment, ThePlayerSkipsTheKidnappingJustBeforeItsMovieEnds) 
               1);
 }
 
-} // namespace
+} // namespace Chapter1_Compartment_test

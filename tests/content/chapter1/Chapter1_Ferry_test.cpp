@@ -16,7 +16,7 @@
 
 #include <map>
 
-namespace {
+namespace Chapter1_Ferry_test {
 
 using Ferry = Mire::Chapter1_Ferry;
 
@@ -264,4 +264,4 @@ TEST_F(Chapter1_Ferry, WithoutTheTurnOrTheMovieTheLeverStillBringsTheFerry) {
     }
 }
 
-} // namespace
+} // namespace Chapter1_Ferry_test

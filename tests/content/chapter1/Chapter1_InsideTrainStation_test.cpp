@@ -24,7 +24,7 @@
 #include <cstdio>
 #include <map>
 
-namespace {
+namespace Chapter1_InsideTrainStation_test {
 
 using Station = Mire::Chapter1_InsideTrainStation;
 
@@ -612,4 +612,4 @@ TEST_F(Chapter1_InsideTrainStation, EveryStepIsRebuiltFromTheProfile) {
     ExpectNoBox();
 }
 
-} // namespace
+} // namespace Chapter1_InsideTrainStation_test

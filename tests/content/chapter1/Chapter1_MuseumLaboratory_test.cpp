@@ -14,7 +14,7 @@
 
 #include <map>
 
-namespace {
+namespace Chapter1_MuseumLaboratory_test {
 
 using Laboratory = Mire::Chapter1_MuseumLaboratory;
 
@@ -313,4 +313,4 @@ TEST_F(Chapter1_MuseumLaboratory, TheSearchIsPlayedOnceThroughItsCatcher) {
     ExpectNoBox();
 }
 
-} // namespace
+} // namespace Chapter1_MuseumLaboratory_test

@@ -13,7 +13,7 @@
 #include <map>
 #include <set>
 
-namespace {
+namespace Chapter1_MuseumStoreRoom_test {
 
 using StoreRoom = Mire::Chapter1_MuseumStoreRoom;
 
@@ -280,4 +280,4 @@ TEST_F(Chapter1_MuseumStoreRoom, EveryStateIsRebuiltFromTheProfile) {
     ExpectNoBox();
 }
 
-} // namespace
+} // namespace Chapter1_MuseumStoreRoom_test

@@ -22,7 +22,7 @@
 #include <map>
 #include <set>
 
-namespace {
+namespace Chapter1_MuseumStreet_test {
 
 using Street = Mire::Chapter1_MuseumStreet;
 
@@ -553,4 +553,4 @@ TEST_F(Chapter1_MuseumStreet, WalkingIntoTheHallThroughTheMuseumDoor) {
     ExpectNoBox();
 }
 
-} // namespace
+} // namespace Chapter1_MuseumStreet_test

@@ -31,7 +31,7 @@
 #include <map>
 #include <set>
 
-namespace {
+namespace Chapter1_Museum_test {
 
 using Museum = Mire::Chapter1_Museum;
 
@@ -808,4 +808,4 @@ TEST_F(Chapter1_Museum, WalkingIntoTheStoreRoomOnceTheInsectsAreHome) {
     ExpectNoBox();
 }
 
-} // namespace
+} // namespace Chapter1_Museum_test

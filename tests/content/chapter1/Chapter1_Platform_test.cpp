@@ -15,7 +15,7 @@
 
 #include <map>
 
-namespace {
+namespace Chapter1_Platform_test {
 
 using LocationKit::HintPointsAtTask;
 using Platform = Mire::Chapter1_Platform;
@@ -305,4 +305,4 @@ TEST_F(Chapter1_Platform, TheStationDoorOpensUnderThePointerUntilChapterThree) {
     ExpectNoBox();
 }
 
-} // namespace
+} // namespace Chapter1_Platform_test

@@ -18,7 +18,7 @@
 
 #include <map>
 
-namespace {
+namespace Chapter1_Roadfork_test {
 
 using Roadfork = Mire::Chapter1_Roadfork;
 
@@ -421,4 +421,4 @@ TEST(RoadforkMailbox, WheelsTurnOverAndOnlyTheCodeOpens) {
         EXPECT_FALSE(Roadfork::IsMailboxCode(other));
 }
 
-} // namespace
+} // namespace Chapter1_Roadfork_test

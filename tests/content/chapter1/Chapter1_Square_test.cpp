@@ -21,7 +21,7 @@
 #include <set>
 #include <utility>
 
-namespace {
+namespace Chapter1_Square_test {
 
 using Square = Mire::Chapter1_Square;
 
@@ -403,4 +403,4 @@ TEST_F(Chapter1_Square, TheSpiderSignPlaysOnceWhileTheNetStands) {
     ExpectNoBox();
 }
 
-} // namespace
+} // namespace Chapter1_Square_test

@@ -17,7 +17,7 @@
 
 #include <map>
 
-namespace {
+namespace Chapter1_StreetBeforeStation_test {
 
 using LocationKit::HintPointsAtTask;
 using Street = Mire::Chapter1_StreetBeforeStation;
@@ -406,4 +406,4 @@ TEST_F(Chapter1_StreetBeforeStation, WithoutItsFallingSeedsThePlateStillFillsAnd
     other.unansweredLookups.clear();
 }
 
-} // namespace
+} // namespace Chapter1_StreetBeforeStation_test

@@ -20,7 +20,7 @@
 #include <map>
 #include <set>
 
-namespace {
+namespace Chapter1_WebStreet_test {
 
 using WebStreet = Mire::Chapter1_WebStreet;
 
@@ -417,4 +417,4 @@ TEST_F(Chapter1_WebStreet, WalkingInFromTheSquare) {
     ExpectNoBox();
 }
 
-} // namespace
+} // namespace Chapter1_WebStreet_test

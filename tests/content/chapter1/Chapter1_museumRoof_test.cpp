@@ -17,7 +17,7 @@
 #include <map>
 #include <set>
 
-namespace {
+namespace Chapter1_museumRoof_test {
 
 using Roof = Mire::Chapter1_museumRoof;
 
@@ -351,4 +351,4 @@ TEST_F(Chapter1_museumRoof, TheCutSceneEndsWithoutItsMovie) {
     other.Stop();
 }
 
-} // namespace
+} // namespace Chapter1_museumRoof_test

@@ -19,7 +19,7 @@
 #include <string>
 #include <vector>
 
-namespace {
+namespace Chapter2_Cellar_test {
 
 using Cellar = Mire::Chapter2_Cellar;
 
@@ -454,4 +454,4 @@ TEST_F(Chapter2_Cellar, WalkingIn) {
     ExpectNoBox();
 }
 
-} // namespace
+} // namespace Chapter2_Cellar_test

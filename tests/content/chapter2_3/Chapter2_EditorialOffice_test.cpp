@@ -14,7 +14,7 @@
 
 #include <map>
 
-namespace {
+namespace Chapter2_EditorialOffice_test {
 
 using Office = Mire::Chapter2_EditorialOffice;
 
@@ -426,4 +426,4 @@ TEST_F(Chapter2_EditorialOffice, WalkedInFromTheHallAndFromTheRoadFork) {
     EXPECT_EQ(LocationKit::UnexpectedBoxes(kit), std::vector<std::string>());
 }
 
-} // namespace
+} // namespace Chapter2_EditorialOffice_test

@@ -18,7 +18,7 @@
 
 #include <map>
 
-namespace {
+namespace Chapter2_FerryInside_test {
 
 using Place = Mire::Chapter2_FerryInside;
 using Sway = Mire::Chapter2_FerryInside::Ferry;
@@ -533,4 +533,4 @@ TEST_F(Chapter2_FerryInside, WalkingInFromTheHallAndFromThePier) {
     ExpectNoBox();
 }
 
-} // namespace
+} // namespace Chapter2_FerryInside_test

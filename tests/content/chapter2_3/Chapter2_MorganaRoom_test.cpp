@@ -19,7 +19,7 @@
 #include <string>
 #include <vector>
 
-namespace {
+namespace Chapter2_MorganaRoom_test {
 
 using Room = Mire::Chapter2_MorganaRoom;
 
@@ -284,4 +284,4 @@ TEST_F(Chapter2_MorganaRoom, WalkingInThroughTheHall) {
     ASSERT_TRUE(LocationKit::LeaveThroughBack(kit, "CH2-SantosHouse"));
 }
 
-} // namespace
+} // namespace Chapter2_MorganaRoom_test

@@ -20,7 +20,7 @@
 #include <string>
 #include <vector>
 
-namespace {
+namespace Chapter2_PharmacySecondFloor_test {
 
 using Upstairs = Mire::Chapter2_PharmacySecondFloor;
 
@@ -443,4 +443,4 @@ TEST_F(Chapter2_PharmacySecondFloor, WalkingInThroughTheHall) {
     ASSERT_TRUE(LocationKit::EnterThrough(kit, "PH_to_Hub", "PH_Hub"));
 }
 
-} // namespace
+} // namespace Chapter2_PharmacySecondFloor_test

@@ -18,7 +18,7 @@
 #include <string>
 #include <vector>
 
-namespace {
+namespace Chapter2_Pharmacy_test {
 
 using Pharmacy = Mire::Chapter2_Pharmacy;
 
@@ -368,4 +368,4 @@ TEST_F(Chapter2_Pharmacy, WalkingIn) {
     ExpectNoBox();
 }
 
-} // namespace
+} // namespace Chapter2_Pharmacy_test

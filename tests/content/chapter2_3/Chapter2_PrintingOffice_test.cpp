@@ -15,7 +15,7 @@
 
 #include <map>
 
-namespace {
+namespace Chapter2_PrintingOffice_test {
 
 using Office = Mire::Chapter2_PrintingOffice;
 
@@ -405,4 +405,4 @@ TEST_F(Chapter2_PrintingOffice, WalkedInFromTheHallAndFromTheEditorialOffice) {
     EXPECT_EQ(LocationKit::UnexpectedBoxes(kit), std::vector<std::string>());
 }
 
-} // namespace
+} // namespace Chapter2_PrintingOffice_test

@@ -18,7 +18,7 @@
 
 #include <map>
 
-namespace {
+namespace Chapter2_SantosHouse_test {
 
 using House = Mire::Chapter2_SantosHouse;
 
@@ -504,4 +504,4 @@ TEST_F(Chapter2_SantosHouse, WithoutItsMoviesTheHouseStillPlays) {
     }
 }
 
-} // namespace
+} // namespace Chapter2_SantosHouse_test

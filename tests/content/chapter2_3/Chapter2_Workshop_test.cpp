@@ -23,7 +23,7 @@
 #include <string>
 #include <vector>
 
-namespace {
+namespace Chapter2_Workshop_test {
 
 using Workshop = Mire::Chapter2_Workshop;
 using TableGame = Mire::Chapter2_Workshop_MiniGame;
@@ -382,4 +382,4 @@ TEST_F(Chapter2_Workshop, WalkingInThroughTheHall) {
     ASSERT_TRUE(LocationKit::LeaveThroughBack(kit, "CH2-SantosHouse"));
 }
 
-} // namespace
+} // namespace Chapter2_Workshop_test

@@ -17,7 +17,7 @@
 #include <string>
 #include <vector>
 
-namespace {
+namespace Chapter3_Cab_test {
 
 using Cab = Mire::Chapter3_Cab;
 
@@ -201,4 +201,4 @@ TEST_F(Chapter3_Cab, WalkingIn) {
     EXPECT_TRUE(kit.HasItem("CH3-SPADE"));
 }
 
-} // namespace
+} // namespace Chapter3_Cab_test

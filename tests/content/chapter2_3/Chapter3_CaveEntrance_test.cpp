@@ -25,7 +25,7 @@
 #include <string>
 #include <vector>
 
-namespace {
+namespace Chapter3_CaveEntrance_test {
 
 using Cave = Mire::Chapter3_CaveEntrance;
 
@@ -602,4 +602,4 @@ TEST_F(Chapter3_CaveEntrance, WalkingInThroughTheHallAndBackToTheForestTrail) {
     EXPECT_TRUE(LocationKit::HintPointsElsewhere(kit));
 }
 
-} // namespace
+} // namespace Chapter3_CaveEntrance_test

@@ -19,7 +19,7 @@
 #include <string>
 #include <vector>
 
-namespace {
+namespace Chapter3_EntomologistHouse_test {
 
 using House = Mire::Chapter3_EntomologistHouse;
 
@@ -496,4 +496,4 @@ TEST_F(Chapter3_EntomologistHouse, WalkingInThroughTheHallAndFromTheStreet) {
     ExpectNoBox();
 }
 
-} // namespace
+} // namespace Chapter3_EntomologistHouse_test

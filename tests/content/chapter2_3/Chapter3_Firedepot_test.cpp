@@ -17,7 +17,7 @@
 #include <string>
 #include <vector>
 
-namespace {
+namespace Chapter3_Firedepot_test {
 
 using Firedepot = Mire::Chapter3_Firedepot;
 
@@ -265,4 +265,4 @@ TEST_F(Chapter3_Firedepot, WalkingInThroughTheHallAndFromTheSeafront) {
     ExpectNoBox();
 }
 
-} // namespace
+} // namespace Chapter3_Firedepot_test

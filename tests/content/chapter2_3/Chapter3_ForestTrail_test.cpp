@@ -18,7 +18,7 @@
 #include <string>
 #include <vector>
 
-namespace {
+namespace Chapter3_ForestTrail_test {
 
 using Trail = Mire::Chapter3_ForestTrail;
 
@@ -305,4 +305,4 @@ TEST_F(Chapter3_ForestTrail, WalkingInFromTheStreet) {
     ASSERT_TRUE(LocationKit::LeaveThroughBack(kit, kStreet));
 }
 
-} // namespace
+} // namespace Chapter3_ForestTrail_test

@@ -19,7 +19,7 @@
 #include <string>
 #include <vector>
 
-namespace {
+namespace Chapter3_Garage_test {
 
 using Garage = Mire::Chapter3_Garage;
 
@@ -332,4 +332,4 @@ TEST_F(Chapter3_Garage, WalkingInThroughTheHall) {
     ExpectNoBox();
 }
 
-} // namespace
+} // namespace Chapter3_Garage_test

@@ -24,7 +24,7 @@
 #include <string>
 #include <vector>
 
-namespace {
+namespace Chapter3_MorganaChildroom_test {
 
 using ChildRoom = Mire::Chapter3_MorganaChildroom;
 
@@ -448,4 +448,4 @@ TEST_F(Chapter3_MorganaChildroom, WalkingInFromTheHouseAndTheHall) {
     ExpectNoBox();
 }
 
-} // namespace
+} // namespace Chapter3_MorganaChildroom_test

@@ -19,7 +19,7 @@
 #include <algorithm>
 #include <map>
 
-namespace {
+namespace Chapter3_MorganaDevice_test {
 
 using Room = Mire::Chapter3_MorganaDevice;
 
@@ -376,4 +376,4 @@ TEST_F(Chapter3_MorganaDevice, EnteredThroughTheHallsDoor) {
     ExpectNoBox();
 }
 
-} // namespace
+} // namespace Chapter3_MorganaDevice_test

@@ -18,7 +18,7 @@
 #include <string>
 #include <vector>
 
-namespace {
+namespace Chapter3_Mountains_test {
 
 using Mountains = Mire::Chapter3_Mountains;
 
@@ -526,4 +526,4 @@ TEST_F(Chapter3_Mountains, WalkingInFromTheForestTrail) {
     ASSERT_TRUE(LocationKit::LeaveThroughBack(kit, kTrail));
 }
 
-} // namespace
+} // namespace Chapter3_Mountains_test

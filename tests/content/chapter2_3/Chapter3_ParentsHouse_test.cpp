@@ -20,7 +20,7 @@
 #include <string>
 #include <vector>
 
-namespace {
+namespace Chapter3_ParentsHouse_test {
 
 using House = Mire::Chapter3_ParentsHouse;
 
@@ -489,4 +489,4 @@ TEST_F(Chapter3_ParentsHouse, WalkingInThroughTheHall) {
     ASSERT_TRUE(LocationKit::LeaveThroughBack(kit, "CH3-Seafront"));
 }
 
-} // namespace
+} // namespace Chapter3_ParentsHouse_test

@@ -15,7 +15,7 @@
 #include <algorithm>
 #include <map>
 
-namespace {
+namespace Chapter3_Pier_test {
 
 using Pier = Mire::Chapter3_Pier;
 
@@ -285,4 +285,4 @@ TEST_F(Chapter3_Pier, EnteredThroughTheHallsDoor) {
     ExpectNoBox();
 }
 
-} // namespace
+} // namespace Chapter3_Pier_test

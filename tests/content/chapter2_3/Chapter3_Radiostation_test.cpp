@@ -22,7 +22,7 @@
 #include <string>
 #include <vector>
 
-namespace {
+namespace Chapter3_Radiostation_test {
 
 using Radiostation = Mire::Chapter3_Radiostation;
 
@@ -459,4 +459,4 @@ TEST_F(Chapter3_Radiostation, WalkingInThroughTheHall) {
     ASSERT_TRUE(LocationKit::LeaveThroughBack(kit, "CH3-Mountains"));
 }
 
-} // namespace
+} // namespace Chapter3_Radiostation_test

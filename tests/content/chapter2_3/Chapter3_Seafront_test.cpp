@@ -25,7 +25,7 @@
 #include <string>
 #include <vector>
 
-namespace {
+namespace Chapter3_Seafront_test {
 
 using Seafront = Mire::Chapter3_Seafront;
 
@@ -500,4 +500,4 @@ TEST_F(Chapter3_Seafront, WalkingInThroughTheHallAndFromThePier) {
     ExpectNoBox();
 }
 
-} // namespace
+} // namespace Chapter3_Seafront_test

@@ -21,7 +21,7 @@
 #include <string>
 #include <vector>
 
-namespace {
+namespace Chapter3_UndergroudLake_test {
 
 using Lake = Mire::Chapter3_UndergroudLake;
 
@@ -305,4 +305,4 @@ TEST_F(Chapter3_UndergroudLake, WalkingInThroughTheHall) {
     ASSERT_TRUE(LocationKit::LeaveThroughBack(kit, "CH3-CaveEntrance"));
 }
 
-} // namespace
+} // namespace Chapter3_UndergroudLake_test

@@ -8,7 +8,7 @@
 
 #include <string>
 
-namespace {
+namespace StoryShared_test {
 
 // A stored file keeps these keys; a renamed constant would lose the player's progress across scenes.
 TEST(StoryShared, TheSharedKeysAreTheStoredOnes) {
@@ -54,4 +54,4 @@ TEST(StoryShared, TheKnifeIsUsedUpAtItsThirdPlace) {
     EXPECT_FALSE(Mire::AllUsesDone({true, false}));
 }
 
-} // namespace
+} // namespace StoryShared_test

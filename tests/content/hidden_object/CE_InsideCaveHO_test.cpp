@@ -14,7 +14,7 @@
 
 #include <gtest/gtest.h>
 
-namespace {
+namespace CE_InsideCaveHO_test {
 
 const char kScene[] = "CE-InsideCave-HO";
 const char kLever[] = "inv_CE-LEVER_o";
@@ -171,4 +171,4 @@ TEST_F(Cave, ReenteringRestoresTheLightAndThenTheShip) {
     EXPECT_TRUE(ContentKit::Find(kit, kLever));
 }
 
-} // namespace
+} // namespace CE_InsideCaveHO_test

@@ -15,7 +15,7 @@
 
 #include <algorithm>
 
-namespace {
+namespace CE_MorganaRoomHO_test {
 
 const char kScene[] = "CE-MorganaRoom-HO";
 const char kBoard[] = "CE-MorganaRoom-HO_board_o";
@@ -178,4 +178,4 @@ TEST_F(MorganaRoom, SpireAloneLeavesTheDartToBeThrownAfterReentry) {
     EXPECT_TRUE(ContentKit::Find(kit, kBoard));
 }
 
-} // namespace
+} // namespace CE_MorganaRoomHO_test

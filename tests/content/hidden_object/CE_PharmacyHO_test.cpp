@@ -14,7 +14,7 @@
 
 #include <algorithm>
 
-namespace {
+namespace CE_PharmacyHO_test {
 
 const char kScene[] = "CE-Pharmacy-HO";
 const char kCowHead[] = "CE-Pharmacy-HO_cow-head_o";
@@ -208,4 +208,4 @@ TEST_F(Pharmacy, ReenteringRestoresTheStruckCowAndTheInkedPen) {
     EXPECT_TRUE(ContentKit::Find(kit, kCowHead));
 }
 
-} // namespace
+} // namespace CE_PharmacyHO_test

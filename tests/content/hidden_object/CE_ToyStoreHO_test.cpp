@@ -14,7 +14,7 @@
 
 #include <algorithm>
 
-namespace {
+namespace CE_ToyStoreHO_test {
 
 const char kScene[] = "CE-ToyStore-HO";
 const char kSticks[] = "inv_CE-DRUMSTICK_o";
@@ -172,4 +172,4 @@ TEST_F(ToyStore, ReenteringAfterTheScrewdriverRestoresTheOpenRadio) {
     EXPECT_TRUE(ContentKit::Find(kit, kGrinder));
 }
 
-} // namespace
+} // namespace CE_ToyStoreHO_test

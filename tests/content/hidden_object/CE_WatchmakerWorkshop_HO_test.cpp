@@ -11,7 +11,7 @@
 
 #include <gtest/gtest.h>
 
-namespace {
+namespace CE_WatchmakerWorkshop_HO_test {
 
 const char kScene[] = "CE-WatchmakerWorkshop-HO";
 const char kInk[] = "inv_CE-INK_o";
@@ -178,4 +178,4 @@ TEST_F(WatchmakerWorkshop, ReenteringRestoresDrawerShelfAndFlagFromTheVariables)
     EXPECT_EQ(Alpha(kShelfDoor), 0);
 }
 
-} // namespace
+} // namespace CE_WatchmakerWorkshop_HO_test

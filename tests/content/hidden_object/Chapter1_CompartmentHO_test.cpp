@@ -14,7 +14,7 @@
 
 #include <gtest/gtest.h>
 
-namespace {
+namespace Chapter1_CompartmentHO_test {
 
 const char kScene[] = "CH1-Compartment-ho";
 const std::string kScope = std::string(kScene) + "_";
@@ -232,4 +232,4 @@ TEST_F(Compartment, TheTutorialTeachesTheFindThenTheTools) {
     EXPECT_EQ(Alpha("CH1-Compartment-ho_zaplatka-ukazki-gear_f"), 0);
 }
 
-} // namespace
+} // namespace Chapter1_CompartmentHO_test

@@ -13,7 +13,7 @@
 #include <string>
 #include <vector>
 
-namespace {
+namespace Chapter1_FirstSearchesHints_test {
 
 using HintButton::Shows;
 using HintButton::ShowsItself;
@@ -83,4 +83,4 @@ TEST_F(LaboratoryHints, AnEmptyHandOverTheMantisGetsItsRemark) {
     EXPECT_FALSE(kit.Object("inv_MANTIS_o")->IsMouseActive());
 }
 
-} // namespace
+} // namespace Chapter1_FirstSearchesHints_test

@@ -11,7 +11,7 @@
 
 #include <gtest/gtest.h>
 
-namespace {
+namespace Chapter1_MuseumLaboratoryHO_test {
 
 const char kScene[] = "CH1-Museum-Laboratory-HO";
 
@@ -191,4 +191,4 @@ TEST_F(MuseumLaboratory, ReenteringAfterThePourRestoresItWithoutAnimations) {
     EXPECT_TRUE(ContentKit::Find(kit, "CH1-Museum-Laboratory-HO_mole_o"));
 }
 
-} // namespace
+} // namespace Chapter1_MuseumLaboratoryHO_test

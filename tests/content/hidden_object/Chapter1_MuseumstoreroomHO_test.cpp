@@ -13,7 +13,7 @@
 #include <string>
 #include <vector>
 
-namespace {
+namespace Chapter1_MuseumstoreroomHO_test {
 
 const char kScene[] = "CH1-Museumstoreroom-ho";
 const std::string P = "Chapter1-Museumstoreroom-HO_";
@@ -186,4 +186,4 @@ TEST_F(StoreroomTest, NetTakesNoToolBehindTheCurtain) {
     EXPECT_EQ(Remark(), "bb_here_i_can_use_something");
 }
 
-} // namespace
+} // namespace Chapter1_MuseumstoreroomHO_test

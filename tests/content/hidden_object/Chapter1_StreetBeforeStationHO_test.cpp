@@ -10,7 +10,7 @@
 
 #include <gtest/gtest.h>
 
-namespace {
+namespace Chapter1_StreetBeforeStationHO_test {
 
 const char kScene[] = "CH1-StreetBeforeStation-HO";
 const char kWord[] = "CH1-StreetBeforeStation-HO_word-cat_o";
@@ -185,4 +185,4 @@ TEST_F(StreetBeforeStation, ReenteringRestoresToolsDoorAndLightFromVariables) {
     EXPECT_TRUE(ContentKit::Find(kit, kWire));
 }
 
-} // namespace
+} // namespace Chapter1_StreetBeforeStationHO_test

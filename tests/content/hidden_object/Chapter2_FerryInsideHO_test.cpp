@@ -12,7 +12,7 @@
 
 #include <gtest/gtest.h>
 
-namespace {
+namespace Chapter2_FerryInsideHO_test {
 
 const char kScene[] = "CH2-FerryInside-HO";
 const char kSheep[] = "CH2-FerryInside-HO_sheep_o";
@@ -160,4 +160,4 @@ TEST_F(FerryInside, ReenteringRestoresBottleButterflyAndFishFromVariables) {
     EXPECT_TRUE(ContentKit::Find(kit, kSheep));
 }
 
-} // namespace
+} // namespace Chapter2_FerryInsideHO_test

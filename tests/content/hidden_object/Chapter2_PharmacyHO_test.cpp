@@ -12,7 +12,7 @@
 #include <string>
 #include <vector>
 
-namespace {
+namespace Chapter2_PharmacyHO_test {
 
 const char kScene[] = "CH2-Pharmacy-HOdouble";
 const std::string P = "CH2-Pharmacy-HOdouble_";
@@ -195,4 +195,4 @@ TEST_F(PharmacyTest, FlasksPouredInEitherOrderGrowTheCrystal) {
     }
 }
 
-} // namespace
+} // namespace Chapter2_PharmacyHO_test

@@ -13,7 +13,7 @@
 
 #include <gtest/gtest.h>
 
-namespace {
+namespace Chapter2_PharmacySecondFloorLockerHO_test {
 
 const char kScene[] = "CH2-PharmacySecondFloor-LockerHO";
 const char kSpiderKey[] = "inv_CH2-SPIDER-KEY_o";
@@ -266,4 +266,4 @@ TEST_F(PharmacyLocker, ReenteringRestoresEggCasketDoorsAndDrawerFromTheVariables
     EXPECT_TRUE(ContentKit::Find(kit, kStar));
 }
 
-} // namespace
+} // namespace Chapter2_PharmacySecondFloorLockerHO_test

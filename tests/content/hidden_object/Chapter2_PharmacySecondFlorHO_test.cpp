@@ -14,7 +14,7 @@
 
 #include <algorithm>
 
-namespace {
+namespace Chapter2_PharmacySecondFlorHO_test {
 
 const char kScene[] = "CH2-PharmacySecondFloor-ChairHO";
 const char kSpoon[] = "CH2-PharmacySecondFloor-ChairHO_spoon-CRISPER_o";
@@ -246,4 +246,4 @@ TEST_F(PharmacySecondFloor, ReenteringRestoresEachTableStateFromVariables) {
     EXPECT_EQ(ContentKit::PanelLineOf(kit, kSpoon), -1);
 }
 
-} // namespace
+} // namespace Chapter2_PharmacySecondFlorHO_test

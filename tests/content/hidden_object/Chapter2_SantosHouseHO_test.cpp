@@ -12,7 +12,7 @@
 
 #include <gtest/gtest.h>
 
-namespace {
+namespace Chapter2_SantosHouseHO_test {
 
 const char kScene[] = "CH2-SantosHouse-TableHOdouble";
 const char kSpoon[] = "CH2-SantosHouse-TableHOdouble_spoon-ho1_o";
@@ -261,4 +261,4 @@ TEST_F(SantosHouse, ReenteringTheFirstPassRestoresMagnetSpoonAndDrawer) {
     EXPECT_EQ(ContentKit::PanelColor(kit, 6), kLockedColour);
 }
 
-} // namespace
+} // namespace Chapter2_SantosHouseHO_test

@@ -13,7 +13,7 @@
 
 #include <gtest/gtest.h>
 
-namespace {
+namespace Chapter2_Workshop_HO_test {
 
 const char kScene[] = "CH2-Workshop-HO";
 const char kHammer[] = "inv_CH2-HAMMER_o";
@@ -144,4 +144,4 @@ TEST_F(Workshop, ReenteringRestoresSpiderBoxAndOwlFromVariables) {
     EXPECT_TRUE(ContentKit::Find(kit, kOwl));
 }
 
-} // namespace
+} // namespace Chapter2_Workshop_HO_test

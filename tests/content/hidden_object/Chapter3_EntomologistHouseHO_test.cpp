@@ -11,7 +11,7 @@
 #include <string>
 #include <vector>
 
-namespace {
+namespace Chapter3_EntomologistHouseHO_test {
 
 const char kScene[] = "CH3-EntomologistHouse-HOdouble";
 const std::string P = "CH3-EntomologistHouse-HOdouble_";
@@ -157,4 +157,4 @@ TEST_F(EntomologistTest, NewVisitRestoresEachPassFromItsVariables) {
     FindAll({P + "ball-ho2_o", P + "sunwatch-ho2_o", P + "honeycomb-ho2_o"});
 }
 
-} // namespace
+} // namespace Chapter3_EntomologistHouseHO_test

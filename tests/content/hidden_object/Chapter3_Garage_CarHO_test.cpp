@@ -14,7 +14,7 @@
 
 #include <gtest/gtest.h>
 
-namespace {
+namespace Chapter3_Garage_CarHO_test {
 
 const char kScene[] = "CH3-Garage-CarHOdouble";
 const char kRing[] = "CH3-Garage-CarHOdouble_ring-ho1_o";
@@ -222,4 +222,4 @@ TEST_F(GarageCar, ReenteringRestoresThePuzzlesFromVariables) {
     EXPECT_TRUE(ContentKit::Find(kit, kPaper));
 }
 
-} // namespace
+} // namespace Chapter3_Garage_CarHO_test

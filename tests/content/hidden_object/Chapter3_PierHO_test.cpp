@@ -14,7 +14,7 @@
 
 #include <algorithm>
 
-namespace {
+namespace Chapter3_PierHO_test {
 
 const char kScene[] = "CH3-Pier-HOdouble";
 const char kCrab[] = "CH3-Pier-HOdouble_-rab-ho1_o";
@@ -229,4 +229,4 @@ TEST_F(Pier, ReenteringTheFirstPassRestoresTheOpenCageAndOneBoard) {
     EXPECT_TRUE(ContentKit::Find(kit, kGrampus));
 }
 
-} // namespace
+} // namespace Chapter3_PierHO_test

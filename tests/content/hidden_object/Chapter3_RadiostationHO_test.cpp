@@ -18,7 +18,7 @@
 
 #include <algorithm>
 
-namespace {
+namespace Chapter3_RadiostationHO_test {
 
 const char kScene[] = "CH3-Radiostation-HOdouble";
 const char kMagnet[] = "inv_CH3-MAGNET_o";
@@ -252,4 +252,4 @@ TEST_F(Radiostation, ReenteringRestoresEachPassFromItsVariables) {
     EXPECT_TRUE(ContentKit::Find(kit, kFan));
 }
 
-} // namespace
+} // namespace Chapter3_RadiostationHO_test

@@ -16,7 +16,7 @@
 #include <cmath>
 #include <cstdio>
 
-namespace {
+namespace BoxesMiniGame_test {
 
 const char kScene[] = "CH1-InsideTrainStation-Minigame-boxes";
 const char kHall[] = "CH1-InsideTrainStation";
@@ -440,4 +440,4 @@ TEST(BoxesFolder, PlateIndexesPastThePlatesStayPlainPictures) {
         EXPECT_EQ(game->GetPiece(i)->mAlpha, 255) << i;
 }
 
-} // namespace
+} // namespace BoxesMiniGame_test

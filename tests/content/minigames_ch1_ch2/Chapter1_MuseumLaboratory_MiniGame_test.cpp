@@ -18,7 +18,7 @@
 #include <string>
 #include <vector>
 
-namespace {
+namespace Chapter1_MuseumLaboratory_MiniGame_test {
 
 using Game = Mire::Chapter1_MuseumLaboratory_MiniGame;
 
@@ -544,4 +544,4 @@ TEST(Chapter1_MuseumLaboratory_Folder, AFolderWithoutItsPiecesIsReportedAndStill
     kit.unansweredLookups.clear();
 }
 
-} // namespace
+} // namespace Chapter1_MuseumLaboratory_MiniGame_test

@@ -15,7 +15,7 @@
 #include <map>
 #include <queue>
 
-namespace {
+namespace Chapter1_RoadforkSantosHouse_MiniGame_test {
 
 using Game = Mire::Chapter1_RoadforkSantosHouse_MiniGame;
 
@@ -355,4 +355,4 @@ TEST(SantosHouseLines, TwoLayoutsSolveItAndTheNearerIsFourSwapsAway) {
     EXPECT_FALSE(solved(kStartPlaces));
 }
 
-} // namespace
+} // namespace Chapter1_RoadforkSantosHouse_MiniGame_test

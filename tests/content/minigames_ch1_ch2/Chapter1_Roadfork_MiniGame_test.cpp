@@ -14,7 +14,7 @@
 #include <string>
 #include <vector>
 
-namespace {
+namespace Chapter1_Roadfork_MiniGame_test {
 
 using Mire::Chapter1_Roadfork_MiniGame;
 
@@ -275,4 +275,4 @@ TEST_F(Drugstore, ALockLeftBetweenTheSolvingPressAndTheWinOpensOnReturn) {
     ExpectNoBoxes();
 }
 
-} // namespace
+} // namespace Chapter1_Roadfork_MiniGame_test

@@ -12,7 +12,7 @@
 
 #include <cstdio>
 
-namespace {
+namespace Chapter1_Sudoku_MiniGame_test {
 
 const char kScene[] = "CH1-Square-MG-sydoky";
 const char kSquare[] = "Ch1-square";
@@ -454,4 +454,4 @@ TEST_F(Sudoku, ReplayGivesNoFerryTicket) {
     EXPECT_FALSE(kit.HasItem("CH2-FERRY-TICKET"));
 }
 
-} // namespace
+} // namespace Chapter1_Sudoku_MiniGame_test

@@ -21,7 +21,7 @@
 #include <utility>
 #include <vector>
 
-namespace {
+namespace Chapter2_Drugstore_MiniGame_test {
 
 using Game = Mire::Chapter2_Drugstore_MiniGame;
 
@@ -586,4 +586,4 @@ TEST(Chapter2_Drugstore_MiniGameFolder, MisnumberedAndMissingPiecesNeverStopTheB
     kit.unansweredLookups.clear();
 }
 
-} // namespace
+} // namespace Chapter2_Drugstore_MiniGame_test

@@ -14,7 +14,7 @@
 #include <cmath>
 #include <map>
 
-namespace {
+namespace Chapter2_Editorial_MiniGame_test {
 
 const char kScene[] = "CH2-Editorial-Office-Minigame-typography";
 const char kOffice[] = "CH2-EditorialOffice";
@@ -294,4 +294,4 @@ TEST_F(Typography, SkippedWithItsSkipButton) {
     }
 }
 
-} // namespace
+} // namespace Chapter2_Editorial_MiniGame_test

@@ -15,7 +15,7 @@
 #include <string>
 #include <vector>
 
-namespace {
+namespace Chapter2_Ferry_MiniGame_test {
 
 using Mire::Chapter2_Ferry_MiniGame;
 
@@ -393,4 +393,4 @@ TEST(FerryThreeGauges, CheckWinNeedsExactlyFourGauges) {
     kit.unansweredLookups.clear();
 }
 
-} // namespace
+} // namespace Chapter2_Ferry_MiniGame_test

@@ -18,7 +18,7 @@
 #include <string>
 #include <vector>
 
-namespace {
+namespace Chapter2_MorganaRoom_MiniGame_test {
 
 using Mire::Chapter2_MorganaRoom_MiniGame;
 using Game = Chapter2_MorganaRoom_MiniGame;
@@ -479,4 +479,4 @@ TEST(Chapter2_MorganaRoomFolder, MissingPiecesAndHandleDoNotLockTheGame) {
     kit.unansweredLookups.clear();
 }
 
-} // namespace
+} // namespace Chapter2_MorganaRoom_MiniGame_test

@@ -17,7 +17,7 @@
 #include <string>
 #include <vector>
 
-namespace {
+namespace Chapter2_Newspaper_MiniGame_test {
 
 using Game = Mire::Chapter2_Newspaper_MiniGame;
 
@@ -546,4 +546,4 @@ TEST(Chapter2_NewspaperFolder, MissingPartsDoNotLockThePress) {
     }
 }
 
-} // namespace
+} // namespace Chapter2_Newspaper_MiniGame_test

@@ -18,7 +18,7 @@
 #include <string>
 #include <vector>
 
-namespace {
+namespace Chapter2_SantosHouseMorganaDoor_MiniGame_test {
 
 using Game = Mire::Chapter2_SantosHouseMorganaDoor_MiniGame;
 using Mire::SpiderWeb;
@@ -481,4 +481,4 @@ TEST(Chapter2_SantosHouseMorganaDoor_MiniGameProfile, AGameInPlayWithNoStoredCro
     EXPECT_EQ(game->GetSelectedKey(), 0);
 }
 
-} // namespace
+} // namespace Chapter2_SantosHouseMorganaDoor_MiniGame_test

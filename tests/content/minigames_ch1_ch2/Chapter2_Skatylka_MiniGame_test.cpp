@@ -13,7 +13,7 @@
 #include <string>
 #include <vector>
 
-namespace {
+namespace Chapter2_Skatylka_MiniGame_test {
 
 using Mire::Chapter2_Skatylka_MiniGame;
 
@@ -330,4 +330,4 @@ TEST(Chapter2_SkatylkaFolder, PictureOfNoLegIsReported) {
     kit.unansweredLookups.clear();
 }
 
-} // namespace
+} // namespace Chapter2_Skatylka_MiniGame_test

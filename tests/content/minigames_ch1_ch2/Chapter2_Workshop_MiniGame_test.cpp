@@ -17,7 +17,7 @@
 #include <utility>
 #include <vector>
 
-namespace {
+namespace Chapter2_Workshop_MiniGame_test {
 
 using Game = Mire::Chapter2_Workshop_MiniGame;
 
@@ -385,4 +385,4 @@ TEST(Chapter2_Workshop_MiniGameFolder, SkipWithADarkLampStillEnds) {
     kit.unansweredLookups.clear();
 }
 
-} // namespace
+} // namespace Chapter2_Workshop_MiniGame_test

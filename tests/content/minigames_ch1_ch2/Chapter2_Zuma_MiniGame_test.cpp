@@ -23,7 +23,7 @@
 #include <string>
 #include <vector>
 
-namespace {
+namespace Chapter2_Zuma_MiniGame_test {
 
 using Game = Mire::Chapter2_Zuma_MiniGame;
 
@@ -540,4 +540,4 @@ TEST(Chapter2_Zuma_MiniGameFolder, WithoutTheSpiderTheTurretStillShoots) {
     kit.unansweredLookups.clear();
 }
 
-} // namespace
+} // namespace Chapter2_Zuma_MiniGame_test

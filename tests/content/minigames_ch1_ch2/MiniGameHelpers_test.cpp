@@ -21,7 +21,7 @@
 
 #include <memory>
 
-namespace {
+namespace MiniGameHelpers_test {
 
 TEST(MiniGameHelpers, DigitsReadFromTheNameEnd) {
     struct Case {
@@ -486,4 +486,4 @@ TEST_F(MiniGameControls, HintTaskDoneAndLeftAsThroughTheBackCatcher) {
     ASSERT_TRUE(kit->StepUntil([&] { return kit->SceneId() == "CH3-MorganaDevice"; }, 500));
 }
 
-} // namespace
+} // namespace MiniGameHelpers_test

@@ -14,7 +14,7 @@
 #include <algorithm>
 #include <cmath>
 
-namespace {
+namespace MuseumMiniGame_test {
 
 using Game = Mire::MuseumMiniGame;
 
@@ -432,4 +432,4 @@ TEST_F(MuseumInsects, ACompartmentDigitOutsideTheInsectsIsIgnored) {
     }
 }
 
-} // namespace
+} // namespace MuseumMiniGame_test

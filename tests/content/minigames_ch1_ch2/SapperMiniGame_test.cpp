@@ -25,7 +25,7 @@
 #include <set>
 #include <utility>
 
-namespace {
+namespace SapperMiniGame_test {
 
 using Game = Mire::SapperMiniGame;
 using Cell = std::pair<int, int>; // row, column
@@ -520,4 +520,4 @@ TEST(SapperFolder, FrameDigitsPastTheAnimationsStayPlainPictures) {
     EXPECT_EQ(kit.BoxesNaming({"kassa", "KASSA", "UNKNOWN"}), std::vector<std::string>());
 }
 
-} // namespace
+} // namespace SapperMiniGame_test

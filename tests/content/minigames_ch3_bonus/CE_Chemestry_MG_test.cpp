@@ -21,7 +21,7 @@
 #include <string>
 #include <vector>
 
-namespace {
+namespace CE_Chemestry_MG_test {
 
 using Game = Mire::CE_Chemestry_MG;
 
@@ -422,4 +422,4 @@ TEST_F(CE_Chemestry_MGWithoutAnAnimation, TheBottlePoursAtOnce) {
     ASSERT_TRUE(kit.StepUntil([&] { return kit.GameVarInt(std::string(kScene) + "_MaintState", -1) == 2; }, 200));
 }
 
-} // namespace
+} // namespace CE_Chemestry_MG_test

@@ -19,7 +19,7 @@
 #include <string>
 #include <vector>
 
-namespace {
+namespace CE_InsideCaveConveyor_MiniGame_test {
 
 using Game = Mire::CE_InsideCaveConveyor_MiniGame;
 
@@ -468,4 +468,4 @@ TEST(CE_InsideCaveConveyor_MiniGameOddFolder, OutOfRangeRecordsArePicturesAndThe
     EXPECT_EQ(kit.unansweredLookups, std::vector<std::string>());
 }
 
-} // namespace
+} // namespace CE_InsideCaveConveyor_MiniGame_test

@@ -15,7 +15,7 @@
 #include <string>
 #include <vector>
 
-namespace {
+namespace CE_InsideCave_Zamok_MiniGame_test {
 
 using Game = Mire::CE_InsideCave_Zamok_MiniGame;
 
@@ -263,4 +263,4 @@ TEST(CE_InsideCave_Zamok_MiniGameWithoutPictures, TheLockStillOpensAndLeaves) {
     kit.unansweredLookups.clear();
 }
 
-} // namespace
+} // namespace CE_InsideCave_Zamok_MiniGame_test

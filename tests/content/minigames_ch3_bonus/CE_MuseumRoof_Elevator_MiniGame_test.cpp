@@ -25,7 +25,7 @@
 #include <string>
 #include <vector>
 
-namespace {
+namespace CE_MuseumRoof_Elevator_MiniGame_test {
 
 using Game = Mire::CE_MuseumRoof_Elevator_MiniGame;
 using Chain = std::vector<std::string>;
@@ -455,4 +455,4 @@ TEST_F(CE_MuseumRoof_Elevator_MiniGame, EnteredFromTheRoofAndFromTheHall) {
     ExpectNoBoxes();
 }
 
-} // namespace
+} // namespace CE_MuseumRoof_Elevator_MiniGame_test

@@ -18,7 +18,7 @@
 #include <string>
 #include <vector>
 
-namespace {
+namespace CE_PharmacyPotion_MiniGame_test {
 
 using Game = Mire::CE_PharmacyPotion_MiniGame;
 namespace Kit3 = Chapter3MiniGameKit;
@@ -338,4 +338,4 @@ TEST(CE_PharmacyPotion_MiniGameFolder, AWayBackInTheFolderStaysAWayBack) {
     EXPECT_EQ(kit.errorBoxes, std::vector<std::string>());
 }
 
-} // namespace
+} // namespace CE_PharmacyPotion_MiniGame_test

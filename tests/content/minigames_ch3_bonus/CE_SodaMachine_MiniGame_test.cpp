@@ -22,7 +22,7 @@
 #include <utility>
 #include <vector>
 
-namespace {
+namespace CE_SodaMachine_MiniGame_test {
 
 using Game = Mire::CE_SodaMachine_MiniGame;
 
@@ -359,5 +359,5 @@ TEST_F(CE_SodaMachine_MiniGame, EnteredThroughTheHallsDoor) {
     EXPECT_EQ(Chapter3MiniGameKit::GameBoxes(kit, kScene), std::vector<std::string>());
 }
 
-} // namespace
+} // namespace CE_SodaMachine_MiniGame_test
 

@@ -22,7 +22,7 @@
 #include <string>
 #include <vector>
 
-namespace {
+namespace CE_ToyStore_PawSpider_MiniGame_test {
 
 using Game = Mire::CE_ToyStore_PawSpider_MiniGame;
 using Strengths = std::array<double, 10>;
@@ -565,4 +565,4 @@ TEST_F(CE_ToyStore_PawSpider_MiniGame, EnteredThroughTheHallsDoor) {
     EXPECT_EQ(kit.unansweredLookups, std::vector<std::string>());
 }
 
-} // namespace
+} // namespace CE_ToyStore_PawSpider_MiniGame_test

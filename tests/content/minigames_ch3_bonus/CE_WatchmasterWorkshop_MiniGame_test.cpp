@@ -19,7 +19,7 @@
 #include <string>
 #include <vector>
 
-namespace {
+namespace CE_WatchmasterWorkshop_MiniGame_test {
 
 using Game = Mire::CE_WatchmasterWorkshop_MiniGame;
 
@@ -354,4 +354,4 @@ TEST_F(CE_WatchmasterWorkshop_MiniGame, EnteredThroughTheHallsDoor) {
     EXPECT_EQ(Chapter3MiniGameKit::GameBoxes(kit, kScene), std::vector<std::string>());
 }
 
-} // namespace
+} // namespace CE_WatchmasterWorkshop_MiniGame_test

@@ -22,7 +22,7 @@
 #include <string>
 #include <vector>
 
-namespace {
+namespace Chapter3_AdultSecret_MiniGame_test {
 
 using Photo = Mire::PhotoAlbumMiniGame::MoveObj;
 namespace Kit3 = Chapter3MiniGameKit;
@@ -532,4 +532,4 @@ TEST(PhotoAlbumMiniGame, RecordsNamingNoPhotoStayPlainPictures) {
     kit.unansweredLookups.clear();
 }
 
-} // namespace
+} // namespace Chapter3_AdultSecret_MiniGame_test

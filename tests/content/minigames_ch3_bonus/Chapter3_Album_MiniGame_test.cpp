@@ -15,7 +15,7 @@
 #include <string>
 #include <vector>
 
-namespace {
+namespace Chapter3_Album_MiniGame_test {
 
 using Photo = Mire::PhotoAlbumMiniGame::MoveObj;
 using Slot = Mire::PhotoAlbumMiniGame::MouseCatchObj;
@@ -445,4 +445,4 @@ TEST_F(Chapter3_Album_MiniGame, TheHallLeadsInAndTheWayBackToTheChildRoom) {
     MiniGameTestKit::ExpectLeavesFor(kit, kScene, kParent);
 }
 
-} // namespace
+} // namespace Chapter3_Album_MiniGame_test

@@ -20,7 +20,7 @@
 #include <string>
 #include <vector>
 
-namespace {
+namespace Chapter3_MorganaDevice_MiniGame_test {
 
 using Game = Mire::Chapter3_MorganaDevice_MiniGame;
 
@@ -464,4 +464,4 @@ TEST_F(Chapter3_MorganaDevice_MiniGame, ReplayedFromTheBonusMenu) {
     EXPECT_EQ(Var("Obj-004"), CellId(4, 4));
 }
 
-} // namespace
+} // namespace Chapter3_MorganaDevice_MiniGame_test

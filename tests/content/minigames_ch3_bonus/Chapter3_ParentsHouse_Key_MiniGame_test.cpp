@@ -18,7 +18,7 @@
 #include <string>
 #include <vector>
 
-namespace {
+namespace Chapter3_ParentsHouse_Key_MiniGame_test {
 
 namespace Kit3 = Chapter3MiniGameKit;
 
@@ -457,4 +457,4 @@ TEST_F(Chapter3_ParentsHouse_Key_MiniGame, TheHallLeadsInAndTheWayBackToTheHouse
     MiniGameTestKit::ExpectLeavesFor(kit, kScene, kParent);
 }
 
-} // namespace
+} // namespace Chapter3_ParentsHouse_Key_MiniGame_test

@@ -18,7 +18,7 @@
 #include <string>
 #include <vector>
 
-namespace {
+namespace Chapter3_Radiostation_MorseCode_MiniGame_test {
 
 namespace Kit3 = Chapter3MiniGameKit;
 
@@ -395,4 +395,4 @@ TEST_F(Chapter3_Radiostation_MorseCode_MiniGame, TheHallLeadsInAndTheWayBackToTh
     MiniGameTestKit::ExpectLeavesFor(kit, kScene, kParent);
 }
 
-} // namespace
+} // namespace Chapter3_Radiostation_MorseCode_MiniGame_test

@@ -23,7 +23,7 @@
 #include <utility>
 #include <vector>
 
-namespace {
+namespace Chapter3_Seafront_Butterflies_MiniGame_test {
 
 using Game = Mire::Chapter3_Seafront_Butterflies_MiniGame;
 using Node = Game::BaterflyNode;
@@ -441,4 +441,4 @@ TEST_F(Chapter3_Seafront_Butterflies_MiniGame, TheHallLeadsInAndTheWayBackToTheS
     MiniGameTestKit::ExpectLeavesFor(kit, kScene, kParent);
 }
 
-} // namespace
+} // namespace Chapter3_Seafront_Butterflies_MiniGame_test

@@ -21,7 +21,7 @@
 #include <string>
 #include <vector>
 
-namespace {
+namespace Chapter3_UndergroudLake_MiniGame_test {
 
 using Game = Mire::Chapter3_UndergroudLake_MiniGame;
 
@@ -424,4 +424,4 @@ TEST_F(Chapter3_UndergroudLake_MiniGameNoChains, ASolvedRunStillEnds) {
     ASSERT_TRUE(kit.StepUntil([&] { return LeftForTheParent(); }, 300));
 }
 
-} // namespace
+} // namespace Chapter3_UndergroudLake_MiniGame_test

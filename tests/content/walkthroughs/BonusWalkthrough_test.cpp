@@ -24,7 +24,7 @@
 #include <string>
 #include <vector>
 
-namespace {
+namespace BonusWalkthrough_test {
 
 using SceneKit::Kit;
 using SceneKit::Played;
@@ -599,4 +599,4 @@ TEST(Walkthrough, bonus_walkthrough) {
     EXPECT_EQ(LocationKit::UnexpectedBoxes(kit), std::vector<std::string>());
 }
 
-} // namespace
+} // namespace BonusWalkthrough_test

@@ -23,7 +23,7 @@
 #include <string>
 #include <vector>
 
-namespace {
+namespace Chapter1Walkthrough_test {
 
 using SceneKit::Kit;
 using SceneKit::Played;
@@ -787,4 +787,4 @@ TEST(Walkthrough, chapter1_walkthrough) {
     EXPECT_EQ(LocationKit::UnexpectedBoxes(kit), std::vector<std::string>());
 }
 
-} // namespace
+} // namespace Chapter1Walkthrough_test

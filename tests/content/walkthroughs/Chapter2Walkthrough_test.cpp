@@ -23,7 +23,7 @@
 #include <tuple>
 #include <vector>
 
-namespace {
+namespace Chapter2Walkthrough_test {
 
 using SceneKit::Kit;
 using SceneKit::Played;
@@ -689,4 +689,4 @@ TEST(Walkthrough, chapter2_walkthrough) {
     EXPECT_EQ(LocationKit::UnexpectedBoxes(kit), std::vector<std::string>());
 }
 
-} // namespace
+} // namespace Chapter2Walkthrough_test

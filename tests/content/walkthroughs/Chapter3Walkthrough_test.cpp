@@ -10,7 +10,7 @@
 #include <string>
 #include <vector>
 
-namespace {
+namespace Chapter3Walkthrough_test {
 
 TEST(Walkthrough, chapter3_walkthrough) {
     ContentKit::RegisterScenes();
@@ -22,4 +22,4 @@ TEST(Walkthrough, chapter3_walkthrough) {
     EXPECT_EQ(LocationKit::UnexpectedBoxes(kit), std::vector<std::string>());
 }
 
-} // namespace
+} // namespace Chapter3Walkthrough_test
