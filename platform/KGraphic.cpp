@@ -3,6 +3,7 @@
 #include "host/HostFiles.h"
 #include "platform/KImage.h"
 #include "platform/KLog.h"
+#include "platform/KPictureStore.h"
 
 #include <algorithm>
 #include <cmath>
@@ -100,11 +101,19 @@ bool KGraphic::loadImageAndMask(const char *path, const char *maskPath, bool tru
 }
 
 bool KGraphic::decodeInto(const char *name, const unsigned char *data, size_t size,
-                          std::unique_ptr<KImage> &out) {
-    auto image = std::make_unique<KImage>();
-    if (!data ||
-        !KImage::decodeFromMemory(KImage::getFormatFromName(name ? name : ""), data, size, image.get()))
+                          std::shared_ptr<const KImage> &out) {
+    if (!data) return false;
+    KPictureStore *store = KPictureStore::installed();
+    if (store) {
+        if (std::shared_ptr<const KImage> kept = store->find(name, data, size)) {
+            out = std::move(kept);
+            return true;
+        }
+    }
+    auto image = std::make_shared<KImage>();
+    if (!KImage::decodeFromMemory(KImage::getFormatFromName(name ? name : ""), data, size, image.get()))
         return false;
+    if (store) store->keep(name, data, size, image);
     out = std::move(image);
     return true;
 }

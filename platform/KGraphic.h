@@ -215,8 +215,9 @@ protected:
     uint32_t colorKey_ = 0;
     bool preferOneBitAlpha_ = false;
     bool mipmapping_ = false;
-    std::unique_ptr<KImage> decoded_;
-    std::unique_ptr<KImage> decodedMask_;
+    // A decode may be shared with other pictures through the installed KPictureStore: never written.
+    std::shared_ptr<const KImage> decoded_;
+    std::shared_ptr<const KImage> decodedMask_;
     std::vector<uint32_t> pixelCopy_;
     float width_ = 0, height_ = 0;
     bool trueColor_ = false;
@@ -234,7 +235,7 @@ protected:
     bool needsClear_ = false;
 
 private:
-    bool decodeInto(const char *name, const unsigned char *data, size_t size, std::unique_ptr<KImage> &out);
+    bool decodeInto(const char *name, const unsigned char *data, size_t size, std::shared_ptr<const KImage> &out);
     // Fills texture `index` (width x height) with the pieces of the plan that land on it (all of the
     // picture when pieces is null), straight into the device's texels where the variant allows, else
     // through the scratch texels and storeTexture.

@@ -70,6 +70,8 @@ SoftDevice::~SoftDevice() {
     shared_->bands = nullptr;
     // Resources that outlive the device report themselves lost.
     ++shared_->lossCount;
+    shared_->texelPool.clear();
+    shared_->deviceGone = true;
 }
 
 void SoftDevice::setDrawThreads(int n) {
@@ -128,6 +130,10 @@ void SoftDevice::resetState() {
 
 uint64_t SoftDevice::availableTextureMemory() const {
     return shared_->budget > shared_->used ? shared_->budget - shared_->used : 0;
+}
+
+size_t SoftDevice::keptTexelBytes() const {
+    return shared_->texelPool.bytes();
 }
 
 SoftResult SoftDevice::createTexture(int width, int height, int levels, SoftFormat format, SoftPool pool,

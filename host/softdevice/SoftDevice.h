@@ -31,6 +31,8 @@ public:
     const SoftCapabilities &capabilities() const { return caps_; }
     // Bytes of the video-memory budget not charged to default-pool and resident managed resources.
     uint64_t availableTextureMemory() const;
+    // Bytes of released surfaces' texels kept for the next surfaces of their sizes.
+    size_t keptTexelBytes() const;
 
     // ---- Resources. On failure `out` is null. ----
     // A texture of `levels` mip levels (0: down to 1x1). A render target has one level and lives in the

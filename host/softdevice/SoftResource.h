@@ -27,6 +27,7 @@ protected:
     SoftResource(std::shared_ptr<SoftDeviceShared> shared, SoftPool pool, size_t bytes);
     // Finishes the device's recorded drawing, so that pixels read or written on the CPU are current.
     void settle() const;
+    SoftDeviceShared &sharedState() const { return *shared_; }
 
 private:
     std::shared_ptr<SoftDeviceShared> shared_;

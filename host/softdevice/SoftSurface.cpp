@@ -66,7 +66,9 @@ SoftSurface::SoftSurface(std::shared_ptr<SoftDeviceShared> shared, SoftPool pool
       height_(height), format_(format), renderTarget_(renderTarget) {
     const size_t count = static_cast<size_t>(width) * static_cast<size_t>(height);
     // A surface starts at zero texels (opaque black where the format has no alpha).
-    if (forcedAlpha() == 0)
+    if (sharedState().texelPool.take(count, argb_))
+        std::fill(argb_.begin(), argb_.end(), forcedAlpha());
+    else if (forcedAlpha() == 0)
         argb_.resize(count);
     else
         argb_.assign(count, forcedAlpha());
@@ -77,6 +79,12 @@ SoftSurface::SoftSurface(std::shared_ptr<SoftDeviceShared> shared, SoftPool pool
         else
             packed_.assign(count, start);
     }
+}
+
+SoftSurface::~SoftSurface() {
+    SoftDeviceShared &shared = sharedState();
+    // Drawing still recorded holds the surfaces it reads, so none of it can read these texels any more.
+    if (!shared.deviceGone && !argb_.empty()) shared.texelPool.give(std::move(argb_));
 }
 
 SoftSurface::SoftSurface(std::shared_ptr<SoftDeviceShared> shared, SoftPool pool, int width, int height,

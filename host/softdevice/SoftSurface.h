@@ -3,11 +3,9 @@
 // std::shared_ptr. Main thread only.
 #pragma once
 
+#include "host/softdevice/SoftDeviceShared.h"
 #include "host/softdevice/SoftResource.h"
 
-#include <cstdlib>
-#include <new>
-#include <utility>
 #include <vector>
 
 namespace Host {
@@ -18,25 +16,6 @@ struct SoftLockedRect {
     int pitch = 0;
 };
 
-// Storage that comes zeroed from the system (calloc): the pages of a large buffer cost nothing until they
-// are written, so a surface that starts at zero is not written twice, first with zeros and then with its
-// texels. Elements the vector value-initialises are left as calloc gave them, so a buffer that uses
-// this must only be sized once (from empty) or assigned whole, never shrunk and grown again.
-template <class T> struct ZeroedStorage {
-    using value_type = T;
-    ZeroedStorage() = default;
-    template <class U> ZeroedStorage(const ZeroedStorage<U> &) {}
-    T *allocate(size_t n) {
-        if (void *p = std::calloc(n, sizeof(T))) return static_cast<T *>(p);
-        throw std::bad_alloc();
-    }
-    void deallocate(T *p, size_t) { std::free(p); }
-    template <class U, class... Args> void construct(U *p, Args &&...args) {
-        if constexpr (sizeof...(Args) > 0) ::new (static_cast<void *>(p)) U(std::forward<Args>(args)...);
-    }
-    template <class U> bool operator==(const ZeroedStorage<U> &) const { return true; }
-};
-
 class SoftSurface : public SoftResource {
 public:
     SoftSurface(std::shared_ptr<SoftDeviceShared> shared, SoftPool pool, int width, int height,
@@ -44,6 +23,8 @@ public:
     // A depth surface (no colour): not lockable, usable as the depth buffer of a render target.
     SoftSurface(std::shared_ptr<SoftDeviceShared> shared, SoftPool pool, int width, int height,
                 SoftDepthFormat depthFormat);
+    // Gives the colour texels to the device's pool for the next surface of their size.
+    ~SoftSurface() override;
 
     int width() const { return width_; }
     int height() const { return height_; }
@@ -83,7 +64,7 @@ private:
     bool depth_ = false;
     bool renderTarget_ = false;
     bool locked_ = false, lockReadOnly_ = false;
-    std::vector<uint32_t, ZeroedStorage<uint32_t>> argb_;
+    SoftTexels argb_;
     std::vector<uint16_t, ZeroedStorage<uint16_t>> packed_; // the 16-bit formats' own texels
     std::vector<float> depthValues_;
 };

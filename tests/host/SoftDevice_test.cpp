@@ -500,6 +500,27 @@ TEST_F(SoftDeviceTest, NewTexturesStartClear) {
     }
 }
 
+TEST_F(SoftDeviceTest, ReleasedTexelsServeTheNextTextureOfTheirSizeWithinABound) {
+    auto bitsOf = [](const std::shared_ptr<SoftTexture> &tex) { return tex->levelSurface(0)->argb(); };
+    std::shared_ptr<SoftTexture> tex;
+    ASSERT_EQ(dev->createTexture(1024, 512, 1, SoftFormat::A8R8G8B8, SoftPool::Managed, false, tex), SoftResult::Ok);
+    const uint32_t *first = bitsOf(tex);
+    tex.reset();
+    EXPECT_EQ(dev->keptTexelBytes(), 1024u * 512u * 4u);
+    // Same texel count, other shape: the kept buffer serves it (cleared, as NewTexturesStartClear shows).
+    ASSERT_EQ(dev->createTexture(512, 1024, 1, SoftFormat::A8R8G8B8, SoftPool::Managed, false, tex), SoftResult::Ok);
+    EXPECT_EQ(bitsOf(tex), first);
+    EXPECT_EQ(dev->keptTexelBytes(), 0u);
+    tex.reset();
+    // Many released textures: the pool keeps no more than its bound.
+    std::vector<std::shared_ptr<SoftTexture>> many(24);
+    for (auto &t : many)
+        ASSERT_EQ(dev->createTexture(1024, 1024, 1, SoftFormat::A8R8G8B8, SoftPool::Managed, false, t), SoftResult::Ok);
+    many.clear();
+    EXPECT_GT(dev->keptTexelBytes(), 0u);
+    EXPECT_LE(dev->keptTexelBytes(), size_t(32) << 20);
+}
+
 TEST_F(SoftDeviceTest, RenderTargetsDrawAndReadBack) {
     std::shared_ptr<SoftTexture> rt;
     ASSERT_EQ(dev->createTexture(16, 8, 1, SoftFormat::A8R8G8B8, SoftPool::Default, true, rt),

@@ -28,6 +28,7 @@
 #include "objects/VertexAnimationManager.h"
 #include "media/KVideo.h"
 #include "platform/KMiscTools.h"
+#include "platform/KPictureStore.h"
 #include "platform/KWindow.h"
 #include "platform/MireAppData.h"
 #include "platform/MireString.h"
@@ -223,6 +224,8 @@ bool Kit::Start() {
     // desktop.
     AppTest::UseHeadlessDevices();
     Host::SetDesktopSizeOverride(kDesktopWidth, kDesktopHeight);
+    // A picture decoded by one start serves every later start in the process, read-only.
+    KPictureStore::installInMemory(size_t(256) << 20);
     previousDir = std::filesystem::current_path().string();
     setenv("XDG_DATA_HOME", playerDir.c_str(), 1);
     ForgetProcessState();

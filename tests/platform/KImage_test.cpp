@@ -1,6 +1,8 @@
 // The decoded-picture record: format by file name, dispatch to the codecs and the 16.16 box resample.
 #include "platform/KImage.h"
+#include "platform/KPictureStore.h"
 #include "tests/platform/ImageTestSupport.h"
+#include "tests/support/TestSupport.h"
 
 #include <gtest/gtest.h>
 
@@ -137,4 +139,43 @@ TEST(KImageResample, WideImagesStepIn64Bits) {
         const uint32_t expected = Rgba((3 * Red(a) + Red(b)) / 4, (3 * Green(a) + Green(b)) / 4, 7, 255);
         EXPECT_EQ(image->pixels[i], expected) << i;
     }
+}
+
+TEST(KPictureStore, KeptPicturesServeOnlyTheFileAsItWasDecodedAndWithinTheBound) {
+    KPictureStore::installInMemory(size_t(3) * 64 * 64 * 4);
+    KPictureStore *store = KPictureStore::installed();
+    ASSERT_NE(store, nullptr);
+    const std::string dir = MireTest::MakeTempDir("pictures");
+    auto picture = [] {
+        auto image = std::make_shared<KImage>();
+        image->adopt(64, 64, false, KImage::allocPixels(64, 64));
+        return std::shared_ptr<const KImage>(image);
+    };
+    auto bytes = [](char fill) { return std::string(100, fill); };
+    auto data = [](const std::string &b) { return reinterpret_cast<const unsigned char *>(b.data()); };
+    const std::string path = dir + "/Pic.png", first = bytes('a');
+    ASSERT_TRUE(MireTest::WriteFileBytes(path, first));
+    EXPECT_EQ(store->find(path.c_str(), data(first), first.size()), nullptr);
+    const auto kept = picture();
+    store->keep(path.c_str(), data(first), first.size(), kept);
+    // Found again, under the name in other case as the reads resolve it.
+    EXPECT_EQ(store->find(path.c_str(), data(first), first.size()), kept);
+    EXPECT_EQ(store->find((dir + "/pic.PNG").c_str(), data(first), first.size()), kept);
+    // Bytes that are not the file's, and the file written again at the same size, find nothing.
+    const std::string other = bytes('b');
+    EXPECT_EQ(store->find(path.c_str(), data(other), other.size()), nullptr);
+    ASSERT_TRUE(MireTest::WriteFileBytes(path, other));
+    EXPECT_EQ(store->find(path.c_str(), data(other), other.size()), nullptr);
+    // Room for three: the fourth gives up the least recently used.
+    std::vector<std::string> paths;
+    for (int i = 0; i < 4; ++i) {
+        paths.push_back(dir + "/p" + std::to_string(i) + ".png");
+        ASSERT_TRUE(MireTest::WriteFileBytes(paths.back(), first));
+        store->keep(paths.back().c_str(), data(first), first.size(), picture());
+        if (i == 2) EXPECT_NE(store->find(paths[0].c_str(), data(first), first.size()), nullptr);
+    }
+    EXPECT_NE(store->find(paths[0].c_str(), data(first), first.size()), nullptr);
+    EXPECT_EQ(store->find(paths[1].c_str(), data(first), first.size()), nullptr);
+    EXPECT_NE(store->find(paths[3].c_str(), data(first), first.size()), nullptr);
+    KPictureStore::install(nullptr);
 }
