@@ -18,7 +18,7 @@
 
 namespace Mire {
 
-class XMLParser;
+class SharedXmlReader;
 class XMLElement;
 class SoundManager;
 class MusicManager;
@@ -318,7 +318,7 @@ protected:
     std::wstring packageFolder;
     ResList *currentList = nullptr;
     size_t nextItem = 0;
-    XMLParser *parser = nullptr; // while a manifest is read
+    SharedXmlReader *parser = nullptr; // while a manifest is read
     std::wstring errorText;
     bool hasFailed = false;
     std::wstring lastReport;         // the latest failure reported, recorded or not

@@ -8,7 +8,9 @@
 #include "platform/KMiscTools.h"
 #include "platform/MireString.h"
 
+#include "framework/MireSharedXml.h"
 #include "platform/MireXmlParser.h"
+
 #include <algorithm>
 
 #include <charconv>
@@ -94,13 +96,21 @@ int LeadingInt(const std::wstring &text, size_t pos = 0, bool *overflow = nullpt
     return ResourceManager::ReadInt(text, pos, overflow, allowSign);
 }
 
+// An element has a handful of attributes: a walk over them compares in place, where a lookup by key
+// would first make a string of the name.
+const std::wstring *FindAttr(const XMLElement &e, const wchar_t *name) {
+    for (const auto &attribute : e.attributes)
+        if (attribute.first == name) return &attribute.second;
+    return nullptr;
+}
+
 bool Has(const XMLElement &e, const wchar_t *name) {
-    return e.attributes.count(name) != 0;
+    return FindAttr(e, name) != nullptr;
 }
 
 std::wstring Attr(const XMLElement &e, const wchar_t *name) {
-    auto it = e.attributes.find(name);
-    return it == e.attributes.end() ? std::wstring() : it->second;
+    const std::wstring *value = FindAttr(e, name);
+    return value ? *value : std::wstring();
 }
 
 bool EqualsNoCase(const std::wstring &a, const wchar_t *b) {
@@ -279,21 +289,22 @@ bool ResourceManager::ParseResourcesFile(const std::wstring &path) {
     hasFailed = false;
     errorText.clear();
     const std::wstring lower = ToLowerAscii(path);
-    XMLParser reader;
+    SharedXmlReader reader;
     parser = &reader;
     bool result = false;
     if (!reader.OpenFile(lower)) {
         ReportError(std::wstring(kRM) + L"ParseResourcesFile : ERROR : Resource file not found: " + lower);
     } else {
-        XMLElement element;
+        XMLElement scratch;
         bool found = false;
         while (!reader.HasFailed()) {
-            if (!reader.NextElement(&element)) {
+            const XMLElement *element = reader.Next(scratch);
+            if (!element) {
                 ReportError(std::wstring(kRM) + L"ParseResourcesFile : ERROR : " + reader.GetErrorText());
                 break;
             }
-            if (element.type != XMLElement::TYPE_START) continue;
-            if (element.value == L"ResourceManifest") {
+            if (element->type != XMLElement::TYPE_START) continue;
+            if (element->value == L"ResourceManifest") {
                 found = true;
                 result = DoParseResources();
             }
@@ -307,25 +318,25 @@ bool ResourceManager::ParseResourcesFile(const std::wstring &path) {
 }
 
 bool ResourceManager::DoParseResources() {
-    XMLElement element;
+    XMLElement scratch;
     if (!parser->HasFailed()) {
-        while (parser->NextElement(&element)) {
-            if (element.type == XMLElement::TYPE_START) {
-                if (element.value != L"Resources") {
+        while (const XMLElement *element = parser->Next(scratch)) {
+            if (element->type == XMLElement::TYPE_START) {
+                if (element->value != L"Resources") {
                     ReportError(std::wstring(kRM) + L"DoParseResources : ERROR : Invalid Section '" +
-                                element.value + L"'.");
+                                element->value + L"'.");
                     break;
                 }
-                currentGroup = packageGroup.empty() ? Attr(element, L"id") : packageGroup;
+                currentGroup = packageGroup.empty() ? Attr(*element, L"id") : packageGroup;
                 if (currentGroup.empty()) {
                     ReportError(std::wstring(kRM) + L"DoParseResources : ERROR : No id specified.");
                     break;
                 }
                 currentList = &groups[currentGroup];
-                if (!ParseResources(element)) break;
-            } else if (element.type == XMLElement::TYPE_TEXT) {
+                if (!ParseResources(scratch)) break;
+            } else if (element->type == XMLElement::TYPE_TEXT) {
                 ReportError(std::wstring(kRM) + L"DoParseResources : ERROR : Element Not Expected '" +
-                            element.value + L"'.");
+                            element->value + L"'.");
                 break;
             }
         }
@@ -335,8 +346,10 @@ bool ResourceManager::DoParseResources() {
     return !hasFailed;
 }
 
-bool ResourceManager::ParseResources(XMLElement &element) {
-    while (parser->NextElement(&element)) {
+// The elements of the section: the scratch element receives those read from the file.
+bool ResourceManager::ParseResources(XMLElement &scratch) {
+    while (const XMLElement *read = parser->Next(scratch)) {
+        const XMLElement &element = *read;
         if (element.type == XMLElement::TYPE_END) return true;
         if (element.type == XMLElement::TYPE_TEXT)
             return ReportError(std::wstring(kRM) + L"ParseResources : ERROR : Element Not Expected '" +
@@ -363,11 +376,12 @@ bool ResourceManager::ParseResources(XMLElement &element) {
             return ReportError(std::wstring(kRM) + L"ParseResources : ERROR : Invalid Section '" + name +
                                L"'.");
         if (!ok) return false;
-        XMLElement next;
-        if (!parser->NextElement(&next) || next.type != XMLElement::TYPE_END) {
+        XMLElement after;
+        const XMLElement *next = parser->Next(after);
+        if (!next || next->type != XMLElement::TYPE_END) {
             if (name == L"Animation") return ReportError(L"Unexpected element found.");
             return ReportError(std::wstring(kRM) + L"ParseResources : ERROR : Unexpected element found '" +
-                               next.value + L"'.");
+                               (next ? next->value : after.value) + L"'.");
         }
     }
     // The input ended inside the section: a cut-off manifest is no success.

@@ -1,5 +1,7 @@
 #include "framework/MireStringTable.h"
 
+#include "framework/MireSharedXml.h"
+
 #include "platform/KLog.h"
 #include "platform/KMiscTools.h"
 #include "platform/MireString.h"
@@ -13,11 +15,12 @@ StringTable::StringTable(const std::wstring &tablePath, const std::wstring &lang
 }
 
 bool StringTable::Load(const std::wstring &filePath, bool reportDuplicates) {
-    XMLParser parser;
-    if (!parser.OpenFile(filePath)) return false;
-    XMLElement element;
+    SharedXmlReader reader;
+    if (!reader.OpenFile(filePath)) return false;
+    XMLElement scratch;
     std::wstring currentId;
-    while (parser.NextElement(&element)) {
+    while (const XMLElement *read = reader.Next(scratch)) {
+        const XMLElement &element = *read;
         if (element.type == XMLElement::TYPE_START) {
             if (element.section.empty() && element.value == L"Stringlist") {
                 fileLanguage = XMLElement::GetAttribute(&element, L"lang");
@@ -26,7 +29,7 @@ bool StringTable::Load(const std::wstring &filePath, bool reportDuplicates) {
                 currentId = XMLElement::GetAttribute(&element, L"id");
             }
         } else if (element.type == XMLElement::TYPE_TEXT && element.section == L"Stringlist/Text") {
-            if (texts.emplace(currentId, std::move(element.value)).second || !reportDuplicates) continue;
+            if (texts.emplace(currentId, element.value).second || !reportDuplicates) continue;
             KMiscTools::showMessageBoxW(L"String Manager Error", (L"string doubling:" + currentId).c_str());
         }
     }

@@ -1,6 +1,7 @@
 #include "tests/kit/SceneKit.h"
 
 #include "framework/MireProfile.h"
+#include "framework/MireSharedXml.h"
 #include "framework/MireResourceAtlas.h"
 #include "framework/MireWidgetManager.h"
 #include "frontend/LoadingScene.h"
@@ -14,6 +15,8 @@
 #include "hints/HintSystem.h"
 #include "hints/HintTask.h"
 #include "hints/StrategicGuide.h"
+#include "host/HostPathResolver.h"
+#include "host/HostUtf8.h"
 #include "host/HostWindow.h"
 #include "media/MireMusicManager.h"
 #include "media/MireSfxTable.h"
@@ -45,11 +48,14 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <array>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <limits>
+#include <map>
 #include <set>
+#include <sys/stat.h>
 
 namespace SceneKit {
 
@@ -94,6 +100,52 @@ void ForgetPlayer() {
     profile->Clear();
     profile->SetSaveSlot(0);
     Mire::gCurrentUserId = -1;
+}
+
+// The manifests and string tables every start reads, read once per process: a file is read again only
+// when it is another file or changed since (its size, or the times it was written and changed).
+class KitXmlShare final : public Mire::XmlShare {
+public:
+    std::shared_ptr<const Mire::XmlReading> Find(const std::wstring &path) override {
+        Identity file;
+        const auto kept = Stat(path, file) ? readings.find(file.key) : readings.end();
+        if (kept == readings.end() || kept->second.first.stamp != file.stamp) return nullptr;
+        return kept->second.second;
+    }
+    void Keep(const std::wstring &path, std::shared_ptr<const Mire::XmlReading> reading) override {
+        Identity file;
+        if (Stat(path, file)) readings[file.key] = {file, std::move(reading)};
+    }
+
+private:
+    struct Identity {
+        std::pair<dev_t, ino_t> key;
+        std::array<int64_t, 5> stamp{};
+    };
+    bool Stat(const std::wstring &path, Identity &file) {
+        // The game names its files in lower case: the names on disk are found once per folder it runs in.
+        std::error_code ignored;
+        const std::pair<std::string, std::wstring> asked{std::filesystem::current_path(ignored).string(), path};
+        auto resolved = onDisk.find(asked);
+        if (resolved == onDisk.end())
+            resolved = onDisk.emplace(asked, Host::ResolvePath(Host::WideToUtf8(path))).first;
+        struct stat status {};
+        if (::stat(resolved->second.c_str(), &status) != 0 || !S_ISREG(status.st_mode)) {
+            onDisk.erase(resolved);
+            return false;
+        }
+        file.key = {status.st_dev, status.st_ino};
+        file.stamp = {int64_t(status.st_size), int64_t(status.st_mtim.tv_sec), int64_t(status.st_mtim.tv_nsec),
+                      int64_t(status.st_ctim.tv_sec), int64_t(status.st_ctim.tv_nsec)};
+        return true;
+    }
+    std::map<std::pair<dev_t, ino_t>, std::pair<Identity, std::shared_ptr<const Mire::XmlReading>>> readings;
+    std::map<std::pair<std::string, std::wstring>, std::string> onDisk;
+};
+
+KitXmlShare &XmlReadings() {
+    static KitXmlShare share;
+    return share;
 }
 
 // What a process holds from one game start to the next in memory, back to its state at a new process.
@@ -233,6 +285,7 @@ bool Kit::Start() {
     gKit = this;
     DrawOnOneThread();
     KMiscTools::setMessageBoxPresenter(RecordBox);
+    Mire::SetXmlShare(&XmlReadings());
     clock = std::make_unique<AppTest::TestClock>();
     app = std::make_unique<Mire::MirethorneApp>();
     app->SetDataFolder(Mire::WidenString(gameDir));
@@ -276,6 +329,7 @@ void Kit::Stop() {
     if (app) app->Shutdown();
     app.reset();
     KMiscTools::setMessageBoxPresenter(nullptr);
+    Mire::SetXmlShare(nullptr);
     KVideo::setClock(nullptr, nullptr);
     gKitNow = nullptr;
     gKit = nullptr;
