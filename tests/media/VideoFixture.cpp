@@ -1,9 +1,8 @@
 #include "tests/media/VideoFixture.h"
 
-#include "platform/KFactory.h"
 #include "platform/KGraphic.h"
 #include "platform/KLog.h"
-#include "platform/gl/KWindowGL.h"
+#include "tests/media/PictureFixtures.h"
 #include "tests/support/TestSupport.h"
 
 #include <atomic>
@@ -24,11 +23,6 @@ uint32_t Now() {
 void CountSleep(unsigned) {
     ++VideoFixture::sleeps;
 }
-
-// One window for the whole process, never closed: closing the last OpenGL window unloads the driver,
-// whose left-over allocations would then show up as leaks no suppression can name.
-KWindowGL *gWindow = nullptr;
-bool gWindowTried = false;
 
 // Reads the copy of the pixels a picture keeps for rebuilding its textures.
 struct PictureAccess : KGraphic {
@@ -56,16 +50,9 @@ void VideoFixture::TearDown() {
 }
 
 void VideoFixture::NeedWindow() {
-    if (!gWindowTried) {
-        gWindowTried = true;
-        auto *created = static_cast<KWindowGL *>(KFactory::createKWindow(K_OPENGL));
-        ASSERT_TRUE(created);
-        if (created->createWindowAndDevice(64, 64, 32, true, "video"))
-            gWindow = created;
-        else
-            delete created;
-    }
-    if (!gWindow) GTEST_SKIP() << "no OpenGL context with this video driver";
+    // The pictures' window of the whole process. A second window would take the drawing from it: the
+    // text and picture tests that run after the video tests would then draw into this one's frame.
+    if (!PictureTest::SharedWindow()) GTEST_SKIP() << "no OpenGL context with this video driver";
 }
 
 std::string VideoFixture::WriteClip(const std::string &name, const std::string &bytes) {
