@@ -139,9 +139,13 @@ bool GetFileStatus(const std::string &path, FileStatus &status) {
     struct stat st {};
     if (::stat(ResolvePath(path).c_str(), &st) != 0) return false;
     status.isFolder = S_ISDIR(st.st_mode);
+    status.isFile = S_ISREG(st.st_mode);
     status.modifiedTime = static_cast<int64_t>(st.st_mtime);
     status.modifiedNanoseconds = static_cast<int64_t>(st.st_mtim.tv_sec) * 1000000000 + st.st_mtim.tv_nsec;
     status.size = static_cast<int64_t>(st.st_size);
+    status.changedNanoseconds = static_cast<int64_t>(st.st_ctim.tv_sec) * 1000000000 + st.st_ctim.tv_nsec;
+    status.device = static_cast<uint64_t>(st.st_dev);
+    status.inode = static_cast<uint64_t>(st.st_ino);
     return true;
 }
 

@@ -33,9 +33,12 @@ int64_t FileSize(const std::string &path);  // bytes, or -1
 
 struct FileStatus {
     bool isFolder = false;
+    bool isFile = false;             // a regular file
     int64_t modifiedTime = 0;        // seconds since 1970
     int64_t modifiedNanoseconds = 0; // the same moment in nanoseconds, to order files written within a second
     int64_t size = 0;                // bytes
+    int64_t changedNanoseconds = 0;  // when the file's status last changed (a rename, a rewrite in place)
+    uint64_t device = 0, inode = 0;  // which file it is, whatever name reached it
 };
 bool GetFileStatus(const std::string &path, FileStatus &status); // false when nothing is there
 

@@ -1,9 +1,7 @@
 #include "platform/KPictureStore.h"
 
-#include "host/HostPathResolver.h"
+#include "host/HostFiles.h"
 #include "platform/KImage.h"
-
-#include <sys/stat.h>
 
 #include <atomic>
 #include <cstdint>
@@ -74,14 +72,12 @@ private:
     };
 
     static bool keyOf(const char *path, const unsigned char *data, size_t size, Key &key) {
-        struct stat st;
         // The file as the reads find it (names match without regard to case); bytes that are not the
         // file's as it stands now are no key to it.
-        if (!path || !data || ::stat(Host::ResolvePath(path).c_str(), &st) != 0 || !S_ISREG(st.st_mode) ||
-            uint64_t(st.st_size) != size)
+        Host::FileStatus file;
+        if (!path || !data || !Host::GetFileStatus(path, file) || !file.isFile || uint64_t(file.size) != size)
             return false;
-        key = Key{uint64_t(st.st_dev), uint64_t(st.st_ino), uint64_t(st.st_size),
-                  int64_t(st.st_mtim.tv_sec) * 1000000000 + st.st_mtim.tv_nsec, Digest(data, size)};
+        key = Key{file.device, file.inode, uint64_t(file.size), file.modifiedNanoseconds, Digest(data, size)};
         return true;
     }
 

@@ -15,6 +15,7 @@
 #include "hints/HintSystem.h"
 #include "hints/HintTask.h"
 #include "hints/StrategicGuide.h"
+#include "host/HostFiles.h"
 #include "host/HostPathResolver.h"
 #include "host/HostUtf8.h"
 #include "host/HostWindow.h"
@@ -55,7 +56,6 @@
 #include <limits>
 #include <map>
 #include <set>
-#include <sys/stat.h>
 
 namespace SceneKit {
 
@@ -119,8 +119,8 @@ public:
 
 private:
     struct Identity {
-        std::pair<dev_t, ino_t> key;
-        std::array<int64_t, 5> stamp{};
+        std::pair<uint64_t, uint64_t> key;
+        std::array<int64_t, 3> stamp{};
     };
     bool Stat(const std::wstring &path, Identity &file) {
         // The game names its files in lower case: the names on disk are found once per folder it runs in.
@@ -129,17 +129,16 @@ private:
         auto resolved = onDisk.find(asked);
         if (resolved == onDisk.end())
             resolved = onDisk.emplace(asked, Host::ResolvePath(Host::WideToUtf8(path))).first;
-        struct stat status {};
-        if (::stat(resolved->second.c_str(), &status) != 0 || !S_ISREG(status.st_mode)) {
+        Host::FileStatus status;
+        if (!Host::GetFileStatus(resolved->second, status) || !status.isFile) {
             onDisk.erase(resolved);
             return false;
         }
-        file.key = {status.st_dev, status.st_ino};
-        file.stamp = {int64_t(status.st_size), int64_t(status.st_mtim.tv_sec), int64_t(status.st_mtim.tv_nsec),
-                      int64_t(status.st_ctim.tv_sec), int64_t(status.st_ctim.tv_nsec)};
+        file.key = {status.device, status.inode};
+        file.stamp = {status.size, status.modifiedNanoseconds, status.changedNanoseconds};
         return true;
     }
-    std::map<std::pair<dev_t, ino_t>, std::pair<Identity, std::shared_ptr<const Mire::XmlReading>>> readings;
+    std::map<std::pair<uint64_t, uint64_t>, std::pair<Identity, std::shared_ptr<const Mire::XmlReading>>> readings;
     std::map<std::pair<std::string, std::wstring>, std::string> onDisk;
 };
 
