@@ -3,6 +3,7 @@
 #include "platform/KImage.h"
 #include "platform/KList.h"
 #include "platform/KLog.h"
+#include "platform/gl/KPixelShaderGL.h"
 #include "platform/gl/KWindowGL.h"
 #include "platform/gl/KWindowGLEntryPoints.h"
 
@@ -339,16 +340,11 @@ bool textureProgramOn(int target, bool white) {
         const std::string text = white ? "!!ARBfp1.0\nTEX result.color" + sample + "END\n"
                                        : "!!ARBfp1.0\nTEMP texel;\nTEX texel" + sample +
                                              "MUL result.color, texel, fragment.color;\nEND\n";
-        GLuint name = 0;
-        gl.glGenProgramsARB(1, &name);
-        gl.glBindProgramARB(GL_FRAGMENT_PROGRAM_ARB, name);
-        gl.glProgramStringARB(GL_FRAGMENT_PROGRAM_ARB, GL_PROGRAM_FORMAT_ASCII_ARB, GLsizei(text.size()),
-                              text.data());
-        GLint position = 0;
-        glGetIntegerv(GL_PROGRAM_ERROR_POSITION_ARB, &position);
-        if (position != -1) {
+        int position = -1;
+        std::string refusal;
+        const GLuint name = KPixelShaderGL::makeProgram(text, position, refusal);
+        if (name == 0) {
             KLog::write("OpenGL: the texture stage program was refused at position %d", position);
-            gl.glDeleteProgramsARB(1, &name);
             program = -1;
             return false;
         }

@@ -57,6 +57,21 @@ bool KPixelShaderGL::create() {
     }
     KGraphicGL::flushPending(); // binding a program changes what queued parts would be drawn with
     release();
+    int position = -1;
+    std::string message;
+    const GLuint name = makeProgram(text_, position, message);
+    if (name == 0) {
+        KLog::write("OpenGL: glProgramStringARB failed at position %d (%s), ERROR", position,
+                    OneLine(message.c_str()).c_str());
+        RestoreWindowProgram(window);
+        return false;
+    }
+    program_ = name;
+    RestoreWindowProgram(window);
+    return true;
+}
+
+unsigned KPixelShaderGL::makeProgram(const std::string &text, int &errorPosition, std::string &message) {
     const KWindowGLEntryPoints &e = KWindowGLEntries();
     // Errors left by earlier calls would be taken for this program's.
     for (int i = 0; i < 32 && glGetError() != GL_NO_ERROR; ++i) {
@@ -64,21 +79,15 @@ bool KPixelShaderGL::create() {
     GLuint name = 0;
     e.glGenProgramsARB(1, &name);
     e.glBindProgramARB(GL_FRAGMENT_PROGRAM_ARB, name);
-    e.glProgramStringARB(GL_FRAGMENT_PROGRAM_ARB, GL_PROGRAM_FORMAT_ASCII_ARB, GLsizei(text_.size()),
-                         text_.data());
-    if (glGetError() != GL_NO_ERROR) {
-        GLint position = -1;
-        glGetIntegerv(GL_PROGRAM_ERROR_POSITION_ARB, &position);
-        const auto *message = reinterpret_cast<const char *>(glGetString(GL_PROGRAM_ERROR_STRING_ARB));
-        KLog::write("OpenGL: glProgramStringARB failed at position %d (%s), ERROR", position,
-                    OneLine(message).c_str());
-        e.glDeleteProgramsARB(1, &name);
-        RestoreWindowProgram(window);
-        return false;
-    }
-    program_ = name;
-    RestoreWindowProgram(window);
-    return true;
+    e.glProgramStringARB(GL_FRAGMENT_PROGRAM_ARB, GL_PROGRAM_FORMAT_ASCII_ARB, GLsizei(text.size()), text.data());
+    GLint position = -1;
+    glGetIntegerv(GL_PROGRAM_ERROR_POSITION_ARB, &position);
+    if (glGetError() == GL_NO_ERROR && position == -1) return name;
+    errorPosition = position;
+    const auto *driverText = reinterpret_cast<const char *>(glGetString(GL_PROGRAM_ERROR_STRING_ARB));
+    message = driverText ? driverText : "";
+    e.glDeleteProgramsARB(1, &name);
+    return 0;
 }
 
 void KPixelShaderGL::release() {

@@ -32,6 +32,10 @@ public:
     static void recreateAll();
     static KList<KPixelShaderGL> &list();
 
+    // Makes a fragment program from its text in the current context and leaves it bound: its name, or 0
+    // when the driver refuses the text (the program deleted; position and message say where and why).
+    static unsigned makeProgram(const std::string &text, int &errorPosition, std::string &message);
+
 private:
     void release();
 
