@@ -488,41 +488,46 @@ template <int S, int D> MIRE_AVX512 inline __m512i KeepClear16(__m512i s, __m512
     return r;
 }
 
+// The pixels of a sixteen-pixel step that a row of n pixels still has from i: all sixteen, or the last
+// few of the row. The AVX-512 forms take a row's last pixels in one step of masked loads and stores
+// (lanes past the row read as 0 and are not written), rather than handing them to narrower forms.
+MIRE_AVX512 inline __mmask16 StepLanes(int i, int n) {
+    return n - i >= 16 ? static_cast<__mmask16>(0xFFFF) : static_cast<__mmask16>((1u << (n - i)) - 1);
+}
+
 template <int S, int D, bool M>
 MIRE_AVX512 void BlendAvx512(uint32_t *dst, const uint32_t *src, const uint32_t *mask, int n, uint32_t forced) {
     const __m512i forcedV = _mm512_set1_epi32(static_cast<int>(forced));
-    int i = 0;
-    for (; i + 16 <= n; i += 16) {
-        const __m512i s = _mm512_loadu_si512(src + i);
-        const __m512i d = _mm512_loadu_si512(dst + i);
+    for (int i = 0; i < n; i += 16) {
+        const __mmask16 lanes = StepLanes(i, n);
+        const __m512i s = _mm512_maskz_loadu_epi32(lanes, src + i);
+        const __m512i d = _mm512_maskz_loadu_epi32(lanes, dst + i);
         __m512i r;
         if (!Blend16<S, D>(s, d, r)) continue;
         r = _mm512_or_si512(r, forcedV);
         if (forced) r = KeepClear16<S, D>(s, d, r);
         if constexpr (M) {
-            const __m512i m = _mm512_loadu_si512(mask + i);
+            const __m512i m = _mm512_maskz_loadu_epi32(lanes, mask + i);
             r = _mm512_mask_blend_epi32(_mm512_test_epi32_mask(m, m), d, r);
         }
-        _mm512_storeu_si512(dst + i, r);
+        _mm512_mask_storeu_epi32(dst + i, lanes, r);
     }
-    if (i < n) BlendAvx<S, D, M>(dst + i, src + i, M ? mask + i : nullptr, n - i, forced);
 }
 
 template <int S, int D>
 MIRE_AVX512 void TintBlendAvx512(uint32_t *dst, const uint32_t *src, int n, uint32_t tint, uint32_t forced) {
     const __m512i forcedV = _mm512_set1_epi32(static_cast<int>(forced));
     const __m512i tint16 = _mm512_unpacklo_epi8(_mm512_set1_epi32(static_cast<int>(tint)), _mm512_setzero_si512());
-    int i = 0;
-    for (; i + 16 <= n; i += 16) {
-        const __m512i s = Tint16(_mm512_loadu_si512(src + i), tint16);
-        const __m512i d = _mm512_loadu_si512(dst + i);
+    for (int i = 0; i < n; i += 16) {
+        const __mmask16 lanes = StepLanes(i, n);
+        const __m512i s = Tint16(_mm512_maskz_loadu_epi32(lanes, src + i), tint16);
+        const __m512i d = _mm512_maskz_loadu_epi32(lanes, dst + i);
         __m512i r;
         if (!Blend16<S, D>(s, d, r)) continue;
         r = _mm512_or_si512(r, forcedV);
         if (forced) r = KeepClear16<S, D>(s, d, r);
-        _mm512_storeu_si512(dst + i, r);
+        _mm512_mask_storeu_epi32(dst + i, lanes, r);
     }
-    if (i < n) TintBlendAvx<S, D>(dst + i, src + i, n - i, tint, forced);
 }
 
 template <int S, int D>
@@ -530,19 +535,18 @@ MIRE_AVX512 void AlphaBlendAvx512(uint32_t *dst, const uint32_t *src, int n, uin
                                   uint32_t forced) {
     const __m512i forcedV = _mm512_set1_epi32(static_cast<int>(forced));
     const __m512i below = _mm512_set1_epi32(static_cast<int>(threshold) - 1);
-    int i = 0;
-    for (; i + 16 <= n; i += 16) {
-        const __m512i s = _mm512_loadu_si512(src + i);
-        const __mmask16 pass = _mm512_cmpgt_epi32_mask(_mm512_srli_epi32(s, 24), below);
+    for (int i = 0; i < n; i += 16) {
+        const __mmask16 lanes = StepLanes(i, n);
+        const __m512i s = _mm512_maskz_loadu_epi32(lanes, src + i);
+        const __mmask16 pass = _mm512_mask_cmpgt_epi32_mask(lanes, _mm512_srli_epi32(s, 24), below);
         if (pass == 0) continue;
-        const __m512i d = _mm512_loadu_si512(dst + i);
+        const __m512i d = _mm512_maskz_loadu_epi32(lanes, dst + i);
         __m512i r;
         if (!Blend16<S, D>(s, d, r)) continue;
         r = _mm512_or_si512(r, forcedV);
         if (forced) r = KeepClear16<S, D>(s, d, r);
-        _mm512_storeu_si512(dst + i, _mm512_mask_blend_epi32(pass, d, r));
+        _mm512_mask_storeu_epi32(dst + i, pass, r);
     }
-    if (i < n) AlphaBlendAvx<S, D>(dst + i, src + i, n - i, threshold, forced);
 }
 
 // Bilinear samples blend the 2x2 blocks down the columns and then across, a (256 - w) + b w computed as
@@ -756,6 +760,19 @@ MIRE_AVX512 int BilinearInsideAvx512(const uint32_t *bits, int w, int h, int32_t
         _mm512_storeu_si512(out + i, r);
         u = _mm512_add_epi32(u, du16);
         v = _mm512_add_epi32(v, dv16);
+    }
+    if (i < n && i + 16 > n) {
+        // The last few in one step: the lanes past the run repeat its first pixel, which is inside when
+        // the others are.
+        const __mmask16 lanes = StepLanes(i, n);
+        const __m512i firstU = _mm512_broadcastd_epi32(_mm512_castsi512_si128(u));
+        const __m512i firstV = _mm512_broadcastd_epi32(_mm512_castsi512_si128(v));
+        __m512i r;
+        if (BilinearSixteen(bits, w, _mm512_mask_blend_epi32(lanes, firstU, u), _mm512_mask_blend_epi32(lanes, firstV, v),
+                            maxX, maxY, clampU, clampV, r)) {
+            _mm512_mask_storeu_epi32(out + i, lanes, r);
+            return n;
+        }
     }
     // The rest, and a step that left the level, eight at a time (positions wrap as the lanes do).
     const int32_t Ui = static_cast<int32_t>(static_cast<uint32_t>(U) + static_cast<uint32_t>(dU) * static_cast<uint32_t>(i));

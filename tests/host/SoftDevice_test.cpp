@@ -1087,9 +1087,10 @@ std::vector<uint32_t> BusyFrame(SoftLibrary &lib, int threads, bool wide) {
     return frame;
 }
 
-// Every blend and tinted blend the kernels offer, over rows long and short enough to use each width of
-// vector step and the scalar tail, gives the same pixels in the widest forms the processor has as in
-// the SSE2 forms. Sources mix clear, opaque and part-transparent pixels, and runs of each.
+// Every blend, tinted blend and alpha-tested blend the kernels offer, over rows long and short enough to
+// use each width of vector step and the scalar tail, gives the same pixels in the widest forms the
+// processor has as in the SSE2 forms. Sources mix clear, opaque and part-transparent pixels, and runs of
+// each.
 TEST(SoftKernels, WideAndNarrowFormsAgreeOnEveryBlend) {
     using namespace SoftKernels;
     std::vector<uint32_t> src = Noise(80, 21), dst = Noise(80, 22), mask = Noise(80, 23);
@@ -1102,12 +1103,14 @@ TEST(SoftKernels, WideAndNarrowFormsAgreeOnEveryBlend) {
     for (int s = 0; s < kFactorCount; ++s)
         for (int d = 0; d < kFactorCount; ++d)
             for (int n : {0, 3, 8, 15, 16, 23, 31, 37, 64, 80})
-                for (int kind = 0; kind < 3; ++kind) {
+                for (int kind = 0; kind < 4; ++kind) {
                     SCOPED_TRACE(::testing::Message() << "s " << s << " d " << d << " n " << n << " kind " << kind);
                     std::vector<uint32_t> out[2] = {dst, dst};
                     for (int wide = 0; wide < 2; ++wide) {
                         UseWide(wide == 1);
-                        if (kind == 2)
+                        if (kind == 3)
+                            AlphaTestBlend(Factor(s), Factor(d))(out[wide].data(), src.data(), n, 0x80u, 0xFF000000u);
+                        else if (kind == 2)
                             TintBlend(Factor(s), Factor(d))(out[wide].data(), src.data(), n, 0xC080FF40u, 0xFF000000u);
                         else
                             Blend(Factor(s), Factor(d), kind == 1)(out[wide].data(), src.data(), mask.data(), n,
