@@ -694,6 +694,49 @@ int CoordSet(const Context &ctx, int stage) {
     return std::min<int>(ctx.stage[stage].texCoordIndex, 1);
 }
 
+// How the runs of a rectangle or a one-coloured triangle reach the target when nothing but the blend acts
+// per pixel: the texels, tinted or not, go straight through one kernel, chosen once for the primitive
+// rather than by ShadeWrite for every run. `kind` 0: through ShadeWrite.
+struct RowPlan {
+    int kind = 0; // 1 copy, 2 blend, 3 tinted blend
+    uint32_t tint = 0;
+    SoftKernels::BlendFn blend = nullptr;
+    SoftKernels::TintBlendFn tinted = nullptr;
+
+    // One row of n texels through the plan's kernel (kind 1 to 3).
+    void Write(const Context &ctx, uint32_t *dst, const uint32_t *src, int n) const {
+        if (kind == 1)
+            std::memcpy(dst, src, static_cast<size_t>(n) * 4);
+        else if (kind == 2)
+            blend(dst, src, nullptr, n, ctx.forcedAlpha);
+        else
+            tinted(dst, src, n, tint, ctx.forcedAlpha);
+    }
+};
+
+RowPlan PlanRows(const Context &ctx, uint32_t diffuse, bool specular) {
+    RowPlan plan;
+    const SoftStageState &s0 = ctx.stage[0];
+    if (s0.colorOp == SoftStageOp::Disable || ctx.stage1 || specular) return plan;
+    if (ctx.rs.alphaTestEnable && ctx.rs.alphaFunc != SoftCompare::Always) return plan;
+    if (ctx.rs.depthEnable && ctx.depth) return plan;
+    uint32_t by = 0;
+    if (!IsModulate(s0, diffuse, by)) return plan;
+    SoftKernels::Factor ks, kd;
+    if (!KernelFactors(ctx, ks, kd)) return plan;
+    plan.tint = by;
+    if (by != 0xFFFFFFFFu) {
+        plan.kind = 3;
+        plan.tinted = SoftKernels::TintBlend(ks, kd);
+    } else if (ks == SoftKernels::kOne && kd == SoftKernels::kZero && !ctx.forcedAlpha) {
+        plan.kind = 1;
+    } else {
+        plan.kind = 2;
+        plan.blend = SoftKernels::Blend(ks, kd, false);
+    }
+    return plan;
+}
+
 // ---- Triangles --------------------------------------------------------------------------------------
 
 struct Plane {
@@ -707,6 +750,7 @@ struct TriSetup {
     Plane c[4], s[3], t[4];
     bool constColor;
     uint32_t color, specularColor;
+    RowPlan plan; // for one-coloured triangles
     float lod[2];
     bool perSpanLod[2];
 
@@ -785,6 +829,10 @@ void ShadeTriangleRow(const Context &ctx, const TriSetup &ts, int y, int xl, int
                                          (pu.dy - uu * ts.q.dy) / q * w, (pv.dy - vv * ts.q.dy) / q * h);
             }
             SampleStage(ctx, st, u[st], v[st], n, lod, texels[st]);
+        }
+        if (ts.plan.kind != 0 && sp.tex[0]) {
+            ts.plan.Write(ctx, ctx.color + static_cast<size_t>(y) * ctx.width + x, sp.tex[0], n);
+            continue;
         }
         if (ts.constColor) {
             sp.diffuse = ts.color;
@@ -905,6 +953,8 @@ void DrawConvex(const Context &ctx, const Vertex *const corners[], int n) {
         ts.color = PackColor(v[0]->c);
         const float sc[4] = {v[0]->s[0], v[0]->s[1], v[0]->s[2], 0};
         ts.specularColor = PackColor(sc);
+        if (ctx.fastPaths && StageSamples(ctx, 0))
+            ts.plan = PlanRows(ctx, ts.color, ctx.specular && ts.specularColor);
     } else {
         for (int k = 0; k < 4; ++k)
             ts.c[k] = plane(v[0]->c[k] * w[0], v[1]->c[k] * w[1], v[2]->c[k] * w[2]);
@@ -1089,48 +1139,6 @@ struct ColumnSets {
         return c;
     }
 };
-
-// How the rows of a rectangle reach the target when nothing but the blend acts per pixel: the texels,
-// tinted or not, go straight through one kernel. `kind` 0: through ShadeWrite.
-struct RowPlan {
-    int kind = 0; // 1 copy, 2 blend, 3 tinted blend
-    uint32_t tint = 0;
-    SoftKernels::BlendFn blend = nullptr;
-    SoftKernels::TintBlendFn tinted = nullptr;
-
-    // One row of n texels through the plan's kernel (kind 1 to 3).
-    void Write(const Context &ctx, uint32_t *dst, const uint32_t *src, int n) const {
-        if (kind == 1)
-            std::memcpy(dst, src, static_cast<size_t>(n) * 4);
-        else if (kind == 2)
-            blend(dst, src, nullptr, n, ctx.forcedAlpha);
-        else
-            tinted(dst, src, n, tint, ctx.forcedAlpha);
-    }
-};
-
-RowPlan PlanRows(const Context &ctx, uint32_t diffuse, bool specular) {
-    RowPlan plan;
-    const SoftStageState &s0 = ctx.stage[0];
-    if (s0.colorOp == SoftStageOp::Disable || ctx.stage1 || specular) return plan;
-    if (ctx.rs.alphaTestEnable && ctx.rs.alphaFunc != SoftCompare::Always) return plan;
-    if (ctx.rs.depthEnable && ctx.depth) return plan;
-    uint32_t by = 0;
-    if (!IsModulate(s0, diffuse, by)) return plan;
-    SoftKernels::Factor ks, kd;
-    if (!KernelFactors(ctx, ks, kd)) return plan;
-    plan.tint = by;
-    if (by != 0xFFFFFFFFu) {
-        plan.kind = 3;
-        plan.tinted = SoftKernels::TintBlend(ks, kd);
-    } else if (ks == SoftKernels::kOne && kd == SoftKernels::kZero && !ctx.forcedAlpha) {
-        plan.kind = 1;
-    } else {
-        plan.kind = 2;
-        plan.blend = SoftKernels::Blend(ks, kd, false);
-    }
-    return plan;
-}
 
 void DrawRectRows(const Context &ctx, const Rect &r, int top, int bottom) {
     const int n = r.x1 - r.x0;
