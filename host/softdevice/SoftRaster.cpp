@@ -21,6 +21,22 @@ namespace {
 constexpr int kChunk = 256;
 constexpr int kSub = 256; // sub-pixel steps per pixel
 
+// Rows of small primitives (sprites, particles, a rotated picture's rows) each read a short run of the
+// target that is seldom still in the nearest caches, and the blend waits for it: the run this many rows
+// further down is asked for ahead, so that it is on its way while the rows before it are blended.
+constexpr int kAheadRows = 4;
+// Only the start of a long run is asked for: the processor fetches the rest as the row reads it.
+constexpr int kAheadLines = 6;
+
+// Asks for the cache lines of pixels x0 .. x1 - 1 of row y of the target, to be written.
+inline void WantRow(const Context &ctx, int y, int x0, int x1) {
+    const uint32_t *row = ctx.color + static_cast<size_t>(y) * ctx.width;
+    const uintptr_t from = reinterpret_cast<uintptr_t>(row + x0) & ~uintptr_t{63};
+    const uintptr_t to = reinterpret_cast<uintptr_t>(row + x1);
+    for (uintptr_t at = from, end = std::min(to, from + kAheadLines * 64); at < end; at += 64)
+        __builtin_prefetch(reinterpret_cast<const void *>(at), 1);
+}
+
 // a * b / 255, rounded to nearest, for a, b in 0..255.
 inline uint32_t Mul255(uint32_t a, uint32_t b) {
     const uint32_t t = a * b + 128;
@@ -1017,7 +1033,10 @@ void DrawConvex(const Context &ctx, const Vertex *const corners[], int n) {
                 }
             }
         }
-        if (lo <= hi) ShadeTriangleRow(ctx, ts, y, static_cast<int>(lo), static_cast<int>(hi));
+        if (lo > hi) continue;
+        // The row further down spans about as much as this one.
+        if (y + kAheadRows <= yEnd) WantRow(ctx, y + kAheadRows, static_cast<int>(lo), static_cast<int>(hi) + 1);
+        ShadeTriangleRow(ctx, ts, y, static_cast<int>(lo), static_cast<int>(hi));
     }
 }
 
@@ -1173,9 +1192,11 @@ void DrawRectRows(const Context &ctx, const Rect &r, int top, int bottom) {
         for (int y = yFrom; y < yTo; y += 64) {
             const int m = std::min(64, yTo - y);
             NearestRows(r.v0, dv, r.top, y, m, th, st.addressV, texelRow);
-            for (int k = 0; k < m; ++k)
+            for (int k = 0; k < m; ++k) {
+                if (y + k + kAheadRows < yTo) WantRow(ctx, y + k + kAheadRows, r.x0, r.x1);
                 plan.Write(ctx, ctx.color + static_cast<size_t>(y + k) * ctx.width + r.x0,
                            from + static_cast<size_t>(texelRow[k]) * tw, n);
+            }
         }
         return;
     }
@@ -1195,6 +1216,7 @@ void DrawRectRows(const Context &ctx, const Rect &r, int top, int bottom) {
             }
         }
         uint32_t *target = ctx.color + static_cast<size_t>(y) * ctx.width;
+        if (y + kAheadRows < yTo) WantRow(ctx, y + kAheadRows, r.x0, r.x1);
         if (plan.kind != 0 && cols.contiguous && wy == 0) {
             plan.Write(ctx, target + r.x0, row0 + cols.first[0], n);
             continue;
