@@ -1478,6 +1478,12 @@ void DrawRect(const Context &ctx, const Rect &r, int top, int bottom) {
     DrawRectRows(ctx, r, top, bottom);
 }
 
+void WantRect(const Context &ctx, const Rect &r, int top, int bottom) {
+    const int from = std::max(r.y0, top), to = std::min({r.y1, bottom, from + kAheadRows});
+    for (int y = from; y < to; ++y)
+        WantRow(ctx, y, r.x0, r.x1);
+}
+
 // ---- Lines and points -------------------------------------------------------------------------------
 
 namespace {
