@@ -75,8 +75,18 @@ inline int64_t CeilDiv(int64_t a, int64_t b) {
     return -FloorDiv(-a, b);
 }
 
+// std::lrint without the library call it compiles to: the processor's conversion rounds as lrint does,
+// by the rounding mode in force.
+inline long RoundToLong(double v) {
+#if defined(__x86_64__) && defined(__SSE2__)
+    return _mm_cvtsd_si64(_mm_set_sd(v));
+#else
+    return std::lrint(v);
+#endif
+}
+
 inline int Snap(float f) {
-    return static_cast<int>(std::lrint(static_cast<double>(f) * kSub));
+    return static_cast<int>(RoundToLong(static_cast<double>(f) * kSub));
 }
 
 inline bool Compare(SoftCompare func, float value, float reference) {
@@ -266,8 +276,8 @@ const uint32_t *SampleLevelAffine(const Level &lv, SoftFilter filter, SoftAddres
     if (!(std::fabs(fu) < kLimit && std::fabs(fv) < kLimit && std::fabs(endU) < kLimit &&
           std::fabs(endV) < kLimit))
         return nullptr;
-    int32_t U = static_cast<int32_t>(std::lrint(fu)), V = static_cast<int32_t>(std::lrint(fv));
-    const int32_t dU = static_cast<int32_t>(std::lrint(su)), dV = static_cast<int32_t>(std::lrint(sv));
+    int32_t U = static_cast<int32_t>(RoundToLong(fu)), V = static_cast<int32_t>(RoundToLong(fv));
+    const int32_t dU = static_cast<int32_t>(RoundToLong(su)), dV = static_cast<int32_t>(RoundToLong(sv));
     if (filter == SoftFilter::Linear) {
         U += 128; // to the nearest 1/256 texel, as the per-pixel taps round
         V += 128;
