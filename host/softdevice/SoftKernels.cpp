@@ -938,14 +938,6 @@ void Fill(uint32_t *dst, int n, uint32_t value) {
     FillSse(dst, n, value);
 }
 
-void SwapRedBlue(const uint32_t *src, uint32_t *dst, int n) {
-    // Plain enough for the compiler to vectorise at the optimisation these kernels always get.
-    for (int i = 0; i < n; ++i) {
-        const uint32_t p = src[i];
-        dst[i] = (p & 0xFF00FF00u) | (p & 0xFFu) << 16 | (p >> 16 & 0xFFu);
-    }
-}
-
 void FillFloat(float *dst, int n, float value) {
 #if defined(MIRE_SOFT_X86)
     if (Current().wide) return FillFloatAvx(dst, n, value);
@@ -1109,6 +1101,106 @@ bool UseWide(bool on) {
 
 bool WideInUse() {
     return Current().wide;
+}
+
+
+// ---- Texture uploads --------------------------------------------------------------------------------------
+// Whole vectors at a time, so that a build with checked memory accesses checks a vector, not a pixel.
+namespace {
+
+inline uint32_t SwapPixel(uint32_t p) {
+    return (p & 0xFF00FF00u) | (p & 0xFFu) << 16 | (p >> 16 & 0xFFu);
+}
+
+void SwapRedBlueScalar(const uint32_t *src, uint32_t *dst, int n) {
+    for (int i = 0; i < n; ++i)
+        dst[i] = SwapPixel(src[i]);
+}
+
+int FindClearAlphaScalar(const uint32_t *pixels, int n) {
+    int i = 0;
+    while (i < n && pixels[i] >> 24 != 0)
+        ++i;
+    return i;
+}
+
+#if defined(MIRE_SOFT_X86)
+
+void SwapRedBlueSse(const uint32_t *src, uint32_t *dst, int n) {
+    const __m128i keep = _mm_set1_epi32(int(0xFF00FF00u)), low = _mm_set1_epi32(0xFF);
+    int i = 0;
+    for (; i + 4 <= n; i += 4) {
+        const __m128i p = _mm_loadu_si128(reinterpret_cast<const __m128i *>(src + i));
+        const __m128i red = _mm_slli_epi32(_mm_and_si128(p, low), 16);
+        const __m128i blue = _mm_and_si128(_mm_srli_epi32(p, 16), low);
+        _mm_storeu_si128(reinterpret_cast<__m128i *>(dst + i),
+                         _mm_or_si128(_mm_and_si128(p, keep), _mm_or_si128(red, blue)));
+    }
+    SwapRedBlueScalar(src + i, dst + i, n - i);
+}
+
+MIRE_AVX2 void SwapRedBlueAvx(const uint32_t *src, uint32_t *dst, int n) {
+    // Bytes 0 and 2 of every word trade places; the shuffle works within each 128-bit half.
+    const __m256i order = _mm256_setr_epi8(2, 1, 0, 3, 6, 5, 4, 7, 10, 9, 8, 11, 14, 13, 12, 15, 2, 1, 0, 3, 6,
+                                           5, 4, 7, 10, 9, 8, 11, 14, 13, 12, 15);
+    int i = 0;
+    for (; i + 16 <= n; i += 16) {
+        const __m256i a = _mm256_loadu_si256(reinterpret_cast<const __m256i *>(src + i));
+        const __m256i b = _mm256_loadu_si256(reinterpret_cast<const __m256i *>(src + i + 8));
+        _mm256_storeu_si256(reinterpret_cast<__m256i *>(dst + i), _mm256_shuffle_epi8(a, order));
+        _mm256_storeu_si256(reinterpret_cast<__m256i *>(dst + i + 8), _mm256_shuffle_epi8(b, order));
+    }
+    if (i + 8 <= n) {
+        const __m256i a = _mm256_loadu_si256(reinterpret_cast<const __m256i *>(src + i));
+        _mm256_storeu_si256(reinterpret_cast<__m256i *>(dst + i), _mm256_shuffle_epi8(a, order));
+        i += 8;
+    }
+    SwapRedBlueScalar(src + i, dst + i, n - i);
+}
+
+int FindClearAlphaSse(const uint32_t *pixels, int n) {
+    const __m128i alpha = _mm_set1_epi32(int(0xFF000000u)), zero = _mm_setzero_si128();
+    int i = 0;
+    for (; i + 4 <= n; i += 4) {
+        const __m128i p = _mm_loadu_si128(reinterpret_cast<const __m128i *>(pixels + i));
+        const int clear = _mm_movemask_ps(_mm_castsi128_ps(_mm_cmpeq_epi32(_mm_and_si128(p, alpha), zero)));
+        if (clear) return i + __builtin_ctz(unsigned(clear));
+    }
+    return i + FindClearAlphaScalar(pixels + i, n - i);
+}
+
+MIRE_AVX2 int FindClearAlphaAvx(const uint32_t *pixels, int n) {
+    const __m256i alpha = _mm256_set1_epi32(int(0xFF000000u)), zero = _mm256_setzero_si256();
+    int i = 0;
+    for (; i + 8 <= n; i += 8) {
+        const __m256i p = _mm256_loadu_si256(reinterpret_cast<const __m256i *>(pixels + i));
+        const int clear =
+            _mm256_movemask_ps(_mm256_castsi256_ps(_mm256_cmpeq_epi32(_mm256_and_si256(p, alpha), zero)));
+        if (clear) return i + __builtin_ctz(unsigned(clear));
+    }
+    return i + FindClearAlphaSse(pixels + i, n - i);
+}
+
+#endif
+
+} // namespace
+
+void SwapRedBlue(const uint32_t *src, uint32_t *dst, int n) {
+#if defined(MIRE_SOFT_X86)
+    if (Current().wide) return SwapRedBlueAvx(src, dst, n);
+    SwapRedBlueSse(src, dst, n);
+#else
+    SwapRedBlueScalar(src, dst, n);
+#endif
+}
+
+int FindClearAlpha(const uint32_t *pixels, int n) {
+#if defined(MIRE_SOFT_X86)
+    if (Current().wide) return FindClearAlphaAvx(pixels, n);
+    return FindClearAlphaSse(pixels, n);
+#else
+    return FindClearAlphaScalar(pixels, n);
+#endif
 }
 
 } // namespace Host::SoftKernels
