@@ -239,8 +239,13 @@ void prepareTexels(const KTexelSource &src, int x0, int y0, int x1, int y1, uint
             row[x + dx] = order(colour | (alpha << 24));
         };
         if (ownAlpha) {
-            using Host::SoftKernels::FindClearAlpha;
-            for (int x = xs + FindClearAlpha(in + xs, xe - xs); x < xe; x += 1 + FindClearAlpha(in + x + 1, xe - x - 1))
+            // A clear pixel with no opaque neighbour keeps its colour, as copied: only the others are visited.
+            const uint32_t *above = y > 0 ? in - src.width : nullptr;
+            const uint32_t *below = y + 1 < src.height ? in + src.width : nullptr;
+            const auto next = [&](int from) {
+                return Host::SoftKernels::FindClearBesideOpaque(above, in, below, src.width, from, xe);
+            };
+            for (int x = next(xs); x < xe; x = next(x + 1))
                 prepare(x);
         } else {
             for (int x = xs; x < xe; ++x)

@@ -1117,11 +1117,21 @@ void SwapRedBlueScalar(const uint32_t *src, uint32_t *dst, int n) {
         dst[i] = SwapPixel(src[i]);
 }
 
-int FindClearAlphaScalar(const uint32_t *pixels, int n) {
-    int i = 0;
-    while (i < n && pixels[i] >> 24 != 0)
-        ++i;
-    return i;
+// Alpha bits of the picture pixel c of r, 0 outside the row.
+inline uint32_t AlphaAt(const uint32_t *r, int width, int c) {
+    return c >= 0 && c < width ? r[c] & 0xFF000000u : 0;
+}
+
+int FindClearBesideOpaqueScalar(const uint32_t *up, const uint32_t *row, const uint32_t *down, int width, int from,
+                                int to) {
+    for (int x = from; x < to; ++x) {
+        if (row[x] >> 24 != 0) continue;
+        uint32_t near = AlphaAt(row, width, x - 1) | AlphaAt(row, width, x + 1);
+        for (int c = x - 1; c <= x + 1; ++c)
+            near |= AlphaAt(up, width, c) | AlphaAt(down, width, c);
+        if (near) return x;
+    }
+    return to;
 }
 
 #if defined(MIRE_SOFT_X86)
@@ -1158,27 +1168,65 @@ MIRE_AVX2 void SwapRedBlueAvx(const uint32_t *src, uint32_t *dst, int n) {
     SwapRedBlueScalar(src + i, dst + i, n - i);
 }
 
-int FindClearAlphaSse(const uint32_t *pixels, int n) {
-    const __m128i alpha = _mm_set1_epi32(int(0xFF000000u)), zero = _mm_setzero_si128();
-    int i = 0;
-    for (; i + 4 <= n; i += 4) {
-        const __m128i p = _mm_loadu_si128(reinterpret_cast<const __m128i *>(pixels + i));
-        const int clear = _mm_movemask_ps(_mm_castsi128_ps(_mm_cmpeq_epi32(_mm_and_si128(p, alpha), zero)));
-        if (clear) return i + __builtin_ctz(unsigned(clear));
-    }
-    return i + FindClearAlphaScalar(pixels + i, n - i);
+// The vector forms take the pixels x whose neighbours x - 1 and x + 1 lie in the row, the step's first and
+// last included, and leave the rest to the narrower form. A pixel is wanted when it is clear and the alpha
+// of its eight neighbours, or'ed together, is not.
+inline __m128i LoadSse(const uint32_t *p) {
+    return _mm_loadu_si128(reinterpret_cast<const __m128i *>(p));
 }
 
-MIRE_AVX2 int FindClearAlphaAvx(const uint32_t *pixels, int n) {
-    const __m256i alpha = _mm256_set1_epi32(int(0xFF000000u)), zero = _mm256_setzero_si256();
-    int i = 0;
-    for (; i + 8 <= n; i += 8) {
-        const __m256i p = _mm256_loadu_si256(reinterpret_cast<const __m256i *>(pixels + i));
-        const int clear =
-            _mm256_movemask_ps(_mm256_castsi256_ps(_mm256_cmpeq_epi32(_mm256_and_si256(p, alpha), zero)));
-        if (clear) return i + __builtin_ctz(unsigned(clear));
+inline __m128i NearSse(const uint32_t *up, const uint32_t *row, const uint32_t *down) {
+    const __m128i ends = _mm_or_si128(LoadSse(row - 1), LoadSse(row + 1));
+    const __m128i above = _mm_or_si128(_mm_or_si128(LoadSse(up - 1), LoadSse(up)), LoadSse(up + 1));
+    const __m128i below = _mm_or_si128(_mm_or_si128(LoadSse(down - 1), LoadSse(down)), LoadSse(down + 1));
+    return _mm_or_si128(ends, _mm_or_si128(above, below));
+}
+
+int FindClearBesideOpaqueSse(const uint32_t *up, const uint32_t *row, const uint32_t *down, int width, int from,
+                             int to) {
+    const __m128i alpha = _mm_set1_epi32(int(0xFF000000u)), zero = _mm_setzero_si128();
+    int x = from;
+    if (x == 0 && x < to) {
+        if (FindClearBesideOpaqueScalar(up, row, down, width, 0, 1) == 0) return 0;
+        x = 1;
     }
-    return i + FindClearAlphaSse(pixels + i, n - i);
+    for (; x + 4 < width && x + 4 <= to; x += 4) {
+        const __m128i lonely = _mm_cmpeq_epi32(_mm_and_si128(NearSse(up + x, row + x, down + x), alpha), zero);
+        const __m128i clear = _mm_cmpeq_epi32(_mm_and_si128(LoadSse(row + x), alpha), zero);
+        const int wanted = _mm_movemask_ps(_mm_castsi128_ps(_mm_andnot_si128(lonely, clear)));
+        if (wanted) return x + __builtin_ctz(unsigned(wanted));
+    }
+    return FindClearBesideOpaqueScalar(up, row, down, width, x, to);
+}
+
+MIRE_AVX2 __attribute__((always_inline)) inline __m256i LoadAvx(const uint32_t *p) {
+    return _mm256_loadu_si256(reinterpret_cast<const __m256i *>(p));
+}
+
+MIRE_AVX2 __attribute__((always_inline)) inline __m256i NearAvx(const uint32_t *up, const uint32_t *row,
+                                                                 const uint32_t *down) {
+    const __m256i ends = _mm256_or_si256(LoadAvx(row - 1), LoadAvx(row + 1));
+    const __m256i above = _mm256_or_si256(_mm256_or_si256(LoadAvx(up - 1), LoadAvx(up)), LoadAvx(up + 1));
+    const __m256i below = _mm256_or_si256(_mm256_or_si256(LoadAvx(down - 1), LoadAvx(down)), LoadAvx(down + 1));
+    return _mm256_or_si256(ends, _mm256_or_si256(above, below));
+}
+
+MIRE_AVX2 int FindClearBesideOpaqueAvx(const uint32_t *up, const uint32_t *row, const uint32_t *down, int width,
+                                       int from, int to) {
+    const __m256i alpha = _mm256_set1_epi32(int(0xFF000000u)), zero = _mm256_setzero_si256();
+    int x = from;
+    if (x == 0 && x < to) {
+        if (FindClearBesideOpaqueScalar(up, row, down, width, 0, 1) == 0) return 0;
+        x = 1;
+    }
+    for (; x + 8 < width && x + 8 <= to; x += 8) {
+        const __m256i lonely =
+            _mm256_cmpeq_epi32(_mm256_and_si256(NearAvx(up + x, row + x, down + x), alpha), zero);
+        const __m256i clear = _mm256_cmpeq_epi32(_mm256_and_si256(LoadAvx(row + x), alpha), zero);
+        const int wanted = _mm256_movemask_ps(_mm256_castsi256_ps(_mm256_andnot_si256(lonely, clear)));
+        if (wanted) return x + __builtin_ctz(unsigned(wanted));
+    }
+    return FindClearBesideOpaqueSse(up, row, down, width, x, to);
 }
 
 #endif
@@ -1194,12 +1242,16 @@ void SwapRedBlue(const uint32_t *src, uint32_t *dst, int n) {
 #endif
 }
 
-int FindClearAlpha(const uint32_t *pixels, int n) {
+int FindClearBesideOpaque(const uint32_t *above, const uint32_t *row, const uint32_t *below, int width, int from,
+                          int to) {
+    // A row that isn't there has no opaque pixel to offer: the row itself stands in for it, as its own
+    // neighbours are looked at anyway and the pixel in question is clear.
+    const uint32_t *up = above ? above : row, *down = below ? below : row;
 #if defined(MIRE_SOFT_X86)
-    if (Current().wide) return FindClearAlphaAvx(pixels, n);
-    return FindClearAlphaSse(pixels, n);
+    if (Current().wide) return FindClearBesideOpaqueAvx(up, row, down, width, from, to);
+    return FindClearBesideOpaqueSse(up, row, down, width, from, to);
 #else
-    return FindClearAlphaScalar(pixels, n);
+    return FindClearBesideOpaqueScalar(up, row, down, width, from, to);
 #endif
 }
 

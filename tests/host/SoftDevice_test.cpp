@@ -1150,12 +1150,15 @@ TEST(SoftKernels, WideAndNarrowFormsAgreeOnEveryBlend) {
 
 // The texture upload's kernels in both forms, at starts and lengths around every vector step, give what
 // the per-pixel rules give: the swap of red and blue (also in place, and nothing written past the run),
-// and the index of the first pixel with alpha 0 wherever it lies, or the length when there is none.
+// and the first clear pixel with an opaque neighbour, in rows with and without rows above and below.
 TEST(SoftKernels, UploadKernelsFollowThePerPixelRules) {
     using namespace SoftKernels;
-    std::vector<uint32_t> src = Noise(112, 41);
-    for (uint32_t &p : src)
-        p |= 0x01000000u; // no clear pixel but those placed below
+    const std::vector<uint32_t> src = Noise(112, 41);
+    // Three rows of 40 in which about a pixel in four is opaque.
+    std::vector<uint32_t> rows = Noise(120, 43);
+    for (uint32_t &p : rows)
+        p = (p >> 8) % 4 ? p & 0x00FFFFFFu : p | 0x01000000u;
+    const auto alpha = [](const uint32_t *r, int c, int width) { return r && c >= 0 && c < width && r[c] >> 24; };
     const bool had = UseWide(true);
     for (int wide = 0; wide < 2; ++wide) {
         UseWide(wide == 1);
@@ -1172,14 +1175,25 @@ TEST(SoftKernels, UploadKernelsFollowThePerPixelRules) {
                 SwapRedBlue(inPlace.data() + start, inPlace.data() + start, n);
                 EXPECT_EQ(out, expected);
                 EXPECT_EQ(inPlace, expected);
-                EXPECT_EQ(FindClearAlpha(src.data() + start, n), n);
-                for (int at : {0, n / 2, n - 1}) {
-                    if (at < 0 || at >= n) continue;
-                    std::vector<uint32_t> pixels(src);
-                    pixels[size_t(start + at)] &= 0x00FFFFFFu;
-                    if (start + n < int(pixels.size())) pixels[size_t(start + n)] &= 0x00FFFFFFu; // past the run
-                    EXPECT_EQ(FindClearAlpha(pixels.data() + start, n), at);
-                }
+            }
+        for (int width : {1, 2, 5, 9, 10, 17, 40})
+            for (int lines = 0; lines < 4; ++lines) { // bit 0: a row above, bit 1: a row below
+                const uint32_t *above = lines & 1 ? rows.data() : nullptr, *row = rows.data() + 40;
+                const uint32_t *below = lines & 2 ? rows.data() + 80 : nullptr;
+                for (int from = 0; from <= width; ++from)
+                    for (int to : {from, width / 2, width}) {
+                        if (to < from) continue;
+                        int want = to;
+                        for (int x = from; x < to && want == to; ++x) {
+                            bool near = alpha(row, x - 1, width) || alpha(row, x + 1, width);
+                            for (int c = x - 1; c <= x + 1; ++c)
+                                near = near || alpha(above, c, width) || alpha(below, c, width);
+                            if (row[x] >> 24 == 0 && near) want = x;
+                        }
+                        EXPECT_EQ(FindClearBesideOpaque(above, row, below, width, from, to), want)
+                            << "wide " << wide << " width " << width << " lines " << lines << " from " << from
+                            << " to " << to;
+                    }
             }
     }
     UseWide(had);
