@@ -19,6 +19,7 @@
 #include "host/HostPathResolver.h"
 #include "host/HostUtf8.h"
 #include "host/HostWindow.h"
+#include "host/softdevice/SoftDeviceShared.h"
 #include "media/MireMusicManager.h"
 #include "media/MireSfxTable.h"
 #include "media/MireSoundManager.h"
@@ -329,6 +330,8 @@ bool Kit::Start() {
     Host::SetDesktopSizeOverride(kDesktopWidth, kDesktopHeight);
     // A picture decoded by one start serves every later start in the process, read-only.
     KPictureStore::installInMemory(size_t(256) << 20);
+    // ... and the texture memory one start releases serves the next start's textures.
+    Host::KeepTexelsAcrossDevices(size_t(128) << 20);
     previousDir = std::filesystem::current_path().string();
     setenv("XDG_DATA_HOME", playerDir.c_str(), 1);
     ForgetProcessState();
