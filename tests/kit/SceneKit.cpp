@@ -224,9 +224,9 @@ std::string Kit::PlaceholderTree() {
 
 namespace {
 
-// Links every file below from to the same place below to, but copies the files of the folders named in
-// copied and leaves out those named in skipped (folders right below from). A file already at a place is
-// replaced, never written through.
+// Links every file below from to the same place below to (copies it where it can't be linked), but
+// copies the files of the folders named in copied and leaves out those named in skipped (folders right
+// below from). A file already at a place is replaced, never written through.
 bool LinkTree(const std::filesystem::path &from, const std::filesystem::path &to,
               const std::set<std::string> &skipped, const std::set<std::string> &copied,
               std::error_code &failure) {
@@ -242,10 +242,14 @@ bool LinkTree(const std::filesystem::path &from, const std::filesystem::path &to
             fs::create_directories(target, failure);
         } else {
             fs::remove(target, failure);
-            if (copied.count(top))
-                fs::copy_file(entry->path(), target, failure);
-            else if (!failure)
-                fs::create_hard_link(entry->path(), target, failure);
+            // A link can't cross file systems (a temporary folder on its own mount): the file is copied then.
+            bool linked = false;
+            if (!failure && !copied.count(top)) {
+                std::error_code notLinked;
+                fs::create_hard_link(entry->path(), target, notLinked);
+                linked = !notLinked;
+            }
+            if (!failure && !linked) fs::copy_file(entry->path(), target, failure);
         }
         if (failure) break;
     }
