@@ -40,7 +40,7 @@ endfunction()
 
 # Batches for a layer library (mire_add_layer). The layers share the standard headers most of their
 # files use, precompiled once by the lowest layer (the layers above only add definitions, which a
-# precompiled header allows): with the sanitizers' instrumentation, parsing them is a fifth of a
+# precompiled header allows): with the sanitizers' instrumentation, parsing them is a tenth of a
 # batch's compile. A file compiled with other optimisation options (the software device's kernels)
 # can't take them: mark it SKIP_PRECOMPILE_HEADERS.
 function(mire_fast_layer_build target)
