@@ -306,30 +306,33 @@ bool KGraphic::upload(const uint32_t *pixels, const uint32_t *mask, int width, i
 
 void KGraphic::fillTexture(int index, int width, int height, const KTexelSource &source,
                            const KTileRecord *pieces, int count, std::vector<uint32_t> &texels) {
-    // The picture covers a texture of its own size whole; else the texels around it stay clear.
-    const bool covered = !pieces && width == source.width && height == source.height;
-    const auto prepare = [&](uint32_t *to, bool argb) {
-        if (!pieces) prepareTexels(source, 0, 0, source.width, source.height, to, width, height, 0, 0, argb);
-        for (int p = 0; p < count; ++p) {
-            const KTileRecord &piece = pieces[p];
-            if (piece.textureIndex != uint32_t(index)) continue;
-            prepareTexels(source, int(piece.x0), int(piece.y0), int(piece.x1), int(piece.y1), to, width, height,
-                          int(piece.tx), int(piece.ty), argb);
+    // The picture's pieces are written whole; the texels around them stay clear. A texture the device
+    // has just made is clear already, so only one that held texels before has them cleared, and only
+    // those no piece writes.
+    const KTileRecord whole = {0, 0, float(source.width), float(source.height), 0, 0, 0};
+    const auto prepare = [&](uint32_t *to, bool argb, bool clear) {
+        KTexelRect written[kMaxTiles];
+        int rects = 0;
+        for (int p = 0; p < (pieces ? count : 1); ++p) {
+            const KTileRecord &piece = pieces ? pieces[p] : whole;
+            if (pieces && piece.textureIndex != uint32_t(index)) continue;
+            const int x0 = int(piece.x0), y0 = int(piece.y0), x1 = int(piece.x1), y1 = int(piece.y1);
+            const int tx = int(piece.tx), ty = int(piece.ty);
+            prepareTexels(source, x0, y0, x1, y1, to, width, height, tx, ty, argb);
+            if (rects < kMaxTiles)
+                written[rects++] = preparedTexelRect(source, x0, y0, x1, y1, width, height, tx, ty);
         }
+        if (clear) clearTexelsOutside(to, width, height, written, rects);
     };
     const TexelTarget target = openTexture(index, width, height);
     if (target.direct) {
         if (!target.texels) return;
-        if (!target.zeroed && !covered) std::memset(target.texels, 0, size_t(width) * size_t(height) * 4);
-        prepare(target.texels, true);
+        prepare(target.texels, true, !target.zeroed);
         closeTexture(index);
         return;
     }
-    if (covered)
-        texels.resize(size_t(width) * size_t(height));
-    else
-        texels.assign(size_t(width) * size_t(height), 0);
-    prepare(texels.data(), false);
+    texels.resize(size_t(width) * size_t(height));
+    prepare(texels.data(), false, true);
     storeTexture(index, width, height, texels.data());
 }
 

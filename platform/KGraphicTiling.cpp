@@ -170,14 +170,46 @@ int spreadSource(const KTexelSource &s, int x, int y) {
 
 } // namespace
 
-void prepareTexels(const KTexelSource &src, int x0, int y0, int x1, int y1, uint32_t *dest, int destWidth,
-                   int destHeight, int tx, int ty, bool argb) {
+KTexelRect preparedTexelRect(const KTexelSource &src, int x0, int y0, int x1, int y1, int destWidth,
+                             int destHeight, int tx, int ty) {
     // Picture pixel (x, y) lands on texel (x - x0 + tx, y - y0 + ty); keep both inside their buffers.
     const int64_t dx = int64_t(tx) - x0, dy = int64_t(ty) - y0;
-    const int xs = int(std::max<int64_t>({x0, 0, -dx})), ys = int(std::max<int64_t>({y0, 0, -dy}));
-    const int xe = int(std::min<int64_t>({x1, src.width, destWidth - dx}));
-    const int ye = int(std::min<int64_t>({y1, src.height, destHeight - dy}));
-    if (xs >= xe) return;
+    const int64_t xs = std::max<int64_t>({x0, 0, -dx}), ys = std::max<int64_t>({y0, 0, -dy});
+    const int64_t xe = std::min<int64_t>({x1, src.width, destWidth - dx});
+    const int64_t ye = std::min<int64_t>({y1, src.height, destHeight - dy});
+    if (xs >= xe || ys >= ye) return {};
+    return {int(xs + dx), int(ys + dy), int(xe + dx), int(ye + dy)};
+}
+
+void clearTexelsOutside(uint32_t *dest, int width, int height, const KTexelRect *rects, int count) {
+    struct Span {
+        int left, right;
+    };
+    Span spans[kMaxTiles];
+    count = std::min(count, kMaxTiles);
+    for (int y = 0; y < height; ++y) {
+        int n = 0;
+        for (int i = 0; i < count; ++i) {
+            const KTexelRect &r = rects[i];
+            if (r.left < r.right && r.top <= y && y < r.bottom) spans[n++] = {r.left, r.right};
+        }
+        std::sort(spans, spans + n, [](const Span &a, const Span &b) { return a.left < b.left; });
+        uint32_t *row = dest + size_t(y) * size_t(width);
+        int x = 0;
+        for (int i = 0; i < n; ++i) {
+            if (spans[i].left > x) std::memset(row + x, 0, size_t(spans[i].left - x) * 4);
+            x = std::max(x, spans[i].right);
+        }
+        if (x < width) std::memset(row + x, 0, size_t(width - x) * 4);
+    }
+}
+
+void prepareTexels(const KTexelSource &src, int x0, int y0, int x1, int y1, uint32_t *dest, int destWidth,
+                   int destHeight, int tx, int ty, bool argb) {
+    const KTexelRect to = preparedTexelRect(src, x0, y0, x1, y1, destWidth, destHeight, tx, ty);
+    if (to.left >= to.right) return;
+    const int64_t dx = int64_t(tx) - x0, dy = int64_t(ty) - y0;
+    const int xs = int(to.left - dx), xe = int(to.right - dx), ys = int(to.top - dy), ye = int(to.bottom - dy);
     const auto order = [argb](uint32_t rgba) {
         return argb ? (rgba & 0xFF00FF00u) | (rgba & 0xFFu) << 16 | (rgba >> 16 & 0xFFu) : rgba;
     };
@@ -194,9 +226,8 @@ void prepareTexels(const KTexelSource &src, int x0, int y0, int x1, int y1, uint
                 std::memcpy(row + xs + dx, in + xs, size_t(xe - xs) * 4);
             if (!src.alpha) continue;
         }
-        for (int x = xs; x < xe; ++x) {
+        const auto prepare = [&](int x) {
             const uint32_t pixel = in[x];
-            if (ownAlpha && pixel >> 24 != 0) continue;
             const int index = y * src.width + x;
             uint32_t alpha = storedAlpha(src, index);
             if (src.colorKey && (pixel & 0xFFFFFF) == src.key) alpha = 0;
@@ -206,6 +237,19 @@ void prepareTexels(const KTexelSource &src, int x0, int y0, int x1, int y1, uint
                 if (from >= 0) colour = src.pixels[from] & 0xFFFFFF;
             }
             row[x + dx] = order(colour | (alpha << 24));
+        };
+        if (ownAlpha) {
+            // A clear pixel with no opaque neighbour keeps its colour, as copied: only the others are visited.
+            const uint32_t *above = y > 0 ? in - src.width : nullptr;
+            const uint32_t *below = y + 1 < src.height ? in + src.width : nullptr;
+            const auto next = [&](int from) {
+                return Host::SoftKernels::FindClearBesideOpaque(above, in, below, src.width, from, xe);
+            };
+            for (int x = next(xs); x < xe; x = next(x + 1))
+                prepare(x);
+        } else {
+            for (int x = xs; x < xe; ++x)
+                prepare(x);
         }
     }
 }

@@ -61,6 +61,16 @@ struct KTexelSource {
 void prepareTexels(const KTexelSource &src, int x0, int y0, int x1, int y1, uint32_t *dest, int destWidth,
                    int destHeight, int tx, int ty, bool argb = false);
 
+// Texels (left, top)-(right, bottom), right and bottom exclusive; empty when right <= left.
+struct KTexelRect {
+    int left = 0, top = 0, right = 0, bottom = 0;
+};
+// The texels prepareTexels writes, every one of them, for the same arguments.
+KTexelRect preparedTexelRect(const KTexelSource &src, int x0, int y0, int x1, int y1, int destWidth,
+                             int destHeight, int tx, int ty);
+// Zeroes every texel of dest (width x height words) that none of the count rectangles holds.
+void clearTexelsOutside(uint32_t *dest, int width, int height, const KTexelRect *rects, int count);
+
 // Largest texture side the shared upload asks a renderer for; a plan that needs more leaves that
 // texture empty.
 constexpr int kMaxTextureSide = 16384;

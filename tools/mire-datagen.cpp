@@ -1,10 +1,13 @@
 // mire-datagen: draws the pictures, the bitmap font, the collision masks and the sounds of the
 // placeholder data tree from a readable description (data/art.txt). Everything it writes depends only on
 // the description and the font files, so two runs give the same bytes. The text form is the help below.
-static const char kHelp[] = R"(usage: mire-datagen ART.txt FONT_DIR OUT_DIR [STAMP]
+static const char kHelp[] = R"(usage: mire-datagen [--reuse DRAWN.txt DRAWN_DIR]... ART.txt FONT_DIR OUT_DIR [STAMP]
 
 Reads ART.txt and writes every file it describes below OUT_DIR (folders are made as needed); FONT_DIR
 holds the TrueType files that "text" and "glyphfont" name. STAMP, when given, is written last.
+--reuse names a description that was drawn completely below DRAWN_DIR with the same FONT_DIR (its
+STAMP written): a picture, sound, clip or mask of ART.txt made by the same statements as one there
+(its path aside) is linked from there, or copied where no link can be made, instead of made again.
 One statement per line; blank lines and lines starting with '#' are ignored. Colours are #rrggbb or
 #rrggbbaa; coordinates are pixels from the top left; shapes are blended over what is there.
 
@@ -42,6 +45,7 @@ One statement per line; blank lines and lines starting with '#' are ignored. Col
 #include <cmath>
 #include <cstdio>
 #include <cstring>
+#include <filesystem>
 #include <map>
 #include <memory>
 #include <sstream>
@@ -104,6 +108,31 @@ public:
         }
     }
 
+    // Shape of the box (x0, y0)-(x1, y1) less the box (ix0, iy0)-(ix1, iy1) (edges from inclusive, to
+    // exclusive): rectangles and frames. A sample point is in a box when its column's and its row's
+    // samples are, so a pixel's hits are counted per column and row, the same hits Shape finds.
+    void Boxes(double x0, double y0, double x1, double y1, double ix0, double iy0, double ix1, double iy1,
+               const Colour &c) {
+        const int px0 = std::max(0, static_cast<int>(std::floor(x0)));
+        const int py0 = std::max(0, static_cast<int>(std::floor(y0)));
+        const int px1 = std::min(width - 1, static_cast<int>(std::ceil(x1)));
+        const int py1 = std::min(height - 1, static_cast<int>(std::ceil(y1)));
+        if (px1 < px0) return;
+        std::vector<int> outer(static_cast<size_t>(px1 - px0 + 1)), inner(outer.size());
+        for (int x = px0; x <= px1; ++x) {
+            outer[static_cast<size_t>(x - px0)] = Samples(x, x0, x1);
+            inner[static_cast<size_t>(x - px0)] = Samples(x, std::max(x0, ix0), std::min(x1, ix1));
+        }
+        for (int y = py0; y <= py1; ++y) {
+            const int rowOuter = Samples(y, y0, y1);
+            const int rowInner = Samples(y, std::max(y0, iy0), std::min(y1, iy1));
+            for (int x = px0; x <= px1; ++x) {
+                const size_t i = static_cast<size_t>(x - px0);
+                Blend(x, y, c, (outer[i] * rowOuter - inner[i] * rowInner) / 16.0);
+            }
+        }
+    }
+
     // PNG, or JPEG for a path ending in ".jpg".
     std::vector<uint8_t> Encode(const std::string &path) const {
         KImage image;
@@ -128,6 +157,17 @@ public:
 
     int width, height;
     std::vector<Colour> pixels;
+
+private:
+    // Of the 4 sample points across pixel p, those from `from` on and before `to`.
+    static int Samples(int p, double from, double to) {
+        int n = 0;
+        for (int s = 0; s < 4; ++s) {
+            const double at = p + (s + 0.5) / 4;
+            n += at >= from && at < to;
+        }
+        return n;
+    }
 };
 
 double Cross(double ax, double ay, double bx, double by, double px, double py) {
@@ -474,24 +514,100 @@ class Generator {
 public:
     Generator(std::string fontDir, std::string outDir) : faces(std::move(fontDir)), out(std::move(outDir)) {}
 
+    // The files of a description drawn before below dir, for Run to take instead of making them again.
+    void Reuse(const std::string &description, const std::string &dir) {
+        for (const Output &output : Outputs(description))
+            if (!output.key.empty()) drawn.emplace(output.key, dir + "/" + output.path);
+    }
+
     void Run(const std::string &description) {
-        std::istringstream lines(description);
-        std::string line;
-        int number = 0;
-        while (std::getline(lines, line)) {
-            ++number;
-            std::istringstream words(line);
-            std::vector<std::string> w;
-            for (std::string word; words >> word;)
-                w.push_back(word);
-            if (w.empty() || w[0][0] == '#') continue;
-            where = "line " + std::to_string(number);
-            Statement(w, line);
+        for (const Output &output : Outputs(description)) {
+            if (Take(output)) continue;
+            for (const auto &[number, words] : output.statements) {
+                where = "line " + std::to_string(number);
+                Statement(words.first, words.second);
+            }
         }
         if (canvas) Fail(where, "picture without end");
     }
 
 private:
+    using Words = std::pair<std::vector<std::string>, std::string>; // a statement's words and its line
+
+    // What one run of statements makes: a picture from "picture" to its "end", or one statement. path
+    // and key are set when it writes one file alone: key then holds everything its bytes depend on
+    // (the statements as written, with the path replaced by the file's format).
+    struct Output {
+        std::vector<std::pair<int, Words>> statements; // by line number
+        std::string path, key;
+    };
+
+    static std::vector<Output> Outputs(const std::string &description) {
+        std::vector<Output> outputs;
+        bool inPicture = false, nested = false;
+        std::istringstream lines(description);
+        std::string line;
+        for (int number = 1; std::getline(lines, line); ++number) {
+            std::istringstream words(line);
+            std::vector<std::string> w;
+            for (std::string word; words >> word;)
+                w.push_back(word);
+            if (w.empty() || w[0][0] == '#') continue;
+            const std::string &op = w[0];
+            if (!inPicture) outputs.emplace_back();
+            Output &output = outputs.back();
+            const bool ownFile = op == "mask" || op == "wav" || op == "ogg" || op == "ogv";
+            if (op == "picture" && !inPicture && w.size() > 1) {
+                inPicture = true;
+                output.path = w[1];
+                const bool jpeg = KImage::getFormatFromName(w[1].c_str()) == K_IMAGE_JPG;
+                output.key = std::string("picture ") + (jpeg ? "jpg" : "png");
+                for (size_t i = 2; i < w.size(); ++i)
+                    output.key += " " + w[i];
+                output.key += "\n";
+            } else if (inPicture) {
+                // Blanks inside a statement may matter (a text's words): the line is kept as written.
+                output.key += line.substr(line.find_first_not_of(" \t")) + "\n";
+                nested = nested || op == "picture"; // refused when it is drawn
+                if (op == "end") {
+                    if (nested) output.key.clear();
+                    inPicture = nested = false;
+                }
+            } else if (ownFile && w.size() > 1) {
+                output.path = w[1];
+                output.key = op;
+                for (size_t i = 2; i < w.size(); ++i)
+                    output.key += " " + w[i];
+            }
+            output.statements.emplace_back(number, Words{std::move(w), line});
+        }
+        // A picture without its end is drawn, to be refused.
+        if (inPicture) outputs.back().key.clear();
+        return outputs;
+    }
+
+    // Links (or copies) the file that the same statements made before; false when there is none.
+    bool Take(const Output &output) {
+        namespace fs = std::filesystem;
+        if (output.key.empty()) return false;
+        const auto found = drawn.find(output.key);
+        if (found == drawn.end()) return false;
+        const fs::path from = found->second, to = out + "/" + output.path;
+        std::error_code error;
+        if (!fs::is_regular_file(from, error)) return false;
+        if (fs::equivalent(from, to, error)) return true;
+        fs::create_directories(to.parent_path(), error);
+        // A file there may itself be a link: it is replaced, never written through.
+        fs::remove(to, error);
+        error.clear();
+        fs::create_hard_link(from, to, error);
+        if (error) {
+            error.clear();
+            fs::copy_file(from, to, error);
+        }
+        return !error;
+    }
+
     double Num(const std::vector<std::string> &w, size_t i) {
         if (i >= w.size()) Fail(where, "missing value");
         char *end = nullptr;
@@ -535,15 +651,10 @@ private:
             }
         } else if (op == "rect") {
             const double x = Num(w, 1), y = Num(w, 2), x1 = x + Num(w, 3), y1 = y + Num(w, 4);
-            Pic().Shape(x, y, x1, y1, Col(w, 5),
-                        [&](double px, double py) { return px >= x && px < x1 && py >= y && py < y1; });
+            Pic().Boxes(x, y, x1, y1, 0, 0, 0, 0, Col(w, 5));
         } else if (op == "frame") {
             const double x = Num(w, 1), y = Num(w, 2), x1 = x + Num(w, 3), y1 = y + Num(w, 4), t = Num(w, 5);
-            Pic().Shape(x, y, x1, y1, Col(w, 6), [&](double px, double py) {
-                const bool outer = px >= x && px < x1 && py >= y && py < y1;
-                const bool inner = px >= x + t && px < x1 - t && py >= y + t && py < y1 - t;
-                return outer && !inner;
-            });
+            Pic().Boxes(x, y, x1, y1, x + t, y + t, x1 - t, y1 - t, Col(w, 6));
         } else if (op == "ellipse") {
             const double cx = Num(w, 1), cy = Num(w, 2), rx = Num(w, 3), ry = Num(w, 4);
             Pic().Shape(cx - rx, cy - ry, cx + rx, cy + ry, Col(w, 5),
@@ -601,6 +712,7 @@ private:
     std::string where;
     std::string picturePath;
     std::unique_ptr<Canvas> canvas;
+    std::map<std::string, std::string> drawn; // files made before, by their key
 };
 
 } // namespace
@@ -610,14 +722,26 @@ int main(int argc, char **argv) {
         std::fputs(kHelp, stdout);
         return 0;
     }
-    if (argc != 4 && argc != 5) {
+    std::vector<std::pair<std::string, std::string>> reused;
+    int first = 1;
+    while (first + 2 < argc && std::strcmp(argv[first], "--reuse") == 0) {
+        reused.emplace_back(argv[first + 1], argv[first + 2]);
+        first += 3;
+    }
+    const int left = argc - first;
+    if (left != 3 && left != 4) {
         std::fputs(kHelp, stderr);
         return 2;
     }
+    char **arg = argv + first;
+    Generator generator(arg[1], arg[2]);
     std::vector<uint8_t> bytes;
-    if (!Host::ReadWholeFile(argv[1], bytes)) Fail(argv[1], "cannot read");
-    Generator generator(argv[2], argv[3]);
+    for (const auto &[description, dir] : reused) {
+        if (!Host::ReadWholeFile(description, bytes)) Fail(description, "cannot read");
+        generator.Reuse(std::string(bytes.begin(), bytes.end()), dir);
+    }
+    if (!Host::ReadWholeFile(arg[0], bytes)) Fail(arg[0], "cannot read");
     generator.Run(std::string(bytes.begin(), bytes.end()));
-    if (argc == 5 && !WriteFile(argv[4], "done\n", 5)) Fail(argv[4], "cannot write");
+    if (left == 4 && !WriteFile(arg[3], "done\n", 5)) Fail(arg[3], "cannot write");
     return 0;
 }

@@ -477,6 +477,9 @@ struct SoftBands::State {
         if (ctx.clipTop >= ctx.clipBottom) return true;
         for (const Job *job = use.jobs, *end = use.jobs + use.jobCount; job != end; ++job) {
             if (job->bottom <= top || job->top >= bottom) continue;
+            // The next rectangle's first rows are asked for while this primitive draws.
+            const Job *next = job + 1;
+            if (next != end && next->kind == Kind::Rect) SoftRaster::WantRect(ctx, use.rects[next->first], top, bottom);
             const Vertex *v = use.vertices + (job->kind == Kind::Rect ? 0 : job->first);
             switch (job->kind) {
             case Kind::Triangle:

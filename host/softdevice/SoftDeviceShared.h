@@ -1,5 +1,6 @@
 // State a software device shares with the resources it made: the video-memory budget and the loss
-// count that tells default-pool resources they are lost, and the drawing still to be run. Internal to host/softdevice/. Main thread.
+// count that tells default-pool resources they are lost, and the drawing still to be run. Internal to
+// host/softdevice/ but for KeepTexelsAcrossDevices, which the program around the engine sets. Main thread.
 #pragma once
 
 #include <cstddef>
@@ -38,21 +39,33 @@ using SoftTexels = std::vector<uint32_t, ZeroedStorage<uint32_t>>;
 // Colour buffers of released surfaces, kept for the next surface of the same texel count: a scene change
 // releases one scene's textures and makes the next one's, and a kept buffer spares the system mapping
 // and clearing fresh pages for it. Bounded in bytes (the oldest go first); small buffers are not kept.
+// When the device goes, its buffers go too, unless the program keeps some for the devices after it
+// (KeepTexelsAcrossDevices): a process that makes device after device (a test run) then maps them once.
 class SoftTexelPool {
 public:
     static constexpr size_t kSmallestBytes = size_t(64) << 10;
     static constexpr size_t kMostBytes = size_t(32) << 20;
 
-    // Moves a kept buffer of exactly count texels into out (its texels as they were left); false when none.
+    // Moves a kept buffer of exactly count texels into out (its texels as they were left), one of this
+    // device's or one an earlier device left; false when none.
     bool take(size_t count, SoftTexels &out);
     void give(SoftTexels &&buffer);
+    // The device goes: its buffers pass to the devices after it, within their bound, or are freed.
     void clear();
     size_t bytes() const { return bytes_; }
 
 private:
+    // kMostBytes, or the bound across devices where that is larger.
+    static size_t bound();
+
     std::deque<SoftTexels> kept_;
     size_t bytes_ = 0;
 };
+
+// Texel buffers of up to `bytes` that a device leaves behind are kept for the next devices of the
+// process, and each device keeps that much itself. 0 (the game's setting) keeps none beyond the device.
+// Any thread; the one entry the program around the engine uses.
+void KeepTexelsAcrossDevices(size_t bytes);
 
 struct SoftDeviceShared {
     uint64_t budget = 0;    // bytes of video memory

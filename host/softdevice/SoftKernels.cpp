@@ -488,41 +488,46 @@ template <int S, int D> MIRE_AVX512 inline __m512i KeepClear16(__m512i s, __m512
     return r;
 }
 
+// The pixels of a sixteen-pixel step that a row of n pixels still has from i: all sixteen, or the last
+// few of the row. The AVX-512 forms take a row's last pixels in one step of masked loads and stores
+// (lanes past the row read as 0 and are not written), rather than handing them to narrower forms.
+MIRE_AVX512 inline __mmask16 StepLanes(int i, int n) {
+    return n - i >= 16 ? static_cast<__mmask16>(0xFFFF) : static_cast<__mmask16>((1u << (n - i)) - 1);
+}
+
 template <int S, int D, bool M>
 MIRE_AVX512 void BlendAvx512(uint32_t *dst, const uint32_t *src, const uint32_t *mask, int n, uint32_t forced) {
     const __m512i forcedV = _mm512_set1_epi32(static_cast<int>(forced));
-    int i = 0;
-    for (; i + 16 <= n; i += 16) {
-        const __m512i s = _mm512_loadu_si512(src + i);
-        const __m512i d = _mm512_loadu_si512(dst + i);
+    for (int i = 0; i < n; i += 16) {
+        const __mmask16 lanes = StepLanes(i, n);
+        const __m512i s = _mm512_maskz_loadu_epi32(lanes, src + i);
+        const __m512i d = _mm512_maskz_loadu_epi32(lanes, dst + i);
         __m512i r;
         if (!Blend16<S, D>(s, d, r)) continue;
         r = _mm512_or_si512(r, forcedV);
         if (forced) r = KeepClear16<S, D>(s, d, r);
         if constexpr (M) {
-            const __m512i m = _mm512_loadu_si512(mask + i);
+            const __m512i m = _mm512_maskz_loadu_epi32(lanes, mask + i);
             r = _mm512_mask_blend_epi32(_mm512_test_epi32_mask(m, m), d, r);
         }
-        _mm512_storeu_si512(dst + i, r);
+        _mm512_mask_storeu_epi32(dst + i, lanes, r);
     }
-    if (i < n) BlendAvx<S, D, M>(dst + i, src + i, M ? mask + i : nullptr, n - i, forced);
 }
 
 template <int S, int D>
 MIRE_AVX512 void TintBlendAvx512(uint32_t *dst, const uint32_t *src, int n, uint32_t tint, uint32_t forced) {
     const __m512i forcedV = _mm512_set1_epi32(static_cast<int>(forced));
     const __m512i tint16 = _mm512_unpacklo_epi8(_mm512_set1_epi32(static_cast<int>(tint)), _mm512_setzero_si512());
-    int i = 0;
-    for (; i + 16 <= n; i += 16) {
-        const __m512i s = Tint16(_mm512_loadu_si512(src + i), tint16);
-        const __m512i d = _mm512_loadu_si512(dst + i);
+    for (int i = 0; i < n; i += 16) {
+        const __mmask16 lanes = StepLanes(i, n);
+        const __m512i s = Tint16(_mm512_maskz_loadu_epi32(lanes, src + i), tint16);
+        const __m512i d = _mm512_maskz_loadu_epi32(lanes, dst + i);
         __m512i r;
         if (!Blend16<S, D>(s, d, r)) continue;
         r = _mm512_or_si512(r, forcedV);
         if (forced) r = KeepClear16<S, D>(s, d, r);
-        _mm512_storeu_si512(dst + i, r);
+        _mm512_mask_storeu_epi32(dst + i, lanes, r);
     }
-    if (i < n) TintBlendAvx<S, D>(dst + i, src + i, n - i, tint, forced);
 }
 
 template <int S, int D>
@@ -530,19 +535,18 @@ MIRE_AVX512 void AlphaBlendAvx512(uint32_t *dst, const uint32_t *src, int n, uin
                                   uint32_t forced) {
     const __m512i forcedV = _mm512_set1_epi32(static_cast<int>(forced));
     const __m512i below = _mm512_set1_epi32(static_cast<int>(threshold) - 1);
-    int i = 0;
-    for (; i + 16 <= n; i += 16) {
-        const __m512i s = _mm512_loadu_si512(src + i);
-        const __mmask16 pass = _mm512_cmpgt_epi32_mask(_mm512_srli_epi32(s, 24), below);
+    for (int i = 0; i < n; i += 16) {
+        const __mmask16 lanes = StepLanes(i, n);
+        const __m512i s = _mm512_maskz_loadu_epi32(lanes, src + i);
+        const __mmask16 pass = _mm512_mask_cmpgt_epi32_mask(lanes, _mm512_srli_epi32(s, 24), below);
         if (pass == 0) continue;
-        const __m512i d = _mm512_loadu_si512(dst + i);
+        const __m512i d = _mm512_maskz_loadu_epi32(lanes, dst + i);
         __m512i r;
         if (!Blend16<S, D>(s, d, r)) continue;
         r = _mm512_or_si512(r, forcedV);
         if (forced) r = KeepClear16<S, D>(s, d, r);
-        _mm512_storeu_si512(dst + i, _mm512_mask_blend_epi32(pass, d, r));
+        _mm512_mask_storeu_epi32(dst + i, pass, r);
     }
-    if (i < n) AlphaBlendAvx<S, D>(dst + i, src + i, n - i, threshold, forced);
 }
 
 // Bilinear samples blend the 2x2 blocks down the columns and then across, a (256 - w) + b w computed as
@@ -757,6 +761,19 @@ MIRE_AVX512 int BilinearInsideAvx512(const uint32_t *bits, int w, int h, int32_t
         u = _mm512_add_epi32(u, du16);
         v = _mm512_add_epi32(v, dv16);
     }
+    if (i < n && i + 16 > n) {
+        // The last few in one step: the lanes past the run repeat its first pixel, which is inside when
+        // the others are.
+        const __mmask16 lanes = StepLanes(i, n);
+        const __m512i firstU = _mm512_broadcastd_epi32(_mm512_castsi512_si128(u));
+        const __m512i firstV = _mm512_broadcastd_epi32(_mm512_castsi512_si128(v));
+        __m512i r;
+        if (BilinearSixteen(bits, w, _mm512_mask_blend_epi32(lanes, firstU, u), _mm512_mask_blend_epi32(lanes, firstV, v),
+                            maxX, maxY, clampU, clampV, r)) {
+            _mm512_mask_storeu_epi32(out + i, lanes, r);
+            return n;
+        }
+    }
     // The rest, and a step that left the level, eight at a time (positions wrap as the lanes do).
     const int32_t Ui = static_cast<int32_t>(static_cast<uint32_t>(U) + static_cast<uint32_t>(dU) * static_cast<uint32_t>(i));
     const int32_t Vi = static_cast<int32_t>(static_cast<uint32_t>(V) + static_cast<uint32_t>(dV) * static_cast<uint32_t>(i));
@@ -938,14 +955,6 @@ void Fill(uint32_t *dst, int n, uint32_t value) {
     FillSse(dst, n, value);
 }
 
-void SwapRedBlue(const uint32_t *src, uint32_t *dst, int n) {
-    // Plain enough for the compiler to vectorise at the optimisation these kernels always get.
-    for (int i = 0; i < n; ++i) {
-        const uint32_t p = src[i];
-        dst[i] = (p & 0xFF00FF00u) | (p & 0xFFu) << 16 | (p >> 16 & 0xFFu);
-    }
-}
-
 void FillFloat(float *dst, int n, float value) {
 #if defined(MIRE_SOFT_X86)
     if (Current().wide) return FillFloatAvx(dst, n, value);
@@ -1109,6 +1118,158 @@ bool UseWide(bool on) {
 
 bool WideInUse() {
     return Current().wide;
+}
+
+
+// ---- Texture uploads --------------------------------------------------------------------------------------
+// Whole vectors at a time, so that a build with checked memory accesses checks a vector, not a pixel.
+namespace {
+
+inline uint32_t SwapPixel(uint32_t p) {
+    return (p & 0xFF00FF00u) | (p & 0xFFu) << 16 | (p >> 16 & 0xFFu);
+}
+
+void SwapRedBlueScalar(const uint32_t *src, uint32_t *dst, int n) {
+    for (int i = 0; i < n; ++i)
+        dst[i] = SwapPixel(src[i]);
+}
+
+// Alpha bits of the picture pixel c of r, 0 outside the row.
+inline uint32_t AlphaAt(const uint32_t *r, int width, int c) {
+    return c >= 0 && c < width ? r[c] & 0xFF000000u : 0;
+}
+
+int FindClearBesideOpaqueScalar(const uint32_t *up, const uint32_t *row, const uint32_t *down, int width, int from,
+                                int to) {
+    for (int x = from; x < to; ++x) {
+        if (row[x] >> 24 != 0) continue;
+        uint32_t near = AlphaAt(row, width, x - 1) | AlphaAt(row, width, x + 1);
+        for (int c = x - 1; c <= x + 1; ++c)
+            near |= AlphaAt(up, width, c) | AlphaAt(down, width, c);
+        if (near) return x;
+    }
+    return to;
+}
+
+#if defined(MIRE_SOFT_X86)
+
+void SwapRedBlueSse(const uint32_t *src, uint32_t *dst, int n) {
+    const __m128i keep = _mm_set1_epi32(int(0xFF00FF00u)), low = _mm_set1_epi32(0xFF);
+    int i = 0;
+    for (; i + 4 <= n; i += 4) {
+        const __m128i p = _mm_loadu_si128(reinterpret_cast<const __m128i *>(src + i));
+        const __m128i red = _mm_slli_epi32(_mm_and_si128(p, low), 16);
+        const __m128i blue = _mm_and_si128(_mm_srli_epi32(p, 16), low);
+        _mm_storeu_si128(reinterpret_cast<__m128i *>(dst + i),
+                         _mm_or_si128(_mm_and_si128(p, keep), _mm_or_si128(red, blue)));
+    }
+    SwapRedBlueScalar(src + i, dst + i, n - i);
+}
+
+MIRE_AVX2 void SwapRedBlueAvx(const uint32_t *src, uint32_t *dst, int n) {
+    // Bytes 0 and 2 of every word trade places; the shuffle works within each 128-bit half.
+    const __m256i order = _mm256_setr_epi8(2, 1, 0, 3, 6, 5, 4, 7, 10, 9, 8, 11, 14, 13, 12, 15, 2, 1, 0, 3, 6,
+                                           5, 4, 7, 10, 9, 8, 11, 14, 13, 12, 15);
+    int i = 0;
+    for (; i + 16 <= n; i += 16) {
+        const __m256i a = _mm256_loadu_si256(reinterpret_cast<const __m256i *>(src + i));
+        const __m256i b = _mm256_loadu_si256(reinterpret_cast<const __m256i *>(src + i + 8));
+        _mm256_storeu_si256(reinterpret_cast<__m256i *>(dst + i), _mm256_shuffle_epi8(a, order));
+        _mm256_storeu_si256(reinterpret_cast<__m256i *>(dst + i + 8), _mm256_shuffle_epi8(b, order));
+    }
+    if (i + 8 <= n) {
+        const __m256i a = _mm256_loadu_si256(reinterpret_cast<const __m256i *>(src + i));
+        _mm256_storeu_si256(reinterpret_cast<__m256i *>(dst + i), _mm256_shuffle_epi8(a, order));
+        i += 8;
+    }
+    SwapRedBlueScalar(src + i, dst + i, n - i);
+}
+
+// The vector forms take the pixels x whose neighbours x - 1 and x + 1 lie in the row, the step's first and
+// last included, and leave the rest to the narrower form. A pixel is wanted when it is clear and the alpha
+// of its eight neighbours, or'ed together, is not.
+inline __m128i LoadSse(const uint32_t *p) {
+    return _mm_loadu_si128(reinterpret_cast<const __m128i *>(p));
+}
+
+inline __m128i NearSse(const uint32_t *up, const uint32_t *row, const uint32_t *down) {
+    const __m128i ends = _mm_or_si128(LoadSse(row - 1), LoadSse(row + 1));
+    const __m128i above = _mm_or_si128(_mm_or_si128(LoadSse(up - 1), LoadSse(up)), LoadSse(up + 1));
+    const __m128i below = _mm_or_si128(_mm_or_si128(LoadSse(down - 1), LoadSse(down)), LoadSse(down + 1));
+    return _mm_or_si128(ends, _mm_or_si128(above, below));
+}
+
+int FindClearBesideOpaqueSse(const uint32_t *up, const uint32_t *row, const uint32_t *down, int width, int from,
+                             int to) {
+    const __m128i alpha = _mm_set1_epi32(int(0xFF000000u)), zero = _mm_setzero_si128();
+    int x = from;
+    if (x == 0 && x < to) {
+        if (FindClearBesideOpaqueScalar(up, row, down, width, 0, 1) == 0) return 0;
+        x = 1;
+    }
+    for (; x + 4 < width && x + 4 <= to; x += 4) {
+        const __m128i lonely = _mm_cmpeq_epi32(_mm_and_si128(NearSse(up + x, row + x, down + x), alpha), zero);
+        const __m128i clear = _mm_cmpeq_epi32(_mm_and_si128(LoadSse(row + x), alpha), zero);
+        const int wanted = _mm_movemask_ps(_mm_castsi128_ps(_mm_andnot_si128(lonely, clear)));
+        if (wanted) return x + __builtin_ctz(unsigned(wanted));
+    }
+    return FindClearBesideOpaqueScalar(up, row, down, width, x, to);
+}
+
+MIRE_AVX2 __attribute__((always_inline)) inline __m256i LoadAvx(const uint32_t *p) {
+    return _mm256_loadu_si256(reinterpret_cast<const __m256i *>(p));
+}
+
+MIRE_AVX2 __attribute__((always_inline)) inline __m256i NearAvx(const uint32_t *up, const uint32_t *row,
+                                                                 const uint32_t *down) {
+    const __m256i ends = _mm256_or_si256(LoadAvx(row - 1), LoadAvx(row + 1));
+    const __m256i above = _mm256_or_si256(_mm256_or_si256(LoadAvx(up - 1), LoadAvx(up)), LoadAvx(up + 1));
+    const __m256i below = _mm256_or_si256(_mm256_or_si256(LoadAvx(down - 1), LoadAvx(down)), LoadAvx(down + 1));
+    return _mm256_or_si256(ends, _mm256_or_si256(above, below));
+}
+
+MIRE_AVX2 int FindClearBesideOpaqueAvx(const uint32_t *up, const uint32_t *row, const uint32_t *down, int width,
+                                       int from, int to) {
+    const __m256i alpha = _mm256_set1_epi32(int(0xFF000000u)), zero = _mm256_setzero_si256();
+    int x = from;
+    if (x == 0 && x < to) {
+        if (FindClearBesideOpaqueScalar(up, row, down, width, 0, 1) == 0) return 0;
+        x = 1;
+    }
+    for (; x + 8 < width && x + 8 <= to; x += 8) {
+        const __m256i lonely =
+            _mm256_cmpeq_epi32(_mm256_and_si256(NearAvx(up + x, row + x, down + x), alpha), zero);
+        const __m256i clear = _mm256_cmpeq_epi32(_mm256_and_si256(LoadAvx(row + x), alpha), zero);
+        const int wanted = _mm256_movemask_ps(_mm256_castsi256_ps(_mm256_andnot_si256(lonely, clear)));
+        if (wanted) return x + __builtin_ctz(unsigned(wanted));
+    }
+    return FindClearBesideOpaqueSse(up, row, down, width, x, to);
+}
+
+#endif
+
+} // namespace
+
+void SwapRedBlue(const uint32_t *src, uint32_t *dst, int n) {
+#if defined(MIRE_SOFT_X86)
+    if (Current().wide) return SwapRedBlueAvx(src, dst, n);
+    SwapRedBlueSse(src, dst, n);
+#else
+    SwapRedBlueScalar(src, dst, n);
+#endif
+}
+
+int FindClearBesideOpaque(const uint32_t *above, const uint32_t *row, const uint32_t *below, int width, int from,
+                          int to) {
+    // A row that isn't there has no opaque pixel to offer: the row itself stands in for it, as its own
+    // neighbours are looked at anyway and the pixel in question is clear.
+    const uint32_t *up = above ? above : row, *down = below ? below : row;
+#if defined(MIRE_SOFT_X86)
+    if (Current().wide) return FindClearBesideOpaqueAvx(up, row, down, width, from, to);
+    return FindClearBesideOpaqueSse(up, row, down, width, from, to);
+#else
+    return FindClearBesideOpaqueScalar(up, row, down, width, from, to);
+#endif
 }
 
 } // namespace Host::SoftKernels

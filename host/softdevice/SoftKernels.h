@@ -29,8 +29,13 @@ void Modulate(const uint32_t *src, uint32_t *dst, int n, uint32_t color);
 void Fill(uint32_t *dst, int n, uint32_t value);
 void FillFloat(float *dst, int n, float value);
 // dst = src with the first and third bytes of each pixel swapped: RGBA bytes as a picture file holds them
-// become the device's ARGB words. Textures are stored through it.
+// become the device's ARGB words. Textures are stored through it. src and dst are the same or apart.
 void SwapRedBlue(const uint32_t *src, uint32_t *dst, int n);
+// Index of the first pixel x of row, from <= x < to, whose alpha (the high byte) is 0 while one of its
+// eight neighbours' is not: row x - 1 and x + 1 of this row and x - 1 to x + 1 of the rows above and below
+// (null where there is none), all width pixels long; to when there is none.
+int FindClearBesideOpaque(const uint32_t *above, const uint32_t *row, const uint32_t *below, int width, int from,
+                          int to);
 
 // Bilinear samples of a run stepping through a level in 16.16 fixed point (U, V: the tap position less
 // half a texel, plus 1/512 texel for rounding; dU, dV: the step a pixel). Samples from the start of the

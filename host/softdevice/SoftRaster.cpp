@@ -21,6 +21,22 @@ namespace {
 constexpr int kChunk = 256;
 constexpr int kSub = 256; // sub-pixel steps per pixel
 
+// Rows of small primitives (sprites, particles, a rotated picture's rows) each read a short run of the
+// target that is seldom still in the nearest caches, and the blend waits for it: the run this many rows
+// further down is asked for ahead, so that it is on its way while the rows before it are blended.
+constexpr int kAheadRows = 4;
+// Only the start of a long run is asked for: the processor fetches the rest as the row reads it.
+constexpr int kAheadLines = 6;
+
+// Asks for the cache lines of pixels x0 .. x1 - 1 of row y of the target, to be written.
+inline void WantRow(const Context &ctx, int y, int x0, int x1) {
+    const uint32_t *row = ctx.color + static_cast<size_t>(y) * ctx.width;
+    const uintptr_t from = reinterpret_cast<uintptr_t>(row + x0) & ~uintptr_t{63};
+    const uintptr_t to = reinterpret_cast<uintptr_t>(row + x1);
+    for (uintptr_t at = from, end = std::min(to, from + kAheadLines * 64); at < end; at += 64)
+        __builtin_prefetch(reinterpret_cast<const void *>(at), 1);
+}
+
 // a * b / 255, rounded to nearest, for a, b in 0..255.
 inline uint32_t Mul255(uint32_t a, uint32_t b) {
     const uint32_t t = a * b + 128;
@@ -59,8 +75,18 @@ inline int64_t CeilDiv(int64_t a, int64_t b) {
     return -FloorDiv(-a, b);
 }
 
+// std::lrint without the library call it compiles to: the processor's conversion rounds as lrint does,
+// by the rounding mode in force.
+inline long RoundToLong(double v) {
+#if defined(__x86_64__) && defined(__SSE2__)
+    return _mm_cvtsd_si64(_mm_set_sd(v));
+#else
+    return std::lrint(v);
+#endif
+}
+
 inline int Snap(float f) {
-    return static_cast<int>(std::lrint(static_cast<double>(f) * kSub));
+    return static_cast<int>(RoundToLong(static_cast<double>(f) * kSub));
 }
 
 inline bool Compare(SoftCompare func, float value, float reference) {
@@ -250,8 +276,8 @@ const uint32_t *SampleLevelAffine(const Level &lv, SoftFilter filter, SoftAddres
     if (!(std::fabs(fu) < kLimit && std::fabs(fv) < kLimit && std::fabs(endU) < kLimit &&
           std::fabs(endV) < kLimit))
         return nullptr;
-    int32_t U = static_cast<int32_t>(std::lrint(fu)), V = static_cast<int32_t>(std::lrint(fv));
-    const int32_t dU = static_cast<int32_t>(std::lrint(su)), dV = static_cast<int32_t>(std::lrint(sv));
+    int32_t U = static_cast<int32_t>(RoundToLong(fu)), V = static_cast<int32_t>(RoundToLong(fv));
+    const int32_t dU = static_cast<int32_t>(RoundToLong(su)), dV = static_cast<int32_t>(RoundToLong(sv));
     if (filter == SoftFilter::Linear) {
         U += 128; // to the nearest 1/256 texel, as the per-pixel taps round
         V += 128;
@@ -694,6 +720,49 @@ int CoordSet(const Context &ctx, int stage) {
     return std::min<int>(ctx.stage[stage].texCoordIndex, 1);
 }
 
+// How the runs of a rectangle or a one-coloured triangle reach the target when nothing but the blend acts
+// per pixel: the texels, tinted or not, go straight through one kernel, chosen once for the primitive
+// rather than by ShadeWrite for every run. `kind` 0: through ShadeWrite.
+struct RowPlan {
+    int kind = 0; // 1 copy, 2 blend, 3 tinted blend
+    uint32_t tint = 0;
+    SoftKernels::BlendFn blend = nullptr;
+    SoftKernels::TintBlendFn tinted = nullptr;
+
+    // One row of n texels through the plan's kernel (kind 1 to 3).
+    void Write(const Context &ctx, uint32_t *dst, const uint32_t *src, int n) const {
+        if (kind == 1)
+            std::memcpy(dst, src, static_cast<size_t>(n) * 4);
+        else if (kind == 2)
+            blend(dst, src, nullptr, n, ctx.forcedAlpha);
+        else
+            tinted(dst, src, n, tint, ctx.forcedAlpha);
+    }
+};
+
+RowPlan PlanRows(const Context &ctx, uint32_t diffuse, bool specular) {
+    RowPlan plan;
+    const SoftStageState &s0 = ctx.stage[0];
+    if (s0.colorOp == SoftStageOp::Disable || ctx.stage1 || specular) return plan;
+    if (ctx.rs.alphaTestEnable && ctx.rs.alphaFunc != SoftCompare::Always) return plan;
+    if (ctx.rs.depthEnable && ctx.depth) return plan;
+    uint32_t by = 0;
+    if (!IsModulate(s0, diffuse, by)) return plan;
+    SoftKernels::Factor ks, kd;
+    if (!KernelFactors(ctx, ks, kd)) return plan;
+    plan.tint = by;
+    if (by != 0xFFFFFFFFu) {
+        plan.kind = 3;
+        plan.tinted = SoftKernels::TintBlend(ks, kd);
+    } else if (ks == SoftKernels::kOne && kd == SoftKernels::kZero && !ctx.forcedAlpha) {
+        plan.kind = 1;
+    } else {
+        plan.kind = 2;
+        plan.blend = SoftKernels::Blend(ks, kd, false);
+    }
+    return plan;
+}
+
 // ---- Triangles --------------------------------------------------------------------------------------
 
 struct Plane {
@@ -707,6 +776,7 @@ struct TriSetup {
     Plane c[4], s[3], t[4];
     bool constColor;
     uint32_t color, specularColor;
+    RowPlan plan; // for one-coloured triangles
     float lod[2];
     bool perSpanLod[2];
 
@@ -785,6 +855,10 @@ void ShadeTriangleRow(const Context &ctx, const TriSetup &ts, int y, int xl, int
                                          (pu.dy - uu * ts.q.dy) / q * w, (pv.dy - vv * ts.q.dy) / q * h);
             }
             SampleStage(ctx, st, u[st], v[st], n, lod, texels[st]);
+        }
+        if (ts.plan.kind != 0 && sp.tex[0]) {
+            ts.plan.Write(ctx, ctx.color + static_cast<size_t>(y) * ctx.width + x, sp.tex[0], n);
+            continue;
         }
         if (ts.constColor) {
             sp.diffuse = ts.color;
@@ -905,6 +979,8 @@ void DrawConvex(const Context &ctx, const Vertex *const corners[], int n) {
         ts.color = PackColor(v[0]->c);
         const float sc[4] = {v[0]->s[0], v[0]->s[1], v[0]->s[2], 0};
         ts.specularColor = PackColor(sc);
+        if (ctx.fastPaths && StageSamples(ctx, 0))
+            ts.plan = PlanRows(ctx, ts.color, ctx.specular && ts.specularColor);
     } else {
         for (int k = 0; k < 4; ++k)
             ts.c[k] = plane(v[0]->c[k] * w[0], v[1]->c[k] * w[1], v[2]->c[k] * w[2]);
@@ -967,7 +1043,10 @@ void DrawConvex(const Context &ctx, const Vertex *const corners[], int n) {
                 }
             }
         }
-        if (lo <= hi) ShadeTriangleRow(ctx, ts, y, static_cast<int>(lo), static_cast<int>(hi));
+        if (lo > hi) continue;
+        // The row further down spans about as much as this one.
+        if (y + kAheadRows <= yEnd) WantRow(ctx, y + kAheadRows, static_cast<int>(lo), static_cast<int>(hi) + 1);
+        ShadeTriangleRow(ctx, ts, y, static_cast<int>(lo), static_cast<int>(hi));
     }
 }
 
@@ -1090,48 +1169,6 @@ struct ColumnSets {
     }
 };
 
-// How the rows of a rectangle reach the target when nothing but the blend acts per pixel: the texels,
-// tinted or not, go straight through one kernel. `kind` 0: through ShadeWrite.
-struct RowPlan {
-    int kind = 0; // 1 copy, 2 blend, 3 tinted blend
-    uint32_t tint = 0;
-    SoftKernels::BlendFn blend = nullptr;
-    SoftKernels::TintBlendFn tinted = nullptr;
-
-    // One row of n texels through the plan's kernel (kind 1 to 3).
-    void Write(const Context &ctx, uint32_t *dst, const uint32_t *src, int n) const {
-        if (kind == 1)
-            std::memcpy(dst, src, static_cast<size_t>(n) * 4);
-        else if (kind == 2)
-            blend(dst, src, nullptr, n, ctx.forcedAlpha);
-        else
-            tinted(dst, src, n, tint, ctx.forcedAlpha);
-    }
-};
-
-RowPlan PlanRows(const Context &ctx, uint32_t diffuse, bool specular) {
-    RowPlan plan;
-    const SoftStageState &s0 = ctx.stage[0];
-    if (s0.colorOp == SoftStageOp::Disable || ctx.stage1 || specular) return plan;
-    if (ctx.rs.alphaTestEnable && ctx.rs.alphaFunc != SoftCompare::Always) return plan;
-    if (ctx.rs.depthEnable && ctx.depth) return plan;
-    uint32_t by = 0;
-    if (!IsModulate(s0, diffuse, by)) return plan;
-    SoftKernels::Factor ks, kd;
-    if (!KernelFactors(ctx, ks, kd)) return plan;
-    plan.tint = by;
-    if (by != 0xFFFFFFFFu) {
-        plan.kind = 3;
-        plan.tinted = SoftKernels::TintBlend(ks, kd);
-    } else if (ks == SoftKernels::kOne && kd == SoftKernels::kZero && !ctx.forcedAlpha) {
-        plan.kind = 1;
-    } else {
-        plan.kind = 2;
-        plan.blend = SoftKernels::Blend(ks, kd, false);
-    }
-    return plan;
-}
-
 void DrawRectRows(const Context &ctx, const Rect &r, int top, int bottom) {
     const int n = r.x1 - r.x0;
     const bool textured = StageSamples(ctx, 0);
@@ -1165,9 +1202,11 @@ void DrawRectRows(const Context &ctx, const Rect &r, int top, int bottom) {
         for (int y = yFrom; y < yTo; y += 64) {
             const int m = std::min(64, yTo - y);
             NearestRows(r.v0, dv, r.top, y, m, th, st.addressV, texelRow);
-            for (int k = 0; k < m; ++k)
+            for (int k = 0; k < m; ++k) {
+                if (y + k + kAheadRows < yTo) WantRow(ctx, y + k + kAheadRows, r.x0, r.x1);
                 plan.Write(ctx, ctx.color + static_cast<size_t>(y + k) * ctx.width + r.x0,
                            from + static_cast<size_t>(texelRow[k]) * tw, n);
+            }
         }
         return;
     }
@@ -1187,6 +1226,7 @@ void DrawRectRows(const Context &ctx, const Rect &r, int top, int bottom) {
             }
         }
         uint32_t *target = ctx.color + static_cast<size_t>(y) * ctx.width;
+        if (y + kAheadRows < yTo) WantRow(ctx, y + kAheadRows, r.x0, r.x1);
         if (plan.kind != 0 && cols.contiguous && wy == 0) {
             plan.Write(ctx, target + r.x0, row0 + cols.first[0], n);
             continue;
@@ -1446,6 +1486,12 @@ bool DrawQuadPair(const Context &ctx, const Vertex *const first[3], const Vertex
 
 void DrawRect(const Context &ctx, const Rect &r, int top, int bottom) {
     DrawRectRows(ctx, r, top, bottom);
+}
+
+void WantRect(const Context &ctx, const Rect &r, int top, int bottom) {
+    const int from = std::max(r.y0, top), to = std::min({r.y1, bottom, from + kAheadRows});
+    for (int y = from; y < to; ++y)
+        WantRow(ctx, y, r.x0, r.x1);
 }
 
 // ---- Lines and points -------------------------------------------------------------------------------

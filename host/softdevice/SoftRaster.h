@@ -70,6 +70,9 @@ bool MakeQuadPair(const Context &ctx, const Vertex *const first[3], const Vertex
                   bool &visible);
 // Draws the rows top..bottom-1 of the rectangle (cut to its own rows).
 void DrawRect(const Context &ctx, const Rect &r, int top, int bottom);
+// Asks for the target's pixels of the first rows DrawRect will draw with the same arguments, so that a
+// caller about to draw other primitives first has them on their way.
+void WantRect(const Context &ctx, const Rect &r, int top, int bottom);
 
 // How two consecutive triangles of a draw are drawn together (fast paths on): as a screen-aligned
 // rectangle that the rectangle path draws exactly as the triangles would be, or as one convex quad

@@ -26,33 +26,6 @@ bool SoftResource::isLost() const {
     return pool_ == SoftPool::Default && shared_->lossCount != epoch_;
 }
 
-bool SoftTexelPool::take(size_t count, SoftTexels &out) {
-    for (auto it = kept_.begin(); it != kept_.end(); ++it) {
-        if (it->size() != count) continue;
-        bytes_ -= count * sizeof(uint32_t);
-        out = std::move(*it);
-        kept_.erase(it);
-        return true;
-    }
-    return false;
-}
-
-void SoftTexelPool::give(SoftTexels &&buffer) {
-    const size_t size = buffer.size() * sizeof(uint32_t);
-    if (size < kSmallestBytes || size > kMostBytes) return;
-    while (bytes_ + size > kMostBytes) {
-        bytes_ -= kept_.front().size() * sizeof(uint32_t);
-        kept_.pop_front();
-    }
-    bytes_ += size;
-    kept_.push_back(std::move(buffer));
-}
-
-void SoftTexelPool::clear() {
-    kept_.clear();
-    bytes_ = 0;
-}
-
 void SoftResource::settle() const {
     if (shared_->bands) shared_->bands->run();
 }

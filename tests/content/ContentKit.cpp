@@ -174,6 +174,13 @@ bool SceneFlag(const std::string &sceneId, const std::string &name) {
     return Mire::GetGameVarBool(Host::Utf8ToWide(sceneId + "_" + name));
 }
 
+void OnlyTasksLeft(SceneKit::Kit &kit, std::initializer_list<int> open) {
+    const int lastTask = 423; // the hint table's highest task
+    for (int task = 1; task <= lastTask; ++task)
+        if (std::find(open.begin(), open.end(), task) == open.end())
+            kit.SetGameVarInt("HINT_OBJ_" + std::to_string(task), 1);
+}
+
 std::vector<std::string> BoxesNaming(const SceneKit::Kit &kit, const std::vector<std::string> &words) {
     return kit.BoxesNaming(words);
 }

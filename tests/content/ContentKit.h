@@ -91,6 +91,9 @@ std::string RemarkText();
 std::string RemarkOn(SceneKit::Kit &kit, const std::string &catcher);
 // A boolean scene variable of the scene ("<scene>_<name>").
 bool SceneFlag(const std::string &sceneId, const std::string &name);
+// Every task of the hint table marked done but those open (left as they are): the hint button has only
+// those left.
+void OnlyTasksLeft(SceneKit::Kit &kit, std::initializer_list<int> open);
 // The error boxes shown so far that name any of the words.
 std::vector<std::string> BoxesNaming(const SceneKit::Kit &kit, const std::vector<std::string> &words);
 // A vertex animation of the scene, or null; whether it stands still at its last frame.

@@ -3,6 +3,7 @@
 // of triangles drawn as one quad, and the same frame from banded drawing and from either form of the
 // pixel kernels.
 #include "host/softdevice/SoftDevice.h"
+#include "host/softdevice/SoftDeviceShared.h"
 #include "host/softdevice/SoftKernels.h"
 #include "host/softdevice/SoftLibrary.h"
 #include "host/softdevice/SoftSurface.h"
@@ -519,6 +520,35 @@ TEST_F(SoftDeviceTest, ReleasedTexelsServeTheNextTextureOfTheirSizeWithinABound)
     many.clear();
     EXPECT_GT(dev->keptTexelBytes(), 0u);
     EXPECT_LE(dev->keptTexelBytes(), size_t(32) << 20);
+}
+
+// With a bound set by the program, the buffers a device leaves serve the next device's textures, and
+// start clear there; each device then keeps up to that bound itself.
+TEST_F(SoftDeviceTest, ReleasedTexelsServeTheNextDeviceWithinTheBoundSet) {
+    KeepTexelsAcrossDevices(size_t(64) << 20);
+    struct Reset {
+        ~Reset() { KeepTexelsAcrossDevices(0); }
+    } reset;
+    std::shared_ptr<SoftTexture> tex;
+    ASSERT_EQ(dev->createTexture(1024, 512, 1, SoftFormat::A8R8G8B8, SoftPool::Managed, false, tex), SoftResult::Ok);
+    const uint32_t *first = tex->levelSurface(0)->argb();
+    SoftLockedRect lr;
+    ASSERT_EQ(tex->lock(0, lr), SoftResult::Ok);
+    std::fill(lr.bits, lr.bits + size_t(lr.pitch) * 512, uint8_t{0x5A});
+    ASSERT_EQ(tex->unlock(0), SoftResult::Ok);
+    tex.reset();
+    Create(64, 48, SoftFormat::A8R8G8B8); // the first device goes, a second one comes
+    ASSERT_EQ(dev->createTexture(512, 1024, 1, SoftFormat::A8R8G8B8, SoftPool::Managed, false, tex), SoftResult::Ok);
+    const uint32_t *bits = tex->levelSurface(0)->argb();
+    EXPECT_EQ(bits, first);
+    EXPECT_EQ(std::count(bits, bits + 512 * 1024, 0u), 512 * 1024);
+    tex.reset();
+    std::vector<std::shared_ptr<SoftTexture>> many(24);
+    for (auto &t : many)
+        ASSERT_EQ(dev->createTexture(1024, 1024, 1, SoftFormat::A8R8G8B8, SoftPool::Managed, false, t), SoftResult::Ok);
+    many.clear();
+    EXPECT_GT(dev->keptTexelBytes(), size_t(32) << 20);
+    EXPECT_LE(dev->keptTexelBytes(), size_t(64) << 20);
 }
 
 TEST_F(SoftDeviceTest, RenderTargetsDrawAndReadBack) {
@@ -1087,9 +1117,10 @@ std::vector<uint32_t> BusyFrame(SoftLibrary &lib, int threads, bool wide) {
     return frame;
 }
 
-// Every blend and tinted blend the kernels offer, over rows long and short enough to use each width of
-// vector step and the scalar tail, gives the same pixels in the widest forms the processor has as in
-// the SSE2 forms. Sources mix clear, opaque and part-transparent pixels, and runs of each.
+// Every blend, tinted blend and alpha-tested blend the kernels offer, over rows long and short enough to
+// use each width of vector step and the scalar tail, gives the same pixels in the widest forms the
+// processor has as in the SSE2 forms. Sources mix clear, opaque and part-transparent pixels, and runs of
+// each.
 TEST(SoftKernels, WideAndNarrowFormsAgreeOnEveryBlend) {
     using namespace SoftKernels;
     std::vector<uint32_t> src = Noise(80, 21), dst = Noise(80, 22), mask = Noise(80, 23);
@@ -1102,12 +1133,14 @@ TEST(SoftKernels, WideAndNarrowFormsAgreeOnEveryBlend) {
     for (int s = 0; s < kFactorCount; ++s)
         for (int d = 0; d < kFactorCount; ++d)
             for (int n : {0, 3, 8, 15, 16, 23, 31, 37, 64, 80})
-                for (int kind = 0; kind < 3; ++kind) {
+                for (int kind = 0; kind < 4; ++kind) {
                     SCOPED_TRACE(::testing::Message() << "s " << s << " d " << d << " n " << n << " kind " << kind);
                     std::vector<uint32_t> out[2] = {dst, dst};
                     for (int wide = 0; wide < 2; ++wide) {
                         UseWide(wide == 1);
-                        if (kind == 2)
+                        if (kind == 3)
+                            AlphaTestBlend(Factor(s), Factor(d))(out[wide].data(), src.data(), n, 0x80u, 0xFF000000u);
+                        else if (kind == 2)
                             TintBlend(Factor(s), Factor(d))(out[wide].data(), src.data(), n, 0xC080FF40u, 0xFF000000u);
                         else
                             Blend(Factor(s), Factor(d), kind == 1)(out[wide].data(), src.data(), mask.data(), n,
@@ -1115,6 +1148,57 @@ TEST(SoftKernels, WideAndNarrowFormsAgreeOnEveryBlend) {
                     }
                     EXPECT_EQ(out[0], out[1]);
                 }
+    UseWide(had);
+}
+
+// The texture upload's kernels in both forms, at starts and lengths around every vector step, give what
+// the per-pixel rules give: the swap of red and blue (also in place, and nothing written past the run),
+// and the first clear pixel with an opaque neighbour, in rows with and without rows above and below.
+TEST(SoftKernels, UploadKernelsFollowThePerPixelRules) {
+    using namespace SoftKernels;
+    const std::vector<uint32_t> src = Noise(112, 41);
+    // Three rows of 40 in which about a pixel in four is opaque.
+    std::vector<uint32_t> rows = Noise(120, 43);
+    for (uint32_t &p : rows)
+        p = (p >> 8) % 4 ? p & 0x00FFFFFFu : p | 0x01000000u;
+    const auto alpha = [](const uint32_t *r, int c, int width) { return r && c >= 0 && c < width && r[c] >> 24; };
+    const bool had = UseWide(true);
+    for (int wide = 0; wide < 2; ++wide) {
+        UseWide(wide == 1);
+        for (int start : {0, 1, 3, 5})
+            for (int n : {0, 1, 3, 4, 7, 8, 9, 15, 16, 17, 24, 31, 33, 64, 100}) {
+                SCOPED_TRACE(::testing::Message() << "wide " << wide << " start " << start << " n " << n);
+                std::vector<uint32_t> expected(src);
+                for (int i = start; i < start + n; ++i) {
+                    const uint32_t p = src[size_t(i)];
+                    expected[size_t(i)] = (p & 0xFF00FF00u) | (p & 0xFFu) << 16 | (p >> 16 & 0xFFu);
+                }
+                std::vector<uint32_t> out(src), inPlace(src);
+                SwapRedBlue(src.data() + start, out.data() + start, n);
+                SwapRedBlue(inPlace.data() + start, inPlace.data() + start, n);
+                EXPECT_EQ(out, expected);
+                EXPECT_EQ(inPlace, expected);
+            }
+        for (int width : {1, 2, 5, 9, 10, 17, 40})
+            for (int lines = 0; lines < 4; ++lines) { // bit 0: a row above, bit 1: a row below
+                const uint32_t *above = lines & 1 ? rows.data() : nullptr, *row = rows.data() + 40;
+                const uint32_t *below = lines & 2 ? rows.data() + 80 : nullptr;
+                for (int from = 0; from <= width; ++from)
+                    for (int to : {from, width / 2, width}) {
+                        if (to < from) continue;
+                        int want = to;
+                        for (int x = from; x < to && want == to; ++x) {
+                            bool near = alpha(row, x - 1, width) || alpha(row, x + 1, width);
+                            for (int c = x - 1; c <= x + 1; ++c)
+                                near = near || alpha(above, c, width) || alpha(below, c, width);
+                            if (row[x] >> 24 == 0 && near) want = x;
+                        }
+                        EXPECT_EQ(FindClearBesideOpaque(above, row, below, width, from, to), want)
+                            << "wide " << wide << " width " << width << " lines " << lines << " from " << from
+                            << " to " << to;
+                    }
+            }
+    }
     UseWide(had);
 }
 

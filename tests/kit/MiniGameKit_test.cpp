@@ -63,8 +63,10 @@ void AddEffects(const std::string &dir, const std::vector<std::string> &names) {
     std::string table = MireTest::ReadFileBytes((res / "resdb/sounds.ini").string());
     for (const std::string &name : names) {
         table += name + " V80\n";
-        fs::copy_file(res / "Sounds/Sfx/misc/Click.wav", res / "Sounds/Sfx" / (name + ".wav"),
-                      fs::copy_options::overwrite_existing);
+        // The tree's sounds are links to the built tree's: a sound there is replaced, not written into.
+        const fs::path sound = res / "Sounds/Sfx" / (name + ".wav");
+        fs::remove(sound);
+        fs::copy_file(res / "Sounds/Sfx/misc/Click.wav", sound);
     }
     ASSERT_TRUE(MireTest::WriteFileBytes((res / "resdb/sounds.ini").string(), table));
 }

@@ -19,6 +19,7 @@
 #include "host/HostPathResolver.h"
 #include "host/HostUtf8.h"
 #include "host/HostWindow.h"
+#include "host/softdevice/SoftDeviceShared.h"
 #include "media/MireMusicManager.h"
 #include "media/MireSfxTable.h"
 #include "media/MireSoundManager.h"
@@ -221,18 +222,69 @@ std::string Kit::PlaceholderTree() {
     return MIRE_BINARY_DIR;
 }
 
+namespace {
+
+// Links every file below from to the same place below to, but copies the files of the folders named in
+// copied and leaves out those named in skipped (folders right below from). A file already at a place is
+// replaced, never written through.
+bool LinkTree(const std::filesystem::path &from, const std::filesystem::path &to,
+              const std::set<std::string> &skipped, const std::set<std::string> &copied,
+              std::error_code &failure) {
+    namespace fs = std::filesystem;
+    fs::create_directories(to, failure);
+    for (auto entry = fs::recursive_directory_iterator(from, failure); !failure && entry != fs::end(entry);
+         entry.increment(failure)) {
+        const fs::path relative = entry->path().lexically_relative(from), target = to / relative;
+        const std::string top = relative.begin()->string();
+        if (skipped.count(top)) {
+            entry.disable_recursion_pending();
+        } else if (entry->is_directory(failure)) {
+            fs::create_directories(target, failure);
+        } else {
+            fs::remove(target, failure);
+            if (copied.count(top))
+                fs::copy_file(entry->path(), target, failure);
+            else if (!failure)
+                fs::create_hard_link(entry->path(), target, failure);
+        }
+        if (failure) break;
+    }
+    return !failure;
+}
+
+// The built tree's scene descriptions that its pictures were drawn from completely (their stamp written
+// after them), each with the --reuse option that hands it to mire-datagen.
+const std::string &DrawnScenes() {
+    static const std::string options = [] {
+        namespace fs = std::filesystem;
+        const fs::path folder = fs::path(MIRE_BINARY_DIR) / "data" / "scenes";
+        const std::string res = Quote(std::string(MIRE_BINARY_DIR) + "/Res");
+        std::string list;
+        std::error_code ignored;
+        for (const fs::directory_entry &entry : fs::directory_iterator(folder, ignored)) {
+            const std::string name = entry.path().filename().string(), suffix = ".art.txt";
+            if (name.size() <= suffix.size() || name.compare(name.size() - suffix.size(), suffix.size(), suffix))
+                continue;
+            const fs::path stamp = folder / (name.substr(0, name.size() - suffix.size()) + ".stamp");
+            std::error_code missing;
+            const auto stamped = fs::last_write_time(stamp, missing);
+            if (!missing && stamped >= fs::last_write_time(entry.path(), missing) && !missing)
+                list += " --reuse " + Quote(entry.path().string()) + " " + res;
+        }
+        return list;
+    }();
+    return options;
+}
+
+} // namespace
+
 bool Kit::MakeTree(const std::string &sceneText, const std::string &dir, std::string &error) {
     namespace fs = std::filesystem;
     const fs::path from = fs::path(PlaceholderTree()) / "Res", to = fs::path(dir) / "Res";
     std::error_code failure;
-    fs::create_directories(to, failure);
-    for (const fs::directory_entry &entry : fs::directory_iterator(from, failure)) {
-        if (entry.path().filename() == "Scenes") continue;
-        fs::copy(entry.path(), to / entry.path().filename(),
-                 fs::copy_options::recursive | fs::copy_options::overwrite_existing, failure);
-        if (failure) break;
-    }
-    if (failure) {
+    // The game only reads its tree: the built tree's files are linked, not copied, except the tables that
+    // tests extend (resdb).
+    if (!LinkTree(from, to, {"Scenes"}, {"resdb"}, failure)) {
         error = "can't copy the placeholder tree: " + failure.message();
         return false;
     }
@@ -243,8 +295,9 @@ bool Kit::MakeScenes(const std::string &sceneText, const std::string &resDir, st
     const std::string bin = std::string(MIRE_BINARY_DIR) + "/tools/";
     const std::string art = resDir + "/.scenes.art.txt";
     const std::string scene = bin + "mire-scene " + Quote(sceneText) + " " + Quote(resDir) + " " + Quote(art);
-    const std::string draw =
-        bin + "mire-datagen " + Quote(art) + " /usr/share/fonts/truetype/dejavu " + Quote(resDir);
+    // Pictures the built tree holds already, drawn the same way, are linked from it.
+    const std::string draw = bin + "mire-datagen" + DrawnScenes() + " " + Quote(art) +
+                             " /usr/share/fonts/truetype/dejavu " + Quote(resDir);
     for (const std::string &command : {scene, draw}) {
         const int status = std::system(command.c_str());
         if (status != 0) {
@@ -277,6 +330,8 @@ bool Kit::Start() {
     Host::SetDesktopSizeOverride(kDesktopWidth, kDesktopHeight);
     // A picture decoded by one start serves every later start in the process, read-only.
     KPictureStore::installInMemory(size_t(256) << 20);
+    // ... and the texture memory one start releases serves the next start's textures.
+    Host::KeepTexelsAcrossDevices(size_t(128) << 20);
     previousDir = std::filesystem::current_path().string();
     setenv("XDG_DATA_HOME", playerDir.c_str(), 1);
     ForgetProcessState();

@@ -51,7 +51,9 @@ public:
     // their pictures; false with the tools' exit in error.
     static bool MakeScenes(const std::string &sceneText, const std::string &resDir, std::string &error);
     // A data tree in dir: the placeholder tree's start-up files, pictures and sounds, with the scenes of
-    // the scene text instead of the placeholder world.
+    // the scene text instead of the placeholder world. Its files are links to the built tree's, except
+    // the tables of resdb (copies) and the scene folders: a test that changes another file replaces it
+    // (removes it first) instead of writing into it.
     static bool MakeTree(const std::string &sceneText, const std::string &dir, std::string &error);
 
     // Starts the game as a process does: the player's file read (a player made at the first start,

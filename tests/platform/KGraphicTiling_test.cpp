@@ -198,6 +198,26 @@ TEST(TexelPreparation, ColourSpreadsIntoTransparentTexels) {
         const auto out = Prepare({px, nullptr, 2, 2, true, false, 0});
         EXPECT_EQ(out, std::vector<uint32_t>(px, px + 4));
     }
+    // A long row, its clear pixels at both ends, side by side and across vector steps: each borrows the
+    // colour of its left neighbour where that is opaque, else of its right one, else keeps its own.
+    {
+        std::vector<uint32_t> px(37);
+        for (size_t x = 0; x < px.size(); ++x)
+            px[x] = 0xFF000000u | uint32_t(x + 1);
+        for (size_t x : {0, 5, 6, 17, 35, 36})
+            px[x] = 0x00ABCDEFu;
+        const auto out = Prepare({px.data(), nullptr, 37, 1, true, false, 0});
+        for (size_t x = 0; x < px.size(); ++x) {
+            uint32_t want = px[x];
+            if (px[x] >> 24 == 0) {
+                if (x > 0 && px[x - 1] >> 24)
+                    want = Clear(px[x - 1]);
+                else if (x + 1 < px.size() && px[x + 1] >> 24)
+                    want = Clear(px[x + 1]);
+            }
+            EXPECT_EQ(out[x], want) << x;
+        }
+    }
     // The colour is taken from the picture as stored, not from an already spread neighbour.
     {
         const uint32_t px[] = {0x00000001, 0x00000002, kGreen};

@@ -31,6 +31,9 @@ public:
     std::vector<float> triangleUV;
     int stores = 0;
     bool square = false;
+    // With direct set, textures are written in place, in the device's order, over what they held before.
+    bool direct = false;
+    std::vector<uint32_t> held;
 
     ~RecordingGraphic() override { releaseImage(); }
 
@@ -63,6 +66,13 @@ protected:
         triangleUV.insert(triangleUV.end(), uv, uv + triangles * 6);
     }
     bool needsSquareTextures() const override { return square; }
+    TexelTarget openTexture(int index, int width, int height) override {
+        if (!direct) return {};
+        held.assign(size_t(width) * size_t(height), 0xDEADBEEFu);
+        sizes[index] = {width, height};
+        return {held.data(), true, false};
+    }
+    void closeTexture(int index) override { textures[index] = held; }
     void storeTexture(int index, int width, int height, const uint32_t *rgba) override {
         ++stores;
         textures[index].assign(rgba, rgba + size_t(width) * size_t(height));
@@ -189,6 +199,45 @@ TEST(GraphicLoad, PixelArrayIsCopiedAndRestoredFromTheCopy) {
     const int stores = picture.stores;
     picture.restoreTextures();
     EXPECT_EQ(picture.stores, stores);
+}
+
+// A texture that held texels before (the device's kept texture, or the upload's own scratch) gets the
+// picture's pieces and clear texels everywhere else, as a fresh one would: a whole picture smaller than
+// its texture, and a caller's plan whose pieces overlap, come out of order and leave gaps in a texture.
+TEST(GraphicLoad, TexelsThePiecesLeaveAreClearInAReusedTexture) {
+    struct Case {
+        int width, height;
+        std::vector<KTileRecord> plan; // empty: the picture stored whole
+    };
+    const Case cases[] = {
+        {50, 40, {}},
+        {40, 30, {{20, 0, 40, 30, 0, 30, 2}, {0, 0, 24, 10, 0, 0, 0}, {0, 10, 10, 30, 0, 5, 40}}},
+    };
+    for (const Case &c : cases)
+        for (bool direct : {false, true}) {
+            SCOPED_TRACE(::testing::Message() << c.width << "x" << c.height << " direct " << direct);
+            std::vector<uint32_t> pixels(size_t(c.width) * size_t(c.height));
+            for (size_t i = 0; i < pixels.size(); ++i)
+                pixels[i] = (i % 3 ? 0xFF000000u : 0u) | uint32_t(i * 2654435761u >> 8);
+            std::vector<KTileRecord> plan = c.plan;
+            if (!plan.empty()) plan.push_back({});
+            RecordingGraphic picture;
+            picture.direct = direct;
+            // Fill the scratch with an opaque picture of the texture's size first.
+            const std::vector<uint32_t> opaque(64 * 64, 0xFFFFFFFFu);
+            ASSERT_TRUE(picture.createFromPixelArray(opaque.data(), 64, 64, true, true, false));
+            ASSERT_TRUE(picture.createFromPixelArray(pixels.data(), c.width, c.height, true, true, !plan.empty(),
+                                                     plan.empty() ? nullptr : plan.data()));
+            ASSERT_EQ(picture.sizes[0], std::make_pair(64, 64));
+            // What a texture cleared first holds.
+            std::vector<uint32_t> expected(64 * 64, 0);
+            const KTexelSource source{pixels.data(), nullptr, c.width, c.height, true, false, 0};
+            if (plan.empty()) plan = {{0, 0, float(c.width), float(c.height), 0, 0, 0}, {}};
+            for (size_t p = 0; p + 1 < plan.size(); ++p)
+                prepareTexels(source, int(plan[p].x0), int(plan[p].y0), int(plan[p].x1), int(plan[p].y1),
+                              expected.data(), 64, 64, int(plan[p].tx), int(plan[p].ty), direct);
+            EXPECT_EQ(picture.textures[0], expected);
+        }
 }
 
 TEST(GraphicSettings, ColourBlendWrapAndKey) {

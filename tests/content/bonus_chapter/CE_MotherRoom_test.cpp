@@ -33,7 +33,6 @@ const char kCodeCU[] = "CE-MotherRoom-ParrotCUcode";
 const char kBoxCU[] = "CE-MotherRoom-BoxCU";
 const char kKeys[] = "inv_CE-BRUNCH-OF-KEYS_o";
 const char kSeal[] = "inv_CE-SEAL_o";
-const int kLastTask = 423; // the hint table's highest task
 
 // Typed from the place's description, not read from its code or folder.
 const std::vector<std::string> kSceneIds = {"CATCHER_TABLECACHECU",
@@ -100,10 +99,6 @@ protected:
     bool WaitForInput() {
         return kit.StepUntil([&] { return Input() == 0; }, 200);
     }
-    void OnlyTasksLeft(const std::set<int> &open) {
-        for (int task = 1; task <= kLastTask; ++task)
-            if (!open.count(task)) kit.SetGameVarInt("HINT_OBJ_" + std::to_string(task), 1);
-    }
     void Press(const std::string &catcher) {
         ASSERT_TRUE(kit.Click(catcher)) << catcher << ": " << kit.refusal;
         kit.Step(5);
@@ -132,7 +127,7 @@ protected:
 TEST_F(CE_MotherRoom, TheLeafletsNewspaperAndTriangle) {
     EXPECT_TRUE(LocationKit::FoldersHold(kScene, kSceneIds, kCloseUpIds));
     EXPECT_EQ(Mire::NarrowString(Mire::GetAmbientMusicPath()), "Res/Sounds/Music/Ambients_CE/CE_bed_room.ogg");
-    OnlyTasksLeft({318, 319});
+    ContentKit::OnlyTasksLeft(kit, {318, 319});
     ASSERT_TRUE(Open("CATCHER_LEAFLETCU", kLeafletCU));
     EXPECT_EQ(LastRemark(), "BB_CE_MOTHERROOM_LEAFLET_CU_OPEN");
     EXPECT_TRUE(LocationKit::HintPointsAtTask(kit, 318));
@@ -175,7 +170,7 @@ TEST_F(CE_MotherRoom, TheLeafletsNewspaperAndTriangle) {
 // (from the code dropped) by its catcher: each way stores the state, completes the task and files note 50
 // once, and the parrot's close-up closes for good.
 TEST_F(CE_MotherRoom, TheParrotDropsTheCodeForTheCookies) {
-    OnlyTasksLeft({320, 321});
+    ContentKit::OnlyTasksLeft(kit, {320, 321});
     ASSERT_TRUE(Open("CATCHER_PARROTCU", kParrotCU));
     EXPECT_EQ(LastRemark(), "BB_CE_MOTHERROOM_PARROT_CU_OPEN");
     EXPECT_FALSE(InPlay("CATCHER_PARROTCU_HINT"));
@@ -271,7 +266,7 @@ TEST_F(CE_MotherRoom, TheCodeOpensTheShelfOnTheKeys) {
     EXPECT_EQ(Alpha(kKeys), 0);
 
     SetSceneInt("parrotState", 2);
-    OnlyTasksLeft({309, 311, 312, 313, 314, 315, 316, 317});
+    ContentKit::OnlyTasksLeft(kit, {309, 311, 312, 313, 314, 315, 316, 317});
     Reenter();
     ASSERT_TRUE(Open("CATCHER_TABLECACHECU", kTableCU));
     EXPECT_FALSE(InPlay("CATHCER_NO_HINT"));
@@ -373,7 +368,7 @@ TEST_F(CE_MotherRoom, TheDiagnosisIsReadByAClickOrByClosingIt) {
 // chisel pries it open with the input held until it ends. The seal then comes once, by its catcher or by
 // its picture, which counts as the catcher's step; the box closes for good.
 TEST_F(CE_MotherRoom, TheChiselOpensTheBoxOnOneSeal) {
-    OnlyTasksLeft({322, 323});
+    ContentKit::OnlyTasksLeft(kit, {322, 323});
     ASSERT_TRUE(Open("CATCHER_BOXCU", kBoxCU));
     EXPECT_EQ(LastRemark(), "BB_CE_MOTHERROOM_BOX_CU_OPEN");
     EXPECT_FALSE(LocationKit::TakesMouse(kit, kSeal));
@@ -430,7 +425,7 @@ TEST_F(CE_MotherRoom, WalkingInAndTheItemsOfTheParentsHouse) {
     kit.Stop();
     ASSERT_TRUE(kit.FreshStart());
     kit.SetGameVarInt("CE-ParentsHouse_handleState", 2);
-    OnlyTasksLeft({320});
+    ContentKit::OnlyTasksLeft(kit, {320});
     ASSERT_TRUE(kit.EnterScene("PH_Hub"));
     kit.Step(50);
     ASSERT_TRUE(LocationKit::EnterThrough(kit, "PH_Hub_to_PH_Bonus", "PH_Bonus"));

@@ -49,7 +49,6 @@ const char kWithoutWire[] = "CE-MuseumRoof-TableCU_without-wire-patch_f";
 const char kClamp[] = "Zagim_VAO";
 const char kAddWire[] = "ADD_WIRE";
 const char kTakeBattery[] = "TAKE_BATTERY";
-const int kLastTask = 423; // the hint table's highest task
 
 // Typed from the place's description, not read from its code or folder.
 const std::vector<std::string> kSceneIds = {kTableEntry, kNeedHelper,  kToGame,     kToStreet,      kBatteryPatch,
@@ -69,12 +68,6 @@ class CE_MuseumRoof : public PlaceFixture<Roof> {
 protected:
     CE_MuseumRoof() : PlaceFixture(kScene) {}
 
-    // Every task done but those listed: the hint button has only these left.
-    void OnlyTasksLeft(const std::vector<int> &open) {
-        for (int task = 1; task <= kLastTask; ++task)
-            if (std::find(open.begin(), open.end(), task) == open.end())
-                kit.SetGameVarInt("HINT_OBJ_" + std::to_string(task), 1);
-    }
     static void SetGameFlag(const wchar_t *key) { Mire::SetGameVarBool(key, true); }
     bool GameFlag(const std::string &key) const { return kit.GameVarFlag(key); }
     // A light map that shows and runs its light cycle (its alpha pulses).
@@ -198,7 +191,7 @@ TEST_F(CE_MuseumRoof, AFirstVisitAndItsSeededSky) {
 // taken, once, which closes the close-up for good. Every opening shows its remark, and every step is
 // rebuilt from the player's file.
 TEST_F(CE_MuseumRoof, TheWireLightsTheBatteryWhichIsTakenOnce) {
-    OnlyTasksLeft({348, 349, 350});
+    ContentKit::OnlyTasksLeft(kit, {348, 349, 350});
     Give("CE-WIRE");
     EXPECT_TRUE(LocationKit::HintPointsAtTask(kit, 348));
     ASSERT_TRUE(Open(kTableEntry, kTableCU)) << kit.refusal;
@@ -275,7 +268,7 @@ TEST_F(CE_MuseumRoof, TheAssistantRaisesTheWeathercockWatchedOrSkipped) {
         SCOPED_TRACE(skip ? "skipped" : "watched");
         kit.Stop();
         ASSERT_TRUE(kit.FreshStart());
-        OnlyTasksLeft({348, 349, 350});
+        ContentKit::OnlyTasksLeft(kit, {348, 349, 350});
         Enter();
         Give("CE-WIRE");
         EXPECT_TRUE(LocationKit::HintPointsAtTask(kit, 348));
@@ -400,7 +393,7 @@ TEST_F(CE_MuseumRoof, TheElevatorsStateAndTheWayDownToTheStreet) {
 TEST_F(CE_MuseumRoof, WalkingInThroughTheBonusHallAndIntoTheElevator) {
     kit.Stop();
     ASSERT_TRUE(kit.FreshStart());
-    OnlyTasksLeft({348, 349, 350, 422, 423});
+    ContentKit::OnlyTasksLeft(kit, {348, 349, 350, 422, 423});
     ASSERT_TRUE(kit.EnterScene("PH_Hub"));
     kit.Step(50);
     ASSERT_TRUE(LocationKit::EnterThrough(kit, "PH_Hub_to_PH_Bonus", "PH_Bonus"));
@@ -412,7 +405,7 @@ TEST_F(CE_MuseumRoof, WalkingInThroughTheBonusHallAndIntoTheElevator) {
 
     kit.Stop();
     ASSERT_TRUE(kit.FreshStart());
-    OnlyTasksLeft({422, 423});
+    ContentKit::OnlyTasksLeft(kit, {422, 423});
     Enter();
     Give("CE-BATTERY");
     EXPECT_TRUE(LocationKit::HintPointsElsewhere(kit));

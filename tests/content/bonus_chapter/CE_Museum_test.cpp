@@ -43,7 +43,6 @@ const char kHelperSpot[] = "CATHCER_CLICK_SPIDER_APP";
 const char kGoUp[] = "CATHCER_CLICK_TO_TELEPORTATION";
 const char kWire[] = "inv_CE-WIRE_o";
 const char kMovie[] = "BLOCK_LOCATION_MOVIE";
-const int kLastTask = 423; // the hint table's highest task
 
 // Typed from the place's description, not read from its code or folder.
 const std::vector<std::string> kSceneIds = {"CATCHER_CLOSEUP_SHOWCASE",
@@ -77,12 +76,6 @@ class CE_Museum : public PlaceFixture<Museum> {
 protected:
     CE_Museum() : PlaceFixture(kScene) {}
 
-    // Every task but these done: the hint button has only them left.
-    void OnlyTasksLeft(const std::vector<int> &open) {
-        for (int task = 1; task <= kLastTask; ++task)
-            if (std::find(open.begin(), open.end(), task) == open.end())
-                kit.SetGameVarInt("HINT_OBJ_" + std::to_string(task), 1);
-    }
     // The cursor the catcher shows under the pointer.
     std::string WalkCursorOf(const char *catcherId) const {
         auto *catcher = dynamic_cast<Mire::MotionCatcher *>(kit.Object(catcherId));
@@ -207,7 +200,7 @@ TEST_F(CE_Museum, TheShowcaseGivesTwoItemsAndANote) {
 // drug (task 401 and the remark of a finished table), which is taken with the empty hand: task 403, the
 // close-up closes, the potion gone from the hall.
 TEST_F(CE_Museum, TheLeftFlaskAloneMakesTheDrug) {
-    OnlyTasksLeft({400, 401, 403});
+    ContentKit::OnlyTasksLeft(kit, {400, 401, 403});
     Give("CE-POTION");
     EXPECT_TRUE(LocationKit::HintPointsAtTask(kit, 400));
     ASSERT_TRUE(Open("CATCHER_CLOSEUP_TABLE", kTableCU)) << kit.refusal;
@@ -382,7 +375,7 @@ TEST_F(CE_Museum, TheCollapseAsTheStreetSeesIt) {
 // its video, leaves the hand (task 399) and glows on, also when the close-up opens again. The way up gives
 // the helper back without a sound and leads to the roof; afterwards the stairs are a plain way up.
 TEST_F(CE_Museum, TheHelperLightsTheWayUp) {
-    OnlyTasksLeft({398, 399});
+    ContentKit::OnlyTasksLeft(kit, {398, 399});
     Give("CE-HELP");
     ASSERT_TRUE(kit.UseItemOn("CE-HELP", kLitStairs)) << kit.refusal;
     kit.Step(10);
@@ -467,7 +460,7 @@ TEST_F(CE_Museum, TheHelperLightsTheWayUp) {
 TEST_F(CE_Museum, WalkingInFromTheHallAndFromTheStreet) {
     kit.Stop();
     ASSERT_TRUE(kit.FreshStart());
-    OnlyTasksLeft({398});
+    ContentKit::OnlyTasksLeft(kit, {398});
     ASSERT_TRUE(kit.EnterScene("PH_Hub"));
     kit.Step(50);
     ASSERT_TRUE(LocationKit::EnterThrough(kit, "PH_Hub_to_PH_Bonus", "PH_Bonus"));

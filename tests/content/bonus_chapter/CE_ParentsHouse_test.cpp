@@ -36,7 +36,6 @@ const char kHallTriangleBag[] = "CE-ParentsHouse_trianglr-close-bag-patch_f";
 const char kHallClosedBag[] = "CE-ParentsHouse_close-bag-patch_f";
 const char kHallCookies[] = "CE-ParentsHouse_cookies_f";
 const char kKeySlot[] = "CATCHER_BACKDOOR_KEY";
-const int kLastTask = 423; // the hint table's highest task
 
 // Typed from the place's description, not read from its code or folder.
 const std::vector<std::string> kSceneIds = {"CATCHER_PHOTOCU",     "CATCHER_HANDLECU", "CATCHER_BAGCU",
@@ -77,11 +76,6 @@ protected:
     int State(const char *name) const { return SceneInt(name); }
     bool Closed() {
         return kit.StepUntil([&] { return OpenCloseUpId().empty(); }, 200);
-    }
-    // Every hint task done but these: the hint button has only them left.
-    void OnlyTasksLeft(const std::set<int> &open) {
-        for (int task = 1; task <= kLastTask; ++task)
-            if (!open.count(task)) kit.SetGameVarInt("HINT_OBJ_" + std::to_string(task), 1);
     }
     // The empty hand clicks the catcher of the open close-up.
     void Press(const char *catcher) {
@@ -135,7 +129,7 @@ TEST_F(CE_ParentsHouse, TheHallAsFirstEnteredAndTheSplinter) {
 // The photo answers any hand, held item or not: its remark, note 52 and its task; the close-up closes
 // and can't be opened again, and the note is there once after a restart.
 TEST_F(CE_ParentsHouse, ThePhotoAddsItsNoteOnce) {
-    OnlyTasksLeft({335});
+    ContentKit::OnlyTasksLeft(kit, {335});
     ASSERT_TRUE(Open("CATCHER_PHOTOCU", kPhotoCU));
     EXPECT_EQ(LastRemark(), "BB_CE_PARENTSHOUSE_PHOTO_CU_OPEN");
     EXPECT_TRUE(LocationKit::HintPointsAtTask(kit, 335));
@@ -158,7 +152,7 @@ TEST_F(CE_ParentsHouse, ThePhotoAddsItsNoteOnce) {
 // remark; the handle goes in, a second click turns it, the close-up closes and the door's way comes into
 // play. Entered again, the close-up's way stays shut and the door leads to the mother's room.
 TEST_F(CE_ParentsHouse, TheHandleOpensTheMothersDoor) {
-    OnlyTasksLeft({329, 330});
+    ContentKit::OnlyTasksLeft(kit, {329, 330});
     ASSERT_TRUE(Open("CATCHER_HANDLECU", kHandleCU));
     EXPECT_EQ(LastRemark(), "BB_CE_PARENTSHOUSE_HANDLE_CU_OPEN");
     EXPECT_EQ(RemarkFor("NOTHING", "CATCHER_HANDLE"), "BB_CE_PARENTSHOUSE_HANDLE_CU_CLICK");
@@ -199,7 +193,7 @@ TEST_F(CE_ParentsHouse, TheHandleOpensTheMothersDoor) {
 // the syringe, whose taking brings them into play at once without a remark; the cookies close the bag for
 // good. The opening remark comes only while the bag is not yet open on its syringe.
 TEST_F(CE_ParentsHouse, TheBagOpensOnTheSyringeAndThenTheCookies) {
-    OnlyTasksLeft({325, 326, 327, 328});
+    ContentKit::OnlyTasksLeft(kit, {325, 326, 327, 328});
     ASSERT_TRUE(Open("CATCHER_BAGCU", kBagCU));
     EXPECT_EQ(LastRemark(), "BB_CE_PARENTSHOUSE_BAG_CU_OPEN");
     auto syringeOutOfReach = [&](const char *step) {
@@ -285,7 +279,7 @@ TEST_F(CE_ParentsHouse, TheBagOpensOnTheSyringeAndThenTheCookies) {
 // close-up closes and the door's way is in play. Entered again, the door answers the pointer and leads to
 // the town.
 TEST_F(CE_ParentsHouse, TheKeysTurnedLowerTopCentreOpenTheBackDoor) {
-    OnlyTasksLeft({331, 332, 333, 334});
+    ContentKit::OnlyTasksLeft(kit, {331, 332, 333, 334});
     ASSERT_TRUE(Open("CATCHER_BLACKDOORCU", kDoorCU));
     EXPECT_EQ(LastRemark(), "BB_CE_PARENTSHOUSE_DOOR_CU_OPEN");
     for (const Key &key : {kTop, kCentre, kLower})
@@ -382,7 +376,7 @@ TEST_F(CE_ParentsHouse, TheLocksOpenWithoutTheDoorsWay) {
 TEST_F(CE_ParentsHouse, WalkingInFromTheBonusHallAndFromMorganasRoom) {
     kit.Stop();
     ASSERT_TRUE(kit.FreshStart());
-    OnlyTasksLeft({335});
+    ContentKit::OnlyTasksLeft(kit, {335});
     ASSERT_TRUE(kit.EnterScene("PH_Hub"));
     kit.Step(50);
     ASSERT_TRUE(LocationKit::EnterThrough(kit, "PH_Hub_to_PH_Bonus", "PH_Bonus"));

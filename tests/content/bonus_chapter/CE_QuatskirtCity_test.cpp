@@ -44,7 +44,6 @@ const char kTakeChisel[] = "CATHCER_CLICK_TAKE_CHISEL";
 const char kApplyInk[] = "CATHCER_APPLY_INK";
 const char kInsertTicket[] = "CATHCER_INSERT_TIKET";
 const char kVoice[] = "Res/Sounds/voices/CE_Other/boys.ogg";
-const int kLastTask = 423; // the hint table's highest task
 const int kVoiceChannel = 1;
 
 // Typed from the place's description, not read from its code or folder.
@@ -99,11 +98,6 @@ protected:
         ASSERT_TRUE(kit.FreshStart());
         if (boysGone) SetFlag("IsChildrenTrolling");
         Enter();
-    }
-    // Every task but these done: the hint button has only these left.
-    void OnlyTasksLeft(const std::set<int> &open) {
-        for (int task = 1; task <= kLastTask; ++task)
-            if (!open.count(task)) kit.SetGameVarInt("HINT_OBJ_" + std::to_string(task), 1);
     }
     void WaitForMonologGone() {
         ASSERT_TRUE(kit.StepUntil([&] { return !kit.MonologueShown() && !Scene()->GetChildrenMonolog(); }, 400));
@@ -228,7 +222,7 @@ TEST_F(CE_QuatskirtCity, TheChainAndTheKeyOpenTheWorkshopInEitherOrder) {
     for (const bool keyFirst : {true, false}) {
         SCOPED_TRACE(keyFirst ? "key first" : "chain first");
         FreshStreet(true);
-        OnlyTasksLeft({378, 379, 380});
+        ContentKit::OnlyTasksLeft(kit, {378, 379, 380});
         EXPECT_TRUE(LocationKit::HintPointsAtTask(kit, 378));
         ASSERT_TRUE(Open(kWorkshopEntry, kWorkshopCU)) << kit.refusal;
         EXPECT_EQ(LastRemark(), "BB_CE_QUATSKIRT_CITY_WATCHMAKER_ENTRANCE_CU_OPEN");
@@ -305,7 +299,7 @@ TEST_F(CE_QuatskirtCity, TheChainAndTheKeyOpenTheWorkshopInEitherOrder) {
 // with an item) it closes the close-up, comes once even for a second click, and the chest is offered no
 // more; the street shows the open lid on every entry.
 TEST_F(CE_QuatskirtCity, TheHammerOpensTheChestOnTheChisel) {
-    OnlyTasksLeft({381, 382});
+    ContentKit::OnlyTasksLeft(kit, {381, 382});
     Give("CE-HAMMER");
     EXPECT_TRUE(LocationKit::HintPointsAtTask(kit, 381));
     ASSERT_TRUE(Open(kChiselEntry, kChiselCU)) << kit.refusal;
@@ -368,7 +362,7 @@ TEST_F(CE_QuatskirtCity, TheHammerOpensTheChestOnTheChisel) {
 // the ticket then goes in (task 384), the close-up closes, the toy-store door swings open and its way
 // leads in; later entries show the green lamp and the door opening under the pointer.
 TEST_F(CE_QuatskirtCity, TheInkAndThenTheTicketOpenTheToyStore) {
-    OnlyTasksLeft({383, 384});
+    ContentKit::OnlyTasksLeft(kit, {383, 384});
     Give("CE-INK");
     EXPECT_TRUE(LocationKit::HintPointsAtTask(kit, 383));
     ASSERT_TRUE(Open(kToyEntry, kToyCU)) << kit.refusal;
@@ -479,7 +473,7 @@ TEST_F(CE_QuatskirtCity, AnOpenedDoorLeadsTheHintInside) {
     for (const Door &door : doors) {
         SCOPED_TRACE(door.place);
         FreshStreet(true);
-        OnlyTasksLeft({door.task});
+        ContentKit::OnlyTasksLeft(kit, {door.task});
         Reenter();
         EXPECT_FALSE(kit.HintPathOpen(kScene, door.place));
         EXPECT_FALSE(LocationKit::HintPointsElsewhere(kit));
@@ -543,7 +537,7 @@ TEST_F(CE_QuatskirtCity, AStepWhoseObjectIsMissingStillEnds) {
 // parents' house.
 TEST_F(CE_QuatskirtCity, WalkingInFromTheBonusHallAndFromTheParentsHouse) {
     FreshStreet(false);
-    OnlyTasksLeft({378, 379, 380, 381, 382, 383, 384, 385});
+    ContentKit::OnlyTasksLeft(kit, {378, 379, 380, 381, 382, 383, 384, 385});
     kit.Stop();
     ASSERT_TRUE(kit.Start());
     ASSERT_TRUE(kit.EnterScene("PH_Hub"));

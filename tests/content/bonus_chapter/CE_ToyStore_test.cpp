@@ -42,7 +42,6 @@ const char kFigure[] = "inv_CE-FIGURE-DRIVER_o";
 const char kPaw[] = "inv_CE-PAW_o";
 const char kTools[] = "inv_CE-SCREWDRIWERS_o";
 const char kWeightAnim[] = "GIRYA_VAO";
-const int kLastTask = 423; // the hint table's highest task
 
 // Typed from the place's description, not read from its code or folder.
 const std::vector<std::string> kSceneIds = {"CATCHER_HO",
@@ -81,12 +80,6 @@ class CE_ToyStore : public PlaceFixture<Store> {
 protected:
     CE_ToyStore() : PlaceFixture(kScene) {}
 
-    // Every task of the game done but these: the hint button has only them left.
-    void OnlyTasksLeft(std::vector<int> open) {
-        for (int task = 1; task <= kLastTask; ++task)
-            kit.SetGameVarInt("HINT_OBJ_" + std::to_string(task),
-                              std::find(open.begin(), open.end(), task) == open.end() ? 1 : 0);
-    }
     void SetGameState(int state) { kit.SetGameVarInt(std::string(kGame) + "_GAME_STATE", state); }
     bool Playing(const std::string &id) const {
         auto *anim = ContentKit::Anim(kit, id);
@@ -174,7 +167,7 @@ TEST_F(CE_ToyStore, TheRailwayTakesItsTwoPartsInEitherOrder) {
         kit.Stop();
         ASSERT_TRUE(kit.FreshStart());
         Enter();
-        OnlyTasksLeft({344, 345});
+        ContentKit::OnlyTasksLeft(kit, {344, 345});
         Give("CE-FIGURE-DRIVER");
         EXPECT_TRUE(LocationKit::HintPointsAtTask(kit, 344));
         ASSERT_TRUE(Open(kRailwayEntry, kRailwayCU)) << kit.refusal;
@@ -279,7 +272,7 @@ TEST_F(CE_ToyStore, TheScrewdriversAndTheTrainThatRidesOn) {
     SetFlag("figureAdded");
     SetFlag("leverAdded");
     kit.SetGameVarInt(std::string(kScene) + "_railState", 1);
-    OnlyTasksLeft({346});
+    ContentKit::OnlyTasksLeft(kit, {346});
     Reenter();
     EXPECT_TRUE(LocationKit::HintPointsAtTask(kit, 346));
     EXPECT_EQ(Alpha("CE-ToyStore_instruments_f"), 255);
@@ -323,7 +316,7 @@ TEST_F(CE_ToyStore, TheScrewdriversAndTheTrainThatRidesOn) {
 // stays blocked while it goes in and comes back 0.1 s after; the machine runs with its door open and the
 // figure lies ready in the shop. Taken, the figure leaves the machine open and its way in out of play.
 TEST_F(CE_ToyStore, TheWeightOpensTheSlotMachineOnTheFigure) {
-    OnlyTasksLeft({342, 343});
+    ContentKit::OnlyTasksLeft(kit, {342, 343});
     Give("CE-PLUMMET");
     EXPECT_TRUE(LocationKit::HintPointsAtTask(kit, 342));
     ASSERT_TRUE(Open(kSlotEntry, kSlotCU)) << kit.refusal;
@@ -401,7 +394,7 @@ TEST_F(CE_ToyStore, TheWeightOpensTheSlotMachineOnTheFigure) {
 // The search entered through its way in and played: back in the shop its way in is out of play and task
 // 340 done, and every entry completes the task again.
 TEST_F(CE_ToyStore, TheSearchIsEnteredAndPlayed) {
-    OnlyTasksLeft({340});
+    ContentKit::OnlyTasksLeft(kit, {340});
     EXPECT_TRUE(LocationKit::HintPointsAtTask(kit, 340));
     PlayTheSearch();
     EXPECT_TRUE(kit.HasItem("CE-DRUMSTICK"));
@@ -489,7 +482,7 @@ TEST_F(CE_ToyStore, ThePawMovieOnceAfterTheWin) {
 TEST_F(CE_ToyStore, AShownMovieLeavesThePawUntilItIsTaken) {
     SetGameState(1);
     SetFlag("pawShow");
-    OnlyTasksLeft({341});
+    ContentKit::OnlyTasksLeft(kit, {341});
     Reenter();
     EXPECT_FALSE(kit.MonologueShown());
     EXPECT_EQ(Alpha(kPaw), 255);
@@ -568,7 +561,7 @@ TEST_F(CE_ToyStore, AStepWhoseObjectIsMissingStillEnds) {
 TEST_F(CE_ToyStore, WalkingInThroughTheBonusHallAndFromTheTown) {
     kit.Stop();
     ASSERT_TRUE(kit.FreshStart());
-    OnlyTasksLeft({340});
+    ContentKit::OnlyTasksLeft(kit, {340});
     ASSERT_TRUE(kit.EnterScene("PH_Hub"));
     kit.Step(50);
     ASSERT_TRUE(LocationKit::EnterThrough(kit, "PH_Hub_to_PH_Bonus", "PH_Bonus"));

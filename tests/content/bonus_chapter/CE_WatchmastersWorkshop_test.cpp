@@ -47,7 +47,6 @@ const char kClockBroken[] = "CE-Watchmasters-workshop-scene_broken-wathes-patch_
 const char kWeight[] = "CE-Watchmasters-workshop-scene_wheight_f";
 const char kHelperMovie[] = "HELPER_MOVIE";
 const char kDestroyMovie[] = "DESTROY_MOVIE";
-const int kLastTask = 423; // the hint table's highest task
 
 // Typed from the place's description, not read from its code or folder.
 const char *const kParts[] = {"screwdriver1", "screwdriver2", "screwdriver3", "screw1",     "screw2",
@@ -106,12 +105,6 @@ class CE_WatchmastersWorkshop : public PlaceFixture<Workshop> {
 protected:
     CE_WatchmastersWorkshop() : PlaceFixture(kScene) {}
 
-    // Every task but these of this place done: the hint button has only them left.
-    void OnlyTasksLeft(const std::vector<int> &left) {
-        for (int task = 1; task <= kLastTask; ++task)
-            kit.SetGameVarInt("HINT_OBJ_" + std::to_string(task),
-                              std::find(left.begin(), left.end(), task) == left.end() ? 1 : 0);
-    }
     void SetClock(int state) { kit.SetGameVarInt(sceneId + "_clockState", state); }
     void SetGameState(int state) { kit.SetGameVarInt(std::string(kGame) + "_GAME_STATE", state); }
     bool WaitForInput() { return kit.StepUntil([&] { return Input() == 0; }, 500); }
@@ -193,7 +186,7 @@ TEST_F(CE_WatchmastersWorkshop, TheHelperTakesTheClockDownAndComesBack) {
         SCOPED_TRACE(skip ? "skipped" : "watched");
         kit.Stop();
         ASSERT_TRUE(kit.FreshStart());
-        OnlyTasksLeft({414, 417, 419});
+        ContentKit::OnlyTasksLeft(kit, {414, 417, 419});
         Enter();
         Give("CE-HELP");
         EXPECT_TRUE(LocationKit::HintPointsAtTask(kit, 419));
@@ -237,7 +230,7 @@ TEST_F(CE_WatchmastersWorkshop, TheHelperTakesTheClockDownAndComesBack) {
 // opener used up and the game's door in play, which leads to the game; kept across a restart.
 TEST_F(CE_WatchmastersWorkshop, TheOpenerOpensTheClockOntoTheGame) {
     SetClock(1);
-    OnlyTasksLeft({420});
+    ContentKit::OnlyTasksLeft(kit, {420});
     kit.SetGameVarInt("HINT_OBJ_419", 1);
     Reenter();
     Give("CE-CLOCK-OPENER");
@@ -274,7 +267,7 @@ TEST_F(CE_WatchmastersWorkshop, TheOpenerOpensTheClockOntoTheGame) {
 // drumstick up (task 417) and brings the weight out. The weight is not taken with an item in hand; taken,
 // it closes the close-up for good and is given once, also to a second click while the close-up closes.
 TEST_F(CE_WatchmastersWorkshop, TheDrumstickGetsTheWeightOnce) {
-    OnlyTasksLeft({417, 418});
+    ContentKit::OnlyTasksLeft(kit, {417, 418});
     Give("CE-DRUMSTICK");
     EXPECT_TRUE(LocationKit::HintPointsAtTask(kit, 417));
     ASSERT_TRUE(Open(kDollEntry, kDollCU)) << kit.refusal;
@@ -337,7 +330,7 @@ TEST_F(CE_WatchmastersWorkshop, AGivenDrumstickIsRebuiltInTheCloseUp) {
 // with its remark; the groups are driven in any order, and with all three the opener is ready (task 415)
 // and taken once (task 416), which closes the table for good. A restart midway rebuilds the table.
 TEST_F(CE_WatchmastersWorkshop, TheTableAssemblesTheOpener) {
-    OnlyTasksLeft({414, 415, 416});
+    ContentKit::OnlyTasksLeft(kit, {414, 415, 416});
     ASSERT_TRUE(Open(kTableEntry, kTableCU)) << kit.refusal;
     EXPECT_EQ(LastRemark(), "BB_CE_CLOCKMASTER_WORKSHOP_TABLE_CU_OPEN");
     EXPECT_TRUE(InPlay(kInsertSet));
@@ -480,7 +473,7 @@ TEST_F(CE_WatchmastersWorkshop, TheWonGameDestroysTheClockOnce) {
 // The search's door: the hint points at it while its task is open; entered and played to its end, the
 // player is back here with the ink, the door out of play and task 421 done.
 TEST_F(CE_WatchmastersWorkshop, TheSearchIsEnteredAndPlayed) {
-    OnlyTasksLeft({421});
+    ContentKit::OnlyTasksLeft(kit, {421});
     EXPECT_TRUE(LocationKit::HintPointsAtTask(kit, 421));
     ContentKit::PlayTheWatchmakerSearch(kit);
     ASSERT_FALSE(HasFatalFailure());
@@ -499,7 +492,7 @@ TEST_F(CE_WatchmastersWorkshop, TheSearchIsEnteredAndPlayed) {
 TEST_F(CE_WatchmastersWorkshop, WalkingInThroughTheBonusHallAndFromTheTown) {
     kit.Stop();
     ASSERT_TRUE(kit.FreshStart());
-    OnlyTasksLeft({417});
+    ContentKit::OnlyTasksLeft(kit, {417});
     ASSERT_TRUE(kit.EnterScene("PH_Hub"));
     kit.Step(50);
     ASSERT_TRUE(LocationKit::EnterThrough(kit, "PH_Hub_to_PH_Bonus", "PH_Bonus"));

@@ -43,7 +43,6 @@ const char kBag[] = "CH3-Mountains_close-bag-patch_f";
 const char kSlingshot[] = "inv_CH3-SLINGSHOT_o";
 const char kButton[] = "inv_CH3-DOT-BUTTON_o";
 const char kOiler[] = "inv_CH3-EMPTY-OILER_o";
-const int kLastTask = 423; // the hint table's highest task
 const int kNote = 41;
 
 // Typed from the place's description, not read from its code or folder.
@@ -82,12 +81,6 @@ protected:
     Chapter3_Mountains() : PlaceFixture(kScene) {}
 
     int Var(const char *name) const { return LocationKit::SceneVarInt(kit, kScene, name); }
-    // Every hint task done but these: the hint button has only them left.
-    void OnlyTasksLeft(std::initializer_list<int> left) {
-        for (int task = 1; task <= kLastTask; ++task)
-            if (std::find(left.begin(), left.end(), task) == left.end())
-                kit.SetGameVarInt("HINT_OBJ_" + std::to_string(task), 1);
-    }
     // The item used on a catcher of the open close-up; the input is shut for half a second, then back.
     void UseBriefly(const char *item, const char *catcher) {
         if (!kit.HasItem(item)) Give(item);
@@ -153,7 +146,7 @@ TEST_F(Chapter3_Mountains, TheJackhammerIsReadiedAndTakenOnce) {
     EXPECT_EQ(Mire::NarrowString(Mire::GetAmbientMusicPath()), "Res/Sounds/Music/radio_entrance.ogg");
     EXPECT_FALSE(InPlay("CATHCER_TO_RADIOSTATION"));
     EXPECT_FALSE(InPlay("CATHCER_CLICK_ON_CORPSE"));
-    OnlyTasksLeft({224, 225, 226});
+    ContentKit::OnlyTasksLeft(kit, {224, 225, 226});
     Reenter();
     ASSERT_TRUE(Open("CATCHER_CU_JACKHAMMER", kJackhammerCU));
     EXPECT_EQ(LastRemark(), "BB_CH3_MOUNTAINS_JACKHAMMER_CU_OPEN");
@@ -217,7 +210,7 @@ TEST_F(Chapter3_Mountains, TheJackhammerIsReadiedAndTakenOnce) {
 // with the scene shut and is used up; the key goes in; turned, the key shuts the scene until the close-up
 // has closed on the open door, the lock springing on the way. Then only the way into the station is left.
 TEST_F(Chapter3_Mountains, TheDoorOpensOnlyAfterTheTurnedKeyHasSprungTheLock) {
-    OnlyTasksLeft({234, 235, 236});
+    ContentKit::OnlyTasksLeft(kit, {234, 235, 236});
     Reenter();
     ASSERT_TRUE(Open("CATCHER_CU_RADIOSTATION_DOOR", kDoorCU));
     EXPECT_EQ(LastRemark(), "BB_CH3_MOUNTAINS_DOOR_CU_OPEN");
@@ -296,7 +289,7 @@ TEST_F(Chapter3_Mountains, TheDoorOpensOnlyAfterTheTurnedKeyHasSprungTheLock) {
 // The pit: rope and magnet answer the empty hand and a wrong item and go in one after the other; the
 // figure is pulled out with the scene shut, given once however often it is pressed, and the pit is done.
 TEST_F(Chapter3_Mountains, ThePitGivesUpTheSpiderFigureOnce) {
-    OnlyTasksLeft({231, 232, 233});
+    ContentKit::OnlyTasksLeft(kit, {231, 232, 233});
     Reenter();
     ASSERT_TRUE(Open("CATCHER_CU_PIT", kPitCU));
     EXPECT_EQ(LastRemark(), "BB_CH3_MOUNTAINS_ROPE_CU_OPEN");
@@ -367,7 +360,7 @@ TEST_F(Chapter3_Mountains, ThePitGivesUpTheSpiderFigureOnce) {
 // note still counts as read: journal note 41, the corpse's close-up closes and only its remark is left.
 // The empty oiler on the path is taken for its task.
 TEST_F(Chapter3_Mountains, TheCaseAndTheNote) {
-    OnlyTasksLeft({227, 228, 229, 230, 237});
+    ContentKit::OnlyTasksLeft(kit, {227, 228, 229, 230, 237});
     Reenter();
     EXPECT_EQ(RemarkFor("NOTHING", "CATHCER_ENTOMOLOGY_CORPS"), "BB_CH3_MOUNTAINS_CORPS_CLICK");
     EXPECT_EQ(Alpha(kBag), 255);
@@ -500,7 +493,7 @@ TEST_F(Chapter3_Mountains, EnteredThroughTheHallsDoor) {
 TEST_F(Chapter3_Mountains, WalkingInFromTheForestTrail) {
     kit.Stop();
     ASSERT_TRUE(kit.FreshStart());
-    OnlyTasksLeft({224, 225, 226});
+    ContentKit::OnlyTasksLeft(kit, {224, 225, 226});
     kit.SetGameVarInt("IS_SCRETCH_PLACED", 1);
     ASSERT_TRUE(kit.EnterScene(kTrail));
     kit.Step(50);
