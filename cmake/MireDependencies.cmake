@@ -10,6 +10,9 @@ find_package(PkgConfig REQUIRED)
 pkg_check_modules(OGG REQUIRED IMPORTED_TARGET ogg)
 pkg_check_modules(VORBIS REQUIRED IMPORTED_TARGET vorbis vorbisfile)
 pkg_check_modules(THEORA REQUIRED IMPORTED_TARGET theoradec)
+# The video decoder opens its library when the first video plays (media/KVideoDecoder.cpp), so the game's
+# start loads neither it nor the libraries it brings: what links the layers takes its headers alone.
+set_property(TARGET PkgConfig::THEORA PROPERTY INTERFACE_LINK_LIBRARIES ${CMAKE_DL_LIBS})
 pkg_check_modules(TINYXML REQUIRED IMPORTED_TARGET tinyxml)
 if(MIRE_TESTS)
   find_package(GTest REQUIRED)

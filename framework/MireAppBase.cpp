@@ -221,15 +221,13 @@ bool MireAppBase::Init() {
     resourceManager->SetFontManager(fontManager.get());
     // Bitmap fonts take their page pictures from the same cache, or they would measure but draw nothing.
     MireFont::SetImageManager(imageManager.get());
-    musicManager = std::make_unique<MusicManager>();
-    soundManager = std::make_unique<SoundManager>();
     graphics = std::make_unique<Graphics>();
     widgetManager = std::make_unique<WidgetManager>(this);
-
-    // The player's volumes stay what the settings say while a saved mute applies level 0; otherwise
-    // the 0 would be kept, written back, and the effects would stay silent after unmuting.
-    SetMusicVolume(musicVolume, true);
-    SetSfxVolume(sfxVolume, true);
+    // The first frame plays no sound: with a deferred start the sound system opens after it.
+    if (deferredStart)
+        startPending = true;
+    else
+        StartSound();
 
     const WidgetRect screen{0, 0, window->getWidth(), window->getHeight()};
     widgetManager->Resize(screen, screen);
@@ -254,7 +252,18 @@ void MireAppBase::ScheduleStartWork() {
 void MireAppBase::FinishStart() {
     if (!startPending) return;
     startPending = false;
+    StartSound();
     LoadAfterFirstFrame();
+}
+
+void MireAppBase::StartSound() {
+    if (musicManager) return;
+    musicManager = std::make_unique<MusicManager>();
+    soundManager = std::make_unique<SoundManager>();
+    // The player's volumes stay what the settings say while a saved mute applies level 0; otherwise
+    // the 0 would be kept, written back, and the effects would stay silent after unmuting.
+    SetMusicVolume(musicVolume, true);
+    SetSfxVolume(sfxVolume, true);
 }
 
 int RunApplication(MireAppBase &app) {

@@ -209,8 +209,8 @@ public:
     void SetDataFolder(const std::wstring &folder) { dataFolder = folder; }
     InitFailure GetInitFailure() const { return initFailure; }
     // A start in two parts (the entry point's): Init opens the window and makes what the first frame
-    // draws, and the rest of the start-up waits until that frame is presented; the main loop runs it
-    // right after. Off (the default), Init does it all. Set before Init.
+    // draws, and the rest of the start-up (the sound system's opening first) waits until that frame is
+    // presented; the main loop runs it right after. Off (the default), Init does it all. Set before Init.
     void SetDeferredStart(bool on) { deferredStart = on; }
     // The start-up work Init left for after the first frame, run now; nothing when none is left. What
     // needs that work before the main loop got to it calls this first.
@@ -254,6 +254,8 @@ protected:
     // Called by Init where the rest of the start-up may wait: runs it now, or leaves it for after the
     // first frame when the start is deferred.
     void ScheduleStartWork();
+    // Opens the sound system and makes the music and sound managers with the player's volumes; once.
+    void StartSound();
     void QueueDelete(void *object, void (*deleter)(void *));
     bool WriteSettingsFile();
     void ApplyVolumeSettings();

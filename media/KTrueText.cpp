@@ -13,6 +13,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <memory>
+#include <unordered_set>
 #include <vector>
 
 long KTrueText::defaultEncoding = K_TEXT_8BIT;
@@ -48,14 +49,12 @@ bool OpenLibrary() {
 std::vector<uint32_t> gGlyphSet;
 bool gSetBuilt = false;
 
-void StartGlyphSet(uint32_t last, std::vector<bool> *marked) {
+void StartGlyphSet(uint32_t last, std::unordered_set<uint32_t> *marked) {
     gGlyphSet.clear();
     gGlyphSet.push_back(0xFFFD);
     for (uint32_t c = 0x20; c <= last; ++c)
         gGlyphSet.push_back(c);
-    if (marked)
-        for (uint32_t c : gGlyphSet)
-            (*marked)[c] = true;
+    if (marked) marked->insert(gGlyphSet.begin(), gGlyphSet.end());
 }
 
 void FinishGlyphSet() {
@@ -66,20 +65,22 @@ void FinishGlyphSet() {
 } // namespace
 
 bool KTrueText::buildGlyphSet(const char16_t *text) {
-    std::vector<bool> marked(0x110000);
+    // The characters already in the set (a set, not a flag for every code point: that would be 136 KB of
+    // fresh memory to clear on every call).
+    std::unordered_set<uint32_t> marked;
     StartGlyphSet(0x7F, &marked);
     bool kept = true;
     long index = 0;
     while (text) {
         const uint32_t c = KTextCodec::decodeChar(K_TEXT_UTF16, text, index, true);
         if (c == 0) break;
-        if (c < 0x20 || c > 0x10FFFF || c == 0xFEFF || c == 0xFFFD || marked[c]) continue;
+        if (c < 0x20 || c > 0x10FFFF || c == 0xFEFF || c == 0xFFFD || marked.count(c)) continue;
         if (gGlyphSet.size() >= kMaxGlyphSet) {
             kept = false;
             continue;
         }
         gGlyphSet.push_back(c);
-        marked[c] = true;
+        marked.insert(c);
     }
     defaultEncoding = K_TEXT_UTF16;
     FinishGlyphSet();

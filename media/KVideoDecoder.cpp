@@ -4,15 +4,54 @@
 #include "platform/KLog.h"
 #include "platform/KResource.h"
 
+#include <dlfcn.h>
 #include <theora/theoradec.h>
 
 #include <algorithm>
 #include <cstring>
+#include <type_traits>
 #include <vector>
 
 namespace {
 
 constexpr int kChunk = 4096;
+
+// The decoder library, opened with the first video: the game's start loads neither it nor the libraries it
+// brings with it. Each call found under its own name with the library's prefix.
+#define MIRE_THEORA_CALLS(X)                                                                                 \
+    X(info_init) X(info_clear) X(comment_init) X(comment_clear) X(decode_headerin) X(decode_alloc)           \
+        X(setup_free) X(decode_ctl) X(decode_packetin) X(decode_ycbcr_out) X(decode_free) X(granule_time)    \
+            X(granule_frame)
+
+struct TheoraCalls {
+#define MIRE_THEORA_MEMBER(name) decltype(&::th_##name) name;
+    MIRE_THEORA_CALLS(MIRE_THEORA_MEMBER)
+#undef MIRE_THEORA_MEMBER
+};
+
+// Null (and the reason logged once) when the library or one of its calls can't be found.
+const TheoraCalls *Theora() {
+    static const TheoraCalls *const calls = []() -> const TheoraCalls * {
+        void *library = dlopen("libtheoradec.so.1", RTLD_NOW | RTLD_LOCAL);
+        if (!library) {
+            KLog::write("KVideo: the Theora library can't be opened (%s), ERROR", dlerror());
+            return nullptr;
+        }
+        static TheoraCalls found;
+        bool all = true;
+        const auto bind = [&](auto &call, const char *name) {
+            call = reinterpret_cast<std::remove_reference_t<decltype(call)>>(dlsym(library, name));
+            if (!call) KLog::write("KVideo: the Theora library has no %s, ERROR", name);
+            all = all && call;
+        };
+#define MIRE_THEORA_BIND(name) bind(found.name, "th_" #name);
+        MIRE_THEORA_CALLS(MIRE_THEORA_BIND)
+#undef MIRE_THEORA_BIND
+        return all ? &found : nullptr;
+    }();
+    return calls;
+}
+#undef MIRE_THEORA_CALLS
 
 } // namespace
 
@@ -117,8 +156,8 @@ void KVideoDecoder::resetStates() {
     s.drained = true;
     ogg_sync_init(&s.sync);
     s.syncSet = true;
-    th_info_init(&s.info);
-    th_comment_init(&s.comment);
+    Theora()->info_init(&s.info);
+    Theora()->comment_init(&s.comment);
     s.infoSet = true;
     s.headers = 0;
     s.ppLevel = s.ppMax = s.ppChange = 0;
@@ -127,6 +166,10 @@ void KVideoDecoder::resetStates() {
 
 KVideoDecoder::HeaderResult KVideoDecoder::scanHeaders(const char *name) {
     State &s = *state_;
+    if (!Theora()) {
+        KLog::write("KVideo: %s: no Theora decoder, ERROR", name);
+        return kHeadersFailed;
+    }
     resetStates();
     // Beginning-of-stream pages come first; the first one whose packet is a Theora header is the video.
     bool beginnings = true;
@@ -142,7 +185,7 @@ KVideoDecoder::HeaderResult KVideoDecoder::scanHeaders(const char *name) {
             ogg_stream_init(&probe, ogg_page_serialno(&s.page));
             ogg_stream_pagein(&probe, &s.page);
             if (s.headers == 0 && ogg_stream_packetout(&probe, &s.packet) == 1 &&
-                th_decode_headerin(&s.info, &s.comment, &s.setup, &s.packet) > 0) {
+                Theora()->decode_headerin(&s.info, &s.comment, &s.setup, &s.packet) > 0) {
                 std::memcpy(&s.stream, &probe, sizeof probe); // the stream takes over the probe's buffers
                 s.streamSet = true;
                 s.headers = 1;
@@ -156,7 +199,7 @@ KVideoDecoder::HeaderResult KVideoDecoder::scanHeaders(const char *name) {
     while (s.headers < 3) {
         int got;
         while (s.headers < 3 && (got = ogg_stream_packetout(&s.stream, &s.packet)) != 0) {
-            if (got < 0 || th_decode_headerin(&s.info, &s.comment, &s.setup, &s.packet) <= 0) {
+            if (got < 0 || Theora()->decode_headerin(&s.info, &s.comment, &s.setup, &s.packet) <= 0) {
                 KLog::write("KVideo: %s: error parsing Theora stream headers; corrupt stream?", name);
                 return kHeadersFailed;
             }
@@ -205,8 +248,8 @@ bool KVideoDecoder::startDecoding(const char *name) {
                     info.frame_height);
         return false;
     }
-    s.decoder = th_decode_alloc(&s.info, s.setup);
-    th_setup_free(s.setup);
+    s.decoder = Theora()->decode_alloc(&s.info, s.setup);
+    if (s.setup) Theora()->setup_free(s.setup);
     s.setup = nullptr;
     if (!s.decoder) {
         KLog::write("KVideo: %s: couldn't set up the Theora decoder, ERROR", name);
@@ -227,13 +270,13 @@ bool KVideoDecoder::startDecoding(const char *name) {
     offsetY_ = int(info.pic_y);
     frameDuration_ = double(info.fps_denominator) / double(info.fps_numerator);
 
-    th_decode_ctl(s.decoder, TH_DECCTL_GET_PPLEVEL_MAX, &s.ppMax, sizeof s.ppMax);
+    Theora()->decode_ctl(s.decoder, TH_DECCTL_GET_PPLEVEL_MAX, &s.ppMax, sizeof s.ppMax);
     s.ppLevel = s.ppMax;
-    th_decode_ctl(s.decoder, TH_DECCTL_SET_PPLEVEL, &s.ppLevel, sizeof s.ppLevel);
+    Theora()->decode_ctl(s.decoder, TH_DECCTL_SET_PPLEVEL, &s.ppLevel, sizeof s.ppLevel);
     s.ppChange = 0;
     // Rows are converted as the decoder finishes them, while they are still in cache.
     th_stripe_callback stripes{this, &Stripes::Decoded};
-    th_decode_ctl(s.decoder, TH_DECCTL_SET_STRIPE_CB, &stripes, sizeof stripes);
+    Theora()->decode_ctl(s.decoder, TH_DECCTL_SET_STRIPE_CB, &stripes, sizeof stripes);
     s.granule = 0;
     s.previousShown = false;
     return true;
@@ -244,7 +287,7 @@ bool KVideoDecoder::startDecoding(const char *name) {
 bool KVideoDecoder::frameShown() {
     State &s = *state_;
     if (s.decision == State::kUndecided) {
-        const double end = th_granule_time(s.decoder, s.granule);
+        const double end = Theora()->granule_time(s.decoder, s.granule);
         if (end > latestFrameEnd_.load()) latestFrameEnd_ = end;
         s.decision = end >= s.currentTime->load() ? State::kShown : State::kDropped;
     }
@@ -261,17 +304,17 @@ KVideoDecoder::FrameResult KVideoDecoder::decodeFrame(const std::atomic<double> 
         while (s.streamSet && s.decoder && ogg_stream_packetout(&s.stream, &s.packet) > 0) {
             if (s.ppChange != 0) {
                 s.ppLevel += s.ppChange;
-                th_decode_ctl(s.decoder, TH_DECCTL_SET_PPLEVEL, &s.ppLevel, sizeof s.ppLevel);
+                Theora()->decode_ctl(s.decoder, TH_DECCTL_SET_PPLEVEL, &s.ppLevel, sizeof s.ppLevel);
                 s.ppChange = 0;
             }
             // Header packets come round again after a rewind; their granule position (0) is no frame's.
             const bool header = s.packet.bytes > 0 && (s.packet.packet[0] & 0x80) != 0;
             if (s.packet.granulepos >= 0 && !header) {
                 ogg_int64_t position = s.packet.granulepos;
-                th_decode_ctl(s.decoder, TH_DECCTL_SET_GRANPOS, &position, sizeof position);
+                Theora()->decode_ctl(s.decoder, TH_DECCTL_SET_GRANPOS, &position, sizeof position);
             }
             s.decision = State::kUndecided;
-            const int decoded = th_decode_packetin(s.decoder, &s.packet, &s.granule);
+            const int decoded = Theora()->decode_packetin(s.decoder, &s.packet, &s.granule);
             if (decoded < 0) continue;
             // A frame the stream repeats (an empty packet) comes without stripes.
             const bool repeat = decoded == TH_DUPFRAME;
@@ -280,15 +323,15 @@ KVideoDecoder::FrameResult KVideoDecoder::decodeFrame(const std::atomic<double> 
                 const bool repeatsShown = repeat && s.previousShown;
                 if (!converted && !repeatsShown) {
                     th_ycbcr_buffer yuv;
-                    if (th_decode_ycbcr_out(s.decoder, yuv) != 0) {
+                    if (Theora()->decode_ycbcr_out(s.decoder, yuv) != 0) {
                         s.previousShown = false;
                         continue;
                     }
                     Stripes::Convert(*this, yuv, 0, pictureHeight_);
                 }
                 s.previousShown = true;
-                startTime = th_granule_time(s.decoder, s.granule) - frameDuration_;
-                frameNumber = int32_t(uint64_t(th_granule_frame(s.decoder, s.granule)));
+                startTime = Theora()->granule_time(s.decoder, s.granule) - frameDuration_;
+                frameNumber = int32_t(uint64_t(Theora()->granule_frame(s.decoder, s.granule)));
                 return repeatsShown ? kFrameRepeated : kFrameDecoded;
             }
             // Too late to be shown: dropped, and the decoder gives up one step of filtering.
@@ -356,7 +399,7 @@ void KVideoDecoder::rewind() {
             (info.version_major == 3 &&
              (info.version_minor > 2 || (info.version_minor == 2 && info.version_subminor >= 1)));
         ogg_int64_t first = countsFromOne ? ogg_int64_t(1) << info.keyframe_granule_shift : 0;
-        th_decode_ctl(s.decoder, TH_DECCTL_SET_GRANPOS, &first, sizeof first);
+        Theora()->decode_ctl(s.decoder, TH_DECCTL_SET_GRANPOS, &first, sizeof first);
     }
     // The header pages come round again; the decoder rejects their packets.
     if (s.syncSet) ogg_sync_reset(&s.sync);
@@ -368,13 +411,13 @@ void KVideoDecoder::rewind() {
 void KVideoDecoder::release() {
     State &s = *state_;
     if (s.streamSet) ogg_stream_clear(&s.stream);
-    if (s.decoder) th_decode_free(s.decoder);
+    if (s.decoder) Theora()->decode_free(s.decoder);
     s.decoder = nullptr;
-    th_setup_free(s.setup);
+    if (s.setup) Theora()->setup_free(s.setup);
     s.setup = nullptr;
     if (s.infoSet) {
-        th_comment_clear(&s.comment);
-        th_info_clear(&s.info);
+        Theora()->comment_clear(&s.comment);
+        Theora()->info_clear(&s.info);
     }
     if (s.syncSet) ogg_sync_clear(&s.sync);
     s.streamSet = s.infoSet = s.syncSet = false;

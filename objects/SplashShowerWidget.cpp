@@ -37,9 +37,9 @@ SplashShowerWidget::SplashShowerWidget(QuibApp *application) : app(application) 
     Resize(0, 0, cachedWidth, cachedHeight);
     if (!FileExists("noLogos")) {
         ReadSplashes();
-        // The first logo now, for the first frame; the others when asked for (LoadPictures).
+        // Decoded when asked for (LoadPictures) or when first drawn: the first frame starts the first logo's
+        // fade-in at strength 0 and draws none.
         pictures.resize(records.size());
-        if (!records.empty()) LoadPicture(0);
     }
     if (records.empty()) {
         state = kDone;

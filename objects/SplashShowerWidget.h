@@ -48,7 +48,7 @@ public:
     const std::vector<SplashRecord> &GetRecords() const { return records; }
     // The logo's picture (decoded now if it was not yet); null when it could not be loaded.
     MireImage *GetPicture(size_t index);
-    // Decodes every logo not decoded yet (the first is decoded by the constructor).
+    // Decodes every logo not decoded yet.
     void LoadPictures();
 
 private:

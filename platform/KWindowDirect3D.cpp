@@ -348,12 +348,8 @@ bool KWindowDirect3D::createWindowAndDevice(int width, int height, int bitDepth,
     viewWidth_ = gameWidth_;
     viewHeight_ = gameHeight_;
     intoPicture_ = false;
-    for (int i = 0; i < 2; ++i) {
-        device_->beginScene();
-        device_->clear(nullptr, 0, true, params_.autoDepth, 0, 1);
-        device_->endScene();
-        device_->present();
-    }
+    // A new device's back buffer starts opaque black and its depth buffer all far, as a clear leaves them:
+    // nothing is cleared or presented here, the game's first frame is the first picture shown.
     const SoftResult viewport = device_->setViewport(areaViewport());
     if (viewport != SoftResult::Ok) {
         log("SetViewport returned 0x%X, ERROR", ResultCode(viewport));

@@ -348,7 +348,9 @@ SoftResult SoftDevice::drawVertices(SoftPrimitive primitive, uint32_t count, con
     ctx.forcedAlpha = target_->forcedAlpha();
     ctx.depth = nullptr;
     ctx.depthPitch = 0;
-    if (depth_ && !depth_->isLost() && depth_->width() >= ctx.width && depth_->height() >= ctx.height) {
+    // Only a draw that tests depth reads or writes it (and makes the buffer's values on the first such draw).
+    if (state_.depthEnable && depth_ && !depth_->isLost() && depth_->width() >= ctx.width &&
+        depth_->height() >= ctx.height) {
         ctx.depth = depth_->depth();
         ctx.depthPitch = depth_->width();
     }

@@ -90,8 +90,12 @@ SoftSurface::~SoftSurface() {
 SoftSurface::SoftSurface(std::shared_ptr<SoftDeviceShared> shared, SoftPool pool, int width, int height,
                          SoftDepthFormat depthFormat)
     : SoftResource(std::move(shared), pool, DepthBytes(width, height, depthFormat)), width_(width),
-      height_(height), depthFormat_(depthFormat), depth_(true) {
-    depthValues_.assign(static_cast<size_t>(width) * static_cast<size_t>(height), 1.0f);
+      height_(height), depthFormat_(depthFormat), depth_(true) {}
+
+float *SoftSurface::depth() {
+    if (depth_ && depthValues_.empty())
+        depthValues_.assign(static_cast<size_t>(width_) * static_cast<size_t>(height_), 1.0f);
+    return depthValues_.data();
 }
 
 void SoftSurface::packFromArgb() {

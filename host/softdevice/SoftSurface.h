@@ -49,8 +49,9 @@ public:
     // drawing on, what a scene drew is here once the scene has ended (or a lock was taken).
     uint32_t *argb() { return argb_.data(); }
     const uint32_t *argb() const { return argb_.data(); }
-    // The depth values (0 near .. 1 far), width x height, for depth surfaces.
-    float *depth() { return depthValues_.data(); }
+    // The depth values (0 near .. 1 far), width x height, for depth surfaces. They are made (all far) on
+    // the first call: a depth buffer nothing tests against costs no memory. Main thread.
+    float *depth();
     // Alpha forced into every pixel the device writes (0xFF000000 for formats without alpha).
     uint32_t forcedAlpha() const { return FormatHasAlpha(format_) ? 0u : 0xFF000000u; }
 

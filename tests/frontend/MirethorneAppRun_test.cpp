@@ -153,10 +153,13 @@ TEST_F(MirethorneAppRunTest, SplashLoadingSceneAndClickToTheMainMenu) {
     EXPECT_EQ(app->GetSplash()->GetRecords().size(), 2u);
     EXPECT_EQ(app->GetSceneManager(), nullptr);
     EXPECT_TRUE(app->IsStartPending());
-    EXPECT_FALSE(app->GetStringTable() || app->GetResourceManager()->HasGroup(L"Res/Scenes/PH_Yard") ||
-                 app->GetMusicManager()->GetSoundInstance(4));
+    // No sound before the first frame: the sound system opens after it.
+    EXPECT_EQ(app->GetMusicManager(), nullptr);
+    EXPECT_EQ(app->GetSoundManager(), nullptr);
+    EXPECT_FALSE(app->GetStringTable() || app->GetResourceManager()->HasGroup(L"Res/Scenes/PH_Yard"));
     Frames(1);
     EXPECT_FALSE(app->IsStartPending());
+    EXPECT_TRUE(KSound::isRunning());
     EXPECT_TRUE(StartWorkDone());
     EXPECT_EQ(app->GetSplash()->GetCurrentIndex(), 0);
     // Start-up steps, in their order, after the framework's window.
