@@ -1,7 +1,9 @@
 #include "framework/MirePicturePrefetch.h"
 
 #include "platform/KImage.h"
+#include "platform/KList.h"
 #include "platform/KResource.h"
+#include "platform/KResourceArchive.h"
 
 #include <cstring>
 
@@ -19,7 +21,9 @@ void PicturePrefetch::Start(std::vector<std::string> paths, std::vector<std::str
         inner = current;
         KPictureStore::install(this);
     }
-    if (paths.empty()) return;
+    // Containers registered with KResource are read through one file each, which the main thread may be
+    // reading too (a stream): their pictures are decoded where they are loaded.
+    if (paths.empty() || KList<KResourceArchive>::instance().count > 0) return;
     stop = false;
     worker = std::thread(
         [this, paths = std::move(paths), extensions = std::move(extensions)] { Run(paths, extensions); });

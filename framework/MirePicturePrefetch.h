@@ -26,7 +26,8 @@ public:
     PicturePrefetch &operator=(const PicturePrefetch &) = delete;
 
     // Forgets the pictures of an earlier batch and starts decoding the files of these paths (each as
-    // given, or else with the first of the extensions that reads), in that order.
+    // given, or else with the first of the extensions that reads), in that order. Nothing is decoded
+    // ahead while containers are registered with KResource.
     void Start(std::vector<std::string> paths, std::vector<std::string> extensions);
     // Waits until the batch is decoded.
     void Finish();

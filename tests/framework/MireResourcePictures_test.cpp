@@ -234,20 +234,22 @@ TEST_F(PictureTest, ScaleTexts) {
                         "Mire::ResourceManager::DoLoadImage : ERROR : Scale Y out of range: y"));
 }
 
-// The store in use before the pictures were decoded ahead: what it was asked and offered.
+// The store in use before the pictures were decoded ahead: keeps nothing, counts what it was offered.
 struct CountingStore : KPictureStore {
     std::shared_ptr<const KImage> find(const char *, const unsigned char *, size_t) override {
-        ++asked;
         return nullptr;
     }
-    void keep(const char *, const unsigned char *, size_t, const std::shared_ptr<const KImage> &) override { ++kept; }
-    std::atomic<int> asked{0}, kept{0};
+    void keep(const char *, const unsigned char *, size_t, const std::shared_ptr<const KImage> &) override {
+        ++kept;
+    }
+    std::atomic<int> kept{0};
 };
 
 TEST_F(PictureTest, PicturesDecodedAheadServeTheGroupLoadOnceAndOnlyAsTheFileStillIs) {
     Colours("res/a.png", 3, 2);
     Colours("res/b.png", 2, 2);
-    ASSERT_TRUE(Parse("<Image id=\"a\" path=\"a\" nopurge=\"\"/><Image id=\"b\" path=\"b.png\" nopurge=\"\"/>"));
+    ASSERT_TRUE(
+        Parse("<Image id=\"a\" path=\"a\" nopurge=\"\"/><Image id=\"b\" path=\"b.png\" nopurge=\"\"/>"));
     CountingStore before;
     KPictureStore::install(&before);
     {
