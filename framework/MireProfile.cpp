@@ -125,6 +125,30 @@ std::string Utf8(const std::wstring &path) {
     return Host::WideToUtf8(path);
 }
 
+// The file the profile last saved and its bytes right after the write: while the file still holds
+// exactly these bytes it passes its check without being parsed again.
+struct WrittenFile {
+    std::wstring path;
+    std::vector<uint8_t> bytes;
+};
+
+WrittenFile &LastWritten() {
+    static WrittenFile written;
+    return written;
+}
+
+void RememberWritten(const std::wstring &path) {
+    WrittenFile &written = LastWritten();
+    written.path = path;
+    written.bytes.clear();
+    if (!path.empty() && !Host::ReadWholeFile(Utf8(path), written.bytes)) written.path.clear();
+}
+
+bool IsAsWritten(const std::wstring &path, const std::vector<uint8_t> &bytes) {
+    const WrittenFile &written = LastWritten();
+    return !written.path.empty() && path == written.path && bytes == written.bytes;
+}
+
 using FileMoves = std::vector<std::pair<std::wstring, std::wstring>>;
 
 // Moves every file over its target, all or none: when one move fails, those already made are moved
@@ -284,6 +308,10 @@ std::wstring Profile::GetString(const std::wstring &key, const std::wstring &def
 bool Profile::SaveToFile(const std::wstring &path) {
     XMLWriter writer;
     writer.OpenFile(path);
+    // The game saves at every scene change: a save must not hold the frame until the disk has the
+    // file. The rename still replaces the file whole; a crash of the machine before the disk has it
+    // may leave a file that fails its check, and loading then falls back to the backup.
+    writer.SetWaitForDisk(false);
     writer.StartElement(L"Profile");
     for (const auto &[key, value] : values.integers) {
         writer.StartElement(L"Integer");
@@ -392,16 +420,20 @@ bool Profile::BackupFile() {
     std::wstring file, backup;
     GetFilePath(file, userId);
     GetBackupPath(backup, userId);
-    if (!Host::FileExists(Utf8(file))) return false;
+    std::vector<uint8_t> bytes;
+    if (!Host::ReadWholeFile(Utf8(file), bytes)) return false;
     // The backup may be all that is left of the game: a damaged file (a restore that a full disk
-    // refused) never replaces one that passes its check.
-    if (Host::FileExists(Utf8(backup)) && !FileIsIntact(file) && FileIsIntact(backup)) {
+    // refused) never replaces one that passes its check. The file as this process last wrote it
+    // passes it without being parsed again.
+    if (Host::FileExists(Utf8(backup)) && !IsAsWritten(file, bytes) && !FileIsIntact(file) &&
+        FileIsIntact(backup)) {
         KLog::write("Mire::Profile::BackupFile :Warning: \"%s\" is damaged; its backup is kept.",
                     Utf8(file).c_str());
         return false;
     }
     CreateDirectoryPath(GetFileDir(backup, true));
-    return Host::CopyFile(Utf8(file), Utf8(backup), true);
+    // Replaced whole by a rename like the file itself, without waiting for the disk (see Save).
+    return Host::WriteWholeFileAtomic(Utf8(backup), bytes.data(), bytes.size(), false, false);
 }
 
 bool Profile::Save() {
@@ -412,6 +444,7 @@ bool Profile::Save() {
     GetFilePath(path, userId);
     CreateDirectoryPath(GetFileDir(path, true));
     const bool saved = SaveToFile(path);
+    RememberWritten(saved ? path : std::wstring());
     if (!saved)
         KLog::write("Mire::Profile::Save :Error: Failed to write profile \"%s\".", Utf8(path).c_str());
     ReportSaveResult(SaveKind::Profile, saved, path);

@@ -78,7 +78,8 @@ bool ReadWholeFile(const std::string &path, std::vector<uint8_t> &bytes) {
     return ok;
 }
 
-bool WriteWholeFileAtomic(const std::string &givenPath, const void *data, size_t size, bool makeFolders) {
+bool WriteWholeFileAtomic(const std::string &givenPath, const void *data, size_t size, bool makeFolders,
+                          bool waitForDisk) {
     const std::string path = ResolvePath(givenPath);
     const std::string folder = ParentFolder(path);
     if (makeFolders && !MakeResolvedFolders(folder, 0755)) return false;
@@ -89,7 +90,7 @@ bool WriteWholeFileAtomic(const std::string &givenPath, const void *data, size_t
     const mode_t mask = ::umask(0);
     ::umask(mask);
     ::fchmod(fd, 0666 & ~mask);
-    bool ok = WriteAll(fd, static_cast<const uint8_t *>(data), size) && ::fsync(fd) == 0;
+    bool ok = WriteAll(fd, static_cast<const uint8_t *>(data), size) && (!waitForDisk || ::fsync(fd) == 0);
     ok = (::close(fd) == 0) && ok;
     if (ok && ::rename(temp.c_str(), path.c_str()) == 0) return true;
     ::unlink(temp.c_str());

@@ -144,10 +144,8 @@ void HoGameScene::CreateBackCatcher() {
 }
 
 void HoGameScene::LoadSceneVao() {
-    const std::string &id = GetSceneId();
-    mResourceFolders.push_back(WidenString(id));
-    for (const std::string &name : ListSceneEntries("Res/Scenes/" + id + "/closeups/", true))
-        mResourceFolders.push_back(WidenString(id + "/closeups/" + name));
+    const std::vector<std::wstring> folders = SceneResourceFolders(GetSceneId());
+    mResourceFolders.insert(mResourceFolders.end(), folders.begin(), folders.end());
 }
 
 void HoGameScene::UnloadSceneVao() {
@@ -198,6 +196,8 @@ void HoGameScene::LoadScene(const std::string &sceneId) {
             if (!group.empty()) resources->LoadResources(group);
         resources->SetGroupPrefix(L"Res/Scenes/");
     }
+    // The pictures decoded ahead while the scene before faded out.
+    FinishScenePrefetch();
     for (size_t i = 0; i < mResourceFolders.size(); ++i) {
         if (resources) resources->LoadFolderGroup(mResourceFolders[i]);
         if (i == 0)
@@ -205,6 +205,7 @@ void HoGameScene::LoadScene(const std::string &sceneId) {
                 vao->LoadGroup(L"SceneVAO", L"Res/Scenes/" + mResourceFolders[i] + L"/VAO/");
     }
     if (resources) resources->PrepareGroupTextures();
+    DropScenePrefetch();
     LoadSceneAnimations(sceneId);
     XmlScene::LoadScene(sceneId);
     if (GetSceneKind() == kSceneLocation) {

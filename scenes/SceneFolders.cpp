@@ -1,6 +1,8 @@
 #include "scenes/SceneFolders.h"
 
+#include "framework/MirePicturePrefetch.h"
 #include "framework/MireResourceManager.h"
+#include "media/MireImage.h"
 #include "platform/KMiscTools.h"
 #include "platform/MireAppData.h"
 #include "platform/MireString.h"
@@ -38,6 +40,44 @@ std::vector<std::string> ListSceneEntries(const std::string &folder, bool folder
     KMiscTools::listFolder(OnEntry, path.c_str());
     gListing = outer;
     return listing.names;
+}
+
+std::vector<std::wstring> SceneResourceFolders(const std::string &sceneId) {
+    std::vector<std::wstring> folders = {WidenString(sceneId)};
+    for (const std::string &name : ListSceneEntries("Res/Scenes/" + sceneId + "/closeups/", true))
+        folders.push_back(WidenString(sceneId + "/closeups/" + name));
+    return folders;
+}
+
+namespace {
+
+PicturePrefetch &Prefetch() {
+    static PicturePrefetch prefetch;
+    return prefetch;
+}
+
+} // namespace
+
+void PrefetchScenePictures(ResourceManager *resources, const std::string &sceneId) {
+    if (!resources) return;
+    std::vector<std::string> paths;
+    for (const std::wstring &folder : SceneResourceFolders(sceneId)) {
+        const ResourceManager::ResList *list = resources->GetGroupList(L"Res/Scenes/" + folder);
+        if (!list) continue;
+        for (const ResourceManager::BaseRes *record : *list)
+            if (record->type == ResourceManager::ResType_Image && !record->fromProgram &&
+                !record->IsLoaded() && !record->path.empty() && record->path[0] != L'!')
+                paths.push_back(NarrowString(record->path));
+    }
+    Prefetch().Start(std::move(paths), MireImage::CandidateExtensions());
+}
+
+void FinishScenePrefetch() {
+    Prefetch().Finish();
+}
+
+void DropScenePrefetch() {
+    Prefetch().Drop();
 }
 
 int ParseScenePackages(ResourceManager *resources) {

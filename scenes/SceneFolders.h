@@ -18,4 +18,15 @@ class ResourceManager;
 // "Res/Scenes/". The number of folders whose list was read.
 int ParseScenePackages(ResourceManager *resources);
 
+// The resource folders of a scene, below "Res/Scenes/": its own, then one per close-up folder.
+std::vector<std::wstring> SceneResourceFolders(const std::string &sceneId);
+// Starts decoding the pictures of the scene's folder groups that are not loaded yet, on a thread of
+// their own, while the scene being left fades out; loading the groups then finds them decoded. An
+// earlier batch still pending is given up.
+void PrefetchScenePictures(ResourceManager *resources, const std::string &sceneId);
+// Waits until the pictures started ahead are decoded.
+void FinishScenePrefetch();
+// Gives up the pictures decoded ahead that no load took.
+void DropScenePrefetch();
+
 } // namespace Mire

@@ -117,6 +117,7 @@ SceneManager::SceneManager() {
 SceneManager::~SceneManager() {
     // GoToScene after the manager is gone would reach freed memory.
     if (gSceneManager == this) gSceneManager = nullptr;
+    DropScenePrefetch();
 }
 
 SceneManager *SceneManager::Get() {
@@ -162,6 +163,11 @@ void SceneManager::ChangeScene(const std::string &id, float delay) {
     }
     if (mCurrentScene) mCurrentScene->BeginLeave();
     mRequestedId = id;
+    // The new scene's pictures decode while the current one fades out.
+    if (HasFactory(id)) {
+        QuibApp *app = TheApp();
+        PrefetchScenePictures(app ? app->GetResourceManager() : nullptr, id);
+    }
     // Negative delays would never count down to the change after the leaving fade.
     if (!(delay > 0.0f)) delay = 0.0f;
     mCountdown = static_cast<int>(delay * 100.0f);

@@ -1,12 +1,16 @@
 #include "framework/MireResourceManager.h"
 
+#include "framework/MirePicturePrefetch.h"
 #include "media/MireImage.h"
 #include "media/MireImageCache.h"
+#include "platform/KImage.h"
+#include "platform/KPictureStore.h"
 #include "tests/framework/LogCapture.h"
 #include "tests/framework/ResourceTestSupport.h"
 
 #include <gtest/gtest.h>
 
+#include <atomic>
 #include <memory>
 #include <string>
 #include <vector>
@@ -228,6 +232,52 @@ TEST_F(PictureTest, ScaleTexts) {
     // The group went on to the second picture, whose own failure is logged.
     EXPECT_TRUE(log.Has("Mire::ResourceManager::LoadGroup : ERROR : picture 'y' of group 'g' skipped: "
                         "Mire::ResourceManager::DoLoadImage : ERROR : Scale Y out of range: y"));
+}
+
+// The store in use before the pictures were decoded ahead: keeps nothing, counts what it was offered.
+struct CountingStore : KPictureStore {
+    std::shared_ptr<const KImage> find(const char *, const unsigned char *, size_t) override {
+        return nullptr;
+    }
+    void keep(const char *, const unsigned char *, size_t, const std::shared_ptr<const KImage> &) override {
+        ++kept;
+    }
+    std::atomic<int> kept{0};
+};
+
+TEST_F(PictureTest, PicturesDecodedAheadServeTheGroupLoadOnceAndOnlyAsTheFileStillIs) {
+    Colours("res/a.png", 3, 2);
+    Colours("res/b.png", 2, 2);
+    ASSERT_TRUE(
+        Parse("<Image id=\"a\" path=\"a\" nopurge=\"\"/><Image id=\"b\" path=\"b.png\" nopurge=\"\"/>"));
+    CountingStore before;
+    KPictureStore::install(&before);
+    {
+        Mire::PicturePrefetch prefetch;
+        // "a" is found with its extension added, as its own load finds it.
+        prefetch.Start({"res/a", "res/b.png", "res/gone.png"}, MireImage::CandidateExtensions());
+        prefetch.Finish();
+        EXPECT_EQ(before.kept, 2); // each picture decoded ahead is offered to the store in use
+
+        // "b" written again after it was decoded ahead: its load decodes the file as it is now.
+        Greys("res/b.png", 2, 2);
+        ASSERT_TRUE(rm.LoadGroup(L"g")) << Failure();
+        EXPECT_EQ(before.kept, 3); // "a" came decoded, "b" was decoded again
+        const uint32_t *a = rm.GetImage(L"a").Get()->GetBits(), *b = rm.GetImage(L"b").Get()->GetBits();
+        ASSERT_TRUE(a && b);
+        EXPECT_EQ(rm.GetImage(L"a").Get()->GetWidth(), 3);
+        EXPECT_EQ(a[1 * 3 + 2], Rgba(12, 21, 200));
+        EXPECT_EQ(b[1 * 2 + 1], Rgba(60, 60, 60));
+
+        // Handed out once: loaded again, both decode again.
+        rm.UnloadGroup(L"g");
+        cache.PurgeImages(false);
+        ASSERT_TRUE(rm.LoadGroup(L"g")) << Failure();
+        EXPECT_EQ(before.kept, 5);
+    }
+    // Gone, it gives the store in use back.
+    EXPECT_EQ(KPictureStore::installed(), &before);
+    KPictureStore::install(nullptr);
 }
 
 } // namespace
