@@ -308,10 +308,6 @@ std::wstring Profile::GetString(const std::wstring &key, const std::wstring &def
 bool Profile::SaveToFile(const std::wstring &path) {
     XMLWriter writer;
     writer.OpenFile(path);
-    // The game saves at every scene change: a save must not hold the frame until the disk has the
-    // file. The rename still replaces the file whole; a crash of the machine before the disk has it
-    // may leave a file that fails its check, and loading then falls back to the backup.
-    writer.SetWaitForDisk(false);
     writer.StartElement(L"Profile");
     for (const auto &[key, value] : values.integers) {
         writer.StartElement(L"Integer");
@@ -432,7 +428,9 @@ bool Profile::BackupFile() {
         return false;
     }
     CreateDirectoryPath(GetFileDir(backup, true));
-    // Replaced whole by a rename like the file itself, without waiting for the disk (see Save).
+    // Replaced whole by a rename like the file itself. Only the file waits for the disk: it is what the
+    // next start reads, and a file that reached the disk whole never needs the backup after a crash of
+    // the machine. One wait per scene change instead of two.
     return Host::WriteWholeFileAtomic(Utf8(backup), bytes.data(), bytes.size(), false, false);
 }
 

@@ -174,7 +174,7 @@ bool XMLWriter::CloseFile() {
     }
     Flush();
     if (fileName.empty()) return Fail(L"File not Open");
-    if (!output.WriteFile(fileName, waitForDisk)) return Fail(L"Could not write File '" + fileName + L"'");
+    if (!output.WriteFile(fileName)) return Fail(L"Could not write File '" + fileName + L"'");
     return true;
 }
 

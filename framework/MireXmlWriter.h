@@ -23,9 +23,6 @@ public:
 
     // Remembers the target; nothing reaches the disk before CloseFile.
     bool OpenFile(const std::wstring &path);
-    // Whether CloseFile waits until the disk holds the file (the default). Without the wait the file
-    // is still replaced whole, by a rename; only a crash of the machine soon after may lose it.
-    void SetWaitForDisk(bool wait) { waitForDisk = wait; }
 
     // Every operation below returns false at once after a failure. Names that are not plain ASCII
     // letters, digits and '_' are written all the same, preceded by a warning comment.
@@ -65,7 +62,6 @@ private:
     bool hasFailed = false;
     bool startTagOpen = false;
     bool closed = false;
-    bool waitForDisk = true;
     std::vector<std::wstring> elements;
     std::vector<std::wstring> warnings;
 };

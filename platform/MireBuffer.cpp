@@ -156,9 +156,9 @@ bool Buffer::ReadFile(const std::wstring &path) {
     return true;
 }
 
-bool Buffer::WriteFile(const std::wstring &path, bool waitForDisk) const {
+bool Buffer::WriteFile(const std::wstring &path) const {
     const size_t bytes = std::min(data.size(), size_t(std::max(dataBitSize, 0) + 7) / 8);
-    return Host::WriteWholeFileAtomic(Host::WideToUtf8(path), data.data(), bytes, true, waitForDisk);
+    return Host::WriteWholeFileAtomic(Host::WideToUtf8(path), data.data(), bytes, true);
 }
 
 } // namespace Mire

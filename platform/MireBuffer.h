@@ -40,9 +40,8 @@ public:
     // Loads the whole file from the file system. False (buffer unchanged) when it can't be read.
     bool ReadFile(const std::wstring &path);
     // Replaces the file with the contents, creating its folders: the old file stays intact unless
-    // the new one was written completely. False on any failure. Without waitForDisk the call does
-    // not wait for the disk to hold the bytes (see Host::WriteWholeFileAtomic).
-    bool WriteFile(const std::wstring &path, bool waitForDisk = true) const;
+    // the new one was written completely. False on any failure.
+    bool WriteFile(const std::wstring &path) const;
 };
 
 } // namespace Mire

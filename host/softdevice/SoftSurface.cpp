@@ -4,8 +4,10 @@
 #include "host/softdevice/SoftSurface.h"
 
 #include "host/softdevice/SoftDeviceShared.h"
+#include "host/softdevice/SoftKernels.h"
 
 #include <algorithm>
+#include <cstring>
 
 namespace Host {
 
@@ -66,9 +68,14 @@ SoftSurface::SoftSurface(std::shared_ptr<SoftDeviceShared> shared, SoftPool pool
       height_(height), format_(format), renderTarget_(renderTarget) {
     const size_t count = static_cast<size_t>(width) * static_cast<size_t>(height);
     // A surface starts at zero texels (opaque black where the format has no alpha).
-    if (sharedState().texelPool.take(count, argb_))
-        std::fill(argb_.begin(), argb_.end(), forcedAlpha());
-    else if (forcedAlpha() == 0)
+    if (sharedState().texelPool.take(count, argb_)) {
+        // A kept buffer holds what its last surface left. It is cleared by the C library or the fill
+        // kernel: in the sanitizer build a plain loop checks every texel and costs more than the upload.
+        if (forcedAlpha() == 0)
+            std::memset(argb_.data(), 0, count * sizeof(uint32_t));
+        else
+            SoftKernels::Fill(argb_.data(), static_cast<int>(count), forcedAlpha());
+    } else if (forcedAlpha() == 0)
         argb_.resize(count);
     else
         argb_.assign(count, forcedAlpha());
