@@ -362,8 +362,9 @@ void BringTheFerryIn(SceneKit::Kit &kit) {
     ASSERT_TRUE(LocationKit::OpenCloseUp(kit, "CATCHER_LEVER_CU", closeUp)) << kit.refusal;
     ASSERT_TRUE(kit.UseItemOn("FERRYLEVER", "CATHCER_LEVER_CLICK")) << kit.refusal;
     kit.Step(40);
-    if (LocationKit::OpenCloseUpId(kit).empty())
+    if (LocationKit::OpenCloseUpId(kit).empty()) {
         ASSERT_TRUE(LocationKit::OpenCloseUp(kit, "CATCHER_LEVER_CU", closeUp)) << kit.refusal;
+    }
     ASSERT_TRUE(kit.Click("CATHCER_LEVER_CLICK")) << kit.refusal;
     kit.Step(1);
     ASSERT_TRUE(kit.StepUntil([&] { return kit.MonologueShown(); }, 500));

@@ -172,7 +172,9 @@ TEST(KPictureStore, KeptPicturesServeOnlyTheFileAsItWasDecodedAndWithinTheBound)
         paths.push_back(dir + "/p" + std::to_string(i) + ".png");
         ASSERT_TRUE(MireTest::WriteFileBytes(paths.back(), first));
         store->keep(paths.back().c_str(), data(first), first.size(), picture());
-        if (i == 2) EXPECT_NE(store->find(paths[0].c_str(), data(first), first.size()), nullptr);
+        if (i == 2) {
+            EXPECT_NE(store->find(paths[0].c_str(), data(first), first.size()), nullptr);
+        }
     }
     EXPECT_NE(store->find(paths[0].c_str(), data(first), first.size()), nullptr);
     EXPECT_EQ(store->find(paths[1].c_str(), data(first), first.size()), nullptr);

@@ -166,7 +166,9 @@ protected:
     }
     void OpenSpider() { ASSERT_TRUE(Open("CATCHER_CLOSEUP_SPIDER", kSpiderCU)) << kit.refusal; }
     void CloseAndReturn() {
-        if (!OpenCloseUpId().empty()) ASSERT_TRUE(LocationKit::CloseCloseUp(kit));
+        if (!OpenCloseUpId().empty()) {
+            ASSERT_TRUE(LocationKit::CloseCloseUp(kit));
+        }
     }
 };
 

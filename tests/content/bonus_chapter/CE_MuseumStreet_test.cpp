@@ -155,7 +155,9 @@ TEST_F(CE_MuseumStreet, TheBlueCrossIsTakenFromTheBench) {
         kit.remarks.clear();
         ASSERT_TRUE(Open("CATCHER_CLOSEUP_BENCH", kBenchCU)) << kit.refusal;
         EXPECT_EQ(LastRemark(), "BB_CE_MUSEUMSTREET_BENCH_CU_OPEN");
-        if (opening == 0) ASSERT_TRUE(LocationKit::CloseCloseUp(kit));
+        if (opening == 0) {
+            ASSERT_TRUE(LocationKit::CloseCloseUp(kit));
+        }
     }
     ASSERT_TRUE(kit.Click(kCross)) << kit.refusal;
     kit.Step(10);
@@ -192,7 +194,9 @@ TEST_F(CE_MuseumStreet, TheTabletOpensTheMuseumDoor) {
         ASSERT_TRUE(Open("CATCHER_CLOSEUP_DOOR", kDoorCU)) << kit.refusal;
         EXPECT_EQ(LastRemark(), "BB_CE_MUSEUMSTREET_DOOR_CU_OPEN");
         EXPECT_EQ(Alpha(kTablet), 0);
-        if (opening == 0) ASSERT_TRUE(LocationKit::CloseCloseUp(kit));
+        if (opening == 0) {
+            ASSERT_TRUE(LocationKit::CloseCloseUp(kit));
+        }
     }
     EXPECT_EQ(RemarkFor("NOTHING", kSlot), "BB_CE_MUSEUMSTREET_DOOR_CU_APP_CLICK");
     EXPECT_EQ(RemarkFor("CE-BLUE-CROSS", kSlot), "bb_you_must_try_something_else");

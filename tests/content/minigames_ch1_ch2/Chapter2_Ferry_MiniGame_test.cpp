@@ -364,7 +364,9 @@ TEST_F(Ferry, GaugeEdgeCases) {
             EXPECT_NEAR(past, float(row.swing), 0.05f);
         }
         // The press is handled within a step that already moves the level once.
-        if (row.levelSteps) EXPECT_NEAR(lastMove, row.levelSteps, 2);
+        if (row.levelSteps) {
+            EXPECT_NEAR(lastMove, row.levelSteps, 2);
+        }
     }
 }
 

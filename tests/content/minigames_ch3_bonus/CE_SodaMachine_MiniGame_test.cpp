@@ -319,10 +319,14 @@ TEST_F(CE_SodaMachine_MiniGame, EachControlFromSavedLevels) {
         kit.Step(60);
         EXPECT_EQ(Saved(), to);
         EXPECT_EQ(ShownLevels(), to);
-        if (c.sound) EXPECT_EQ(kit.SfxPlays(c.sound), sounds + 1);
+        if (c.sound) {
+            EXPECT_EQ(kit.SfxPlays(c.sound), sounds + 1);
+        }
         for (const char *quiet : {"CE_museum_entrance/lever_mg", "CE_museum_entrance/mg_empty",
                                   "CE_museum_entrance/mg_nasos"})
-            if (!c.sound || std::string(quiet) != c.sound) EXPECT_EQ(kit.SfxPlays(quiet), 0) << quiet;
+            if (!c.sound || std::string(quiet) != c.sound) {
+                EXPECT_EQ(kit.SfxPlays(quiet), 0) << quiet;
+            }
         // The pouring lever and the buttons are back at rest.
         for (const char *rest : {"red-lever-left_f", "button-empty-5-not-push_f", "button-empty-3-not-push_f",
                                  "button-reset-not-push_f"})
