@@ -31,6 +31,7 @@
 #include <chrono>
 #include <cmath>
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <map>
 #include <string>
@@ -105,9 +106,22 @@ struct Scene {
     }
 };
 
+// Whether the frame has this kind of draw: all of them, unless MIRE_BENCH_KINDS names some ("backdrop",
+// "sprites", "rotated", "particles", comma-separated), to see what each costs on both sides.
+bool Drawn(const char *kind) {
+    const char *kinds = std::getenv("MIRE_BENCH_KINDS");
+    return !kinds || std::strstr(kinds, kind) != nullptr;
+}
+
 const Scene &TheScene() {
     static std::map<std::pair<int, int>, Scene> scenes;
-    return scenes[{kWidth, kHeight}];
+    auto [at, made] = scenes.try_emplace({kWidth, kHeight});
+    if (made) {
+        if (!Drawn("sprites")) at->second.sprites.clear();
+        if (!Drawn("rotated")) at->second.rotated.clear();
+        if (!Drawn("particles")) at->second.particles.clear();
+    }
+    return at->second;
 }
 
 // Pieces of the backdrop textures that tile the frame: texture 0 (1024 wide) and 1 (512) in turn.
@@ -116,6 +130,7 @@ struct Piece {
 };
 std::vector<Piece> BackdropPieces() {
     std::vector<Piece> pieces;
+    if (!Drawn("backdrop")) return pieces;
     for (int y = 0; y < kHeight; y += 1024)
         for (int x = 0, k = 0; x < kWidth; ++k) {
             const int texture = k % 2, w = std::min(texture == 0 ? 1024 : 512, kWidth - x);
@@ -177,7 +192,7 @@ public:
             RotatedPicture(r);
         Filter(false);
         SetBlend(true, SoftBlend::SrcAlpha, SoftBlend::One);
-        Particles(s.particles);
+        if (!s.particles.empty()) Particles(s.particles);
         dev_->endScene();
     }
 
