@@ -889,6 +889,25 @@ void ShadeTriangleRow(const Context &ctx, const TriSetup &ts, int y, int xl, int
     }
 }
 
+// As ShadeTriangleRow for a triangle with no perspective whose plan sends its texels straight through
+// one kernel: each run of the row sampled and written, nothing else worked out.
+void PlannedTriangleRow(const Context &ctx, const TriSetup &ts, int y, int xl, int xr) {
+    const float fy = static_cast<float>(y);
+    const int set = CoordSet(ctx, 0);
+    const Plane &pu = ts.t[set * 2], &pv = ts.t[set * 2 + 1];
+    uint32_t *target = ctx.color + static_cast<size_t>(y) * ctx.width;
+    uint32_t texels[kChunk];
+    for (int x = xl; x <= xr; x += kChunk) {
+        const int n = std::min(kChunk, xr - x + 1);
+        const float fx = static_cast<float>(x);
+        if (const uint32_t *got =
+                SampleStageAffine(ctx, 0, ts.At(pu, fx, fy), pu.dx, ts.At(pv, fx, fy), pv.dx, n, ts.lod[0], texels))
+            ts.plan.Write(ctx, target + x, got, n);
+        else
+            ShadeTriangleRow(ctx, ts, y, x, x + n - 1);
+    }
+}
+
 struct Edge {
     int64_t dx, dy, x0, y0;
     int64_t bias;
@@ -1003,50 +1022,64 @@ void DrawConvex(const Context &ctx, const Vertex *const corners[], int n) {
 
     // Each edge bounds the row by floor((c - bias) / (|dy| kSub)), c = dx (py - y0) + dy x0 growing by
     // dx kSub a row: the quotient and remainder are stepped, so rows need no division and give exactly
-    // what dividing would.
+    // what dividing would. Edges going up bound the row on the left, edges going down on the right; a
+    // horizontal edge leaves no pixel of a row whose c is below its bias.
     struct Walk {
-        int64_t q, r, dq, dr, d, c, dc;
-        int kind; // -1 left bound, 1 right bound, 0 horizontal edge
+        int64_t q, r, dq, dr, d;
+        void Step() {
+            q += dq;
+            r += dr;
+            const bool carry = r >= d;
+            q += carry;
+            r -= carry ? d : 0;
+        }
     };
-    Walk walk[4];
+    struct Flat {
+        int64_t c, dc, bias;
+    };
+    Walk left[4], right[4];
+    Flat flat[4];
+    int lefts = 0, rights = 0, flats = 0;
     const int64_t py0 = static_cast<int64_t>(yStart) * kSub;
     for (int i = 0; i < n; ++i) {
         const Edge &ed = e[i];
-        Walk &w = walk[i];
-        w.c = ed.dx * (py0 - ed.y0) + ed.dy * ed.x0;
-        w.dc = ed.dx * kSub;
-        w.kind = ed.dy < 0 ? -1 : (ed.dy > 0 ? 1 : 0);
-        if (w.kind == 0) continue;
+        const int64_t c = ed.dx * (py0 - ed.y0) + ed.dy * ed.x0, dc = ed.dx * kSub;
+        if (ed.dy == 0) {
+            flat[flats++] = {c, dc, ed.bias};
+            continue;
+        }
+        Walk &w = ed.dy < 0 ? left[lefts++] : right[rights++];
         w.d = (ed.dy < 0 ? -ed.dy : ed.dy) * kSub;
-        w.q = FloorDiv(w.c - ed.bias, w.d);
-        w.r = w.c - ed.bias - w.q * w.d;
-        w.dq = FloorDiv(w.dc, w.d);
-        w.dr = w.dc - w.dq * w.d;
+        w.q = FloorDiv(c - ed.bias, w.d);
+        w.r = c - ed.bias - w.q * w.d;
+        w.dq = FloorDiv(dc, w.d);
+        w.dr = dc - w.dq * w.d;
     }
+    // A one-coloured affine triangle whose texels go straight through one kernel: its rows skip the
+    // general shading.
+    const bool planned = ts.plan.kind != 0 && !ts.persp;
     for (int y = yStart; y <= yEnd; ++y) {
         int64_t lo = xMin, hi = xMax;
-        for (int i = 0; i < n; ++i) {
-            Walk &w = walk[i];
-            if (w.kind < 0)
-                lo = std::max(lo, -w.q);
-            else if (w.kind > 0)
-                hi = std::min(hi, w.q);
-            else if (w.c < e[i].bias)
-                lo = hi + 1;
-            w.c += w.dc;
-            if (w.kind != 0) {
-                w.q += w.dq;
-                w.r += w.dr;
-                if (w.r >= w.d) {
-                    w.r -= w.d;
-                    ++w.q;
-                }
-            }
+        bool empty = false;
+        for (int k = 0; k < flats; ++k) {
+            empty |= flat[k].c < flat[k].bias;
+            flat[k].c += flat[k].dc;
         }
-        if (lo > hi) continue;
+        for (int k = 0; k < lefts; ++k) {
+            lo = std::max(lo, -left[k].q);
+            left[k].Step();
+        }
+        for (int k = 0; k < rights; ++k) {
+            hi = std::min(hi, right[k].q);
+            right[k].Step();
+        }
+        if (empty || lo > hi) continue;
         // The row further down spans about as much as this one.
         if (y + kAheadRows <= yEnd) WantRow(ctx, y + kAheadRows, static_cast<int>(lo), static_cast<int>(hi) + 1);
-        ShadeTriangleRow(ctx, ts, y, static_cast<int>(lo), static_cast<int>(hi));
+        if (planned)
+            PlannedTriangleRow(ctx, ts, y, static_cast<int>(lo), static_cast<int>(hi));
+        else
+            ShadeTriangleRow(ctx, ts, y, static_cast<int>(lo), static_cast<int>(hi));
     }
 }
 

@@ -877,6 +877,69 @@ TEST_F(SoftDeviceTest, QuadPathCoversWhatItsTwoTrianglesCover) {
     dev->setFastPaths(true);
 }
 
+// A lone rotated triangle of one colour whose texels go straight through a blend kernel has its rows
+// sampled and written without the general shading; the frame must be the very one the general path
+// gives, under each filter, address mode, tint and blend, with either kernel form, on a target wide
+// enough that a row is sampled in more than one run.
+TEST_F(SoftDeviceTest, RotatedTrianglesThroughOneKernelDrawAsTheGeneralPathDoes) {
+    constexpr int kW = 600, kH = 40;
+    Create(kW, kH, SoftFormat::X8R8G8B8);
+    dev->setTexture(0, Texture(16, 16, Noise(16 * 16, 29)));
+    struct Case {
+        const char *name;
+        SoftFilter filter;
+        SoftAddress address;
+        uint32_t color;
+        bool blend;
+        SoftBlend dest;
+    };
+    const Case cases[] = {
+        {"linear, clamped, white, opaque", SoftFilter::Linear, SoftAddress::Clamp, 0xFFFFFFFF, false, SoftBlend::Zero},
+        {"linear, clamped, tinted, blended", SoftFilter::Linear, SoftAddress::Clamp, 0xC0FFA040, true, SoftBlend::InvSrcAlpha},
+        {"linear, wrapped, white, added", SoftFilter::Linear, SoftAddress::Wrap, 0xFFFFFFFF, true, SoftBlend::One},
+        {"nearest, mirrored, tinted, added", SoftFilter::Point, SoftAddress::Mirror, 0x80FF00FF, true, SoftBlend::One},
+        {"nearest, clamped, white, blended", SoftFilter::Point, SoftAddress::Clamp, 0xFFFFFFFF, true, SoftBlend::InvSrcAlpha},
+    };
+    const bool wideThere = SoftKernels::UseWide(true);
+    for (const Case &c : cases) {
+        SoftStageState &st = dev->stage(0);
+        st.magFilter = st.minFilter = c.filter;
+        st.addressU = st.addressV = c.address;
+        SoftRenderState &rs = dev->renderState();
+        rs.cull = SoftCull::None;
+        rs.blendEnable = c.blend;
+        rs.srcBlend = SoftBlend::SrcAlpha;
+        rs.destBlend = c.dest;
+        // Long thin triangles turned a little, reaching past the texture's edges, each drawn alone.
+        const TLVertex tris[2][3] = {
+            {{-3.3f, 2.2f, 0, 1, c.color, -0.3f, -0.2f}, {590.7f, 11.9f, 0, 1, c.color, 9.1f, 0.4f},
+             {10.2f, 37.6f, 0, 1, c.color, 0.2f, 1.3f}},
+            {{598.1f, 30.4f, 0, 1, c.color, 1.2f, 1.1f}, {4.6f, 24.3f, 0, 1, c.color, -7.7f, 0.1f},
+             {300.5f, -5.5f, 0, 1, c.color, 0.6f, -0.6f}},
+        };
+        for (int wide = 0; wide < (wideThere ? 2 : 1); ++wide) {
+            SoftKernels::UseWide(wide == 1);
+            std::vector<uint32_t> frames[2];
+            for (int pass = 0; pass < 2; ++pass) {
+                dev->setFastPaths(pass == 0);
+                dev->clear(nullptr, 0, true, false, 0xFF304050, 1);
+                for (const auto &t : tris)
+                    ASSERT_EQ(dev->draw(SoftPrimitive::TriangleList, 1, t, sizeof(TLVertex)), SoftResult::Ok);
+                frames[pass].assign(dev->backBuffer()->argb(), dev->backBuffer()->argb() + kW * kH);
+            }
+            size_t differ = 0, drawn = 0;
+            for (size_t i = 0; i < frames[0].size(); ++i) {
+                differ += frames[0][i] != frames[1][i];
+                drawn += frames[0][i] != 0xFF304050u;
+            }
+            EXPECT_EQ(differ, 0u) << c.name << ", wide " << wide;
+            EXPECT_GT(drawn, 5000u) << c.name; // the triangles cover about 9,000 pixels
+        }
+    }
+    SoftKernels::UseWide(true);
+    dev->setFastPaths(true);
+}
+
 TEST_F(SoftDeviceTest, DrawsNeedAnOpenSceneAndAValidLayout) {
     dev->endScene();
     TLVertex v[3] = {};
