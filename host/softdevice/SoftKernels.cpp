@@ -1125,10 +1125,6 @@ void VideoRows(const uint8_t *luma, const uint8_t *luma2, const uint8_t *cb, con
 #endif
 }
 
-void VideoRow(const uint8_t *luma, const uint8_t *cb, const uint8_t *cr, int shift, int n, uint32_t *out) {
-    VideoRows(luma, nullptr, cb, cr, shift, n, out, nullptr);
-}
-
 bool UseWide(bool on) {
     Current().wide = on && CpuHasAvx2();
     Current().widest = Current().wide && CpuHasAvx512();

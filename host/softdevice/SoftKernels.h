@@ -56,13 +56,12 @@ int BilinearColumns(const uint32_t *row0, const uint32_t *row1, const int *c0, c
 // 0..n of each row. The same pixels as the other bilinear forms.
 void BilinearStep(const uint32_t *row0, const uint32_t *row1, uint32_t wx, uint32_t wy, int n, uint32_t *out);
 
-// A row of video pixels (red, green, blue in bytes 0-2, 0 in byte 3) from n luma samples and the row's
+// Rows of video pixels (red, green, blue in bytes 0-2, 0 in byte 3) from n luma samples and the row's
 // chroma samples, pixel k taking chroma sample k >> shift (shift 0 or 1). Each part is the luma plus the
 // chroma terms ((c - 128) x step + 32768) >> 16, clamped to 0..255: red adds Cr's at 113443, blue Cb's at
-// 113508, green takes away Cb's at 22020 and Cr's at 45744.
-void VideoRow(const uint8_t *luma, const uint8_t *cb, const uint8_t *cr, int shift, int n, uint32_t *out);
-// The same for two rows that take the same chroma samples (the two luma rows a vertically halved chroma
-// row serves), the terms worked out once: luma2 into out2. luma2 and out2 null: luma alone.
+// 113508, green takes away Cb's at 22020 and Cr's at 45744. luma into out and, unless null, luma2 into
+// out2: two rows that take the same chroma samples (the two luma rows a vertically halved chroma row
+// serves), the terms worked out once.
 void VideoRows(const uint8_t *luma, const uint8_t *luma2, const uint8_t *cb, const uint8_t *cr, int shift, int n,
                uint32_t *out, uint32_t *out2);
 
