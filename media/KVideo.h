@@ -9,7 +9,6 @@
 
 #include <atomic>
 #include <cstdint>
-#include <deque>
 #include <memory>
 #include <string>
 #include <vector>
@@ -68,6 +67,21 @@ private:
         std::vector<uint32_t> pixels;
     };
 
+    // Slot numbers in order, held in place: a slot is in one queue at a time, so eight places serve and
+    // the queues never allocate.
+    class SlotQueue {
+    public:
+        bool empty() const { return count_ == 0; }
+        int front() const { return at_[first_]; }
+        void push_back(int slot) { at_[(first_ + count_++) % kSlots] = slot; }
+        void pop_front() { first_ = (first_ + 1) % kSlots, --count_; }
+        void clear() { first_ = count_ = 0; }
+
+    private:
+        int at_[kSlots] = {};
+        int first_ = 0, count_ = 0;
+    };
+
     struct Wake;
 
     static void decodeThreadRoutine(void *video, long);
@@ -92,7 +106,7 @@ private:
     std::unique_ptr<KGraphic> picture_;
     uint32_t clockBase_ = kUnset, lastReading_ = kUnset, pauseStart_ = kUnset;
     Slot slots_[kSlots];
-    std::deque<int> ready_, free_;
+    SlotQueue ready_, free_;
     int decodingSlot_ = -1;
     std::string path_;
 };

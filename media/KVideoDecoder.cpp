@@ -367,19 +367,27 @@ void KVideoDecoder::convertRows(const Planes &p, int offsetX, int offsetY, int w
     const int body = std::max(lead, std::min(width, (p.cWidth << shiftX) - offsetX));
     for (int y = std::max(firstRow, 0); y < endRow; ++y) {
         const int ly = offsetY + y, cy = std::min(ly >> shiftY, p.cHeight - 1);
+        // The next row takes the same chroma row when the chroma is halved downwards and this row is even
+        // (or both lie past the last chroma row): one pass converts both.
+        const bool pair = y + 1 < endRow && std::min((ly + 1) >> shiftY, p.cHeight - 1) == cy;
         const unsigned char *luma = p.y + ptrdiff_t(ly) * p.yStride + offsetX;
+        const unsigned char *luma2 = pair ? luma + p.yStride : nullptr;
         const unsigned char *cb = p.cb + ptrdiff_t(cy) * p.cStride, *cr = p.cr + ptrdiff_t(cy) * p.cStride;
         uint32_t *out = pixels + size_t(y) * stride;
+        uint32_t *out2 = pair ? out + stride : nullptr;
+        const auto at = [](auto *row, int x) { return row ? row + x : nullptr; };
         for (int x = 0; x < width; ++x) {
             if (x == lead) {
                 const int cx = (offsetX + lead) >> shiftX;
-                Host::SoftKernels::VideoRow(luma + lead, cb + cx, cr + cx, shiftX, body - lead, out + lead);
+                Host::SoftKernels::VideoRows(luma + lead, at(luma2, lead), cb + cx, cr + cx, shiftX, body - lead,
+                                             out + lead, at(out2, lead));
                 x = body;
                 if (x >= width) break;
             }
             const int cx = std::min((offsetX + x) >> shiftX, p.cWidth - 1);
-            Host::SoftKernels::VideoRow(luma + x, cb + cx, cr + cx, 0, 1, out + x);
+            Host::SoftKernels::VideoRows(luma + x, at(luma2, x), cb + cx, cr + cx, 0, 1, out + x, at(out2, x));
         }
+        if (pair) ++y;
     }
 }
 

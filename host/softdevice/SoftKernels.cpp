@@ -881,7 +881,7 @@ bool CpuHasAvx512() {
 
 struct Forms {
     bool wide = false;    // AVX2
-    bool widest = false;  // AVX-512 for the blends, where the processor has it and wide forms are on
+    bool widest = false;  // AVX-512 (blends, samples, video rows) where the processor has it and wide is on
 };
 Forms &Current() {
     static Forms forms{CpuHasAvx2(), CpuHasAvx2() && CpuHasAvx512()};
@@ -977,112 +977,117 @@ inline uint32_t VideoClamp(int32_t v) {
     return uint32_t(v < 0 ? 0 : v > 255 ? 255 : v);
 }
 
-void VideoRowScalar(const uint8_t *luma, const uint8_t *cb, const uint8_t *cr, int shift, int n,
-                    uint32_t *out) {
+// Rows luma and luma2 (null: none) take the same chroma samples: the terms are worked out once for both.
+void VideoRowsScalar(const uint8_t *luma, const uint8_t *luma2, const uint8_t *cb, const uint8_t *cr, int shift,
+                     int n, uint32_t *out, uint32_t *out2) {
     for (int x = 0; x < n; ++x) {
-        const int32_t l = luma[x], b = cb[x >> shift], r = cr[x >> shift];
-        out[x] = VideoClamp(l + VideoTerm(r, kRedFromCr)) |
-                 VideoClamp(l - VideoTerm(b, kGreenFromCb) - VideoTerm(r, kGreenFromCr)) << 8 |
-                 VideoClamp(l + VideoTerm(b, kBlueFromCb)) << 16;
+        const int32_t b = cb[x >> shift], r = cr[x >> shift];
+        const int32_t red = VideoTerm(r, kRedFromCr), blue = VideoTerm(b, kBlueFromCb);
+        const int32_t green = VideoTerm(b, kGreenFromCb) + VideoTerm(r, kGreenFromCr);
+        for (int row = 0; row < 2; ++row) {
+            if (row == 1 && !luma2) break;
+            const int32_t l = (row ? luma2 : luma)[x];
+            (row ? out2 : out)[x] =
+                VideoClamp(l + red) | VideoClamp(l - green) << 8 | VideoClamp(l + blue) << 16;
+        }
     }
 }
 
 #if defined(MIRE_SOFT_X86)
 
-template <int K, int32_t Step> inline __m128i VideoTermSse(__m128i d) {
-    constexpr int16_t b = int16_t(Step - K * 65536);
-    static_assert(Step - K * 65536 == b);
-    const __m128i m = _mm_set1_epi16(b);
-    __m128i t = _mm_sub_epi16(_mm_mulhi_epi16(d, m), _mm_srai_epi16(_mm_mullo_epi16(d, m), 15));
-    for (int i = 0; i < K; ++i)
-        t = _mm_add_epi16(t, d);
-    return t;
-}
+// A vector form: Widen loads the form's count of samples (luma or chroma) as 16-bit lanes; InOrder takes
+// the results of a lane-by-lane unpack (low: the first half of each 128-bit lane, high: the second) and
+// gives them back in order, first half and second half; Store writes a vector of pixels.
+// - VideoTerm: one chroma term of the samples' differences from 128; VideoTerms: the red, green and blue
+//   terms (green as the amount added).
+// - VideoPixels: the form's count of pixels from their luma and terms. The packs and unpacks work within
+//   128-bit lanes; the saturating packs clamp as VideoClamp does.
+// - VideoTwice: each term twice, in order (for chroma halved across).
+#define MIRE_VIDEO_FORM(Suffix, Attributes, Vector, mm, Widen, InOrder, Store, W)                            \
+    template <int K, int32_t Step> Attributes inline Vector VideoTerm##Suffix(Vector d) {                    \
+        constexpr int16_t low = int16_t(Step - K * 65536);                                                   \
+        static_assert(Step - K * 65536 == low);                                                              \
+        const Vector m = mm##_set1_epi16(low);                                                               \
+        Vector t = mm##_sub_epi16(mm##_mulhi_epi16(d, m), mm##_srai_epi16(mm##_mullo_epi16(d, m), 15));      \
+        for (int i = 0; i < K; ++i)                                                                          \
+            t = mm##_add_epi16(t, d);                                                                        \
+        return t;                                                                                            \
+    }                                                                                                        \
+    Attributes inline void VideoTerms##Suffix(const uint8_t *cb, const uint8_t *cr, Vector &red, Vector &green, \
+                                              Vector &blue) {                                                \
+        const Vector half = mm##_set1_epi16(128);                                                            \
+        const Vector db = mm##_sub_epi16(Widen(cb), half), dr = mm##_sub_epi16(Widen(cr), half);             \
+        red = VideoTerm##Suffix<2, kRedFromCr>(dr);                                                          \
+        blue = VideoTerm##Suffix<2, kBlueFromCb>(db);                                                        \
+        green = mm##_sub_epi16(mm##_set1_epi16(0), mm##_add_epi16(VideoTerm##Suffix<0, kGreenFromCb>(db),    \
+                                                                  VideoTerm##Suffix<1, kGreenFromCr>(dr)));  \
+    }                                                                                                        \
+    Attributes inline void VideoPixels##Suffix(const uint8_t *luma, Vector red, Vector green, Vector blue,   \
+                                               uint32_t *out) {                                              \
+        const Vector l = Widen(luma);                                                                        \
+        const Vector rb = mm##_packus_epi16(mm##_add_epi16(l, red), mm##_add_epi16(l, blue));                \
+        const Vector g0 = mm##_packus_epi16(mm##_add_epi16(l, green), mm##_set1_epi16(0));                   \
+        const Vector rg = mm##_unpacklo_epi8(rb, g0), b0 = mm##_unpackhi_epi8(rb, g0);                       \
+        Vector first, second;                                                                                \
+        InOrder(mm##_unpacklo_epi16(rg, b0), mm##_unpackhi_epi16(rg, b0), first, second);                    \
+        Store(out, first);                                                                                   \
+        Store(out + W / 2, second);                                                                          \
+    }                                                                                                        \
+    Attributes inline void VideoTwice##Suffix(Vector t, Vector &first, Vector &second) {                     \
+        InOrder(mm##_unpacklo_epi16(t, t), mm##_unpackhi_epi16(t, t), first, second);                        \
+    }
 
-// The red, green and blue terms of 8 chroma samples (green as the amount added).
-inline void VideoTermsSse(const uint8_t *cb, const uint8_t *cr, __m128i &red, __m128i &green, __m128i &blue) {
-    const __m128i zero = _mm_setzero_si128(), half = _mm_set1_epi16(128);
-    const __m128i db =
-        _mm_sub_epi16(_mm_unpacklo_epi8(_mm_loadl_epi64(reinterpret_cast<const __m128i *>(cb)), zero), half);
-    const __m128i dr =
-        _mm_sub_epi16(_mm_unpacklo_epi8(_mm_loadl_epi64(reinterpret_cast<const __m128i *>(cr)), zero), half);
-    red = VideoTermSse<2, kRedFromCr>(dr);
-    blue = VideoTermSse<2, kBlueFromCb>(db);
-    green = _mm_sub_epi16(
-        zero, _mm_add_epi16(VideoTermSse<0, kGreenFromCb>(db), VideoTermSse<1, kGreenFromCr>(dr)));
+inline __m128i VideoWidenSse(const uint8_t *c) {
+    return _mm_unpacklo_epi8(_mm_loadl_epi64(reinterpret_cast<const __m128i *>(c)), _mm_setzero_si128());
 }
-
-// 8 pixels from their luma and terms; the saturating packs clamp as VideoClamp does.
-inline void VideoPixelsSse(const uint8_t *luma, __m128i red, __m128i green, __m128i blue, uint32_t *out) {
-    const __m128i zero = _mm_setzero_si128();
-    const __m128i l = _mm_unpacklo_epi8(_mm_loadl_epi64(reinterpret_cast<const __m128i *>(luma)), zero);
-    const __m128i r = _mm_add_epi16(l, red), g = _mm_add_epi16(l, green), b = _mm_add_epi16(l, blue);
-    const __m128i rg = _mm_unpacklo_epi8(_mm_packus_epi16(r, r), _mm_packus_epi16(g, g));
-    const __m128i b0 = _mm_unpacklo_epi8(_mm_packus_epi16(b, b), zero);
-    _mm_storeu_si128(reinterpret_cast<__m128i *>(out), _mm_unpacklo_epi16(rg, b0));
-    _mm_storeu_si128(reinterpret_cast<__m128i *>(out + 4), _mm_unpackhi_epi16(rg, b0));
+inline void VideoInOrderSse(__m128i low, __m128i high, __m128i &first, __m128i &second) {
+    first = low;
+    second = high;
 }
-
-// Each term twice, in order: samples 0-3 for the first 8 pixels, 4-7 for the next.
-inline void VideoTwiceSse(__m128i t, __m128i &first, __m128i &second) {
-    first = _mm_unpacklo_epi16(t, t);
-    second = _mm_unpackhi_epi16(t, t);
+inline void VideoStoreSse(uint32_t *out, __m128i v) {
+    _mm_storeu_si128(reinterpret_cast<__m128i *>(out), v);
 }
+MIRE_VIDEO_FORM(Sse, , __m128i, _mm, VideoWidenSse, VideoInOrderSse, VideoStoreSse, 8)
 
-template <int K, int32_t Step> MIRE_AVX2 inline __m256i VideoTermAvx(__m256i d) {
-    const __m256i m = _mm256_set1_epi16(int16_t(Step - K * 65536));
-    __m256i t = _mm256_sub_epi16(_mm256_mulhi_epi16(d, m), _mm256_srai_epi16(_mm256_mullo_epi16(d, m), 15));
-    for (int i = 0; i < K; ++i)
-        t = _mm256_add_epi16(t, d);
-    return t;
+MIRE_AVX2 inline __m256i VideoWidenAvx(const uint8_t *c) {
+    return _mm256_cvtepu8_epi16(_mm_loadu_si128(reinterpret_cast<const __m128i *>(c)));
 }
-
-// The terms of 16 chroma samples.
-MIRE_AVX2 inline void VideoTermsAvx(const uint8_t *cb, const uint8_t *cr, __m256i &red, __m256i &green,
-                                    __m256i &blue) {
-    const __m256i half = _mm256_set1_epi16(128);
-    const __m256i db =
-        _mm256_sub_epi16(_mm256_cvtepu8_epi16(_mm_loadu_si128(reinterpret_cast<const __m128i *>(cb))), half);
-    const __m256i dr =
-        _mm256_sub_epi16(_mm256_cvtepu8_epi16(_mm_loadu_si128(reinterpret_cast<const __m128i *>(cr))), half);
-    red = VideoTermAvx<2, kRedFromCr>(dr);
-    blue = VideoTermAvx<2, kBlueFromCb>(db);
-    green = _mm256_sub_epi16(_mm256_setzero_si256(), _mm256_add_epi16(VideoTermAvx<0, kGreenFromCb>(db),
-                                                                      VideoTermAvx<1, kGreenFromCr>(dr)));
-}
-
-// 16 pixels. The packs and unpacks work within 128-bit lanes; the last step puts the lanes in order.
-MIRE_AVX2 inline void VideoPixelsAvx(const uint8_t *luma, __m256i red, __m256i green, __m256i blue,
-                                     uint32_t *out) {
-    const __m256i l = _mm256_cvtepu8_epi16(_mm_loadu_si128(reinterpret_cast<const __m128i *>(luma)));
-    const __m256i r = _mm256_add_epi16(l, red), g = _mm256_add_epi16(l, green), b = _mm256_add_epi16(l, blue);
-    const __m256i rb = _mm256_packus_epi16(r, b);                      // r0-7 b0-7 | r8-15 b8-15
-    const __m256i g0 = _mm256_packus_epi16(g, _mm256_setzero_si256()); // g0-7 0 | g8-15 0
-    const __m256i rg = _mm256_unpacklo_epi8(rb, g0), b0 = _mm256_unpackhi_epi8(rb, g0);
-    const __m256i low = _mm256_unpacklo_epi16(rg, b0),
-                  high = _mm256_unpackhi_epi16(rg, b0); // 0-3 8-11, 4-7 12-15
-    _mm256_storeu_si256(reinterpret_cast<__m256i *>(out), _mm256_permute2x128_si256(low, high, 0x20));
-    _mm256_storeu_si256(reinterpret_cast<__m256i *>(out + 8), _mm256_permute2x128_si256(low, high, 0x31));
-}
-
-// Each term twice, in order: samples 0-7 for the first 16 pixels, 8-15 for the next.
-MIRE_AVX2 inline void VideoTwiceAvx(__m256i t, __m256i &first, __m256i &second) {
-    const __m256i low = _mm256_unpacklo_epi16(t, t), high = _mm256_unpackhi_epi16(t, t);
+MIRE_AVX2 inline void VideoInOrderAvx(__m256i low, __m256i high, __m256i &first, __m256i &second) {
     first = _mm256_permute2x128_si256(low, high, 0x20);
     second = _mm256_permute2x128_si256(low, high, 0x31);
 }
+MIRE_AVX2 inline void VideoStoreAvx(uint32_t *out, __m256i v) {
+    _mm256_storeu_si256(reinterpret_cast<__m256i *>(out), v);
+}
+MIRE_VIDEO_FORM(Avx, MIRE_AVX2, __m256i, _mm256, VideoWidenAvx, VideoInOrderAvx, VideoStoreAvx, 16)
 
-// A form's row: W chroma samples a step, serving W pixels (shift 0) or 2 W (shift 1); the rest by the
-// next narrower form.
-#define MIRE_VIDEO_ROW(Name, Attributes, Vector, W, Terms, Pixels, Twice, Rest)                              \
-    Attributes void Name(const uint8_t *luma, const uint8_t *cb, const uint8_t *cr, int shift, int n,        \
-                         uint32_t *out) {                                                                    \
+#pragma GCC diagnostic push // as for the blends' AVX-512 forms above
+#pragma GCC diagnostic ignored "-Wmaybe-uninitialized"
+
+MIRE_AVX512 inline __m512i VideoWidenAvx512(const uint8_t *c) {
+    return _mm512_cvtepu8_epi16(_mm256_loadu_si256(reinterpret_cast<const __m256i *>(c)));
+}
+MIRE_AVX512 inline void VideoInOrderAvx512(__m512i low, __m512i high, __m512i &first, __m512i &second) {
+    first = _mm512_permutex2var_epi64(low, _mm512_setr_epi64(0, 1, 8, 9, 2, 3, 10, 11), high);
+    second = _mm512_permutex2var_epi64(low, _mm512_setr_epi64(4, 5, 12, 13, 6, 7, 14, 15), high);
+}
+MIRE_AVX512 inline void VideoStoreAvx512(uint32_t *out, __m512i v) {
+    _mm512_storeu_si512(out, v);
+}
+MIRE_VIDEO_FORM(Avx512, MIRE_AVX512, __m512i, _mm512, VideoWidenAvx512, VideoInOrderAvx512, VideoStoreAvx512, 32)
+
+// A form's rows: W chroma samples a step, serving W pixels (shift 0) or 2 W (shift 1) of each row; the
+// rest by the next narrower form.
+#define MIRE_VIDEO_ROWS(Name, Attributes, Vector, W, Terms, Pixels, Twice, Rest)                             \
+    Attributes void Name(const uint8_t *luma, const uint8_t *luma2, const uint8_t *cb, const uint8_t *cr,     \
+                         int shift, int n, uint32_t *out, uint32_t *out2) {                                  \
         int x = 0;                                                                                           \
         Vector r, g, b, r0, r1, g0, g1, b0, b1;                                                              \
         for (; x + (W << shift) <= n; x += W << shift) {                                                     \
             Terms(cb + (x >> shift), cr + (x >> shift), r, g, b);                                            \
             if (shift == 0) {                                                                                \
                 Pixels(luma + x, r, g, b, out + x);                                                          \
+                if (luma2) Pixels(luma2 + x, r, g, b, out2 + x);                                             \
                 continue;                                                                                    \
             }                                                                                                \
             Twice(r, r0, r1);                                                                                \
@@ -1090,23 +1095,33 @@ MIRE_AVX2 inline void VideoTwiceAvx(__m256i t, __m256i &first, __m256i &second) 
             Twice(b, b0, b1);                                                                                \
             Pixels(luma + x, r0, g0, b0, out + x);                                                           \
             Pixels(luma + x + W, r1, g1, b1, out + x + W);                                                   \
+            if (!luma2) continue;                                                                            \
+            Pixels(luma2 + x, r0, g0, b0, out2 + x);                                                         \
+            Pixels(luma2 + x + W, r1, g1, b1, out2 + x + W);                                                 \
         }                                                                                                    \
-        Rest(luma + x, cb + (x >> shift), cr + (x >> shift), shift, n - x, out + x);                         \
+        Rest(luma + x, luma2 ? luma2 + x : nullptr, cb + (x >> shift), cr + (x >> shift), shift, n - x,      \
+             out + x, out2 ? out2 + x : nullptr);                                                            \
     }
-MIRE_VIDEO_ROW(VideoRowSse, , __m128i, 8, VideoTermsSse, VideoPixelsSse, VideoTwiceSse, VideoRowScalar)
-MIRE_VIDEO_ROW(VideoRowAvx, MIRE_AVX2, __m256i, 16, VideoTermsAvx, VideoPixelsAvx, VideoTwiceAvx, VideoRowSse)
-#undef MIRE_VIDEO_ROW
+MIRE_VIDEO_ROWS(VideoRowsSse, , __m128i, 8, VideoTermsSse, VideoPixelsSse, VideoTwiceSse, VideoRowsScalar)
+MIRE_VIDEO_ROWS(VideoRowsAvx, MIRE_AVX2, __m256i, 16, VideoTermsAvx, VideoPixelsAvx, VideoTwiceAvx, VideoRowsSse)
+MIRE_VIDEO_ROWS(VideoRowsAvx512, MIRE_AVX512, __m512i, 32, VideoTermsAvx512, VideoPixelsAvx512, VideoTwiceAvx512,
+                VideoRowsAvx)
+#undef MIRE_VIDEO_ROWS
+#undef MIRE_VIDEO_FORM
+#pragma GCC diagnostic pop
 
 #endif
 
 } // namespace
 
-void VideoRow(const uint8_t *luma, const uint8_t *cb, const uint8_t *cr, int shift, int n, uint32_t *out) {
+void VideoRows(const uint8_t *luma, const uint8_t *luma2, const uint8_t *cb, const uint8_t *cr, int shift, int n,
+               uint32_t *out, uint32_t *out2) {
 #if defined(MIRE_SOFT_X86)
-    if (Current().wide) return VideoRowAvx(luma, cb, cr, shift, n, out);
-    VideoRowSse(luma, cb, cr, shift, n, out);
+    if (Current().widest) return VideoRowsAvx512(luma, luma2, cb, cr, shift, n, out, out2);
+    if (Current().wide) return VideoRowsAvx(luma, luma2, cb, cr, shift, n, out, out2);
+    VideoRowsSse(luma, luma2, cb, cr, shift, n, out, out2);
 #else
-    VideoRowScalar(luma, cb, cr, shift, n, out);
+    VideoRowsScalar(luma, luma2, cb, cr, shift, n, out, out2);
 #endif
 }
 

@@ -1,6 +1,6 @@
 // Row kernels of the software device's rasteriser: blending, tinting, fills and copies of runs of ARGB
 // pixels. Each has an SSE2 form and, where the processor has them, AVX2 and AVX-512 forms chosen at
-// start-up (the AVX-512 ones for the blends and bilinear samples); all give the same pixels to the bit.
+// start-up (the AVX-512 ones for the blends, bilinear samples and video rows); all give the same pixels to the bit.
 // Used by SoftRaster and the texture store; callable from any thread.
 #pragma once
 
@@ -56,11 +56,14 @@ int BilinearColumns(const uint32_t *row0, const uint32_t *row1, const int *c0, c
 // 0..n of each row. The same pixels as the other bilinear forms.
 void BilinearStep(const uint32_t *row0, const uint32_t *row1, uint32_t wx, uint32_t wy, int n, uint32_t *out);
 
-// A row of video pixels (red, green, blue in bytes 0-2, 0 in byte 3) from n luma samples and the row's
+// Rows of video pixels (red, green, blue in bytes 0-2, 0 in byte 3) from n luma samples and the row's
 // chroma samples, pixel k taking chroma sample k >> shift (shift 0 or 1). Each part is the luma plus the
 // chroma terms ((c - 128) x step + 32768) >> 16, clamped to 0..255: red adds Cr's at 113443, blue Cb's at
-// 113508, green takes away Cb's at 22020 and Cr's at 45744.
-void VideoRow(const uint8_t *luma, const uint8_t *cb, const uint8_t *cr, int shift, int n, uint32_t *out);
+// 113508, green takes away Cb's at 22020 and Cr's at 45744. luma into out and, unless null, luma2 into
+// out2: two rows that take the same chroma samples (the two luma rows a vertically halved chroma row
+// serves), the terms worked out once.
+void VideoRows(const uint8_t *luma, const uint8_t *luma2, const uint8_t *cb, const uint8_t *cr, int shift, int n,
+               uint32_t *out, uint32_t *out2);
 
 // Whether the wide forms (AVX2, and AVX-512 where the processor has it) are in use. Tests switch them
 // off to compare them with the SSE2 forms; they cannot be switched on where the processor lacks AVX2.

@@ -1,7 +1,7 @@
 // The colour conversion of decoded frames, checked pixel by pixel against the conversion rule worked out
-// here in floating point: every luma and chroma value, the clamps at both ends, widths that leave a
-// remainder after the vector steps (of both row kernels), picture offsets, the three subsamplings and
-// bottom-up planes.
+// here in floating point: every luma and chroma value, the clamps at both ends, widths that take a step of
+// each row kernel (AVX-512, AVX2, SSE2, scalar) and leave remainders, picture offsets, the three
+// subsamplings, rows that share a chroma row and a last row alone, and bottom-up planes.
 #include "media/KVideoDecoder.h"
 
 #include "host/softdevice/SoftKernels.h"
@@ -68,7 +68,7 @@ TEST_P(VideoConversion, EveryPixelFollowsTheConversionRule) {
                                           sign * c.cWidth};
     const uint32_t untouched = 0xA5A5A5A5u;
     const int shiftX = c.cWidth < c.yWidth ? 1 : 0, shiftY = c.cHeight < c.yHeight ? 1 : 0;
-    // The wide (AVX2) row kernel where the processor has it, then the SSE2 one.
+    // The wide row kernels (AVX-512 and AVX2) where the processor has them, then the SSE2 one.
     for (const bool wide : {true, false}) {
         SCOPED_TRACE(wide ? "wide forms" : "SSE2 forms");
         Host::SoftKernels::UseWide(wide);
@@ -107,6 +107,8 @@ INSTANTIATE_TEST_SUITE_P(
     Planes, VideoConversion,
     ::testing::Values(ConversionCase{"yuv420Whole", 64, 8, 32, 4, 0, 0, 64, 8, false},
                       ConversionCase{"yuv420OddOffsetAndWidth", 48, 10, 24, 5, 3, 1, 37, 7, false},
+                      ConversionCase{"yuv420EveryStepAndALastRowAlone", 120, 7, 60, 4, 0, 0, 117, 7, false},
+                      ConversionCase{"yuv444EveryStep", 64, 3, 64, 3, 2, 0, 59, 3, true},
                       ConversionCase{"yuv422BottomUp", 40, 6, 20, 6, 1, 2, 29, 4, true},
                       ConversionCase{"yuv444NarrowerThanOneStep", 16, 4, 16, 4, 5, 0, 7, 4, false},
                       ConversionCase{"yuv444BottomUp", 32, 5, 32, 5, 0, 0, 32, 5, true},
