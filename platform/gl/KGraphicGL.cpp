@@ -44,12 +44,9 @@ struct Stream {
     // Sampled nearest although the picture filters: every part of the run lands texel centre on pixel
     // centre, where a filter gives the texel itself, only with more work for each pixel.
     bool nearest = false;
-    // GL_QUADS (four corners in order around each quad; drawn as two triangles of their own, see
-    // QuadTriangles) or GL_TRIANGLES.
+    // GL_QUADS (four corners in order around each quad, each corner transformed once; drawn as two
+    // indexed triangles) or GL_TRIANGLES.
     unsigned mode = GL_QUADS;
-    // The quads' triangles as drawn, kept between runs so that their storage is made once.
-    std::vector<KGraphicGL::StreamVertex> triangles;
-    std::vector<float> triangleColours;
     // Every vertex is opaque white: the texture replaces the colour and no colour array is needed.
     bool white = true;
     long draws = 0;
@@ -197,31 +194,20 @@ bool AllOpaque(const uint32_t *rgba, size_t count) {
     return all == 0xFF000000u;
 }
 
-// Two triangles for each quad of the run, as OpenGL splits a quad (first, second and fourth corner, then
-// second, third and fourth), each with vertices of its own: drivers that take quads only through a slower
-// path draw the same pixels from these, and a software driver that finds an upright rectangle in a pair
-// of triangles drawn from an array in order (not through indices) fills it as one rectangle, without
-// working along the diagonal twice. Points the vertex, texture-coordinate and (when the run has one)
-// colour arrays at them; returns their count.
-GLsizei QuadTriangles(Stream &s) {
-    static constexpr size_t kOrder[6] = {0, 1, 3, 1, 2, 3};
-    const size_t quads = s.vertices.size() / 4;
-    s.triangles.resize(quads * 6);
-    for (size_t q = 0; q < quads; ++q)
-        for (size_t k = 0; k < 6; ++k)
-            s.triangles[q * 6 + k] = s.vertices[q * 4 + kOrder[k]];
-    const char *base = reinterpret_cast<const char *>(s.triangles.data());
-    const GLsizei stride = sizeof(KGraphicGL::StreamVertex);
-    glVertexPointer(2, GL_FLOAT, stride, base + offsetof(KGraphicGL::StreamVertex, x));
-    glTexCoordPointer(2, GL_FLOAT, stride, base + offsetof(KGraphicGL::StreamVertex, u));
-    if (!s.white) {
-        s.triangleColours.resize(quads * 6 * 4);
-        for (size_t q = 0; q < quads; ++q)
-            for (size_t k = 0; k < 6; ++k)
-                std::copy_n(&s.colours[(q * 4 + kOrder[k]) * 4], 4, &s.triangleColours[(q * 6 + k) * 4]);
-        glColorPointer(4, GL_FLOAT, 0, s.triangleColours.data());
-    }
-    return GLsizei(quads * 6);
+// Two triangles for each quad of the stream, as OpenGL splits a quad (first, second and fourth corner,
+// then second, third and fourth): drivers that take quads only through a slower path draw the same
+// pixels from these.
+const GLushort *QuadIndices() {
+    static_assert(kMaxStreamVertices <= 65536, "16-bit indices");
+    static const std::vector<GLushort> indices = [] {
+        std::vector<GLushort> out;
+        out.reserve(kMaxStreamVertices / 4 * 6);
+        for (size_t q = 0; q < kMaxStreamVertices / 4; ++q)
+            for (size_t corner : {0, 1, 3, 1, 2, 3})
+                out.push_back(GLushort(q * 4 + corner));
+        return out;
+    }();
+    return indices.data();
 }
 
 bool IsWhole(float v) {
@@ -508,10 +494,12 @@ void KGraphicGL::drawRun() {
         setTexEnv(s.white ? GL_REPLACE : GL_MODULATE);
         streamArrays(s);
         const bool program = textureProgramOn(picture->targets_[s.texture], s.white);
+        const GLsizei count = GLsizei(s.vertices.size());
         if (s.mode == GL_QUADS)
-            glDrawArrays(GL_TRIANGLES, 0, QuadTriangles(s));
+            glDrawRangeElements(GL_TRIANGLES, 0, GLuint(count - 1), count / 4 * 6, GL_UNSIGNED_SHORT,
+                                QuadIndices());
         else
-            glDrawArrays(GLenum(s.mode), 0, GLsizei(s.vertices.size()));
+            glDrawArrays(GLenum(s.mode), 0, count);
         if (program) glDisable(GL_FRAGMENT_PROGRAM_ARB);
         ++s.draws;
     }
