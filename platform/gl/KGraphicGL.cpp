@@ -656,16 +656,16 @@ bool KGraphicGL::queueBatchQuads(const float *positions, int stride, const float
                                  const float *colours, int quads) {
     if (names_[0] == 0 || quads <= 0) return false;
     for (int q = 0; q < quads; ++q) {
-        const float *quadColours = colours + size_t(q) * 16;
-        const bool opaque = opaque_[0] && quadColours[3] >= 1 && quadColours[7] >= 1 &&
-                            quadColours[11] >= 1 && quadColours[15] >= 1;
+        // A batch's quad has one colour (its corners' colours are copies of it).
+        const float *quadColour = colours + size_t(q) * 16;
+        const bool opaque = opaque_[0] && quadColour[3] >= 1;
         Corner corners[4];
         for (int k = 0; k < 4; ++k) {
             const size_t n = size_t(q * 4 + k);
             corners[k] = {positions[n * size_t(stride)], positions[n * size_t(stride) + 1], texcoords[n * 2],
                           texcoords[n * 2 + 1]};
         }
-        queueQuad(0, true, opaque, false, corners, quadColours, 4);
+        queueQuad(0, true, opaque, false, corners, quadColour);
     }
     return true;
 }
@@ -709,7 +709,7 @@ int KGraphicGL::trimToHull(int texture, const Corner c[4], bool filtered, Corner
 }
 
 void KGraphicGL::queueQuad(int texture, bool blended, bool opaque, bool nearest, const Corner c[4],
-                           const float *colours, int colourStride) {
+                           const float rgba[4]) {
     const bool rectangle = targets_[texture] == GL_TEXTURE_RECTANGLE;
     // Clear texels are left out where the blend keeps the frame under them and nothing else decides what
     // a draw writes; a filter that wraps around would bring texels of the far side in.
@@ -724,11 +724,10 @@ void KGraphicGL::queueQuad(int texture, bool blended, bool opaque, bool nearest,
     float *outColours = nullptr;
     StreamVertex *out = queue(texture, blended, opaque, nearest, true, 4, outColours);
     for (int k = 0; k < 4; ++k) {
-        const float *colour = colours + size_t(k) * size_t(colourStride);
         out[k] = {quad[k].x, quad[k].y, quad[k].u, quad[k].v};
-        std::copy(colour, colour + 4, outColours + k * 4);
-        queueColour(colour);
+        std::copy(rgba, rgba + 4, outColours + k * 4);
     }
+    queueColour(rgba);
 }
 
 void KGraphicGL::drawTexturePart(int texture, float tx0, float ty0, float tx1, float ty1,
@@ -775,7 +774,7 @@ void KGraphicGL::drawTexturePart(int texture, float tx0, float ty0, float tx1, f
         const int i = kCorner[k];
         corners[k] = {xy[i * 2], xy[i * 2 + 1], uv[i * 2], uv[i * 2 + 1]};
     }
-    queueQuad(texture, blended, opaque_[texture] && rgba[3] >= 1, nearest, corners, rgba, 0);
+    queueQuad(texture, blended, opaque_[texture] && rgba[3] >= 1, nearest, corners, rgba);
 }
 
 void KGraphicGL::drawTextureTriangles(int texture, const float *xy, const float *uv, int triangles) {

@@ -119,14 +119,13 @@ private:
     // and for their colours (four components each); opaque: the part's texels and colour are opaque.
     StreamVertex *queue(int texture, bool blended, bool opaque, bool nearest, bool quads, int count,
                         float *&colours);
-    // Queues a quad (corners in order around it: OpenGL position and texture coordinate, and a colour
-    // each `colourStride` floats apart), left out where its texture is clear when the blend keeps the frame
-    // there.
+    // Queues a quad (corners in order around it: OpenGL position and texture coordinate) in one colour,
+    // left out where its texture is clear when the blend keeps the frame there.
     struct Corner {
         float x, y, u, v;
     };
     void queueQuad(int texture, bool blended, bool opaque, bool nearest, const Corner corners[4],
-                   const float *colours, int colourStride);
+                   const float rgba[4]);
     // The quad cut to the texture's hull and what a sample reaches beyond it (filtered or nearest): 4 and
     // the corners of what is left (the quad's own where they stay), 0 when nothing is, -1 when its texels
     // do not follow one upright map.
