@@ -11,7 +11,8 @@
 //   frame that builds the scene (from the last frame of the scene left to the first of the new one,
 //   after the leaving fade), against reading and decoding that scene folder's pictures with bare libpng
 //   and libjpeg-turbo; that frame also in the process's CPU time (every thread) against the floor's
-//   ("frame_cpu"), which a loaded machine disturbs less;
+//   ("frame_cpu"), which a loaded machine disturbs less; the building frame's split (the update that
+//   leaves the old scene and builds the new one, the new scene's first drawing, its presenting) beside;
 // - the game's peak memory (largest resident set) on the way to the main menu and through the changes.
 // Headless on SDL's dummy video driver; where a display exists ($DISPLAY, e.g. under xvfb-run) also in the
 // window system. Ratios: ours over the floor, medians of the repetitions' ratios, lower is better
@@ -392,18 +393,24 @@ int ProbeScenes(int changes, double idle) {
         Mire::BaseGameObj *obj = app->Scene()->FindObject(door);
         if (!obj) return false;
         int64_t lastOld = 0, firstNew = 0, lastOldCpu = 0, firstNewCpu = 0;
+        int64_t drawAt = 0, presentAt = 0; // the application's drawing and presenting so far, at lastOld
         app->afterPresent = [&] {
             if (firstNew) return;
             const bool arrived = app->SceneId() == to;
             (arrived ? firstNew : lastOld) = NowNs();
             (arrived ? firstNewCpu : lastOldCpu) = CpuNs();
+            if (!arrived) drawAt = app->drawNs, presentAt = app->presentNs;
         };
         const int64_t down = app->Click(obj, true);
         const bool arrived = until([&] { return firstNew != 0; }, 30);
         app->afterPresent = nullptr;
         if (!arrived) return false;
+        // The building frame's split: the drawing of the new scene's first frame, its presenting, and the
+        // rest (the update that leaves the old scene and builds the new one).
+        const double drawMs = Ms(app->drawNs - drawAt), presentMs = Ms(app->presentNs - presentAt);
         Say("change " + name + " " + std::to_string(Ms(firstNew - down)) + " " + std::to_string(Ms(firstNew - lastOld)) +
-            " " + std::to_string(Ms(firstNewCpu - lastOldCpu)));
+            " " + std::to_string(Ms(firstNewCpu - lastOldCpu)) + " draw " + std::to_string(drawMs) + " present " +
+            std::to_string(presentMs) + " update " + std::to_string(Ms(firstNew - lastOld) - drawMs - presentMs));
         return until([&] { return settled(to); }, 30);
     };
     std::mt19937 order{uint32_t(NowNs())};
@@ -551,6 +558,7 @@ void Measure(const std::string &self, const std::string &label, const std::strin
     // wall time: the probes end at once at their moment, the floor right after its frame.
     Series first, menu, firstCpu, menuCpu, search, searchFrame, searchCpu, folder, folderFrame, folderCpu;
     std::vector<double> floors;
+    std::vector<double> split[2][3]; // per change (search, folder): the building frame's update, draw, present
     double peak = 0;
     std::mt19937 order{uint32_t(NowNs())};
     for (int rep = 0; rep < repetitions; ++rep) {
@@ -593,6 +601,11 @@ void Measure(const std::string &self, const std::string &label, const std::strin
                     double a = 0, b = 0, cpu = 0;
                     if (word == "floor" && in >> a >> cpu) floorOf[k] = a, floorCpuOf[k] = cpu;
                     if (word == "change" && in >> a >> b >> cpu && floorOf[k] > 0 && floorCpuOf[k] > 0) {
+                        std::string label;
+                        double part[3] = {0, 0, 0}; // draw, present, update as the probe says them
+                        if (in >> label >> part[0] >> label >> part[1] >> label >> part[2])
+                            for (int i = 0; i < 3; ++i)
+                                split[k][i].push_back(part[(i + 2) % 3]);
                         Series &click = k == 0 ? search : folder, &frame = k == 0 ? searchFrame : folderFrame;
                         Series &frameCpu = k == 0 ? searchCpu : folderCpu;
                         for (Series *s : {&click, &frame, &frameCpu}) {
@@ -625,6 +638,11 @@ void Measure(const std::string &self, const std::string &label, const std::strin
     Report("scene_change_folder_click_per_floor_" + label, folder);
     Report("scene_change_folder_frame_per_floor_" + label, folderFrame);
     Report("scene_change_folder_frame_cpu_per_floor_" + label, folderCpu);
+    for (int k = 0; k < 2; ++k)
+        if (!split[k][0].empty())
+            std::printf("%s: the %s's building frame: update %.1f ms, draw %.1f ms, present %.1f ms (medians)\n",
+                        label.c_str(), k == 0 ? "search" : "folder", Median(split[k][0]), Median(split[k][1]),
+                        Median(split[k][2]));
     std::printf("%s: peak memory of the game %.1f MB\n", label.c_str(), peak);
     fs::remove_all(root);
 }

@@ -234,7 +234,11 @@ void PartEmmiter::UpdateParticle(PartParticle &p, float f, float dt) {
     }
     p.x += dt * p.speed * p.vx;
     p.y += dt * p.speed * p.vy;
-    if (!FloatIsZero(p.spin)) p.angle = std::fmod(p.angle + dt * p.spin, 360.0f);
+    if (!FloatIsZero(p.spin)) {
+        // Within a turn the remainder is the angle itself.
+        const float angle = p.angle + dt * p.spin;
+        p.angle = std::fabs(angle) < 360.0f ? angle : std::fmod(angle, 360.0f);
+    }
 }
 
 void PartEmmiter::Update() {

@@ -45,20 +45,18 @@ int PartGraphField::AddKey(float time, float value) {
     return int(i);
 }
 
-float PartGraphField::Evaluate(float t) const {
-    if (mKeys.empty()) return 0.0f;
-    if (FloatIsZero(t) || mKeys.size() < 2) return mKeys.front().value * mValueScale;
+float PartGraphField::EvaluateCurve(float t) const {
     t = t < 0 ? 0 : (t > mMaxTime ? mMaxTime : t);
     t *= mTimeScale;
     // The axis length plus a hair, rounded to a float: from 0.25 on the hair is lost, so the end of
-    // the axis wraps to its start.
+    // the axis wraps to its start. Nearer 0 than that the remainder is t itself.
     const float wrap = float(double(mMaxTime) + 1e-8);
-    t = std::fmod(t, wrap);
+    if (!(std::fabs(t) < std::fabs(wrap))) t = std::fmod(t, wrap);
     if (t >= mKeys.back().time) return mKeys.back().value * mValueScale;
     for (size_t i = 0; i < mKeys.size(); ++i) {
         const Key &key = mKeys[i];
         if (key.time < t) continue;
-        if (FloatsEqual(key.time, t) || i == 0) return key.value * mValueScale;
+        if (i == 0 || FloatsEqual(key.time, t)) return key.value * mValueScale;
         const Key &previous = mKeys[i - 1];
         const float f = (t - previous.time) / (key.time - previous.time);
         return ((1 - f) * previous.value + f * key.value) * mValueScale;

@@ -31,8 +31,13 @@ public:
     // time takes the new value.
     int AddKey(float time, float value);
     // The curve at t, times the value scale; t is clamped to the axis and wraps at its end (a time
-    // equal to the axis length reads the first key). Never clamped to the range.
-    float Evaluate(float t) const;
+    // equal to the axis length reads the first key). Never clamped to the range. Inline for the
+    // particles' many graphs of a single key.
+    float Evaluate(float t) const {
+        if (mKeys.empty()) return 0.0f;
+        if (mKeys.size() < 2 || (t > -1e-8f && t < 1e-8f)) return mKeys.front().value * mValueScale;
+        return EvaluateCurve(t);
+    }
 
     // base(t) + variation(t) * (r - 0.5), r uniform 0..1, clamped to the base graph's range.
     static float EvaluateRandom(const PartGraphField &base, const PartGraphField &variation, float t);
@@ -50,6 +55,9 @@ public:
     float mDefaultValue = 0.0f;
 
 private:
+    // Evaluate of two keys or more at a time other than 0.
+    float EvaluateCurve(float t) const;
+
     std::vector<Key> mKeys;
 };
 

@@ -9,6 +9,8 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cstdint>
+#include <cstring>
 #include <memory>
 #include <utility>
 #include <vector>
@@ -186,6 +188,56 @@ TEST_F(PartPresetsTest, RoomDustIsSteadyAfterOneSecond) {
         effect->Restart(true);
         effect->Prewarm(5);
         EXPECT_GT(effect->GetParticleCount(), 0);
+    }
+}
+
+// Every field of every living particle, newest first, bit for bit (FNV-1a).
+uint64_t Fingerprint(const Mire::PartEmmiter &emitter) {
+    uint64_t hash = 1469598103934665603ull;
+    const auto add = [&hash](const void *bytes, size_t size) {
+        for (size_t i = 0; i < size; ++i) {
+            hash ^= static_cast<const unsigned char *>(bytes)[i];
+            hash *= 1099511628211ull;
+        }
+    };
+    for (const Mire::PartParticle *p = emitter.GetNewest(); p; p = p->next) {
+        const float floats[] = {p->life, p->age, p->x, p->y, p->vx, p->vy, p->angle, p->sizeX, p->sizeY,
+                                p->speed, p->spin, p->fixedForce, p->randomMotion, p->birthSizeX,
+                                p->birthSizeY, p->birthSpeed, p->birthSpin, p->birthFixedForce,
+                                p->birthRandomMotion};
+        const int ints[] = {p->red, p->green, p->blue, p->alpha};
+        add(floats, sizeof floats);
+        add(ints, sizeof ints);
+    }
+    return hash;
+}
+
+// What a scene shows on its first frame: the particles of each look after its prewarm from one seed, and
+// where the shared generator stands afterwards. Recorded once; a faster prewarm must give them exactly.
+TEST_F(PartPresetsTest, PrewarmGivesTheSameParticlesBitForBit) {
+    struct Case {
+        void (*preset)(Mire::PartEffect *);
+        float seconds;
+        int count;
+        uint64_t fingerprint;
+        int nextDraw;
+    };
+    const Case cases[] = {
+        {Mire::SetupGlintParticles, 4, 0, 0x14650fb0739d0383ull, 2000},
+        {Mire::SetupRoomParticles1, 5, 253, 0xde00ec841670b981ull, 25842},
+        {Mire::SetupRoomParticles2, 5, 13, 0x7e2d63558f780334ull, 24171},
+    };
+    for (const Case &c : cases) {
+        c.preset(effect);
+        Mire::CSeedRand(11);
+        effect->Restart(true);
+        effect->Prewarm(c.seconds);
+        const int count = effect->GetParticleCount();
+        const uint64_t fingerprint = Fingerprint(Emitter());
+        const int next = Mire::CRand();
+        EXPECT_EQ(count, c.count);
+        EXPECT_EQ(fingerprint, c.fingerprint);
+        EXPECT_EQ(next, c.nextDraw);
     }
 }
 
