@@ -77,6 +77,7 @@ SoftDevice::~SoftDevice() {
     // Resources that outlive the device report themselves lost.
     ++shared_->lossCount;
     shared_->texelPool.clear();
+    shared_->depthPool.clear();
     shared_->deviceGone = true;
 }
 
