@@ -53,7 +53,7 @@ bool KBatchDirect3D::reserveVertices(int count, int kind) {
     vertexSize_ = kVertexSizes[kind];
     writePosition_ = pending_ = 0;
     begun_ = false;
-    if (kind != K_BATCH_STAT3D) storage_.assign(size_t(count) * size_t(vertexSize_), 0);
+    if (kind != K_BATCH_STAT3D) storage_ = decltype(storage_)(size_t(count) * size_t(vertexSize_));
     createDeviceBuffer();
     return true;
 }

@@ -5,6 +5,7 @@
 #pragma once
 
 #include "platform/KBatch.h"
+#include "host/softdevice/ZeroedStorage.h"
 
 #include <memory>
 #include <vector>
@@ -54,7 +55,9 @@ private:
     KDirect3DShared &shared_;
     std::shared_ptr<Host::SoftVertexBuffer> buffer_;
     void *locked_ = nullptr;
-    std::vector<unsigned char> storage_;
+    // The vertices as written, copied into the device buffer at a flush. Zero until written: a batch
+    // sized for many quads maps only the pages its quads use.
+    std::vector<unsigned char, Host::ZeroedStorage<unsigned char>> storage_;
     int vertexSize_ = 0;
     int writePosition_ = 0, pending_ = 0;
     bool bufferLost_ = false;

@@ -68,9 +68,16 @@ SoftDevice::SoftDevice(SoftFlavour flavour, const SoftCapabilities &caps, const 
 SoftDevice::~SoftDevice() {
     runBands();
     shared_->bands = nullptr;
+    // The device's own buffers go to the pool as any released surface's do, so that the next device's
+    // back buffer finds its texels there (one the caller still holds is freed when it lets it go).
+    target_.reset();
+    depth_.reset();
+    backBuffer_.reset();
+    autoDepth_.reset();
     // Resources that outlive the device report themselves lost.
     ++shared_->lossCount;
     shared_->texelPool.clear();
+    shared_->depthPool.clear();
     shared_->deviceGone = true;
 }
 

@@ -1,41 +1,45 @@
-// The texel pool: buffers of released surfaces kept for the next surface of their size, by the device
+// The buffer pools: buffers of released surfaces kept for the next surface of their size, by the device
 // that made them and, within the bound the program sets, by the devices after it.
 #include "host/softdevice/SoftDeviceShared.h"
 
 #include <algorithm>
+#include <atomic>
 #include <mutex>
 
 namespace Host {
 namespace {
 
-// Buffers a device left behind, for the next devices of the process.
-struct LastingTexels {
+// The bound across devices that the program set.
+std::atomic<size_t> gLastingBound{0};
+
+template <class Buffer> size_t Bytes(const Buffer &buffer) {
+    return buffer.size() * sizeof(typename Buffer::value_type);
+}
+
+// Buffers of one kind a device left behind, for the next devices of the process.
+template <class Buffer> struct Lasting {
     std::mutex lock;
-    std::deque<SoftTexels> kept;
+    std::deque<Buffer> kept;
     size_t bytes = 0;
-    size_t bound = 0;
 
     // Drops the oldest until the bound holds. Lock held.
     void trim() {
+        const size_t bound = gLastingBound.load();
         while (bytes > bound && !kept.empty()) {
-            bytes -= kept.front().size() * sizeof(uint32_t);
+            bytes -= Bytes(kept.front());
             kept.pop_front();
         }
     }
+
+    static Lasting &Of() {
+        static Lasting lasting;
+        return lasting;
+    }
 };
 
-LastingTexels &Lasting() {
-    static LastingTexels lasting;
-    return lasting;
-}
-
-size_t Bytes(const SoftTexels &buffer) {
-    return buffer.size() * sizeof(uint32_t);
-}
-
-// Moves the first buffer of exactly count texels out of kept; false when there is none.
-bool TakeFrom(std::deque<SoftTexels> &kept, size_t &bytes, size_t count, SoftTexels &out) {
-    const auto it = std::find_if(kept.begin(), kept.end(), [count](const SoftTexels &b) { return b.size() == count; });
+// Moves the first buffer of exactly count elements out of kept; false when there is none.
+template <class Buffer> bool TakeFrom(std::deque<Buffer> &kept, size_t &bytes, size_t count, Buffer &out) {
+    const auto it = std::find_if(kept.begin(), kept.end(), [count](const Buffer &b) { return b.size() == count; });
     if (it == kept.end()) return false;
     bytes -= Bytes(*it);
     out = std::move(*it);
@@ -43,29 +47,32 @@ bool TakeFrom(std::deque<SoftTexels> &kept, size_t &bytes, size_t count, SoftTex
     return true;
 }
 
-} // namespace
-
-void KeepTexelsAcrossDevices(size_t bytes) {
-    LastingTexels &lasting = Lasting();
+template <class Buffer> void Trim() {
+    Lasting<Buffer> &lasting = Lasting<Buffer>::Of();
     const std::lock_guard<std::mutex> hold(lasting.lock);
-    lasting.bound = bytes;
     lasting.trim();
 }
 
-size_t SoftTexelPool::bound() {
-    LastingTexels &lasting = Lasting();
-    const std::lock_guard<std::mutex> hold(lasting.lock);
-    return std::max(kMostBytes, lasting.bound);
+} // namespace
+
+void KeepTexelsAcrossDevices(size_t bytes) {
+    gLastingBound.store(bytes);
+    Trim<SoftTexels>();
+    Trim<SoftDepthValues>();
 }
 
-bool SoftTexelPool::take(size_t count, SoftTexels &out) {
+template <class Buffer> size_t SoftBufferPool<Buffer>::bound() {
+    return std::max(kMostBytes, gLastingBound.load());
+}
+
+template <class Buffer> bool SoftBufferPool<Buffer>::take(size_t count, Buffer &out) {
     if (TakeFrom(kept_, bytes_, count, out)) return true;
-    LastingTexels &lasting = Lasting();
+    Lasting<Buffer> &lasting = Lasting<Buffer>::Of();
     const std::lock_guard<std::mutex> hold(lasting.lock);
     return TakeFrom(lasting.kept, lasting.bytes, count, out);
 }
 
-void SoftTexelPool::give(SoftTexels &&buffer) {
+template <class Buffer> void SoftBufferPool<Buffer>::give(Buffer &&buffer) {
     const size_t size = Bytes(buffer), most = bound();
     if (size < kSmallestBytes || size > most) return;
     while (bytes_ + size > most) {
@@ -76,11 +83,11 @@ void SoftTexelPool::give(SoftTexels &&buffer) {
     kept_.push_back(std::move(buffer));
 }
 
-void SoftTexelPool::clear() {
-    LastingTexels &lasting = Lasting();
+template <class Buffer> void SoftBufferPool<Buffer>::clear() {
+    Lasting<Buffer> &lasting = Lasting<Buffer>::Of();
     {
         const std::lock_guard<std::mutex> hold(lasting.lock);
-        for (SoftTexels &buffer : kept_) {
+        for (Buffer &buffer : kept_) {
             lasting.bytes += Bytes(buffer);
             lasting.kept.push_back(std::move(buffer));
         }
@@ -89,5 +96,8 @@ void SoftTexelPool::clear() {
     kept_.clear();
     bytes_ = 0;
 }
+
+template class SoftBufferPool<SoftTexels>;
+template class SoftBufferPool<SoftDepthValues>;
 
 } // namespace Host

@@ -91,7 +91,9 @@ SoftSurface::SoftSurface(std::shared_ptr<SoftDeviceShared> shared, SoftPool pool
 SoftSurface::~SoftSurface() {
     SoftDeviceShared &shared = sharedState();
     // Drawing still recorded holds the surfaces it reads, so none of it can read these texels any more.
-    if (!shared.deviceGone && !argb_.empty()) shared.texelPool.give(std::move(argb_));
+    if (shared.deviceGone) return;
+    if (!argb_.empty()) shared.texelPool.give(std::move(argb_));
+    if (!depthValues_.empty()) shared.depthPool.give(std::move(depthValues_));
 }
 
 SoftSurface::SoftSurface(std::shared_ptr<SoftDeviceShared> shared, SoftPool pool, int width, int height,
@@ -100,8 +102,14 @@ SoftSurface::SoftSurface(std::shared_ptr<SoftDeviceShared> shared, SoftPool pool
       height_(height), depthFormat_(depthFormat), depth_(true) {}
 
 float *SoftSurface::depth() {
-    if (depth_ && depthValues_.empty())
-        depthValues_.assign(static_cast<size_t>(width_) * static_cast<size_t>(height_), 1.0f);
+    if (depth_ && depthValues_.empty()) {
+        const size_t count = static_cast<size_t>(width_) * static_cast<size_t>(height_);
+        // A kept buffer holds what its last surface left; every value starts far again.
+        if (sharedState().depthPool.take(count, depthValues_))
+            SoftKernels::FillFloat(depthValues_.data(), static_cast<int>(count), 1.0f);
+        else
+            depthValues_.assign(count, 1.0f);
+    }
     return depthValues_.data();
 }
 

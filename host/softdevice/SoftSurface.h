@@ -23,7 +23,7 @@ public:
     // A depth surface (no colour): not lockable, usable as the depth buffer of a render target.
     SoftSurface(std::shared_ptr<SoftDeviceShared> shared, SoftPool pool, int width, int height,
                 SoftDepthFormat depthFormat);
-    // Gives the colour texels to the device's pool for the next surface of their size.
+    // Gives the colour texels or depth values to the device's pool for the next surface of their size.
     ~SoftSurface() override;
 
     int width() const { return width_; }
@@ -67,7 +67,7 @@ private:
     bool locked_ = false, lockReadOnly_ = false;
     SoftTexels argb_;
     std::vector<uint16_t, ZeroedStorage<uint16_t>> packed_; // the 16-bit formats' own texels
-    std::vector<float> depthValues_;
+    SoftDepthValues depthValues_;
 };
 
 // A texture: a chain of mip levels, level 0 the largest, each half the size of the one before (at

@@ -3,6 +3,7 @@
 #pragma once
 
 #include "host/softdevice/SoftResource.h"
+#include "host/softdevice/ZeroedStorage.h"
 
 #include <vector>
 
@@ -21,7 +22,7 @@ public:
     const uint8_t *data() const { return bytes_.data(); }
 
 private:
-    std::vector<uint8_t> bytes_;
+    std::vector<uint8_t, ZeroedStorage<uint8_t>> bytes_; // zero at first, mapped as it is written
     bool locked_ = false;
 };
 

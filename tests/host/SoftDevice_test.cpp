@@ -549,6 +549,20 @@ TEST_F(SoftDeviceTest, ReleasedTexelsServeTheNextDeviceWithinTheBoundSet) {
     many.clear();
     EXPECT_GT(dev->keptTexelBytes(), size_t(32) << 20);
     EXPECT_LE(dev->keptTexelBytes(), size_t(64) << 20);
+    many.clear();
+    // The back buffer and depth values a device leaves are the next one's, and start opaque black and
+    // all far there.
+    Create(256, 128, SoftFormat::X8R8G8B8, true);
+    const uint32_t *back = dev->backBuffer()->argb();
+    const float *depth = dev->depthBuffer()->depth();
+    ASSERT_EQ(dev->clear(nullptr, 0, true, true, 0x00123456, 0.25f), SoftResult::Ok);
+    Create(256, 128, SoftFormat::X8R8G8B8, true);
+    bits = dev->backBuffer()->argb();
+    EXPECT_EQ(bits, back);
+    EXPECT_EQ(std::count(bits, bits + 256 * 128, 0xFF000000u), 256 * 128);
+    const float *values = dev->depthBuffer()->depth();
+    EXPECT_EQ(values, depth);
+    EXPECT_EQ(std::count(values, values + 256 * 128, 1.0f), 256 * 128);
 }
 
 TEST_F(SoftDeviceTest, RenderTargetsDrawAndReadBack) {
