@@ -48,7 +48,8 @@ private:
 using SoftTexelPool = SoftBufferPool<SoftTexels>;
 
 // Texel buffers of up to `bytes` that a device leaves behind, and as much of depth values, are kept for
-// the next devices of the process, and each device keeps that much of each itself. 0 (the game's setting) keeps none beyond the device.
+// the next devices of the process, and each device keeps that much of each itself. 0 (the game's
+// setting) keeps none beyond the device.
 // Any thread; the one entry the program around the engine uses.
 void KeepTexelsAcrossDevices(size_t bytes);
 

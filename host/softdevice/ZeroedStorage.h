@@ -10,8 +10,9 @@ namespace Host {
 
 // Storage that comes zeroed from the system (calloc): the pages of a large buffer cost nothing until they
 // are written, so a buffer that starts at zero is not written twice, first with zeros and then with what
-// it holds, and pages nothing writes are never mapped. Elements the vector value-initialises are left as calloc gave them, so a buffer that uses
-// this must only be sized once (from empty) or assigned whole, never shrunk and grown again.
+// it holds, and pages nothing writes are never mapped. Elements the vector value-initialises are left as
+// calloc gave them, so a buffer that uses this must only be sized once (from empty) or assigned whole,
+// never shrunk and grown again.
 template <class T> struct ZeroedStorage {
     using value_type = T;
     ZeroedStorage() = default;
