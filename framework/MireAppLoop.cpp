@@ -126,11 +126,13 @@ void MireAppBase::RunFrame() {
     for (int i = 0; i < 3 && incrementalLoading; ++i)
         AfterUpdate();
 
+    // A frame left undrawn is not presented either: the window would get the last frame again, with the
+    // cursor drawn over the one already on it.
     if (++framesSinceDraw >= drawInterval || gVideoPlaying) {
         framesSinceDraw = 0;
         if (Graphics *g = GetGraphics()) Draw(g);
+        Present();
     }
-    Present();
     // The start-up work that waited for the first frame.
     if (startPending) FinishStart();
 

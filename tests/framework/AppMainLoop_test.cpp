@@ -99,6 +99,29 @@ TEST(AppMainLoop, AFrameLastsAtLeastTwoMilliseconds) {
     EXPECT_LE(app.smoothSteps[0], 1.0f);
 }
 
+// The frames an application leaves undrawn (every frame but each third here) are not presented: the
+// window would get the last frame again, with the cursor drawn over the one already on it.
+TEST(AppMainLoop, OnlyTheFramesDrawnArePresented) {
+    struct PresentCounting : TestApp {
+        using TestApp::TestApp;
+        int presents = 0;
+        void Present() override {
+            ++presents;
+            TestApp::Present();
+        }
+    };
+    for (const int interval : {1, 3}) {
+        TestClock clock;
+        PresentCounting app(clock);
+        app.SetDrawInterval(interval);
+        for (int frame = 0; frame < 7; ++frame) {
+            clock.now += 10;
+            app.RunFrame();
+        }
+        EXPECT_EQ(app.presents, 7 / interval) << "drawing every " << interval;
+    }
+}
+
 struct Counted {
     explicit Counted(int &counter) : deletions(counter) {}
     virtual ~Counted() { ++deletions; }
