@@ -49,4 +49,10 @@ bool TakeRaiseRequest() {
     return requested;
 }
 
+void ReleaseInstanceLocks() {
+    for (const auto &held : Held())
+        ::close(held.second); // closing the only descriptor of the open file lets go of its flock
+    Held().clear();
+}
+
 } // namespace Host

@@ -20,4 +20,9 @@ void RequestRaise(const std::string &lockPath);
 // For the holder: true once for each request left since the last call.
 bool TakeRaiseRequest();
 
+// Lets go of every lock this process holds, as its end would: for a process that runs the game more
+// than once, each time as a new process would (the scene tests), so that the locks of the earlier runs
+// are neither kept open nor looked beside for requests at every later check.
+void ReleaseInstanceLocks();
+
 } // namespace Host

@@ -16,6 +16,7 @@
 #include "hints/HintTask.h"
 #include "hints/StrategicGuide.h"
 #include "host/HostFiles.h"
+#include "host/HostInstanceLock.h"
 #include "host/HostPathResolver.h"
 #include "host/HostUtf8.h"
 #include "host/HostWindow.h"
@@ -152,6 +153,7 @@ KitXmlShare &XmlReadings() {
 void ForgetProcessState() {
     ForgetPlayer();
     Mire::ForgetAppDataFolder();
+    Host::ReleaseInstanceLocks();
     Mire::InventoryPanel::ResetItemImages();
     Mire::GetGuideChapters().clear();
     Mire::gBinaryAtlases = false;

@@ -2,6 +2,7 @@
 // lines, the headless error box, folder listing and the single-instance check.
 #include "platform/KMiscTools.h"
 
+#include "host/HostInstanceLock.h"
 #include "host/HostSystem.h"
 #include "host/HostWindow.h"
 #include "platform/KLog.h"
@@ -244,6 +245,16 @@ TEST(KMiscToolsTest, SecondInstanceIsFoundThroughTheLockAndAskedToComeToFront) {
     MireTest::WriteFileBytes(lockPath + ".raise", "");
     EXPECT_TRUE(KMiscTools::takeRaiseRequest());
     EXPECT_FALSE(KMiscTools::takeRaiseRequest());
+
+    // Let go of as at the process's end: another takes the lock, and a request beside it is not this
+    // process's to take.
+    Host::ReleaseInstanceLocks();
+    const int next = ::open(lockPath.c_str(), O_RDWR);
+    EXPECT_EQ(::flock(next, LOCK_EX | LOCK_NB), 0);
+    MireTest::WriteFileBytes(lockPath + ".raise", "");
+    EXPECT_FALSE(KMiscTools::takeRaiseRequest());
+    EXPECT_EQ(::access((lockPath + ".raise").c_str(), F_OK), 0);
+    ::close(next);
 }
 
 } // namespace
