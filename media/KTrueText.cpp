@@ -91,7 +91,7 @@ long KTrueText::glyphSetSize() {
     return gSetBuilt ? long(gGlyphSet.size()) : -1;
 }
 
-KTrueText::KTrueText(const char *path) : stream_(std::make_unique<FT_StreamRec_>()) {
+KTrueText::KTrueText(const char *path) {
     outlineRules_ = true;
     textBatch();
     OpenLibrary();
@@ -112,27 +112,8 @@ KTrueText::~KTrueText() {
 void KTrueText::closeFace() {
     if (face_ && gLibrary && faceGeneration_ == gLibraryGeneration) FT_Done_Face(face_);
     face_ = nullptr;
-    // The stream's close deleted the file, unless the library went first.
-    delete resource_;
-    resource_ = nullptr;
-}
-
-unsigned long KTrueText::streamRead(FT_StreamRec_ *stream, unsigned long offset, unsigned char *buffer,
-                                    unsigned long count) {
-    auto *self = static_cast<KTrueText *>(stream->descriptor.pointer);
-    KResource *file = self ? self->resource_ : nullptr;
-    if (!file || offset > stream->size) return count == 0 ? 1 : 0;
-    if (file->seekStream(K_SEEK_SET, long(offset)) != K_RES_OK) return count == 0 ? 1 : 0;
-    if (count == 0) return 0; // a seek alone
-    count = std::min(count, stream->size - offset);
-    return file->readStream(buffer, count) == K_RES_OK ? count : 0;
-}
-
-void KTrueText::streamClose(FT_StreamRec_ *stream) {
-    auto *self = static_cast<KTrueText *>(stream->descriptor.pointer);
-    if (!self) return;
-    delete self->resource_;
-    self->resource_ = nullptr;
+    // The face read from these bytes is gone (closed here, or by the library that went first).
+    std::vector<unsigned char>().swap(fontBytes_);
 }
 
 bool KTrueText::loadFontFile(const char *path) {
@@ -140,24 +121,19 @@ bool KTrueText::loadFontFile(const char *path) {
     sizeSet_ = false;
     needsRender_ = true;
     if (!path || !OpenLibrary()) return false;
-    auto file = std::make_unique<KResource>();
+    // The whole file is read once: the glyph outlines and their index lie far apart in it, and the
+    // library, reading from a stream, went back and forth between them for every glyph it rendered.
+    KResource file;
     long size = 0;
-    if (file->openStream(path) != K_RES_OK || file->seekStream(K_SEEK_END, 0) != K_RES_OK ||
-        file->tellStream(size) != K_RES_OK || file->seekStream(K_SEEK_SET, 0) != K_RES_OK || size <= 0)
+    if (file.openStream(path) != K_RES_OK || file.seekStream(K_SEEK_END, 0) != K_RES_OK ||
+        file.tellStream(size) != K_RES_OK || file.seekStream(K_SEEK_SET, 0) != K_RES_OK || size <= 0)
         return false;
-
-    *stream_ = FT_StreamRec{};
-    stream_->size = static_cast<unsigned long>(size);
-    stream_->descriptor.pointer = this;
-    stream_->read = streamRead;
-    stream_->close = streamClose;
-    resource_ = file.release();
-    FT_Open_Args args{};
-    args.flags = FT_OPEN_STREAM;
-    args.stream = stream_.get();
+    std::vector<unsigned char> bytes(static_cast<size_t>(size));
+    if (file.readStream(bytes.data(), static_cast<unsigned long>(size)) != K_RES_OK) return false;
+    fontBytes_ = std::move(bytes);
     FT_Face face = nullptr;
-    if (FT_Open_Face(gLibrary, &args, 0, &face) != 0) {
-        closeFace(); // the library has closed the stream
+    if (FT_New_Memory_Face(gLibrary, fontBytes_.data(), FT_Long(fontBytes_.size()), 0, &face) != 0) {
+        closeFace();
         return false;
     }
     face_ = face;

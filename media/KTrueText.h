@@ -10,10 +10,9 @@
 
 #include <cstdint>
 #include <memory>
+#include <vector>
 
-class KResource;
 struct FT_FaceRec_;
-struct FT_StreamRec_;
 
 class KTrueText : public KTextFace {
 public:
@@ -71,14 +70,9 @@ private:
     void closeFace();
     // The line height of the current size in whole pixels, plus the rise.
     long lineHeight() const;
-    static unsigned long streamRead(FT_StreamRec_ *stream, unsigned long offset, unsigned char *buffer,
-                                    unsigned long count);
-    static void streamClose(FT_StreamRec_ *stream);
-
-    std::unique_ptr<FT_StreamRec_> stream_;
     FT_FaceRec_ *face_ = nullptr;
     int faceGeneration_ = 0;        // of the library instance that opened the face
-    KResource *resource_ = nullptr; // deleted by the stream's close
+    std::vector<unsigned char> fontBytes_; // the font file, which the face reads from
     bool sizeSet_ = false;
     bool needsRender_ = true;
     long renderedSize_ = 0; // nominal size of the pages in 26.6 points, 0 before any rendering
