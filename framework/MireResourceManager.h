@@ -68,7 +68,7 @@ public:
         virtual bool IsLoaded() const { return false; }
         // A copy of the record as a manifest made it, for another manager: only a record that holds
         // nothing loaded is copied (its owner is left unset).
-        virtual std::unique_ptr<BaseRes> CopyUnloaded() const;
+        virtual std::unique_ptr<BaseRes> CopyUnloaded() const { return CopyIfUnloaded(*this); }
 
         int type;
         std::wstring id;
@@ -81,10 +81,17 @@ public:
 
     protected:
         BaseRes(const BaseRes &) = default; // for CopyUnloaded
+        template <class Res>
+        std::unique_ptr<BaseRes> CopyIfUnloaded(const Res &self) const {
+            if (IsLoaded()) return nullptr;
+            std::unique_ptr<BaseRes> copy(new Res(self));
+            copy->manager = nullptr;
+            return copy;
+        }
     };
 
     struct ImageRes : BaseRes {
-        std::unique_ptr<BaseRes> CopyUnloaded() const override;
+        std::unique_ptr<BaseRes> CopyUnloaded() const override { return CopyIfUnloaded(*this); }
         ImageRes() : BaseRes(ResType_Image) {}
         void Unload() override { image.Release(); }
         bool IsLoaded() const override { return !image.IsEmpty(); }
@@ -117,7 +124,7 @@ public:
     };
 
     struct SoundRes : BaseRes {
-        std::unique_ptr<BaseRes> CopyUnloaded() const override;
+        std::unique_ptr<BaseRes> CopyUnloaded() const override { return CopyIfUnloaded(*this); }
         SoundRes() : BaseRes(ResType_Sound) {}
         void Unload() override;
         bool IsLoaded() const override { return sampleNum >= 0; }
@@ -127,7 +134,7 @@ public:
     };
 
     struct MusicRes : BaseRes {
-        std::unique_ptr<BaseRes> CopyUnloaded() const override;
+        std::unique_ptr<BaseRes> CopyUnloaded() const override { return CopyIfUnloaded(*this); }
         MusicRes() : BaseRes(ResType_Music) {}
         void Unload() override;
         bool IsLoaded() const override { return streamNum >= 0; }
@@ -138,7 +145,7 @@ public:
     };
 
     struct FontRes : BaseRes {
-        std::unique_ptr<BaseRes> CopyUnloaded() const override;
+        std::unique_ptr<BaseRes> CopyUnloaded() const override { return CopyIfUnloaded(*this); }
         FontRes() : BaseRes(ResType_Font) {}
         void Unload() override { font.Release(); }
         bool IsLoaded() const override { return !font.IsEmpty(); }
@@ -158,14 +165,13 @@ public:
 
         std::unique_ptr<MireMovie> movie;
         bool preload = false;
-        std::unique_ptr<BaseRes> CopyUnloaded() const override;
-
-    protected:
+        std::unique_ptr<BaseRes> CopyUnloaded() const override { return CopyIfUnloaded(*this); }
+        // The record's description; never its movie.
         MovieRes(const MovieRes &other) : BaseRes(other), preload(other.preload) {}
     };
 
     struct AnimationRes : BaseRes {
-        std::unique_ptr<BaseRes> CopyUnloaded() const override;
+        std::unique_ptr<BaseRes> CopyUnloaded() const override { return CopyIfUnloaded(*this); }
         AnimationRes() : BaseRes(ResType_Animation) {}
         void Unload() override { frames.clear(); }
 
@@ -177,7 +183,7 @@ public:
     };
 
     struct AtlasCellRes : BaseRes {
-        std::unique_ptr<BaseRes> CopyUnloaded() const override;
+        std::unique_ptr<BaseRes> CopyUnloaded() const override { return CopyIfUnloaded(*this); }
         AtlasCellRes() : BaseRes(ResType_AtlasCell) {}
 
         std::wstring imageId;

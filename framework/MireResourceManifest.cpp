@@ -30,15 +30,6 @@ bool IsDigit(wchar_t c) {
 
 ManifestShare *gManifestShare = nullptr;
 
-// The copy of a record, without an owner; null when the record holds something loaded.
-std::unique_ptr<ResourceManager::BaseRes> Detached(const ResourceManager::BaseRes &from,
-                                                   ResourceManager::BaseRes *copy) {
-    std::unique_ptr<ResourceManager::BaseRes> owned(copy);
-    if (from.IsLoaded()) return nullptr;
-    owned->manager = nullptr;
-    return owned;
-}
-
 } // namespace
 
 void SetManifestShare(ManifestShare *share) {
@@ -47,31 +38,6 @@ void SetManifestShare(ManifestShare *share) {
 
 ManifestShare *GetManifestShare() {
     return gManifestShare;
-}
-
-std::unique_ptr<ResourceManager::BaseRes> ResourceManager::BaseRes::CopyUnloaded() const {
-    return Detached(*this, new BaseRes(*this));
-}
-std::unique_ptr<ResourceManager::BaseRes> ResourceManager::ImageRes::CopyUnloaded() const {
-    return Detached(*this, new ImageRes(*this));
-}
-std::unique_ptr<ResourceManager::BaseRes> ResourceManager::SoundRes::CopyUnloaded() const {
-    return Detached(*this, new SoundRes(*this));
-}
-std::unique_ptr<ResourceManager::BaseRes> ResourceManager::MusicRes::CopyUnloaded() const {
-    return Detached(*this, new MusicRes(*this));
-}
-std::unique_ptr<ResourceManager::BaseRes> ResourceManager::FontRes::CopyUnloaded() const {
-    return Detached(*this, new FontRes(*this));
-}
-std::unique_ptr<ResourceManager::BaseRes> ResourceManager::MovieRes::CopyUnloaded() const {
-    return Detached(*this, new MovieRes(*this));
-}
-std::unique_ptr<ResourceManager::BaseRes> ResourceManager::AnimationRes::CopyUnloaded() const {
-    return Detached(*this, new AnimationRes(*this));
-}
-std::unique_ptr<ResourceManager::BaseRes> ResourceManager::AtlasCellRes::CopyUnloaded() const {
-    return Detached(*this, new AtlasCellRes(*this));
 }
 
 // A manifest's parse while it is recorded for the share: the records it made, in order, and the message
