@@ -19,6 +19,8 @@
 namespace Mire {
 
 class SharedXmlReader;
+struct ParsedManifest;
+struct ManifestState;
 class XMLElement;
 class SoundManager;
 class MusicManager;
@@ -60,22 +62,36 @@ public:
     struct BaseRes {
         explicit BaseRes(int kind) : type(kind) {}
         virtual ~BaseRes() = default;
-        BaseRes(const BaseRes &) = delete;
         BaseRes &operator=(const BaseRes &) = delete;
         // Back to the not-loaded state; the record itself stays.
         virtual void Unload() {}
         virtual bool IsLoaded() const { return false; }
+        // A copy of the record as a manifest made it, for another manager: only a record that holds
+        // nothing loaded is copied (its owner is left unset).
+        virtual std::unique_ptr<BaseRes> CopyUnloaded() const { return CopyIfUnloaded(*this); }
 
         int type;
         std::wstring id;
         std::wstring resGroup;
         std::wstring path;
-        std::map<std::wstring, std::wstring> attributes; // a copy of the element's attributes
+        // The element's attributes, shared by the copies of the record.
+        std::shared_ptr<const std::map<std::wstring, std::wstring>> attributes;
         bool fromProgram = false;                        // path "!program": never loaded from a file
         ResourceManager *manager = nullptr;              // the owner, which releases shared items
+
+    protected:
+        BaseRes(const BaseRes &) = default; // for CopyUnloaded
+        template <class Res>
+        std::unique_ptr<BaseRes> CopyIfUnloaded(const Res &self) const {
+            if (IsLoaded()) return nullptr;
+            std::unique_ptr<BaseRes> copy(new Res(self));
+            copy->manager = nullptr;
+            return copy;
+        }
     };
 
     struct ImageRes : BaseRes {
+        std::unique_ptr<BaseRes> CopyUnloaded() const override { return CopyIfUnloaded(*this); }
         ImageRes() : BaseRes(ResType_Image) {}
         void Unload() override { image.Release(); }
         bool IsLoaded() const override { return !image.IsEmpty(); }
@@ -108,6 +124,7 @@ public:
     };
 
     struct SoundRes : BaseRes {
+        std::unique_ptr<BaseRes> CopyUnloaded() const override { return CopyIfUnloaded(*this); }
         SoundRes() : BaseRes(ResType_Sound) {}
         void Unload() override;
         bool IsLoaded() const override { return sampleNum >= 0; }
@@ -117,6 +134,7 @@ public:
     };
 
     struct MusicRes : BaseRes {
+        std::unique_ptr<BaseRes> CopyUnloaded() const override { return CopyIfUnloaded(*this); }
         MusicRes() : BaseRes(ResType_Music) {}
         void Unload() override;
         bool IsLoaded() const override { return streamNum >= 0; }
@@ -127,6 +145,7 @@ public:
     };
 
     struct FontRes : BaseRes {
+        std::unique_ptr<BaseRes> CopyUnloaded() const override { return CopyIfUnloaded(*this); }
         FontRes() : BaseRes(ResType_Font) {}
         void Unload() override { font.Release(); }
         bool IsLoaded() const override { return !font.IsEmpty(); }
@@ -146,9 +165,13 @@ public:
 
         std::unique_ptr<MireMovie> movie;
         bool preload = false;
+        std::unique_ptr<BaseRes> CopyUnloaded() const override { return CopyIfUnloaded(*this); }
+        // The record's description; never its movie.
+        MovieRes(const MovieRes &other) : BaseRes(other), preload(other.preload) {}
     };
 
     struct AnimationRes : BaseRes {
+        std::unique_ptr<BaseRes> CopyUnloaded() const override { return CopyIfUnloaded(*this); }
         AnimationRes() : BaseRes(ResType_Animation) {}
         void Unload() override { frames.clear(); }
 
@@ -160,6 +183,7 @@ public:
     };
 
     struct AtlasCellRes : BaseRes {
+        std::unique_ptr<BaseRes> CopyUnloaded() const override { return CopyIfUnloaded(*this); }
         AtlasCellRes() : BaseRes(ResType_AtlasCell) {}
 
         std::wstring imageId;
@@ -298,6 +322,13 @@ public:
 
 protected:
     bool DoParseResources();
+    // The kept parse of a manifest, copied in as a parse of the file would have made it; false (and
+    // nothing changed) when it was kept from another state or its records would clash with these.
+    bool ApplyParsedManifest(const ParsedManifest &parsed);
+    // Notes a record the manifest being read made, while its parse is recorded for the share.
+    void NoteParsed(const BaseRes *record, bool listed);
+    void NoteRead(const std::wstring &path);
+    ManifestState ParseState() const;
     std::wstring ResolvePath(const std::wstring &value) const;
     // The message with the manifest's line and file while one is read.
     std::wstring Decorate(const std::wstring &message) const;
@@ -319,6 +350,9 @@ protected:
     ResList *currentList = nullptr;
     size_t nextItem = 0;
     SharedXmlReader *parser = nullptr; // while a manifest is read
+    // The parse being recorded for the process's manifest share, while a manifest is read.
+    struct Recording;
+    Recording *recording = nullptr;
     std::wstring errorText;
     bool hasFailed = false;
     std::wstring lastReport;         // the latest failure reported, recorded or not

@@ -8,6 +8,7 @@
 #include "platform/KMiscTools.h"
 #include "platform/MireString.h"
 
+#include "framework/MireSharedManifest.h"
 #include "framework/MireSharedXml.h"
 #include "platform/MireXmlParser.h"
 
@@ -27,7 +28,62 @@ bool IsDigit(wchar_t c) {
     return c >= L'0' && c <= L'9';
 }
 
+ManifestShare *gManifestShare = nullptr;
+
 } // namespace
+
+void SetManifestShare(ManifestShare *share) {
+    gManifestShare = share;
+}
+
+ManifestShare *GetManifestShare() {
+    return gManifestShare;
+}
+
+// A manifest's parse while it is recorded for the share: the records it made, in order, and the message
+// boxes shown before it (a parse that showed one is not repeated silently from the share).
+struct ResourceManager::Recording {
+    std::shared_ptr<ParsedManifest> parsed = std::make_shared<ParsedManifest>();
+    std::vector<std::pair<const BaseRes *, bool>> made;
+    unsigned boxesBefore = KMiscTools::messageBoxesShown();
+};
+
+ManifestState ResourceManager::ParseState() const {
+    return {defaultPath, idPrefix, packageGroup, languageText, languageGroupText, gBinaryAtlases};
+}
+
+void ResourceManager::NoteParsed(const BaseRes *record, bool listed) {
+    if (recording) recording->made.emplace_back(record, listed);
+}
+
+void ResourceManager::NoteRead(const std::wstring &path) {
+    if (recording) recording->parsed->alsoRead.push_back(path);
+}
+
+bool ResourceManager::ApplyParsedManifest(const ParsedManifest &parsed) {
+    if (!(parsed.before == ParseState())) return false;
+    for (const auto &record : parsed.records)
+        if (maps[record->type].count(record->id)) return false;
+    for (const std::wstring &section : parsed.sections)
+        groups[section];
+    for (size_t i = 0; i < parsed.records.size(); ++i) {
+        std::unique_ptr<BaseRes> copy = parsed.records[i]->CopyUnloaded();
+        copy->manager = this;
+        if (parsed.listed[i]) groups[copy->resGroup].push_back(copy.get());
+        // Each picture, sound, music, font or movie record's parse clears the mark first.
+        if (copy->type <= ResType_Movie) alreadyDefined = false;
+        const int kind = copy->type;
+        const std::wstring id = copy->id;
+        maps[kind][id] = std::move(copy);
+    }
+    defaultPath = parsed.defaultPath;
+    idPrefix = parsed.idPrefix;
+    if (!parsed.sections.empty()) {
+        currentGroup = parsed.sections.back();
+        currentList = &groups[currentGroup];
+    }
+    return true;
+}
 
 int ResourceManager::ReadInt(const std::wstring &text, size_t pos, bool *overflow, bool allowSign) {
     while (pos < text.size() && IsWhitespace(text[pos]))
@@ -289,6 +345,17 @@ bool ResourceManager::ParseResourcesFile(const std::wstring &path) {
     hasFailed = false;
     errorText.clear();
     const std::wstring lower = ToLowerAscii(path);
+    ManifestShare *share = gManifestShare;
+    if (share) {
+        const std::shared_ptr<const ParsedManifest> kept = share->Find(lower);
+        if (kept && ApplyParsedManifest(*kept)) return true;
+    }
+    std::unique_ptr<Recording> record;
+    if (share) {
+        record = std::make_unique<Recording>();
+        record->parsed->before = ParseState();
+    }
+    recording = record.get();
     SharedXmlReader reader;
     parser = &reader;
     bool result = false;
@@ -314,7 +381,21 @@ bool ResourceManager::ParseResourcesFile(const std::wstring &path) {
             ReportError(std::wstring(kRM) + L"ParseResourceFile : ERROR : Expecting ResourceManifest tag.");
     }
     parser = nullptr;
-    return result && !hasFailed;
+    recording = nullptr;
+    const bool parsed = result && !hasFailed;
+    if (parsed && record && record->boxesBefore == KMiscTools::messageBoxesShown()) {
+        ParsedManifest &kept = *record->parsed;
+        for (const auto &[made, listed] : record->made) {
+            std::unique_ptr<const BaseRes> copy = made->CopyUnloaded();
+            if (!copy) return parsed;
+            kept.records.push_back(std::move(copy));
+            kept.listed.push_back(listed);
+        }
+        kept.defaultPath = defaultPath;
+        kept.idPrefix = idPrefix;
+        share->Keep(lower, std::move(record->parsed));
+    }
+    return parsed;
 }
 
 bool ResourceManager::DoParseResources() {
@@ -333,6 +414,7 @@ bool ResourceManager::DoParseResources() {
                     break;
                 }
                 currentList = &groups[currentGroup];
+                if (recording) recording->parsed->sections.push_back(currentGroup);
                 if (!ParseResources(scratch)) break;
             } else if (element->type == XMLElement::TYPE_TEXT) {
                 ReportError(std::wstring(kRM) + L"DoParseResources : ERROR : Element Not Expected '" +
@@ -412,7 +494,7 @@ bool ResourceManager::ParseCommonResource(const XMLElement &element, BaseRes *re
     const std::wstring value = Attr(element, L"path");
     if (value.empty())
         return ReportError(std::wstring(kRM) + L"ParseCommonResource : ERROR : No path specified.");
-    record->attributes = element.attributes;
+    record->attributes = std::make_shared<const std::map<std::wstring, std::wstring>>(element.attributes);
     record->fromProgram = value == L"!program";
     record->path = ResolvePath(value);
     record->id = idPrefix + (Has(element, L"id") ? Attr(element, L"id") : GetFileName(record->path, true));
@@ -423,6 +505,7 @@ bool ResourceManager::ParseCommonResource(const XMLElement &element, BaseRes *re
         return ReportError(std::wstring(kRM) + L"ParseCommonResource : ERROR : Resource already defined.");
     }
     CurrentList().push_back(record);
+    NoteParsed(record, true);
     return true;
 }
 
@@ -446,9 +529,11 @@ bool ResourceManager::ParseImageResource(const XMLElement &e) {
         // A bad atlas is recorded, but the image and the rest of the manifest are read on.
         ParseAtlasXml(res->atlasPath, res->id);
     }
-    if (!Attr(e, L"colisionImage").empty())
+    if (!Attr(e, L"colisionImage").empty()) {
+        NoteRead(defaultPath + Attr(e, L"colisionImage"));
         LoadCollisionMask(NarrowString(defaultPath + Attr(e, L"colisionImage")), res->collisionMask,
                           res->maskCols, res->maskRows);
+    }
     res->purgeBits = !Has(e, L"nopurge");
     res->lookForAlpha = !Has(e, L"noalpha");
     res->noBlend = Has(e, L"noblend");
@@ -571,7 +656,7 @@ bool ResourceManager::ParseMovieResource(const XMLElement &e) {
 
 bool ResourceManager::ParseAnimationResource(const XMLElement &e) {
     auto record = std::make_unique<AnimationRes>();
-    record->attributes = e.attributes;
+    record->attributes = std::make_shared<const std::map<std::wstring, std::wstring>>(e.attributes);
     record->id = idPrefix + Attr(e, L"id");
     record->resGroup = currentGroup;
     record->manager = this;
@@ -583,6 +668,7 @@ bool ResourceManager::ParseAnimationResource(const XMLElement &e) {
     AnimationRes *res = record.get();
     map[res->id] = std::move(record);
     CurrentList().push_back(res);
+    NoteParsed(res, true);
     if (Attr(e, L"imgname").empty())
         return ReportError(L"ResourceManager::ParseAnimationResource : ERROR :No imgname specified.");
     if (Attr(e, L"frames").empty())
@@ -604,6 +690,7 @@ bool ResourceManager::ParseAnimationResource(const XMLElement &e) {
 
 bool ResourceManager::ParseAtlasXml(const std::wstring &atlasPath, const std::wstring &imageId) {
     std::vector<AtlasCell> cells;
+    NoteRead(gBinaryAtlases ? AtlasBinaryPath(atlasPath) : atlasPath);
     AtlasParser(atlasPath, cells, gBinaryAtlases);
     ResMap &map = maps[ResType_AtlasCell];
     for (auto cell = cells.rbegin(); cell != cells.rend(); ++cell) {
@@ -622,9 +709,12 @@ bool ResourceManager::ParseAtlasXml(const std::wstring &atlasPath, const std::ws
         record->width = cell->width;
         record->height = cell->height;
         record->polygon = cell->polygon;
-        if (!cell->maskPath.empty())
+        if (!cell->maskPath.empty()) {
+            NoteRead(defaultPath + cell->maskPath);
             LoadCollisionMask(NarrowString(defaultPath + cell->maskPath), record->collisionMask,
                               record->maskCols, record->maskRows);
+        }
+        NoteParsed(record.get(), false);
         map[cell->id] = std::move(record);
     }
     return true;

@@ -5,6 +5,8 @@
 // reads its file. Main thread only.
 #pragma once
 
+#include "framework/MireFileStamp.h"
+
 #include <memory>
 #include <string>
 #include <vector>
@@ -30,6 +32,19 @@ public:
     virtual ~XmlShare() = default;
     virtual std::shared_ptr<const XmlReading> Find(const std::wstring &path) = 0;
     virtual void Keep(const std::wstring &path, std::shared_ptr<const XmlReading> reading) = 0;
+};
+
+// The share that keeps each reading by its file's identity on disk, for as long as the file's stamps
+// hold.
+class StampedXmlShare final : public XmlShare {
+public:
+    std::shared_ptr<const XmlReading> Find(const std::wstring &path) override { return readings.Find(path); }
+    void Keep(const std::wstring &path, std::shared_ptr<const XmlReading> reading) override {
+        readings.Keep(path, std::move(reading));
+    }
+
+private:
+    StampedStore<XmlReading> readings;
 };
 
 // The process's share; null (the default) reads every file.

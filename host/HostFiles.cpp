@@ -137,8 +137,12 @@ int64_t FileSize(const std::string &path) {
 }
 
 bool GetFileStatus(const std::string &path, FileStatus &status) {
+    return GetFileStatusAsNamed(ResolvePath(path), status);
+}
+
+bool GetFileStatusAsNamed(const std::string &path, FileStatus &status) {
     struct stat st {};
-    if (::stat(ResolvePath(path).c_str(), &st) != 0) return false;
+    if (::stat(path.c_str(), &st) != 0) return false;
     status.isFolder = S_ISDIR(st.st_mode);
     status.isFile = S_ISREG(st.st_mode);
     status.modifiedTime = static_cast<int64_t>(st.st_mtime);

@@ -44,6 +44,8 @@ struct FileStatus {
     uint64_t device = 0, inode = 0;  // which file it is, whatever name reached it
 };
 bool GetFileStatus(const std::string &path, FileStatus &status); // false when nothing is there
+// The same for the path exactly as written: no other letter case is looked for.
+bool GetFileStatusAsNamed(const std::string &path, FileStatus &status);
 
 // Creates the folder and every missing parent. mode applies to the folders created here.
 bool MakeFolders(const std::string &path, unsigned mode = 0755);

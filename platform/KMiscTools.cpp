@@ -29,6 +29,7 @@ struct State {
     std::wstring className;
     bool classNameFormed = false;
     KMiscTools::MessageBoxPresenter presenter = nullptr;
+    unsigned boxesShown = 0;
     std::vector<void (*)()> shutdownHooks;
 };
 
@@ -234,6 +235,7 @@ int KMiscTools::makeBackslashPath(std::wstring &path) {
 
 void KMiscTools::showMessageBox(const char *caption, const char *text) {
     const std::string c = caption ? caption : "", t = text ? text : "";
+    ++TheState().boxesShown;
     const MessageBoxPresenter presenter = TheState().presenter;
     if (!presenter && Host::IsHeadless()) {
         // Nothing may wait for a person without a display: the box goes to the log instead.
@@ -257,6 +259,10 @@ void KMiscTools::showMessageBoxW(const wchar_t *caption, const wchar_t *text) {
 
 void KMiscTools::setMessageBoxPresenter(MessageBoxPresenter presenter) {
     TheState().presenter = presenter;
+}
+
+unsigned KMiscTools::messageBoxesShown() {
+    return TheState().boxesShown;
 }
 
 int KMiscTools::formatStringW(wchar_t *buffer, int capacity, const wchar_t *format, ...) {

@@ -59,6 +59,8 @@ public:
     // For tests; null restores the system's box.
     using MessageBoxPresenter = bool (*)(const char *caption, const char *text);
     static void setMessageBoxPresenter(MessageBoxPresenter presenter);
+    // How many boxes were shown (or logged) so far: a step that showed none can be repeated silently.
+    static unsigned messageBoxesShown();
 
     // Calls callback(name, isFolder, user) for every entry of the folder, "." and ".." included,
     // until it returns false. Nothing for a null folder or callback or a folder that can't be listed.

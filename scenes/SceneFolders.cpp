@@ -2,6 +2,7 @@
 
 #include "framework/MirePicturePrefetch.h"
 #include "framework/MireResourceManager.h"
+#include "framework/MireSharedManifest.h"
 #include "media/MireImage.h"
 #include "platform/KMiscTools.h"
 #include "platform/MireAppData.h"
@@ -80,19 +81,45 @@ void DropScenePrefetch() {
     Prefetch().Drop();
 }
 
-int ParseScenePackages(ResourceManager *resources) {
-    if (!resources) return 0;
-    int parsed = 0;
-    resources->SetPackageFolder(L"Res/Scenes/");
+namespace {
+
+// The packages below "Res/Scenes/" that hold a resource list ("<scene>", "<scene>/closeups/<close-up>"),
+// in listing order, with the folders listed to find them.
+std::vector<std::wstring> FindScenePackages(std::vector<std::wstring> &foldersRead) {
+    std::vector<std::wstring> packages;
     for (const std::string &scene : ListSceneEntries("Res/Scenes", true)) {
         const std::string folder = "Res/Scenes/" + scene;
-        if (FileExists((folder + "/resources.xml").c_str()) && resources->ParsePackage(WidenString(scene))) ++parsed;
-        for (const std::string &closeUp : ListSceneEntries(folder + "/closeups", true)) {
+        foldersRead.push_back(WidenString(folder));
+        if (FileExists((folder + "/resources.xml").c_str())) packages.push_back(WidenString(scene));
+        // A close-up folder made later changes the scene's folder.
+        const std::vector<std::string> closeUps = ListSceneEntries(folder + "/closeups", true);
+        if (!closeUps.empty()) foldersRead.push_back(WidenString(folder + "/closeups"));
+        for (const std::string &closeUp : closeUps) {
             const std::string sub = scene + "/closeups/" + closeUp;
-            if (FileExists(("Res/Scenes/" + sub + "/resources.xml").c_str()) && resources->ParsePackage(WidenString(sub)))
-                ++parsed;
+            foldersRead.push_back(WidenString("Res/Scenes/" + sub));
+            if (FileExists(("Res/Scenes/" + sub + "/resources.xml").c_str())) packages.push_back(WidenString(sub));
         }
     }
+    return packages;
+}
+
+} // namespace
+
+int ParseScenePackages(ResourceManager *resources) {
+    if (!resources) return 0;
+    resources->SetPackageFolder(L"Res/Scenes/");
+    // Another start of the process may have listed the same unchanged folders already.
+    ManifestShare *share = GetManifestShare();
+    std::shared_ptr<const std::vector<std::wstring>> packages = share ? share->FindList(L"Res/Scenes") : nullptr;
+    if (!packages) {
+        std::vector<std::wstring> foldersRead;
+        auto found = std::make_shared<const std::vector<std::wstring>>(FindScenePackages(foldersRead));
+        if (share) share->KeepList(L"Res/Scenes", found, foldersRead);
+        packages = std::move(found);
+    }
+    int parsed = 0;
+    for (const std::wstring &package : *packages)
+        if (resources->ParsePackage(package)) ++parsed;
     return parsed;
 }
 

@@ -207,7 +207,7 @@ TEST_F(ManifestTest, PathsAndIdentifiersResolve) {
     EXPECT_EQ(Image(L"IMAGE_Q")->path, L"!Keep/Case.png");
     EXPECT_EQ(Image(L"IMAGE_L")->path, L"res/images//logo.png");
     EXPECT_EQ(Image(L"IMAGE_LG")->path, L"res/x/($l).png"); // only the first of each marker
-    EXPECT_EQ(Image(L"IMAGE_A")->attributes.at(L"path"), L"images/Foo.PNG");
+    EXPECT_EQ(Image(L"IMAGE_A")->attributes->at(L"path"), L"images/Foo.PNG");
     // A default path holding a character above U+00FF is taken as empty.
     auto *sound = rm.FindRes(ResourceManager::ResType_Sound, L"IMAGE_click");
     ASSERT_NE(sound, nullptr);

@@ -1,6 +1,7 @@
 #include "tests/kit/SceneKit.h"
 
 #include "framework/MireProfile.h"
+#include "framework/MireSharedManifest.h"
 #include "framework/MireSharedXml.h"
 #include "framework/MireResourceAtlas.h"
 #include "framework/MireWidgetManager.h"
@@ -104,49 +105,18 @@ void ForgetPlayer() {
     Mire::gCurrentUserId = -1;
 }
 
-// The manifests and string tables every start reads, read once per process: a file is read again only
-// when it is another file or changed since (its size, or the times it was written and changed).
-class KitXmlShare final : public Mire::XmlShare {
-public:
-    std::shared_ptr<const Mire::XmlReading> Find(const std::wstring &path) override {
-        Identity file;
-        const auto kept = Stat(path, file) ? readings.find(file.key) : readings.end();
-        if (kept == readings.end() || kept->second.first.stamp != file.stamp) return nullptr;
-        return kept->second.second;
-    }
-    void Keep(const std::wstring &path, std::shared_ptr<const Mire::XmlReading> reading) override {
-        Identity file;
-        if (Stat(path, file)) readings[file.key] = {file, std::move(reading)};
-    }
-
-private:
-    struct Identity {
-        std::pair<uint64_t, uint64_t> key;
-        std::array<int64_t, 3> stamp{};
-    };
-    bool Stat(const std::wstring &path, Identity &file) {
-        // The game names its files in lower case: the names on disk are found once per folder it runs in.
-        std::error_code ignored;
-        const std::pair<std::string, std::wstring> asked{std::filesystem::current_path(ignored).string(), path};
-        auto resolved = onDisk.find(asked);
-        if (resolved == onDisk.end())
-            resolved = onDisk.emplace(asked, Host::ResolvePath(Host::WideToUtf8(path))).first;
-        Host::FileStatus status;
-        if (!Host::GetFileStatus(resolved->second, status) || !status.isFile) {
-            onDisk.erase(resolved);
-            return false;
-        }
-        file.key = {status.device, status.inode};
-        file.stamp = {status.size, status.modifiedNanoseconds, status.changedNanoseconds};
-        return true;
-    }
-    std::map<std::pair<uint64_t, uint64_t>, std::pair<Identity, std::shared_ptr<const Mire::XmlReading>>> readings;
-    std::map<std::pair<std::string, std::wstring>, std::string> onDisk;
+// The manifests and string tables every start reads, read once per process, and the records the
+// manifests yield, parsed once: a file is read again only when it is another file or changed since (its
+// size, or the times it was written and changed), a manifest parsed again too when an atlas or mask it
+// names changed; the scene packages are listed again when a folder listed for them changed.
+struct KitShares {
+    Mire::StampedXmlShare xml;
+    Mire::StampedManifestShare manifests;
 };
 
-KitXmlShare &XmlReadings() {
-    static KitXmlShare share;
-    return share;
+KitShares &Shares() {
+    static KitShares shares;
+    return shares;
 }
 
 // What a process holds from one game start to the next in memory, back to its state at a new process.
@@ -345,7 +315,10 @@ bool Kit::Start() {
     gKit = this;
     DrawOnOneThread();
     KMiscTools::setMessageBoxPresenter(RecordBox);
-    Mire::SetXmlShare(&XmlReadings());
+    if (shareParses) {
+        Mire::SetXmlShare(&Shares().xml);
+        Mire::SetManifestShare(&Shares().manifests);
+    }
     clock = std::make_unique<AppTest::TestClock>();
     app = std::make_unique<Mire::MirethorneApp>();
     app->SetDataFolder(Mire::WidenString(gameDir));
@@ -390,6 +363,7 @@ void Kit::Stop() {
     app.reset();
     KMiscTools::setMessageBoxPresenter(nullptr);
     Mire::SetXmlShare(nullptr);
+    Mire::SetManifestShare(nullptr);
     KVideo::setClock(nullptr, nullptr);
     gKitNow = nullptr;
     gKit = nullptr;

@@ -4,12 +4,15 @@
 #include "tests/kit/SceneKit.h"
 
 #include "framework/MireProfile.h"
+#include "framework/MireResourceManager.h"
+#include "frontend/MirethorneApp.h"
 #include "gameui/HoMsg.h"
 #include "gameui/Journal.h"
 #include "objects/BaseGameObj.h"
 #include "objects/ImagePlayer.h"
 #include "objects/ObjMouseListener.h"
 #include "objects/SceneObjectRecord.h"
+#include "platform/MireString.h"
 #include "scenes/HoGameScene.h"
 #include "scenes/InventoryPanelBase.h"
 #include "scenes/KeySceneBase.h"
@@ -320,6 +323,36 @@ TEST(SceneKitWorld, EveryKitStartsWithAFreshPlayer) {
         ASSERT_TRUE(kit.Click("inv_KEY_o")) << round;
         ASSERT_TRUE(kit.StepUntil([&] { return kit.HasItem("KEY"); }, 500)) << round;
     }
+}
+
+// A start that takes the manifests' records kept by an earlier start of the process holds the groups
+// a start that parses every manifest itself holds, record for record.
+TEST(SceneKit, AStartFromKeptParsesHasTheGroupsOfAStartThatParsesItself) {
+    const std::vector<std::wstring> groups = {
+        L"map", L"menu", L"mainmenu", L"credits", L"Res/Scenes/CE-CaveEntrance",
+        L"Res/Scenes/CE-CaveEntrance/closeups/CE-CaveEntrance-DoorCU", L"Res/Scenes/CH2-Pharmacy"};
+    auto describe = [&](bool shareParses) {
+        SceneKit::Kit kit;
+        kit.shareParses = shareParses;
+        EXPECT_TRUE(kit.Start());
+        std::vector<std::wstring> lines;
+        Mire::ResourceManager *resources = kit.App()->GetResourceManager();
+        for (const std::wstring &group : groups) {
+            const Mire::ResourceManager::ResList *list = resources->GetGroupList(group);
+            EXPECT_TRUE(list && !list->empty()) << Mire::NarrowString(group);
+            lines.push_back(group);
+            for (const Mire::ResourceManager::BaseRes *record : list ? *list : Mire::ResourceManager::ResList())
+                lines.push_back(std::to_wstring(record->type) + L" " + record->id + L" " + record->path + L" " +
+                                record->resGroup + L" " + std::to_wstring(record->IsLoaded()) +
+                                (record->manager == resources ? L"" : L" foreign"));
+        }
+        for (int kind = 0; kind < Mire::ResourceManager::ResType_Count; ++kind)
+            lines.push_back(std::to_wstring(resources->GetMap(kind).size()));
+        return lines;
+    };
+    describe(true);
+    const std::vector<std::wstring> kept = describe(true), own = describe(false);
+    EXPECT_EQ(kept, own);
 }
 
 } // namespace
