@@ -123,13 +123,8 @@ bool KTrueText::loadFontFile(const char *path) {
     if (!path || !OpenLibrary()) return false;
     // The whole file is read once: the glyph outlines and their index lie far apart in it, and the
     // library, reading from a stream, went back and forth between them for every glyph it rendered.
-    KResource file;
-    long size = 0;
-    if (file.openStream(path) != K_RES_OK || file.seekStream(K_SEEK_END, 0) != K_RES_OK ||
-        file.tellStream(size) != K_RES_OK || file.seekStream(K_SEEK_SET, 0) != K_RES_OK || size <= 0)
-        return false;
-    std::vector<unsigned char> bytes(static_cast<size_t>(size));
-    if (file.readStream(bytes.data(), static_cast<unsigned long>(size)) != K_RES_OK) return false;
+    std::vector<unsigned char> bytes;
+    if (!KResource::loadWholeFile(path, bytes) || bytes.empty()) return false;
     fontBytes_ = std::move(bytes);
     FT_Face face = nullptr;
     if (FT_New_Memory_Face(gLibrary, fontBytes_.data(), FT_Long(fontBytes_.size()), 0, &face) != 0) {
