@@ -35,8 +35,7 @@ private:
 
 // Values kept by the file they were made from, with the stamps of the other files they were read from
 // (a file that was missing then must still be missing).
-template <class T>
-class StampedStore {
+template <class T> class StampedStore {
 public:
     std::shared_ptr<const T> Find(const std::wstring &path) {
         const FileStamp file = stamper.Stamp(path);

@@ -1,8 +1,9 @@
 // Mire::ManifestShare: the records a resource manifest yields (and which manifests a folder tree
-// holds), kept between the game's starts in one process. A manager that parses a manifest the share holds for the same file, unchanged, from the same
-// state, copies the kept records instead of making them again from the file's elements (a copy owns no
-// loaded item: the records are kept before anything is loaded). Without a share (the game's default:
-// a single start parses each manifest once) every manifest is parsed. Main thread only.
+// holds), kept between the game's starts in one process. A manager that parses a manifest the share
+// holds for the same file, unchanged, from the same state, copies the kept records instead of making
+// them again from the file's elements (a copy owns no loaded item: the records are kept before anything
+// is loaded). Without a share (the game's default: a single start parses each manifest once) every
+// manifest is parsed. Main thread only.
 #pragma once
 
 #include "framework/MireFileStamp.h"
@@ -51,7 +52,9 @@ public:
 // the stamps of everything it was read from hold.
 class StampedManifestShare final : public ManifestShare {
 public:
-    std::shared_ptr<const ParsedManifest> Find(const std::wstring &path) override { return manifests.Find(path); }
+    std::shared_ptr<const ParsedManifest> Find(const std::wstring &path) override {
+        return manifests.Find(path);
+    }
     void Keep(const std::wstring &path, std::shared_ptr<const ParsedManifest> parsed) override {
         const std::vector<std::wstring> alsoRead = parsed->alsoRead;
         manifests.Keep(path, std::move(parsed), alsoRead);

@@ -97,7 +97,8 @@ std::vector<std::wstring> FindScenePackages(std::vector<std::wstring> &foldersRe
         for (const std::string &closeUp : closeUps) {
             const std::string sub = scene + "/closeups/" + closeUp;
             foldersRead.push_back(WidenString("Res/Scenes/" + sub));
-            if (FileExists(("Res/Scenes/" + sub + "/resources.xml").c_str())) packages.push_back(WidenString(sub));
+            if (FileExists(("Res/Scenes/" + sub + "/resources.xml").c_str()))
+                packages.push_back(WidenString(sub));
         }
     }
     return packages;
@@ -110,7 +111,8 @@ int ParseScenePackages(ResourceManager *resources) {
     resources->SetPackageFolder(L"Res/Scenes/");
     // Another start of the process may have listed the same unchanged folders already.
     ManifestShare *share = GetManifestShare();
-    std::shared_ptr<const std::vector<std::wstring>> packages = share ? share->FindList(L"Res/Scenes") : nullptr;
+    std::shared_ptr<const std::vector<std::wstring>> packages =
+        share ? share->FindList(L"Res/Scenes") : nullptr;
     if (!packages) {
         std::vector<std::wstring> foldersRead;
         auto found = std::make_shared<const std::vector<std::wstring>>(FindScenePackages(foldersRead));

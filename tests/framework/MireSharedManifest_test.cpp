@@ -20,13 +20,13 @@ std::vector<std::wstring> Describe(const ResourceManager &manager, const std::ve
         lines.push_back(L"group " + group + (list ? L"" : L" missing"));
         if (!list) continue;
         for (const ResourceManager::BaseRes *record : *list) {
-            std::wstring line = std::to_wstring(record->type) + L" " + record->id + L" " + record->path + L" " +
-                                record->resGroup + (record->manager == &manager ? L"" : L" foreign");
+            std::wstring line = std::to_wstring(record->type) + L" " + record->id + L" " + record->path +
+                                L" " + record->resGroup + (record->manager == &manager ? L"" : L" foreign");
             if (record->type == ResourceManager::ResType_Image) {
                 const auto *image = static_cast<const ResourceManager::ImageRes *>(record);
                 line += L" " + std::to_wstring(image->rows) + L"x" + std::to_wstring(image->cols) + L" " +
-                        std::to_wstring(image->anim.type) + L" " + std::to_wstring(image->polygon.size()) + L" " +
-                        std::to_wstring(image->collisionMask.size()) + L" " + image->atlasPath;
+                        std::to_wstring(image->anim.type) + L" " + std::to_wstring(image->polygon.size()) +
+                        L" " + std::to_wstring(image->collisionMask.size()) + L" " + image->atlasPath;
             }
             lines.push_back(line);
         }
@@ -64,18 +64,20 @@ protected:
 };
 
 TEST_F(SharedManifestTest, AnUnchangedManifestGivesTheRecordsOfAFreshParse) {
-    Write("atlas.xml", "<Atlas><Cell id=\"cell_a\" leftTopPos=\"0 0\" size=\"4 4\"/>"
-                       "<Cell id=\"cell_b\" leftTopPos=\"4 0\" size=\"4 4\" colisionImage=\"m.bin\"/></Atlas>");
+    Write("atlas.xml",
+          "<Atlas><Cell id=\"cell_a\" leftTopPos=\"0 0\" size=\"4 4\"/>"
+          "<Cell id=\"cell_b\" leftTopPos=\"4 0\" size=\"4 4\" colisionImage=\"m.bin\"/></Atlas>");
     Write("res/m.bin", ResourceTest::Mask(2, 2, std::string("\x01\x00\x00\x01", 4)));
     // The first manifest's defaults carry into the second, as a manager's state does.
-    Write("res/one.xml", ResourceTest::Manifest(
-                             "<Resources id=\"menu\">\n<SetDefaults path=\"res\" idprefix=\"m_\"/>\n"
-                             "<Image id=\"a\" path=\"a.png\" rows=\"2\" cols=\"3\" anim=\"loop\" poly=\"0,0,4,4\"/>\n"
-                             "<Image id=\"sheet\" path=\"s.png\" atlasXml=\"../atlas.xml\"/>\n"
-                             "<Sound id=\"s\" path=\"s.ogg\" volume=\"40\"/>\n</Resources>\n"
-                             "<Resources id=\"empty\">\n</Resources>\n"
-                             "<Resources id=\"Menu\">\n<Font id=\"f\" path=\"f.ttf\" size=\"12\"/>\n"
-                             "<Animation id=\"walk\" imgname=\"m_a\" frames=\"0-3\"/>\n</Resources>\n"));
+    Write("res/one.xml",
+          ResourceTest::Manifest(
+              "<Resources id=\"menu\">\n<SetDefaults path=\"res\" idprefix=\"m_\"/>\n"
+              "<Image id=\"a\" path=\"a.png\" rows=\"2\" cols=\"3\" anim=\"loop\" poly=\"0,0,4,4\"/>\n"
+              "<Image id=\"sheet\" path=\"s.png\" atlasXml=\"../atlas.xml\"/>\n"
+              "<Sound id=\"s\" path=\"s.ogg\" volume=\"40\"/>\n</Resources>\n"
+              "<Resources id=\"empty\">\n</Resources>\n"
+              "<Resources id=\"Menu\">\n<Font id=\"f\" path=\"f.ttf\" size=\"12\"/>\n"
+              "<Animation id=\"walk\" imgname=\"m_a\" frames=\"0-3\"/>\n</Resources>\n"));
     Write("res/two.xml", ResourceTest::Manifest("<Resources id=\"later\">\n<Music id=\"t\" path=\"t.ogg\"/>\n"
                                                 "<Movie id=\"v\" path=\"v.ogv\"/>\n</Resources>\n"));
     const std::vector<std::wstring> files = {L"res/one.xml", L"res/two.xml"};
@@ -87,7 +89,8 @@ TEST_F(SharedManifestTest, AnUnchangedManifestGivesTheRecordsOfAFreshParse) {
     EXPECT_EQ(Describe(first, groups), fresh);
     EXPECT_EQ(Describe(second, groups), fresh);
     // The records are the second manager's own: loading one there leaves the first's unloaded.
-    ASSERT_NE(second.FindRes(ResourceManager::ResType_Image, L"m_a"), first.FindRes(ResourceManager::ResType_Image, L"m_a"));
+    ASSERT_NE(second.FindRes(ResourceManager::ResType_Image, L"m_a"),
+              first.FindRes(ResourceManager::ResType_Image, L"m_a"));
     EXPECT_EQ(second.GetMap(ResourceManager::ResType_AtlasCell).size(), 2u);
     // Copied from a share or not, a manifest whose ids a manager holds already fails alike.
     const std::wstring failure = [] {
@@ -105,9 +108,11 @@ TEST_F(SharedManifestTest, AnUnchangedManifestGivesTheRecordsOfAFreshParse) {
 }
 
 TEST_F(SharedManifestTest, AKeptParseServesOnlyTheStateItWasMadeFrom) {
-    Write("res/prefix.xml", ResourceTest::Manifest("<Resources id=\"p\">\n<SetDefaults path=\"pics\" idprefix=\"x_\"/>\n"
-                                                   "</Resources>\n"));
-    Write("res/m.xml", ResourceTest::Manifest("<Resources id=\"g\">\n<Image id=\"a\" path=\"a.png\"/>\n</Resources>\n"));
+    Write("res/prefix.xml",
+          ResourceTest::Manifest("<Resources id=\"p\">\n<SetDefaults path=\"pics\" idprefix=\"x_\"/>\n"
+                                 "</Resources>\n"));
+    Write("res/m.xml",
+          ResourceTest::Manifest("<Resources id=\"g\">\n<Image id=\"a\" path=\"a.png\"/>\n</Resources>\n"));
     ResourceManager prefixed, plain, package;
     ASSERT_TRUE(Parse(prefixed, {L"res/prefix.xml", L"res/m.xml"}));
     ASSERT_TRUE(Parse(plain, {L"res/m.xml"}));
@@ -115,8 +120,9 @@ TEST_F(SharedManifestTest, AKeptParseServesOnlyTheStateItWasMadeFrom) {
     EXPECT_TRUE(plain.FindRes(ResourceManager::ResType_Image, L"a"));
     EXPECT_EQ(plain.FindRes(ResourceManager::ResType_Image, L"a")->path, L"a.png");
     // A package names the group and the folder of its records.
-    Write("pack/resources.xml", ResourceTest::Manifest("<Resources id=\"g\">\n<Image id=\"a\" path=\"a.png\"/>\n"
-                                                       "</Resources>\n"));
+    Write("pack/resources.xml",
+          ResourceTest::Manifest("<Resources id=\"g\">\n<Image id=\"a\" path=\"a.png\"/>\n"
+                                 "</Resources>\n"));
     ASSERT_TRUE(package.ParsePackage(L"pack"));
     ResourceManager again;
     ASSERT_TRUE(again.ParsePackage(L"pack"));
@@ -132,13 +138,14 @@ TEST_F(SharedManifestTest, AManifestOrAFileItNamesWrittenAgainIsParsedAgain) {
         ResourceManager::ResType kind;
         const wchar_t *added;
     };
-    const std::string manifest = "<Resources id=\"g\">\n<Image id=\"a\" path=\"a.png\" atlasXml=\"atlas.xml\"/>\n";
+    const std::string manifest =
+        "<Resources id=\"g\">\n<Image id=\"a\" path=\"a.png\" atlasXml=\"atlas.xml\"/>\n";
     const Case cases[] = {
         {"the manifest", "res/m.xml", ResourceTest::Manifest(manifest + "</Resources>\n"),
          ResourceTest::Manifest(manifest + "<Sound id=\"new\" path=\"n.ogg\"/>\n</Resources>\n"),
          ResourceManager::ResType_Sound, L"new"},
-        {"its atlas", "atlas.xml", "<Atlas><Cell id=\"c\"/></Atlas>", "<Atlas><Cell id=\"c\"/><Cell id=\"new\"/></Atlas>",
-         ResourceManager::ResType_AtlasCell, L"new"},
+        {"its atlas", "atlas.xml", "<Atlas><Cell id=\"c\"/></Atlas>",
+         "<Atlas><Cell id=\"c\"/><Cell id=\"new\"/></Atlas>", ResourceManager::ResType_AtlasCell, L"new"},
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.what);
@@ -158,8 +165,9 @@ TEST_F(SharedManifestTest, AManifestOrAFileItNamesWrittenAgainIsParsedAgain) {
 
 TEST_F(SharedManifestTest, AParseThatShowedABoxShowsItEachTime) {
     // An odd number of polygon coordinates tells the designer.
-    Write("res/m.xml", ResourceTest::Manifest("<Resources id=\"g\">\n<Image id=\"a\" path=\"a.png\" poly=\"1,2,3\"/>\n"
-                                              "</Resources>\n"));
+    Write("res/m.xml",
+          ResourceTest::Manifest("<Resources id=\"g\">\n<Image id=\"a\" path=\"a.png\" poly=\"1,2,3\"/>\n"
+                                 "</Resources>\n"));
     ResourceManager first, second;
     ASSERT_TRUE(first.ParseResourcesFile(L"res/m.xml"));
     ASSERT_TRUE(second.ParseResourcesFile(L"res/m.xml"));

@@ -20,13 +20,15 @@ protected:
 
     void Package(const std::string &folder, const std::string &id) {
         Write("Res/Scenes/" + folder + "/resources.xml",
-              ResourceTest::Manifest("<Resources id=\"x\">\n<Image id=\"" + id + "\" path=\"a.png\"/>\n</Resources>\n"));
+              ResourceTest::Manifest("<Resources id=\"x\">\n<Image id=\"" + id +
+                                     "\" path=\"a.png\"/>\n</Resources>\n"));
     }
     // The packages' groups a start finds, and how many it parsed.
     static std::vector<std::wstring> Groups() {
         Mire::ResourceManager manager;
         std::vector<std::wstring> found = {std::to_wstring(Mire::ParseScenePackages(&manager))};
-        for (const wchar_t *group : {L"one", L"one/closeups/near", L"one/closeups/far", L"two", L"two/closeups/near"})
+        for (const wchar_t *group :
+             {L"one", L"one/closeups/near", L"one/closeups/far", L"two", L"two/closeups/near"})
             if (manager.HasGroup(std::wstring(L"Res/Scenes/") + group)) found.push_back(group);
         return found;
     }
