@@ -223,6 +223,8 @@ public:
     // and draws itself before it sends input (the scene test kit); a playing video is drawn every
     // frame all the same, since it advances as it is drawn.
     void SetDrawInterval(int frames) { drawInterval = frames < 1 ? 1 : frames; }
+    // Frames run since the last one drawn: 0 when the last frame was drawn.
+    int FramesSinceDraw() const { return framesSinceDraw; }
     double GetUpdateAccumulator() const { return updateAccumulator; }
     bool IsFadingOut() const { return fadeOutRunning; }
     bool HasScreenOverlay() const { return screenOverlay != nullptr; }

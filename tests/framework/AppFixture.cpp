@@ -5,7 +5,10 @@
 #include "framework/MireWidgetManager.h"
 #include "host/HostWindow.h"
 #include "media/KSound.h"
+#include "media/KVideo.h"
 #include "media/MireMusicManager.h"
+#include "platform/KList.h"
+#include "platform/KMiscTools.h"
 #include "platform/KWindow.h"
 #include "platform/MireAppData.h"
 #include "platform/MireRandom.h"
@@ -13,9 +16,11 @@
 #include "tests/support/FrameReference.h"
 #include "tests/support/TestSupport.h"
 
+#include <chrono>
 #include <cstdlib>
 #include <ctime>
 #include <sstream>
+#include <thread>
 
 namespace AppTest {
 
@@ -23,7 +28,26 @@ namespace {
 uint64_t NoTime(void *) {
     return 0;
 }
+
+const uint32_t *gMovieNow = nullptr;
+uint32_t MovieNow() {
+    return gMovieNow ? *gMovieNow : KMiscTools::getElapsedMs();
+}
+void AwaitDecoders(unsigned) {
+    for (KVideo *video = KList<KVideo>::instance().oldest; video; video = KList<KVideo>::next(video))
+        while (!video->isDecodeIdle()) std::this_thread::sleep_for(std::chrono::microseconds(50));
+}
 } // namespace
+
+MoviesOnTestClock::MoviesOnTestClock(const uint32_t &now) {
+    gMovieNow = &now;
+    KVideo::setClock(&MovieNow, &AwaitDecoders);
+}
+
+MoviesOnTestClock::~MoviesOnTestClock() {
+    KVideo::setClock(nullptr, nullptr);
+    gMovieNow = nullptr;
+}
 
 TestApp::TestApp(TestClock &clock) {
     SetVersionKey(L"1.0");

@@ -68,6 +68,38 @@ public:
     std::vector<std::string> seen;
 };
 
+// While it lives the application draws one frame in `every`, for tests that let time pass: the game
+// advances with its updates alone, and drawing every frame was most of such a test's time. At its end
+// the frame the test goes on from is drawn if it was not, so the next input (whose hit tests follow the
+// draw order) and the checks meet the frame a player would see.
+class SparseDrawing {
+public:
+    SparseDrawing(Mire::MireAppBase &app, int every) : app_(app) { app_.SetDrawInterval(every); }
+    ~SparseDrawing() {
+        app_.SetDrawInterval(1);
+        if (app_.FramesSinceDraw() > 0)
+            if (Mire::Graphics *g = app_.GetGraphics()) app_.Draw(g);
+    }
+    SparseDrawing(const SparseDrawing &) = delete;
+    SparseDrawing &operator=(const SparseDrawing &) = delete;
+
+private:
+    Mire::MireAppBase &app_;
+};
+
+// Movies on a test's clock: while it lives every movie reads `now` for its time, and a movie's update,
+// which in the game sleeps a millisecond to leave the processor to its decode thread, waits instead until
+// every movie's decoder has done all it can. On the machine's clock a movie ended after its length in
+// real time however many frames a test ran, and on a busy machine its decoder fell behind the frames: a
+// movie now plays alike on any machine, as on a fast one. One at a time; main thread.
+class MoviesOnTestClock {
+public:
+    explicit MoviesOnTestClock(const uint32_t &now);
+    ~MoviesOnTestClock();
+    MoviesOnTestClock(const MoviesOnTestClock &) = delete;
+    MoviesOnTestClock &operator=(const MoviesOnTestClock &) = delete;
+};
+
 // The software device into a window without OpenGL, and sound mixed into nothing on the test clock's
 // terms (no thread, no device): what the application tests start with.
 void UseHeadlessDevices();

@@ -21,6 +21,7 @@
 #include "platform/KWindow.h"
 #include "platform/MireAppData.h"
 #include "scenes/XmlScene.h"
+#include "tests/framework/AppFixture.h"
 #include "tests/support/TestSupport.h"
 
 #include <gtest/gtest.h>
@@ -78,6 +79,7 @@ protected:
         fs::current_path(previous);
     }
     void Frames(int count) {
+        AppTest::SparseDrawing drawing(*app, 10);
         for (int i = 0; i < count; ++i) {
             now += 10;
             app->RunFrame();

@@ -69,15 +69,14 @@ TEST_F(CreditsSceneTest, ScrollForTheirTimeThenBackToTheMainMenuThroughSlotFour)
     EXPECT_EQ(Mire::CreditsScene::EntryY(99), -1100);
     const float startY = credits->scrollRoot->mY;
 
-    // Frames of 100 ms, the longest the loop takes in one go. The roll moves with the updates; one frame in
-    // ten is drawn, which still draws it all the way up (drawing every frame was most of the test's time).
+    // Frames of 100 ms, the longest the loop takes in one go; one in ten drawn still draws the roll all the
+    // way up.
     const auto runFast = [&](double seconds) {
-        app->SetDrawInterval(10);
+        AppTest::SparseDrawing drawing(*app, 10);
         for (int frames = int(seconds * 10 + 0.5); frames > 0; --frames) {
             now += 100;
             app->RunFrame();
         }
-        app->SetDrawInterval(1);
     };
     runFast(142.5 - credits->GetSceneClock());
     EXPECT_EQ(FindWidget<Mire::CreditsScene>(), credits);

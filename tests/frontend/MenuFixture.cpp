@@ -21,6 +21,9 @@ namespace MireTest {
 
 namespace {
 
+// While time passes without input, one frame in this many is drawn (and the last one).
+constexpr int kDrawEvery = 10;
+
 void ForgetCurrentPlayer() {
     Mire::Profile *profile = Mire::Profile::GetInstance();
     profile->SetUserId(-1);
@@ -119,6 +122,7 @@ void MenuFixture::Stop() {
 }
 
 void MenuFixture::Run(double seconds) {
+    AppTest::SparseDrawing drawing(*app, kDrawEvery);
     for (int frames = static_cast<int>(seconds * 20 + 0.5); frames > 0; --frames) {
         now += 50;
         app->RunFrame();
@@ -126,6 +130,7 @@ void MenuFixture::Run(double seconds) {
 }
 
 bool MenuFixture::RunUntil(const std::function<bool()> &done, double seconds) {
+    AppTest::SparseDrawing drawing(*app, kDrawEvery);
     for (int frames = static_cast<int>(seconds * 20); frames >= 0; --frames) {
         if (done()) return true;
         now += 50;

@@ -9,6 +9,7 @@
 #include "objects/BaseGameObj.h"
 #include "objects/QuibScene.h"
 #include "objects/Text.h"
+#include "tests/framework/AppFixture.h"
 
 #include <gtest/gtest.h>
 
@@ -94,6 +95,7 @@ protected:
     std::string data;
     std::string folder;
     uint32_t now = 1000;
+    AppTest::MoviesOnTestClock movies{now};
     std::unique_ptr<Mire::MirethorneApp> app;
 };
 

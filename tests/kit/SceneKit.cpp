@@ -33,8 +33,6 @@
 #include "objects/Text.h"
 #include "objects/VertexAnimObj.h"
 #include "objects/VertexAnimationManager.h"
-#include "media/KVideo.h"
-#include "platform/KList.h"
 #include "platform/KMiscTools.h"
 #include "platform/KPictureStore.h"
 #include "platform/KWindow.h"
@@ -54,38 +52,18 @@
 
 #include <algorithm>
 #include <array>
-#include <chrono>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <limits>
 #include <map>
 #include <set>
-#include <thread>
 
 namespace SceneKit {
 
 namespace {
 
 Kit *gKit = nullptr;
-
-// Movies play on the kit's clock, as everything else in the game does: on the machine's clock a movie
-// would end only after its length in real time, however many steps a test took (the main thread alone
-// reads a movie's clock).
-const uint32_t *gKitNow = nullptr;
-uint32_t KitMovieClock() {
-    return gKitNow ? *gKitNow : KMiscTools::getElapsedMs();
-}
-// A playing movie's update sleeps a millisecond to leave the processor to its decode thread; on the
-// machine's clock that is how the decoder keeps up. On the kit's clock, which stands still while the main
-// thread sleeps, the millisecond is too much (a quarter of a search's test with an ambient movie went
-// asleep) and not enough (on a busy machine the decoder fell behind the steps, and a movie ended when it
-// happened to): the kit waits until every movie's decoder has done all it can before the next update,
-// so a movie plays alike on any machine, as on a fast one.
-void KitMovieSleep(unsigned) {
-    for (KVideo *video = KList<KVideo>::instance().oldest; video; video = KList<KVideo>::next(video))
-        while (!video->isDecodeIdle()) std::this_thread::sleep_for(std::chrono::microseconds(50));
-}
 
 // The desktop the kit's game window is chosen for: a wide one, so that the whole 1280 x 768 scene
 // space shows (at 0.8 in a 1024 x 640 window).
@@ -336,8 +314,8 @@ bool Kit::Start() {
     app = std::make_unique<Mire::MirethorneApp>();
     app->SetDataFolder(Mire::WidenString(gameDir));
     app->SetClock([this] { return clock->Read(); });
-    gKitNow = &clock->now;
-    KVideo::setClock(&KitMovieClock, &KitMovieSleep);
+    // Movies play on the kit's clock, as everything else in the game does.
+    movies = std::make_unique<AppTest::MoviesOnTestClock>(clock->now);
     if (!app->Init()) {
         app.reset();
         Stop();
@@ -377,8 +355,7 @@ void Kit::Stop() {
     KMiscTools::setMessageBoxPresenter(nullptr);
     Mire::SetXmlShare(nullptr);
     Mire::SetManifestShare(nullptr);
-    KVideo::setClock(nullptr, nullptr);
-    gKitNow = nullptr;
+    movies.reset();
     gKit = nullptr;
     Mire::SetSamplePlayObserver(nullptr);
     Mire::SetSceneLookupObserver(nullptr);

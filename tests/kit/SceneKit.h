@@ -20,8 +20,9 @@
 #include <vector>
 
 namespace AppTest {
+class MoviesOnTestClock;
 struct TestClock;
-}
+} // namespace AppTest
 
 namespace Mire {
 class AnimSprite;
@@ -227,6 +228,7 @@ private:
     int drawEvery;
     std::string previousDir;
     std::unique_ptr<AppTest::TestClock> clock;
+    std::unique_ptr<AppTest::MoviesOnTestClock> movies;
     std::unique_ptr<Observers> observers;
     std::unique_ptr<Mire::MirethorneApp> app;
     std::string lastScene;
