@@ -33,9 +33,17 @@ const uint32_t *gMovieNow = nullptr;
 uint32_t MovieNow() {
     return gMovieNow ? *gMovieNow : KMiscTools::getElapsedMs();
 }
+// A decoder that never settles fails the test instead of holding the run until its time-out.
 void AwaitDecoders(unsigned) {
+    const auto limit = std::chrono::steady_clock::now() + std::chrono::seconds(60);
     for (KVideo *video = KList<KVideo>::instance().oldest; video; video = KList<KVideo>::next(video))
-        while (!video->isDecodeIdle()) std::this_thread::sleep_for(std::chrono::microseconds(50));
+        while (!video->isDecodeIdle()) {
+            if (std::chrono::steady_clock::now() > limit) {
+                ADD_FAILURE() << "a movie's decode thread never became idle";
+                return;
+            }
+            std::this_thread::sleep_for(std::chrono::microseconds(50));
+        }
 }
 } // namespace
 
