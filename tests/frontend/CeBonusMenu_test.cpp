@@ -122,6 +122,8 @@ protected:
     const bool binaryAtlases = Mire::gBinaryAtlases;
     fs::path previous;
     uint32_t now = 1000;
+    // The journal's videos play on the test's clock, their decoders keeping up with each update.
+    AppTest::MoviesOnTestClock movies{now};
     std::unique_ptr<Mire::MirethorneApp> app;
     Mire::XmlScene *scene = nullptr;
 };
@@ -484,8 +486,7 @@ TEST_F(BonusTest, EveryWayOutOfAVideoGivesTheSoundBack) {
     auto *videos = new Mire::CeVideo(scene, 1);
     scene->SetInputLayer(1);
     Seconds(0.4);
-    // The video's end (a clip of 3 s, timed by the decoder's own clock), then a click (the kidnapping,
-    // far longer).
+    // The video's end (a clip of 3 s), then a click (the kidnapping, far longer).
     for (bool click : {false, true}) {
         Mire::CeVideo::JournalMovie *tile = videos->GetTiles()[click ? 7 : 0];
         Press(tile);
