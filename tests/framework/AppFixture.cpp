@@ -13,14 +13,13 @@
 #include "platform/MireAppData.h"
 #include "platform/MireRandom.h"
 #include "tests/framework/ResourceTestSupport.h"
+#include "tests/support/DecodeWait.h"
 #include "tests/support/FrameReference.h"
 #include "tests/support/TestSupport.h"
 
-#include <chrono>
 #include <cstdlib>
 #include <ctime>
 #include <sstream>
-#include <thread>
 
 namespace AppTest {
 
@@ -33,16 +32,12 @@ const uint32_t *gMovieNow = nullptr;
 uint32_t MovieNow() {
     return gMovieNow ? *gMovieNow : KMiscTools::getElapsedMs();
 }
-// A decoder that never settles fails the test instead of holding the run until its time-out.
 void AwaitDecoders(unsigned) {
-    const auto limit = std::chrono::steady_clock::now() + std::chrono::seconds(60);
+    const auto deadline = MireTest::DecodeDeadline();
     for (KVideo *video = KList<KVideo>::instance().oldest; video; video = KList<KVideo>::next(video))
-        while (!video->isDecodeIdle()) {
-            if (std::chrono::steady_clock::now() > limit) {
-                ADD_FAILURE() << "a movie's decode thread never became idle";
-                return;
-            }
-            std::this_thread::sleep_for(std::chrono::microseconds(50));
+        if (!MireTest::AwaitDecodeIdle(*video, deadline)) {
+            ADD_FAILURE() << "a movie's decode thread never became idle";
+            return;
         }
 }
 } // namespace

@@ -3,12 +3,11 @@
 #include "platform/KGraphic.h"
 #include "platform/KLog.h"
 #include "tests/media/PictureFixtures.h"
+#include "tests/support/DecodeWait.h"
 #include "tests/support/TestSupport.h"
 
 #include <atomic>
-#include <chrono>
 #include <sstream>
-#include <thread>
 
 namespace VideoTest {
 
@@ -66,13 +65,7 @@ void VideoFixture::SetClock(uint32_t ms) {
 }
 
 void VideoFixture::WaitIdle(KVideo &video) {
-    const auto limit = std::chrono::steady_clock::now() + std::chrono::seconds(60);
-    while (!video.isDecodeIdle()) {
-        if (std::chrono::steady_clock::now() > limit) {
-            FAIL() << "the decode thread never became idle";
-        }
-        std::this_thread::yield();
-    }
+    if (!MireTest::AwaitDecodeIdle(video, MireTest::DecodeDeadline())) FAIL() << "the decode thread never became idle";
 }
 
 void VideoFixture::Update(KVideo &video) {
