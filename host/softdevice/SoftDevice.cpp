@@ -341,6 +341,15 @@ private:
     const SoftRaster::Context &ctx_;
 };
 
+// Takes what vertex processing gives and draws none of it.
+class NoPixels final : public SoftGeometry::Sink {
+public:
+    void triangle(const Vertex &, const Vertex &, const Vertex &) override {}
+    bool pair(const Vertex *const[3], const Vertex *const[3]) override { return true; }
+    void line(const Vertex &, const Vertex &) override {}
+    void point(const Vertex &) override {}
+};
+
 } // namespace
 
 SoftResult SoftDevice::drawVertices(SoftPrimitive primitive, uint32_t count, const uint8_t *base,
@@ -391,6 +400,14 @@ SoftResult SoftDevice::drawVertices(SoftPrimitive primitive, uint32_t count, con
     const bool lit = state_.lighting && !setup.transformed;
     static thread_local SoftGeometry::Lighting lighting;
     if (lit) SoftGeometry::MakeLighting(transforms_, state_, lights_, lightOn_, material_, lighting);
+
+    if (!DrawsFillPixels()) {
+        NoPixels sink;
+        for (uint32_t first = 0; first < count; first += SoftGeometry::kRun)
+            SoftGeometry::Process(setup, lit ? &lighting : nullptr, primitive, first,
+                                  std::min(SoftGeometry::kRun, count - first), base, stride, sink);
+        return SoftResult::Ok;
+    }
 
     // Banded, the draw is recorded and processed later. A draw that samples a render target is drawn at
     // once, after what came before it, since it may read what the bands are still to draw.

@@ -12,6 +12,8 @@ namespace {
 // The bound across devices that the program set.
 std::atomic<size_t> gLastingBound{0};
 
+std::atomic<bool> gFillPixels{true};
+
 template <class Buffer> size_t Bytes(const Buffer &buffer) {
     return buffer.size() * sizeof(typename Buffer::value_type);
 }
@@ -99,5 +101,13 @@ template <class Buffer> void SoftBufferPool<Buffer>::clear() {
 
 template class SoftBufferPool<SoftTexels>;
 template class SoftBufferPool<SoftDepthValues>;
+
+void SetDrawsFillPixels(bool fill) {
+    gFillPixels.store(fill);
+}
+
+bool DrawsFillPixels() {
+    return gFillPixels.load(std::memory_order_relaxed);
+}
 
 } // namespace Host

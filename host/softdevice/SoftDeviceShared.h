@@ -1,6 +1,7 @@
 // State a software device shares with the resources it made: the video-memory budget and the loss
 // count that tells default-pool resources they are lost, and the drawing still to be run. Internal to
-// host/softdevice/ but for KeepTexelsAcrossDevices, which the program around the engine sets. Main thread.
+// host/softdevice/ but for KeepTexelsAcrossDevices and SetDrawsFillPixels, which the program around the
+// engine sets. Main thread.
 #pragma once
 
 #include "host/softdevice/ZeroedStorage.h"
@@ -52,6 +53,13 @@ using SoftTexelPool = SoftBufferPool<SoftTexels>;
 // setting) keeps none beyond the device.
 // Any thread; the one entry the program around the engine uses.
 void KeepTexelsAcrossDevices(size_t bytes);
+
+// Whether draws fill pixels (they do unless the program says otherwise). Without, every draw is checked
+// and its vertices processed as ever, but no pixel is written: a program that draws frames only for what
+// drawing does to the game's own state (the scene tests: layers sorted, hit areas placed) spares the
+// device's pixel work, and turns the pixels back on before it draws a frame it reads. Any thread.
+void SetDrawsFillPixels(bool fill);
+bool DrawsFillPixels();
 
 struct SoftDeviceShared {
     uint64_t budget = 0;    // bytes of video memory

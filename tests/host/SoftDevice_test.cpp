@@ -129,6 +129,27 @@ TEST_F(SoftDeviceTest, ClearOfTargetWithoutAlphaKeepsAlphaOpaque) {
     EXPECT_EQ(Pixel(3, 3), 0xFF123456u);
 }
 
+// With pixel filling off (the scene tests' frames), draws are taken and leave the target as it was; a
+// draw that can't be taken is still refused.
+TEST_F(SoftDeviceTest, DrawsWithoutPixelsLeaveTheTargetAsItWas) {
+    dev->clear(nullptr, 0, true, false, 0x11223344, 1);
+    SetDrawsFillPixels(false);
+    struct Reset {
+        ~Reset() { SetDrawsFillPixels(true); }
+    } reset;
+    Quad(0, 0, 64, 48, 0xFFFF0000);
+    const TLVertex line[2] = {{1, 1, 0, 1, 0xFFFFFFFF, 0, 0}, {5, 1, 0, 1, 0xFFFFFFFF, 0, 0}};
+    ASSERT_EQ(dev->draw(SoftPrimitive::LineList, 1, line, sizeof(TLVertex)), SoftResult::Ok);
+    EXPECT_EQ(Pixel(2, 1), 0x11223344u);
+    EXPECT_EQ(Pixel(32, 24), 0x11223344u);
+    ASSERT_EQ(dev->endScene(), SoftResult::Ok);
+    EXPECT_EQ(dev->draw(SoftPrimitive::LineList, 1, line, sizeof(TLVertex)), SoftResult::InvalidCall);
+    ASSERT_EQ(dev->beginScene(), SoftResult::Ok);
+    SetDrawsFillPixels(true);
+    Quad(0, 0, 64, 48, 0xFFFF0000);
+    EXPECT_EQ(Pixel(32, 24), 0xFFFF0000u);
+}
+
 TEST_F(SoftDeviceTest, OneToOneNearestDrawEqualsTheSourceExactly) {
     const int w = 37, h = 29;
     const std::vector<uint32_t> src = Noise(w * h, 7);

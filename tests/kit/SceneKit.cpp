@@ -33,6 +33,7 @@
 #include "objects/Text.h"
 #include "objects/VertexAnimObj.h"
 #include "objects/VertexAnimationManager.h"
+#include "platform/KImage.h"
 #include "platform/KMiscTools.h"
 #include "platform/KPictureStore.h"
 #include "platform/KWindow.h"
@@ -72,7 +73,9 @@ constexpr int kDesktopWidth = 1280, kDesktopHeight = 800;
 // was most of their time, while the game advances with its updates alone. The scene sorts its layers
 // and places its objects' hit bounds as it draws, and the mouse finds objects in that order, so the kit
 // draws the frame before each input it sends (and before it looks for an object's point), as a player
-// always sees the frame they click on; a saved frame is drawn first too.
+// always sees the frame they click on; a saved frame is drawn first too. No test looks at the pixels of
+// those frames, so the device fills none (it still takes and processes every draw), but for a frame a
+// test saves: the pixels were most of a scene test's drawing.
 constexpr int kDrawEvery = 0;
 
 bool RecordBox(const char *caption, const char *text) {
@@ -299,6 +302,7 @@ bool Kit::Start() {
     KPictureStore::installInMemory(size_t(256) << 20);
     // ... and the texture memory one start releases serves the next start's textures.
     Host::KeepTexelsAcrossDevices(size_t(128) << 20);
+    Host::SetDrawsFillPixels(false);
     previousDir = std::filesystem::current_path().string();
     setenv("XDG_DATA_HOME", playerDir.c_str(), 1);
     ForgetProcessState();
@@ -361,6 +365,7 @@ void Kit::Stop() {
     Mire::SetSceneLookupObserver(nullptr);
     ForgetProcessState();
     Host::SetDesktopSizeOverride(0, 0);
+    Host::SetDrawsFillPixels(true);
     lastScene.clear();
     lastRemarkStrip = nullptr;
     lastRemarkCount = 0;
@@ -725,9 +730,26 @@ bool Kit::HintFlight(float &x, float &y) const {
 
 bool Kit::SaveFrame(const std::string &pngPath) {
     if (!app) return false;
+    // The kit's frames filled no pixels: the whole screen is drawn anew, with them.
     frameDrawn = false;
+    Host::SetDrawsFillPixels(true);
+    if (Mire::WidgetManager *widgets = app->GetWidgetManager()) widgets->MarkAllDirty();
     DrawNow();
-    return app->GetWindow()->saveBackBuffer(pngPath.c_str(), 3, 0, 0);
+    const bool saved = app->GetWindow()->saveBackBuffer(pngPath.c_str(), 3, 0, 0);
+    Host::SetDrawsFillPixels(false);
+    return saved;
+}
+
+long Kit::PixelsOfColour(const std::string &pngPath, uint32_t rgb) {
+    const std::string bytes = MireTest::ReadFileBytes(pngPath);
+    KImage frame;
+    if (!KImage::decodeFromMemory(K_IMAGE_PNG, reinterpret_cast<const unsigned char *>(bytes.data()), bytes.size(),
+                                  &frame))
+        return -1;
+    // The picture's bytes are red, green, blue, alpha.
+    const uint32_t wanted = (rgb >> 16 & 0xFFu) | (rgb & 0xFF00u) | (rgb & 0xFFu) << 16;
+    return long(std::count_if(frame.pixels, frame.pixels + size_t(frame.width) * size_t(frame.height),
+                              [wanted](uint32_t p) { return (p & 0xFFFFFFu) == wanted; }));
 }
 
 void Kit::MoveMouse(int x, int y) {

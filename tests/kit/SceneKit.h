@@ -148,8 +148,11 @@ public:
     // The point the hint flight under way goes to, in the scene's view; false without one.
     bool HintFlight(float &x, float &y) const;
 
-    // Writes the window's back buffer as it stands to a PNG file (to look at a scene); false on failure.
+    // Draws the frame with its pixels (the kit's other frames fill none) and writes it to a PNG file (to
+    // look at a scene); false on failure.
     bool SaveFrame(const std::string &pngPath);
+    // The pixels of colour 0xRRGGBB in a PNG file (a saved frame); -1 when the file can't be read.
+    static long PixelsOfColour(const std::string &pngPath, uint32_t rgb);
 
     // Ends of players, each ended as its own run ends (its listener told once, by the player): false
     // for a missing, looping or stopped one. A vertex animation passes its markers on the way.

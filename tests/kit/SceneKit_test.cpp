@@ -12,6 +12,7 @@
 #include "objects/ImagePlayer.h"
 #include "objects/ObjMouseListener.h"
 #include "objects/SceneObjectRecord.h"
+#include "platform/KWindow.h"
 #include "platform/MireString.h"
 #include "scenes/HoGameScene.h"
 #include "scenes/InventoryPanelBase.h"
@@ -161,6 +162,21 @@ TEST(SceneKit, ClicksAndHoversReachTheObjectThroughTheWindow) {
     EXPECT_EQ(listener.seen, (std::vector<std::string>{"enter", "down 0 1", "up 0"}));
     EXPECT_FALSE(kit.Click("PH_Hall_nothing"));
     door->SetMouseListener(Mire::ObjMouseListener::GetNullListener());
+}
+
+// The frames the kit draws for its input fill no pixels; a frame it saves is drawn whole.
+TEST(SceneKit, ASavedFrameIsDrawnWithItsPixels) {
+    SceneKit::Kit kit;
+    ASSERT_TRUE(kit.Start());
+    ASSERT_TRUE(kit.EnterScene("PH_Yard"));
+    const std::string dir = MireTest::MakeTempDir("kitframe");
+    constexpr uint32_t kYard = 0x2B4A3A; // the yard's backdrop
+    kit.Step(200);
+    kit.DrawNow();
+    ASSERT_TRUE(kit.App()->GetWindow()->saveBackBuffer((dir + "/input.png").c_str(), 3, 0, 0));
+    EXPECT_EQ(SceneKit::Kit::PixelsOfColour(dir + "/input.png", kYard), 0);
+    ASSERT_TRUE(kit.SaveFrame(dir + "/saved.png"));
+    EXPECT_GT(SceneKit::Kit::PixelsOfColour(dir + "/saved.png", kYard), 1024L * 640 / 4);
 }
 
 // A scene text made into a tree of its own: folders, close-up, animation, resource groups and

@@ -6,7 +6,6 @@
 #include "gameui/HintPanelBtn.h"
 #include "objects/BaseGameObj.h"
 #include "objects/Text.h"
-#include "platform/KImage.h"
 #include "platform/MireRandom.h"
 #include "platform/MireString.h"
 #include "scenes/SceneRegistry.h"
@@ -250,14 +249,7 @@ TEST_F(HidenSceneBaseTest, FindableObjectsDrawNoDeveloperOutlines) {
     Enter(kThirteen);
     const std::string path = MireTest::MakeTempDir("frame") + "/frame.png";
     const auto greenPixels = [&] {
-        if (!kit.SaveFrame(path)) return -1L;
-        const std::string bytes = MireTest::ReadFileBytes(path);
-        KImage frame;
-        if (!KImage::decodeFromMemory(K_IMAGE_PNG, reinterpret_cast<const unsigned char *>(bytes.data()),
-                                      bytes.size(), &frame))
-            return -1L;
-        return long(std::count_if(frame.pixels, frame.pixels + size_t(frame.width) * size_t(frame.height),
-                                  [](uint32_t p) { return (p & 0xFFFFFFu) == 0x00FF00u; }));
+        return kit.SaveFrame(path) ? SceneKit::Kit::PixelsOfColour(path, 0x00FF00) : -1L;
     };
     EXPECT_EQ(greenPixels(), 0);
     ASSERT_TRUE(ContentKit::Find(kit, "TST_pear_o"));
