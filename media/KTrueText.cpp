@@ -27,6 +27,7 @@ constexpr FT_F26Dot6 kDefaultSize = 12 * 64;
 // by the library's release; the generation tells their owners not to close them again.
 FT_Library gLibrary = nullptr;
 int gLibraryGeneration = 0;
+KFontFileShare *gFontFileShare = nullptr;
 
 void ReleaseLibrary() {
     if (!gLibrary) return;
@@ -113,7 +114,11 @@ void KTrueText::closeFace() {
     if (face_ && gLibrary && faceGeneration_ == gLibraryGeneration) FT_Done_Face(face_);
     face_ = nullptr;
     // The face read from these bytes is gone (closed here, or by the library that went first).
-    std::vector<unsigned char>().swap(fontBytes_);
+    fontBytes_.reset();
+}
+
+void KTrueText::setFontFileShare(KFontFileShare *share) {
+    gFontFileShare = share;
 }
 
 bool KTrueText::loadFontFile(const char *path) {
@@ -123,11 +128,15 @@ bool KTrueText::loadFontFile(const char *path) {
     if (!path || !OpenLibrary()) return false;
     // The whole file is read once: the glyph outlines and their index lie far apart in it, and the
     // library, reading from a stream, went back and forth between them for every glyph it rendered.
-    std::vector<unsigned char> bytes;
-    if (!KResource::loadWholeFile(path, bytes) || bytes.empty()) return false;
-    fontBytes_ = std::move(bytes);
+    fontBytes_ = gFontFileShare ? gFontFileShare->find(path) : nullptr;
+    if (!fontBytes_) {
+        std::vector<unsigned char> bytes;
+        if (!KResource::loadWholeFile(path, bytes) || bytes.empty()) return false;
+        fontBytes_ = std::make_shared<const std::vector<unsigned char>>(std::move(bytes));
+        if (gFontFileShare) gFontFileShare->keep(path, fontBytes_);
+    }
     FT_Face face = nullptr;
-    if (FT_New_Memory_Face(gLibrary, fontBytes_.data(), FT_Long(fontBytes_.size()), 0, &face) != 0) {
+    if (FT_New_Memory_Face(gLibrary, fontBytes_->data(), FT_Long(fontBytes_->size()), 0, &face) != 0) {
         closeFace();
         return false;
     }

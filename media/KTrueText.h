@@ -14,6 +14,17 @@
 
 struct FT_FaceRec_;
 
+// Where the bytes of font files are kept from one face to the next beyond the faces' own lives (a
+// process that starts the game again and again, as the scene tests do): a face asks it before it reads
+// its file, and hands it what it read. None is installed by default: each face reads its file.
+class KFontFileShare {
+public:
+    virtual ~KFontFileShare() = default;
+    // The bytes kept for the file, unchanged since; null when none are.
+    virtual std::shared_ptr<const std::vector<unsigned char>> find(const char *path) = 0;
+    virtual void keep(const char *path, std::shared_ptr<const std::vector<unsigned char>> bytes) = 0;
+};
+
 class KTrueText : public KTextFace {
 public:
     // Null opens nothing: the face then measures 0 and draws nothing.
@@ -30,6 +41,9 @@ public:
     static long glyphSetSize(); // -1 until a set was built
     // The encoding of operations given -1 or none.
     static long defaultEncoding;
+
+    // The process's share of font files (null: none, the default).
+    static void setFontFileShare(KFontFileShare *share);
 
     bool loadFontFile(const char *path);
     // True once a font file has been opened as a face.
@@ -72,7 +86,7 @@ private:
     long lineHeight() const;
     FT_FaceRec_ *face_ = nullptr;
     int faceGeneration_ = 0;        // of the library instance that opened the face
-    std::vector<unsigned char> fontBytes_; // the font file, which the face reads from
+    std::shared_ptr<const std::vector<unsigned char>> fontBytes_; // the font file, which the face reads from
     bool sizeSet_ = false;
     bool needsRender_ = true;
     long renderedSize_ = 0; // nominal size of the pages in 26.6 points, 0 before any rendering

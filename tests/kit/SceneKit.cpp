@@ -22,6 +22,7 @@
 #include "host/HostUtf8.h"
 #include "host/HostWindow.h"
 #include "host/softdevice/SoftDeviceShared.h"
+#include "media/KTrueText.h"
 #include "media/MireMusicManager.h"
 #include "media/MireSfxTable.h"
 #include "media/MireSoundManager.h"
@@ -103,9 +104,21 @@ void ForgetPlayer() {
 // manifests yield, parsed once: a file is read again only when it is another file or changed since (its
 // size, or the times it was written and changed), a manifest parsed again too when an atlas or mask it
 // names changed; the scene packages are listed again when a folder listed for them changed.
+// The bytes of the font files the faces read, by the files' identity on disk while their stamps hold.
+struct StampedFontFiles final : KFontFileShare {
+    std::shared_ptr<const std::vector<unsigned char>> find(const char *path) override {
+        return files.Find(Mire::WidenString(path));
+    }
+    void keep(const char *path, std::shared_ptr<const std::vector<unsigned char>> bytes) override {
+        files.Keep(Mire::WidenString(path), std::move(bytes));
+    }
+    Mire::StampedStore<std::vector<unsigned char>> files;
+};
+
 struct KitShares {
     Mire::StampedXmlShare xml;
     Mire::StampedManifestShare manifests;
+    StampedFontFiles fonts;
 };
 
 KitShares &Shares() {
@@ -313,6 +326,7 @@ bool Kit::Start() {
     if (shareParses) {
         Mire::SetXmlShare(&Shares().xml);
         Mire::SetManifestShare(&Shares().manifests);
+        KTrueText::setFontFileShare(&Shares().fonts);
     }
     clock = std::make_unique<AppTest::TestClock>();
     app = std::make_unique<Mire::MirethorneApp>();
@@ -359,6 +373,7 @@ void Kit::Stop() {
     KMiscTools::setMessageBoxPresenter(nullptr);
     Mire::SetXmlShare(nullptr);
     Mire::SetManifestShare(nullptr);
+    KTrueText::setFontFileShare(nullptr);
     movies.reset();
     gKit = nullptr;
     Mire::SetSamplePlayObserver(nullptr);

@@ -63,8 +63,8 @@ public:
     // Closes the game: it saves the player to its file. The files stay for the next Start.
     void Stop();
     // Whether a start reuses what earlier starts of the process read and parsed from files that stayed
-    // as they were (XML readings, manifests' records, the lists of scene packages); off, every start
-    // reads and parses everything itself, as a new process does.
+    // as they were (XML readings, manifests' records, the lists of scene packages, font files); off,
+    // every start reads and parses everything itself, as a new process does.
     bool shareParses = true;
     bool Running() const { return app != nullptr; }
     Mire::MirethorneApp *App() const { return app.get(); }

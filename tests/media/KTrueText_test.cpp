@@ -10,7 +10,10 @@
 
 #include <algorithm>
 #include <filesystem>
+#include <map>
+#include <memory>
 #include <string>
+#include <vector>
 
 namespace {
 
@@ -119,6 +122,41 @@ TEST_F(OutlineText, MissingFileGivesNoFace) {
     // Loading a real font afterwards works on the same face.
     EXPECT_TRUE(face.loadFontFile(DejaVuPath()));
     EXPECT_GT(face.getHeight(), 0);
+}
+
+// With a share installed, a face hands it the file it read, and a later face takes the bytes from it:
+// that face opens after the file is gone, as it can't without the share.
+TEST_F(OutlineText, AFaceTakesTheSharedBytesOfItsFontFile) {
+    struct PathShare final : KFontFileShare {
+        std::shared_ptr<const std::vector<unsigned char>> find(const char *path) override {
+            const auto kept = files.find(path);
+            return kept == files.end() ? nullptr : kept->second;
+        }
+        void keep(const char *path, std::shared_ptr<const std::vector<unsigned char>> bytes) override {
+            files[path] = std::move(bytes);
+        }
+        std::map<std::string, std::shared_ptr<const std::vector<unsigned char>>> files;
+    } share;
+    const std::string copy = MireTest::MakeTempDir("font") + "/copy.ttf";
+    ASSERT_TRUE(MireTest::WriteFileBytes(copy, MireTest::ReadFileBytes(DejaVuPath())));
+    KTrueText::setFontFileShare(&share);
+    struct Reset {
+        ~Reset() { KTrueText::setFontFileShare(nullptr); }
+    } reset;
+    long height = 0;
+    {
+        KTrueText face(copy.c_str());
+        face.setSize(20);
+        height = face.getHeight();
+        EXPECT_GT(height, 0);
+    }
+    ASSERT_EQ(share.files.count(copy), 1u);
+    std::filesystem::remove(copy);
+    KTrueText again(copy.c_str());
+    again.setSize(20);
+    EXPECT_EQ(again.getHeight(), height);
+    KTrueText::setFontFileShare(nullptr);
+    EXPECT_FALSE(again.loadFontFile(copy.c_str()));
 }
 
 TEST_F(OutlineText, EightPagesFullWarnsWithTheFirst259CharactersOfThePath) {
