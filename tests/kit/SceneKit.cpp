@@ -758,8 +758,8 @@ bool Kit::SaveFrame(const std::string &pngPath) {
 long Kit::PixelsOfColour(const std::string &pngPath, uint32_t rgb) {
     const std::string bytes = MireTest::ReadFileBytes(pngPath);
     KImage frame;
-    if (!KImage::decodeFromMemory(K_IMAGE_PNG, reinterpret_cast<const unsigned char *>(bytes.data()), bytes.size(),
-                                  &frame))
+    if (!KImage::decodeFromMemory(K_IMAGE_PNG, reinterpret_cast<const unsigned char *>(bytes.data()),
+                                  bytes.size(), &frame))
         return -1;
     // The picture's bytes are red, green, blue, alpha.
     const uint32_t wanted = (rgb >> 16 & 0xFFu) | (rgb & 0xFF00u) | (rgb & 0xFFu) << 16;

@@ -65,7 +65,8 @@ void VideoFixture::SetClock(uint32_t ms) {
 }
 
 void VideoFixture::WaitIdle(KVideo &video) {
-    if (!MireTest::AwaitDecodeIdle(video, MireTest::DecodeDeadline())) FAIL() << "the decode thread never became idle";
+    if (!MireTest::AwaitDecodeIdle(video, MireTest::DecodeDeadline()))
+        FAIL() << "the decode thread never became idle";
 }
 
 void VideoFixture::Update(KVideo &video) {
