@@ -11,6 +11,12 @@ namespace Mire {
 
 PicturePrefetch::~PicturePrefetch() {
     Drop();
+    {
+        std::lock_guard<std::mutex> guard(mutex);
+        quit = true;
+    }
+    wake.notify_one();
+    if (worker.joinable()) worker.join();
     if (KPictureStore::installed() == this) KPictureStore::install(inner);
 }
 
@@ -24,13 +30,34 @@ void PicturePrefetch::Start(std::vector<std::string> paths, std::vector<std::str
     // Containers registered with KResource are read through one file each, which the main thread may be
     // reading too (a stream): their pictures are decoded where they are loaded.
     if (paths.empty() || KList<KResourceArchive>::instance().count > 0) return;
-    stop = false;
-    worker = std::thread(
-        [this, paths = std::move(paths), extensions = std::move(extensions)] { Run(paths, extensions); });
+    {
+        std::lock_guard<std::mutex> guard(mutex);
+        stop = false;
+        pending = Batch{std::move(paths), std::move(extensions)};
+        if (!worker.joinable()) worker = std::thread([this] { Work(); });
+    }
+    wake.notify_one();
 }
 
 void PicturePrefetch::Finish() {
-    if (worker.joinable()) worker.join();
+    std::unique_lock<std::mutex> lock(mutex);
+    idle.wait(lock, [this] { return !pending && !busy; });
+}
+
+void PicturePrefetch::Work() {
+    std::unique_lock<std::mutex> lock(mutex);
+    for (;;) {
+        wake.wait(lock, [this] { return quit || pending; });
+        if (quit) return;
+        const Batch batch = std::move(*pending);
+        pending.reset();
+        busy = true;
+        lock.unlock();
+        Run(batch);
+        lock.lock();
+        busy = false;
+        idle.notify_all();
+    }
 }
 
 void PicturePrefetch::Drop() {
@@ -40,8 +67,9 @@ void PicturePrefetch::Drop() {
     ready.clear();
 }
 
-void PicturePrefetch::Run(const std::vector<std::string> &paths, const std::vector<std::string> &extensions) {
-    for (const std::string &given : paths) {
+void PicturePrefetch::Run(const Batch &batch) {
+    const std::vector<std::string> &extensions = batch.extensions;
+    for (const std::string &given : batch.paths) {
         if (stop) return;
         // The file as a picture's own load finds it.
         std::string path = given;

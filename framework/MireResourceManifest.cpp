@@ -66,15 +66,25 @@ bool ResourceManager::ApplyParsedManifest(const ParsedManifest &parsed) {
         if (maps[record->type].count(record->id)) return false;
     for (const std::wstring &section : parsed.sections)
         groups[section];
+    // A manifest's records mostly fall in one group: the list of the record before serves while the group
+    // stays the same.
+    const std::wstring *listGroup = nullptr;
+    ResList *list = nullptr;
     for (size_t i = 0; i < parsed.records.size(); ++i) {
         std::unique_ptr<BaseRes> copy = parsed.records[i]->CopyUnloaded();
         copy->manager = this;
-        if (parsed.listed[i]) groups[copy->resGroup].push_back(copy.get());
+        if (parsed.listed[i]) {
+            const std::wstring &group = parsed.records[i]->resGroup;
+            if (!listGroup || *listGroup != group) {
+                list = &groups[group];
+                listGroup = &group;
+            }
+            list->push_back(copy.get());
+        }
         // Each picture, sound, music, font or movie record's parse clears the mark first.
         if (copy->type <= ResType_Movie) alreadyDefined = false;
-        const int kind = copy->type;
-        const std::wstring id = copy->id;
-        maps[kind][id] = std::move(copy);
+        std::unique_ptr<BaseRes> &slot = maps[copy->type][copy->id];
+        slot = std::move(copy);
     }
     defaultPath = parsed.defaultPath;
     idPrefix = parsed.idPrefix;

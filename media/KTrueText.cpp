@@ -319,20 +319,18 @@ void KTrueText::renderPage(int page) {
     // A face the library closed at shut-down renders nothing.
     if (!face_ || faceGeneration_ != gLibraryGeneration) return;
     const long side = pageSide_;
-    // Zeroed by the system: a page's memory is only touched where glyphs land.
-    std::unique_ptr<uint32_t[], decltype(&std::free)> buffer(
-        static_cast<uint32_t *>(std::calloc(size_t(side * side), sizeof(uint32_t))), &std::free);
-    if (!buffer) return;
+    // The picture keeps this memory as its copy of the page.
+    std::vector<uint32_t> buffer(size_t(side * side));
     for (long i = 0; i < glyphCount_; ++i) {
         const Glyph &g = glyphs_[size_t(i)];
         if (g.page != page) continue;
         if (RenderGlyph(face_, uint32_t(g.code)))
-            CopyBitmap(face_->glyph->bitmap, int(g.right - g.left), int(g.bottom - g.top), buffer.get(), side,
-                       int(g.left), int(g.top));
+            CopyBitmap(face_->glyph->bitmap, int(g.right - g.left), int(g.bottom - g.top), buffer.data(),
+                       side, int(g.left), int(g.top));
     }
     KGraphic *picture = KFactory::createKGraphic();
     if (picture) {
-        picture->createFromPixelArray(buffer.get(), int(side), int(side), true, true, false, nullptr);
+        picture->createFromPixels(std::move(buffer), int(side), int(side), true, true, false, nullptr);
         picture->setTextureFiltering(true);
         applyLook(picture);
     }

@@ -177,14 +177,33 @@ bool KGraphic::uploadDecoded(bool tiled, const KTileRecord *plan) {
 bool KGraphic::createFromPixelArray(const uint32_t *pixels, int width, int height, bool trueColor, bool alpha,
                                     bool tiled, const KTileRecord *plan) {
     if (!pixels || width <= 0 || height <= 0) return false;
+    releaseForPixels(width, height, trueColor, alpha, tiled);
+    // Our own copy: callers free their arrays after the upload, and restoreTextures needs the pixels again.
+    // A picture filled again at its size (a video's frames) copies into the same memory.
+    keepPixelCopy(pixels, width, height);
+    return uploadPixelCopy(width, height, trueColor, alpha, tiled, plan);
+}
+
+bool KGraphic::createFromPixels(std::vector<uint32_t> &&pixels, int width, int height, bool trueColor,
+                                bool alpha, bool tiled, const KTileRecord *plan) {
+    if (width <= 0 || height <= 0 || pixels.size() != size_t(width) * size_t(height)) return false;
+    releaseForPixels(width, height, trueColor, alpha, tiled);
+    pixelCopy_ = std::move(pixels);
+    return uploadPixelCopy(width, height, trueColor, alpha, tiled, plan);
+}
+
+void KGraphic::releaseForPixels(int width, int height, bool trueColor, bool alpha, bool tiled) {
+    willCreateFromPixels();
     // A picture filled again at its own size and kind (a video's frames, one after the other) keeps its
     // texture and has it rewritten, instead of making a new one each time.
     const bool refill = !renderTarget_ && !decoded_ && !tiled && !mipmapping_ && pieceCount_ == 0 &&
                         textureCount_ == 1 && width_ == float(width) && height_ == float(height) &&
                         trueColor_ == trueColor && alpha_ == alpha && texturesCurrent();
     if (!refill) releaseImage();
-    // Our own copy: callers free their arrays after the upload, and restoreTextures needs the pixels again.
-    keepPixelCopy(pixels, width, height);
+}
+
+bool KGraphic::uploadPixelCopy(int width, int height, bool trueColor, bool alpha, bool tiled,
+                               const KTileRecord *plan) {
     width_ = float(width);
     height_ = float(height);
     trueColor_ = trueColor;

@@ -47,6 +47,9 @@ public:
     // array at once. restoreTextures rebuilds them from that copy.
     virtual bool createFromPixelArray(const uint32_t *pixels, int width, int height, bool trueColor,
                                       bool alpha, bool tiled, const KTileRecord *plan = nullptr);
+    // The same, taking the caller's width x height pixels as the copy instead of copying them.
+    bool createFromPixels(std::vector<uint32_t> &&pixels, int width, int height, bool trueColor, bool alpha,
+                          bool tiled, const KTileRecord *plan = nullptr);
     virtual void restoreTextures();
     virtual void releaseImage();
     virtual bool createRenderTarget(int width, int height, bool trueColor, bool alpha, bool depth) = 0;
@@ -210,6 +213,8 @@ protected:
     void clearTextureState();
     // Keeps a copy of pixels that restoreTextures rebuilds from; empty to forget it.
     void keepPixelCopy(const uint32_t *pixels, int width, int height);
+    // The variant's part of a picture made from pixels, before the textures are built.
+    virtual void willCreateFromPixels() {}
 
     bool colorKeyOn_ = false;
     uint32_t colorKey_ = 0;
@@ -235,6 +240,11 @@ protected:
     bool needsClear_ = false;
 
 private:
+    // Releases the textures unless a picture of this size and kind is filled again in place.
+    void releaseForPixels(int width, int height, bool trueColor, bool alpha, bool tiled);
+    // Builds the textures from pixelCopy_, a width x height picture of that kind.
+    bool uploadPixelCopy(int width, int height, bool trueColor, bool alpha, bool tiled,
+                         const KTileRecord *plan);
     bool decodeInto(const char *name, const unsigned char *data, size_t size, std::shared_ptr<const KImage> &out);
     // Fills texture `index` (width x height) with the pieces of the plan that land on it (all of the
     // picture when pieces is null), straight into the device's texels where the variant allows, else

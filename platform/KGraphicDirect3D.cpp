@@ -305,12 +305,10 @@ bool KGraphicDirect3D::loadImageAndMaskFromMemory(const char *name, const unsign
                                                 tiled, mode, plan);
 }
 
-bool KGraphicDirect3D::createFromPixelArray(const uint32_t *pixels, int width, int height, bool trueColor,
-                                            bool alpha, bool tiled, const KTileRecord *plan) {
+void KGraphicDirect3D::willCreateFromPixels() {
     waitForDevice();
     forgetTarget();
     path_.clear(), maskPath_.clear();
-    return KGraphic::createFromPixelArray(pixels, width, height, trueColor, alpha, tiled, plan);
 }
 
 // ---- Textures

@@ -33,8 +33,6 @@ public:
                                     const char *maskName, const unsigned char *maskData, size_t maskSize,
                                     bool trueColor, bool tiled, int mode = K_LOAD_NOW,
                                     const KTileRecord *plan = nullptr) override;
-    bool createFromPixelArray(const uint32_t *pixels, int width, int height, bool trueColor, bool alpha,
-                              bool tiled, const KTileRecord *plan = nullptr) override;
     void releaseImage() override;
     bool createRenderTarget(int width, int height, bool trueColor, bool alpha, bool depth) override;
     void beginRenderToTarget() override;
@@ -72,6 +70,7 @@ public:
                               float g, float b, float a);
 
 protected:
+    void willCreateFromPixels() override;
     void drawTexturePart(int texture, float tx0, float ty0, float tx1, float ty1, const DrawFrame &frame,
                          float x0, float y0, float x1, float y1, bool flipX, bool flipY, bool blended,
                          float alpha) override;

@@ -274,6 +274,15 @@ TEST_F(PictureTest, PicturesDecodedAheadServeTheGroupLoadOnceAndOnlyAsTheFileSti
         cache.PurgeImages(false);
         ASSERT_TRUE(rm.LoadGroup(L"g")) << Failure();
         EXPECT_EQ(before.kept, 5);
+
+        // The next batch is decoded by the same prefetch, and served as the first was.
+        rm.UnloadGroup(L"g");
+        cache.PurgeImages(false);
+        prefetch.Start({"res/a"}, MireImage::CandidateExtensions());
+        prefetch.Finish();
+        EXPECT_EQ(before.kept, 6);
+        ASSERT_TRUE(rm.LoadGroup(L"g")) << Failure();
+        EXPECT_EQ(before.kept, 7); // "a" came decoded, "b" was decoded by its load
     }
     // Gone, it gives the store in use back.
     EXPECT_EQ(KPictureStore::installed(), &before);

@@ -184,7 +184,7 @@ TEST(GraphicLoad, PixelArrayIsCopiedAndRestoredFromTheCopy) {
         for (int i = 0; i < 12; ++i)
             pixels[size_t(i)] = 0xFF000000u | uint32_t(i);
         ASSERT_TRUE(picture.createFromPixelArray(pixels.get(), 4, 3, true, true, true));
-    }                         // the caller frees its array at once, as the text renderer does
+    }                         // the caller frees its array at once
     picture.textures.clear(); // as if the device had lost them
     const int before = picture.stores;
     picture.restoreTextures(); // reads only the picture's own copy (the sanitizer would catch anything else)
@@ -199,6 +199,23 @@ TEST(GraphicLoad, PixelArrayIsCopiedAndRestoredFromTheCopy) {
     const int stores = picture.stores;
     picture.restoreTextures();
     EXPECT_EQ(picture.stores, stores);
+}
+
+TEST(GraphicLoad, PixelsHandedOverBecomeTheCopyRestoredFrom) {
+    RecordingGraphic picture;
+    std::vector<uint32_t> pixels(4 * 3);
+    for (int i = 0; i < 12; ++i)
+        pixels[size_t(i)] = 0xFF000000u | uint32_t(i);
+    // Pixels of another count than width x height are refused and left with the caller.
+    EXPECT_FALSE(picture.createFromPixels(std::move(pixels), 4, 4, true, true, false));
+    ASSERT_EQ(pixels.size(), 12u);
+    ASSERT_TRUE(picture.createFromPixels(std::move(pixels), 4, 3, true, true, false));
+    EXPECT_EQ(picture.texel(0, 3, 2), 0xFF00000Bu);
+    picture.textures.clear();
+    const int before = picture.stores;
+    picture.restoreTextures();
+    EXPECT_EQ(picture.stores, before + 1);
+    EXPECT_EQ(picture.texel(0, 1, 0), 0xFF000001u);
 }
 
 // A texture that held texels before (the device's kept texture, or the upload's own scratch) gets the
