@@ -48,8 +48,7 @@ bool XMLWriter::OpenFile(const std::wstring &path) {
 }
 
 void XMLWriter::Flush() {
-    for (int i = 0; i < stagingCount; ++i)
-        output.WriteByte(staging[i]);
+    output.WriteBytes(staging, size_t(stagingCount));
     stagingCount = 0;
 }
 

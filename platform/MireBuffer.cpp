@@ -68,6 +68,17 @@ void Buffer::WriteByte(unsigned char b) {
     dataBitSize = std::max(dataBitSize, writeBitPos);
 }
 
+void Buffer::WriteBytes(const unsigned char *bytes, size_t count) {
+    if (writeBitPos % 8 != 0 || count > size_t(INT_MAX - writeBitPos) / 8) {
+        for (size_t i = 0; i < count; ++i)
+            WriteByte(bytes[i]);
+        return;
+    }
+    data.insert(data.end(), bytes, bytes + count);
+    writeBitPos += int(count * 8);
+    dataBitSize = std::max(dataBitSize, writeBitPos);
+}
+
 unsigned char Buffer::ReadByte() {
     if (readBitPos < 0 || size_t(readBitPos + 7) / 8 >= data.size()) return 0;
     const size_t k = size_t(readBitPos / 8);

@@ -26,6 +26,8 @@ public:
 
     // Writes always extend the contents at their end.
     void WriteByte(unsigned char b);
+    // The same as writing each of count bytes in turn.
+    void WriteBytes(const unsigned char *bytes, size_t count);
     // 0 without moving once the contents are used up.
     unsigned char ReadByte();
 

@@ -27,6 +27,14 @@ TEST(MireBuffer, BytesAtEveryBitPosition) {
         buffer.WriteByte(0x3C);
         EXPECT_EQ(buffer.dataBitSize, r + 16);
         EXPECT_EQ(buffer.writeBitPos, r + 16);
+        // Bytes written at once land as written one by one.
+        Mire::Buffer together;
+        together.writeBitPos = r;
+        const unsigned char both[] = {0xA5, 0x3C};
+        together.WriteBytes(both, 2);
+        EXPECT_EQ(together.data, buffer.data) << "bit " << r;
+        EXPECT_EQ(together.writeBitPos, buffer.writeBitPos);
+        EXPECT_EQ(together.dataBitSize, buffer.dataBitSize);
         buffer.readBitPos = r;
         EXPECT_EQ(buffer.ReadByte(), 0xA5) << "bit " << r;
         EXPECT_EQ(buffer.ReadByte(), 0x3C) << "bit " << r;
