@@ -69,7 +69,7 @@ void Buffer::WriteByte(unsigned char b) {
 }
 
 void Buffer::WriteBytes(const unsigned char *bytes, size_t count) {
-    if (writeBitPos % 8 != 0 || count > size_t(INT_MAX - writeBitPos) / 8) {
+    if (writeBitPos < 0 || writeBitPos % 8 != 0 || count > size_t(INT_MAX - writeBitPos) / 8) {
         for (size_t i = 0; i < count; ++i)
             WriteByte(bytes[i]);
         return;
