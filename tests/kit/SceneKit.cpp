@@ -1,9 +1,9 @@
 #include "tests/kit/SceneKit.h"
 
 #include "framework/MireProfile.h"
+#include "framework/MireResourceAtlas.h"
 #include "framework/MireSharedManifest.h"
 #include "framework/MireSharedXml.h"
-#include "framework/MireResourceAtlas.h"
 #include "framework/MireWidgetManager.h"
 #include "frontend/LoadingScene.h"
 #include "frontend/MirethorneApp.h"
@@ -49,6 +49,8 @@
 #include "scenes/XmlScene.h"
 #include "tests/framework/AppFixture.h"
 #include "tests/support/TestSupport.h"
+#include "tools/ArtDrawer.h"
+#include "tools/SceneWriter.h"
 
 #include <gtest/gtest.h>
 
@@ -82,13 +84,6 @@ constexpr int kDrawEvery = 0;
 bool RecordBox(const char *caption, const char *text) {
     if (gKit) gKit->errorBoxes.push_back(std::string(caption) + ": " + text);
     return true;
-}
-
-std::string Quote(const std::string &text) {
-    std::string quoted = "'";
-    for (char c : text)
-        quoted += c == '\'' ? std::string("'\\''") : std::string(1, c);
-    return quoted + "'";
 }
 
 // The player the process has in memory is forgotten, as a new process has none.
@@ -235,14 +230,14 @@ bool LinkTree(const std::filesystem::path &from, const std::filesystem::path &to
     return !failure;
 }
 
-// The built tree's scene descriptions that its pictures were drawn from completely (their stamp written
-// after them), each with the --reuse option that hands it to mire-datagen.
-const std::string &DrawnScenes() {
-    static const std::string options = [] {
+// The files of the built tree's scene descriptions that were drawn completely (their stamp written after
+// them), read once: a tree made of a scene text links those of its pictures that are drawn the same way.
+const MireTools::DrawnFiles &DrawnScenes() {
+    static const MireTools::DrawnFiles drawn = [] {
         namespace fs = std::filesystem;
         const fs::path folder = fs::path(MIRE_BINARY_DIR) / "data" / "scenes";
-        const std::string res = Quote(std::string(MIRE_BINARY_DIR) + "/Res");
-        std::string list;
+        const std::string res = std::string(MIRE_BINARY_DIR) + "/Res";
+        MireTools::DrawnFiles files;
         std::error_code ignored;
         for (const fs::directory_entry &entry : fs::directory_iterator(folder, ignored)) {
             const std::string name = entry.path().filename().string(), suffix = ".art.txt";
@@ -251,12 +246,13 @@ const std::string &DrawnScenes() {
             const fs::path stamp = folder / (name.substr(0, name.size() - suffix.size()) + ".stamp");
             std::error_code missing;
             const auto stamped = fs::last_write_time(stamp, missing);
+            std::string unread;
             if (!missing && stamped >= fs::last_write_time(entry.path(), missing) && !missing)
-                list += " --reuse " + Quote(entry.path().string()) + " " + res;
+                files.Add(entry.path().string(), res, unread);
         }
-        return list;
+        return files;
     }();
-    return options;
+    return drawn;
 }
 
 } // namespace
@@ -275,22 +271,18 @@ bool Kit::MakeTree(const std::string &sceneText, const std::string &dir, std::st
 }
 
 bool Kit::MakeScenes(const std::string &sceneText, const std::string &resDir, std::string &error) {
-    const std::string bin = std::string(MIRE_BINARY_DIR) + "/tools/";
-    const std::string art = resDir + "/.scenes.art.txt";
-    const std::string scene = bin + "mire-scene " + Quote(sceneText) + " " + Quote(resDir) + " " + Quote(art);
-    // Pictures the built tree holds already, drawn the same way, are linked from it.
-    const std::string draw = bin + "mire-datagen" + DrawnScenes() + " " + Quote(art) +
-                             " /usr/share/fonts/truetype/dejavu " + Quote(resDir);
-    for (const std::string &command : {scene, draw}) {
-        const int status = std::system(command.c_str());
-        if (status != 0) {
-            error = command + " exited with " + std::to_string(status);
-            return false;
-        }
-    }
-    std::error_code ignored;
-    std::filesystem::remove(art, ignored);
-    return true;
+    const std::string source = MireTest::ReadFileBytes(sceneText);
+    std::string art, fault;
+    if (!std::filesystem::is_regular_file(sceneText))
+        fault = "can't read " + sceneText;
+    else if (!MireTools::WriteSceneFolders(sceneText, source, resDir, art, fault))
+        fault = "scene text: " + fault;
+    else if (!MireTools::Draw(art, "/usr/share/fonts/truetype/dejavu", resDir, DrawnScenes(), fault))
+        fault = "art: " + fault;
+    else
+        return true;
+    error = fault;
+    return false;
 }
 
 // The test executables run side by side, each playing on its own: the device draws on the game's thread

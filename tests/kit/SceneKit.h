@@ -49,7 +49,7 @@ public:
     // The placeholder tree the build generates (data/), beside the game.
     static std::string PlaceholderTree();
     // Writes the scene folders of a scene text (mire-scene's form) below resDir ("…/Res") and draws
-    // their pictures; false with the tools' exit in error.
+    // their pictures, as mire-scene and mire-datagen do, in this process; false with the fault in error.
     static bool MakeScenes(const std::string &sceneText, const std::string &resDir, std::string &error);
     // A data tree in dir: the placeholder tree's start-up files, pictures and sounds, with the scenes of
     // the scene text instead of the placeholder world. Its files are links to the built tree's, except

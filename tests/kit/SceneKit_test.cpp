@@ -224,7 +224,8 @@ TEST(SceneKit, ScenesFromATextOfTheirOwn) {
               std::vector<std::string>());
 }
 
-// Bad lines of a scene text are refused with the file and line.
+// Bad lines of a scene text are refused with the file and line, by the tool and by the kit's own writing
+// of a test's scenes.
 TEST(SceneKit, ToolRefusesBadSceneTexts) {
     const std::string dir = MireTest::MakeTempDir("kitbad");
     const std::string file = dir + "/bad.txt";
@@ -252,6 +253,9 @@ TEST(SceneKit, ToolRefusesBadSceneTexts) {
         EXPECT_NE(std::system(command.c_str()), 0) << c.text;
         EXPECT_EQ(MireTest::ReadFileBytes(dir + "/err.txt"), "mire-scene: " + file + c.message + "\n")
             << c.text;
+        std::string error;
+        EXPECT_FALSE(SceneKit::Kit::MakeScenes(file, dir + "/Res", error)) << c.text;
+        EXPECT_EQ(error, "scene text: " + file + c.message) << c.text;
     }
 }
 
