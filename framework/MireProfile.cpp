@@ -8,6 +8,7 @@
 #include "platform/KLog.h"
 #include "platform/KMiscTools.h"
 #include "platform/MireAppData.h"
+#include "platform/MireBuffer.h"
 #include "platform/MireRandom.h"
 #include "platform/MireString.h"
 #include "platform/MireXmlParser.h"
@@ -147,6 +148,20 @@ void RememberWritten(const std::wstring &path) {
 bool IsAsWritten(const std::wstring &path, const std::vector<uint8_t> &bytes) {
     const WrittenFile &written = LastWritten();
     return !written.path.empty() && path == written.path && bytes == written.bytes;
+}
+
+// The file a check found intact last, with its bytes and what they hold. A start checks the players'
+// files and then loads the current one: the load takes what the check parsed, once, while the file
+// still holds the same bytes.
+struct CheckedFile {
+    std::wstring path;
+    std::vector<uint8_t> bytes;
+    Profile::Values values;
+};
+
+CheckedFile &LastChecked() {
+    static CheckedFile checked;
+    return checked;
 }
 
 using FileMoves = std::vector<std::pair<std::wstring, std::wstring>>;
@@ -370,11 +385,24 @@ void Profile::ReadEntries(XMLParser *parser, Values &into) {
     }
 }
 
-bool Profile::ReadFile(const std::wstring &path, Values &into) {
+bool Profile::ReadFile(const std::wstring &path, Values &into, std::vector<uint8_t> *bytesRead) {
     into = Values();
+    // Read as the parser reads a file.
+    Buffer file;
+    std::vector<uint8_t> bytes;
+    if (file.ReadFile(path)) bytes = std::move(file.data);
+    CheckedFile &checked = LastChecked();
+    if (!checked.path.empty() && checked.path == path && checked.bytes == bytes) {
+        into = std::move(checked.values);
+        checked = CheckedFile();
+        if (bytesRead) *bytesRead = std::move(bytes);
+        return true;
+    }
     XMLParser parser;
-    if (!parser.OpenFile(path) || parser.HasFailed()) return false;
+    const bool opened = bytesRead ? parser.OpenBytes(bytes, path) : parser.OpenBytes(std::move(bytes), path);
+    if (!opened || parser.HasFailed()) return false;
     ReadEntries(&parser, into);
+    if (bytesRead) *bytesRead = std::move(bytes);
     return true;
 }
 
@@ -409,7 +437,10 @@ bool Profile::HasValidChecksum() {
 
 bool Profile::FileIsIntact(const std::wstring &path) {
     Values read;
-    return Host::FileExists(Utf8(path)) && ReadFile(path, read) && IsIntact(read);
+    std::vector<uint8_t> bytes;
+    if (!Host::FileExists(Utf8(path)) || !ReadFile(path, read, &bytes) || !IsIntact(read)) return false;
+    LastChecked() = CheckedFile{path, std::move(bytes), std::move(read)};
+    return true;
 }
 
 bool Profile::BackupFile() {

@@ -115,7 +115,8 @@ public:
 private:
     Profile();
     std::wstring SetAsideFolder() const;
-    bool ReadFile(const std::wstring &path, Values &into);
+    // The file's entries; bytesRead, when given, receives the bytes they were read from.
+    bool ReadFile(const std::wstring &path, Values &into, std::vector<uint8_t> *bytesRead = nullptr);
     void ReadEntries(XMLParser *parser, Values &into);
     bool LoadIntactBackup(const std::wstring &path);
 

@@ -118,7 +118,12 @@ bool XMLParser::OpenFile(const std::string &path) {
 
 bool XMLParser::OpenFile(const std::wstring &path) {
     Buffer file;
-    if (!file.ReadFile(path) || file.data.empty()) {
+    if (!file.ReadFile(path)) file.data.clear();
+    return OpenBytes(std::move(file.data), path);
+}
+
+bool XMLParser::OpenBytes(std::vector<unsigned char> bytes, const std::wstring &path) {
+    if (bytes.empty()) {
         // Nothing of an earlier file may be read after a failed open.
         buffer.clear();
         section.clear();
@@ -131,7 +136,7 @@ bool XMLParser::OpenFile(const std::wstring &path) {
     lineNum = 1;
     hasFailed = false;
     // Read from the back.
-    buffer = DecodeText(file.data);
+    buffer = DecodeText(bytes);
     std::reverse(buffer.begin(), buffer.end());
     return !buffer.empty();
 }

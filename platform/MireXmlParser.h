@@ -8,6 +8,7 @@
 
 #include <map>
 #include <string>
+#include <vector>
 
 namespace Mire {
 
@@ -53,6 +54,8 @@ public:
     // widened byte by byte.
     bool OpenFile(const std::wstring &path);
     bool OpenFile(const std::string &path);
+    // The same for a file's bytes that the caller read: path names it in reports.
+    bool OpenBytes(std::vector<unsigned char> bytes, const std::wstring &path);
 
     // Reads the next element into the record: false at the clean end of the text or after an error.
     bool NextElement(XMLElement *element);

@@ -291,6 +291,27 @@ TEST_F(ProfileTest, StoredInitialValueCountsAsValid) {
     EXPECT_EQ(Names(), (std::vector<std::wstring>{L"Edited"}));
 }
 
+// A start checks the players' files and then loads the current one: the load takes what the check read
+// only while the file holds the same bytes, and only once.
+TEST_F(ProfileTest, TheLoadAfterTheCheckReadsTheFileAsItStandsThen) {
+    MakePlayers({L"Ann"});
+    Profile *profile = Profile::GetInstance();
+    Mire::CheckUserProfiles();
+    ASSERT_TRUE(profile->LoadUser(0, true));
+    EXPECT_EQ(Mire::GetGameVarString(L"Owner", L""), L"Ann");
+    EXPECT_TRUE(profile->HasValidChecksum());
+
+    Mire::CheckUserProfiles();
+    ASSERT_TRUE(MireTest::WriteFileBytes(
+        Main(0), "<Profile><Integer id=\"zCRC32\" value=\"" + std::to_string(int32_t(Mire::kCrc32Initial)) +
+                     "\"/><String id=\"UserName\" value=\"Edited\"/></Profile>"));
+    for (int load = 0; load < 2; ++load) {
+        ASSERT_TRUE(profile->LoadUser(0, true));
+        EXPECT_EQ(Mire::GetGameVarString(L"UserName", L""), L"Edited") << load;
+        EXPECT_EQ(Mire::GetGameVarString(L"Owner", L"none"), L"none") << load;
+    }
+}
+
 TEST_F(ProfileTest, PlayerDamagedBeyondRepairIsDeletedAndLaterOnesMoveWithTheirBackups) {
     MakePlayers({L"Ann", L"Bob", L"Cid"});
     ASSERT_TRUE(Mire::SwitchSaveSlot(1)); // Cid gets a save slot, with a backup after a second save
