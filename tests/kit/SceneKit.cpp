@@ -231,7 +231,8 @@ bool LinkTree(const std::filesystem::path &from, const std::filesystem::path &to
 }
 
 // The files of the built tree's scene descriptions that were drawn completely (their stamp written after
-// them), read once: a tree made of a scene text links those of its pictures that are drawn the same way.
+// them), read once: a tree made of a scene text links those of its pictures that are drawn the same way
+// (a description that can't be read only leaves its pictures to be drawn again).
 const MireTools::DrawnFiles &DrawnScenes() {
     static const MireTools::DrawnFiles drawn = [] {
         namespace fs = std::filesystem;
@@ -271,11 +272,11 @@ bool Kit::MakeTree(const std::string &sceneText, const std::string &dir, std::st
 }
 
 bool Kit::MakeScenes(const std::string &sceneText, const std::string &resDir, std::string &error) {
-    const std::string source = MireTest::ReadFileBytes(sceneText);
+    std::error_code unreadable;
     std::string art, fault;
-    if (!std::filesystem::is_regular_file(sceneText))
+    if (!std::filesystem::is_regular_file(sceneText, unreadable))
         fault = "can't read " + sceneText;
-    else if (!MireTools::WriteSceneFolders(sceneText, source, resDir, art, fault))
+    else if (!MireTools::WriteSceneFolders(sceneText, MireTest::ReadFileBytes(sceneText), resDir, art, fault))
         fault = "scene text: " + fault;
     else if (!MireTools::Draw(art, "/usr/share/fonts/truetype/dejavu", resDir, DrawnScenes(), fault))
         fault = "art: " + fault;
