@@ -267,6 +267,13 @@ protected:
     Kit kit;
 };
 
+// A scene's fixture for tests that play only on kits of their own (on trees made without an object,
+// say): its own game is never started, its helpers stay at hand.
+template <class Fixture> class OwnKitsOnly : public Fixture {
+protected:
+    void SetUp() override { RegisterScenes(); }
+};
+
 // The fixture's members that need the scene classes' headers.
 bool Reachable(const SceneKit::Kit &kit, const std::string &id);
 void ExpectHintPoint(SceneKit::Kit &kit, const std::string &id, float x, float y);

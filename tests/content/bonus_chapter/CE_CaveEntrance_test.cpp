@@ -313,10 +313,11 @@ TEST_F(CE_CaveEntrance, TheTreeIsNeverOfferedAndTheNoteStaysReadable) {
     ExpectNoBox();
 }
 
+using CE_CaveEntrance_OwnKits = ContentKit::OwnKitsOnly<CE_CaveEntrance>;
+
 // Steps whose object is missing still end and give the input back: the first arrival without its movie
 // closes the video and lets the player in; the mat without the thorns' part is laid at once.
-TEST_F(CE_CaveEntrance, AStepWhoseObjectIsMissingStillEnds) {
-    kit.Stop();
+TEST_F(CE_CaveEntrance_OwnKits, AStepWhoseObjectIsMissingStillEnds) {
     for (const char *missing : {kMovie, "KOLUCHKI_VAO"}) {
         SCOPED_TRACE(missing);
         const std::string what = missing;

@@ -643,11 +643,12 @@ TEST_F(CE_InsideCave, TheWonConveyorEndsTheChapter) {
     EXPECT_EQ(kit.GameVarInt("IS_GAME_WIN_113", 0), 1);
 }
 
+using CE_InsideCave_OwnKits = ContentKit::OwnKitsOnly<CE_InsideCave>;
+
 // Steps whose object is missing still end and give the input back: the intro without its movie closes
 // and lets the player in; the pipeline without its animation still opens into the conveyor game; the
 // final words without their movie still end the chapter.
-TEST_F(CE_InsideCave, AStepWhoseObjectIsMissingStillEnds) {
-    kit.Stop();
+TEST_F(CE_InsideCave_OwnKits, AStepWhoseObjectIsMissingStillEnds) {
     for (const char *missing : {"INTRO_MOVIE", "OPEN_PIPELINE_VAO", "PROFIT_MOVIE"}) {
         SCOPED_TRACE(missing);
         const std::string what = missing;

@@ -230,9 +230,10 @@ TEST_F(CE_MotherRoom, TheParrotDropsTheCodeForTheCookies) {
     ExpectNoBox();
 }
 
+using CE_MotherRoom_OwnKits = ContentKit::OwnKitsOnly<CE_MotherRoom>;
+
 // Without the parrot's drop animation the cookies still give the input back and the code is dropped.
-TEST_F(CE_MotherRoom, TheCookiesGiveTheInputBackWithoutTheDropAnimation) {
-    kit.Stop();
+TEST_F(CE_MotherRoom_OwnKits, TheCookiesGiveTheInputBackWithoutTheDropAnimation) {
     const std::string dir = MireTest::MakeTempDir("ce_mother_room_no_drop");
     ASSERT_TRUE(LocationKit::MakeTreeWithout(kScene, "POPYGALCU_DROP_VAO", dir));
     ContentKit::Kit other(dir);

@@ -344,10 +344,11 @@ TEST_F(CE_ParentsHouse, TheKeysTurnedLowerTopCentreOpenTheBackDoor) {
     ExpectNoBox();
 }
 
+using CE_ParentsHouse_OwnKits = ContentKit::OwnKitsOnly<CE_ParentsHouse>;
+
 // Without the back door's way in the folder there is no door to swing, yet the hall is entered and the
 // third key still unlocks the locks and closes the close-up.
-TEST_F(CE_ParentsHouse, TheLocksOpenWithoutTheDoorsWay) {
-    kit.Stop();
+TEST_F(CE_ParentsHouse_OwnKits, TheLocksOpenWithoutTheDoorsWay) {
     const std::string dir = MireTest::MakeTempDir("ce_parents_house_no_back_door");
     ASSERT_TRUE(LocationKit::MakeTreeWithout(kScene, kBackDoor, dir));
     ContentKit::Kit other(dir);

@@ -485,11 +485,12 @@ TEST_F(CE_QuatskirtCity, AnOpenedDoorLeadsTheHintInside) {
     }
 }
 
+using CE_QuatskirtCity_OwnKits = ContentKit::OwnKitsOnly<CE_QuatskirtCity>;
+
 // A step whose object is missing still ends and gives the input back: the boys without their movie
 // leave at once, the mechanism without its upper part opens the workshop, the machine without its ink
 // animation takes the ink.
-TEST_F(CE_QuatskirtCity, AStepWhoseObjectIsMissingStillEnds) {
-    kit.Stop();
+TEST_F(CE_QuatskirtCity_OwnKits, AStepWhoseObjectIsMissingStillEnds) {
     for (const char *missing : {kMovie, "VELIKUP_VAO", "INSERTINK_VAO"}) {
         SCOPED_TRACE(missing);
         const std::string what = missing;

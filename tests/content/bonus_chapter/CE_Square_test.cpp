@@ -306,10 +306,11 @@ TEST_F(CE_Square, TheLeftPartOfTheSquareOnlyRemarks) {
     ExpectNoBox();
 }
 
+using CE_Square_OwnKits = ContentKit::OwnKitsOnly<CE_Square>;
+
 // The hit lands on its timer whatever its animation: without the stone's animation (an error box names
 // it) the glass still cracks and the input comes back.
-TEST_F(CE_Square, AHitWithoutItsAnimationStillLands) {
-    kit.Stop();
+TEST_F(CE_Square_OwnKits, AHitWithoutItsAnimationStillLands) {
     const std::string dir = MireTest::MakeTempDir("square_without_stone");
     ASSERT_TRUE(LocationKit::MakeTreeWithout(kScene, kStone, dir));
     ContentKit::Kit other(dir);

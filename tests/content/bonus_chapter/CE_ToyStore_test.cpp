@@ -517,11 +517,12 @@ TEST_F(CE_ToyStore, TheRidingTrainLeavesThePawMovieAlone) {
     ExpectNoBox();
 }
 
+using CE_ToyStore_OwnKits = ContentKit::OwnKitsOnly<CE_ToyStore>;
+
 // Steps whose object is missing still end: the paw movie's monologue closes at once with note 68, the
 // ride without its second part brings the screwdrivers at once, the weight without its animation opens
 // the machine; each with its error box and the input back.
-TEST_F(CE_ToyStore, AStepWhoseObjectIsMissingStillEnds) {
-    kit.Stop();
+TEST_F(CE_ToyStore_OwnKits, AStepWhoseObjectIsMissingStillEnds) {
     for (const char *missing : {kMovie, kTrainBack, kWeightAnim}) {
         SCOPED_TRACE(missing);
         const std::string what = missing;

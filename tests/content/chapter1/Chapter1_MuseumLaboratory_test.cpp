@@ -214,9 +214,10 @@ TEST_F(Chapter1_MuseumLaboratory, TheRecipeDoneOnArrivalStillPlaysTheCutSceneOnc
     ExpectNoBox();
 }
 
+using Chapter1_MuseumLaboratory_OwnKits = ContentKit::OwnKitsOnly<Chapter1_MuseumLaboratory>;
+
 // A folder without the arrival movie: the cut-scene still ends and the input comes back.
-TEST_F(Chapter1_MuseumLaboratory, TheArrivalEndsWithoutItsMovie) {
-    kit.Stop();
+TEST_F(Chapter1_MuseumLaboratory_OwnKits, TheArrivalEndsWithoutItsMovie) {
     const std::string dir = MireTest::MakeTempDir("laboratory_no_movie");
     ASSERT_TRUE(LocationKit::MakeTreeWithout(kScene, "JACOBFIRST_MOVIE", dir));
     ContentKit::Kit other(dir);

@@ -668,11 +668,12 @@ TEST_F(Chapter1_Museum, TheCaseIsRebuiltFromTheProfile) {
     ExpectNoBox();
 }
 
+using Chapter1_Museum_OwnKits = ContentKit::OwnKitsOnly<Chapter1_Museum>;
+
 // The plays that hold the input end their step when their object is missing: the hatching without its
 // movie still gives the butterfly and the input back; a talk without its movie still moves Jacob on once
 // the player closes it.
-TEST_F(Chapter1_Museum, APlayWhoseObjectIsMissingStillEndsItsStep) {
-    kit.Stop();
+TEST_F(Chapter1_Museum_OwnKits, APlayWhoseObjectIsMissingStillEndsItsStep) {
     {
         const std::string dir = MireTest::MakeTempDir("museum_no_butterfly_movie");
         ASSERT_TRUE(LocationKit::MakeTreeWithout(kScene, "BUTTERFLY_MOV", dir));

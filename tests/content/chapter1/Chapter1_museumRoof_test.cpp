@@ -325,9 +325,10 @@ TEST_F(Chapter1_museumRoof, EveryStateIsRebuiltFromTheProfile) {
     ExpectNoBox();
 }
 
+using Chapter1_museumRoof_OwnKits = ContentKit::OwnKitsOnly<Chapter1_museumRoof>;
+
 // The cut-scene ends even when its movie is missing from the folder, with the box that names it.
-TEST_F(Chapter1_museumRoof, TheCutSceneEndsWithoutItsMovie) {
-    kit.Stop();
+TEST_F(Chapter1_museumRoof_OwnKits, TheCutSceneEndsWithoutItsMovie) {
     const std::string dir = MireTest::MakeTempDir("museumroof_no_movie");
     ASSERT_TRUE(LocationKit::MakeTreeWithout(kScene, kMovie, dir));
     ContentKit::Kit other(dir);

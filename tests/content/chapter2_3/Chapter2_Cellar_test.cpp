@@ -364,10 +364,11 @@ TEST_F(Chapter2_Cellar, TheIceBreaksInThreeBlows) {
     ExpectNoBox();
 }
 
+using Chapter2_Cellar_OwnKits = ContentKit::OwnKitsOnly<Chapter2_Cellar>;
+
 // A step whose object is missing still ends: without the flashlight's movie its frame ends at once and
 // the lamp shines; without the pick's animation the ice breaks at once and the input comes back.
-TEST_F(Chapter2_Cellar, AStepWhoseObjectIsMissingStillEnds) {
-    kit.Stop();
+TEST_F(Chapter2_Cellar_OwnKits, AStepWhoseObjectIsMissingStillEnds) {
     {
         const std::string dir = MireTest::MakeTempDir("cellar_no_flashlight_movie");
         ASSERT_TRUE(LocationKit::MakeTreeWithout(kScene, kMovie, dir));

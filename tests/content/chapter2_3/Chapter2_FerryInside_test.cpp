@@ -441,11 +441,12 @@ TEST_F(Chapter2_FerryInside, ThePanelSolvedBringsTheClosingFrameAndTheMoorage) {
     ASSERT_TRUE(kit.StepUntil([&] { return kit.SceneId() == "CH3-Pier"; }, 600));
 }
 
+using Chapter2_FerryInside_OwnKits = ContentKit::OwnKitsOnly<Chapter2_FerryInside>;
+
 // Objects the folder lacks: the lookup is reported and the step goes on, giving the input back. Without the
 // pump's run the pumping takes its second; without the way into the panel the pulled valve leaves the
 // player on the ferry; without the closing movie the frame ends at once and the moorage follows.
-TEST_F(Chapter2_FerryInside, StepsWithoutTheirObjectsGoOn) {
-    kit.Stop();
+TEST_F(Chapter2_FerryInside_OwnKits, StepsWithoutTheirObjectsGoOn) {
     const struct {
         const char *missing;
         int panelState;

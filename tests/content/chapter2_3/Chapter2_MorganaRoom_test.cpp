@@ -234,9 +234,10 @@ TEST_F(Chapter2_MorganaRoom, TheCasketPlayedToTheKey) {
     ExpectNoBox();
 }
 
+using Chapter2_MorganaRoom_OwnKits = ContentKit::OwnKitsOnly<Chapter2_MorganaRoom>;
+
 // Without its animation the strike still ends: the mirror broken, the hammer used up, the input back.
-TEST_F(Chapter2_MorganaRoom, TheStrikeEndsWithoutItsAnimation) {
-    kit.Stop();
+TEST_F(Chapter2_MorganaRoom_OwnKits, TheStrikeEndsWithoutItsAnimation) {
     const std::string dir = MireTest::MakeTempDir("morgana_room_no_hammer");
     ASSERT_TRUE(LocationKit::MakeTreeWithout(kScene, "MOLOTOK_VAO", dir));
     ContentKit::Kit other(dir);

@@ -367,10 +367,11 @@ TEST_F(Chapter2_PharmacySecondFloor, RebuiltFromTheVariables) {
     ExpectNoBox();
 }
 
+using Chapter2_PharmacySecondFloor_OwnKits = ContentKit::OwnKitsOnly<Chapter2_PharmacySecondFloor>;
+
 // A step whose object is missing still ends: without the jump the frame closes with its note, without
 // the cutting movie the web is cut and the knife comes back.
-TEST_F(Chapter2_PharmacySecondFloor, AStepWhoseObjectIsMissingStillEnds) {
-    kit.Stop();
+TEST_F(Chapter2_PharmacySecondFloor_OwnKits, AStepWhoseObjectIsMissingStillEnds) {
     for (const char *missing : {"MORGANAJUMP_MOVIE", "DECOCONIZATION_MOVIE"}) {
         SCOPED_TRACE(missing);
         const std::string dir = MireTest::MakeTempDir((std::string("upstairs_no_") + missing).c_str());

@@ -229,9 +229,10 @@ TEST_F(Chapter2_Pharmacy, TheJuiceRevealsTheMailboxCode) {
     ExpectNoBox();
 }
 
+using Chapter2_Pharmacy_OwnKits = ContentKit::OwnKitsOnly<Chapter2_Pharmacy>;
+
 // Without the pour's animation the juice still reveals the note and the input comes back.
-TEST_F(Chapter2_Pharmacy, TheNoteIsRevealedWithoutThePour) {
-    kit.Stop();
+TEST_F(Chapter2_Pharmacy_OwnKits, TheNoteIsRevealedWithoutThePour) {
     const std::string dir = MireTest::MakeTempDir("pharmacy_no_pour");
     ASSERT_TRUE(LocationKit::MakeTreeWithout(kScene, "STAKANSOK_VAO", dir));
     ContentKit::Kit other(dir);

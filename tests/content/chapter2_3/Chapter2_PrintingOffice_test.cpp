@@ -313,10 +313,11 @@ TEST_F(Chapter2_PrintingOffice, ThePressPrintedFromHereGivesTheNumberOnce) {
     }
 }
 
+using Chapter2_PrintingOffice_OwnKits = ContentKit::OwnKitsOnly<Chapter2_PrintingOffice>;
+
 // The screwdriver's turn or the body's movie that the folder lacks ends its step at once: the input comes
 // back, and the movie's note is added all the same.
-TEST_F(Chapter2_PrintingOffice, WithoutTheirAnimationOrMovieTheStepsStillEnd) {
-    kit.Stop();
+TEST_F(Chapter2_PrintingOffice_OwnKits, WithoutTheirAnimationOrMovieTheStepsStillEnd) {
     for (const char *missing : {"OTVERTKA01", "CORPSE_MOVIE"}) {
         SCOPED_TRACE(missing);
         const std::string dir = MireTest::MakeTempDir("printingwithout");

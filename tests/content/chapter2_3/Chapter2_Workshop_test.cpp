@@ -313,11 +313,12 @@ TEST_F(Chapter2_Workshop, TheSearchIsPlayedOnce) {
     EXPECT_TRUE(kit.HasItem("CH2-HAMMER"));
 }
 
+using Chapter2_Workshop_OwnKits = ContentKit::OwnKitsOnly<Chapter2_Workshop>;
+
 // A step whose object is missing still ends: without the mechanism's movie the table unfolds at once and
 // the close-up closes; without the pump hatch's animation the hatch opens, the input comes back and the
 // pump lies there.
-TEST_F(Chapter2_Workshop, AStepWhoseObjectIsMissingStillEnds) {
-    kit.Stop();
+TEST_F(Chapter2_Workshop_OwnKits, AStepWhoseObjectIsMissingStillEnds) {
     {
         const std::string dir = MireTest::MakeTempDir("workshop_no_mechanism");
         ASSERT_TRUE(LocationKit::MakeTreeWithout(kScene, "MEHANIZM_MOVIE", dir));

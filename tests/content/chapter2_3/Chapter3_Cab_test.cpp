@@ -144,10 +144,11 @@ TEST_F(Chapter3_Cab, TheShovelTakenEndsTheVisitEachTime) {
     ExpectNoBox();
 }
 
+using Chapter3_Cab_OwnKits = ContentKit::OwnKitsOnly<Chapter3_Cab>;
+
 // Without the ending's movie the shovel still ends the visit: the input comes back and the cab lets the
 // player out.
-TEST_F(Chapter3_Cab, AMissingEndingStillLetsThePlayerOut) {
-    kit.Stop();
+TEST_F(Chapter3_Cab_OwnKits, AMissingEndingStillLetsThePlayerOut) {
     const std::string dir = MireTest::MakeTempDir("cab_no_ending");
     ASSERT_TRUE(LocationKit::MakeTreeWithout(kScene, "3_MOVIE", dir));
     ContentKit::Kit other(dir);

@@ -538,10 +538,11 @@ TEST_F(Chapter3_CaveEntrance, TheLeverMovesTheStoneToThePhotoAlbum) {
     ExpectNoBox();
 }
 
+using Chapter3_CaveEntrance_OwnKits = ContentKit::OwnKitsOnly<Chapter3_CaveEntrance>;
+
 // A step whose object is missing still ends: without the spider's movie its frame closes at once and the
 // spider guards the door; without the stone's animation the pull opens the way and gives the input back.
-TEST_F(Chapter3_CaveEntrance, AStepWhoseObjectIsMissingStillEnds) {
-    kit.Stop();
+TEST_F(Chapter3_CaveEntrance_OwnKits, AStepWhoseObjectIsMissingStillEnds) {
     for (const char *missing : {"SPIDER_MOVIE", "STONE_VAO"}) {
         SCOPED_TRACE(missing);
         const std::string dir = MireTest::MakeTempDir((std::string("cave_without_") + missing).c_str());

@@ -415,10 +415,11 @@ TEST_F(Chapter3_EntomologistHouse, TheSecondPassOpensAfterTheFirstAndTheFuse) {
     ExpectNoBox();
 }
 
+using Chapter3_EntomologistHouse_OwnKits = ContentKit::OwnKitsOnly<Chapter3_EntomologistHouse>;
+
 // A step whose object is missing still ends: without the explosion's movie the frame closes at once and
 // the wall opens; without the first scraping's middle animation the scraping ends and the input comes back.
-TEST_F(Chapter3_EntomologistHouse, AStepWhoseObjectIsMissingStillEnds) {
-    kit.Stop();
+TEST_F(Chapter3_EntomologistHouse_OwnKits, AStepWhoseObjectIsMissingStillEnds) {
     const struct {
         const char *missing, *item, *catcher;
         std::vector<const char *> steps;

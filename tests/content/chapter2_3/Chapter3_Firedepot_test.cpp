@@ -206,10 +206,11 @@ TEST_F(Chapter3_Firedepot, TheBlowtorchAndThePaperOfHints) {
     }
 }
 
+using Chapter3_Firedepot_OwnKits = ContentKit::OwnKitsOnly<Chapter3_Firedepot>;
+
 // A step whose object is missing still ends: without the wire's animation the pliers come back, the input
 // returns and the locker's items can be taken.
-TEST_F(Chapter3_Firedepot, AStepWhoseObjectIsMissingStillEnds) {
-    kit.Stop();
+TEST_F(Chapter3_Firedepot_OwnKits, AStepWhoseObjectIsMissingStillEnds) {
     const std::string dir = MireTest::MakeTempDir("firedepot_no_wire");
     ASSERT_TRUE(LocationKit::MakeTreeWithout(kScene, "PROVOLKA_VAO", dir));
     ContentKit::Kit other(dir);

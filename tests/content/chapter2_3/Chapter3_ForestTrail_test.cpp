@@ -214,10 +214,11 @@ TEST_F(Chapter3_ForestTrail, TheSpadeDigsUpTheSpiderOnce) {
     ExpectNoBox();
 }
 
+using Chapter3_ForestTrail_OwnKits = ContentKit::OwnKitsOnly<Chapter3_ForestTrail>;
+
 // A step whose object is missing still ends: without the pollen's movie the pollen jar arrives at once and
 // the input comes back; without the spade's animation the knoll is dug and the spider can be taken.
-TEST_F(Chapter3_ForestTrail, AStepWhoseObjectIsMissingStillEnds) {
-    kit.Stop();
+TEST_F(Chapter3_ForestTrail_OwnKits, AStepWhoseObjectIsMissingStillEnds) {
     const struct {
         const char *missing, *catcher, *closeUp, *use, *item;
     } rows[] = {{"FLOWER_MOV", "CATCHER_FlowersCU", kFlowers, "CATCHER_FLOWER_CLICK", "CH3-EMPTY-JAR"},

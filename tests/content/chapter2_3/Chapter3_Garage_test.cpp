@@ -278,9 +278,10 @@ TEST_F(Chapter3_Garage, TheSecondPassWaitsForTheFlamethrower) {
     ExpectNoBox();
 }
 
+using Chapter3_Garage_OwnKits = ContentKit::OwnKitsOnly<Chapter3_Garage>;
+
 // Without the oil's movie the handle still fills the oiler and gives the input back.
-TEST_F(Chapter3_Garage, TheOilIsPouredWithoutItsMovie) {
-    kit.Stop();
+TEST_F(Chapter3_Garage_OwnKits, TheOilIsPouredWithoutItsMovie) {
     const std::string dir = MireTest::MakeTempDir("garage_no_oil_movie");
     ASSERT_TRUE(LocationKit::MakeTreeWithout(kScene, "OIL_MOVIE", dir));
     ContentKit::Kit other(dir);

@@ -367,10 +367,11 @@ TEST_F(Chapter3_MorganaChildroom, TheHintLeadsIntoTheAlbumGameWithTheFace) {
     EXPECT_TRUE(Mire::GetGameVarBool(Mire::WidenString(std::string(kAlbum) + "_IS_BOX_OPEN")));
 }
 
+using Chapter3_MorganaChildroom_OwnKits = ContentKit::OwnKitsOnly<Chapter3_MorganaChildroom>;
+
 // A step whose object is missing still ends: without the pencil's movie the sketch is traced at once;
 // without the spider's animation the spider figure comes out and the clicks come back.
-TEST_F(Chapter3_MorganaChildroom, AStepWhoseObjectIsMissingStillEnds) {
-    kit.Stop();
+TEST_F(Chapter3_MorganaChildroom_OwnKits, AStepWhoseObjectIsMissingStillEnds) {
     {
         const std::string dir = MireTest::MakeTempDir("child_room_no_pencil");
         ASSERT_TRUE(LocationKit::MakeTreeWithout(kScene, "PENCIL_MOVIE", dir));

@@ -428,10 +428,11 @@ TEST_F(Chapter3_Mountains, TheCaseAndTheNote) {
     ExpectNoBox();
 }
 
+using Chapter3_Mountains_OwnKits = ContentKit::OwnKitsOnly<Chapter3_Mountains>;
+
 // A step whose animation is missing still ends: without the oiling the lock is oiled at once, without the
 // rope's pull the figure arrives; each time the input comes back and the error box names the animation.
-TEST_F(Chapter3_Mountains, AStepWhoseAnimationIsMissingStillEnds) {
-    kit.Stop();
+TEST_F(Chapter3_Mountains_OwnKits, AStepWhoseAnimationIsMissingStillEnds) {
     const struct {
         const char *missing, *entry, *closeUp, *catcher, *item, *given;
         int ropeState;

@@ -412,10 +412,11 @@ TEST_F(Chapter3_ParentsHouse, OnlyTheKeyGamesWinOpensTheDoorOnce) {
     ExpectNoBox();
 }
 
+using Chapter3_ParentsHouse_OwnKits = ContentKit::OwnKitsOnly<Chapter3_ParentsHouse>;
+
 // A step whose object is missing still ends: without the fire-out movie the frame closes at once with the
 // fire out; without the bolt's animation the bolt is loosened and the input comes back.
-TEST_F(Chapter3_ParentsHouse, AStepWhoseObjectIsMissingStillEnds) {
-    kit.Stop();
+TEST_F(Chapter3_ParentsHouse_OwnKits, AStepWhoseObjectIsMissingStillEnds) {
     {
         const std::string dir = MireTest::MakeTempDir("parents_house_no_movie");
         ASSERT_TRUE(LocationKit::MakeTreeWithout(kScene, kMovie, dir));

@@ -372,11 +372,12 @@ TEST_F(Chapter3_Radiostation, RebuiltFromTheTelegraphGamesState) {
     }
 }
 
+using Chapter3_Radiostation_OwnKits = ContentKit::OwnKitsOnly<Chapter3_Radiostation>;
+
 // A folder that provokes the faults: a station button and its catcher whose number place holds no digit
 // 1..5, no tuning cursor and no door animation. The bad ids each raise the error box and press nothing; a
 // station chosen without the cursor leaves the scene usable; the right station opens the door at once.
-TEST_F(Chapter3_Radiostation, AFolderWithoutItsPiecesLeavesNoDeadEnd) {
-    kit.Stop();
+TEST_F(Chapter3_Radiostation_OwnKits, AFolderWithoutItsPiecesLeavesNoDeadEnd) {
     std::string text = MireTest::ReadFileBytes(std::string(MIRE_SOURCE_DIR) + "/data/scenes/" + kScene + ".txt");
     const auto rename = [&](const std::string &from, const std::string &to) {
         const size_t at = text.find("  id \"" + from + "\"");

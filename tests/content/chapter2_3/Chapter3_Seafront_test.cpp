@@ -416,11 +416,12 @@ TEST_F(Chapter3_Seafront, TheButterfliesGameIsPlayedFromHere) {
     ExpectNoBox();
 }
 
+using Chapter3_Seafront_OwnKits = ContentKit::OwnKitsOnly<Chapter3_Seafront>;
+
 // A step whose object is missing still ends: without the board's animation the close-up closes at once
 // and the fireman leaves; without the panic's movie the first arrival's frame still closes and the scene
 // comes back.
-TEST_F(Chapter3_Seafront, AStepWhoseObjectIsMissingStillEnds) {
-    kit.Stop();
+TEST_F(Chapter3_Seafront_OwnKits, AStepWhoseObjectIsMissingStillEnds) {
     {
         const std::string dir = MireTest::MakeTempDir("seafront_no_board");
         ASSERT_TRUE(LocationKit::MakeTreeWithout(kScene, "BOARD_VAO", dir));

@@ -259,9 +259,10 @@ TEST_F(Chapter3_UndergroudLake, TheGamesWinOpensTheVaultOnce) {
     ExpectNoBox();
 }
 
+using Chapter3_UndergroudLake_OwnKits = ContentKit::OwnKitsOnly<Chapter3_UndergroudLake>;
+
 // Without the gem's animation the jackhammer still breaks the gem out at once and the scene takes clicks.
-TEST_F(Chapter3_UndergroudLake, AMissingGemAnimationLeavesNoDeadEnd) {
-    kit.Stop();
+TEST_F(Chapter3_UndergroudLake_OwnKits, AMissingGemAnimationLeavesNoDeadEnd) {
     const std::string dir = MireTest::MakeTempDir("lake_no_gem_animation");
     ASSERT_TRUE(LocationKit::MakeTreeWithout(kScene, "diamond", dir));
     ContentKit::Kit other(dir);

@@ -348,10 +348,12 @@ TEST_F(Chapter3_ParentsHouse_Key_MiniGame, SkipPutsTheMissingKeysInAndLeaves) {
     EXPECT_EQ(kit.SfxPlays("misc/minigame_win"), 1);
 }
 
+using Chapter3_ParentsHouse_Key_MiniGame_OwnKits =
+    ContentKit::OwnKitsOnly<Chapter3_ParentsHouse_Key_MiniGame>;
+
 // A folder without key 4's picture: that key can't be put in, but the skip still fills every keyhole,
 // opens both bolts and leaves for the house.
-TEST_F(Chapter3_ParentsHouse_Key_MiniGame, ASkipWithAKeyMissingFromTheFolderStillLeaves) {
-    kit.Stop();
+TEST_F(Chapter3_ParentsHouse_Key_MiniGame_OwnKits, ASkipWithAKeyMissingFromTheFolderStillLeaves) {
     const std::string dir = MireTest::MakeTempDir("key_lock_without_key_4");
     ASSERT_TRUE(LocationKit::MakeTreeWithout(kScene, KeyPicture(4), dir));
     ContentKit::Kit other(dir);
