@@ -22,6 +22,7 @@
 #include "scenes/SceneManager.h"
 #include "scenes/XmlScene.h"
 #include "tests/support/TestSupport.h"
+#include "tools/ArtDrawer.h"
 
 #include <gtest/gtest.h>
 
@@ -256,6 +257,27 @@ TEST(SceneKit, ToolRefusesBadSceneTexts) {
         std::string error;
         EXPECT_FALSE(SceneKit::Kit::MakeScenes(file, dir + "/Res", error)) << c.text;
         EXPECT_EQ(error, "scene text: " + file + c.message) << c.text;
+    }
+}
+
+// A fault in an art description stops the drawing with its line, and the process that draws goes on.
+TEST(SceneKit, ArtFaultsComeBackWithTheirLine) {
+    const std::string dir = MireTest::MakeTempDir("kitart");
+    const struct {
+        const char *art, *message;
+    } cases[] = {
+        {"picture a.png 4 4\nfill #zz\nend\n", "line 2: bad colour #zz"},
+        {"rect 0 0 1 1 #000000\n", "line 1: drawing outside a picture"},
+        {"bogus 1\n", "line 1: unknown statement bogus"},
+        {"picture a.png 4\n", "line 1: missing value"},
+        {"picture a.png 4 4\n", "line 1: picture without end"},
+        {"picture\n", "bad statement: "},
+    };
+    const MireTools::DrawnFiles none;
+    for (const auto &c : cases) {
+        std::string error;
+        EXPECT_FALSE(MireTools::Draw(c.art, "/usr/share/fonts/truetype/dejavu", dir, none, error)) << c.art;
+        EXPECT_EQ(error.rfind(c.message, 0), 0u) << c.art << " gave " << error;
     }
 }
 
