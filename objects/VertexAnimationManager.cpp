@@ -117,8 +117,12 @@ void VertexAnimationManager::CompileStaleSources() {
 }
 
 void VertexAnimationManager::LoadAll() {
-    CollectSourceFolders();
-    CompileStaleSources();
+    // Only a compiling start looks for sources: without compiling, their listings would find nothing to do.
+    if (compileSources) {
+        CollectSourceFolders();
+        CompileStaleSources();
+    }
+    folders.clear();
     UnloadAll();
     groups.clear();
     animations.clear();

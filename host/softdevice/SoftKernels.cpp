@@ -1223,8 +1223,11 @@ int FindClearBesideOpaqueSse(const uint32_t *up, const uint32_t *row, const uint
         x = 1;
     }
     for (; x + 4 < width && x + 4 <= to; x += 4) {
-        const __m128i lonely = _mm_cmpeq_epi32(_mm_and_si128(NearSse(up + x, row + x, down + x), alpha), zero);
+        // Most pictures are mostly opaque: the neighbours are looked at only beside a clear pixel.
         const __m128i clear = _mm_cmpeq_epi32(_mm_and_si128(LoadSse(row + x), alpha), zero);
+        if (_mm_movemask_ps(_mm_castsi128_ps(clear)) == 0) continue;
+        const __m128i lonely =
+            _mm_cmpeq_epi32(_mm_and_si128(NearSse(up + x, row + x, down + x), alpha), zero);
         const int wanted = _mm_movemask_ps(_mm_castsi128_ps(_mm_andnot_si128(lonely, clear)));
         if (wanted) return x + __builtin_ctz(unsigned(wanted));
     }
@@ -1252,9 +1255,10 @@ MIRE_AVX2 int FindClearBesideOpaqueAvx(const uint32_t *up, const uint32_t *row, 
         x = 1;
     }
     for (; x + 8 < width && x + 8 <= to; x += 8) {
+        const __m256i clear = _mm256_cmpeq_epi32(_mm256_and_si256(LoadAvx(row + x), alpha), zero);
+        if (_mm256_testz_si256(clear, clear)) continue;
         const __m256i lonely =
             _mm256_cmpeq_epi32(_mm256_and_si256(NearAvx(up + x, row + x, down + x), alpha), zero);
-        const __m256i clear = _mm256_cmpeq_epi32(_mm256_and_si256(LoadAvx(row + x), alpha), zero);
         const int wanted = _mm256_movemask_ps(_mm256_castsi256_ps(_mm256_andnot_si256(lonely, clear)));
         if (wanted) return x + __builtin_ctz(unsigned(wanted));
     }

@@ -1255,10 +1255,13 @@ TEST(SoftKernels, WideAndNarrowFormsAgreeOnEveryBlend) {
 TEST(SoftKernels, UploadKernelsFollowThePerPixelRules) {
     using namespace SoftKernels;
     const std::vector<uint32_t> src = Noise(112, 41);
-    // Three rows of 40 in which about a pixel in four is opaque.
-    std::vector<uint32_t> rows = Noise(120, 43);
-    for (uint32_t &p : rows)
+    // Three rows of 40 in which about a pixel in four is opaque, and three in which about one in ten is
+    // clear (the vector forms pass over opaque stretches without looking at the neighbours).
+    std::vector<uint32_t> sparse = Noise(120, 43), dense = Noise(120, 47);
+    for (uint32_t &p : sparse)
         p = (p >> 8) % 4 ? p & 0x00FFFFFFu : p | 0x01000000u;
+    for (uint32_t &p : dense)
+        p = (p >> 8) % 10 ? p | 0x01000000u : p & 0x00FFFFFFu;
     const auto alpha = [](const uint32_t *r, int c, int width) { return r && c >= 0 && c < width && r[c] >> 24; };
     const bool had = UseWide(true);
     for (int wide = 0; wide < 2; ++wide) {
@@ -1277,25 +1280,27 @@ TEST(SoftKernels, UploadKernelsFollowThePerPixelRules) {
                 EXPECT_EQ(out, expected);
                 EXPECT_EQ(inPlace, expected);
             }
-        for (int width : {1, 2, 5, 9, 10, 17, 40})
-            for (int lines = 0; lines < 4; ++lines) { // bit 0: a row above, bit 1: a row below
-                const uint32_t *above = lines & 1 ? rows.data() : nullptr, *row = rows.data() + 40;
-                const uint32_t *below = lines & 2 ? rows.data() + 80 : nullptr;
-                for (int from = 0; from <= width; ++from)
-                    for (int to : {from, width / 2, width}) {
-                        if (to < from) continue;
-                        int want = to;
-                        for (int x = from; x < to && want == to; ++x) {
-                            bool near = alpha(row, x - 1, width) || alpha(row, x + 1, width);
-                            for (int c = x - 1; c <= x + 1; ++c)
-                                near = near || alpha(above, c, width) || alpha(below, c, width);
-                            if (row[x] >> 24 == 0 && near) want = x;
+        for (const std::vector<uint32_t> *picture : {&sparse, &dense})
+            for (int width : {1, 2, 5, 9, 10, 17, 40})
+                for (int lines = 0; lines < 4; ++lines) { // bit 0: a row above, bit 1: a row below
+                    const std::vector<uint32_t> &rows = *picture;
+                    const uint32_t *above = lines & 1 ? rows.data() : nullptr, *row = rows.data() + 40;
+                    const uint32_t *below = lines & 2 ? rows.data() + 80 : nullptr;
+                    for (int from = 0; from <= width; ++from)
+                        for (int to : {from, width / 2, width}) {
+                            if (to < from) continue;
+                            int want = to;
+                            for (int x = from; x < to && want == to; ++x) {
+                                bool near = alpha(row, x - 1, width) || alpha(row, x + 1, width);
+                                for (int c = x - 1; c <= x + 1; ++c)
+                                    near = near || alpha(above, c, width) || alpha(below, c, width);
+                                if (row[x] >> 24 == 0 && near) want = x;
+                            }
+                            EXPECT_EQ(FindClearBesideOpaque(above, row, below, width, from, to), want)
+                                << "wide " << wide << " dense " << (picture == &dense) << " width " << width
+                                << " lines " << lines << " from " << from << " to " << to;
                         }
-                        EXPECT_EQ(FindClearBesideOpaque(above, row, below, width, from, to), want)
-                            << "wide " << wide << " width " << width << " lines " << lines << " from " << from
-                            << " to " << to;
-                    }
-            }
+                }
     }
     UseWide(had);
 }
