@@ -66,6 +66,8 @@ public:
     int GetCurrentLineNum() const;
     std::wstring GetErrorText() const;
     std::wstring GetFileName() const;
+    // The kept reading being replayed; null while the file itself is read.
+    const std::shared_ptr<const XmlReading> &Replayed() const { return replay; }
 
 private:
     std::unique_ptr<XMLParser> parser;

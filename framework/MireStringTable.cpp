@@ -14,9 +14,41 @@ StringTable::StringTable(const std::wstring &tablePath, const std::wstring &lang
     Load(tablePath, true);
 }
 
+struct StringTable::Built {
+    std::weak_ptr<const XmlReading> reading;
+    std::shared_ptr<Texts> texts;
+    std::wstring language;
+    std::vector<std::wstring> doubled; // identifiers given twice, in order
+};
+
+std::shared_ptr<const StringTable::Built> StringTable::lastBuilt;
+
+StringTable::Texts &StringTable::Own() {
+    if (texts.use_count() != 1) texts = std::make_shared<Texts>(*texts);
+    return *texts;
+}
+
+void StringTable::Take(const Built &built, bool reportDuplicates) {
+    texts = built.texts;
+    fileLanguage = built.language;
+    if (defaultLanguage.empty()) defaultLanguage = fileLanguage;
+    if (!reportDuplicates) return;
+    for (const std::wstring &id : built.doubled)
+        KMiscTools::showMessageBoxW(L"String Manager Error", (L"string doubling:" + id).c_str());
+}
+
 bool StringTable::Load(const std::wstring &filePath, bool reportDuplicates) {
     SharedXmlReader reader;
     if (!reader.OpenFile(filePath)) return false;
+    const std::shared_ptr<const XmlReading> &replayed = reader.Replayed();
+    const bool fresh = texts->empty();
+    if (fresh && replayed && lastBuilt && !lastBuilt->reading.owner_before(replayed) &&
+        !replayed.owner_before(lastBuilt->reading) && !lastBuilt->reading.expired()) {
+        Take(*lastBuilt, reportDuplicates);
+        return true;
+    }
+    Texts &into = Own();
+    std::vector<std::wstring> doubled;
     XMLElement scratch;
     std::wstring currentId;
     while (const XMLElement *read = reader.Next(scratch)) {
@@ -29,16 +61,21 @@ bool StringTable::Load(const std::wstring &filePath, bool reportDuplicates) {
                 currentId = XMLElement::GetAttribute(&element, L"id");
             }
         } else if (element.type == XMLElement::TYPE_TEXT && element.section == L"Stringlist/Text") {
-            if (texts.emplace(currentId, element.value).second || !reportDuplicates) continue;
-            KMiscTools::showMessageBoxW(L"String Manager Error", (L"string doubling:" + currentId).c_str());
+            if (into.emplace(currentId, element.value).second) continue;
+            doubled.push_back(currentId);
+            if (reportDuplicates)
+                KMiscTools::showMessageBoxW(L"String Manager Error",
+                                            (L"string doubling:" + currentId).c_str());
         }
     }
+    if (fresh && replayed)
+        lastBuilt = std::make_shared<const Built>(Built{replayed, texts, fileLanguage, std::move(doubled)});
     return true;
 }
 
 const std::wstring *StringTable::Find(const std::wstring &id) const {
-    const auto it = texts.find(id);
-    return it == texts.end() ? nullptr : &it->second;
+    const auto it = texts->find(id);
+    return it == texts->end() ? nullptr : &it->second;
 }
 
 std::wstring GetLocalizedString(StringTable &table, const std::wstring &id) {

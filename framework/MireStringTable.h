@@ -4,8 +4,10 @@
 #pragma once
 
 #include <map>
+#include <memory>
 #include <set>
 #include <string>
+#include <vector>
 
 namespace Mire {
 
@@ -18,7 +20,7 @@ public:
     // opened (the table is then unchanged).
     bool Load(const std::wstring &path, bool reportDuplicates);
 
-    bool HasString(const std::wstring &id) const { return texts.count(id) != 0; }
+    bool HasString(const std::wstring &id) const { return texts->count(id) != 0; }
     // The text, or null when the identifier is not in the table.
     const std::wstring *Find(const std::wstring &id) const;
 
@@ -31,7 +33,17 @@ public:
 private:
     friend std::wstring GetLocalizedString(StringTable &table, const std::wstring &id);
 
-    std::map<std::wstring, std::wstring> texts;
+    using Texts = std::map<std::wstring, std::wstring>;
+    // What a file's texts made of an empty table, kept for the next table that replays the same reading
+    // of the file (tests start the game many times in one process).
+    struct Built;
+    static std::shared_ptr<const Built> lastBuilt;
+    // The texts, for a change: shared ones are copied first.
+    Texts &Own();
+    void Take(const Built &built, bool reportDuplicates);
+
+    // Shared with other tables made from the same reading, and then never changed, until one adds more.
+    std::shared_ptr<Texts> texts = std::make_shared<Texts>();
     std::wstring path;
     std::wstring defaultLanguage;
     std::wstring fileLanguage;

@@ -55,7 +55,7 @@ void XMLWriter::Flush() {
 // Every UTF-16 unit is encoded on its own, so a character beyond U+FFFF becomes two three-byte
 // sequences: the reader expects that form. A zero unit would end the text for the reader, and a
 // character beyond Unicode has no form: both are written as U+FFFD.
-void XMLWriter::Write(const std::wstring &text) {
+void XMLWriter::Write(std::wstring_view text) {
     auto put = [this](uint32_t unit) {
         if (stagingCount + 4 >= int(sizeof staging)) Flush();
         long count = stagingCount;
@@ -73,6 +73,21 @@ void XMLWriter::Write(const std::wstring &text) {
     }
 }
 
+void XMLWriter::WriteTabs(size_t count) {
+    for (size_t i = 0; i < count; ++i)
+        Write(L"\t");
+}
+
+void XMLWriter::WriteNumber(long long value) {
+    char digits[24];
+    const auto result = std::to_chars(digits, digits + sizeof digits, value);
+    wchar_t wide[24];
+    size_t length = 0;
+    for (const char *c = digits; c != result.ptr; ++c)
+        wide[length++] = wchar_t(*c);
+    Write(std::wstring_view(wide, length));
+}
+
 bool XMLWriter::Fail(const std::wstring &text) {
     hasFailed = true;
     errorText = text;
@@ -85,7 +100,9 @@ void XMLWriter::QueueWarning(const std::wstring &text) {
 
 void XMLWriter::WriteWarnings() {
     while (!warnings.empty()) {
-        Write(L"<!--  " + warnings.back() + L" -->\n");
+        Write(L"<!--  ");
+        Write(warnings.back());
+        Write(L" -->\n");
         warnings.pop_back();
     }
 }
@@ -95,33 +112,50 @@ bool XMLWriter::StartElement(const std::wstring &name) {
     if (startTagOpen) Write(L">\n");
     if (!IsValidName(name)) QueueWarning(name + L" is an Invalid Node Name.");
     WriteWarnings();
-    elements.push_back(name);
-    Write(std::wstring(elements.size() - 1, L'\t') + L"<" + name);
+    if (depth == elements.size())
+        elements.push_back(name);
+    else
+        elements[depth].assign(name);
+    WriteTabs(depth++);
+    Write(L"<");
+    Write(name);
     startTagOpen = true;
     return true;
 }
 
-bool XMLWriter::WriteAttributeText(const std::wstring &name, const std::wstring &text) {
+bool XMLWriter::StartAttribute(const std::wstring &name) {
     if (hasFailed) return false;
     if (!startTagOpen) {
-        if (!elements.empty()) return Fail(L"Attributes Section already closed for " + elements.back());
+        if (depth > 0) return Fail(L"Attributes Section already closed for " + elements[depth - 1]);
         return Fail(L"No Element Nodes Open for Writing Attributes.");
     }
     if (!IsValidName(name)) QueueWarning(name + L" is an invalid Attribute Name.");
-    Write(L" " + name + text);
+    Write(L" ");
+    Write(name);
     return true;
 }
 
 bool XMLWriter::WriteAttribute(const std::wstring &name, const std::wstring &value) {
-    return WriteAttributeText(name, L"=\"" + XmlEscape(value) + L"\"");
+    if (!StartAttribute(name)) return false;
+    escaped.clear();
+    AppendXmlEscaped(escaped, value);
+    Write(L"=\"");
+    Write(escaped);
+    Write(L"\"");
+    return true;
 }
 
 bool XMLWriter::WriteAttributeFlag(const std::wstring &name) {
-    return WriteAttributeText(name, std::wstring());
+    return StartAttribute(name);
 }
 
 bool XMLWriter::WriteAttributeInt(const std::wstring &name, int value) {
-    return WriteAttribute(name, FormatString(L"%d", value));
+    // Digits and a sign need no escaping.
+    if (!StartAttribute(name)) return false;
+    Write(L"=\"");
+    WriteNumber(value);
+    Write(L"\"");
+    return true;
 }
 
 bool XMLWriter::WriteAttributeFloat(const std::wstring &name, float value, int decimals) {
@@ -141,26 +175,31 @@ bool XMLWriter::WriteAttributeColor(const std::wstring &name, int red, int green
 bool XMLWriter::WriteElementValue(const std::wstring &text) {
     if (hasFailed) return false;
     // Without an open element there is nothing to close: the same mismatch StopElement reports.
-    if (elements.empty()) return Fail(L"Stop Element Calls do not match StartElement Calls.");
+    if (depth == 0) return Fail(L"Stop Element Calls do not match StartElement Calls.");
     if (startTagOpen) {
         Write(L">");
         startTagOpen = false;
     }
-    const std::wstring name = elements.back();
-    elements.pop_back();
-    Write(text + L"</" + name + L">\n");
+    --depth;
+    Write(text);
+    Write(L"</");
+    Write(elements[depth]);
+    Write(L">\n");
     return true;
 }
 
 bool XMLWriter::StopElement() {
     if (hasFailed) return false;
-    if (elements.empty()) return Fail(L"Stop Element Calls do not match StartElement Calls.");
-    const std::wstring name = elements.back();
-    elements.pop_back();
-    if (startTagOpen)
+    if (depth == 0) return Fail(L"Stop Element Calls do not match StartElement Calls.");
+    --depth;
+    if (startTagOpen) {
         Write(L" />\n");
-    else
-        Write(std::wstring(elements.size(), L'\t') + L"</" + name + L">\n");
+    } else {
+        WriteTabs(depth);
+        Write(L"</");
+        Write(elements[depth]);
+        Write(L">\n");
+    }
     startTagOpen = false;
     WriteWarnings();
     return true;
@@ -169,7 +208,7 @@ bool XMLWriter::StopElement() {
 bool XMLWriter::CloseFile() {
     if (closed) return true;
     closed = true;
-    while (!elements.empty() && StopElement()) {
+    while (depth > 0 && StopElement()) {
     }
     Flush();
     if (fileName.empty()) return Fail(L"File not Open");

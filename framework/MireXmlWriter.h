@@ -6,6 +6,7 @@
 #include "platform/MireBuffer.h"
 
 #include <string>
+#include <string_view>
 #include <vector>
 
 namespace Mire {
@@ -47,12 +48,15 @@ public:
     std::wstring GetErrorText() const { return errorText; }
 
 private:
-    void Write(const std::wstring &text);
-    void Flush();
+    void Write(std::wstring_view text);
+    void WriteTabs(size_t count);
+    void WriteNumber(long long value);
     bool Fail(const std::wstring &text);
     void QueueWarning(const std::wstring &text);
     void WriteWarnings();
-    bool WriteAttributeText(const std::wstring &name, const std::wstring &text);
+    // Opens an attribute: false (and nothing written) outside an open start tag.
+    bool StartAttribute(const std::wstring &name);
+    void Flush();
 
     unsigned char staging[256];
     int stagingCount = 0;
@@ -62,8 +66,11 @@ private:
     bool hasFailed = false;
     bool startTagOpen = false;
     bool closed = false;
+    // The names of the open elements are elements[0, depth): the strings beyond are kept for their room.
     std::vector<std::wstring> elements;
+    size_t depth = 0;
     std::vector<std::wstring> warnings;
+    std::wstring escaped; // room for an attribute value as it is escaped
 };
 
 } // namespace Mire

@@ -517,19 +517,26 @@ std::wstring FormatString(const wchar_t *format, ...) {
 std::wstring XmlEscape(const std::wstring &text) {
     std::wstring out;
     out.reserve(text.size());
+    AppendXmlEscaped(out, text);
+    return out;
+}
+
+void AppendXmlEscaped(std::wstring &out, std::wstring_view text) {
     wchar_t previous = 0;
     for (wchar_t c : text) {
         const XmlEntity *entity = std::find_if(std::begin(kXmlEntities), std::end(kXmlEntities),
                                                [c](const XmlEntity &e) { return e.character == c; });
-        if (c == L' ')
+        if (c == L' ') {
             out += previous == L' ' ? L"&nbsp;" : L" ";
-        else if (entity != std::end(kXmlEntities))
-            out += std::wstring(L"&") + entity->name + L";";
-        else
+        } else if (entity != std::end(kXmlEntities)) {
+            out += L'&';
+            out += entity->name;
+            out += L';';
+        } else {
             out.push_back(c);
+        }
         previous = c;
     }
-    return out;
 }
 
 std::wstring XmlUnescape(const std::wstring &text) {

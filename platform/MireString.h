@@ -5,6 +5,7 @@
 
 #include <cstdarg>
 #include <string>
+#include <string_view>
 
 class KWindow;
 
@@ -66,6 +67,8 @@ std::wstring VFormatString(const wchar_t *format, va_list args);
 // Escapes '<', '>', '&', '"', the apostrophe and the line feed as entities, and every space that
 // follows a space as "&nbsp;", so runs of spaces survive the XML reader. XmlUnescape undoes it.
 std::wstring XmlEscape(const std::wstring &text);
+// The same, appended to out.
+void AppendXmlEscaped(std::wstring &out, std::wstring_view text);
 // Decodes exactly those entities ("&nbsp;" to a space). Any other reference, numeric ones included,
 // becomes '&' alone and swallows up to its ';'; an '&' with no later ';' stays.
 std::wstring XmlUnescape(const std::wstring &text);

@@ -2,6 +2,7 @@
 #include "framework/MireSharedXml.h"
 #include "framework/MireStringTable.h"
 
+#include "platform/KMiscTools.h"
 #include "tests/framework/ResourceTestSupport.h"
 
 #include <gtest/gtest.h>
@@ -95,6 +96,28 @@ TEST_F(SharedXmlTest, AStringTableReplayedHoldsTheTextsOfTheFile) {
         EXPECT_EQ(table->GetFileLanguage(), L"de");
         ASSERT_TRUE(table->Find(L"B"));
         EXPECT_EQ(*table->Find(L"B"), L"zwei");
+    }
+}
+
+TEST_F(SharedXmlTest, TablesReplayingOneReadingShowTheirOwnBoxesAndKeepTheirOwnAdditions) {
+    Write("res/strings.xml",
+          "<Stringlist lang=\"fr\">\n<Text id=\"A\">un</Text>\n<Text id=\"A\">deux</Text>\n"
+          "<Text id=\"B\">trois</Text>\n</Stringlist>\n");
+    Write("res/more.xml", "<Stringlist lang=\"it\">\n<Text id=\"C\">quattro</Text>\n</Stringlist>\n");
+    const unsigned boxes = KMiscTools::messageBoxesShown();
+    // Read, replayed, then replayed again: each table tells of the doubled text.
+    Mire::StringTable read(L"res/strings.xml", L""), replayed(L"res/strings.xml", L""),
+        again(L"res/strings.xml", L"en");
+    EXPECT_EQ(KMiscTools::messageBoxesShown(), boxes + 3);
+    again.Load(L"res/more.xml", true);
+    const Mire::StringTable after(L"res/strings.xml", L"");
+    const Mire::StringTable *const tables[] = {&read, &replayed, &again, &after};
+    for (const Mire::StringTable *table : tables) {
+        ASSERT_TRUE(table->Find(L"A") && table->Find(L"B"));
+        EXPECT_EQ(*table->Find(L"A"), L"un");
+        EXPECT_EQ(table->HasString(L"C"), table == &again);
+        EXPECT_EQ(table->GetLanguage(), table == &again ? L"en" : L"fr");
+        EXPECT_EQ(table->GetFileLanguage(), table == &again ? L"it" : L"fr");
     }
 }
 
