@@ -36,12 +36,18 @@ struct Listing {
 struct Cache {
     std::mutex lock;
     std::map<std::string, Listing> listings; // keyed by absolute folder path
+    // Paths whose every component matched, as the listings above resolve them, keyed by the folder they
+    // were asked from and the path as asked. They hold while no listing is read again or dropped: a
+    // resolution that matched everything does nothing but look names up in listings.
+    std::unordered_map<std::string, std::string> resolved;
 };
 
 Cache &TheCache() {
     static Cache *cache = new Cache();
     return *cache;
 }
+
+constexpr size_t kMostResolved = size_t(1) << 16;
 
 bool SameTime(const timespec &a, const timespec &b) {
     return a.tv_sec == b.tv_sec && a.tv_nsec == b.tv_nsec;
@@ -92,6 +98,7 @@ std::string MatchEntry(const std::string &folder, const std::string &name) {
         if (listing.settled && ::stat(folder.c_str(), &st) == 0 && SameTime(st.st_mtim, listing.changed))
             return {};
         fresh = true;
+        TheCache().resolved.clear();
         if (!ReadListing(folder, cached->second)) {
             listings.erase(cached);
             return {};
@@ -129,7 +136,10 @@ std::string ResolvePath(const std::string &path) {
         return a.back() == '/' ? a + b : a + "/" + b;
     };
 
-    std::lock_guard<std::mutex> guard(TheCache().lock);
+    Cache &cache = TheCache();
+    std::lock_guard<std::mutex> guard(cache.lock);
+    std::string key = absolute ? normal : base + '\n' + normal;
+    if (auto known = cache.resolved.find(key); known != cache.resolved.end()) return known->second;
     std::string result = absolute ? "/" : "";
     bool matching = true;
     for (size_t i = 0; i < parts.size(); ++i) {
@@ -150,12 +160,17 @@ std::string ResolvePath(const std::string &path) {
         }
         result = join(result, part);
     }
+    if (matching) {
+        if (cache.resolved.size() >= kMostResolved) cache.resolved.clear();
+        cache.resolved.emplace(std::move(key), result);
+    }
     return result;
 }
 
 void ForgetCachedListings() {
     std::lock_guard<std::mutex> guard(TheCache().lock);
     TheCache().listings.clear();
+    TheCache().resolved.clear();
 }
 
 } // namespace Host

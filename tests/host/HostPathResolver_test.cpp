@@ -62,6 +62,21 @@ TEST_F(HostPathResolverTest, FilesCreatedAfterAListingWasCachedAreFound) {
     EXPECT_EQ(Host::ResolvePath("res/resdb/later.TXT"), "Res/resdb/Later.txt");
 }
 
+// A path resolved whole is answered again without the listings being walked, until a listing is read again.
+TEST_F(HostPathResolverTest, AResolvedPathFollowsAListingReadAgain) {
+    MireTest::WriteFileBytes(root + "/Twins/data/x.txt", "lower");
+    EXPECT_EQ(Host::ResolvePath("twins/DATA/X.TXT"), "Twins/data/x.txt");
+    EXPECT_EQ(Host::ResolvePath("twins/DATA/X.TXT"), "Twins/data/x.txt");
+    // A match that comes first in byte order appears; the miss that follows lists its folder again.
+    MireTest::WriteFileBytes(root + "/Twins/Data/x.txt", "title");
+    EXPECT_EQ(Host::ResolvePath("twins/other.txt"), "Twins/other.txt");
+    EXPECT_EQ(Host::ResolvePath("twins/DATA/X.TXT"), "Twins/Data/x.txt");
+    // From another folder the same relative path names another file.
+    MireTest::WriteFileBytes(root + "/Twins/Twins/data/x.txt", "inner");
+    std::filesystem::current_path(root + "/Twins");
+    EXPECT_EQ(Host::ResolvePath("twins/DATA/X.TXT"), "Twins/data/x.txt");
+}
+
 // A folder that had long been unchanged when it was listed is not listed again for a miss while its time of
 // change stays the same (looking for files that don't exist is common); a change is still seen.
 TEST_F(HostPathResolverTest, ASettledListingHoldsUntilTheFolderChanges) {
