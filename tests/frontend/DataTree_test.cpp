@@ -22,6 +22,7 @@
 #include FT_FREETYPE_H
 
 #include <algorithm>
+#include <array>
 #include <cctype>
 #include <cmath>
 #include <cstdlib>
@@ -537,11 +538,16 @@ TEST_F(DataTreeTest, OutlineFontsAreFacesOfTheirOwn) {
 
 // A colour's relative luminance, for the contrast ratio of text on its ground (1 to 21).
 double Luminance(uint32_t red, uint32_t green, uint32_t blue) {
-    auto linear = [](uint32_t channel) {
-        const double c = channel / 255.0;
-        return c <= 0.03928 ? c / 12.92 : std::pow((c + 0.055) / 1.055, 2.4);
-    };
-    return 0.2126 * linear(red) + 0.7152 * linear(green) + 0.0722 * linear(blue);
+    // The linear value of each channel, worked out once: the pictures hold many pixels.
+    static const std::array<double, 256> linear = [] {
+        std::array<double, 256> values{};
+        for (size_t channel = 0; channel < values.size(); ++channel) {
+            const double c = double(channel) / 255.0;
+            values[channel] = c <= 0.03928 ? c / 12.92 : std::pow((c + 0.055) / 1.055, 2.4);
+        }
+        return values;
+    }();
+    return 0.2126 * linear[red & 255] + 0.7152 * linear[green & 255] + 0.0722 * linear[blue & 255];
 }
 
 double Contrast(double a, double b) { return (std::max(a, b) + 0.05) / (std::min(a, b) + 0.05); }
