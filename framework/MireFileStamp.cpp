@@ -10,20 +10,11 @@ FileStamp FileStamper::Stamp(const std::wstring &path) {
     FileStamp file;
     Host::FileStatus status;
     const std::string narrow = Host::WideToUtf8(path);
-    // A name as the game gives it is usually the name on disk; otherwise the name on disk found for it
-    // before, wherever the process runs, as long as it is there; otherwise it is looked for.
+    // A name as the game gives it is usually the name on disk; otherwise the resolver finds that.
     bool found = Host::GetFileStatusAsNamed(narrow, status);
     if (!found) {
-        auto resolved = onDisk.find(path);
-        if (resolved != onDisk.end()) found = Host::GetFileStatusAsNamed(resolved->second, status);
-        if (!found) {
-            const std::string onDiskName = Host::ResolvePath(narrow);
-            found = onDiskName != narrow && Host::GetFileStatusAsNamed(onDiskName, status);
-            if (found)
-                onDisk[path] = onDiskName;
-            else if (resolved != onDisk.end())
-                onDisk.erase(resolved);
-        }
+        const std::string onDiskName = Host::ResolvePath(narrow);
+        found = onDiskName != narrow && Host::GetFileStatusAsNamed(onDiskName, status);
     }
     if (!found || !(status.isFile || status.isFolder)) return file;
     file.exists = true;

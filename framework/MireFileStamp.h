@@ -23,14 +23,11 @@ struct FileStamp {
     bool operator==(const FileStamp &) const = default;
 };
 
-// Stamps files (and folders) by the names the game gives them. The game names its files in lower case:
-// the name on disk found for one is tried first the next time.
+// Stamps files (and folders) by the names the game gives them: the name as given, or else the name on
+// disk the host's resolver finds for it (and keeps).
 class FileStamper {
 public:
-    FileStamp Stamp(const std::wstring &path);
-
-private:
-    std::map<std::wstring, std::string> onDisk;
+    static FileStamp Stamp(const std::wstring &path);
 };
 
 // Values kept by the file they were made from, with the stamps of the other files they were read from
@@ -38,19 +35,19 @@ private:
 template <class T> class StampedStore {
 public:
     std::shared_ptr<const T> Find(const std::wstring &path) {
-        const FileStamp file = stamper.Stamp(path);
+        const FileStamp file = FileStamper::Stamp(path);
         const auto kept = file.exists ? values.find(file.key) : values.end();
         if (kept == values.end() || kept->second.file != file) return nullptr;
         for (const auto &other : kept->second.alsoRead)
-            if (stamper.Stamp(other.first) != other.second) return nullptr;
+            if (FileStamper::Stamp(other.first) != other.second) return nullptr;
         return kept->second.value;
     }
     void Keep(const std::wstring &path, std::shared_ptr<const T> value,
               const std::vector<std::wstring> &alsoRead = {}) {
-        Entry entry{stamper.Stamp(path), {}, std::move(value)};
+        Entry entry{FileStamper::Stamp(path), {}, std::move(value)};
         if (!entry.file.exists) return;
         for (const std::wstring &other : alsoRead)
-            entry.alsoRead.emplace_back(other, stamper.Stamp(other));
+            entry.alsoRead.emplace_back(other, FileStamper::Stamp(other));
         values[entry.file.key] = std::move(entry);
     }
 
@@ -60,7 +57,6 @@ private:
         std::vector<std::pair<std::wstring, FileStamp>> alsoRead;
         std::shared_ptr<const T> value;
     };
-    FileStamper stamper;
     std::map<std::pair<uint64_t, uint64_t>, Entry> values;
 };
 

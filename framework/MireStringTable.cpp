@@ -42,8 +42,7 @@ bool StringTable::Load(const std::wstring &filePath, bool reportDuplicates) {
     if (!reader.OpenFile(filePath)) return false;
     const std::shared_ptr<const XmlReading> &replayed = reader.Replayed();
     const bool fresh = texts->empty();
-    if (fresh && replayed && lastBuilt && !lastBuilt->reading.owner_before(replayed) &&
-        !replayed.owner_before(lastBuilt->reading) && !lastBuilt->reading.expired()) {
+    if (fresh && replayed && lastBuilt && lastBuilt->reading.lock() == replayed) {
         Take(*lastBuilt, reportDuplicates);
         return true;
     }

@@ -121,14 +121,6 @@ std::string ResolvePath(const std::string &path) {
     if (normal.empty() || ::stat(normal.c_str(), &st) == 0) return normal;
 
     const bool absolute = normal[0] == '/';
-    std::vector<std::string> parts;
-    for (size_t start = 0; start <= normal.size();) {
-        size_t end = normal.find('/', start);
-        if (end == std::string::npos) end = normal.size();
-        parts.push_back(normal.substr(start, end - start));
-        start = end + 1;
-    }
-
     const std::string base = absolute ? std::string() : CurrentFolder();
     if (!absolute && base.empty()) return normal;
     const auto join = [](const std::string &a, const std::string &b) {
@@ -140,6 +132,13 @@ std::string ResolvePath(const std::string &path) {
     std::lock_guard<std::mutex> guard(cache.lock);
     std::string key = absolute ? normal : base + '\n' + normal;
     if (auto known = cache.resolved.find(key); known != cache.resolved.end()) return known->second;
+    std::vector<std::string> parts;
+    for (size_t start = 0; start <= normal.size();) {
+        size_t end = normal.find('/', start);
+        if (end == std::string::npos) end = normal.size();
+        parts.push_back(normal.substr(start, end - start));
+        start = end + 1;
+    }
     std::string result = absolute ? "/" : "";
     bool matching = true;
     for (size_t i = 0; i < parts.size(); ++i) {
