@@ -5,7 +5,8 @@
 //   decoding ahead into eight slots and converting, the update uploading each frame into its picture once
 //   the clock, stepped to the frame's start, reaches it) against the plain player's own decode thread
 //   filling eight slots and its main thread uploading each frame into an OpenGL texture;
-// - the decode-and-convert work alone, on one thread: the video's decoder against the plain player's.
+// - the decode-and-convert work alone, on one thread: the video's decoder against the plain player's;
+//   beside it the decoder library alone, whose time the work alone of either side cannot go below.
 // Ratios: the plain player's time over ours, medians of interleaved repetitions, in process CPU time and
 // in real time ("ratio video_pipeline_cpu 1.04").
 #include "media/KVideo.h"
@@ -266,6 +267,27 @@ void BM_LibtheoraDecodeTableConvert(benchmark::State &state) {
     state.SetItemsProcessed(frames);
 }
 
+// The decoder library alone: the clip's packets taken out once, one decoder made once at the same
+// post-processing level, and each pass handing it every packet again (the first is a key frame) and taking
+// each picture as it comes out. That is work both sides' work alone must do, so the peer's time over it
+// is the most the work-alone ratio can reach with this decoder, even with a conversion that cost nothing.
+void BM_LibtheoraDecodeOnly(benchmark::State &state) {
+    VideoTest::TheoraStream stream(Clip());
+    int64_t frames = 0;
+    for (auto _ : state) {
+        const int decoded =
+            stream.DecodeAll([](const th_info &, th_dec_ctx *, ogg_int64_t, const th_img_plane *yuv) {
+                benchmark::DoNotOptimize(yuv[0].data);
+            });
+        if (decoded != kFrames) {
+            state.SkipWithError("frames were lost");
+            break;
+        }
+        frames += decoded;
+    }
+    state.SetItemsProcessed(frames);
+}
+
 // The plain player's pipeline: a decode thread of its own decodes the clip into eight slots, and this
 // thread uploads each decoded frame into a texture as it comes, then hands the slot back.
 class PlainPipeline {
@@ -369,6 +391,7 @@ BENCHMARK(BM_KVideoToPictures)->Unit(benchmark::kMillisecond)->MeasureProcessCPU
 BENCHMARK(BM_PlainPipeline)->Unit(benchmark::kMillisecond)->MeasureProcessCPUTime()->UseRealTime();
 BENCHMARK(BM_KVideoDecoderFrames)->Unit(benchmark::kMillisecond)->MeasureProcessCPUTime()->UseRealTime();
 BENCHMARK(BM_LibtheoraDecodeTableConvert)->Unit(benchmark::kMillisecond)->MeasureProcessCPUTime()->UseRealTime();
+BENCHMARK(BM_LibtheoraDecodeOnly)->Unit(benchmark::kMillisecond)->MeasureProcessCPUTime()->UseRealTime();
 
 } // namespace
 
@@ -386,6 +409,12 @@ int main(int argc, char **argv) {
                     c.name, times.Real(c.ours), times.Cpu(c.ours), times.Real(c.peer), times.Cpu(c.peer));
         PrintRatio(std::string(c.name) + "_cpu", times.Cpu(c.peer) / times.Cpu(c.ours));
         PrintRatio(std::string(c.name) + "_wall", times.Real(c.peer) / times.Real(c.ours));
+    }
+    const char *alone = "BM_LibtheoraDecodeOnly/", *peer = "BM_LibtheoraDecodeTableConvert/";
+    if (times.Cpu(alone) > 0 && times.Cpu(peer) > 0) {
+        std::printf("the decoder library alone: %.3f ms (%.3f ms CPU)\n", times.Real(alone),
+                    times.Cpu(alone));
+        PrintRatio("video_work_alone_ceiling_cpu", times.Cpu(peer) / times.Cpu(alone));
     }
     if (!gPath.empty()) std::remove(gPath.c_str());
     return 0;

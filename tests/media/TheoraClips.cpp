@@ -148,20 +148,16 @@ std::string MuxOgg(const std::string &first, const std::string &second) {
     return out;
 }
 
-int DecodeTheora(const std::string &clip, const TheoraFrameSink &frame) {
-    int frames = 0;
+TheoraStream::TheoraStream(const std::string &clip) {
     ogg_sync_state sync;
     ogg_sync_init(&sync);
     char *buffer = ogg_sync_buffer(&sync, long(clip.size()));
     std::memcpy(buffer, clip.data(), clip.size());
     ogg_sync_wrote(&sync, long(clip.size()));
 
-    th_info info;
-    th_info_init(&info);
+    th_info_init(&info_);
     th_comment comment;
     th_comment_init(&comment);
-    th_setup_info *setup = nullptr;
-    th_dec_ctx *decoder = nullptr;
     ogg_stream_state stream;
     bool haveStream = false;
     int headers = 0;
@@ -173,7 +169,7 @@ int DecodeTheora(const std::string &clip, const TheoraFrameSink &frame) {
             ogg_stream_init(&probe, ogg_page_serialno(&page));
             ogg_stream_pagein(&probe, &page);
             if (!haveStream && ogg_stream_packetout(&probe, &packet) == 1 &&
-                th_decode_headerin(&info, &comment, &setup, &packet) > 0) {
+                th_decode_headerin(&info_, &comment, &setup_, &packet) > 0) {
                 stream = probe;
                 haveStream = true;
                 headers = 1;
@@ -185,30 +181,48 @@ int DecodeTheora(const std::string &clip, const TheoraFrameSink &frame) {
         if (!haveStream || ogg_stream_pagein(&stream, &page) != 0) continue;
         while (ogg_stream_packetout(&stream, &packet) == 1) {
             if (headers < 3) {
-                if (th_decode_headerin(&info, &comment, &setup, &packet) < 0) break;
+                if (th_decode_headerin(&info_, &comment, &setup_, &packet) < 0) break;
                 if (++headers == 3) {
-                    decoder = th_decode_alloc(&info, setup);
+                    decoder_ = th_decode_alloc(&info_, setup_);
                     int level = 0;
-                    th_decode_ctl(decoder, TH_DECCTL_GET_PPLEVEL_MAX, &level, sizeof level);
-                    th_decode_ctl(decoder, TH_DECCTL_SET_PPLEVEL, &level, sizeof level);
+                    th_decode_ctl(decoder_, TH_DECCTL_GET_PPLEVEL_MAX, &level, sizeof level);
+                    th_decode_ctl(decoder_, TH_DECCTL_SET_PPLEVEL, &level, sizeof level);
                 }
                 continue;
             }
-            ogg_int64_t granule = 0;
-            if (th_decode_packetin(decoder, &packet, &granule) < 0) continue;
-            th_ycbcr_buffer yuv;
-            th_decode_ycbcr_out(decoder, yuv);
-            frame(info, decoder, granule, yuv);
-            ++frames;
+            bytes_.emplace_back(packet.packet, packet.packet + packet.bytes);
+            packets_.push_back(packet);
         }
     }
-    if (decoder) th_decode_free(decoder);
-    th_setup_free(setup);
+    for (size_t i = 0; i < packets_.size(); ++i)
+        packets_[i].packet = bytes_[i].data();
     if (haveStream) ogg_stream_clear(&stream);
     th_comment_clear(&comment);
-    th_info_clear(&info);
     ogg_sync_clear(&sync);
+}
+
+TheoraStream::~TheoraStream() {
+    if (decoder_) th_decode_free(decoder_);
+    th_setup_free(setup_);
+    th_info_clear(&info_);
+}
+
+int TheoraStream::DecodeAll(const TheoraFrameSink &frame) {
+    if (!decoder_) return 0;
+    int frames = 0;
+    for (ogg_packet &packet : packets_) {
+        ogg_int64_t granule = 0;
+        if (th_decode_packetin(decoder_, &packet, &granule) < 0) continue;
+        th_ycbcr_buffer yuv;
+        th_decode_ycbcr_out(decoder_, yuv);
+        if (frame) frame(info_, decoder_, granule, yuv);
+        ++frames;
+    }
     return frames;
+}
+
+int DecodeTheora(const std::string &clip, const TheoraFrameSink &frame) {
+    return TheoraStream(clip).DecodeAll(frame);
 }
 
 std::vector<Frame> ReferenceDecode(const std::string &clip) {

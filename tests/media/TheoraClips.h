@@ -39,6 +39,25 @@ struct Frame {
 using TheoraFrameSink =
     std::function<void(const th_info &info, th_dec_ctx *decoder, ogg_int64_t granule, const th_img_plane *yuv)>;
 int DecodeTheora(const std::string &clip, const TheoraFrameSink &frame);
+// A clip's Theora stream read ahead: its headers taken in, its data packets kept in order, and a decoder
+// at the highest post-processing level made once, which DecodeAll hands every packet (again: the first is
+// a key frame), each frame's planes going to `frame` (none: they are only decoded). DecodeAll returns the
+// frames decoded; none when the clip has no Theora stream.
+class TheoraStream {
+public:
+    explicit TheoraStream(const std::string &clip);
+    ~TheoraStream();
+    TheoraStream(const TheoraStream &) = delete;
+    TheoraStream &operator=(const TheoraStream &) = delete;
+    int DecodeAll(const TheoraFrameSink &frame);
+
+private:
+    th_info info_;
+    th_setup_info *setup_ = nullptr;
+    th_dec_ctx *decoder_ = nullptr;
+    std::vector<std::vector<unsigned char>> bytes_;
+    std::vector<ogg_packet> packets_;
+};
 // Decodes every frame with the decoder's post-processing at its highest level (the level a video starts
 // with), and converts each picture with the video's colour tables.
 std::vector<Frame> ReferenceDecode(const std::string &clip);
