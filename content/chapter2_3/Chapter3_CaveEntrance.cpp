@@ -63,8 +63,9 @@ void RemoveHeldItem(KeySceneBase *scene) {
     if (InventoryPanelBase *panel = scene->GetInventoryPanel()) panel->RemoveHeldItem();
 }
 
+// An item the cave gives arrives as every item does: flown to its slot, with the receive sound.
 void GiveItem(KeySceneBase *scene, const wchar_t *item) {
-    if (InventoryPanelBase *panel = scene->GetInventoryPanel()) panel->AddItem(item, 0, 0, 0, 0, true);
+    if (InventoryPanelBase *panel = scene->GetInventoryPanel()) panel->AddItem(item, 0, 0, 0, 0, false);
 }
 
 bool MorseWon() {

@@ -42,6 +42,7 @@ const char kFacePicture[] = "CH3-CaveEntrance_morgana-mother-face_f";
 const char kShadow[] = "CH3-CaveEntrance_spider-shadow_f";
 const char kWaspPatch[] = "CH3-CaveEntrance_wasp-patch_f";
 const char kSpiderLoop[] = "CH3-CaveEntrance/spider_loop";
+const char kReceive[] = "misc/item_recieve";
 const int kLastTask = 423; // the hint table's highest task
 
 // Typed from the place's description, not read from its code or folder.
@@ -365,8 +366,8 @@ TEST_F(Chapter3_CaveEntrance, ThePollenBankFreesTheEntryAndTheSealOpensIt) {
 }
 
 // The slingshot brings the key down with the input held until the shot ends; the key then lies in the
-// grass, and its close-up gives it once: a second press before the close-up has gone gives nothing. The
-// close-up closes itself a moment later, and the key stays taken after a restart.
+// grass, and its close-up gives it once, with the receive sound: a second press before the close-up has
+// gone gives nothing. The close-up closes itself a moment later, and the key stays taken after a restart.
 TEST_F(Chapter3_CaveEntrance, TheKeyIsShotDownAndTakenOnce) {
     Give("CH3-SLINGSHOT");
     ASSERT_TRUE(kit.UseItemOn("CH3-SLINGSHOT", "CATCHER_KEY_IN_TREE")) << kit.refusal;
@@ -388,10 +389,13 @@ TEST_F(Chapter3_CaveEntrance, TheKeyIsShotDownAndTakenOnce) {
     EXPECT_TRUE(LocationKit::HintPointsAtTask(kit, 207));
 
     ASSERT_TRUE(Open("CATCHER_KEYCU", kKeyCU));
+    const int receives = kit.SfxPlays(kReceive);
     ASSERT_TRUE(kit.Click("CATCHER_KEY")) << kit.refusal;
     // The second press of a double click, before anything has moved.
     EXPECT_FALSE(kit.Click("CATCHER_KEY"));
     ASSERT_TRUE(LocationKit::WaitForItem(kit, "CH3-RADIO-TOWER-KEY"));
+    // It arrives as every item does, with the receive sound, once.
+    EXPECT_EQ(kit.SfxPlays(kReceive), receives + 1);
     ASSERT_TRUE(kit.StepUntil([&] { return OpenCloseUpId().empty(); }, 100));
     kit.Step(30);
     EXPECT_TRUE(kit.HintTaskDone(207));
@@ -411,8 +415,8 @@ TEST_F(Chapter3_CaveEntrance, TheKeyIsShotDownAndTakenOnce) {
 }
 
 // The tree's close-up shows the face at its animation's first frame and answers the empty hand; the awl
-// prises the face off with the input held, then the close-up closes for good and the face is in the
-// inventory, the awl used up.
+// prises the face off with the input held, then the close-up closes for good and the face arrives in the
+// inventory with the receive sound, the awl used up.
 TEST_F(Chapter3_CaveEntrance, TheAwlPrisesTheFaceOff) {
     Give("CH3-AWL");
     ASSERT_TRUE(Open("CATCHER_TREECU", kTreeCU));
@@ -427,8 +431,10 @@ TEST_F(Chapter3_CaveEntrance, TheAwlPrisesTheFaceOff) {
     EXPECT_EQ(kit.SfxPlays("CH3-CaveEntrance/wood_creak"), 1);
     EXPECT_TRUE(AnimPlaying("FACE_VAO"));
     EXPECT_FALSE(Flag("isFaceTaken"));
+    const int receives = kit.SfxPlays(kReceive);
     ASSERT_TRUE(kit.EndVertexAnimation("FACE_VAO"));
     ASSERT_TRUE(LocationKit::WaitForItem(kit, "CH3-MORGANA-MOTHER-FACE"));
+    EXPECT_EQ(kit.SfxPlays(kReceive), receives + 1);
     kit.Step(30);
     EXPECT_EQ(Input(), 0);
     EXPECT_TRUE(Flag("isFaceTaken"));
