@@ -241,21 +241,20 @@ void Game::OnCatcherClick(const std::string &name, bool) {
     RightBottle *right = GetRightBottle();
     LeftBottle *left = GetLeftBottle();
     if (!right || !left) return;
+    // A control that changes nothing (a full bottle filled, an empty one emptied) still moves under the
+    // hand, only silently: a bottle animated to the level it holds does nothing.
     if (name == kFill) {
-        if (right->amount == kRightLitres) return;
-        PlaySfx("CE_museum_entrance/mg_nasos");
+        if (right->amount != kRightLitres) PlaySfx("CE_museum_entrance/mg_nasos");
         right->AnimateTo(kRightLitres);
         HideObject(Picture("top-lever-not-push_f"), kButtonFade);
         SetTimer(kEventFillLeverUp, kStepSeconds);
     } else if (name == kEmptyRight) {
-        if (right->amount == 0) return;
-        PlaySfx("CE_museum_entrance/mg_empty");
+        if (right->amount != 0) PlaySfx("CE_museum_entrance/mg_empty");
         right->AnimateTo(0);
         HideObject(Picture("button-empty-5-not-push_f"), kButtonFade);
         SetTimer(kEventEmptyRightUp, kStepSeconds);
     } else if (name == kEmptyLeft) {
-        if (left->amount == 0) return;
-        PlaySfx("CE_museum_entrance/mg_empty");
+        if (left->amount != 0) PlaySfx("CE_museum_entrance/mg_empty");
         left->AnimateTo(0);
         HideObject(Picture("button-empty-3-not-push_f"), kButtonFade);
         SetTimer(kEventEmptyLeftUp, kStepSeconds);

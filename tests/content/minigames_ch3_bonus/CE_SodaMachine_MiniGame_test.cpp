@@ -35,6 +35,9 @@ const char kCoin[] = "CE-MuseumStreet-SodaMachineMG_coin-programmer-animation_f"
 enum Move { kFill, kEmptyRight, kEmptyLeft, kPour, kEmptyBoth };
 const char *const kCatchers[] = {"CATCHER_FILL_BOTTLE", "CATCHER_RESET_RIGHT", "CATCHER_RESET_LEFT",
                                  "CATCHER_FILL_LEFT", "CATCHER_RESET"};
+// The picture of each control at rest, hidden while it is pressed.
+const char *const kAtRest[] = {"top-lever-not-push_f", "button-empty-5-not-push_f", "button-empty-3-not-push_f",
+                               "red-lever-left_f", "button-reset-not-push_f"};
 
 std::string Picture(const std::string &name) {
     return std::string(kScene) + "_" + name;
@@ -283,7 +286,9 @@ TEST_F(CE_SodaMachine_MiniGame, TheShortestAnswerOpensTheDrawerAndTheTabletWins)
 }
 
 // Each control from saved levels: what it leaves, whether it plays its sound, whether the level is stored
-// at once (a one-litre change, or the reset) or only after stepping, and whether the input waits.
+// at once (a one-litre change, or the reset) or only after stepping, and whether the input waits. Every
+// control, also one that changes nothing (a full bottle filled, an empty one emptied, nothing to pour),
+// is seen pressed and comes back to rest; only one that changes something sounds.
 TEST_F(CE_SodaMachine_MiniGame, EachControlFromSavedLevels) {
     const struct {
         Levels from;
@@ -301,6 +306,7 @@ TEST_F(CE_SodaMachine_MiniGame, EachControlFromSavedLevels) {
         {{2, 1}, kEmptyLeft, "CE_museum_entrance/mg_empty", true, true},
         {{2, 0}, kEmptyLeft, nullptr, true, false},
         {{3, 2}, kFill, "CE_museum_entrance/mg_nasos", false, true},
+        {{5, 1}, kFill, nullptr, true, false},
         {{3, 2}, kEmptyBoth, nullptr, true, false},
     };
     for (const auto &c : cases) {
@@ -314,6 +320,8 @@ TEST_F(CE_SodaMachine_MiniGame, EachControlFromSavedLevels) {
         kit.Step(1);
         EXPECT_EQ(Saved() == to, c.storedAtOnce);
         EXPECT_EQ(Scene()->GetInputLayer() == 1, c.blocks);
+        kit.Step(11); // the press lasts 0.25 s
+        EXPECT_LT(Alpha(Picture(kAtRest[c.move])), 128) << "not pressed";
         ASSERT_TRUE(ContentKit::WaitForInput(kit));
         // A one-litre pour gives the input back before the lever has swung home.
         kit.Step(60);
@@ -328,8 +336,7 @@ TEST_F(CE_SodaMachine_MiniGame, EachControlFromSavedLevels) {
                 EXPECT_EQ(kit.SfxPlays(quiet), 0) << quiet;
             }
         // The pouring lever and the buttons are back at rest.
-        for (const char *rest : {"red-lever-left_f", "button-empty-5-not-push_f", "button-empty-3-not-push_f",
-                                 "button-reset-not-push_f"})
+        for (const char *rest : kAtRest)
             EXPECT_EQ(Alpha(Picture(rest)), 255) << rest;
         EXPECT_EQ(Alpha(Picture("red-lever-center_f")), 0);
         EXPECT_EQ(Alpha(Picture("red-lever-right_f")), 0);
