@@ -110,6 +110,7 @@ bool Chapter3_EntomologistHouse::IsBlowtorchUsedUp() const {
 }
 
 void Chapter3_EntomologistHouse::Init() {
+    SetGameVarBool(StoryKeys::kEntomologistHouseEntered, true);
     PlayAmbientMusic(L"Res/Sounds/Music/nasekomoved.ogg", true);
     CreateParticleEffect(L"dust_micro_cup", 5, 1, 0);
     RefreshMorseCode(false);

@@ -1,6 +1,7 @@
 #include "content/chapter2_3/Chapter3_Seafront.h"
 
 #include "content/MiniGameHelpers.h"
+#include "content/chapter2_3/StoryShared.h"
 #include "framework/MireProfile.h"
 #include "gameui/CutSceneMonolog.h"
 #include "gameui/HoMsg.h"
@@ -51,8 +52,6 @@ const wchar_t kButterflyTaken[] = L"IS_BUTTERFLY_TAKEN";
 const wchar_t kSpatulaTaken[] = L"IS_CH3-SPATULA_TAKEN";
 const wchar_t kScissorsTaken[] = L"IS_CH3-SCISSORS_TAKEN";
 const wchar_t kGameWon[] = L"IS_MG_BUTTERFLIES_WIN";
-// Read only: the entomologist's house is where the fireman's part ends.
-const wchar_t kEntomologistEntered[] = L"IS_ENTER_ENTOMOLOGIST_HOUSE";
 
 enum Monolog { kPanic = 0, kHelp = 1, kLeaving = 2, kFirstTalk = 3, kTalkAgain = 4 };
 enum Task { kTaskBobber = 251, kTaskButterfly = 252, kTaskSpatula = 253, kTaskScissors = 254 };
@@ -170,7 +169,7 @@ void Chapter3_Seafront::RefreshFireman() {
     SetInPlay(this, kDepotWay, true);
     SetInPlay(this, kParentsWay, true);
     SetInPlay(this, "CATHCER_PARENTS_HOUSE_CLOSED", false);
-    if (!GetGameVarBool(kEntomologistEntered)) {
+    if (!GetGameVarBool(StoryKeys::kEntomologistHouseEntered)) {
         PlayFromStart(this, kFiremanAfter);
         SetInPlay(this, "CATCHER_FIREMAN_CU", true);
     }

@@ -38,6 +38,8 @@ inline constexpr wchar_t kPharmacySearchPass[] = L"PharmacyHoIteration";
 // before the station reads it too); 1 once its Morse code is seen, which the radio station's game reads.
 inline constexpr wchar_t kSecondEntomologistSearchOpen[] = L"CanStartSecondEntomologistHO";
 inline constexpr wchar_t kMorseCodeKnown[] = L"IS_MORSECODE_HINT_TAKEN";
+// True once the player has entered the entomologist's house; the seafront's fireman then keeps indoors.
+inline constexpr wchar_t kEntomologistHouseEntered[] = L"IS_ENTER_ENTOMOLOGIST_HOUSE";
 
 // The wrench "CH3-WHENCH" serves twice, on the parents' house's tube and on the platform's balloon; each
 // place records its use, and the second use leaves it used up.

@@ -382,6 +382,31 @@ TEST_F(Chapter3_Seafront, TheButterfliesWinOpensTheEntomologistsHouseOnce) {
     ExpectNoBox();
 }
 
+// With the fire out the fireman stands in his doorway and offers his close-up on every visit until the
+// player has been inside the entomologist's house: entered once through its door, the seafront, started
+// again from the player's file, shows him gone in and his close-up out of play.
+TEST_F(Chapter3_Seafront, TheFiremanWithdrawsOnceTheEntomologistsHouseWasEntered) {
+    FixedBefore();
+    kit.SetGameVarInt(std::string(kGame) + "_GAME_STATE", 1);
+    Reenter();
+    EXPECT_TRUE(AnimPlaying("FIREMAN_AFTER_OPENDOOR_VAO"));
+    EXPECT_TRUE(InPlay("CATCHER_FIREMAN_CU"));
+    EXPECT_FALSE(kit.GameVarFlag("IS_ENTER_ENTOMOLOGIST_HOUSE"));
+    kit.Step(60); // the door swings open
+    ASSERT_TRUE(LocationKit::EnterThrough(kit, "ENTOMOLOG_HOUSE", "CH3-EntomologistHouse"));
+    kit.Step(20);
+    EXPECT_TRUE(kit.GameVarFlag("IS_ENTER_ENTOMOLOGIST_HOUSE"));
+
+    Reenter();
+    EXPECT_FALSE(AnimPlaying("FIREMAN_AFTER_OPENDOOR_VAO"));
+    EXPECT_FALSE(InPlay("CATCHER_FIREMAN_CU"));
+    EXPECT_FALSE(Clickable("CATCHER_FIREMAN_CU"));
+    // The rest of the quenched seafront stands as before.
+    for (const char *way : {"FIREDEPOT", "PARENTS_HOUSE", "ENTOMOLOG_HOUSE"})
+        EXPECT_TRUE(InPlay(way)) << way;
+    ExpectNoBox();
+}
+
 // The game entered from the seafront, whose hint points at it while only the game's tasks are left, the two
 // figures put in and the game skipped, its three tasks done: the way back leads here, where the
 // entomologist's door swings open.
