@@ -39,9 +39,6 @@ constexpr float kTopX = 279, kTopY = 230, kBottomX = 285, kBottomY = 348;
 // The needle rests on the target within this many degrees of it.
 constexpr float kTargetWindow = 12;
 
-float lastArrowTarget = -45.0f;
-bool alarmPlaying = false;
-
 InventoryPanel *PanelOf(KeySceneBase *scene) {
     return dynamic_cast<InventoryPanel *>(scene->GetInventoryPanel());
 }
@@ -56,12 +53,6 @@ void PlayJacobVoice(const wchar_t *name) {
 
 void AddNote(int note) {
     Journal::AddNote(note, true);
-}
-
-void StopAlarm() {
-    if (!alarmPlaying) return;
-    FadeOutSfx(kAlarm, 5.0f);
-    alarmPlaying = false;
 }
 
 } // namespace
@@ -152,12 +143,10 @@ void Chapter1_Museum::SetButterflyState6(Chapter1_Museum *scene) {
     SetSceneVarInt(kButterflyState, 6);
 }
 
-float Chapter1_Museum::LastArrowTarget() {
-    return lastArrowTarget;
-}
-
-bool Chapter1_Museum::IsAlarmPlaying() {
-    return alarmPlaying;
+void Chapter1_Museum::StopAlarm() {
+    if (!alarmPlaying) return;
+    FadeOutSfx(kAlarm, 5.0f);
+    alarmPlaying = false;
 }
 
 // ---- Init and the doors ---------------------------------------------------------------------------------
@@ -722,18 +711,18 @@ void Chapter1_Museum::ButterflySlider::UpdateTweens(float ticks) {
     BaseGameObj *needle = FindQuietly(museum, kNeedle);
     if (!needle) return;
     const float angle = GetArrowAngle();
-    if (std::fabs(lastArrowTarget - angle) > 0.1f) {
-        lastArrowTarget = angle;
+    if (std::fabs(museum->lastArrowTarget - angle) > 0.1f) {
+        museum->lastArrowTarget = angle;
         needle->RotateTo(angle, std::fabs(needle->mRotation - angle) * 0.05f, 0);
     } else if (std::fabs(needle->mRotation - angle) < 0.1f && angle >= GetTargetAngle() - kTargetWindow &&
                angle <= GetTargetAngle() + kTargetWindow && GetButterflyState() == 3) {
         museum->Hatch();
     }
-    if (needle->mRotation > 200 && !alarmPlaying) {
+    if (needle->mRotation > 200 && !museum->alarmPlaying) {
         LoopSfx(kAlarm, 5.0f);
-        alarmPlaying = true;
-    } else if (needle->mRotation <= 200 && alarmPlaying) {
-        StopAlarm();
+        museum->alarmPlaying = true;
+    } else if (needle->mRotation <= 200 && museum->alarmPlaying) {
+        museum->StopAlarm();
     }
 }
 

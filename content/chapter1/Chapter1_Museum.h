@@ -102,10 +102,10 @@ public:
     static void SetButterflyState5(Chapter1_Museum *scene);
     static void SetButterflyState6(Chapter1_Museum *scene);
 
-    // The needle angle last sent to the needle, and whether the alarm loops: both live as long as the
-    // program does.
-    static float LastArrowTarget();
-    static bool IsAlarmPlaying();
+    // The needle angle last sent to the needle, and whether the alarm loops: both belong to this visit of
+    // the hall, and a hall entered anew starts with the needle unsent and the alarm silent.
+    float LastArrowTarget() const { return lastArrowTarget; }
+    bool IsAlarmPlaying() const { return alarmPlaying; }
 
     VaoDoors *GetLaboratoryDoor() const { return laboratoryDoor.Get(); }
     VaoDoors *GetStoreRoomDoor() const { return storeRoomDoor.Get(); }
@@ -121,12 +121,16 @@ private:
     void ReleaseMovie(const char *id, float seconds, bool fade);
     void ClickCaseCatcher(const std::string &name);
     void Hatch();
+    // The alarm loop fades out, when it plays.
+    void StopAlarm();
 
     ObjHandle<VaoDoors> laboratoryDoor;
     ObjHandle<VaoDoors> storeRoomDoor;
     ObjHandle<CutSceneMonolog> currentMonolog;
     ObjHandle<AnimSprite> jacob;
     ScriptedPlays plays{this, true};
+    float lastArrowTarget = -45.0f;
+    bool alarmPlaying = false;
 };
 
 } // namespace Mire

@@ -6,6 +6,7 @@
 #include "content/chapter1/Chapter1_Museum.h"
 #include "content/minigames_ch1_ch2/MuseumMiniGame.h"
 #include "framework/MireProfile.h"
+#include "frontend/GamePauseMenu.h"
 #include "frontend/MirethorneApp.h"
 #include "gameui/CutSceneMonolog.h"
 #include "gameui/HintPanelBtn.h"
@@ -150,6 +151,15 @@ protected:
     bool WaitForNeedle() {
         return kit.StepUntil([&] { return std::fabs(Needle() - Museum::ButterflySlider::GetArrowAngle()) < 0.1f; },
                              2000);
+    }
+    // The slider dragged to y and the needle come to rest: whether the alarm loops then, and how often it
+    // has started so far.
+    void ExpectAlarmAfterDrag(float y, bool sounding, int starts) {
+        DragSliderTo(y);
+        ASSERT_TRUE(WaitForNeedle()) << y;
+        EXPECT_EQ(Needle() > 200, sounding) << y;
+        EXPECT_EQ(Scene()->IsAlarmPlaying(), sounding) << y;
+        EXPECT_EQ(kit.SfxPlays(kAlarm), starts) << y;
     }
 };
 
@@ -588,19 +598,10 @@ TEST_F(Chapter1_Museum, TheSliderRunsAlongItsTrack) {
 // is closed with the needle high. The drag surface goes with its slider.
 TEST_F(Chapter1_Museum, TheAlarmStopsWhenTheCaseCloses) {
     OpenCaseIn(3);
-    ASSERT_FALSE(Museum::IsAlarmPlaying());
-    DragSliderTo(200);
-    ASSERT_TRUE(WaitForNeedle());
-    EXPECT_GT(Needle(), 200);
-    EXPECT_TRUE(Museum::IsAlarmPlaying());
-    EXPECT_EQ(kit.SfxPlays(kAlarm), 1);
-    DragSliderTo(300);
-    ASSERT_TRUE(WaitForNeedle());
-    EXPECT_FALSE(Museum::IsAlarmPlaying());
-    DragSliderTo(231);
-    ASSERT_TRUE(WaitForNeedle());
-    EXPECT_TRUE(Museum::IsAlarmPlaying());
-    EXPECT_EQ(kit.SfxPlays(kAlarm), 2);
+    ASSERT_FALSE(Scene()->IsAlarmPlaying());
+    ExpectAlarmAfterDrag(200, true, 1);
+    ExpectAlarmAfterDrag(300, false, 1);
+    ExpectAlarmAfterDrag(231, true, 2);
 
     auto *slider = dynamic_cast<Museum::ButterflySlider *>(kit.Object(kSlider));
     ASSERT_NE(slider, nullptr);
@@ -608,14 +609,46 @@ TEST_F(Chapter1_Museum, TheAlarmStopsWhenTheCaseCloses) {
     ASSERT_TRUE(cover);
     ASSERT_TRUE(LocationKit::CloseCloseUp(kit));
     kit.Step(200);
-    EXPECT_FALSE(Museum::IsAlarmPlaying());
+    EXPECT_FALSE(Scene()->IsAlarmPlaying());
     EXPECT_EQ(cover.GetLive(), nullptr);
 
     // Opened again, the needle high: the loop starts afresh and one drag surface serves the slider.
     ASSERT_TRUE(Open("CATCHER_BUTTERFLIES_CU", kCase));
     kit.Step(20);
-    EXPECT_TRUE(Museum::IsAlarmPlaying());
+    EXPECT_TRUE(Scene()->IsAlarmPlaying());
     EXPECT_EQ(kit.SfxPlays(kAlarm), 3);
+    ExpectNoBox();
+}
+
+// The alarm belongs to the hall it sounds in: left through the pause menu and the main menu with the case
+// open and the needle high, the hall entered again sounds the alarm again as soon as the needle shows
+// high, and a needle raised from low sounds it once more.
+TEST_F(Chapter1_Museum, TheAlarmSoundsAgainInTheHallEnteredAfterTheMenu) {
+    OpenCaseIn(3);
+    ExpectAlarmAfterDrag(200, true, 1);
+    ASSERT_EQ(OpenCloseUpId(), kCase);
+
+    ASSERT_TRUE(kit.ClickObject(Scene()->GetMenuButton())) << kit.refusal;
+    kit.Step(30);
+    Mire::GamePauseMenu *menu = nullptr;
+    for (Mire::BaseGameObj *obj : Scene()->GetGuiLayerList(Mire::GamePauseMenu::kLayer))
+        if (auto *found = dynamic_cast<Mire::GamePauseMenu *>(obj); found && !obj->IsDead()) menu = found;
+    ASSERT_NE(menu, nullptr);
+    ASSERT_TRUE(kit.ClickObject(menu->GetExitButton())) << kit.refusal;
+    kit.Step(30);
+    ASSERT_TRUE(kit.AnswerDialog(SceneKit::Kit::DialogAnswer::Yes));
+    ASSERT_TRUE(kit.StepUntil([&] { return kit.Scene() == nullptr; }, 300));
+    kit.Step(50);
+
+    Enter();
+    EXPECT_FALSE(Scene()->IsAlarmPlaying());
+    ASSERT_TRUE(Open("CATCHER_BUTTERFLIES_CU", kCase));
+    kit.Step(20);
+    EXPECT_GT(Needle(), 200);
+    EXPECT_TRUE(Scene()->IsAlarmPlaying());
+    EXPECT_EQ(kit.SfxPlays(kAlarm), 2);
+    ExpectAlarmAfterDrag(300, false, 2);
+    ExpectAlarmAfterDrag(200, true, 3);
     ExpectNoBox();
 }
 
