@@ -293,13 +293,11 @@ void Chapter1_Roadfork_MiniGame::Init() {
 }
 
 std::array<int, Chapter1_Roadfork_MiniGame::kWheels>
-Chapter1_Roadfork_MiniGame::WheelsAfter(const std::array<int, kWheels> &pressCounts) {
-    std::array<int, kWheels> values;
-    for (int wheel = 0; wheel < kWheels; ++wheel)
-        values[size_t(wheel)] = kStartValues[wheel];
-    for (int valve = 0; valve < kWheels; ++valve)
-        for (int wheel : kValveWheels[valve])
-            if (wheel >= 0) values[size_t(wheel)] = (values[size_t(wheel)] + pressCounts[size_t(valve)] % 5) % 5;
+Chapter1_Roadfork_MiniGame::WheelsAfterPress(const std::array<int, kWheels> &wheels, int valveIndex) {
+    std::array<int, kWheels> values = wheels;
+    if (valveIndex < 0 || valveIndex >= kWheels) return values;
+    for (int wheel : kValveWheels[valveIndex])
+        if (wheel >= 0) values[size_t(wheel)] = (values[size_t(wheel)] + 1) % 5;
     return values;
 }
 
@@ -336,10 +334,13 @@ void Chapter1_Roadfork_MiniGame::ShowCross(bool animated) {
 }
 
 void Chapter1_Roadfork_MiniGame::ValveTurned(int valveIndex) {
-    if (valveIndex >= 0 && valveIndex < kWheels)
-        for (int wheel : kValveWheels[valveIndex])
-            if (wheel >= 0)
-                if (Digit *digit = FindDigit(wheel)) digit->RollTo(-1);
+    std::array<int, kWheels> shown;
+    for (int id = 0; id < kWheels; ++id)
+        shown[size_t(id)] = GetDigitValue(id);
+    const std::array<int, kWheels> next = WheelsAfterPress(shown, valveIndex);
+    for (int id = 0; id < kWheels; ++id)
+        if (next[size_t(id)] != shown[size_t(id)])
+            if (Digit *digit = FindDigit(id)) digit->RollTo(next[size_t(id)]);
     PlaySfx("Chapter1-roadfork/button_cross");
     SetInputLayer(1);
     if (!IsSolved()) QuibScene::SetTimer(kTimerInput, 0.6);

@@ -45,9 +45,9 @@ public:
     void LoadDigits();
     Digit *FindDigit(int id) const;
 
-    // The wheels from their start after each valve was pressed so many times: only the counts matter,
-    // not the order, since every press adds one to its wheels.
-    static std::array<int, kWheels> WheelsAfter(const std::array<int, kWheels> &pressCounts);
+    // The lock's rule: the values the wheels (by id) show after one press of the valve, each wheel of its
+    // row rolled on by one (4 to 0), the others as they were. A valve outside 0..4 rolls nothing.
+    static std::array<int, kWheels> WheelsAfterPress(const std::array<int, kWheels> &wheels, int valveIndex);
 
     // The value a wheel shows (-1 without that wheel), by its id 0..4.
     int GetDigitValue(int id) const;

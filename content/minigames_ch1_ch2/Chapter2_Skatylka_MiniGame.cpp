@@ -336,10 +336,11 @@ BaseGameObj *Chapter2_Skatylka_MiniGame::GetPrize() const {
 
 void Chapter2_Skatylka_MiniGame::PressLeg(int index) {
     if (index < 0 || index >= kLegCount) return;
-    mLegs[size_t(index)]->Toggle();
+    // The ring's rule says which legs flip; each of them turns with its own animation.
+    const uint8_t before = LegsDown(), flipped = uint8_t(before ^ PressOnRing(before, index));
+    for (int i = 0; i < kLegCount; ++i)
+        if (flipped & (1u << i)) mLegs[size_t(i)]->Toggle();
     PlaySfx("CH2-MorganaRoom/change_spider_leg");
-    mLegs[size_t((index + kLegCount - 1) % kLegCount)]->Toggle();
-    mLegs[size_t((index + 1) % kLegCount)]->Toggle();
     SaveState();
     if (AllLegsUp()) QuibScene::SetTimer(kTimerOpen, kFlip);
 }

@@ -16,7 +16,7 @@
 
 namespace Chapter1_Roadfork_MiniGame_test {
 
-using Mire::Chapter1_Roadfork_MiniGame;
+using Game = Mire::Chapter1_Roadfork_MiniGame;
 
 const char kScene[] = "CH1-Roadfork-MG-drugstore";
 const char kCross[] = "CH1-Roadfork-MG-drugstore_krestpol1_a";
@@ -29,9 +29,9 @@ std::string Numbered(const char *name, int i) {
     return std::string(kScene) + "_" + name + std::to_string(i);
 }
 
-class Drugstore : public ContentKit::SceneFixture<Chapter1_Roadfork_MiniGame> {
+class Chapter1_Roadfork_MiniGame : public ContentKit::SceneFixture<Game> {
 protected:
-    Drugstore() : SceneFixture(kScene) {}
+    Chapter1_Roadfork_MiniGame() : SceneFixture(kScene) {}
 
     int State() { return kit.GameVarInt(std::string(kScene) + "_GAME_STATE", -1); }
     std::vector<int> Values() {
@@ -89,7 +89,7 @@ protected:
     }
 };
 
-TEST_F(Drugstore, SceneFolderHoldsEveryIdTheScriptNames) {
+TEST_F(Chapter1_Roadfork_MiniGame, SceneFolderHoldsEveryIdTheScriptNames) {
     // Typed from the game's description, not read from its code or folder.
     std::vector<std::string> ids = {kCross, kLowerFlap, kUpperFlap, kReset,
                                     "CH1-Roadfork-MG-drugstore_ResetPress"};
@@ -102,7 +102,7 @@ TEST_F(Drugstore, SceneFolderHoldsEveryIdTheScriptNames) {
     ExpectNoBoxes();
 }
 
-TEST_F(Drugstore, TheCrossOpensTheFlapsOverTheLock) {
+TEST_F(Chapter1_Roadfork_MiniGame, TheCrossOpensTheFlapsOverTheLock) {
     EXPECT_EQ(State(), 2);
     EXPECT_EQ(Saved(), kStart);
     EXPECT_EQ(ContentKit::Alpha(kit, kCross), 0);
@@ -142,7 +142,7 @@ TEST_F(Drugstore, TheCrossOpensTheFlapsOverTheLock) {
 // Valves 1, 2, 3, 1, 2, 3, 4 from the start open the lock on the last press; the wheels each valve rolls,
 // 4 rolling on to 0, are saved after every press. The open lock lights the valves and leads back to the
 // road fork; a later visit leaves again at once.
-TEST_F(Drugstore, SevenPressesOpenTheLockAndLeadBackToTheRoadFork) {
+TEST_F(Chapter1_Roadfork_MiniGame, SevenPressesOpenTheLockAndLeadBackToTheRoadFork) {
     PutCrossIn();
     const struct {
         int valve;
@@ -176,7 +176,7 @@ TEST_F(Drugstore, SevenPressesOpenTheLockAndLeadBackToTheRoadFork) {
 // Five presses of one valve change nothing; the reset rolls every wheel, also those at their start value,
 // and stores the starting layout; the lock left half-played comes back as it was, at once, with the cross in
 // and the flaps open.
-TEST_F(Drugstore, ResetAndResumeKeepTheWheels) {
+TEST_F(Chapter1_Roadfork_MiniGame, ResetAndResumeKeepTheWheels) {
     PutCrossIn();
     for (int i = 0; i < 5; ++i)
         PressValve(3);
@@ -209,7 +209,7 @@ TEST_F(Drugstore, ResetAndResumeKeepTheWheels) {
 
 // The skip button rolls every wheel to 2, lights the valves and ends like an opening by play: state 1, the
 // wheels saved, back to the road fork.
-TEST_F(Drugstore, SkipEndsLikeAnOpening) {
+TEST_F(Chapter1_Roadfork_MiniGame, SkipEndsLikeAnOpening) {
     PutCrossIn();
     PressValve(2);
     ContentKit::PressSkipButton(kit, Scene());
@@ -225,7 +225,7 @@ TEST_F(Drugstore, SkipEndsLikeAnOpening) {
 }
 
 // Stored values no wheel can show read back as the wheels' start values.
-TEST_F(Drugstore, StoredValuesOutOfRangeReadAsTheStart) {
+TEST_F(Chapter1_Roadfork_MiniGame, StoredValuesOutOfRangeReadAsTheStart) {
     for (int n = 0; n < 5; ++n)
         kit.SetGameVarInt(Numbered("DIGIT_DATA_", n), n == 2 ? 9 : (n == 4 ? -3 : 2));
     kit.SetGameVarInt(std::string(kScene) + "_GAME_STATE", 0);
@@ -233,9 +233,17 @@ TEST_F(Drugstore, StoredValuesOutOfRangeReadAsTheStart) {
     EXPECT_EQ(Values(), (std::vector<int>{2, 2, 0, 2, 4}));
 }
 
-// Of every way to press the five valves (only the count of each, modulo 5, matters) exactly five open the
-// lock; the shortest takes seven presses.
-TEST(DrugstoreLock, ExactlyFivePressPatternsOpenIt) {
+// The rule the valves follow, pressed from the start: of every way to press the five valves (only the
+// count of each, modulo 5, matters) exactly five open the lock; the shortest takes seven presses.
+TEST(Chapter1_Roadfork_MiniGame_Lock, ExactlyFivePressPatternsOpenIt) {
+    auto wheelsAfter = [](const std::array<int, 5> &counts) {
+        std::array<int, 5> wheels;
+        std::copy(kStart.begin(), kStart.end(), wheels.begin());
+        for (int valve = 0; valve < 5; ++valve)
+            for (int press = 0; press < counts[size_t(valve)]; ++press)
+                wheels = Game::WheelsAfterPress(wheels, valve);
+        return wheels;
+    };
     const std::vector<std::vector<int>> expected = {
         {0, 2, 2, 2, 1}, {1, 3, 1, 4, 0}, {2, 4, 0, 1, 4}, {3, 0, 4, 3, 3}, {4, 1, 3, 0, 2}};
     std::vector<std::vector<int>> opening;
@@ -244,20 +252,22 @@ TEST(DrugstoreLock, ExactlyFivePressPatternsOpenIt) {
         std::array<int, 5> counts;
         for (int valve = 0, rest = code; valve < 5; ++valve, rest /= 5)
             counts[size_t(4 - valve)] = rest % 5;
-        const auto wheels = Chapter1_Roadfork_MiniGame::WheelsAfter(counts);
+        const auto wheels = wheelsAfter(counts);
         if (std::vector<int>(wheels.begin(), wheels.end()) != std::vector<int>(5, 2)) continue;
         opening.emplace_back(counts.begin(), counts.end());
         fewest = std::min(fewest, counts[0] + counts[1] + counts[2] + counts[3] + counts[4]);
     }
     EXPECT_EQ(opening, expected);
     EXPECT_EQ(fewest, 7);
-    // Five more presses of any valve bring the same wheels.
-    EXPECT_EQ(Chapter1_Roadfork_MiniGame::WheelsAfter({0, 7, 2, 2, 1}), Chapter1_Roadfork_MiniGame::WheelsAfter({0, 2, 2, 2, 1}));
+    // Five more presses of any valve bring the same wheels; a valve the lock doesn't have rolls nothing.
+    EXPECT_EQ(wheelsAfter({0, 7, 2, 2, 1}), wheelsAfter({0, 2, 2, 2, 1}));
+    EXPECT_EQ(Game::WheelsAfterPress({1, 3, 0, 2, 4}, 5), (std::array<int, 5>{1, 3, 0, 2, 4}));
+    EXPECT_EQ(Game::WheelsAfterPress({1, 3, 0, 2, 4}, -1), (std::array<int, 5>{1, 3, 0, 2, 4}));
 }
 
 // The solving press saves the wheels at once and the state only at the win a second later: a player who
 // quits in between finds the lock opening as soon as the game is entered again.
-TEST_F(Drugstore, ALockLeftBetweenTheSolvingPressAndTheWinOpensOnReturn) {
+TEST_F(Chapter1_Roadfork_MiniGame, ALockLeftBetweenTheSolvingPressAndTheWinOpensOnReturn) {
     PutCrossIn();
     for (int valve : {1, 2, 3, 1, 2, 3})
         PressValve(valve);

@@ -15,7 +15,7 @@
 
 namespace Chapter2_Skatylka_MiniGame_test {
 
-using Mire::Chapter2_Skatylka_MiniGame;
+using Game = Mire::Chapter2_Skatylka_MiniGame;
 
 const char kScene[] = "CH2-Morgana-room-mg-shkatulka";
 const char kRoom[] = "CH2-MorganaRoom";
@@ -36,19 +36,19 @@ uint8_t Bits(const std::vector<int> &legs) {
 }
 const uint8_t kStart = Bits({0, 3, 5, 6, 7});
 
-TEST(Chapter2_Skatylka_Ring, PressFlipsTheLegAndItsNeighbours) {
-    EXPECT_EQ(Chapter2_Skatylka_MiniGame::PressOnRing(0, 0), Bits({7, 0, 1}));
-    EXPECT_EQ(Chapter2_Skatylka_MiniGame::PressOnRing(0, 7), Bits({6, 7, 0}));
-    EXPECT_EQ(Chapter2_Skatylka_MiniGame::PressOnRing(0, 3), Bits({2, 3, 4}));
+TEST(Chapter2_Skatylka_MiniGame_Ring, PressFlipsTheLegAndItsNeighbours) {
+    EXPECT_EQ(Game::PressOnRing(0, 0), Bits({7, 0, 1}));
+    EXPECT_EQ(Game::PressOnRing(0, 7), Bits({6, 7, 0}));
+    EXPECT_EQ(Game::PressOnRing(0, 3), Bits({2, 3, 4}));
     uint8_t pattern = 0;
     for (int i = 0; i < 8; ++i)
-        pattern = uint8_t(pattern | (Chapter2_Skatylka_MiniGame::kStartPattern[size_t(i)] << i));
+        pattern = uint8_t(pattern | (Game::kStartPattern[size_t(i)] << i));
     EXPECT_EQ(pattern, kStart);
     // Legs 1, 2 and 6 lift the start pattern in any order.
     for (const std::vector<int> &order : {std::vector<int>{1, 2, 6}, {6, 2, 1}, {2, 6, 1}}) {
         uint8_t down = kStart;
         for (int leg : order)
-            down = Chapter2_Skatylka_MiniGame::PressOnRing(down, leg);
+            down = Game::PressOnRing(down, leg);
         EXPECT_EQ(down, 0);
     }
     // Every pattern has exactly one set of legs that lifts it.
@@ -57,16 +57,16 @@ TEST(Chapter2_Skatylka_Ring, PressFlipsTheLegAndItsNeighbours) {
         for (int set = 0; set < 256; ++set) {
             uint8_t down = uint8_t(start);
             for (int leg = 0; leg < 8; ++leg)
-                if (set & (1 << leg)) down = Chapter2_Skatylka_MiniGame::PressOnRing(down, leg);
+                if (set & (1 << leg)) down = Game::PressOnRing(down, leg);
             solutions += down == 0;
         }
         EXPECT_EQ(solutions, 1) << start;
     }
 }
 
-class Chapter2_Skatylka : public ContentKit::SceneFixture<Chapter2_Skatylka_MiniGame> {
+class Chapter2_Skatylka_MiniGame : public ContentKit::SceneFixture<Game> {
 protected:
-    Chapter2_Skatylka() : SceneFixture(kScene) {}
+    Chapter2_Skatylka_MiniGame() : SceneFixture(kScene) {}
 
     int State() { return kit.GameVarInt(std::string(kScene) + "_GAME_STATE", -1); }
     static std::wstring LegKey(int i) {
@@ -132,7 +132,7 @@ protected:
     }
 };
 
-TEST_F(Chapter2_Skatylka, SceneFolderHoldsEveryIdTheGameNames) {
+TEST_F(Chapter2_Skatylka_MiniGame, SceneFolderHoldsEveryIdTheGameNames) {
     std::vector<std::string> ids;
     for (const char *suffix : {"open_f", "fon2_f", "payk1_f", "payk2final_a", "zamok1_a", "zamok2_a",
                                "medalionpoz1_a", "medalionpoz2_a", "svetmedalion_lm", "svetpayk1_lm",
@@ -154,7 +154,7 @@ TEST_F(Chapter2_Skatylka, SceneFolderHoldsEveryIdTheGameNames) {
 
 // The first opening waits for the spider's part: the legs stand in the start pattern behind the cover, an
 // empty hand hears what is missing, another item is refused; the part lights the spider and starts play.
-TEST_F(Chapter2_Skatylka, ThePartGoesInFirst) {
+TEST_F(Chapter2_Skatylka_MiniGame, ThePartGoesInFirst) {
     EXPECT_EQ(State(), 2);
     EXPECT_EQ(SavedDown(), (std::vector<bool>{true, false, false, true, false, true, true, true}));
     ExpectLegsShown();
@@ -188,9 +188,30 @@ TEST_F(Chapter2_Skatylka, ThePartGoesInFirst) {
     ExpectLegsShown();
 }
 
+// The legs lie on a ring: a press of the last leg flips the first as well, a press of the first the last;
+// the three legs of each press, and only those, are saved and shown turned.
+TEST_F(Chapter2_Skatylka_MiniGame, PressesAtTheEndsFlipAcrossTheRing) {
+    PutThePartIn();
+    const struct {
+        int leg;
+        std::vector<bool> down;
+    } presses[] = {
+        {7, {false, false, false, true, false, true, false, false}},
+        {0, {true, true, false, true, false, true, false, true}},
+    };
+    for (const auto &press : presses) {
+        SCOPED_TRACE(press.leg);
+        Press(press.leg);
+        EXPECT_EQ(SavedDown(), press.down);
+        for (int i = 0; i < 8; ++i)
+            EXPECT_EQ(Scene()->IsLegDown(i), press.down[size_t(i)]) << i;
+        ExpectLegsShown();
+    }
+}
+
 // Legs 1, 2 and 6 pressed through the window lift every leg; 0.34 s later the casket opens, the lid 2.5 s
 // after that, and taking the key wins and leads back to the room. Opened again it leaves at once.
-TEST_F(Chapter2_Skatylka, SolvedByPressingLegsAndTakingTheKey) {
+TEST_F(Chapter2_Skatylka_MiniGame, SolvedByPressingLegsAndTakingTheKey) {
     PutThePartIn();
     Press(6);
     Press(2);
@@ -222,7 +243,7 @@ TEST_F(Chapter2_Skatylka, SolvedByPressingLegsAndTakingTheKey) {
 
 // The reset button flips back only the legs that differ from the start pattern, blocks the board for its
 // press, and never opens the casket.
-TEST_F(Chapter2_Skatylka, ResetFlipsOnlyTheLegsThatDiffer) {
+TEST_F(Chapter2_Skatylka_MiniGame, ResetFlipsOnlyTheLegsThatDiffer) {
     PutThePartIn();
     Press(1);
     Press(2);
@@ -254,7 +275,7 @@ TEST_F(Chapter2_Skatylka, ResetFlipsOnlyTheLegsThatDiffer) {
 // Left half played, the casket comes back with its legs from the saved flags alone; a leg without a saved
 // flag is down; every leg saved up opens the casket at once; an opened casket comes back open with the
 // key ready to take.
-TEST_F(Chapter2_Skatylka, ReenteredFromItsSavedLegs) {
+TEST_F(Chapter2_Skatylka_MiniGame, ReenteredFromItsSavedLegs) {
     PutThePartIn();
     Press(4);
     const std::vector<bool> saved = SavedDown();
@@ -288,7 +309,7 @@ TEST_F(Chapter2_Skatylka, ReenteredFromItsSavedLegs) {
 }
 
 // The skip lifts the legs that are down and opens the casket; the key is still the player's to take.
-TEST_F(Chapter2_Skatylka, SkipOpensTheCasket) {
+TEST_F(Chapter2_Skatylka_MiniGame, SkipOpensTheCasket) {
     PutThePartIn();
     Press(0);
     MiniGameTestKit::PressSkipButton(kit, Scene());
@@ -301,7 +322,7 @@ TEST_F(Chapter2_Skatylka, SkipOpensTheCasket) {
 }
 
 // Through the door of the mini-games' hall.
-TEST_F(Chapter2_Skatylka, EnteredThroughTheHallsDoor) {
+TEST_F(Chapter2_Skatylka_MiniGame, EnteredThroughTheHallsDoor) {
     ASSERT_TRUE(kit.EnterScene("PH_MiniGames"));
     kit.Step(50);
     ASSERT_TRUE(kit.Click("PH_MiniGames_to_CH2_Morgana_room_mg_shkatulka"));
@@ -310,7 +331,7 @@ TEST_F(Chapter2_Skatylka, EnteredThroughTheHallsDoor) {
 }
 
 // A leg picture whose number names no leg of the eight is reported and left a plain picture.
-TEST(Chapter2_SkatylkaFolder, PictureOfNoLegIsReported) {
+TEST(Chapter2_Skatylka_MiniGame_Folder, PictureOfNoLegIsReported) {
     const std::string text =
         "scene SCENE_DEFAULT\nscene CH2-MorganaRoom\nscene CH2-Morgana-room-mg-shkatulka\n"
         "picture KIT_LEG 90 90 #a07080 Leg\n" +
@@ -318,7 +339,7 @@ TEST(Chapter2_SkatylkaFolder, PictureOfNoLegIsReported) {
     std::unique_ptr<ContentKit::Kit> started = GameOnText::Enter("casketnine", text, kScene);
     ASSERT_NE(started, nullptr);
     ContentKit::Kit &kit = *started;
-    auto *game = dynamic_cast<Chapter2_Skatylka_MiniGame *>(kit.Scene());
+    auto *game = dynamic_cast<Game *>(kit.Scene());
     ASSERT_NE(game, nullptr);
     EXPECT_EQ(kit.BoxesNaming({LegPicture(8, false)}).size(), 1u);
     ASSERT_NE(kit.Object(LegPicture(8, false)), nullptr); // drawn as it stands
