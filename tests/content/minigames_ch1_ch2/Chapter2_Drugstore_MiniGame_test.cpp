@@ -5,6 +5,7 @@
 // the cord choice and the node numbers of ids are checked without a scene.
 #include "content/minigames_ch1_ch2/Chapter2_Drugstore_MiniGame.h"
 #include "framework/MireProfile.h"
+#include "media/MireImage.h"
 #include "objects/LightMap.h"
 #include "objects/Sprite.h"
 #include "platform/MireString.h"
@@ -67,7 +68,7 @@ std::vector<int> TrailLightingEveryBulb() {
     return search(0, 0) ? trail : std::vector<int>();
 }
 
-TEST(Chapter2_Drugstore_Board, GraphIsSymmetricWithThirtyEightCords) {
+TEST(Chapter2_Drugstore_MiniGame_Board, GraphIsSymmetricWithThirtyEightCords) {
     const Game::Graph graph = Game::MakeGraph();
     ASSERT_EQ(graph.size(), 23u);
     int ends = 0;
@@ -106,7 +107,7 @@ TEST(Chapter2_Drugstore_Board, GraphIsSymmetricWithThirtyEightCords) {
 
 // A cord is travelled once, in either direction: both ends are marked, and node 13's single cord leaves
 // it a dead end once used.
-TEST(Chapter2_Drugstore_Board, ACordIsTravelledOnce) {
+TEST(Chapter2_Drugstore_MiniGame_Board, ACordIsTravelledOnce) {
     Game::Graph graph = Game::MakeGraph();
     ASSERT_TRUE(Game::UseCord(graph, 0, 14));
     EXPECT_EQ(FreeNeighbours(graph, 0), (std::set<int>{16, 17, 20}));
@@ -120,7 +121,7 @@ TEST(Chapter2_Drugstore_Board, ACordIsTravelledOnce) {
     EXPECT_TRUE(Game::HasFreeCord(graph, 14));
 }
 
-TEST(Chapter2_Drugstore_Board, ATrailFromTheStartLightsEveryBulb) {
+TEST(Chapter2_Drugstore_MiniGame_Board, ATrailFromTheStartLightsEveryBulb) {
     const std::vector<int> trail = TrailLightingEveryBulb();
     ASSERT_FALSE(trail.empty());
     Game::Graph graph = Game::MakeGraph();
@@ -133,7 +134,7 @@ TEST(Chapter2_Drugstore_Board, ATrailFromTheStartLightsEveryBulb) {
     EXPECT_LT(trail.size() - 1, 38u); // cords are left when the last bulb lights
 }
 
-TEST(Chapter2_Drugstore_Board, DirectionOfAMove) {
+TEST(Chapter2_Drugstore_MiniGame_Board, DirectionOfAMove) {
     const struct {
         float fromX, fromY, toX, toY;
         int direction;
@@ -148,7 +149,7 @@ TEST(Chapter2_Drugstore_Board, DirectionOfAMove) {
 
 // The piece chosen lies between the two ends, across and along, with the smallest sum of distances to
 // its nearer edges; a later piece wins only with a strictly smaller sum; without one the choice is 0.
-TEST(Chapter2_Drugstore_Board, CordChoice) {
+TEST(Chapter2_Drugstore_MiniGame_Board, CordChoice) {
     using Rects = std::vector<Game::CordRect>;
     const Rects across = {{90, 40, 210, 60}, {100, 42, 200, 58}, {100, 40, 200, 60}};
     const struct {
@@ -179,7 +180,7 @@ TEST(Chapter2_Drugstore_Board, CordChoice) {
     EXPECT_EQ(Game::CordForMove(graph, pieces, 14, 0), 5);
 }
 
-TEST(Chapter2_Drugstore_Board, NodeNumbersOfIds) {
+TEST(Chapter2_Drugstore_MiniGame_Board, NodeNumbersOfIds) {
     const struct {
         const char *id;
         int node;
@@ -373,6 +374,73 @@ TEST_F(Chapter2_Drugstore_MiniGame, MovesLightCordsAndBulbs) {
     EXPECT_EQ(kit.SfxPlays("CH2-Pharmacy/mg_light_on"), 2);
     EXPECT_EQ(Scene()->GetCurrentNode(), 1);
     EXPECT_EQ(Offered(), (std::set<int>{15}));
+}
+
+// The cord of a move lights up behind the tablet as it travels: from the node it left up to the tablet,
+// whichever way it goes (the trail from node 0 goes up, down, right and left).
+TEST_F(Chapter2_Drugstore_MiniGame, TheCordIsDrawnBehindTheTablet) {
+    PutTablet();
+    const struct {
+        int node;
+        int direction; // 1 down, 2 up, 3 right, 4 left
+    } moves[] = {{14, 2}, {17, 1}, {18, 3}, {4, 4}};
+    Mire::BaseGameObj *tablet = TabletObject();
+    for (const auto &move : moves) {
+        SCOPED_TRACE(move.node);
+        ASSERT_TRUE(kit.Click(ButtonId(move.node))) << kit.refusal;
+        ASSERT_TRUE(Scene()->IsMoving());
+        ASSERT_EQ(Scene()->GetDirection(), move.direction);
+        Mire::Sprite *cord = Scene()->GetCordSprite(Scene()->GetChosenCord());
+        ASSERT_NE(cord, nullptr);
+        ASSERT_NE(cord->GetImage(), nullptr);
+        const float left = cord->mX - cord->mWidth / 2, top = cord->mY - cord->mHeight / 2;
+        const float right = left + cord->mWidth, bottom = top + cord->mHeight;
+        // The crop goes by whole pixels of the picture.
+        const float pixelX = cord->mWidth / float(cord->GetImage()->GetWidth()) + 0.5f;
+        const float pixelY = cord->mHeight / float(cord->GetImage()->GetHeight()) + 0.5f;
+        int seen = 0;
+        while (Scene()->IsMoving()) {
+            kit.Step();
+            if (!Scene()->IsMoving()) break;
+            const float shownLeft = left + cord->mCropLeft * cord->mWidth;
+            const float shownRight = left + cord->mCropRight * cord->mWidth;
+            const float shownTop = top + cord->mCropTop * cord->mHeight;
+            const float shownBottom = top + cord->mCropBottom * cord->mHeight;
+            const bool vertical = move.direction <= 2;
+            // Only while the tablet is over the cord's length is there a part to draw.
+            if (vertical ? tablet->mY <= top || tablet->mY >= bottom : tablet->mX <= left || tablet->mX >= right)
+                continue;
+            ++seen;
+            switch (move.direction) {
+            case 1:
+                EXPECT_NEAR(shownTop, top, 0.5f);
+                EXPECT_NEAR(shownBottom, tablet->mY, pixelY);
+                break;
+            case 2:
+                EXPECT_NEAR(shownBottom, bottom, 0.5f);
+                EXPECT_NEAR(shownTop, tablet->mY, pixelY);
+                break;
+            case 3:
+                EXPECT_NEAR(shownLeft, left, 0.5f);
+                EXPECT_NEAR(shownRight, tablet->mX, pixelX);
+                break;
+            default:
+                EXPECT_NEAR(shownRight, right, 0.5f);
+                EXPECT_NEAR(shownLeft, tablet->mX, pixelX);
+                break;
+            }
+            if (vertical) {
+                EXPECT_NEAR(shownLeft, left, 0.5f);
+                EXPECT_NEAR(shownRight, right, 0.5f);
+            } else {
+                EXPECT_NEAR(shownTop, top, 0.5f);
+                EXPECT_NEAR(shownBottom, bottom, 0.5f);
+            }
+        }
+        EXPECT_GT(seen, 5);
+        WaitForInput();
+        EXPECT_EQ(Scene()->GetCurrentNode(), move.node);
+    }
 }
 
 // Node 13 has one cord: the tablet that reaches it has no way on, and the board starts over by itself

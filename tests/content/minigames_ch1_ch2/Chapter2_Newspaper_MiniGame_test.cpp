@@ -51,7 +51,7 @@ int TurnsToUpright(int number) {
     return (360 - int(kDragRotation[number])) % 360 / 30;
 }
 
-TEST(Chapter2_Newspaper_Rules, SnapNeedsTheGoalAndAnUprightBlock) {
+TEST(Chapter2_Newspaper_MiniGame_Rules, SnapNeedsTheGoalAndAnUprightBlock) {
     struct Case {
         float x, y, rotation;
         bool snaps;
@@ -65,7 +65,7 @@ TEST(Chapter2_Newspaper_Rules, SnapNeedsTheGoalAndAnUprightBlock) {
 }
 
 // A dropped block turns back the short way, whatever turn its angle has wrapped to.
-TEST(Chapter2_Newspaper_Rules, TurnBackIsTheShortWay) {
+TEST(Chapter2_Newspaper_MiniGame_Rules, TurnBackIsTheShortWay) {
     struct Case {
         float rotation, start, from;
     } cases[] = {
@@ -78,7 +78,7 @@ TEST(Chapter2_Newspaper_Rules, TurnBackIsTheShortWay) {
     }
 }
 
-TEST(Chapter2_Newspaper_Rules, EmptyHandNamesWhatIsMissing) {
+TEST(Chapter2_Newspaper_MiniGame_Rules, EmptyHandNamesWhatIsMissing) {
     struct Case {
         bool paper, ink, button;
         std::wstring remark;
@@ -97,7 +97,7 @@ TEST(Chapter2_Newspaper_Rules, EmptyHandNamesWhatIsMissing) {
 }
 
 // The ink shows from its own left edge up to the jar's marker, wherever the tray lies.
-TEST(Chapter2_Newspaper_Rules, InkShowsFromItsLeftEdgeToTheMarker) {
+TEST(Chapter2_Newspaper_MiniGame_Rules, InkShowsFromItsLeftEdgeToTheMarker) {
     struct Case {
         float x, width, marker, centre, shown;
     } cases[] = {
@@ -112,7 +112,7 @@ TEST(Chapter2_Newspaper_Rules, InkShowsFromItsLeftEdgeToTheMarker) {
     }
 }
 
-TEST(Chapter2_Newspaper_Rules, OnlyThirteenBlocksHaveData) {
+TEST(Chapter2_Newspaper_MiniGame_Rules, OnlyThirteenBlocksHaveData) {
     EXPECT_EQ(Game::DataOf(0), nullptr);
     EXPECT_EQ(Game::DataOf(14), nullptr);
     ASSERT_NE(Game::DataOf(1), nullptr);
@@ -122,9 +122,9 @@ TEST(Chapter2_Newspaper_Rules, OnlyThirteenBlocksHaveData) {
         EXPECT_FLOAT_EQ(Game::DataOf(n)->dragRotation, kDragRotation[n]) << n;
 }
 
-class Chapter2_Newspaper : public ContentKit::SceneFixture<Game> {
+class Chapter2_Newspaper_MiniGame : public ContentKit::SceneFixture<Game> {
 protected:
-    Chapter2_Newspaper() : SceneFixture(kScene) {}
+    Chapter2_Newspaper_MiniGame() : SceneFixture(kScene) {}
 
     int State() { return kit.GameVarInt(std::string(kScene) + "_GAME_STATE", -1); }
     int Saved(int position) {
@@ -199,7 +199,7 @@ protected:
     float pointerX = 0, pointerY = 0;
 };
 
-TEST_F(Chapter2_Newspaper, SceneFolderHoldsEveryIdTheGameNames) {
+TEST_F(Chapter2_Newspaper_MiniGame, SceneFolderHoldsEveryIdTheGameNames) {
     std::vector<std::string> ids = {kButtonUp, kButtonDown, kInk, kUpperRoller, kLowerRoller};
     for (int n = 1; n <= 13; ++n)
         for (const std::string &id : {GoalId(n), GoalShadowId(n), LooseId(n), LooseShadowId(n)})
@@ -221,7 +221,7 @@ TEST_F(Chapter2_Newspaper, SceneFolderHoldsEveryIdTheGameNames) {
 // The press waits for its three items in any order: an empty hand hears what is still missing, another
 // item is refused and kept; the button brings the loose blocks out, the ink holds the input while it
 // pours, and the third item starts the matrix. Left half way, the press comes back as it was left.
-TEST_F(Chapter2_Newspaper, ItemsGoInInAnyOrder) {
+TEST_F(Chapter2_Newspaper_MiniGame, ItemsGoInInAnyOrder) {
     EXPECT_EQ(State(), 2);
     EXPECT_EQ(Alpha(kUpperRoller), 0);
     EXPECT_EQ(Alpha(kInk), 0);
@@ -284,7 +284,7 @@ TEST_F(Chapter2_Newspaper, ItemsGoInInAnyOrder) {
 // A carried block follows the pointer; near its goal but not upright it stays carried; a click over the
 // press turns it 30 degrees, clicks during the turn are ignored, and upright over its goal it locks
 // without a click, saved under its place in the file's list.
-TEST_F(Chapter2_Newspaper, CarriedTurnedAndLockedUpright) {
+TEST_F(Chapter2_Newspaper_MiniGame, CarriedTurnedAndLockedUpright) {
     PutAllItemsIn();
     const int number = 2, position = PositionOf(2);
     ASSERT_NE(position, number - 1); // the list is not in number order
@@ -325,10 +325,48 @@ TEST_F(Chapter2_Newspaper, CarriedTurnedAndLockedUpright) {
     EXPECT_TRUE(Scene()->IsButtonLocked());
 }
 
+// The grab point turns with the block: the point of the carried picture that the pointer took it by stays
+// under the pointer while the picture turns over the press (a frame behind the turn at most), after each
+// turn and wherever it is carried next; the picture never jumps away from the hand.
+TEST_F(Chapter2_Newspaper_MiniGame, TheGrabPointTurnsWithTheBlock) {
+    PutAllItemsIn();
+    const int number = 12; // it shows up well away from where it lies, so it is held far from its centre
+    Pick(number);
+    Mire::BaseGameObj *image = Scene()->GetDragImage();
+    // Where the pointer lies in the picture, turned back by the turns made since the pick-up.
+    auto heldAt = [&] {
+        const float a = (image->mRotation - kDragRotation[number]) * 3.14159265f / 180;
+        const float dx = image->mX - pointerX, dy = image->mY - pointerY;
+        return Mire::Vec2{std::cos(a) * dx + std::sin(a) * dy, -std::sin(a) * dx + std::cos(a) * dy};
+    };
+    const Mire::Vec2 grab = heldAt();
+    ASSERT_GT(std::hypot(grab.x, grab.y), 20);
+    for (int turn = 1; turn <= 3; ++turn) {
+        SCOPED_TRACE(turn);
+        BringTo(640, 240);
+        ClickAtScene(pointerX, pointerY);
+        for (int step = 0; step < 35; ++step) {
+            // The picture follows the turn a frame behind it at most.
+            const float before = image->mRotation;
+            kit.Step();
+            const float lag = std::hypot(grab.x, grab.y) * std::fabs(image->mRotation - before) * 3.14159265f / 180;
+            EXPECT_NEAR(heldAt().x, grab.x, lag + 1) << step;
+            EXPECT_NEAR(heldAt().y, grab.y, lag + 1) << step;
+        }
+        EXPECT_NEAR(image->mRotation, kDragRotation[number] + 30 * turn, 0.01);
+        EXPECT_NEAR(heldAt().x, grab.x, 1);
+        EXPECT_NEAR(heldAt().y, grab.y, 1);
+    }
+    MoveTo(pointerX - 200, pointerY + 150);
+    EXPECT_NEAR(heldAt().x, grab.x, 1);
+    EXPECT_NEAR(heldAt().y, grab.y, 1);
+    EXPECT_EQ(Scene()->GetCarried(), Scene()->GetPiece(PositionOf(number)));
+}
+
 // A press away from the press drops the block: the drag picture slides back to where it showed up,
 // turning back the short way after ten turns, and the loose block fades in again; the same press, on the
 // loose block, does not pick it up again.
-TEST_F(Chapter2_Newspaper, DroppedBlockGoesBackAndStaysDown) {
+TEST_F(Chapter2_Newspaper_MiniGame, DroppedBlockGoesBackAndStaysDown) {
     PutAllItemsIn();
     const int number = 1;
     Pick(number);
@@ -359,7 +397,7 @@ TEST_F(Chapter2_Newspaper, DroppedBlockGoesBackAndStaysDown) {
 }
 
 // Left with some blocks in, the press comes back with exactly those in the matrix and the rest loose.
-TEST_F(Chapter2_Newspaper, ReenteredHalfPlayed) {
+TEST_F(Chapter2_Newspaper_MiniGame, ReenteredHalfPlayed) {
     PutAllItemsIn();
     Place(7);
     Place(3);
@@ -380,7 +418,7 @@ TEST_F(Chapter2_Newspaper, ReenteredHalfPlayed) {
 // Every block placed by the player: the button unlocks with its remark, prints, the knife cuts the sheet
 // and the game is won; the knife comes back, the other two knife flags being unset. Opened again, the
 // game leaves at once.
-TEST_F(Chapter2_Newspaper, WonByPrintingAndCutting) {
+TEST_F(Chapter2_Newspaper_MiniGame, WonByPrintingAndCutting) {
     PutAllItemsIn();
     kit.remarks.clear();
     for (int n = 1; n <= 13; ++n)
@@ -426,7 +464,7 @@ TEST_F(Chapter2_Newspaper, WonByPrintingAndCutting) {
 // The skip places the missing blocks over 1.5 s, shows the button's remark on the way and prints, but
 // leaves the cut to the player; the press left then comes back printed, in the knife stage, and with
 // every knife flag set the knife is used up.
-TEST_F(Chapter2_Newspaper, SkipPrintsButLeavesTheCut) {
+TEST_F(Chapter2_Newspaper_MiniGame, SkipPrintsButLeavesTheCut) {
     PutAllItemsIn();
     Place(7);
     Pick(2);
@@ -468,7 +506,7 @@ TEST_F(Chapter2_Newspaper, SkipPrintsButLeavesTheCut) {
 }
 
 // Through the door of the mini-games' hall, without an error box on the way.
-TEST_F(Chapter2_Newspaper, EnteredThroughTheHallsDoor) {
+TEST_F(Chapter2_Newspaper_MiniGame, EnteredThroughTheHallsDoor) {
     ASSERT_TRUE(kit.EnterScene("PH_MiniGames2"));
     kit.Step(50);
     ASSERT_TRUE(kit.Click("PH_MiniGames2_to_CH2_Printing_Office_MG_newspaper")) << kit.refusal;
@@ -481,7 +519,7 @@ TEST_F(Chapter2_Newspaper, EnteredThroughTheHallsDoor) {
 // A folder that lacks what the press looks up: a block numbered beyond the thirteen is reported and drawn
 // as it stands, blocks without their pictures count as placed, and without the print's and the cut's
 // animations the input still comes back and the cut still wins.
-TEST(Chapter2_NewspaperFolder, MissingPartsDoNotLockThePress) {
+TEST(Chapter2_Newspaper_MiniGame_Folder, MissingPartsDoNotLockThePress) {
     // Without the cut the knife comes back as after a cut: kept while it has uses left, used up after its
     // last one.
     for (const bool lastUse : {false, true}) {

@@ -262,6 +262,30 @@ TEST_F(Chapter3_Radiostation_MorseCode_MiniGame, WrongEntriesAreEmptiedAndTheWor
     EXPECT_EQ(Spelt(), "SOS");
 }
 
+// The reset spells the word to key again: its plates light up and stay lit for 5.7 s, then go out.
+TEST_F(Chapter3_Radiostation_MorseCode_MiniGame, TheWordIsSpeltForFiveSecondsAndSevenTenths) {
+    Start();
+    ASSERT_TRUE(kit.StepUntil([&] { return Spelt().empty(); }, 700)); // the first spelling is over
+    kit.Step(100);
+    auto platesLit = [&] {
+        for (int i = 0; i < 3; ++i)
+            if (Scene()->GetLettersPanel()->GetLetter(i)->mAlpha != 255) return false;
+        return true;
+    };
+    ASSERT_TRUE(kit.Click(kReset)) << kit.refusal;
+    kit.Step(100);
+    EXPECT_EQ(Spelt(), "SOS");
+    EXPECT_TRUE(platesLit());
+    kit.Step(460); // 5.6 s after the press
+    EXPECT_EQ(Spelt(), "SOS");
+    EXPECT_TRUE(platesLit());
+    kit.Step(20); // 5.8 s
+    EXPECT_EQ(Spelt(), "");
+    kit.Step(60);
+    for (int i = 0; i < 3; ++i)
+        EXPECT_EQ(Scene()->GetLettersPanel()->GetLetter(i)->mAlpha, 0) << i;
+}
+
 // The keys under the pointer: the work cursor and a glow on the dot, dash, erase and enter keys, the arrow
 // and no glow off them; pressed, such a key sinks to nine tenths of its size in 0.2 s and comes back
 // 0.3 s later, while the reset key, which has no glow, blinks out and back in instead.
