@@ -31,9 +31,9 @@ std::string Plate(int i) {
     return Record(i, "part_a");
 }
 
-class Boxes : public ContentKit::SceneFixture<Mire::BoxesMiniGame> {
+class BoxesMiniGame : public ContentKit::SceneFixture<Mire::BoxesMiniGame> {
 protected:
-    Boxes() : SceneFixture(kScene) {}
+    BoxesMiniGame() : SceneFixture(kScene) {}
 
     int Var(const std::string &key, int defaultValue = -1) {
         return kit.GameVarInt(sceneId + "_" + key, defaultValue);
@@ -80,7 +80,7 @@ protected:
     bool LeftForTheHall() { return kit.Manager()->GetRequestedId() == kHall; }
 };
 
-TEST_F(Boxes, SceneFolderHoldsEveryRecordTheGameReads) {
+TEST_F(BoxesMiniGame, SceneFolderHoldsEveryRecordTheGameReads) {
     std::vector<std::string> ids = {"CH1-InsideTrainStation-Minigame-boxes_meshok_f"};
     for (int i = 0; i < 18; ++i) {
         ids.push_back(Record(i, "part_a"));
@@ -112,7 +112,7 @@ TEST_F(Boxes, SceneFolderHoldsEveryRecordTheGameReads) {
 }
 
 // Before the pouch is used the plates are hidden behind the hot-spot, which answers every hand.
-TEST_F(Boxes, ThePouchStrewsThePlates) {
+TEST_F(BoxesMiniGame, ThePouchStrewsThePlates) {
     EXPECT_EQ(Var("GAME_STATE"), 2);
     for (int i = 0; i < 12; ++i)
         EXPECT_EQ(BoxKey(i), 1) << i;
@@ -164,7 +164,7 @@ TEST_F(Boxes, ThePouchStrewsThePlates) {
 
 // Twelve plates carried onto their slots drop in without a click; the game is won, stored as solved,
 // and the scene leaves for the hall by itself. Opened again it shows the plates in place and leaves.
-TEST_F(Boxes, SolvedByCarryingTheTwelvePlates) {
+TEST_F(BoxesMiniGame, SolvedByCarryingTheTwelvePlates) {
     StartGame();
     for (int i = 0; i < 12; ++i) {
         SCOPED_TRACE(i);
@@ -209,7 +209,7 @@ TEST_F(Boxes, SolvedByCarryingTheTwelvePlates) {
 }
 
 // Where a carried plate goes when it is put down, and when a click does not put it down.
-TEST_F(Boxes, PuttingAPlateDown) {
+TEST_F(BoxesMiniGame, PuttingAPlateDown) {
     StartGame();
     Mire::BoxesMiniGame::BoxPartState *plate = Piece(3);
     const float homeX = plate->mX, homeY = plate->mY;
@@ -275,7 +275,7 @@ TEST_F(Boxes, PuttingAPlateDown) {
 }
 
 // A plate is on its slot strictly within 8 px on both axes.
-TEST_F(Boxes, OnTargetWithinEightPixels) {
+TEST_F(BoxesMiniGame, OnTargetWithinEightPixels) {
     StartGame();
     PickUp(0);
     Mire::BoxesMiniGame::BoxPartState *plate = Piece(0);
@@ -293,7 +293,7 @@ TEST_F(Boxes, OnTargetWithinEightPixels) {
 // The skip button flies the twelve plates into their slots, turning over the twelve flights' mean
 // taken over all eighteen pieces; the spares stay where they lie, and a spare on the pointer is let go;
 // the game is stored as solved.
-TEST_F(Boxes, SkippedWithItsSkipButton) {
+TEST_F(BoxesMiniGame, SkippedWithItsSkipButton) {
     StartGame();
     Mire::HintPanelBtn *button = ContentKit::ChargeSkipButton(kit, Scene());
     ASSERT_NE(button, nullptr);
@@ -346,7 +346,7 @@ TEST_F(Boxes, SkippedWithItsSkipButton) {
 
 // Plates lying on their slots have flights too short for the turn's time less 0.1 s: the turn takes no
 // time instead of a negative one, and the plates still land on their slots with their final turn.
-TEST_F(Boxes, SkippedWithThePlatesAlreadyOnTheirSlots) {
+TEST_F(BoxesMiniGame, SkippedWithThePlatesAlreadyOnTheirSlots) {
     StartGame();
     for (int i = 0; i < 12; ++i)
         Piece(i)->SetPos(Piece(i)->GetSlotPicture()->mX, Piece(i)->GetSlotPicture()->mY);
@@ -362,7 +362,7 @@ TEST_F(Boxes, SkippedWithThePlatesAlreadyOnTheirSlots) {
 
 // A game left half done comes back from its twelve keys: placed plates in their slots, every loose
 // plate back where the pouch put it, unturned.
-TEST_F(Boxes, LeftAndResumed) {
+TEST_F(BoxesMiniGame, LeftAndResumed) {
     StartGame();
     Place(0);
     Place(5);
@@ -398,7 +398,7 @@ TEST_F(Boxes, LeftAndResumed) {
 
 // A folder with plate records whose index names none of the eighteen plates: each stays a plain picture
 // and is logged, and the plates the folder does name come out of the pouch as ever.
-TEST(BoxesFolder, PlateIndexesPastThePlatesStayPlainPictures) {
+TEST(BoxesMiniGame_Folder, PlateIndexesPastThePlatesStayPlainPictures) {
     const char *const refused[] = {"18_part_a", "99_shad_f", "-1_finish_f"};
     ContentKit::Kit kit(MiniGamePlay::TreeWithEditedScene(kScene, [&](std::string text) {
         for (const char *name : refused)

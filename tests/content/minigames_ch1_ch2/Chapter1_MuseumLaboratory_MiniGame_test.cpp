@@ -39,7 +39,7 @@ std::string Obj(const char *name) {
 }
 
 // The recipe core needs no scene: the judgement of the steps taken and their order when rebuilt.
-TEST(Chapter1_MuseumLaboratory_RecipeCore, JudgesTheStepsFromTheFirst) {
+TEST(Chapter1_MuseumLaboratory_MiniGame_RecipeCore, JudgesTheStepsFromTheFirst) {
     const struct {
         std::vector<int> played;
         Game::Verdict verdict;
@@ -63,7 +63,7 @@ TEST(Chapter1_MuseumLaboratory_RecipeCore, JudgesTheStepsFromTheFirst) {
     }
 }
 
-TEST(Chapter1_MuseumLaboratory_RecipeCore, RebuildsTheStepsInRecipeOrder) {
+TEST(Chapter1_MuseumLaboratory_MiniGame_RecipeCore, RebuildsTheStepsInRecipeOrder) {
     const struct {
         std::vector<int> set;
         std::vector<int> rebuilt;
@@ -506,7 +506,7 @@ TEST_F(Chapter1_MuseumLaboratory_MiniGame, TheHallsDoorLeadsIn) {
 
 // A folder that holds the background only: the game looks its pieces up, says which it missed, and is
 // played to its end by the skip without any of them.
-TEST(Chapter1_MuseumLaboratory_Folder, AFolderWithoutItsPiecesIsReportedAndStillEnds) {
+TEST(Chapter1_MuseumLaboratory_MiniGame_Folder, AFolderWithoutItsPiecesIsReportedAndStillEnds) {
     const std::string text = "scene SCENE_DEFAULT\nscene CH1-laboratory-Minigame-vehicle\n"
                              "picture KIT_LAB_BACK 1280 768 #303040 Table\n" +
                              GameOnText::SpriteNode(Obj("fon_f"), "KIT_LAB_BACK", 640, 384, 1280, 768, 30);

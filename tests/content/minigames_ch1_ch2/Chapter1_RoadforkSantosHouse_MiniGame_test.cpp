@@ -41,9 +41,9 @@ constexpr std::array<int, 10> kStartPlaces = {3, 2, 1, 0, 5, 8, 9, 4, 6, 7};
 constexpr std::array<int, 10> kStartNumbers = {4, 2, 7, 3, 3, 8, 0, 2, 7, 4};
 constexpr std::array<int, 10> kOwnNumbers = {3, 7, 2, 4, 2, 3, 7, 4, 8, 0};
 
-class SantosHouseLock : public ContentKit::SceneFixture<Game> {
+class Chapter1_RoadforkSantosHouse_MiniGame : public ContentKit::SceneFixture<Game> {
 protected:
-    SantosHouseLock() : SceneFixture(kScene) {}
+    Chapter1_RoadforkSantosHouse_MiniGame() : SceneFixture(kScene) {}
 
     Game::Fishka *Chip(int k) { return Scene()->GetChips()[k]; }
     int Var(const std::string &name) { return kit.GameVarInt(std::string(kScene) + "_" + name, -1); }
@@ -106,7 +106,7 @@ protected:
     }
 };
 
-TEST_F(SantosHouseLock, SceneFolderHoldsEveryIdTheScriptNames) {
+TEST_F(Chapter1_RoadforkSantosHouse_MiniGame, SceneFolderHoldsEveryIdTheScriptNames) {
     std::vector<std::string> ids = {kPlate,
                                     kCover,
                                     kPlatePart,
@@ -135,7 +135,7 @@ TEST_F(SantosHouseLock, SceneFolderHoldsEveryIdTheScriptNames) {
     EXPECT_EQ(kit.BoxesNaming({kScene, "apteka"}), std::vector<std::string>());
 }
 
-TEST_F(SantosHouseLock, FirstVisitScramblesAndWaitsForThePlate) {
+TEST_F(Chapter1_RoadforkSantosHouse_MiniGame, FirstVisitScramblesAndWaitsForThePlate) {
     EXPECT_EQ(Scene()->GetGameState(), 2);
     EXPECT_EQ(Places(), kStartPlaces);
     EXPECT_EQ(Numbers(), kStartNumbers);
@@ -180,7 +180,7 @@ TEST_F(SantosHouseLock, FirstVisitScramblesAndWaitsForThePlate) {
         EXPECT_TRUE(Chip(k)->light->IsPaused()) << k; // no chip stands on its own place
 }
 
-TEST_F(SantosHouseLock, FourSwapsOpenTheLockAndLeave) {
+TEST_F(Chapter1_RoadforkSantosHouse_MiniGame, FourSwapsOpenTheLockAndLeave) {
     PutPlate();
     Swap(0, 3);
     EXPECT_EQ(kit.SfxPlays("Chapter1-roadfork/click_number"), 1);
@@ -221,7 +221,7 @@ TEST_F(SantosHouseLock, FourSwapsOpenTheLockAndLeave) {
     EXPECT_EQ(kit.SfxPlays(kWin), 1);
 }
 
-TEST_F(SantosHouseLock, SelectionIsUndoneByTheSameChipOrCancelledAcrossGroups) {
+TEST_F(Chapter1_RoadforkSantosHouse_MiniGame, SelectionIsUndoneByTheSameChipOrCancelledAcrossGroups) {
     PutPlate();
     struct Case {
         int first, second;
@@ -253,7 +253,7 @@ TEST_F(SantosHouseLock, SelectionIsUndoneByTheSameChipOrCancelledAcrossGroups) {
     EXPECT_EQ(Chip(6)->selectionLight, Scene()->GetSelectionLight(2));
 }
 
-TEST_F(SantosHouseLock, LeftDuringPlayComesBackAsLeft) {
+TEST_F(Chapter1_RoadforkSantosHouse_MiniGame, LeftDuringPlayComesBackAsLeft) {
     PutPlate();
     Swap(0, 3);
     Swap(5, 8);
@@ -273,7 +273,7 @@ TEST_F(SantosHouseLock, LeftDuringPlayComesBackAsLeft) {
     EXPECT_EQ(StoredPlace(1), 1);
 }
 
-TEST_F(SantosHouseLock, SkipSendsEveryChipHomeAndOpensTheLock) {
+TEST_F(Chapter1_RoadforkSantosHouse_MiniGame, SkipSendsEveryChipHomeAndOpensTheLock) {
     PutPlate();
     Swap(0, 3);
     Mire::HintPanelBtn *skip = ContentKit::ChargeSkipButton(kit, Scene());
@@ -301,7 +301,7 @@ TEST_F(SantosHouseLock, SkipSendsEveryChipHomeAndOpensTheLock) {
 
 // The swap that solves the lock saves the chips at once and the state only when the mechanism opens: a
 // player who quits in between finds the lock opening as soon as the game is entered again.
-TEST_F(SantosHouseLock, ALockLeftBetweenTheSolvingSwapAndTheOpeningOpensOnReturn) {
+TEST_F(Chapter1_RoadforkSantosHouse_MiniGame, ALockLeftBetweenTheSolvingSwapAndTheOpeningOpensOnReturn) {
     PutPlate();
     Swap(0, 3);
     Swap(1, 2);
@@ -321,7 +321,7 @@ TEST_F(SantosHouseLock, ALockLeftBetweenTheSolvingSwapAndTheOpeningOpensOnReturn
 
 // Without a scene: of every layout the swaps can reach (chips swap within their group only), exactly two
 // satisfy the nine lines, and from the first visit's layout the nearer is four swaps away, the other seven.
-TEST(SantosHouseLines, TwoLayoutsSolveItAndTheNearerIsFourSwapsAway) {
+TEST(Chapter1_RoadforkSantosHouse_MiniGame_Lines, TwoLayoutsSolveItAndTheNearerIsFourSwapsAway) {
     using Places = std::array<int, 10>;
     const auto solved = [](const Places &places) {
         std::array<int, 10> numbers{};

@@ -38,9 +38,9 @@ std::string BoxChip(int digit) {
     return name;
 }
 
-class Sudoku : public ContentKit::SceneFixture<Game> {
+class Chapter1_Sudoku_MiniGame : public ContentKit::SceneFixture<Game> {
 protected:
-    Sudoku() : SceneFixture(kScene) {}
+    Chapter1_Sudoku_MiniGame() : SceneFixture(kScene) {}
 
     int Var(const std::string &key, int defaultValue = -1) {
         return kit.GameVarInt(sceneId + "_" + key, defaultValue);
@@ -110,7 +110,7 @@ protected:
     }
 };
 
-TEST_F(Sudoku, SceneFolderHoldsEveryRecordTheGameReads) {
+TEST_F(Chapter1_Sudoku_MiniGame, SceneFolderHoldsEveryRecordTheGameReads) {
     std::vector<std::string> ids = {"CH1-Square-MG-sydoky_steklo1_a", "CH1-Square-MG-sydoky_richag1_a",
                                     "CH1-Square-MG-sydoky_richag2_a", "CH1-Square-MG-sydoky_richag3_a",
                                     "CH1-Square-MG-sydoky_bilet_a",   "CH1-Square-MG-sydoky_reset_a",
@@ -147,7 +147,7 @@ TEST_F(Sudoku, SceneFolderHoldsEveryRecordTheGameReads) {
 }
 
 // The win test takes the rules, not the solution table.
-TEST(SudokuRules, AnyCompleteGridWithoutRepeatsWins) {
+TEST(Chapter1_Sudoku_MiniGame_Rules, AnyCompleteGridWithoutRepeatsWins) {
     Game::Grid solved{}, relabelled{}, repeat{}, start{};
     for (int i = 0; i < 81; ++i) {
         solved[size_t(i)] = kSolved[i];
@@ -175,7 +175,7 @@ TEST(SudokuRules, AnyCompleteGridWithoutRepeatsWins) {
 }
 
 // The hot-spot covers the board until the lever and the blank ticket are in; each hand is answered.
-TEST_F(Sudoku, TheLeverAndTheBlankTicketOpenTheGlass) {
+TEST_F(Chapter1_Sudoku_MiniGame, TheLeverAndTheBlankTicketOpenTheGlass) {
     EXPECT_EQ(Var("GAME_STATE"), 2);
     ASSERT_NE(Scene()->GetApplyObj(), nullptr);
     EXPECT_EQ(ContentKit::Alpha(kit, "CH1-Square-MG-sydoky_richag1_a"), 0);
@@ -227,7 +227,7 @@ TEST_F(Sudoku, TheLeverAndTheBlankTicketOpenTheGlass) {
 
 // Every square filled from the box: the lever runs down and back, the ticket is stamped and slides
 // out, the ferry ticket is handed over, the game is stored as solved and the scene leaves.
-TEST_F(Sudoku, SolvedByPlay) {
+TEST_F(Chapter1_Sudoku_MiniGame, SolvedByPlay) {
     OpenGlass();
     int last = 0;
     for (int r = 0; r < 9; ++r)
@@ -275,7 +275,7 @@ TEST_F(Sudoku, SolvedByPlay) {
 }
 
 // What the hand, the squares, the background and the reset button do with each click.
-TEST_F(Sudoku, ChipsInTheHandAndOnTheSquares) {
+TEST_F(Chapter1_Sudoku_MiniGame, ChipsInTheHandAndOnTheSquares) {
     OpenGlass();
     Game::BigObj *hand = Scene()->GetHand();
 
@@ -356,7 +356,7 @@ TEST_F(Sudoku, ChipsInTheHandAndOnTheSquares) {
 }
 
 // A grid complete but for one repeat stays in play without a word; the right digit then ends it.
-TEST_F(Sudoku, OneRepeatLeavesTheGameInPlay) {
+TEST_F(Chapter1_Sudoku_MiniGame, OneRepeatLeavesTheGameInPlay) {
     OpenGlass();
     ResumeWith(SolvedBut(0, 1));
     EXPECT_EQ(Scene()->GetGameState(), 0);
@@ -380,7 +380,7 @@ TEST_F(Sudoku, OneRepeatLeavesTheGameInPlay) {
 // The skip keeps the right digits, fades the others out and back with the solution's, and runs the
 // ending; the game stays in play until the ferry ticket is handed over, so an ending cut short runs again
 // on the next visit.
-TEST_F(Sudoku, SkippedWithItsSkipButton) {
+TEST_F(Chapter1_Sudoku_MiniGame, SkippedWithItsSkipButton) {
     OpenGlass();
     Put(0, 1, 9); // right
     Put(0, 4, 3); // wrong
@@ -415,7 +415,7 @@ TEST_F(Sudoku, SkippedWithItsSkipButton) {
 
 // A grid stored complete runs its ending as soon as the game opens and holds the input through it, as
 // the ending after the last chip does: no chip comes off its square, early in the ending or late.
-TEST_F(Sudoku, AGridSolvedOnEntryLocksItsEnding) {
+TEST_F(Chapter1_Sudoku_MiniGame, AGridSolvedOnEntryLocksItsEnding) {
     OpenGlass();
     ResumeWith(SolvedBut(-1, -1));
     EXPECT_EQ(Scene()->GetGameState(), 0);
@@ -440,7 +440,7 @@ TEST_F(Sudoku, AGridSolvedOnEntryLocksItsEnding) {
 }
 
 // A replay from the bonus menu (save slot 3) runs the whole ending but hands over no ferry ticket.
-TEST_F(Sudoku, ReplayGivesNoFerryTicket) {
+TEST_F(Chapter1_Sudoku_MiniGame, ReplayGivesNoFerryTicket) {
     OpenGlass();
     ResumeWith(SolvedBut(4, 4));
     Mire::Profile::GetInstance()->SetSaveSlot(3);

@@ -30,9 +30,9 @@ float Mod360(float degrees) {
     return m < 0 ? m + 360 : m;
 }
 
-class Typography : public ContentKit::SceneFixture<Game> {
+class Chapter2_Editorial_MiniGame : public ContentKit::SceneFixture<Game> {
 protected:
-    Typography() : SceneFixture(kScene) {}
+    Chapter2_Editorial_MiniGame() : SceneFixture(kScene) {}
 
     Game::Circle *Disc(int number) { return Scene()->FindDisc(number); }
     int IndexOf(int number) {
@@ -92,7 +92,7 @@ protected:
     bool LeftForTheOffice() { return kit.Manager()->GetRequestedId() == kOffice; }
 };
 
-TEST_F(Typography, SceneFolderHoldsEveryRecordTheGameReads) {
+TEST_F(Chapter2_Editorial_MiniGame, SceneFolderHoldsEveryRecordTheGameReads) {
     std::vector<std::string> ids = {"CH2-Editorial-Office-Minigame-typography_probka_a",
                                     "CH2-Editorial-Office-Minigame-typography_rychkalev1_a",
                                     "CH2-Editorial-Office-Minigame-typography_rychkaprav1_a"};
@@ -134,7 +134,7 @@ TEST_F(Typography, SceneFolderHoldsEveryRecordTheGameReads) {
 
 // Before the ball is in, the hot-spot covers the discs and answers every hand; the ball then rolls in
 // past the cork and settles in disc 7.
-TEST_F(Typography, TheRedBallRollsIntoDiscSeven) {
+TEST_F(Chapter2_Editorial_MiniGame, TheRedBallRollsIntoDiscSeven) {
     ASSERT_NE(Scene()->GetApplyObj(), nullptr);
     ASSERT_TRUE(kit.ClickObject(Scene()->GetApplyObj()));
     kit.Step(5);
@@ -166,7 +166,7 @@ TEST_F(Typography, TheRedBallRollsIntoDiscSeven) {
 }
 
 // Each disc turns its linked discs by their ratios; five turns of the pointer are 1800 degrees.
-TEST_F(Typography, LinkedDiscsTurnByTheirRatios) {
+TEST_F(Chapter2_Editorial_MiniGame, LinkedDiscsTurnByTheirRatios) {
     ResumeWithBallIn(0);
     const struct {
         int grab;
@@ -193,7 +193,7 @@ TEST_F(Typography, LinkedDiscsTurnByTheirRatios) {
 
 // The ball handed down from disc 7 to disc 1 by turning the discs, out through the latch: the handles
 // swing, the game is stored as solved and the scene leaves for the office.
-TEST_F(Typography, SolvedByTurningTheDiscs) {
+TEST_F(Chapter2_Editorial_MiniGame, SolvedByTurningTheDiscs) {
     ResumeWithBallIn(7);
     // Disc 5 brings disc 6 up to disc 7's hole; 6 takes the ball and hands it straight on to 5.
     TurnDisc(5, 90);
@@ -228,7 +228,7 @@ TEST_F(Typography, SolvedByTurningTheDiscs) {
 
 // Disc 7 turned hole down drops the ball: the discs go back to their start and the ball rolls in again.
 // The reset button does the same at any time.
-TEST_F(Typography, DroppedOutAndReset) {
+TEST_F(Chapter2_Editorial_MiniGame, DroppedOutAndReset) {
     ResumeWithBallIn(7);
     TurnDisc(7, 120);
     EXPECT_EQ(kit.SfxPlays("CH2-EditorialOffice/ball_drop_out"), 1);
@@ -257,7 +257,7 @@ TEST_F(Typography, DroppedOutAndReset) {
 }
 
 // A game left after a turn comes back with the discs where the hand left them and the ball in its disc.
-TEST_F(Typography, LeftAndResumed) {
+TEST_F(Chapter2_Editorial_MiniGame, LeftAndResumed) {
     ResumeWithBallIn(7);
     TurnDisc(5, 90);
     ASSERT_EQ(Holder(), 5);
@@ -273,7 +273,7 @@ TEST_F(Typography, LeftAndResumed) {
 
 // The skip turns every disc to 0 in 2 s, and the ball runs down to the latch and out; without a ball in
 // a disc the scene still leaves.
-TEST_F(Typography, SkippedWithItsSkipButton) {
+TEST_F(Chapter2_Editorial_MiniGame, SkippedWithItsSkipButton) {
     for (int ballIn : {4, 0}) {
         SCOPED_TRACE(ballIn);
         ResumeWithBallIn(ballIn);

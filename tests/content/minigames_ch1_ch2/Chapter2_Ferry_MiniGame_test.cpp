@@ -17,7 +17,7 @@
 
 namespace Chapter2_Ferry_MiniGame_test {
 
-using Mire::Chapter2_Ferry_MiniGame;
+using Game = Mire::Chapter2_Ferry_MiniGame;
 
 const char kScene[] = "CH2-MGferry";
 const char kValve1[] = "CH2-MGferry_RotationValve_1";
@@ -33,9 +33,9 @@ std::string Sensor(int number) {
     return "CH2-MGferry_Sensor_" + std::to_string(number);
 }
 
-class Ferry : public ContentKit::SceneFixture<Chapter2_Ferry_MiniGame> {
+class Chapter2_Ferry_MiniGame : public ContentKit::SceneFixture<Game> {
 protected:
-    Ferry() : SceneFixture(kScene) {}
+    Chapter2_Ferry_MiniGame() : SceneFixture(kScene) {}
 
     int State() { return kit.GameVarInt(std::string(kScene) + "_GAME_STATE", -1); }
     std::vector<int> Values() {
@@ -74,7 +74,7 @@ protected:
     }
 };
 
-TEST_F(Ferry, SceneFolderHoldsEveryIdTheScriptNames) {
+TEST_F(Chapter2_Ferry_MiniGame, SceneFolderHoldsEveryIdTheScriptNames) {
     // Typed from the game's description, not read from its code or folder.
     std::vector<std::string> ids = {kValve1,
                                     kValve2,
@@ -105,7 +105,7 @@ TEST_F(Ferry, SceneFolderHoldsEveryIdTheScriptNames) {
 // bring gauges 1 and 4 to their marks (gauge 4 held at its top by the first), the wheel brings gauge 2 to 7
 // and the numbered buttons gauge 3 into its range (221): the four lamps win the game, which leads back to the
 // ferry.
-TEST_F(Ferry, PlayedToTheWinThroughTheWindow) {
+TEST_F(Chapter2_Ferry_MiniGame, PlayedToTheWinThroughTheWindow) {
     EXPECT_EQ(State(), 0);
     EXPECT_EQ(Saved(), (std::vector<int>{80, 0, 0, 100}));
     EXPECT_EQ(Lit(), std::vector<bool>(4, false));
@@ -157,7 +157,7 @@ TEST_F(Ferry, PlayedToTheWinThroughTheWindow) {
 // At a limit it already stands on, a needle bumps 5 degrees towards the push and back; one that only reaches
 // the limit turns there normally. Gauge 3 swings back to 0 from a press past its top and stays locked a
 // second; it burns from 220 to 238.
-TEST_F(Ferry, GaugesAtTheirLimitsAndMarks) {
+TEST_F(Chapter2_Ferry_MiniGame, GaugesAtTheirLimitsAndMarks) {
     Turn(kDown1);
     EXPECT_EQ(Scene()->GetSensorValue(2), 0);
     kit.Step(5);
@@ -203,7 +203,7 @@ TEST_F(Ferry, GaugesAtTheirLimitsAndMarks) {
 // The reset lever puts every gauge back to its start and saves it, the board opening again after a second;
 // a panel left in play comes back with its gauges where they were, at once, also a stored value outside a
 // gauge's range.
-TEST_F(Ferry, ResetAndResume) {
+TEST_F(Chapter2_Ferry_MiniGame, ResetAndResume) {
     Turn(kValve1);
     Press(40);
     kit.Step(20); // the button's own end
@@ -240,7 +240,7 @@ TEST_F(Ferry, ResetAndResume) {
 
 // The lever answers any mouse button: the gauges go home, and the lever slides 20 down and back up,
 // half a second each way.
-TEST_F(Ferry, LeverTakesAnyButtonAndSlidesDownAndBack) {
+TEST_F(Chapter2_Ferry_MiniGame, LeverTakesAnyButtonAndSlidesDownAndBack) {
     Turn(kValve1);
     Mire::BaseGameObj *lever = kit.Object("CH2-MGferry_reset1_a");
     ASSERT_NE(lever, nullptr);
@@ -261,7 +261,7 @@ TEST_F(Ferry, LeverTakesAnyButtonAndSlidesDownAndBack) {
 
 // The level gauge moves in a hundred update steps whatever time it is given; its lamp sounds only when
 // it lights, not while it stays lit nor when it goes dark.
-TEST_F(Ferry, LevelGaugeMovesInAHundredStepsAndSoundsOnlyWhenLit) {
+TEST_F(Chapter2_Ferry_MiniGame, LevelGaugeMovesInAHundredStepsAndSoundsOnlyWhenLit) {
     Mire::BaseGameObj *level = kit.Object(Sensor(4));
     ASSERT_NE(level, nullptr);
     auto *sprite = dynamic_cast<Mire::Sprite *>(level);
@@ -292,7 +292,7 @@ TEST_F(Ferry, LevelGaugeMovesInAHundredStepsAndSoundsOnlyWhenLit) {
 }
 
 // The skip button sends every gauge to its mark (gauge 3 to 225) and ends like a win.
-TEST_F(Ferry, SkipEndsLikeAWin) {
+TEST_F(Chapter2_Ferry_MiniGame, SkipEndsLikeAWin) {
     Turn(kValve1);
     ContentKit::PressSkipButton(kit, Scene());
     EXPECT_EQ(State(), 1);
@@ -310,7 +310,7 @@ TEST_F(Ferry, SkipEndsLikeAWin) {
 // the limit it stands on swings 5 degrees on and back, one carried to a limit from inside stops there
 // without a swing; gauge 3 is on its mark from 220 to 238; the light-on sound marks only a lamp that goes
 // from dark to lit; the level gauge takes a hundred update steps whatever the turn's time.
-TEST_F(Ferry, GaugeEdgeCases) {
+TEST_F(Chapter2_Ferry_MiniGame, GaugeEdgeCases) {
     constexpr int kUnchecked = 99;
     const struct {
         const char *what;
@@ -372,7 +372,7 @@ TEST_F(Ferry, GaugeEdgeCases) {
 
 // A panel of only three gauges: the skip puts them all on their marks, but the win needs exactly four, so
 // the game is not won and the board opens again.
-TEST(FerryThreeGauges, CheckWinNeedsExactlyFourGauges) {
+TEST(Chapter2_Ferry_MiniGame_ThreeGauges, CheckWinNeedsExactlyFourGauges) {
     std::string text = "scene SCENE_DEFAULT\nscene CH2-FerryInside\nscene CH2-MGferry\n"
                        "picture KIT_NEEDLE 16 120 #e04030 Needle\n";
     for (int number = 1; number <= 3; ++number)
@@ -380,7 +380,7 @@ TEST(FerryThreeGauges, CheckWinNeedsExactlyFourGauges) {
     std::unique_ptr<ContentKit::Kit> started = GameOnText::Enter("ferrythree", text, kScene);
     ASSERT_NE(started, nullptr);
     ContentKit::Kit &kit = *started;
-    auto *game = dynamic_cast<Chapter2_Ferry_MiniGame *>(kit.Scene());
+    auto *game = dynamic_cast<Game *>(kit.Scene());
     ASSERT_NE(game, nullptr);
     game->Skip();
     EXPECT_TRUE(game->IsSensorLit(1) && game->IsSensorLit(2) && game->IsSensorLit(3));

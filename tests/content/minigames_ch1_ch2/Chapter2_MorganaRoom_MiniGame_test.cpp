@@ -20,8 +20,7 @@
 
 namespace Chapter2_MorganaRoom_MiniGame_test {
 
-using Mire::Chapter2_MorganaRoom_MiniGame;
-using Game = Chapter2_MorganaRoom_MiniGame;
+using Game = Mire::Chapter2_MorganaRoom_MiniGame;
 
 const char kScene[] = "CH2-Morgana-room-mg";
 const char kRoom[] = "CH2-MorganaRoom";
@@ -48,7 +47,7 @@ const std::string kHandle = kPrefix + "lever_o", kReset = kPrefix + "reset-wrung
 // The target angles of pieces 0..13.
 const int kAngles[14] = {-90, 90, 0, -90, -90, 0, 0, 0, 0, -90, -90, 90, 180, 90};
 
-TEST(Chapter2_MorganaRoom_Lock, PlaceAndAngleDecideTogether) {
+TEST(Chapter2_MorganaRoom_MiniGame_Lock, PlaceAndAngleDecideTogether) {
     struct Case {
         float x, y, rotation;
         int target;
@@ -67,7 +66,7 @@ TEST(Chapter2_MorganaRoom_Lock, PlaceAndAngleDecideTogether) {
 
 // Turning by the piece's own step reaches its angle: -90 the negative way in three steps, 180 in six,
 // and every target of the board at all.
-TEST(Chapter2_MorganaRoom_Lock, StepsReachEveryTarget) {
+TEST(Chapter2_MorganaRoom_MiniGame_Lock, StepsReachEveryTarget) {
     EXPECT_EQ(Game::RotationStep(-90), -30);
     EXPECT_EQ(Game::RotationStep(0), 30);
     EXPECT_EQ(Game::RotationStep(180), 30);
@@ -85,9 +84,9 @@ TEST(Chapter2_MorganaRoom_Lock, StepsReachEveryTarget) {
         EXPECT_EQ(Game::kTargetAngles[size_t(i)], kAngles[i]) << i;
 }
 
-class Chapter2_MorganaRoom : public ContentKit::SceneFixture<Chapter2_MorganaRoom_MiniGame> {
+class Chapter2_MorganaRoom_MiniGame : public ContentKit::SceneFixture<Game> {
 protected:
-    Chapter2_MorganaRoom() : SceneFixture(kScene) {}
+    Chapter2_MorganaRoom_MiniGame() : SceneFixture(kScene) {}
 
     int State() { return kit.GameVarInt(std::string(kScene) + "_GAME_STATE", -1); }
     // The saved state of the piece, -1 when none was written.
@@ -179,7 +178,7 @@ protected:
     }
 };
 
-TEST_F(Chapter2_MorganaRoom, SceneFolderHoldsEveryIdTheGameNames) {
+TEST_F(Chapter2_MorganaRoom_MiniGame, SceneFolderHoldsEveryIdTheGameNames) {
     std::vector<std::string> ids = {kHandle, kReset, kResetPressed, kOpenBoard, kClosedBoard};
     for (int i = 0; i < 14; ++i)
         for (const std::string &id : {LooseId(i), ShadowId(i), InPlaceId(i)})
@@ -196,7 +195,7 @@ TEST_F(Chapter2_MorganaRoom, SceneFolderHoldsEveryIdTheGameNames) {
 
 // The first opening waits for the picture piece: every piece is out of sight behind the cover, an empty
 // hand hears what is missing, another item is refused; the piece lands in its place and play starts.
-TEST_F(Chapter2_MorganaRoom, ThePicturePieceGoesInFirst) {
+TEST_F(Chapter2_MorganaRoom_MiniGame, ThePicturePieceGoesInFirst) {
     EXPECT_EQ(State(), 2);
     EXPECT_EQ(Saved(1), 2);
     EXPECT_EQ(Saved(0), 0);
@@ -239,7 +238,7 @@ TEST_F(Chapter2_MorganaRoom, ThePicturePieceGoesInFirst) {
 // A carried piece follows the pointer, never below y 660; brought to its place at the wrong angle it does
 // not lock; a click over the board turns it one step of 30 degrees, clicks during a turn are ignored,
 // and the moment place and angle agree it locks.
-TEST_F(Chapter2_MorganaRoom, CarriedTurnedAndLockedInPlace) {
+TEST_F(Chapter2_MorganaRoom_MiniGame, CarriedTurnedAndLockedInPlace) {
     PutThePictureIn();
     Pick(0);
     EXPECT_EQ(Alpha(LooseId(0)), 255);
@@ -282,7 +281,7 @@ TEST_F(Chapter2_MorganaRoom, CarriedTurnedAndLockedInPlace) {
 
 // A press away from the board drops the carried piece: it flies home upright with the input held, and
 // the same press, which also lands on the piece under the pointer, does not pick it up again.
-TEST_F(Chapter2_MorganaRoom, WrongDropFliesHomeAndStaysDown) {
+TEST_F(Chapter2_MorganaRoom_MiniGame, WrongDropFliesHomeAndStaysDown) {
     PutThePictureIn();
     Mire::BaseGameObj *piece = Loose(3);
     const float homeX = piece->mX, homeY = piece->mY;
@@ -316,7 +315,7 @@ TEST_F(Chapter2_MorganaRoom, WrongDropFliesHomeAndStaysDown) {
 
 // The reset button sends placed pieces back loose to their starts, never the picture piece, and the
 // board it leaves is the one saved.
-TEST_F(Chapter2_MorganaRoom, ResetSendsPlacedPiecesBackButNotThePicture) {
+TEST_F(Chapter2_MorganaRoom_MiniGame, ResetSendsPlacedPiecesBackButNotThePicture) {
     PutThePictureIn();
     Place(2);
     Mire::BaseGameObj *piece = Loose(2);
@@ -345,7 +344,7 @@ TEST_F(Chapter2_MorganaRoom, ResetSendsPlacedPiecesBackButNotThePicture) {
 
 // Left half played, the board comes back from the saved pieces alone: placed pieces in their places,
 // loose ones at their starts.
-TEST_F(Chapter2_MorganaRoom, ReenteredHalfPlayed) {
+TEST_F(Chapter2_MorganaRoom_MiniGame, ReenteredHalfPlayed) {
     PutThePictureIn();
     Place(0);
     Place(12);
@@ -367,7 +366,7 @@ TEST_F(Chapter2_MorganaRoom, ReenteredHalfPlayed) {
 
 // Every piece placed by the player: the board opens 0.5 s after the last one locks, and taking the handle
 // wins and leads back to the room. Opened again, the game leaves at once.
-TEST_F(Chapter2_MorganaRoom, WonByPlacingEveryPieceAndTakingTheHandle) {
+TEST_F(Chapter2_MorganaRoom_MiniGame, WonByPlacingEveryPieceAndTakingTheHandle) {
     PutThePictureIn();
     for (int i = 0; i < 14; ++i)
         if (i != 1) Place(i);
@@ -388,7 +387,7 @@ TEST_F(Chapter2_MorganaRoom, WonByPlacingEveryPieceAndTakingTheHandle) {
 
 // The skip flies every piece into place over 0.9 s and opens the board 1.3 s after the press; the handle
 // is still the player's to take, also after leaving and coming back.
-TEST_F(Chapter2_MorganaRoom, SkipOpensTheBoardButLeavesTheHandle) {
+TEST_F(Chapter2_MorganaRoom_MiniGame, SkipOpensTheBoardButLeavesTheHandle) {
     PutThePictureIn();
     Pick(4);
     MiniGameTestKit::PressSkipButton(kit, Scene());
@@ -418,7 +417,7 @@ TEST_F(Chapter2_MorganaRoom, SkipOpensTheBoardButLeavesTheHandle) {
 }
 
 // Through the door of the mini-games' hall, without an error box on the way.
-TEST_F(Chapter2_MorganaRoom, EnteredThroughTheHallsDoor) {
+TEST_F(Chapter2_MorganaRoom_MiniGame, EnteredThroughTheHallsDoor) {
     ASSERT_TRUE(kit.EnterScene("PH_MiniGames2"));
     kit.Step(50);
     ASSERT_TRUE(kit.Click("PH_MiniGames2_to_CH2_Morgana_room_mg")) << kit.refusal;
@@ -432,7 +431,7 @@ TEST_F(Chapter2_MorganaRoom, EnteredThroughTheHallsDoor) {
 // A folder that lacks what the game looks up: a piece record numbered beyond the fourteen is reported
 // and drawn as it stands, pieces without their pictures are reported and count as placed, and without a
 // handle the full board hands the item over itself, so the game still ends.
-TEST(Chapter2_MorganaRoomFolder, MissingPiecesAndHandleDoNotLockTheGame) {
+TEST(Chapter2_MorganaRoom_MiniGame_Folder, MissingPiecesAndHandleDoNotLockTheGame) {
     std::string text = "scene SCENE_DEFAULT\nscene CH2-MorganaRoom\nscene CH2-Morgana-room-mg\n"
                        "picture KIT_PIECE 80 80 #a07080 Piece\n";
     for (int piece : {0, 1}) {

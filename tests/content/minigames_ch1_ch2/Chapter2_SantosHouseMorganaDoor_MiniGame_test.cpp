@@ -46,7 +46,7 @@ std::vector<int> Sorted(std::vector<int> v) {
     return v;
 }
 
-TEST(SpiderWebPure, RingsSpokesAndThreads) {
+TEST(Chapter2_SantosHouseMorganaDoor_MiniGame_Web, RingsSpokesAndThreads) {
     SpiderWeb web;
     web.Build(Mire::Vec2{647, 314}, {60, 105, 150, 195, 240, 285});
     ASSERT_EQ(web.nodes.size(), 96u);
@@ -88,7 +88,7 @@ TEST(SpiderWebPure, RingsSpokesAndThreads) {
     EXPECT_EQ(web.NearestFreeNeighbour(0, n1->x, n1->y), -1);
 }
 
-TEST(SpiderWebPure, TurnOrderWrapsAfterTheLastFly) {
+TEST(Chapter2_SantosHouseMorganaDoor_MiniGame_Web, TurnOrderWrapsAfterTheLastFly) {
     const int expected[6] = {1, 2, 3, 4, 5, 0};
     for (int key = 0; key < 6; ++key)
         EXPECT_EQ(Game::NextKey(key), expected[key]) << key;

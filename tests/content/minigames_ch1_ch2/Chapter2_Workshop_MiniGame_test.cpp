@@ -44,7 +44,7 @@ int BoxOf(int value) {
     return -1;
 }
 
-TEST(Chapter2_Workshop_Rules, ALampNeedsTwoCardsAddingUpToItsSum) {
+TEST(Chapter2_Workshop_MiniGame_Rules, ALampNeedsTwoCardsAddingUpToItsSum) {
     const struct {
         int first, second, target;
         bool lit;
@@ -55,7 +55,7 @@ TEST(Chapter2_Workshop_Rules, ALampNeedsTwoCardsAddingUpToItsSum) {
             << c.first << " + " << c.second << " for " << c.target;
 }
 
-TEST(Chapter2_Workshop_Rules, NumbersAtTheEndOfIds) {
+TEST(Chapter2_Workshop_MiniGame_Rules, NumbersAtTheEndOfIds) {
     const struct {
         const char *id;
         int fromEnd, count, number;
@@ -74,7 +74,7 @@ TEST(Chapter2_Workshop_Rules, NumbersAtTheEndOfIds) {
 
 // The reset pairs each slot that must change with the first untaken slot holding its card that is not
 // itself where it belongs; a card nowhere on the board (the one in hand) flies from nowhere.
-TEST(Chapter2_Workshop_Rules, ResetFlightsPairEachSlotWithTheFirstFreeCard) {
+TEST(Chapter2_Workshop_MiniGame_Rules, ResetFlightsPairEachSlotWithTheFirstFreeCard) {
     using Flights = std::vector<std::pair<int, int>>;
     const struct {
         std::vector<int> values, targets;

@@ -18,7 +18,7 @@
 
 namespace {
 
-using Mire::ClocksMiniGame;
+using Game = Mire::ClocksMiniGame;
 
 const char kScene[] = "CH1-InsideTrainStation-MG-clok";
 const char kLeftWheel[] = "CH1-InsideTrainStation-MG-clok_leftwheel_f";
@@ -64,9 +64,9 @@ struct Saved {
     int kind, code, x, y;
 };
 
-class Clocks : public ContentKit::SceneFixture<ClocksMiniGame> {
+class ClocksMiniGame : public ContentKit::SceneFixture<Game> {
 protected:
-    Clocks() : SceneFixture(kScene) {}
+    ClocksMiniGame() : SceneFixture(kScene) {}
 
     std::string PieceKey(int identity) {
         char key[80];
@@ -132,7 +132,7 @@ protected:
 const std::vector<int> kScrambledLeft = {0, 14, 2, 21, 4, 5, 6, 7, 16, 9, 10, 12};
 const std::vector<int> kScrambledRight = {11, 13, 1, 15, 8, 17, 18, 19, 20, 3, 22, 23};
 
-TEST_F(Clocks, SceneFolderHoldsEveryIdTheScriptNames) {
+TEST_F(ClocksMiniGame, SceneFolderHoldsEveryIdTheScriptNames) {
     EXPECT_EQ(SceneKit::Kit::MissingObjectIds(kScene, "", ScriptIds()), std::vector<std::string>());
     for (bool right : {false, true}) {
         Mire::VertexAnimObj *gears = Scene()->GetUpperGears(right);
@@ -142,7 +142,7 @@ TEST_F(Clocks, SceneFolderHoldsEveryIdTheScriptNames) {
     ExpectNoBoxes();
 }
 
-TEST_F(Clocks, NewGameWaitsForTheCogwheelAndTheArrow) {
+TEST_F(ClocksMiniGame, NewGameWaitsForTheCogwheelAndTheArrow) {
     EXPECT_EQ(State(), 2);
     EXPECT_EQ(Slots(kLeft), kScrambledLeft);
     EXPECT_EQ(Slots(kRight), kScrambledRight);
@@ -216,7 +216,7 @@ TEST_F(Clocks, NewGameWaitsForTheCogwheelAndTheArrow) {
     ExpectNoBoxes();
 }
 
-TEST_F(Clocks, WithOnlyTheArrowInTheHeroineAsksForTheGear) {
+TEST_F(ClocksMiniGame, WithOnlyTheArrowInTheHeroineAsksForTheGear) {
     Give("ARROW");
     ClickHotSpot("ARROW");
     EXPECT_EQ(State(), 2);
@@ -229,7 +229,7 @@ TEST_F(Clocks, WithOnlyTheArrowInTheHeroineAsksForTheGear) {
 // A wheel turns its pieces one slot on (the left one down the slots, the right one up), each taking its
 // new slot's code; a click while the pieces move does nothing; a swap trades the pieces where the wheels
 // meet, and the game left half-played comes back from the saved pieces.
-TEST_F(Clocks, TurnsAndSwapsAreSavedAndRestored) {
+TEST_F(ClocksMiniGame, TurnsAndSwapsAreSavedAndRestored) {
     Give("PLATFORMGEAR");
     ClickHotSpot("PLATFORMGEAR");
     Give("ARROW");
@@ -295,7 +295,7 @@ TEST_F(Clocks, TurnsAndSwapsAreSavedAndRestored) {
 
 // One swap and one turn from the end: both made with clicks, the game is won, every piece turns green and
 // the player is back in the hall; a later visit finds it solved and leaves again.
-TEST_F(Clocks, SolvedByPlayLeadsBackToTheHall) {
+TEST_F(ClocksMiniGame, SolvedByPlayLeadsBackToTheHall) {
     std::vector<int> layout[2];
     for (int slot = 0; slot < 12; ++slot) {
         layout[kLeft].push_back((slot + 11) % 12);
@@ -333,7 +333,7 @@ TEST_F(Clocks, SolvedByPlayLeadsBackToTheHall) {
 // The skip button ends the game as a win (state 1): the pieces fade out, come back green in their own
 // slots of their own wheels, are saved so, and the game leads back to the hall; a later visit reads it
 // back solved.
-TEST_F(Clocks, SkipEndsAsAWinWithEveryPieceHome) {
+TEST_F(ClocksMiniGame, SkipEndsAsAWinWithEveryPieceHome) {
     Give("PLATFORMGEAR");
     ClickHotSpot("PLATFORMGEAR");
     Give("ARROW");
@@ -371,7 +371,7 @@ TEST_F(Clocks, SkipEndsAsAWinWithEveryPieceHome) {
 // A piece at y 512 or lower down the screen fills the top bit of its stored value, which the player's
 // file keeps as a negative number: the folder's low pieces read back to their slots from such values, and
 // after moves are stored and read back the same way.
-TEST_F(Clocks, PiecesLowOnTheScreenKeepTheirPlaceThroughThePlayersFile) {
+TEST_F(ClocksMiniGame, PiecesLowOnTheScreenKeepTheirPlaceThroughThePlayersFile) {
     std::vector<int> low;
     for (int identity = 0; identity < 24; ++identity)
         if (Home(identity).y >= 512) low.push_back(identity);
@@ -406,7 +406,7 @@ TEST_F(Clocks, PiecesLowOnTheScreenKeepTheirPlaceThroughThePlayersFile) {
 
 // A game in play whose saved pieces are missing or damaged starts from a new game's layout instead of
 // leaving a wheel with empty or doubled slots.
-TEST_F(Clocks, DamagedSaveStartsFromTheNewLayout) {
+TEST_F(ClocksMiniGame, DamagedSaveStartsFromTheNewLayout) {
     const struct {
         const char *what;
         int value; // stored in every piece key; 0 is "missing"
@@ -430,7 +430,7 @@ TEST_F(Clocks, DamagedSaveStartsFromTheNewLayout) {
 
 namespace {
 
-TEST(ClocksNames, TwoDigitIndexFromTheNameEnd) {
+TEST(ClocksMiniGame_Names, TwoDigitIndexFromTheNameEnd) {
     const struct {
         const char *name;
         int index;

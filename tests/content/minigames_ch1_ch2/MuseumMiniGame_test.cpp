@@ -32,9 +32,9 @@ int Packed(int head, int tail, bool finished = false) {
     return head | (tail << 9) | (finished ? 1 << 30 : 0);
 }
 
-class MuseumInsects : public ContentKit::SceneFixture<Game> {
+class MuseumMiniGame : public ContentKit::SceneFixture<Game> {
 protected:
-    MuseumInsects() : SceneFixture(kScene) {}
+    MuseumMiniGame() : SceneFixture(kScene) {}
 
     std::string Key(const std::string &name) { return std::string(kScene) + "_" + name; }
     Game::InsectObj *Insect(int i) { return Scene()->GetInsect(i); }
@@ -102,7 +102,7 @@ protected:
     }
 };
 
-TEST_F(MuseumInsects, SceneFolderAndTracksAreComplete) {
+TEST_F(MuseumMiniGame, SceneFolderAndTracksAreComplete) {
     std::vector<std::string> ids = {kAnt,
                                     kMantis,
                                     kSpider,
@@ -139,7 +139,7 @@ TEST_F(MuseumInsects, SceneFolderAndTracksAreComplete) {
     EXPECT_EQ(kit.BoxesNaming({kScene, "CH1-Museum_amb"}), std::vector<std::string>());
 }
 
-TEST_F(MuseumInsects, InsectsPutInOneByOneWithTheirRemarks) {
+TEST_F(MuseumMiniGame, InsectsPutInOneByOneWithTheirRemarks) {
     EXPECT_EQ(Scene()->GetGameState(), 2);
     // An insect not yet put in is not shown.
     EXPECT_EQ(Insect(0)->mAlpha, 0);
@@ -174,7 +174,7 @@ TEST_F(MuseumInsects, InsectsPutInOneByOneWithTheirRemarks) {
     EXPECT_EQ(Insect(1)->mAlpha, 255);
 }
 
-TEST_F(MuseumInsects, SpiderLedToItsCompartmentWhileCrossingsBlock) {
+TEST_F(MuseumMiniGame, SpiderLedToItsCompartmentWhileCrossingsBlock) {
     PutAllIn();
     // Before its first move only the neighbours of the start point are green.
     ASSERT_TRUE(kit.Click(kSpider));
@@ -217,7 +217,7 @@ TEST_F(MuseumInsects, SpiderLedToItsCompartmentWhileCrossingsBlock) {
     EXPECT_EQ(Scene()->GetGameState(), 0);
 }
 
-TEST_F(MuseumInsects, CrossingsBlockOnlyWhileTheirInsectIsOnTheTrack) {
+TEST_F(MuseumMiniGame, CrossingsBlockOnlyWhileTheirInsectIsOnTheTrack) {
     // The ant on 37 blocks the spider's 110 and 104.
     ResumeWith(Packed(37, 36), Packed(97, 250), Packed(113, 117));
     ASSERT_TRUE(kit.Click(kSpider));
@@ -238,7 +238,7 @@ TEST_F(MuseumInsects, CrossingsBlockOnlyWhileTheirInsectIsOnTheTrack) {
     EXPECT_EQ(Scene()->GetClosedPicture(0)->mAlpha, 255);
 }
 
-TEST_F(MuseumInsects, ResumedNearTheGoalsAndWonByPlay) {
+TEST_F(MuseumMiniGame, ResumedNearTheGoalsAndWonByPlay) {
     // The spider is in; the ant reaches its goal with the tail by a backward move.
     ResumeWith(Packed(4, 5), Packed(78, 75), Packed(103, 104, true));
     Walk(kMantis, {78, 72});
@@ -258,7 +258,7 @@ TEST_F(MuseumInsects, ResumedNearTheGoalsAndWonByPlay) {
     ASSERT_TRUE(kit.StepUntil([&] { return kit.Manager()->GetRequestedId() == kParent; }, 400));
 }
 
-TEST_F(MuseumInsects, ResetSendsEveryInsectHomeAndReopensItsCompartment) {
+TEST_F(MuseumMiniGame, ResetSendsEveryInsectHomeAndReopensItsCompartment) {
     ResumeWith(Packed(6, 5, true), Packed(92, 97), Packed(129, 134));
     const Mire::Vec2 antHome = Insect(0)->home;
     ClickObject(Scene()->GetResetButton());
@@ -286,7 +286,7 @@ TEST_F(MuseumInsects, ResetSendsEveryInsectHomeAndReopensItsCompartment) {
     EXPECT_GT(Mire::Distance2D(Insect(0)->step->mX, Insect(0)->step->mY, middle.x, middle.y), 5);
 }
 
-TEST_F(MuseumInsects, SkipKeepsTheTailsAndClosesEveryCompartment) {
+TEST_F(MuseumMiniGame, SkipKeepsTheTailsAndClosesEveryCompartment) {
     ResumeWith(Packed(62, 61), Packed(92, 97), Packed(129, 134));
     Mire::HintPanelBtn *skip = ContentKit::ChargeSkipButton(kit, Scene());
     ASSERT_NE(skip, nullptr);
@@ -308,7 +308,7 @@ TEST_F(MuseumInsects, SkipKeepsTheTailsAndClosesEveryCompartment) {
 // The curve and geometry of a move, without a scene: the segment runs from its second control point to
 // its third, a path with fewer than four points keeps its old curve, the heading is the screen angle
 // (positive turning down), and the point towards another goes away from it with a negative distance.
-TEST(MuseumInsectsCurves, CatmullRomSegmentRunsBetweenTheInnerPoints) {
+TEST(MuseumMiniGame_Curves, CatmullRomSegmentRunsBetweenTheInnerPoints) {
     const std::array<float, 4> c = Mire::CatmullRomCoefficients(0, 10, 30, 60);
     auto at = [&](float t) { return ((c[0] * t + c[1]) * t + c[2]) * t + c[3]; };
     EXPECT_FLOAT_EQ(at(0), 10);
@@ -335,7 +335,7 @@ TEST(MuseumInsectsCurves, CatmullRomSegmentRunsBetweenTheInnerPoints) {
     EXPECT_FLOAT_EQ(path.Evaluate(1).x, 30);
 }
 
-TEST(MuseumInsectsCurves, HeadingAndPointTowards) {
+TEST(MuseumMiniGame_Curves, HeadingAndPointTowards) {
     const struct {
         Mire::Vec2 from, to;
         float degrees;
@@ -366,7 +366,7 @@ TEST(MuseumInsectsCurves, HeadingAndPointTowards) {
 
 // The track graph's own operations on the case's graph: a link fills the free slot, an index that names no
 // way point changes nothing, a blocked way point cannot turn green, and a reset clears every mark.
-TEST_F(MuseumInsects, TrackGraphOperations) {
+TEST_F(MuseumMiniGame, TrackGraphOperations) {
     Game::TrackGraph &graph = Scene()->GetTrackGraph();
     const size_t before = Point(0)->neighbours.size();
     graph.Connect(0, 500);
@@ -396,7 +396,7 @@ TEST_F(MuseumInsects, TrackGraphOperations) {
 
 // Stored places that SaveInsects never writes are read safely: a tail that names no way point is no tail
 // (the insect rests where its step sprite is), and a head that names none leaves the head as it was.
-TEST_F(MuseumInsects, AStoredPlaceOutsideTheTracksIsReadSafely) {
+TEST_F(MuseumMiniGame, AStoredPlaceOutsideTheTracksIsReadSafely) {
     ResumeWith(Packed(62, 300), Packed(200, 97), Packed(129, 134));
     EXPECT_EQ(Insect(0)->head, Point(62));
     EXPECT_EQ(Insect(0)->tail, nullptr);
@@ -410,7 +410,7 @@ TEST_F(MuseumInsects, AStoredPlaceOutsideTheTracksIsReadSafely) {
 }
 
 // A compartment picture whose digits name no insect is kept as a plain picture and changes no compartment.
-TEST_F(MuseumInsects, ACompartmentDigitOutsideTheInsectsIsIgnored) {
+TEST_F(MuseumMiniGame, ACompartmentDigitOutsideTheInsectsIsIgnored) {
     Mire::AnimSprite *closed[3], *open[3];
     for (int i = 0; i < 3; ++i) {
         closed[i] = Scene()->GetClosedPicture(i);

@@ -45,9 +45,9 @@ const char kOrangePicture[] = "CH1_KASSA_ZVEZDAORANG_A";
 const char kGreenPicture[] = "CH1_KASSA_ZVEZDAZELEN_A";
 const char kDotPicture[] = "CH1_KASSA_TOCHKA_A";
 
-class Sapper : public ContentKit::SceneFixture<Game> {
+class SapperMiniGame : public ContentKit::SceneFixture<Game> {
 protected:
-    Sapper() : SceneFixture(kScene) {}
+    SapperMiniGame() : SceneFixture(kScene) {}
     void TearDown() override { Mire::SwitchSaveSlot(0); }
 
     // The board in play, as on a visit after the ticket went in.
@@ -145,7 +145,7 @@ protected:
 };
 
 // Every record the machine's code looks for by a part of its name, as the scene folder names them.
-TEST_F(Sapper, SceneFolderHoldsEveryRecordTheMachineUses) {
+TEST_F(SapperMiniGame, SceneFolderHoldsEveryRecordTheMachineUses) {
     const std::vector<std::string> ids = {
         "CH1-sguare-Minigame-kassa_bilet_f",          "CH1-sguare-Minigame-kassa_fishka_a",
         "CH1-sguare-Minigame-kassa_tochka_a",         "CH1-sguare-Minigame-kassa_fishkpologen2_a",
@@ -164,7 +164,7 @@ TEST_F(Sapper, SceneFolderHoldsEveryRecordTheMachineUses) {
 }
 
 // Where the ticket goes in: only beside the board, only the blank ticket, with the machine's remarks.
-TEST_F(Sapper, TakesTheBlankTicketOnlyBesideTheBoard) {
+TEST_F(SapperMiniGame, TakesTheBlankTicketOnlyBesideTheBoard) {
     EXPECT_EQ(Scene()->GetGameState(), 2);
     EXPECT_EQ(Scene()->GetTicket()->mAlpha, 0);
     EXPECT_EQ(Scene()->GetCounter()->mAlpha, 0);
@@ -217,7 +217,7 @@ TEST_F(Sapper, TakesTheBlankTicketOnlyBesideTheBoard) {
 
 // The walk opens empty chips and goes on only through empty ones, right, down, left and up; an opened
 // chip shows the star of its count.
-TEST_F(Sapper, OpensChipsAsTheWalkReachesThem) {
+TEST_F(SapperMiniGame, OpensChipsAsTheWalkReachesThem) {
     EnterInPlay();
     Open({5, 3});
     EXPECT_EQ(OpenedCells(),
@@ -262,7 +262,7 @@ TEST_F(Sapper, OpensChipsAsTheWalkReachesThem) {
 
 // Flags: the counter follows flags on mines only; a flag comes off with either button; a flagged chip
 // that the walk reaches opens and keeps its flag.
-TEST_F(Sapper, FlagsCountOnlyOnMines) {
+TEST_F(SapperMiniGame, FlagsCountOnlyOnMines) {
     EnterInPlay();
     Flag({0, 0});
     kit.Step(25);
@@ -301,7 +301,7 @@ TEST_F(Sapper, FlagsCountOnlyOnMines) {
 
 // A mine: the explosion over it, every mine's dot, then the same board closed again with the counter
 // at 10; the reset lever does the same at once.
-TEST_F(Sapper, AMineOrTheLeverStartsTheSameBoardAgain) {
+TEST_F(SapperMiniGame, AMineOrTheLeverStartsTheSameBoardAgain) {
     EnterInPlay();
     Open({5, 3});
     Flag({1, 3});
@@ -351,7 +351,7 @@ TEST_F(Sapper, AMineOrTheLeverStartsTheSameBoardAgain) {
 
 // The whole board cleared by play, with a flag on a safe chip the walk opens and one on a mine; the
 // stamped ticket waits across a visit; taken, it solves the game and the machine lets the player go.
-TEST_F(Sapper, SolvedByPlayAndTheStampedTicketTaken) {
+TEST_F(SapperMiniGame, SolvedByPlayAndTheStampedTicketTaken) {
     EnterInPlay();
     Flag({5, 4});
     Flag({7, 4});
@@ -419,7 +419,7 @@ TEST_F(Sapper, SolvedByPlayAndTheStampedTicketTaken) {
 
 // The skip stamps the ticket over the board as it stands and stores 3 then 4; the bonus menu's replay
 // (save slot 3) goes back to the menu at the stamping step, with no ticket and the skip stored.
-TEST_F(Sapper, SkipStampsTheTicketAndTheReplayEndsThere) {
+TEST_F(SapperMiniGame, SkipStampsTheTicketAndTheReplayEndsThere) {
     EnterInPlay();
     Open({5, 3});
     kit.Step(40); // the panel with the skip button slides in
@@ -457,7 +457,7 @@ TEST_F(Sapper, SkipStampsTheTicketAndTheReplayEndsThere) {
 
 // The bonus menu's replay (save slot 3) of a board cleared by play: no stamp and no stamped ticket; the
 // machine goes back to the menu with the game not solved.
-TEST_F(Sapper, TheReplayClearedByPlayGivesNoTicket) {
+TEST_F(SapperMiniGame, TheReplayClearedByPlayGivesNoTicket) {
     ASSERT_TRUE(kit.EnterScene("PH_Hall"));
     Mire::SwitchSaveSlot(3);
     ASSERT_EQ(Mire::Profile::GetInstance()->GetSaveSlot(), 3);
@@ -480,7 +480,7 @@ TEST_F(Sapper, TheReplayClearedByPlayGivesNoTicket) {
 // A folder whose handle and lever records carry frame digits the two animations have no place for (the
 // handle has three frames, the lever two; a non-digit reads as none): each such record stays a plain
 // picture, shown and logged, and the machine still stamps the ticket with its own frames.
-TEST(SapperFolder, FrameDigitsPastTheAnimationsStayPlainPictures) {
+TEST(SapperMiniGame_Folder, FrameDigitsPastTheAnimationsStayPlainPictures) {
     const std::string prefix = std::string(kScene) + "_";
     const char *const refused[] = {"ruchka4_handle_a", "ruchkax_handle_a", "reset3_a", "reset0_a"};
     ContentKit::Kit kit(MiniGamePlay::TreeWithEditedScene(kScene, [&](std::string text) {
