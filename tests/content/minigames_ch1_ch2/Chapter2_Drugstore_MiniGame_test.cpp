@@ -408,7 +408,8 @@ TEST_F(Chapter2_Drugstore_MiniGame, TheCordIsDrawnBehindTheTablet) {
             const float shownBottom = top + cord->mCropBottom * cord->mHeight;
             const bool vertical = move.direction <= 2;
             // Only while the tablet is over the cord's length is there a part to draw.
-            if (vertical ? tablet->mY <= top || tablet->mY >= bottom : tablet->mX <= left || tablet->mX >= right)
+            if (vertical ? tablet->mY <= top || tablet->mY >= bottom
+                         : tablet->mX <= left || tablet->mX >= right)
                 continue;
             ++seen;
             switch (move.direction) {

@@ -349,7 +349,8 @@ TEST_F(Chapter2_Newspaper_MiniGame, TheGrabPointTurnsWithTheBlock) {
             // The picture follows the turn a frame behind it at most.
             const float before = image->mRotation;
             kit.Step();
-            const float lag = std::hypot(grab.x, grab.y) * std::fabs(image->mRotation - before) * 3.14159265f / 180;
+            const float lag =
+                std::hypot(grab.x, grab.y) * std::fabs(image->mRotation - before) * 3.14159265f / 180;
             EXPECT_NEAR(heldAt().x, grab.x, lag + 1) << step;
             EXPECT_NEAR(heldAt().y, grab.y, lag + 1) << step;
         }

@@ -36,8 +36,8 @@ enum Move { kFill, kEmptyRight, kEmptyLeft, kPour, kEmptyBoth };
 const char *const kCatchers[] = {"CATCHER_FILL_BOTTLE", "CATCHER_RESET_RIGHT", "CATCHER_RESET_LEFT",
                                  "CATCHER_FILL_LEFT", "CATCHER_RESET"};
 // The picture of each control at rest, hidden while it is pressed.
-const char *const kAtRest[] = {"top-lever-not-push_f", "button-empty-5-not-push_f", "button-empty-3-not-push_f",
-                               "red-lever-left_f", "button-reset-not-push_f"};
+const char *const kAtRest[] = {"top-lever-not-push_f", "button-empty-5-not-push_f",
+                               "button-empty-3-not-push_f", "red-lever-left_f", "button-reset-not-push_f"};
 
 std::string Picture(const std::string &name) {
     return std::string(kScene) + "_" + name;
@@ -296,11 +296,11 @@ TEST_F(CE_SodaMachine_MiniGame, EachControlFromSavedLevels) {
         const char *sound; // null: none
         bool storedAtOnce, blocks;
     } cases[] = {
-        {{5, 0}, kPour, "CE_museum_entrance/lever_mg", false, true},  // three litres, stepped
-        {{1, 0}, kPour, "CE_museum_entrance/lever_mg", true, true},   // one litre, at once
-        {{3, 2}, kPour, "CE_museum_entrance/lever_mg", true, true},   // only one fits
-        {{0, 2}, kPour, nullptr, true, true},                         // nothing to pour
-        {{3, 3}, kPour, nullptr, true, true},                         // no room
+        {{5, 0}, kPour, "CE_museum_entrance/lever_mg", false, true}, // three litres, stepped
+        {{1, 0}, kPour, "CE_museum_entrance/lever_mg", true, true},  // one litre, at once
+        {{3, 2}, kPour, "CE_museum_entrance/lever_mg", true, true},  // only one fits
+        {{0, 2}, kPour, nullptr, true, true},                        // nothing to pour
+        {{3, 3}, kPour, nullptr, true, true},                        // no room
         {{3, 1}, kEmptyRight, "CE_museum_entrance/mg_empty", false, true},
         {{0, 1}, kEmptyRight, nullptr, true, false},
         {{2, 1}, kEmptyLeft, "CE_museum_entrance/mg_empty", true, true},
