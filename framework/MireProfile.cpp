@@ -518,11 +518,14 @@ bool Profile::LoadUser(int id, bool resetSlot) {
 void Profile::SetAsideDamagedSlot(const std::wstring &path) {
     std::wstring folder;
     const bool setAside = SetAsideFiles(userId, saveSlot, saveSlot, folder);
-    std::string text = "The saved game in '" + Utf8(path) + "' is damaged, and its backup could not restore it. ";
+    std::string text =
+        "The saved game in '" + Utf8(path) + "' is damaged, and its backup could not restore it. ";
     if (setAside) {
-        KLog::write("Mire::Profile::LoadUser :Error: \"%s\" and its backup are damaged; they were moved to \"%s\".",
-                    Utf8(path).c_str(), Utf8(folder).c_str());
-        text += "It was moved to '" + Utf8(folder) + "'; this part of the game starts again from its beginning.";
+        KLog::write(
+            "Mire::Profile::LoadUser :Error: \"%s\" and its backup are damaged; they were moved to \"%s\".",
+            Utf8(path).c_str(), Utf8(folder).c_str());
+        text +=
+            "It was moved to '" + Utf8(folder) + "'; this part of the game starts again from its beginning.";
     } else {
         KLog::write("Mire::Profile::LoadUser :Error: \"%s\" and its backup are damaged, and they couldn't be "
                     "moved aside.",
@@ -1129,7 +1132,8 @@ bool CheckPlayerFiles() {
 // aside. The profile in memory is left as it was.
 bool CheckSaveSlotFiles() {
     Profile *profile = Profile::GetInstance();
-    const int current = profile->GetUserId(), currentSlot = profile->GetSaveSlot(), count = CountUserProfiles();
+    const int current = profile->GetUserId(), currentSlot = profile->GetSaveSlot(),
+              count = CountUserProfiles();
     bool setAside = false;
     for (int id = 0; id < count; ++id) {
         std::vector<int> damaged;
@@ -1139,9 +1143,10 @@ bool CheckSaveSlotFiles() {
         }
         if (damaged.empty()) continue;
         for (int slot : damaged)
-            KLog::write("Mire::CheckUserProfiles :Warning: save slot %d of player %d is damaged; restoring it "
-                        "from its backup.",
-                        slot, id);
+            KLog::write(
+                "Mire::CheckUserProfiles :Warning: save slot %d of player %d is damaged; restoring it "
+                "from its backup.",
+                slot, id);
         profile->SetUserId(id);
         profile->RestoreFromBackup();
         for (int slot : damaged) {

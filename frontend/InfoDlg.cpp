@@ -12,12 +12,14 @@ InfoDlg::InfoDlg(QuibScene *scene, int layer, int id, InfoDlgListener *reportTo,
     : InfoDlg(scene, layer, id, reportTo, captionKey, textKey, buttonKey, dimBackground, true) {}
 
 InfoDlg *InfoDlg::WithTexts(QuibScene *scene, int layer, int id, InfoDlgListener *reportTo,
-                            const std::wstring &caption, const std::wstring &text, const std::wstring &buttonKey) {
+                            const std::wstring &caption, const std::wstring &text,
+                            const std::wstring &buttonKey) {
     return new InfoDlg(scene, layer, id, reportTo, caption, text, buttonKey, true, false);
 }
 
-InfoDlg::InfoDlg(QuibScene *scene, int layer, int id, InfoDlgListener *reportTo, const std::wstring &captionText,
-                 const std::wstring &text, const std::wstring &buttonKey, bool dimBackground, bool textsAreKeys)
+InfoDlg::InfoDlg(QuibScene *scene, int layer, int id, InfoDlgListener *reportTo,
+                 const std::wstring &captionText, const std::wstring &text, const std::wstring &buttonKey,
+                 bool dimBackground, bool textsAreKeys)
     : DialogFrame(scene, layer), listener(reportTo), dialogId(id) {
     Open(dimBackground, 640);
     ShowFrame(L"IMAGE_options_infoback", 639, 383, 472, 442);

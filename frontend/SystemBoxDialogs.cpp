@@ -31,7 +31,9 @@ void SystemBoxDialogs::showFallbackMessageBox(const std::string &caption, const 
     // A box raised while the dialog itself is built (a picture or font it lacks) would build another.
     if (building || waiting.size() >= kMostWaiting) return;
     Box box{Host::Utf8ToWide(caption), Host::Utf8ToWide(text)};
-    const auto same = [&](const Box &other) { return other.caption == box.caption && other.text == box.text; };
+    const auto same = [&](const Box &other) {
+        return other.caption == box.caption && other.text == box.text;
+    };
     if (std::none_of(waiting.begin(), waiting.end(), same)) waiting.push_back(std::move(box));
 }
 
@@ -40,7 +42,8 @@ QuibScene *SystemBoxDialogs::TopScene() const {
     if (!manager || app->IsStartPending()) return nullptr;
     const std::list<Widget *> &widgets = manager->GetChildren();
     for (auto it = widgets.rbegin(); it != widgets.rend(); ++it)
-        if (auto *scene = dynamic_cast<QuibScene *>(*it); scene && !scene->mClosing && scene->GetDefaultFont())
+        if (auto *scene = dynamic_cast<QuibScene *>(*it);
+            scene && !scene->mClosing && scene->GetDefaultFont())
             return scene;
     return nullptr;
 }

@@ -106,7 +106,8 @@ bool WriteWholeFileAtomic(const std::string &givenPath, const void *data, size_t
     const mode_t mask = ::umask(0);
     ::umask(mask);
     ::fchmod(fd, 0666 & ~mask);
-    bool ok = WriteAll(fd, static_cast<const uint8_t *>(data), size) && (!waitForDisk || SyncToDisk(fd, path));
+    bool ok =
+        WriteAll(fd, static_cast<const uint8_t *>(data), size) && (!waitForDisk || SyncToDisk(fd, path));
     ok = (::close(fd) == 0) && ok;
     if (ok && ::rename(temp.c_str(), path.c_str()) == 0) {
         // The new name lives in the folder: until the folder reaches the disk too, a power cut may

@@ -471,7 +471,8 @@ TEST_F(ProfileTest, OnlyDamagedFilesAreRestored) {
 // backup to restore it, the file and its backup are moved aside, the player is told, and the slot
 // starts empty. Whether the damage is found by the start-up check or by the load of the slot.
 TEST_F(ProfileTest, ADamagedSaveSlotIsSetAsideAndNeverSigned) {
-    const std::string cut = "<Profile>\n\t<Integer id=\"BONUS\" value=\"5\" />\n\t<Integer id=\"zCRC32\" value=\"7";
+    const std::string cut =
+        "<Profile>\n\t<Integer id=\"BONUS\" value=\"5\" />\n\t<Integer id=\"zCRC32\" value=\"7";
     for (const bool atStartUp : {true, false}) {
         SCOPED_TRACE(atStartUp ? "found at start-up" : "found by the load");
         SetUp();
@@ -505,8 +506,9 @@ TEST_F(ProfileTest, ADamagedSaveSlotIsSetAsideAndNeverSigned) {
             EXPECT_TRUE(log.Has(MireTest::BoxLine(
                 "Damaged Save", "The saved game in '" + Slot(0, 2) +
                                     "' is damaged, and its backup could not restore it. It was moved to '" +
-                                    Folder() + "users/removed/1/'; this part of the game starts again from its "
-                                               "beginning.")));
+                                    Folder() +
+                                    "users/removed/1/'; this part of the game starts again from its "
+                                    "beginning.")));
         }
         // Both players stay, and the slot's new file is sound.
         EXPECT_EQ(Names(), (std::vector<std::wstring>{L"Ann", L"Bob"}));
@@ -530,8 +532,8 @@ TEST_F(ProfileTest, TheStartUpCheckRestoresADamagedSaveSlotFromItsBackup) {
     EXPECT_FALSE(Mire::CheckUserProfiles());
     EXPECT_EQ(Read(Slot(1, 1)), backup);
     EXPECT_EQ(Read(Main(1)), main);
-    EXPECT_TRUE(log.Has(
-        "Mire::CheckUserProfiles :Warning: save slot 1 of player 1 is damaged; restoring it from its backup."));
+    EXPECT_TRUE(log.Has("Mire::CheckUserProfiles :Warning: save slot 1 of player 1 is damaged; restoring it "
+                        "from its backup."));
     EXPECT_FALSE(Exists(Folder() + "users/removed"));
 }
 
@@ -800,7 +802,8 @@ TEST_F(ProfileTest, ASaveWaitsUntilTheBackupTheFileAndTheirFoldersAreOnTheDisk) 
     const bool saved = Profile::GetInstance()->Save();
     Host::SetDiskSyncObserver(nullptr);
     ASSERT_TRUE(saved);
-    EXPECT_EQ(gSynced, (std::vector<std::string>{Backup(0), Folder() + "users/bcp", Main(0), Folder() + "users"}));
+    EXPECT_EQ(gSynced,
+              (std::vector<std::string>{Backup(0), Folder() + "users/bcp", Main(0), Folder() + "users"}));
 }
 
 TEST_F(ProfileTest, FailedWriteIsReportedAndKeepsFileAndBackup) {

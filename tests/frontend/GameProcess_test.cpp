@@ -114,8 +114,8 @@ std::string TreeWithABrokenDefaultFont() {
 TEST(GameProcess, ABrokenDefaultFontEndsTheStartWithAFailure) {
     const std::string tree = TreeWithABrokenDefaultFont();
     ASSERT_FALSE(tree.empty());
-    const GameRun run =
-        RunGame({"SDL_VIDEODRIVER=offscreen", "MIRE_HEADLESS=1", "SDL_AUDIODRIVER=dummy", "MIRE_DATA_DIR=" + tree});
+    const GameRun run = RunGame(
+        {"SDL_VIDEODRIVER=offscreen", "MIRE_HEADLESS=1", "SDL_AUDIODRIVER=dummy", "MIRE_DATA_DIR=" + tree});
     EXPECT_EQ(run.status, 1) << run.err;
     EXPECT_NE(run.err.find("Mirethorne: the game could not start; the log says why: "), std::string::npos)
         << run.err;

@@ -160,8 +160,10 @@ TEST(KMiscToolsTest, ABoxTheSystemCantShowGoesToStandardErrorAndTheGamesDialog) 
         std::string err;
         std::vector<std::string> fallbackBoxes;
     } cases[] = {
-        {"the box can't be shown", [](const char *, const char *) { return false; },
-         "Save Error: The game could not be saved.\n", {"Save Error|The game could not be saved."}},
+        {"the box can't be shown",
+         [](const char *, const char *) { return false; },
+         "Save Error: The game could not be saved.\n",
+         {"Save Error|The game could not be saved."}},
         {"the box is shown", [](const char *, const char *) { return true; }, "", {}},
         {"headless", nullptr, "", {}},
     };
