@@ -271,7 +271,7 @@ int RunApplication(MireAppBase &app) {
     app.SetDeferredStart(true);
     if (app.Init()) {
         app.Start();
-        return 0;
+        return app.HasRunFailed() ? 1 : 0;
     }
     return app.GetInitFailure() == MireAppBase::kInitSecondInstance ? 0 : 1;
 }

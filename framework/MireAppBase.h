@@ -117,6 +117,13 @@ public:
     bool HasFocus() override;
     virtual bool IsQuitting() { return quitting; }
     virtual void Quit() { quitting = true; }
+    // Ends the run as one that failed (the player was told why in a box): the main loop stops, and the
+    // process's exit status says so (RunApplication).
+    void QuitWithFailure() {
+        runFailed = true;
+        Quit();
+    }
+    bool HasRunFailed() const { return runFailed; }
     virtual bool IsVSyncActive() { return waitForVSync; }
     virtual void SetWaitForVSync(bool on) { waitForVSync = on; }
     virtual uint32_t GetAppTime();
@@ -318,6 +325,7 @@ protected:
     std::wstring title;
 
     bool quitting = false;
+    bool runFailed = false;
     bool deferredStart = false, startPending = false;
     bool mainLoopRunning = false;
     bool loadingThreadRunning = false, loadingThreadStarted = false;
@@ -346,7 +354,8 @@ extern MireAppBase *gApp;
 
 // What the entry point does with its application object: Init, then Start when Init succeeded. The
 // process's exit status: 0 after a normal run or when another instance was brought to the front
-// instead, 1 when the game could not start (the player was told in a box).
+// instead, 1 when the game could not start or a run ended for want of what it needs (the player was told
+// in a box).
 int RunApplication(MireAppBase &app);
 
 // Copies a data file into the user's pictures or music folder under the name given. A name with a

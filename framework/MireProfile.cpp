@@ -459,10 +459,9 @@ bool Profile::BackupFile() {
         return false;
     }
     CreateDirectoryPath(GetFileDir(backup, true));
-    // Replaced whole by a rename like the file itself. Only the file waits for the disk: it is what the
-    // next start reads, and a file that reached the disk whole never needs the backup after a crash of
-    // the machine. One wait per scene change instead of two.
-    return Host::WriteWholeFileAtomic(Utf8(backup), bytes.data(), bytes.size(), false, false);
+    // Replaced whole by a rename like the file itself, and waited for as the file is: a power cut while
+    // the file is written must find the backup on the disk.
+    return Host::WriteWholeFileAtomic(Utf8(backup), bytes.data(), bytes.size(), false, true);
 }
 
 bool Profile::Save() {
@@ -498,11 +497,42 @@ bool Profile::LoadUser(int id, bool resetSlot) {
     std::wstring path;
     GetFilePath(path, id);
     // A file with a backup is never missing by intent: deleting and moving take the backups along.
-    bool loaded = FileExists(Utf8(path).c_str()) && LoadFromFile(path);
-    if (!loaded || !HasValidChecksum()) loaded = LoadIntactBackup(path) || loaded;
+    const bool exists = FileExists(Utf8(path).c_str());
+    bool loaded = exists && LoadFromFile(path);
+    if (!loaded || !HasValidChecksum()) {
+        if (LoadIntactBackup(path)) {
+            loaded = true;
+        } else if (exists && saveSlot > 0 && id != kBestTimeUserId) {
+            // What a damaged slot file still reads is not the game it held: signed by the next save it
+            // would pass for a sound one. It is set aside instead, and the slot starts empty.
+            SetAsideDamagedSlot(path);
+            values = Values();
+            return false;
+        }
+    }
     if (!loaded) return false;
     if (saveSlot <= 0) userName = GetString(L"UserName", L"ErrorUserName");
     return true;
+}
+
+void Profile::SetAsideDamagedSlot(const std::wstring &path) {
+    std::wstring folder;
+    const bool setAside = SetAsideFiles(userId, saveSlot, saveSlot, folder);
+    std::string text =
+        "The saved game in '" + Utf8(path) + "' is damaged, and its backup could not restore it. ";
+    if (setAside) {
+        KLog::write(
+            "Mire::Profile::LoadUser :Error: \"%s\" and its backup are damaged; they were moved to \"%s\".",
+            Utf8(path).c_str(), Utf8(folder).c_str());
+        text +=
+            "It was moved to '" + Utf8(folder) + "'; this part of the game starts again from its beginning.";
+    } else {
+        KLog::write("Mire::Profile::LoadUser :Error: \"%s\" and its backup are damaged, and they couldn't be "
+                    "moved aside.",
+                    Utf8(path).c_str());
+        text += "This part of the game starts again from its beginning.";
+    }
+    KMiscTools::showMessageBox("Damaged Save", text.c_str());
 }
 
 bool Profile::CreateUser(int id, const std::wstring &name) {
@@ -560,9 +590,13 @@ std::wstring Profile::SetAsideFolder() const {
 
 bool Profile::SetAsideUserFiles(int id, std::wstring &folder) {
     saveSlot = 0;
+    return SetAsideFiles(id, 0, kLastSaveSlot, folder);
+}
+
+bool Profile::SetAsideFiles(int id, int firstSlot, int lastSlot, std::wstring &folder) {
     folder = SetAsideFolder();
     FileMoves moves;
-    for (int slot = 0; slot <= kLastSaveSlot; ++slot) {
+    for (int slot = firstSlot; slot <= lastSlot; ++slot) {
         for (const bool backup : {false, true}) {
             const std::wstring from = PathFor(id, slot, backup);
             if (!Host::FileExists(Utf8(from))) continue;
@@ -1040,7 +1074,10 @@ std::wstring GetKqfUserId() {
     return Profile::GetInstance()->GetString(L"KQF_UserId", L"ERROR_ID");
 }
 
-bool CheckUserProfiles() {
+namespace {
+
+// The main files' part of the start-up check: players whose main file stays damaged leave the list.
+bool CheckPlayerFiles() {
     RemoveLeftoversOfInterruptedSaves();
     const bool setAside = CloseGapsInTheList();
     const int count = CountUserProfiles();
@@ -1087,6 +1124,60 @@ bool CheckUserProfiles() {
     }
     SetLastUserId(CountUserProfiles() - 1);
     return removed;
+}
+
+// The save slots of the listed players, checked as their main files are: a damaged slot file is
+// restored from an intact backup silently, and one that its backup can't restore is set aside with
+// it. The player stays, and the slot starts empty when it is next played. True when a slot was set
+// aside. The profile in memory is left as it was.
+bool CheckSaveSlotFiles() {
+    Profile *profile = Profile::GetInstance();
+    const int current = profile->GetUserId(), currentSlot = profile->GetSaveSlot(),
+              count = CountUserProfiles();
+    bool setAside = false;
+    for (int id = 0; id < count; ++id) {
+        std::vector<int> damaged;
+        for (int slot = 1; slot <= kLastSaveSlot; ++slot) {
+            const std::wstring file = profile->PathFor(id, slot, false);
+            if (Host::FileExists(Utf8(file)) && !profile->FileIsIntact(file)) damaged.push_back(slot);
+        }
+        if (damaged.empty()) continue;
+        for (int slot : damaged)
+            KLog::write(
+                "Mire::CheckUserProfiles :Warning: save slot %d of player %d is damaged; restoring it "
+                "from its backup.",
+                slot, id);
+        profile->SetUserId(id);
+        profile->RestoreFromBackup();
+        for (int slot : damaged) {
+            // Restored, or waiting for a start with room on the disk to be.
+            if (profile->FileIsIntact(profile->PathFor(id, slot, false)) ||
+                profile->FileIsIntact(profile->PathFor(id, slot, true)))
+                continue;
+            std::wstring folder;
+            if (profile->SetAsideFiles(id, slot, slot, folder)) {
+                KLog::write("Mire::CheckUserProfiles :Error: save slot %d of player %d and its backup are "
+                            "damaged; they were moved to \"%s\".",
+                            slot, id, Utf8(folder).c_str());
+                setAside = true;
+            } else {
+                KLog::write("Mire::CheckUserProfiles :Error: save slot %d of player %d and its backup are "
+                            "damaged, and they couldn't be moved aside.",
+                            slot, id);
+            }
+        }
+    }
+    profile->SetUserId(current);
+    profile->SetSaveSlot(currentSlot);
+    return setAside;
+}
+
+} // namespace
+
+bool CheckUserProfiles() {
+    const bool playersRemoved = CheckPlayerFiles();
+    const bool slotsSetAside = CheckSaveSlotFiles();
+    return playersRemoved || slotsSetAside;
 }
 
 } // namespace Mire

@@ -49,7 +49,9 @@ public:
     virtual void ComputeChecksum(std::vector<uint16_t> &units);
     // Makes the id current and loads its file for the save slot (reset to 0 with resetSlot). A file
     // that is missing, unreadable or fails its check while its backup passes is played from the
-    // backup (logged); the next save writes the file again.
+    // backup (logged); the next save writes the file again. A save-slot file that is damaged with no
+    // backup to restore it is set aside with its backup (SetAsideUserFiles' folders) and the player
+    // is told; the result is then false with the maps empty, as for a slot without a file.
     virtual bool LoadUser(int userId, bool resetSlot);
     // Refreshes the backup, stores the check value and writes the file. False without a player or
     // when the file could not be written (logged); the file and backup are then as they were.
@@ -96,6 +98,8 @@ public:
     // below "users/removed/", named in folder: a player that leaves the list this way keeps its
     // files. All or nothing: false, with every file where it was, when a move fails.
     bool SetAsideUserFiles(int userId, std::wstring &folder);
+    // The same for the files of save slots firstSlot to lastSlot (0 the main file) and their backups.
+    bool SetAsideFiles(int userId, int firstSlot, int lastSlot, std::wstring &folder);
     // The CRC-32 of the units, each as two bytes low first; empty input gives emptyValue.
     static uint32_t ChecksumOf(const std::vector<uint16_t> &units, uint32_t emptyValue);
 
@@ -119,6 +123,9 @@ private:
     bool ReadFile(const std::wstring &path, Values &into, std::vector<uint8_t> *bytesRead = nullptr);
     void ReadEntries(XMLParser *parser, Values &into);
     bool LoadIntactBackup(const std::wstring &path);
+    // The current save slot's damaged file (at path) and its backup leave for a folder of their own;
+    // logged, and the player is told.
+    void SetAsideDamagedSlot(const std::wstring &path);
 
     int saveSlot = 0;
     int userId = -1;
@@ -176,7 +183,9 @@ bool SelectLastUser();
 // file is missing gets it back from an intact backup, and players behind a gap in the numbers move
 // down, so that every player whose files exist is listed. Damaged files are restored from their
 // backups silently; players still damaged leave the list, their files moved aside
-// (Profile::SetAsideUserFiles). True when players had to be removed.
+// (Profile::SetAsideUserFiles). The save slots of the players listed then are checked the same way: a
+// slot still damaged is moved aside with its backup, and its player stays. True when players or save
+// slots had to be moved aside.
 bool CheckUserProfiles();
 // Saves, then loads the current player's file of the slot (at most 4); a slot without a file yet
 // starts empty and is saved.

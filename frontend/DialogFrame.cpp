@@ -59,7 +59,8 @@ void DialogFrame::ShowFrame(const wchar_t *picture, float x, float y, float widt
     }
 }
 
-void DialogFrame::CreateBody(const std::wstring &textKey, float width, float height, float x, float y) {
+void DialogFrame::CreateBody(const std::wstring &textKey, float width, float height, float x, float y,
+                             bool textIsKey) {
     body = new TextML(mScene);
     mScene->AddToRender(guiLayer, body);
     body->SetSize(width, height);
@@ -67,7 +68,10 @@ void DialogFrame::CreateBody(const std::wstring &textKey, float width, float hei
     body->mAlignment = 1;
     body->mLineSpacing = 1.2f;
     body->mInheritAlphaOnly = true;
-    body->SetTextKey(textKey);
+    if (textIsKey)
+        body->SetTextKey(textKey);
+    else
+        body->SetText(textKey);
     const Vec2 at = SceneToLocal(x, y);
     body->AttachToParent(this, true, true, true, true, at.x, at.y);
     body->SetVisible(false);

@@ -35,8 +35,10 @@ protected:
     void Open(bool dimmed, float dimX);
     // The frame's picture, place and size, fading in; then the gears are attached to it.
     void ShowFrame(const wchar_t *picture, float x, float y, float width, float height);
-    // The text of the key, hidden until OnMounted, centred at the scene point.
-    void CreateBody(const std::wstring &textKey, float width, float height, float x, float y);
+    // The text of the key (or, when textIsKey is false, the text itself), hidden until OnMounted,
+    // centred at the scene point.
+    void CreateBody(const std::wstring &textKey, float width, float height, float x, float y,
+                    bool textIsKey = true);
     // A title at the scene point.
     Text *CreateCaption(const std::wstring &captionKey, float x, float y);
     // The fade-out of the dim and the frame.

@@ -9,14 +9,26 @@ namespace Mire {
 InfoDlg::InfoDlg(QuibScene *scene, int layer, int id, InfoDlgListener *reportTo,
                  const std::wstring &captionKey, const std::wstring &textKey, const std::wstring &buttonKey,
                  bool dimBackground)
+    : InfoDlg(scene, layer, id, reportTo, captionKey, textKey, buttonKey, dimBackground, true) {}
+
+InfoDlg *InfoDlg::WithTexts(QuibScene *scene, int layer, int id, InfoDlgListener *reportTo,
+                            const std::wstring &caption, const std::wstring &text,
+                            const std::wstring &buttonKey) {
+    return new InfoDlg(scene, layer, id, reportTo, caption, text, buttonKey, true, false);
+}
+
+InfoDlg::InfoDlg(QuibScene *scene, int layer, int id, InfoDlgListener *reportTo,
+                 const std::wstring &captionText, const std::wstring &text, const std::wstring &buttonKey,
+                 bool dimBackground, bool textsAreKeys)
     : DialogFrame(scene, layer), listener(reportTo), dialogId(id) {
     Open(dimBackground, 640);
     ShowFrame(L"IMAGE_options_infoback", 639, 383, 472, 442);
-    if (!captionKey.empty()) {
-        caption = CreateCaption(captionKey, 640.038f, 252.474f);
+    if (!captionText.empty()) {
+        caption = CreateCaption(textsAreKeys ? captionText : std::wstring(), 640.038f, 252.474f);
+        if (!textsAreKeys) caption->SetText(captionText);
         caption->SetLetterSpacing(1);
     }
-    CreateBody(textKey, 165.622f, 170.003f, 641, 377);
+    CreateBody(text, 165.622f, 170.003f, 641, 377, textsAreKeys);
     const Vec2 at = SceneToLocal(640, 481);
     button = CreateButtonWithText(this, at.x, at.y, buttonKey, this, 0, guiLayer, 2);
 }

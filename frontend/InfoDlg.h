@@ -22,6 +22,11 @@ public:
     InfoDlg(QuibScene *scene, int guiLayer, int dialogId, InfoDlgListener *listener,
             const std::wstring &captionKey, const std::wstring &textKey, const std::wstring &buttonKey,
             bool dimBackground);
+    // A dialog of a caption and a text as they are, not keys of the string table: a message of the
+    // system's, which the game shows itself.
+    static InfoDlg *WithTexts(QuibScene *scene, int guiLayer, int dialogId, InfoDlgListener *listener,
+                              const std::wstring &caption, const std::wstring &text,
+                              const std::wstring &buttonKey);
 
     void OnTimer(int timerId) override;
     void OnButtonClick(BaseGameObj *obj) override;
@@ -30,6 +35,10 @@ public:
     Text *GetCaption() const { return caption; }
 
 private:
+    InfoDlg(QuibScene *scene, int guiLayer, int dialogId, InfoDlgListener *listener,
+            const std::wstring &caption, const std::wstring &text, const std::wstring &buttonKey,
+            bool dimBackground, bool textsAreKeys);
+
     ButtonWithText *button = nullptr;
     InfoDlgListener *listener;
     int dialogId;

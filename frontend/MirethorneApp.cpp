@@ -9,6 +9,7 @@
 #include "frontend/CreditsScene.h"
 #include "frontend/MainMenuScene.h"
 #include "frontend/MirethorneGameUi.h"
+#include "frontend/SystemBoxDialogs.h"
 #include "gameui/GameUi.h"
 #include "hints/HintSystem.h"
 #include "media/KSound.h"
@@ -113,6 +114,7 @@ MirethorneApp::MirethorneApp() : hintSystem(std::make_unique<HintSystem>()) {
     // The scenes build their in-game interface through this factory while the game runs.
     gameUi = std::make_unique<MirethorneGameUi>();
     SetGameUiFactory(gameUi.get());
+    systemBoxDialogs = std::make_unique<SystemBoxDialogs>(this);
 }
 
 MirethorneApp::~MirethorneApp() {
@@ -358,6 +360,7 @@ void MirethorneApp::AppLostFocus() {
 void MirethorneApp::UpdateSmooth(float ticks) {
     QuibApp::UpdateSmooth(ticks);
     StepChannelFade(ticks);
+    systemBoxDialogs->Update();
 }
 
 } // namespace Mire

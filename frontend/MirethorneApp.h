@@ -16,6 +16,7 @@ class HintSystem;
 class MainMenuScene;
 class SceneManager;
 class SplashShowerWidget;
+class SystemBoxDialogs;
 class VertexAnimationManager;
 
 // The window size and wide-screen flag chosen for a desktop of width x height pixels.
@@ -79,6 +80,8 @@ public:
     SceneManager *GetSceneManager() const { return sceneManager; }
     VertexAnimationManager *GetVertexAnimationManager() const { return vertexAnimations.get(); }
     SplashShowerWidget *GetSplash() const { return splash; }
+    // The game's own dialogs for the error boxes the system couldn't show.
+    SystemBoxDialogs *GetSystemBoxDialogs() const { return systemBoxDialogs.get(); }
     FirstQuibMovieListener *GetFirstMovieListener() { return &firstMovieListener; }
 
     bool profileDamaged = false;
@@ -104,6 +107,7 @@ private:
     FirstQuibMovieListener firstMovieListener{this};
     std::unique_ptr<HintSystem> hintSystem;
     std::unique_ptr<GameUi> gameUi;
+    std::unique_ptr<SystemBoxDialogs> systemBoxDialogs;
     SceneManager *sceneManager = nullptr;
     std::unique_ptr<VertexAnimationManager> vertexAnimations;
     SplashShowerWidget *splash = nullptr;

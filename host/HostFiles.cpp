@@ -37,6 +37,22 @@ bool WriteAll(int fd, const uint8_t *data, size_t size) {
     return true;
 }
 
+DiskSyncObserver gSyncObserver = nullptr;
+
+// Waits until the open file's data has reached the disk.
+bool SyncToDisk(int fd, const std::string &path) {
+    if (::fsync(fd) != 0) return false;
+    if (gSyncObserver) gSyncObserver(path);
+    return true;
+}
+
+void SyncFolder(const std::string &folder) {
+    const int fd = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (fd < 0) return;
+    SyncToDisk(fd, folder);
+    ::close(fd);
+}
+
 bool IsFolder(const std::string &resolved) {
     struct stat st {};
     return ::stat(resolved.c_str(), &st) == 0 && S_ISDIR(st.st_mode);
@@ -90,11 +106,21 @@ bool WriteWholeFileAtomic(const std::string &givenPath, const void *data, size_t
     const mode_t mask = ::umask(0);
     ::umask(mask);
     ::fchmod(fd, 0666 & ~mask);
-    bool ok = WriteAll(fd, static_cast<const uint8_t *>(data), size) && (!waitForDisk || ::fsync(fd) == 0);
+    bool ok =
+        WriteAll(fd, static_cast<const uint8_t *>(data), size) && (!waitForDisk || SyncToDisk(fd, path));
     ok = (::close(fd) == 0) && ok;
-    if (ok && ::rename(temp.c_str(), path.c_str()) == 0) return true;
+    if (ok && ::rename(temp.c_str(), path.c_str()) == 0) {
+        // The new name lives in the folder: until the folder reaches the disk too, a power cut may
+        // bring back the old name, or none. The file is in place either way, so the result stands.
+        if (waitForDisk) SyncFolder(folder);
+        return true;
+    }
     ::unlink(temp.c_str());
     return false;
+}
+
+void SetDiskSyncObserver(DiskSyncObserver observer) {
+    gSyncObserver = observer;
 }
 
 void RemoveInterruptedWrites(const std::string &folder) {

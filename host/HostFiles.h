@@ -14,12 +14,18 @@ namespace Host {
 bool ReadWholeFile(const std::string &path, std::vector<uint8_t> &bytes);
 
 // Replaces the file with the bytes: writes a temporary file in the same folder, checks every write,
-// flushes it to disk (unless waitForDisk is false) and renames it over the target. The target is
-// untouched on any failure. Without the wait a reader still sees the old file or the new one whole;
-// only a crash of the machine right after the write may lose the new one.
+// flushes it to disk (unless waitForDisk is false), renames it over the target and then flushes the
+// folder that holds the new name. The target is untouched on any failure. Without the wait a reader
+// still sees the old file or the new one whole; only a crash of the machine right after the write may
+// lose the new one.
 // Creates the missing folders of the path first when makeFolders is true.
 bool WriteWholeFileAtomic(const std::string &path, const void *data, size_t size, bool makeFolders = true,
                           bool waitForDisk = true);
+
+// For tests: called with the path of every file and folder that was waited for until it reached the
+// disk, in that order; null stops it. Set it while no other thread writes files.
+using DiskSyncObserver = void (*)(const std::string &path);
+void SetDiskSyncObserver(DiskSyncObserver observer);
 
 // Deletes the temporary files that WriteWholeFileAtomic leaves in the folder when the process ends
 // during a write. Only for a folder no running process writes to (the caller's own, at start-up).

@@ -46,7 +46,7 @@ QuibScene::QuibScene(QuibApp *app) : mApp(app) {
         if (!mDefaultFont || !mDefaultFont->GetFace()) {
             mDefaultFont = nullptr;
             KMiscTools::showMessageBox("Error", "<FONT_DEFAULT> not loaded");
-            app->Quit();
+            app->QuitWithFailure();
         }
         Resize(0, 0, app->GetWidth(), app->GetHeight());
     } else {

@@ -58,7 +58,8 @@ void Text::SetText(const std::wstring &text) {
 
 void Text::SetTextKey(const std::wstring &key) {
     mTextKey = key;
-    SetText(GetLocalizedString(key));
+    // No key names no text: there is nothing to look up (nor to report missing).
+    SetText(key.empty() ? std::wstring() : GetLocalizedString(key));
 }
 
 void Text::SetFont(const std::wstring &fontId, float size) {

@@ -9,6 +9,11 @@
 
 namespace {
 
+// The most pixels one byte of LZW data can give: a code of n bits yields at most 2^n of them (its
+// string is at most one longer than the table entries made since the last clear), so a byte gives at
+// most 8 / 12 of 4096, with the 12-bit codes of a full table.
+constexpr uint64_t kMostPixelsPerByte = 4096 * 8 / 12 + 1;
+
 bool fail(const char *message) {
     KLog::write("%s", message);
     return false;
@@ -210,6 +215,13 @@ bool KImageHandlerGif::decode(const unsigned char *data, size_t size, KImage *ou
     const int canvasWidth = screenWidth ? screenWidth : width,
               canvasHeight = screenHeight ? screenHeight : height;
     const int placeLeft = screenWidth ? left : 0, placeTop = screenHeight ? top : 0;
+    // Nor may the screen's numbers alone: the canvas is bounded by the largest picture the picture layer
+    // takes and by what the frames' data (everything after the first descriptor) could fill. A 35-byte
+    // file could ask for a gigabyte of background otherwise; such a screen marks a damaged file.
+    if (!checkSize("GIF", canvasWidth, canvasHeight) ||
+        !checkBacked("GIF", canvasWidth, canvasHeight,
+                     uint64_t(canvasWidth) * uint64_t(canvasHeight) / kMostPixelsPerByte, size - pos))
+        return false;
     uint32_t *canvas = allocChecked("GIF", canvasWidth, canvasHeight);
     if (!canvas) return false;
     std::fill(canvas, canvas + size_t(canvasWidth) * size_t(canvasHeight), table[background]);

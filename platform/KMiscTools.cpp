@@ -29,6 +29,7 @@ struct State {
     std::wstring className;
     bool classNameFormed = false;
     KMiscTools::MessageBoxPresenter presenter = nullptr;
+    KMiscTools::MessageBoxFallback *fallback = nullptr;
     unsigned boxesShown = 0;
     std::vector<void (*)()> shutdownHooks;
 };
@@ -248,8 +249,14 @@ void KMiscTools::showMessageBox(const char *caption, const char *text) {
     if (cursorWasHidden) KUserInput::showMouseCursor();
     if (KWindow::currentWindow) KWindow::currentWindow->suspendFullScreen();
     const bool shown = presenter ? presenter(c.c_str(), t.c_str()) : Host::ShowMessageBox(c, t);
-    if (!shown) KLog::write("System: couldn't show message box '%s': %s, ERROR", c.c_str(), t.c_str());
     if (cursorWasHidden) KUserInput::hideMouseCursor();
+    if (shown) return;
+    // The player must learn of it all the same (a save that failed, say). On a full disk the log may
+    // hold nothing: the text goes to standard error too, and to the game's own dialog.
+    KLog::write("System: couldn't show message box '%s': %s, ERROR", c.c_str(), t.c_str());
+    const std::string line = c + ": " + t + "\n";
+    Host::WriteRaw(Host::kStandardError, line.data(), line.size());
+    if (MessageBoxFallback *fallback = TheState().fallback) fallback->showFallbackMessageBox(c, t);
 }
 
 void KMiscTools::showMessageBoxW(const wchar_t *caption, const wchar_t *text) {
@@ -263,6 +270,14 @@ void KMiscTools::setMessageBoxPresenter(MessageBoxPresenter presenter) {
 
 unsigned KMiscTools::messageBoxesShown() {
     return TheState().boxesShown;
+}
+
+void KMiscTools::setMessageBoxFallback(MessageBoxFallback *fallback) {
+    TheState().fallback = fallback;
+}
+
+KMiscTools::MessageBoxFallback *KMiscTools::messageBoxFallback() {
+    return TheState().fallback;
 }
 
 int KMiscTools::formatStringW(wchar_t *buffer, int capacity, const wchar_t *format, ...) {

@@ -52,7 +52,8 @@ public:
     // The modal error box; the caller goes on after it closes. While it is up, the current window
     // leaves full screen (returning at its next flip) and a hidden cursor is shown, then hidden again.
     // Headless (MIRE_HEADLESS=1 or no display) the box is logged and the call returns at once,
-    // touching neither. Main thread.
+    // touching neither. A box that can't be shown is logged, written to standard error and handed to
+    // the fallback (setMessageBoxFallback). Main thread.
     static void showMessageBox(const char *caption, const char *text);
     static void showMessageBoxW(const wchar_t *caption, const wchar_t *text);
     // Shows every box instead of the system (even headless) while set; false means it couldn't.
@@ -61,6 +62,19 @@ public:
     static void setMessageBoxPresenter(MessageBoxPresenter presenter);
     // How many boxes were shown (or logged) so far: a step that showed none can be repeated silently.
     static unsigned messageBoxesShown();
+    // Where a box goes that could not be shown (no helper program, a display the system's box can't
+    // use): besides the log and standard error, to the game's own dialog, which the layer that draws the
+    // game's dialogs implements. Never used headless: nothing is shown there. Main thread.
+    class MessageBoxFallback {
+    public:
+        virtual void showFallbackMessageBox(const std::string &caption, const std::string &text) = 0;
+
+    protected:
+        ~MessageBoxFallback() = default;
+    };
+    // Null: the log and standard error alone.
+    static void setMessageBoxFallback(MessageBoxFallback *fallback);
+    static MessageBoxFallback *messageBoxFallback();
 
     // Calls callback(name, isFolder, user) for every entry of the folder, "." and ".." included,
     // until it returns false. Nothing for a null folder or callback or a folder that can't be listed.

@@ -1,6 +1,7 @@
 #include "framework/MireProfile.h"
 
 #include "framework/MireProperties.h"
+#include "host/HostFiles.h"
 #include "platform/MireAppData.h"
 #include "platform/MireRandom.h"
 #include "tests/framework/LogCapture.h"
@@ -466,6 +467,76 @@ TEST_F(ProfileTest, OnlyDamagedFilesAreRestored) {
     EXPECT_EQ(Read(Slot(0, 1)), slotBackup);
 }
 
+// What a damaged slot file still reads (here a value before a cut) is never played nor signed: with no
+// backup to restore it, the file and its backup are moved aside, the player is told, and the slot
+// starts empty. Whether the damage is found by the start-up check or by the load of the slot.
+TEST_F(ProfileTest, ADamagedSaveSlotIsSetAsideAndNeverSigned) {
+    const std::string cut =
+        "<Profile>\n\t<Integer id=\"BONUS\" value=\"5\" />\n\t<Integer id=\"zCRC32\" value=\"7";
+    for (const bool atStartUp : {true, false}) {
+        SCOPED_TRACE(atStartUp ? "found at start-up" : "found by the load");
+        SetUp();
+        MakePlayers({L"Ann", L"Bob"});
+        ASSERT_TRUE(Mire::SwitchUser(0));
+        ASSERT_TRUE(Mire::SwitchSaveSlot(2));
+        Mire::SetGameVarInt(L"BONUS", 5);
+        ASSERT_TRUE(Mire::SwitchSaveSlot(0));
+        ASSERT_TRUE(MireTest::WriteFileBytes(Slot(0, 2), cut));
+        ASSERT_TRUE(MireTest::WriteFileBytes(Slot(0, 2, true), "garbage"));
+        MireTest::LogCapture log;
+        if (atStartUp) {
+            Mire::gCurrentUserId = -1;
+            Profile::GetInstance()->SetUserId(-1);
+            EXPECT_TRUE(Mire::CheckUserProfiles());
+            EXPECT_TRUE(log.Has("Mire::CheckUserProfiles :Error: save slot 2 of player 0 and its backup are "
+                                "damaged; they were moved to \"" +
+                                Folder() + "users/removed/1/\"."));
+            ASSERT_TRUE(Mire::SwitchUser(0));
+        }
+        // The slot as the game opens it.
+        ASSERT_TRUE(Mire::SwitchSaveSlot(2));
+        EXPECT_EQ(Mire::GetGameVarInt(L"BONUS", -1), -1);
+        EXPECT_EQ(Read(Removed(1, "User_0_Slot_2.xml")), cut);
+        EXPECT_EQ(Read(Removed(1, "bcp/User_0_Slot_2.xml")), "garbage");
+        EXPECT_FALSE(Exists(Slot(0, 2, true)));
+        if (!atStartUp) {
+            EXPECT_TRUE(log.Has("Mire::Profile::LoadUser :Error: \"" + Slot(0, 2) +
+                                "\" and its backup are damaged; they were moved to \"" + Folder() +
+                                "users/removed/1/\"."));
+            EXPECT_TRUE(log.Has(MireTest::BoxLine(
+                "Damaged Save", "The saved game in '" + Slot(0, 2) +
+                                    "' is damaged, and its backup could not restore it. It was moved to '" +
+                                    Folder() +
+                                    "users/removed/1/'; this part of the game starts again from its "
+                                    "beginning.")));
+        }
+        // Both players stay, and the slot's new file is sound.
+        EXPECT_EQ(Names(), (std::vector<std::wstring>{L"Ann", L"Bob"}));
+        EXPECT_TRUE(Profile::GetInstance()->FileIsIntact(Wide(Slot(0, 2))));
+        EXPECT_EQ(Read(Slot(0, 2)).find("BONUS"), std::string::npos);
+    }
+}
+
+// The start-up check restores a damaged save slot from its backup as it restores a main file: silently,
+// the player's other files untouched.
+TEST_F(ProfileTest, TheStartUpCheckRestoresADamagedSaveSlotFromItsBackup) {
+    MakePlayers({L"Ann", L"Bob"});
+    ASSERT_TRUE(Mire::SwitchSaveSlot(1)); // Bob's slot, saved twice to have a backup
+    Mire::SetGameVarInt(L"InSlot", 1);
+    ASSERT_TRUE(Profile::GetInstance()->Save());
+    ASSERT_TRUE(Mire::SwitchSaveSlot(0));
+    const std::string backup = Read(Slot(1, 1, true)), main = Read(Main(1));
+    ASSERT_TRUE(MireTest::WriteFileBytes(Slot(1, 1), "garbage"));
+    Mire::gCurrentUserId = -1;
+    MireTest::LogCapture log;
+    EXPECT_FALSE(Mire::CheckUserProfiles());
+    EXPECT_EQ(Read(Slot(1, 1)), backup);
+    EXPECT_EQ(Read(Main(1)), main);
+    EXPECT_TRUE(log.Has("Mire::CheckUserProfiles :Warning: save slot 1 of player 1 is damaged; restoring it "
+                        "from its backup."));
+    EXPECT_FALSE(Exists(Folder() + "users/removed"));
+}
+
 // Runs in a child whose files can't grow past a few bytes. It doesn't ignore the file-size signal
 // itself: the platform's start-up did, so the write fails instead of ending the process. Exits
 // with the check's result.
@@ -717,6 +788,22 @@ void SaveWithFileSizeLimit() {
     const rlimit limit{64, 64};
     setrlimit(RLIMIT_FSIZE, &limit);
     std::_Exit(Profile::GetInstance()->Save() ? 1 : 0);
+}
+
+std::vector<std::string> gSynced;
+
+// A save waits for the disk twice over: the backup and the file, each after its write and its
+// folder after the rename, so that a power cut at any moment leaves one good copy.
+TEST_F(ProfileTest, ASaveWaitsUntilTheBackupTheFileAndTheirFoldersAreOnTheDisk) {
+    MakePlayers({L"Ann"});
+    gSynced.clear();
+    Host::SetDiskSyncObserver([](const std::string &path) { gSynced.push_back(path); });
+    Mire::SetGameVarInt(L"Progress", 1);
+    const bool saved = Profile::GetInstance()->Save();
+    Host::SetDiskSyncObserver(nullptr);
+    ASSERT_TRUE(saved);
+    EXPECT_EQ(gSynced,
+              (std::vector<std::string>{Backup(0), Folder() + "users/bcp", Main(0), Folder() + "users"}));
 }
 
 TEST_F(ProfileTest, FailedWriteIsReportedAndKeepsFileAndBackup) {

@@ -84,6 +84,43 @@ TEST(GameProcess, WithoutASoundDeviceItSaysSoOnceAndATermEndsItWell) {
     EXPECT_NE(run.err.find("); the game plays silently\n", at), std::string::npos) << run.err;
 }
 
+// The placeholder tree with its default font damaged: every folder of the built tree but the resource
+// lists, whose start-up list names a font file that holds no font. No logos, so the first scene comes
+// soon.
+std::string TreeWithABrokenDefaultFont() {
+    namespace fs = std::filesystem;
+    const std::string tree = MireTest::MakeTempDir("brokenfont");
+    const fs::path built = fs::path(MireTest::BinaryDir()) / "Res";
+    fs::create_directories(fs::path(tree) / "Res" / "resdb");
+    for (const fs::directory_entry &entry : fs::directory_iterator(built))
+        if (entry.path().filename() != "resdb")
+            fs::create_directory_symlink(entry.path(), fs::path(tree) / "Res" / entry.path().filename());
+    for (const fs::directory_entry &entry : fs::directory_iterator(built / "resdb"))
+        fs::copy_file(entry.path(), fs::path(tree) / "Res" / "resdb" / entry.path().filename());
+    const std::string list = tree + "/Res/resdb/resources.xml";
+    std::string text = MireTest::ReadFileBytes(list);
+    const std::string font = "<Font id=\"DEFAULT\" path=\"fonts/dejavusans.ttf\"";
+    const size_t at = text.find(font);
+    if (at == std::string::npos) return std::string();
+    text.replace(at, font.size(), "<Font id=\"DEFAULT\" path=\"resdb/broken.ttf\"");
+    if (!MireTest::WriteFileBytes(list, text) ||
+        !MireTest::WriteFileBytes(tree + "/Res/resdb/broken.ttf", "not a font at all") ||
+        !MireTest::WriteFileBytes(tree + "/noLogos", ""))
+        return std::string();
+    return tree;
+}
+
+// A start that can't draw a scene's text ends the game by itself, as a failure the shell can see.
+TEST(GameProcess, ABrokenDefaultFontEndsTheStartWithAFailure) {
+    const std::string tree = TreeWithABrokenDefaultFont();
+    ASSERT_FALSE(tree.empty());
+    const GameRun run = RunGame(
+        {"SDL_VIDEODRIVER=offscreen", "MIRE_HEADLESS=1", "SDL_AUDIODRIVER=dummy", "MIRE_DATA_DIR=" + tree});
+    EXPECT_EQ(run.status, 1) << run.err;
+    EXPECT_NE(run.err.find("Mirethorne: the game could not start; the log says why: "), std::string::npos)
+        << run.err;
+}
+
 // In a real window (run under Xvfb), as a person starts it: no leak suppressions from the environment,
 // so the display's and the desktop bus's libraries must not fail the exit of the sanitizer build either.
 TEST(GameProcess, InARealWindowATermEndsItWell) {

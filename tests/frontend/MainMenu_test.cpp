@@ -16,6 +16,8 @@
 #include "gameui/HardMode.h"
 #include "objects/QuibMovieWidget.h"
 #include "objects/Text.h"
+#include "platform/KMiscTools.h"
+#include "platform/MireString.h"
 #include "scenes/HoGameScene.h"
 #include "scenes/SceneManager.h"
 #include "tests/frontend/MenuFixture.h"
@@ -77,6 +79,79 @@ TEST_F(MainMenuTest, DamagedProfileNoticeComesBeforeTheNewPlayerDialog) {
     EXPECT_EQ(Mire::GetCurrentUserName(), L"Anna");
     EXPECT_EQ(menu->playerName->GetText(), L"Anna");
     EXPECT_EQ(menu->GetInputLayer(), 0);
+}
+
+// A save slot damaged together with its backup (the bonus chapter's here) is moved aside at the start,
+// and the player is told with the damaged-profile notice; the player stays, and the slot starts empty.
+TEST_F(MainMenuTest, ADamagedSaveSlotIsMovedAsideAndThePlayerIsTold) {
+    MakePlayers({L"Anna"});
+    MakeSlot(2, {{L"BONUS_PROGRESS", L"4"}});
+    const std::string slot = AppFolder() + "users/User_0_Slot_2.xml";
+    const std::string cut = "<Profile>\n\t<Integer id=\"BONUS_PROGRESS\" value=\"4\" />\n\t<Integer id=\"zCR";
+    ASSERT_TRUE(MireTest::WriteFileBytes(slot, cut));
+    ASSERT_TRUE(MireTest::WriteFileBytes(AppFolder() + "users/bcp/User_0_Slot_2.xml", "<Profile"));
+    Mire::MainMenuScene *menu = StartToMainMenu();
+    ASSERT_NE(menu, nullptr);
+    auto *notice = FindObject<Mire::InfoDlg>(menu);
+    ASSERT_NE(notice, nullptr);
+    EXPECT_EQ(CaptionOf(notice), L"CORRUPT_PROFILE_CAPTION");
+    EXPECT_EQ(notice->GetBody()->mTextKey, L"CORRUPT_PROFILE_TEXT");
+    EXPECT_FALSE(app->noPlayerSelected);
+    EXPECT_EQ(Mire::GetCurrentUserName(), L"Anna");
+    EXPECT_EQ(MireTest::ReadFileBytes(AppFolder() + "users/removed/1/User_0_Slot_2.xml"), cut);
+    Mire::SwitchSaveSlot(2);
+    EXPECT_EQ(Mire::GetGameVarInt(L"BONUS_PROGRESS", 0), 0);
+    Mire::SwitchSaveSlot(0);
+}
+
+// A box the system can't show (made to fail here) still reaches the player: the game shows its caption
+// and text in its own dialog over the scene, and writes them to standard error. Here a save that fails
+// for a folder in the way of the player's file.
+TEST_F(MainMenuTest, ABoxTheSystemCantShowIsShownAsTheGamesOwnDialog) {
+    MakePlayers({L"Anna"});
+    Mire::MainMenuScene *menu = StartToMainMenu();
+    ASSERT_NE(menu, nullptr);
+    Run(0.5);
+    const std::string file = AppFolder() + "users/User_0.xml";
+    std::filesystem::remove(file);
+    std::filesystem::create_directories(file + "/in-the-way");
+    KMiscTools::setMessageBoxPresenter([](const char *, const char *) { return false; });
+    testing::internal::CaptureStderr();
+    const bool saved = Mire::Profile::GetInstance()->Save();
+    const std::string err = testing::internal::GetCapturedStderr();
+    KMiscTools::setMessageBoxPresenter(nullptr);
+    EXPECT_FALSE(saved);
+    const std::string text = "The game could not be saved to '" + file +
+                             "'. Your previous save is kept; the game tries again at the next save.";
+    EXPECT_EQ(err, "Save Error: " + text + "\n");
+
+    Run(0.2);
+    auto *dialog = FindObject<Mire::InfoDlg>(menu);
+    ASSERT_NE(dialog, nullptr);
+    ASSERT_NE(dialog->GetCaption(), nullptr);
+    EXPECT_EQ(dialog->GetCaption()->GetText(), L"Save Error");
+    EXPECT_EQ(dialog->GetBody()->GetText(), Mire::WidenString(text));
+    EXPECT_TRUE(RunUntil([&] { return dialog->GetBody()->mVisible; }, 2)); // drawn, and so readable
+    EXPECT_EQ(menu->GetInputLayer(), 3);
+
+    // The scene goes before the player pressed the button: the box comes again in the next one.
+    app->SetAppScreenState(1);
+    menu->mClosing = true;
+    ASSERT_TRUE(RunUntil([&] {
+        Mire::MainMenuScene *next = FindWidget<Mire::MainMenuScene>();
+        return next && next != menu && !next->mClosing;
+    }));
+    menu = FindWidget<Mire::MainMenuScene>();
+    ASSERT_TRUE(RunUntil([&] { return FindObject<Mire::InfoDlg>(menu) != nullptr; }, 1));
+    dialog = FindObject<Mire::InfoDlg>(menu);
+    EXPECT_EQ(dialog->GetBody()->GetText(), Mire::WidenString(text));
+    ASSERT_TRUE(RunUntil([&] { return dialog->GetBody()->mVisible; }, 2));
+    Press(dialog->GetButton());
+    Run(0.5);
+    EXPECT_FALSE(InScene(menu, dialog));
+    EXPECT_EQ(menu->GetInputLayer(), 0);
+    EXPECT_EQ(FindObject<Mire::InfoDlg>(menu), nullptr);
+    std::filesystem::remove_all(file);
 }
 
 TEST_F(MainMenuTest, ANewPlayerWhoseFileCannotBeWrittenIsNotTakenAsCreated) {

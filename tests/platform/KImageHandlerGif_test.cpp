@@ -34,6 +34,12 @@ Pixels Canvas(int cw, int ch, uint32_t background, int left, int top, int w, int
     return out;
 }
 
+// One pixel on a logical screen of 16384 x 16384, with a table of two colours: 35 bytes.
+Bytes OversizeScreen() {
+    return MakeGif(1, 1, {0},
+                   {.screenW = 16384, .screenH = 16384, .globalTable = {Rgba(0, 0, 0), Rgba(9, 9, 9)}});
+}
+
 } // namespace
 
 TEST(KImageHandlerGif, DecodesTablesPlacementInterlaceAndFirstFrame) {
@@ -177,6 +183,9 @@ TEST(KImageHandlerGif, RefusesBadFiles) {
          }(),
          "GIF: file is too short"},
         {"canvas 65535 square", with(6, {0xFF, 0xFF, 0xFF, 0xFF}), "GIF: invalid picture size 65535x65535"},
+        // A gigabyte of canvas asked for by 35 bytes: a screen far larger than its frames' data can fill.
+        {"screen of 16384 square around one pixel", OversizeScreen(),
+         "GIF: 16384x16384 pixels can't come from 6 bytes"},
     };
     for (const auto &c : cases) {
         SCOPED_TRACE(c.name);
@@ -222,5 +231,6 @@ TEST(KImageHandlerGif, DISABLED_WriteCorpus) {
               4, 3, Indices(4, 3, 16, 4),
               {.screenW = 9, .screenH = 9, .left = 3, .top = 5, .globalTable = global, .secondFrame = true})},
          {"beyond", MakeGif(6, 5, Indices(6, 5, 16, 5),
-                            {.screenW = 4, .screenH = 3, .left = 2, .top = 1, .globalTable = global})}});
+                            {.screenW = 4, .screenH = 3, .left = 2, .top = 1, .globalTable = global})},
+         {"oversize-screen", OversizeScreen()}});
 }

@@ -142,6 +142,44 @@ TEST(KMiscToolsTest, HeadlessErrorBoxIsLoggedAndReturns) {
     EXPECT_EQ(messages[messages.size() - 2], "System: message box 'Error!!!': sprite \xC3\xA9\xE4\xB8\xAD");
 }
 
+struct FallbackRecorder : KMiscTools::MessageBoxFallback {
+    void showFallbackMessageBox(const std::string &caption, const std::string &text) override {
+        boxes.push_back(caption + "|" + text);
+    }
+    std::vector<std::string> boxes;
+};
+
+// A box the system can't show reaches the player all the same: on standard error and through the
+// game's own dialog. One shown, or one logged headless, goes to neither; headless nothing waits.
+TEST(KMiscToolsTest, ABoxTheSystemCantShowGoesToStandardErrorAndTheGamesDialog) {
+    FallbackRecorder fallback;
+    KMiscTools::setMessageBoxFallback(&fallback);
+    const struct {
+        const char *name;
+        KMiscTools::MessageBoxPresenter presenter; // null: the headless system box
+        std::string err;
+        std::vector<std::string> fallbackBoxes;
+    } cases[] = {
+        {"the box can't be shown",
+         [](const char *, const char *) { return false; },
+         "Save Error: The game could not be saved.\n",
+         {"Save Error|The game could not be saved."}},
+        {"the box is shown", [](const char *, const char *) { return true; }, "", {}},
+        {"headless", nullptr, "", {}},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.name);
+        fallback.boxes.clear();
+        KMiscTools::setMessageBoxPresenter(c.presenter);
+        testing::internal::CaptureStderr();
+        KMiscTools::showMessageBoxW(L"Save Error", L"The game could not be saved.");
+        EXPECT_EQ(testing::internal::GetCapturedStderr(), c.err);
+        EXPECT_EQ(fallback.boxes, c.fallbackBoxes);
+    }
+    KMiscTools::setMessageBoxPresenter(nullptr);
+    KMiscTools::setMessageBoxFallback(nullptr);
+}
+
 TEST(KMiscToolsTest, FormatStringWIsBoundedAndAlwaysTerminated) {
     wchar_t buffer[8];
     EXPECT_EQ(KMiscTools::formatStringW(buffer, 8, L"%s=%d", L"ab", 42), 5);
