@@ -1,6 +1,7 @@
-// The halls of doors played in a 4:3 window (the game's window on a 5:4 desktop): every search and every
-// mini-game entered from them shows everything the player must click inside the window, and its way
-// back, clicked through the window, leads to the hall it was entered from.
+// The halls of doors played in a 4:3 window (the game's window on a 5:4 desktop) and in a wide one (on a
+// 16:9 desktop): every search and every mini-game entered from them shows everything the player must
+// click inside the window, and its way back, clicked through the window, leads to the hall it was
+// entered from.
 #include "content/ContentScenes.h"
 #include "frontend/MainMenuScene.h"
 #include "gameui/MotionCatcher.h"
@@ -19,14 +20,21 @@
 
 namespace {
 
-class NarrowWindowTest : public MireTest::MenuFixture {
+// A desktop and the window the game chooses for it.
+struct Desktop {
+    int width, height;
+    bool wide;
+    int windowWidth;
+};
+
+class HallWindowTest : public MireTest::MenuFixture, public ::testing::WithParamInterface<Desktop> {
 protected:
-    // The game chooses its window from the desktop when it is made: a 5:4 desktop gives 1024 x 768.
-    NarrowWindowTest() {
+    // The game chooses its window from the desktop when it is made.
+    HallWindowTest() {
         app.reset();
-        Host::SetDesktopSizeOverride(1280, 1024);
+        Host::SetDesktopSizeOverride(GetParam().width, GetParam().height);
     }
-    ~NarrowWindowTest() override {
+    ~HallWindowTest() override {
         Stop();
         Mire::ClearSceneClasses();
         Host::SetDesktopSizeOverride(0, 0);
@@ -74,13 +82,13 @@ protected:
     }
 };
 
-TEST_F(NarrowWindowTest, EverySearchAndMiniGameOfTheHallsIsPlayedAndLeftInA4To3Window) {
+TEST_P(HallWindowTest, EverySearchAndMiniGameOfTheHallsIsPlayedAndLeftInTheWindow) {
     Mire::RegisterContentScenes();
     MakePlayers({L"Anna"}, {{L"IS_FIRST_PLAY_CLICK", L"1"}, {L"CURENT_SCENE", L"$PH_Hub"}});
     Mire::MainMenuScene *menu = StartToMainMenu();
     ASSERT_NE(menu, nullptr);
-    ASSERT_FALSE(app->IsWideScreen());
-    ASSERT_EQ(app->GetWindow()->getWidth(), 1024);
+    ASSERT_EQ(app->IsWideScreen(), GetParam().wide);
+    ASSERT_EQ(app->GetWindow()->getWidth(), GetParam().windowWidth);
     Press(menu->playButton->picture);
     ASSERT_TRUE(Reach("PH_Hub"));
 
@@ -122,5 +130,12 @@ TEST_F(NarrowWindowTest, EverySearchAndMiniGameOfTheHallsIsPlayedAndLeftInA4To3W
     }
     EXPECT_EQ(visited, 19 + 32);
 }
+
+// A 5:4 desktop gives the 4:3 window of 1024 x 768, a 16:9 one the wide window of 1360 x 768.
+INSTANTIATE_TEST_SUITE_P(Desktops, HallWindowTest,
+                         ::testing::Values(Desktop{1280, 1024, false, 1024}, Desktop{1920, 1080, true, 1360}),
+                         [](const ::testing::TestParamInfo<Desktop> &info) {
+                             return info.param.wide ? std::string("Wide") : std::string("FourToThree");
+                         });
 
 } // namespace
