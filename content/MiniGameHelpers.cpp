@@ -1,6 +1,7 @@
 #include "content/MiniGameHelpers.h"
 
 #include "content/LocationSteps.h"
+#include "gameui/MotionCatcher.h"
 #include "hints/HintSystem.h"
 #include "objects/BaseGameObj.h"
 #include "objects/Easing.h"
@@ -222,6 +223,18 @@ MiniGameApplyObj::MiniGameApplyObj(HoGameScene *scene, bool workCursor) : BaseGa
         const int guiLayer = back->mGuiLayer;
         scene->RemoveFromRender(back);
         scene->AddToRender(guiLayer, back);
+    }
+    // The doors of the scene's own folder stay open above it too; one that still waits to be added
+    // comes after it.
+    for (BaseGameObj *door : scene->GetCreatedObjects()) {
+        if (!dynamic_cast<MotionCatcherTeleport *>(door) || door == scene->GetBackCatcher()) continue;
+        if (door->mPendingAdd) {
+            scene->BringToFront(door);
+        } else {
+            const int guiLayer = door->mGuiLayer;
+            scene->RemoveFromRender(door);
+            scene->AddToRender(guiLayer, door);
+        }
     }
 }
 

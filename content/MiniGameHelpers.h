@@ -171,8 +171,8 @@ protected:
 
 // Where a mini-game's starting items are used: an invisible hot spot over the play area (centre
 // (640, 300), 1280 x 645, object layer 0, GUI layer 0) that blocks the pieces behind it. The scene's back
-// catcher is put on top of it again so that the way back stays open. Some games' hot spots show the work
-// cursor while hovered.
+// catcher and the doors of its folder are put on top of it so that the ways out stay open. Some games'
+// hot spots show the work cursor while hovered.
 class MiniGameApplyObj : public BaseGameObj, public MiniGameCursorListener {
 public:
     explicit MiniGameApplyObj(HoGameScene *scene, bool workCursor = false);

@@ -420,7 +420,8 @@ BaseGameObj *Game::CreateObject(const std::string &id, const SceneObjectRecord &
         slot = &inhibitorBeginsToFlow;
     else if (id.find("inhibitor-flows-to-spiders_f") != std::string::npos)
         slot = &inhibitorFlowsToSpiders;
-    if (!slot) return nullptr; // the loader makes a plain picture
+    // Everything else as the scene framework makes it: pictures, and the folder's catchers as catchers.
+    if (!slot) return MiniGameSceneBase::CreateObject(id, record);
     auto *picture = new AnimSpriteExt(this);
     picture->SetStaticImageNarrow(record.image);
     picture->Setup(record.layer, record.pos.x, record.pos.y, record.size.x, record.size.y);
