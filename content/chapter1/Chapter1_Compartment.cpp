@@ -604,7 +604,7 @@ void Chapter1_Compartment::OnCloseUpOpened(const std::string &closeUpId) {
             ShowNextTutorialStep();
     } else if (closeUpId == kWindowCloseUp) {
         Remark(CleanedWebs() >= 3 ? L"BB_C1_COMPARTMENT_WINDOW_CU_OPEN2"
-                                                                : L"BB_C1_COMPARTMENT_WINDOW_CU_OPEN");
+                                  : L"BB_C1_COMPARTMENT_WINDOW_CU_OPEN");
     } else if (closeUpId == kBarCloseUp) {
         Remark(L"BB_C1_COMPARTMENT_BAR_CU_OPEN");
     } else if (closeUpId == kBagCloseUp) {

@@ -209,7 +209,8 @@ bool Chapter3_RadiostationHO::OnHintRequested(bool *showFlight, Vec2 *target) {
     const bool found = HidenSceneBase::OnHintRequested(showFlight, target);
     RedirectHint(target, {{kMagnet, !GetSceneFlag(kRibApplied), 832, 181, true, 336, 74}});
     const std::string chosen = GetCurrentObjectName();
-    if (chosen == kLetterObj && GetSceneVarIntIn(kLetterState, kLetterLoose, kLetterLoose, kLetterOut) == kLetterLoose)
+    if (chosen == kLetterObj &&
+        GetSceneVarIntIn(kLetterState, kLetterLoose, kLetterLoose, kLetterOut) == kLetterLoose)
         LaunchHint(223, 386);
     else if (chosen == kFan && !GetSceneFlag(kBladeState))
         LaunchHint(254, 170);

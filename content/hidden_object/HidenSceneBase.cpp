@@ -288,8 +288,8 @@ void HidenSceneBase::DrawNewPass(int pass) {
         const bool earlierPass = value != 0 && value < 2 * pass;
         // Only a findable object can play its find and complete the pass; another kind of object with a
         // findable id would stay on the panel for ever.
-        if (earlierPass || !ThirdField(id, field) || !IsFindableKind(field) ||
-            IsCatcherObject(id) || findableSet.count(obj) || !IsHiddenObject(obj))
+        if (earlierPass || !ThirdField(id, field) || !IsFindableKind(field) || IsCatcherObject(id) ||
+            findableSet.count(obj) || !IsHiddenObject(obj))
             continue;
 
         if (field == "o") {

@@ -431,8 +431,8 @@ void ExpectLeavesFor(SceneKit::Kit &kit, const std::string &gameId, const std::s
 
 std::string TestNameOf(const std::string &sceneId) {
     std::string name = sceneId;
-    std::replace_if(name.begin(), name.end(), [](char c) { return !std::isalnum(static_cast<unsigned char>(c)); },
-                    '_');
+    std::replace_if(
+        name.begin(), name.end(), [](char c) { return !std::isalnum(static_cast<unsigned char>(c)); }, '_');
     return name;
 }
 

@@ -31,7 +31,8 @@ protected:
         fs::remove_all(res); // a link to the built tree, or the tree of the case before
         fs::create_directory(res);
         for (const auto &entry : fs::directory_iterator(built))
-            if (entry.path().filename() != "Scenes") fs::create_symlink(entry.path(), res / entry.path().filename());
+            if (entry.path().filename() != "Scenes")
+                fs::create_symlink(entry.path(), res / entry.path().filename());
         fs::create_directory(res / "Scenes");
         const auto named = [](const std::vector<std::string> &ids, const fs::path &folder) {
             return std::find(ids.begin(), ids.end(), folder.filename().string()) != ids.end();
