@@ -182,11 +182,13 @@ void HidenSceneBase::Init() {
         panelSlots[k].text = text;
     }
 
+    // A running pass none of whose objects is stored as listed or found in it (their values damaged) has
+    // nothing to restore: it is drawn again rather than completed at once with its reward.
     const int pass = GetPassState();
-    if (pass % 2 != 0)
+    if (pass % 2 != 0 && IsPassRecorded(pass))
         RestorePass(pass);
     else
-        DrawNewPass(pass + 1);
+        DrawNewPass(pass % 2 != 0 ? pass : pass + 1);
 
     RefreshPanel();
 
@@ -203,6 +205,14 @@ static std::vector<std::pair<std::string, BaseGameObj *>> ObjectsById(const Hide
         objects.emplace_back(scene->GetObjectId(obj), obj);
     std::sort(objects.begin(), objects.end());
     return objects;
+}
+
+bool HidenSceneBase::IsPassRecorded(int pass) const {
+    for (BaseGameObj *obj : GetCreatedObjects()) {
+        const int value = ObjectValue(GetObjectId(obj));
+        if (value == 2 * pass + 1 || value == 2 * pass) return true;
+    }
+    return false;
 }
 
 void HidenSceneBase::RestorePass(int pass) {

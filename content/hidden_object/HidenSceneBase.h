@@ -191,6 +191,8 @@ protected:
     void ListObject(const std::string &id, int line, int pass);
     void DrawNewPass(int pass);
     void RestorePass(int pass);
+    // Whether some object is stored as listed or found in the pass.
+    bool IsPassRecorded(int pass) const;
     int FindLineOf(const std::string &id, const std::wstring &name) const;
 
     std::string hintObjectName;

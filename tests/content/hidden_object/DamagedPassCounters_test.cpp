@@ -48,59 +48,83 @@ const int kDamaged[] = {INT_MAX, INT_MIN, -1};
 
 class DamagedPassCounter : public ::testing::TestWithParam<Search> {
 protected:
-    void SetUp() override { ContentKit::RegisterScenes(); }
+    void SetUp() override {
+        ContentKit::RegisterScenes();
+        ASSERT_TRUE(kit.FreshStart());
+        // The tutorial declined, as a player may: the first search's would hold every click after the
+        // first find for its hint step.
+        Mire::Tutorial::DisableAll();
+    }
+    std::string StateKey() const { return std::string(GetParam().id) + "_state_no_object_name"; }
+    // What is set written into the player's file, the game started from it and the search entered.
+    void StartInSearch() {
+        kit.Stop();
+        ASSERT_TRUE(kit.Start());
+        ASSERT_TRUE(kit.EnterScene(GetParam().id));
+        kit.Step(50);
+    }
+    // The search shows its first pass, as for a new player, with nothing found or handed out; the first
+    // listed object the player can reach is found and stored as found in pass 1. The ids listed.
+    std::vector<std::string> ExpectFirstPassTakesAFind() {
+        std::vector<std::string> listed;
+        Mire::HidenSceneBase *scene = ContentKit::HoScene(kit);
+        if (!scene) {
+            ADD_FAILURE() << "no search on screen";
+            return listed;
+        }
+        EXPECT_EQ(scene->GetPassState(), 1);
+        EXPECT_EQ(kit.GameVarInt(StateKey()), 1);
+        const std::vector<std::string> &names = scene->GetPassNames();
+        EXPECT_EQ(names.empty() ? std::string() : names.front(), GetParam().firstReward);
+        EXPECT_TRUE(scene->GetRemovedNames().empty());
+        EXPECT_FALSE(scene->IsCompletionPending());
+        EXPECT_EQ(kit.GameVarInt("HIDEN_COMPLETE_WINDOW"), 0);
+        for (Mire::BaseGameObj *obj : scene->GetFindableSet())
+            listed.push_back(scene->GetObjectId(obj));
+        std::sort(listed.begin(), listed.end());
+        EXPECT_GE(listed.size(), size_t(Mire::HidenSceneBase::kPanelLines));
+        for (const std::string &id : listed)
+            EXPECT_EQ(kit.GameVarInt(id), 3) << id;
+
+        const auto found =
+            std::find_if(listed.begin(), listed.end(), [&](const std::string &id) { return ContentKit::Find(kit, id); });
+        if (found == listed.end()) {
+            ADD_FAILURE() << "no listed object could be found";
+            return listed;
+        }
+        EXPECT_EQ(kit.GameVarInt(*found), 2);
+        EXPECT_EQ(scene->GetFindableSet().size(), listed.size() - 1);
+        EXPECT_EQ(kit.GameVarInt("HIDEN_COMPLETE_WINDOW"), 0);
+        return listed;
+    }
     ContentKit::Kit kit;
 };
 
 TEST_P(DamagedPassCounter, TheSearchOpensInItsFirstPassAndTakesAFind) {
     const Search &search = GetParam();
-    const std::string stateKey = std::string(search.id) + "_state_no_object_name";
-    ASSERT_TRUE(kit.FreshStart());
-    // The tutorial declined, as a player may: the first search's would hold every click after the first
-    // find for its hint step.
-    Mire::Tutorial::DisableAll();
     // Each value is stored over the search the one before it left begun: its first pass listed, one
     // object found.
     for (const int value : kDamaged) {
         SCOPED_TRACE(value);
-        kit.SetGameVarInt(stateKey, value);
+        kit.SetGameVarInt(StateKey(), value);
         if (*search.passVariable) kit.SetGameVarInt(search.passVariable, value);
-        // Written into the player's file; the game started from it.
-        kit.Stop();
-        ASSERT_TRUE(kit.Start());
-        ASSERT_EQ(kit.GameVarInt(stateKey), value);
-        ASSERT_TRUE(kit.EnterScene(search.id));
-        kit.Step(50);
+        ASSERT_NO_FATAL_FAILURE(StartInSearch());
+        ExpectFirstPassTakesAFind();
+    }
+}
 
-        Mire::HidenSceneBase *scene = ContentKit::HoScene(kit);
-        ASSERT_NE(scene, nullptr);
-        EXPECT_EQ(scene->GetPassState(), 1);
-        EXPECT_EQ(kit.GameVarInt(stateKey), 1);
-        ASSERT_FALSE(scene->GetPassNames().empty());
-        EXPECT_EQ(scene->GetPassNames().front(), search.firstReward);
-        EXPECT_TRUE(scene->GetRemovedNames().empty());
-        // Nothing found yet, nothing handed out.
-        EXPECT_FALSE(scene->IsCompletionPending());
-        EXPECT_EQ(kit.GameVarInt("HIDEN_COMPLETE_WINDOW"), 0);
-        std::vector<std::string> listed;
-        for (Mire::BaseGameObj *obj : scene->GetFindableSet())
-            listed.push_back(scene->GetObjectId(obj));
-        std::sort(listed.begin(), listed.end());
-        ASSERT_GE(listed.size(), size_t(Mire::HidenSceneBase::kPanelLines));
+// The pass counter intact, the values of the running pass's objects damaged: nothing of the pass is left
+// to restore, and the pass is drawn again rather than completed at once with its reward.
+TEST_P(DamagedPassCounter, ARunningPassWhoseObjectsAreDamagedIsDrawnAgain) {
+    ASSERT_NO_FATAL_FAILURE(StartInSearch());
+    std::vector<std::string> listed = ExpectFirstPassTakesAFind();
+    ASSERT_FALSE(listed.empty());
+    for (const int value : kDamaged) {
+        SCOPED_TRACE(value);
         for (const std::string &id : listed)
-            EXPECT_EQ(kit.GameVarInt(id), 3) << id; // listed in pass 1
-
-        // The first listed object the player can reach is found and stored as found in pass 1.
-        std::string found;
-        for (const std::string &id : listed)
-            if (ContentKit::Find(kit, id)) {
-                found = id;
-                break;
-            }
-        ASSERT_FALSE(found.empty());
-        EXPECT_EQ(kit.GameVarInt(found), 2);
-        EXPECT_EQ(scene->GetFindableSet().size(), listed.size() - 1);
-        EXPECT_EQ(kit.GameVarInt("HIDEN_COMPLETE_WINDOW"), 0);
+            kit.SetGameVarInt(id, value);
+        ASSERT_NO_FATAL_FAILURE(StartInSearch());
+        listed = ExpectFirstPassTakesAFind();
     }
 }
 
