@@ -183,12 +183,15 @@ void HidenSceneBase::Init() {
     }
 
     // A running pass none of whose objects is stored as listed or found in it (their values damaged) has
-    // nothing to restore: it is drawn again rather than completed at once with its reward.
+    // nothing to restore: it is drawn again rather than completed at once with its reward. A pass counter
+    // outside its range (damaged as well) reads as no pass drawn, while its objects may still hold the
+    // values of the pass it stood at: the new pass lists those again, or it would find its list used up.
     const int pass = GetPassState();
+    const bool counterDamaged = GetSceneVarInt(kStateKey, 0) != pass;
     if (pass % 2 != 0 && IsPassRecorded(pass))
         RestorePass(pass);
     else
-        DrawNewPass(pass % 2 != 0 ? pass : pass + 1);
+        DrawNewPass(pass % 2 != 0 ? pass : pass + 1, counterDamaged);
 
     RefreshPanel();
 
@@ -253,7 +256,7 @@ void HidenSceneBase::ListObject(const std::string &id, int line, int pass) {
     }
 }
 
-void HidenSceneBase::DrawNewPass(int pass) {
+void HidenSceneBase::DrawNewPass(int pass, bool counterDamaged) {
     SetSceneVarInt(kStateKey, pass);
     SetSceneVarInt(kCompleteKey, 0);
 
@@ -291,11 +294,10 @@ void HidenSceneBase::DrawNewPass(int pass) {
 
         std::string field;
         BaseGameObj *obj = FindObject(id);
-        // An object listed or found in an earlier pass is not listed again. A value of this pass or a
-        // later one can only come from a damaged pass counter that reads as no pass: the object is listed
-        // anew, or the search would find its list used up and end at once.
+        // An object listed or found in an earlier pass is not listed again; after a damaged counter, one
+        // of this pass or a later one is.
         const int value = ObjectValue(id);
-        const bool earlierPass = value != 0 && value < 2 * pass;
+        const bool earlierPass = value != 0 && (!counterDamaged || value < 2 * pass);
         // Only a findable object can play its find and complete the pass; another kind of object with a
         // findable id would stay on the panel for ever.
         if (earlierPass || !ThirdField(id, field) || !IsFindableKind(field) || IsCatcherObject(id) ||

@@ -189,7 +189,9 @@ protected:
     void FoundObject(BaseGameObj *obj);
     void StartPenalty();
     void ListObject(const std::string &id, int line, int pass);
-    void DrawNewPass(int pass);
+    // Draws the pass; after a damaged pass counter, objects stored as of this pass or a later one are
+    // listed again.
+    void DrawNewPass(int pass, bool counterDamaged);
     void RestorePass(int pass);
     // Whether some object is stored as listed or found in the pass.
     bool IsPassRecorded(int pass) const;
