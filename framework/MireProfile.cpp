@@ -726,6 +726,22 @@ int GetProfileInt(const std::wstring &name) {
     return Profile::GetInstance()->GetInteger(name, 0);
 }
 
+namespace {
+
+int InRangeOr(int value, int defaultValue, int lowest, int highest) {
+    return value >= lowest && value <= highest ? value : defaultValue;
+}
+
+} // namespace
+
+int GetSceneVarIntIn(const std::wstring &name, int defaultValue, int lowest, int highest) {
+    return InRangeOr(GetSceneVarInt(name, defaultValue), defaultValue, lowest, highest);
+}
+
+int GetGameVarIntIn(const std::wstring &name, int defaultValue, int lowest, int highest) {
+    return InRangeOr(GetGameVarInt(name, defaultValue), defaultValue, lowest, highest);
+}
+
 // ---- the player list
 
 int gCurrentUserId = -1;

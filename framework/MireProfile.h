@@ -154,6 +154,11 @@ void SetGameVarBool(const std::wstring &name, bool value);
 bool GetGameVarBool(const std::wstring &name);
 void SetProfileInt(const std::wstring &name, int value);
 int GetProfileInt(const std::wstring &name);
+// A count, state or index a scene keeps: a stored value outside lowest..highest reads as the default,
+// as a damaged one does (a hand-edited file can pass its check value, which sees only the low 16 bits
+// of each integer), so that no scene counts on from it or indexes with it.
+int GetSceneVarIntIn(const std::wstring &name, int defaultValue, int lowest, int highest);
+int GetGameVarIntIn(const std::wstring &name, int defaultValue, int lowest, int highest);
 
 // ---- the player list: players are the main files numbered 0, 1, 2, ... without gaps.
 

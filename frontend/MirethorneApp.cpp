@@ -22,6 +22,7 @@
 #include "objects/SplashShowerWidget.h"
 #include "objects/VertexAnimationManager.h"
 #include "platform/KLog.h"
+#include "platform/KMiscTools.h"
 #include "platform/KUserInput.h"
 #include "platform/KWindow.h"
 #include "platform/MireRandom.h"
@@ -56,6 +57,41 @@ constexpr float kChannelFadeSeconds = 0.3f;
 
 MirethorneApp *Game() {
     return dynamic_cast<MirethorneApp *>(gApp);
+}
+
+// Where the story of the save slot begins again: the main story at the first place of its chapter (the
+// third chapter begins at the pier, the first two share the places of the first), the bonus chapter at
+// its first place. None for a mini-game replayed from the bonus menu, which has no story around it.
+std::string ChapterFirstPlace() {
+    switch (Profile::GetInstance()->GetSaveSlot()) {
+    case 0:
+        return GetGameVarInt(L"IS_THE_THIRD_CHAPTER_STARTED", 0) != 0 ? "CH3-Pier" : "CH1-Compartment";
+    case 1:
+        return "CE-MorganaRoom";
+    default:
+        return std::string();
+    }
+}
+
+// The scene the game opens: the one the player's file names ("CH1-Compartment" for a new player). One
+// that can't be shown (a stale id without a folder and no generic scene, or a folder without its scene
+// file) would leave the player on a black or empty screen at every start: the player is told, and the
+// game goes on at the first place of the chapter, which the file names from then on, so that the next
+// start says nothing. Empty when that place can't be shown either: the main menu then.
+std::string ChooseStartScene(const SceneManager &scenes) {
+    const std::string stored = NarrowString(GetGameVarString(L"CURENT_SCENE", L"CH1-Compartment"));
+    if (scenes.CanShow(stored)) return stored;
+    const std::string first = ChapterFirstPlace();
+    const bool goesOn = !first.empty() && scenes.CanShow(first);
+    const std::string text = goesOn ? FormatString("can't open scene \"%s\", the game goes on at \"%s\"",
+                                                   stored.c_str(), first.c_str())
+                                    : FormatString("can't open scene \"%s\"", stored.c_str());
+    KLog::write("MirethorneApp: %s", text.c_str());
+    KMiscTools::showMessageBox("Error", text.c_str());
+    if (!goesOn) return std::string();
+    SetGameVarString(L"CURENT_SCENE", WidenString(first));
+    Profile::GetInstance()->Save();
+    return first;
 }
 
 } // namespace
@@ -248,11 +284,20 @@ void MirethorneApp::GoToStartScene(Widget *closingScene) {
     case 4:
         next = new CreditsScene(this);
         break;
-    case 2:
-        if (sceneManager)
-            sceneManager->ChangeScene(NarrowString(GetGameVarString(L"CURENT_SCENE", L"CH1-Compartment")), 0);
-        appScreenState = 0;
+    case 2: {
+        const std::string start = sceneManager ? ChooseStartScene(*sceneManager) : std::string();
+        if (!start.empty()) {
+            sceneManager->ChangeScene(start, 0);
+            appScreenState = 0;
+        } else if (sceneManager) {
+            // Nothing of the story can be shown: back to the menu rather than a black screen.
+            appScreenState = 1;
+            next = new MainMenuScene(this);
+        } else {
+            appScreenState = 0;
+        }
         break;
+    }
     default: // nothing for an unknown state
         break;
     }

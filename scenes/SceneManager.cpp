@@ -10,11 +10,13 @@
 #include "objects/ShadowSceneWidget.h"
 #include "platform/KLog.h"
 #include "platform/KMiscTools.h"
+#include "platform/MireAppData.h"
 #include "platform/MireString.h"
 #include "scenes/HoGameScene.h"
 #include "scenes/SceneDefault.h"
 #include "scenes/SceneFolders.h"
 #include "scenes/SceneRegistry.h"
+#include "scenes/XmlSceneFile.h"
 
 #include <cmath>
 #include <set>
@@ -147,6 +149,11 @@ void SceneManager::RegisterScene(const std::string &id, SceneFactory factory, Sc
     if (it == mFactories.end() || !factory) return;
     it->second = std::move(factory);
     mKinds[id] = kind;
+}
+
+bool SceneManager::CanShow(const std::string &id) const {
+    const std::string built = HasFactory(id) ? id : std::string("SCENE_DEFAULT");
+    return HasFactory(built) && FileExists(SceneFilePath(built, std::string()).c_str());
 }
 
 int SceneManager::GetSceneKind(const std::string &id) const {

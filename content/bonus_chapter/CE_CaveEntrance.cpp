@@ -145,7 +145,7 @@ void CE_CaveEntrance::RefreshDoor(float seconds, bool withRemark) {
 
 void CE_CaveEntrance::RefreshTree(float seconds, bool withRemark) {
     if (withRemark) HoMsg::ShowText(L"BB_CE_CAVE_ENTRANCE_TREE_CU_OPEN", 0);
-    if (GetSceneVarInt(kBarkState, 0) != kBarkShut) return;
+    if (GetSceneVarIntIn(kBarkState, 0, 0, kBarkShut) != kBarkShut) return;
     SetInPlay(this, kTreeEntry, false);
     HideStepObject(this, "CE-CaveEntrance_CUtreezap_f", seconds);
     HideStepObject(this, "CE-CaveEntrance_CUtreespider_f", seconds);

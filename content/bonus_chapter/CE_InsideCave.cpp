@@ -175,7 +175,7 @@ CE_InsideCave::CE_InsideCave(QuibApp *app, const std::string &parentSceneId)
       conveyor("CE-InsideCave-ConveyorMG", kToConveyor) {}
 
 int CE_InsideCave::GetSpiderState() const {
-    return GetSceneVarInt(kSpiderState, 0);
+    return GetSceneVarIntIn(kSpiderState, 0, 0, 6);
 }
 
 void CE_InsideCave::SetSpiderState(int state) {
@@ -278,7 +278,7 @@ void CE_InsideCave::Init() {
 
 void CE_InsideCave::RefreshHatch(float seconds, bool withRemark) {
     if (withRemark) Remark(L"BB_CE_INSIDE_CAVE_HATCH_CU_OPEN");
-    const int state = GetSceneVarInt(kHatchState, 0);
+    const int state = GetSceneVarIntIn(kHatchState, 0, 0, 3);
     CloseUpLoaderBase *hatch = OpenCloseUp(this, kHatchCloseUp);
     if (state < 3) {
         HideStepObject(this, kHatchPatch, seconds);
@@ -388,7 +388,7 @@ void CE_InsideCave::OnCloseUpCatcherClick(const std::string &name, bool) {
         RefreshHatch(0.5f, false);
         CompleteHintTask(this, kTaskValve);
     } else if (name == "CATHCER_ROT_VALVE") {
-        const int state = GetSceneVarInt(kHatchState, 0);
+        const int state = GetSceneVarIntIn(kHatchState, 0, 0, 3);
         if (held != kNothing || state < 1 || state > 2) return;
         SetInputLayer(1);
         SetSceneVarInt(kHatchState, state + 1);

@@ -66,8 +66,9 @@ constexpr float kStepFade = 0.25f;
 constexpr int kKeysDepth = 22;
 constexpr int kChiselLayer = 3, kChiselRestLayer = 25;
 
+// The parrot's, the box's and the shelf's states, 0 to 2.
 int SceneInt(const wchar_t *key) {
-    return GetSceneVarInt(key, 0);
+    return GetSceneVarIntIn(key, 0, 0, kSealTaken);
 }
 
 std::wstring PressKey(int position) {
@@ -95,7 +96,7 @@ void CloseIfOpen(HoGameScene *scene, const char *closeUp) {
 CE_MotherRoom::CE_MotherRoom(QuibApp *app, std::string parentSceneId) : KeySceneBase(app, parentSceneId, true) {}
 
 int CE_MotherRoom::GetButtonState() {
-    return SceneInt(kButtonState);
+    return GetSceneVarIntIn(kButtonState, 0, 0, (1 << kButtons) - 1);
 }
 
 void CE_MotherRoom::Init() {
@@ -160,7 +161,7 @@ void CE_MotherRoom::LoadPressOrder() {
             ReopenHintTask(this, kTaskFirstButton + i);
     }
     for (int k = 0; k < kButtons; ++k) {
-        const int index = GetSceneVarInt(PressKey(k).c_str(), -1);
+        const int index = GetSceneVarIntIn(PressKey(k).c_str(), -1, 0, kButtons - 1);
         if (index == -1) break;
         pressOrder.push_back(index);
     }

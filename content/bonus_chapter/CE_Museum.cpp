@@ -102,7 +102,7 @@ void GiveWalkCursor(HoGameScene *scene, const char *catcherId) {
 }
 
 int LightState() {
-    return GetSceneVarInt(kLightState, kLit);
+    return GetSceneVarIntIn(kLightState, kLit, kLit, kHelperLit);
 }
 
 } // namespace

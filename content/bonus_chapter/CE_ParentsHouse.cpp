@@ -94,15 +94,15 @@ CE_ParentsHouse::CE_ParentsHouse(QuibApp *app, std::string parentSceneId)
     : KeySceneBase(app, parentSceneId, true) {}
 
 int CE_ParentsHouse::GetBackDoorState() {
-    return GetSceneVarInt(kBackDoorState, 0);
+    return GetSceneVarIntIn(kBackDoorState, kLocksEmpty, kLocksEmpty, kUnlocked);
 }
 
 int CE_ParentsHouse::GetHandleState() {
-    return GetSceneVarInt(kHandleState, 0);
+    return GetSceneVarIntIn(kHandleState, kNoHandleSet, kNoHandleSet, kHandleTurned);
 }
 
 int CE_ParentsHouse::GetBagState() {
-    return GetSceneVarInt(kBagState, 0);
+    return GetSceneVarIntIn(kBagState, kBagShut, kBagShut, kCookiesTaken);
 }
 
 VaoDoors *CE_ParentsHouse::GetDoor() const {

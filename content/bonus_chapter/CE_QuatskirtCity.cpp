@@ -147,7 +147,7 @@ void CE_QuatskirtCity::Init() {
 
 void CE_QuatskirtCity::RefreshChisel(float seconds, bool withRemark) {
     if (withRemark) HoMsg::ShowText(L"BB_CE_QUATSKIRT_CITY_CHISEL_CU_OPEN", 0);
-    const int state = GetSceneVarInt(kHammerState, kChestShut);
+    const int state = GetSceneVarIntIn(kHammerState, kChestShut, kChestShut, kChiselTaken);
     const bool chestOpen = OpenCloseUp(this, kChiselCloseUp) != nullptr;
     switch (state) {
     case kChestShut:

@@ -52,7 +52,7 @@ InventoryPanel *PanelOf(KeySceneBase *scene) {
 }
 
 int ShowcaseState() {
-    return GetSceneVarInt(kShowcaseState, 0);
+    return GetSceneVarIntIn(kShowcaseState, 0, 0, kGlassBroken);
 }
 
 } // namespace

@@ -92,11 +92,11 @@ constexpr float kPartSeconds = 0.25f, kLeverSeconds = 0.3f, kRideDelay = 0.3f, k
 constexpr float kArrowPivotU = 0.1f, kArrowPivotV = -0.4f, kSpinPerTick = 0.1f;
 
 int RailStateNow() {
-    return GetSceneVarInt(kRailState, kRailWaiting);
+    return GetSceneVarIntIn(kRailState, kRailWaiting, kRailWaiting, kRailDone);
 }
 
 int SlotStateNow() {
-    return GetSceneVarInt(kSlotState, kSlotShut);
+    return GetSceneVarIntIn(kSlotState, kSlotShut, kSlotShut, kSlotEmptied);
 }
 
 void RemoveHeldItem(KeySceneBase *scene) {

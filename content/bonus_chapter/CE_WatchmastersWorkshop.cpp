@@ -114,7 +114,7 @@ std::wstring DrivenKey(int group) {
 }
 
 int ClockState() {
-    return GetSceneVarInt(kClockState, kOnWall);
+    return GetSceneVarIntIn(kClockState, kOnWall, kOnWall, kDestroyed);
 }
 
 InventoryPanel *PanelOf(KeySceneBase *scene) {

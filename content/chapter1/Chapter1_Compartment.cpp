@@ -35,6 +35,11 @@ const char kPhotoCloseUp[] = "CH1-Compartment-CUbagPhoto";
 const wchar_t kMovingMusic[] = L"Res/Sounds/Music/CH1-Compartment_amb-move.ogg";
 const wchar_t kStationMusic[] = L"Res/Sounds/Music/CH1-Compartment_amb.ogg";
 const wchar_t kKidnapMusic[] = L"Res/Sounds/Music/CH1-Compartment_Kidnapping.ogg";
+
+// The webs wiped off the window with the glove, 0 to 3.
+int CleanedWebs() {
+    return GetSceneVarIntIn(L"NUMBER_OF_CLEANED_WEB", 0, 0, 3);
+}
 const char kKnockLoop[] = "Chapter1_Compartment/knock_door_loop";
 const char kHeartbeat[] = "Chapter1_Compartment/heartbeat";
 
@@ -262,7 +267,7 @@ void Chapter1_Compartment::RefreshScene() {
         if (!Flag(L"IS_BOTTLE_TAKEN")) SetInPlay(this, "CATCHER_BAR_CU", true);
         SetInPlay(this, "CATCHER_CANT_OPEN_DOOR_MSG", true);
         SetInPlay(this, "CATCHER_WOMAN_OPEN_DOOR_MSG", false);
-        const int cleaned = GetSceneVarInt(L"NUMBER_OF_CLEANED_WEB", 0);
+        const int cleaned = CleanedWebs();
         const struct {
             ObjHandle<VertexAnimObj> *slot;
             const wchar_t *name;
@@ -406,7 +411,7 @@ void Chapter1_Compartment::OnCatcherClick(const std::string &name, bool) {
             AnswerUnusedItem(this, L"BB_C1_COMPARTMENT_BEDSHEET_TIED_CATCHER_CLICK");
         }
     } else if (name == "CATCHER_BEDSHEET_TOWINDOW") {
-        if (GetSceneVarInt(L"NUMBER_OF_CLEANED_WEB", 0) == 3) {
+        if (CleanedWebs() == 3) {
             CompleteHintTask(this, 10);
             SetFlag(L"IS_BEDSHEET_TIED");
             PlaySfx("Chapter1_Compartment/sheet");
@@ -598,8 +603,8 @@ void Chapter1_Compartment::OnCloseUpOpened(const std::string &closeUpId) {
             GetGameVarInt(L"CH1-Compartment-ho_complete_no_object_name", 0) != 0)
             ShowNextTutorialStep();
     } else if (closeUpId == kWindowCloseUp) {
-        Remark(GetSceneVarInt(L"NUMBER_OF_CLEANED_WEB", 0) >= 3 ? L"BB_C1_COMPARTMENT_WINDOW_CU_OPEN2"
-                                                                : L"BB_C1_COMPARTMENT_WINDOW_CU_OPEN");
+        Remark(CleanedWebs() >= 3 ? L"BB_C1_COMPARTMENT_WINDOW_CU_OPEN2"
+                                  : L"BB_C1_COMPARTMENT_WINDOW_CU_OPEN");
     } else if (closeUpId == kBarCloseUp) {
         Remark(L"BB_C1_COMPARTMENT_BAR_CU_OPEN");
     } else if (closeUpId == kBagCloseUp) {
@@ -647,7 +652,7 @@ void Chapter1_Compartment::RefreshCloseUp(const std::string &closeUpId, float fa
             SetAlpha(this, "CH1-Compartment-cudoor_key" + std::to_string(key) + "_f", key == shown ? 255 : 0);
         if (shown == 3) SetInPlay(this, "CATCHER_KEY_HOLE", false);
     } else if (closeUpId == kWindowCloseUp) {
-        const int cleaned = GetSceneVarInt(L"NUMBER_OF_CLEANED_WEB", 0);
+        const int cleaned = CleanedWebs();
         if (cleaned >= 1 && cleaned <= 3)
             for (int piece = 1; piece <= cleaned; ++piece)
                 HideStepObject(this, "paytina" + std::to_string(piece) + "_VAO", fadeSeconds);
@@ -753,7 +758,7 @@ void Chapter1_Compartment::OnCloseUpCatcherClick(const std::string &name, bool) 
             if (empty) PlaySfx("Chapter1_Compartment/drawer_closed");
         }
     } else if (name == "CATCHER_WEB") {
-        const int cleaned = GetSceneVarInt(L"NUMBER_OF_CLEANED_WEB", 0);
+        const int cleaned = CleanedWebs();
         if (held == L"GLOVE") {
             PlaySfx("Chapter1_Compartment/glove_net");
             if (cleaned >= 3) return;
@@ -790,7 +795,7 @@ void Chapter1_Compartment::OnCloseUpCatcherClick(const std::string &name, bool) 
 }
 
 void Chapter1_Compartment::GloveWiped(bool lastPass) {
-    const std::string piece = std::to_string(GetSceneVarInt(L"NUMBER_OF_CLEANED_WEB", 0));
+    const std::string piece = std::to_string(CleanedWebs());
     SetAlpha(this, "perchatki" + piece + "_VAO", 0);
     if (InventoryPanel *panel = Panel()) {
         panel->ShowHeldItem(0.25f);

@@ -67,7 +67,7 @@ CutSceneMonolog *Chapter1_Museum::GetMonolog() const {
 // ---- Jacob's state --------------------------------------------------------------------------------------
 
 int Chapter1_Museum::GetJacobState() {
-    return GetGameVarInt(kJacobState, 0);
+    return GetGameVarIntIn(kJacobState, 0, 0, 7);
 }
 
 void Chapter1_Museum::SetJacobState1(Chapter1_Museum *scene) {
@@ -105,7 +105,7 @@ void Chapter1_Museum::SetJacobState7() { SetGameVarInt(kJacobState, 7); }
 // ---- the case's state -----------------------------------------------------------------------------------
 
 int Chapter1_Museum::GetButterflyState() {
-    return GetSceneVarInt(kButterflyState, 0);
+    return GetSceneVarIntIn(kButterflyState, 0, 0, 6);
 }
 
 void Chapter1_Museum::SetButterflyState0(Chapter1_Museum *scene) {

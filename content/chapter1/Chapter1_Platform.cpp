@@ -103,7 +103,7 @@ void Chapter1_Platform::SaveCapState() {
 }
 
 void Chapter1_Platform::LoadCapState() {
-    capState = GetSceneVarInt(L"CH_1_P_CAP", kCapLying);
+    capState = GetSceneVarIntIn(L"CH_1_P_CAP", kCapLying, kCapLying, kNoteRead);
 }
 
 void Chapter1_Platform::RefreshCap() {
@@ -126,7 +126,7 @@ void Chapter1_Platform::RefreshCap() {
 }
 
 void Chapter1_Platform::RefreshBalloon(float fadeSeconds) {
-    const int state = GetSceneVarInt(L"baloonState", kBoltFast);
+    const int state = GetSceneVarIntIn(L"baloonState", kBoltFast, kBoltFast, kBalloonTaken);
     const bool open = OpenCloseUp(this, kBalloonCloseUp) != nullptr;
     if (open) SetMouseInput(this, "KLUCHBOLTCLOZUP_MOVIE", false);
     if (state == kBoltFast && open) {

@@ -53,6 +53,11 @@ std::wstring WheelKey(int wheel) {
     return L"Lock" + std::to_wstring(wheel + 1) + L"State";
 }
 
+// The face a wheel of the mailbox's lock shows, 0 to kWheelPositions - 1.
+int WheelPosition(int wheel) {
+    return GetSceneVarIntIn(WheelKey(wheel), 0, 0, Chapter1_Roadfork::kWheelPositions - 1);
+}
+
 } // namespace
 
 Chapter1_Roadfork::Chapter1_Roadfork(QuibApp *app, const std::string &parentSceneId)
@@ -203,7 +208,7 @@ void Chapter1_Roadfork::RefreshLemon(float seconds) {
 std::array<int, Chapter1_Roadfork::kWheels> Chapter1_Roadfork::WheelPositions() const {
     std::array<int, kWheels> positions{};
     for (int wheel = 0; wheel < kWheels; ++wheel)
-        positions[size_t(wheel)] = GetSceneVarInt(WheelKey(wheel), 0);
+        positions[size_t(wheel)] = WheelPosition(wheel);
     return positions;
 }
 
@@ -253,7 +258,7 @@ void Chapter1_Roadfork::RefreshMailbox(float seconds) {
 }
 
 void Chapter1_Roadfork::TurnWheel(int wheel) {
-    SetSceneVarInt(WheelKey(wheel), NextWheelPosition(GetSceneVarInt(WheelKey(wheel), 0)));
+    SetSceneVarInt(WheelKey(wheel), NextWheelPosition(WheelPosition(wheel)));
     RefreshMailbox(0);
     PlaySfx("Chapter1-roadfork/pad_lock");
 }

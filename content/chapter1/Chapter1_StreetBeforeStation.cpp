@@ -169,7 +169,7 @@ void Chapter1_StreetBeforeStation::Init() {
     DisableCatcher("CLICK_TO_FOREST_LOCK");
 
     if (GetGameVarInt(L"CH3_Cab_MonologPart", 0) == 2) {
-        if (GetSceneVarInt(L"trainState", kTrainStanding) != kTrainGone) {
+        if (GetSceneVarIntIn(L"trainState", kTrainStanding, kTrainStanding, kTrainGone) != kTrainGone) {
             if (BaseGameObj *movie = FindObject("Departure_of_the_train_MOVIE")) {
                 RemoveFromRender(movie);
                 AddToRender(1, movie);
@@ -240,7 +240,7 @@ void Chapter1_StreetBeforeStation::RefreshDoorCloseUp(float seconds, bool openin
 
 void Chapter1_StreetBeforeStation::RefreshTrain(float seconds) {
     AnimSprite *machinist = machinistSprite.GetLive();
-    switch (GetSceneVarInt(L"trainState", kTrainStanding)) {
+    switch (GetSceneVarIntIn(L"trainState", kTrainStanding, kTrainStanding, kTrainGone)) {
     case kTrainStanding:
         DisableCatcher("TELEPORT_TO_CAB");
         HideObject("CH1-StreetBeforeStation_opendoor_f", seconds);

@@ -77,7 +77,7 @@ void Chapter2_EditorialOffice::RefreshTable() {
 }
 
 void Chapter2_EditorialOffice::RefreshSqueezer(float seconds) {
-    const int state = GetSceneVarInt(L"squeezerState", 0);
+    const int state = GetSceneVarIntIn(L"squeezerState", 0, 0, 3);
     if (state < 0 || state > 3) return;
     if (state == 3) {
         CloseCloseUpIfOpen(this, kSqueezerCloseUp);
@@ -217,7 +217,7 @@ void Chapter2_EditorialOffice::ClickCup() {
 
 void Chapter2_EditorialOffice::ClickLever() {
     const bool cupIn = Flag(L"squeezerCupInserted");
-    if (GetSceneVarInt(L"squeezerState", 0) != 1 || !cupIn) {
+    if (GetSceneVarIntIn(L"squeezerState", 0, 0, 3) != 1 || !cupIn) {
         HoMsg::ShowWrongItemRemark(cupIn ? L"BB_CH2_EDITORIALOFFICE_LEMON_SQUEEZER_LEVER_CLICK"
                                          : L"BB_CH2_EDITORIALOFFICE_LEMON_SQUEEZER_LEVER_CLICK_2",
                                    0);

@@ -72,7 +72,7 @@ void Remark(const wchar_t *key) {
 }
 
 int DollState() {
-    return GetSceneVarInt(kDollState, 0);
+    return GetSceneVarIntIn(kDollState, 0, 0, 3);
 }
 
 // Ready for the ticket: the engine cooled and the water pumped out.

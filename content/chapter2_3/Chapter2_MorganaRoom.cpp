@@ -61,7 +61,7 @@ void Chapter2_MorganaRoom::Init() {
 
 void Chapter2_MorganaRoom::RefreshCasket() {
     if (GetGameVarBool(L"IsInsertCH2-PART-OF-SPIDER")) HideStepObject(this, "CH2-MorganaRoom_without-ass-patch_f", 0);
-    switch (GetSceneVarInt(L"casketState", 0)) {
+    switch (GetSceneVarIntIn(L"casketState", 0, 0, 2)) {
     case 0:
         SetInPlay(this, "CATCHER_MG_CASKET", true);
         break;
@@ -81,7 +81,7 @@ void Chapter2_MorganaRoom::RefreshCasket() {
 
 void Chapter2_MorganaRoom::RefreshMirror(bool justOpened) {
     if (justOpened) HoMsg::ShowText(L"BB_CH2_MORGANA_ROOM_MIRROR_CU_OPENED", 0);
-    const int state = GetSceneVarInt(L"mirrorState", 0);
+    const int state = GetSceneVarIntIn(L"mirrorState", 0, 0, 3);
     if (state < 0 || state > 3) return;
     SetInPlay(this, "CATCHER_MG_ROOM", state == 1 || state == 2);
     SetInPlay(this, "CATCHER_CU_GLASS", state == 0);

@@ -3,6 +3,7 @@
 #include "content/HostedMiniGame.h"
 #include "content/MiniGameHelpers.h"
 #include "content/chapter2_3/StoryShared.h"
+#include "content/hidden_object/HidenSceneBase.h"
 #include "framework/MireProfile.h"
 #include "gameui/HoMsg.h"
 #include "gameui/Journal.h"
@@ -65,7 +66,7 @@ const char *const kShelfCatchers[] = {"CATCHER_FOLDER", "CATCHER_SHELF_CU_NOTE",
                                       "CATCHER_SHELF_CU_SUMMONS"};
 
 int ShelfState() {
-    return GetSceneVarInt(L"shelfState", kTied);
+    return GetSceneVarIntIn(L"shelfState", kTied, kTied, kCardTaken);
 }
 
 } // namespace
@@ -150,13 +151,7 @@ void Chapter2_Pharmacy::RefreshTableCloseUp(float seconds, bool justOpened) {
 }
 
 void Chapter2_Pharmacy::RefreshRoom(float seconds) {
-    const std::wstring search = WidenString(kSearch);
-    if (GetGameVarInt(search + L"_complete_no_object_name", 0) != 0) {
-        SetGameVarInt(StoryKeys::kPharmacySearchPass, GetGameVarInt(StoryKeys::kPharmacySearchPass, 1) + 1);
-        SetGameVarInt(search + L"_state_no_object_name", 2);
-        SetGameVarInt(search + L"_complete_no_object_name", 0);
-    }
-    const int pass = GetGameVarInt(StoryKeys::kPharmacySearchPass, 1);
+    const int pass = HidenSceneBase::AdvancePlacePass(kSearch, StoryKeys::kPharmacySearchPass);
     if (pass == 2) CompleteHintTask(this, kTaskSearch1);
     if (pass == 3) CompleteHintTask(this, kTaskSearch2);
     SetInPlay(this, "CATCHER_HO", pass == 1 || (pass == 2 && Flag(L"isNoteVisible")));

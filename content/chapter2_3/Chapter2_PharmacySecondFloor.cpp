@@ -44,7 +44,7 @@ constexpr int kJumpNote = 25;
 constexpr int kLockReturnsInput = 0;
 
 int SceneInt(const wchar_t *key) {
-    return GetSceneVarInt(key, 0);
+    return GetSceneVarIntIn(key, 0, 0, kMedallionTaken);
 }
 void SetSceneInt(const wchar_t *key, int value) {
     SetSceneVarInt(key, value);

@@ -91,7 +91,7 @@ void Chapter2_PrintingOffice::RefreshCorpse(float seconds, bool justOpened) {
 
 void Chapter2_PrintingOffice::RefreshNewspaperStand(float seconds, bool justOpened) {
     if (justOpened) HoMsg::ShowText(L"BB_CH2_PRINTINGOFFICE_NEWSPAPERSTAND_OPEN", 0);
-    const int state = GetSceneVarInt(L"newspaperState", 0);
+    const int state = GetSceneVarIntIn(L"newspaperState", 0, 0, 3);
     if (state < 0 || state > 3) return;
     if (CloseUpLoaderBase *open = OpenCloseUp(this, kStandCloseUp)) {
         ShowOrHideStep(this, kNewspaper, state == 0, seconds);
@@ -150,7 +150,7 @@ void Chapter2_PrintingOffice::OnCloseUpCatcherClick(const std::string &name, boo
     } else if (name == "CATCHER_KEY_RIGHT") {
         OpenLatch(L"isRightKeyOpen", 138);
     } else if (name == "CATCHER_NEWSPAPER") {
-        if (GetSceneVarInt(L"newspaperState", 0) != 0) return;
+        if (GetSceneVarIntIn(L"newspaperState", 0, 0, 3) != 0) return;
         CompleteHintTask(this, 141);
         Journal::AddNote(31, true);
         SetSceneVarInt(L"newspaperState", 1);
@@ -170,7 +170,7 @@ void Chapter2_PrintingOffice::OpenLatch(const wchar_t *flag, int task) {
 }
 
 void Chapter2_PrintingOffice::ClickSymbol() {
-    if (GetSceneVarInt(L"newspaperState", 0) != 1) {
+    if (GetSceneVarIntIn(L"newspaperState", 0, 0, 3) != 1) {
         // Only the loose symbol is in play here: it is taken.
         CompleteHintTask(this, 143);
         if (InventoryPanelBase *panel = GetInventoryPanel())

@@ -2,6 +2,7 @@
 
 #include "content/MiniGameHelpers.h"
 #include "content/chapter2_3/StoryShared.h"
+#include "content/hidden_object/HidenSceneBase.h"
 #include "framework/MireProfile.h"
 #include "gameui/CutSceneMonolog.h"
 #include "gameui/HoMsg.h"
@@ -33,8 +34,7 @@ const wchar_t kScrewdriverTaken[] = L"screwState";
 const wchar_t kLeverTaken[] = L"Take_inv_FERRYLEVER_o";
 const wchar_t kFirstMovieShown[] = L"ID_MONOLOG_FIRST_MOVIE_PLAY";
 
-const wchar_t kSearchDone[] = L"CH2-SantosHouse-TableHOdouble_complete_no_object_name";
-const wchar_t kSearchState[] = L"CH2-SantosHouse-TableHOdouble_state_no_object_name";
+const char kSearch[] = "CH2-SantosHouse-TableHOdouble";
 const wchar_t kSearchPass[] = L"Chapter2_SantosHouseHO_Iteration";
 // Set by the ferry's interior once the table's second search is due.
 constexpr const wchar_t *kSecondPassReleased = StoryKeys::kSantosSecondSearchOpen;
@@ -97,12 +97,7 @@ void Chapter2_SantosHouse::Init() {
 }
 
 void Chapter2_SantosHouse::RefreshSearch() {
-    if (GetGameVarInt(kSearchDone, 0) != 0) {
-        SetGameVarInt(kSearchPass, GetGameVarInt(kSearchPass, 1) + 1);
-        SetGameVarInt(kSearchState, 2);
-        SetGameVarInt(kSearchDone, 0);
-    }
-    const int pass = GetGameVarInt(kSearchPass, 1);
+    const int pass = HidenSceneBase::AdvancePlacePass(kSearch, kSearchPass);
     if (pass == 2) CompleteHintTask(this, 174);
     if (pass == 3) CompleteHintTask(this, 175);
     SetInPlay(this, kSearchWay, pass == 1 || (pass == 2 && GetGameVarInt(kSecondPassReleased, 0) != 0));

@@ -25,7 +25,7 @@ constexpr int kDriverFrame = 0;
 constexpr int kTaskShovel = 258;
 
 int Stage() {
-    return GetGameVarInt(StoryKeys::kCabStage, kDriverSpeaks);
+    return GetGameVarIntIn(StoryKeys::kCabStage, kDriverSpeaks, kDriverSpeaks, kShovelTaken);
 }
 
 } // namespace

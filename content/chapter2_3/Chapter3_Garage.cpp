@@ -1,6 +1,7 @@
 #include "content/chapter2_3/Chapter3_Garage.h"
 
 #include "content/MiniGameHelpers.h"
+#include "content/hidden_object/HidenSceneBase.h"
 #include "framework/MireProfile.h"
 #include "gameui/HoMsg.h"
 #include "media/MireSfxTable.h"
@@ -23,8 +24,7 @@ const char kLooseIgniterShadow[] = "CH3-Garage-TableCU_igniter-in-table_s";
 const char kMount[] = "CATCHER_MOUNT_IGNITER";
 const char kAddItem[] = "CATCHER_TABLE_ADDITEM_CU";
 
-const wchar_t kSearchComplete[] = L"CH3-Garage-CarHOdouble_complete_no_object_name";
-const wchar_t kSearchState[] = L"CH3-Garage-CarHOdouble_state_no_object_name";
+const char kSearch[] = "CH3-Garage-CarHOdouble";
 const wchar_t kSearchPass[] = L"Chapter3_Garage_CarHO_Iteration";
 
 const wchar_t kEmptyOiler[] = L"IS_EMPTY_OILER";
@@ -73,12 +73,7 @@ void Chapter3_Garage::Init() {
     PlayAmbientMusic(L"Res/Sounds/Music/firestaion_truck.ogg", true);
     CreateParticleEffect(L"dust_micro_cup", 5, 1, 0);
 
-    if (GetGameVarInt(kSearchComplete, 0) != 0) {
-        SetGameVarInt(kSearchPass, GetGameVarInt(kSearchPass, 1) + 1);
-        SetGameVarInt(kSearchState, 2);
-        SetGameVarInt(kSearchComplete, 0);
-    }
-    const int pass = GetGameVarInt(kSearchPass, 1);
+    const int pass = HidenSceneBase::AdvancePlacePass(kSearch, kSearchPass);
     SetInPlay(this, kSearchEntry, false);
     if (pass == 1) {
         SetInPlay(this, kSearchEntry, true);

@@ -76,7 +76,7 @@ BookTextImg *Chapter3_MorganaChildroom::GetBook() const {
 }
 
 int Chapter3_MorganaChildroom::GetTableState() const {
-    return GetSceneVarInt(kTableState, 0);
+    return GetSceneVarIntIn(kTableState, 0, 0, kSketchDrawn);
 }
 
 void Chapter3_MorganaChildroom::Init() {

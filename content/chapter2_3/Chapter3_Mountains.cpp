@@ -69,7 +69,7 @@ constexpr double kLockSpringsAfter = 1.0;
 constexpr double kDoorOpensAfter = 0.5;
 
 int State(const wchar_t *key) {
-    return GetSceneVarInt(key, 0);
+    return GetSceneVarIntIn(key, 0, 0, 3);
 }
 
 InventoryPanel *PanelOf(KeySceneBase *scene) {

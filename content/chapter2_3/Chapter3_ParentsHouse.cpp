@@ -116,7 +116,7 @@ constexpr int kGameWon = 1;
 constexpr float kLoopFade = 5.0f;
 
 int SceneInt(const wchar_t *key) {
-    return GetSceneVarInt(key, 0);
+    return GetSceneVarIntIn(key, 0, 0, 2);
 }
 
 void Remark(const wchar_t *key) {

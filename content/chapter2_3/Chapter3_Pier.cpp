@@ -2,6 +2,7 @@
 
 #include "content/MiniGameHelpers.h"
 #include "content/chapter2_3/StoryShared.h"
+#include "content/hidden_object/HidenSceneBase.h"
 #include "framework/MireProfile.h"
 #include "gameui/HoMsg.h"
 #include "gameui/InventoryPanel.h"
@@ -34,8 +35,7 @@ const char kSketch[] = "CH3-Pier_sketch_f";
 const char kWaterSound[] = "CH3-Pier/closeup_water";
 
 const wchar_t kIteration[] = L"Chapter3_PierHO_Iteration";
-const wchar_t kSearchComplete[] = L"CH3-Pier-HOdouble_complete_no_object_name";
-const wchar_t kSearchState[] = L"CH3-Pier-HOdouble_state_no_object_name";
+const char kSearch[] = "CH3-Pier-HOdouble";
 const wchar_t kSketchPlaced[] = L"isScetchPlaced";
 
 // The input comes back a second after the sketch is laid.
@@ -66,12 +66,7 @@ void Chapter3_Pier::Init() {
     RefreshTackle(0, false);
     RefreshMap(0, false);
 
-    if (GetGameVarInt(kSearchComplete, 0) != 0) {
-        SetGameVarInt(kIteration, GetGameVarInt(kIteration, 1) + 1);
-        SetGameVarInt(kSearchState, 2);
-        SetGameVarInt(kSearchComplete, 0);
-    }
-    const int pass = GetGameVarInt(kIteration, 1);
+    const int pass = HidenSceneBase::AdvancePlacePass(kSearch, kIteration);
     if (pass == 2) CompleteHintTask(this, 267);
     if (pass == 3) CompleteHintTask(this, 268);
     RefreshSearchEntry();
@@ -83,7 +78,7 @@ void Chapter3_Pier::Init() {
 }
 
 void Chapter3_Pier::RefreshSearchEntry() {
-    const int pass = GetGameVarInt(kIteration, 1);
+    const int pass = HidenSceneBase::PlacePass(kIteration);
     SetInPlay(this, kSearchEntry, pass == 1 || (pass == 2 && Flag(kSketchPlaced)));
 }
 

@@ -2,6 +2,7 @@
 
 #include "content/HostedMiniGame.h"
 #include "content/MiniGameHelpers.h"
+#include "content/hidden_object/HidenSceneBase.h"
 #include "framework/MireProfile.h"
 #include "gameui/HoMsg.h"
 #include "gameui/Journal.h"
@@ -43,8 +44,7 @@ const wchar_t kSpiderTaken[] = L"Is_spider_taken";
 const wchar_t kGlassTaken[] = L"Is_glas_taken";
 const wchar_t kMorseWon[] = L"IS_MG_WIN";
 const wchar_t kIteration[] = L"Chapter3_RadiostationHO_Iteration";
-const wchar_t kSearchComplete[] = L"CH3-Radiostation-HOdouble_complete_no_object_name";
-const wchar_t kSearchState[] = L"CH3-Radiostation-HOdouble_state_no_object_name";
+const char kSearch[] = "CH3-Radiostation-HOdouble";
 
 // The third station is the right one: it opens the radio's door.
 constexpr int kRightStation = 2;
@@ -75,7 +75,7 @@ std::string ButtonCatcher(int index) {
 }
 
 int PressedStation() {
-    return GetSceneVarInt(kButtonPushed, kNoStation);
+    return GetSceneVarIntIn(kButtonPushed, kNoStation, 0, Chapter3_Radiostation::kButtons - 1);
 }
 
 // The place (0..4) a digit of an id names; -1, with the error box, when the digit is no 1..5: the button
@@ -141,17 +141,13 @@ void Chapter3_Radiostation::Init() {
 
     if (HostedMiniGame(kMorseGame, kMorseEntry).TakeNewLogState() == 1) SetFlag(kMorseWon);
 
-    if (GetGameVarInt(kSearchComplete, 0) != 0) {
-        SetGameVarInt(kIteration, GetGameVarInt(kIteration, 1) + 1);
-        SetGameVarInt(kSearchState, 2);
-        SetGameVarInt(kSearchComplete, 0);
-    }
+    HidenSceneBase::AdvancePlacePass(kSearch, kIteration);
     RefreshSearchEntry();
     if (Flag(kMorseWon)) SetInPlay(this, kMorseEntry, false);
 }
 
 void Chapter3_Radiostation::RefreshSearchEntry() {
-    const int pass = GetGameVarInt(kIteration, 1);
+    const int pass = HidenSceneBase::PlacePass(kIteration);
     SetInPlay(this, kSearchEntry, false);
     if (pass == 1) {
         SetInPlay(this, kSearchEntry, true);

@@ -31,7 +31,7 @@ const wchar_t kSinkOpen[] = L"IS_MOIKA_OPENED";
 constexpr int kJarTool = 1;
 
 int ValveJarState() {
-    return GetSceneVarInt(kValveJarState, 0);
+    return GetSceneVarIntIn(kValveJarState, 0, 0, 2);
 }
 
 } // namespace

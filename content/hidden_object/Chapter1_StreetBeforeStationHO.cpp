@@ -30,7 +30,7 @@ const wchar_t kWireOpen[] = L"isWireOpen";
 const wchar_t kRedLampOff[] = L"Is_StreatBeforeSttaion_Disable_red_lamp";
 
 int ShovelState() {
-    return GetSceneVarInt(kShovelState, 0);
+    return GetSceneVarIntIn(kShovelState, 0, 0, 2);
 }
 
 bool IsWireOpen() {

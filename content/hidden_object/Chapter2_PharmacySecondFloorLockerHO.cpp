@@ -38,7 +38,7 @@ const wchar_t kCasketState[] = L"casketState";
 constexpr int kCasketOpen = 4;
 
 int CasketState() {
-    return GetSceneVarInt(kCasketState, 0);
+    return GetSceneVarIntIn(kCasketState, 0, 0, kCasketOpen);
 }
 
 void SetInPlay(HoGameScene *scene, const char *catcher, bool on) {

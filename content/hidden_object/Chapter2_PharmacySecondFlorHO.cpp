@@ -50,7 +50,7 @@ const wchar_t kCurtainOpen[] = L"IS_CURTAIN_OPEN";
 const wchar_t kDogFound[] = L"Sobaka";
 
 int TableState() {
-    return GetSceneVarInt(kTableState, 0);
+    return GetSceneVarIntIn(kTableState, 0, 0, 3);
 }
 
 void HidePiece(const ObjHandle<DreamInteractiveObj> &piece, float seconds) {

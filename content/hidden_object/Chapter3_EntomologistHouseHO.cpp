@@ -33,6 +33,11 @@ const wchar_t kInsertLarge[] = L"isInsertLarge";
 const wchar_t kFlowerGrown[] = L"isFlower";
 const wchar_t kFlowerTaken[] = L"isTakeFlower";
 
+// Gears in the shelf: 0, 1 or 2 put in, 3 the shelf opened.
+int GearState() {
+    return GetSceneVarIntIn(kGearState, 0, 0, 3);
+}
+
 void HidePiece(const ObjHandle<BaseGameObj> &piece, float seconds) {
     if (auto *obj = dynamic_cast<DreamInteractiveObj *>(piece.GetLive())) obj->Hide(seconds);
 }
@@ -118,7 +123,7 @@ void Chapter3_EntomologistHouseHO::OnDropped(DreamInteractiveObj *obj) {
         const bool small = obj == smallGear.GetLive();
         PlaySfx("CH3-EntomologistHouse/insert_gear");
         obj->Hide(0);
-        SetSceneVarInt(kGearState, GetSceneVarInt(kGearState, 0) + 1);
+        SetSceneVarInt(kGearState, GearState() + 1);
         SetSceneFlag(small ? kInsertSmall : kInsertLarge, true);
         RefreshGears(0.5f);
         HoldInput();
@@ -169,7 +174,7 @@ void Chapter3_EntomologistHouseHO::RefreshBird(float seconds) {
 }
 
 void Chapter3_EntomologistHouseHO::RefreshGears(float seconds) {
-    const int state = GetSceneVarInt(kGearState, 0);
+    const int state = GearState();
     if (state == 0) {
         DisableCatcher("CATHCER_GEAR_CLICK");
         EnableCatcher("CATHCER_SMALL_GEAR");
@@ -218,7 +223,7 @@ bool Chapter3_EntomologistHouseHO::OnHintRequested(bool *showFlight, Vec2 *targe
     const auto *lockerBox = dynamic_cast<HiddenObjConteiner2 *>(locker.GetLive());
     const bool drawerOpen = drawerBox && drawerBox->IsOpen(), lockerOpen = lockerBox && lockerBox->IsOpen();
     const bool belt = GetSceneFlag(kBeltApp), birdFree = GetSceneFlag(kBirdFree);
-    const int gears = GetSceneVarInt(kGearState, 0);
+    const int gears = GearState();
     // The locker's objects first need the beetle from the drawer, then the locker opened.
     for (const std::string &id : kLockerObjects)
         RedirectHint(target, {

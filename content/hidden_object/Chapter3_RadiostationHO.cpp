@@ -98,7 +98,7 @@ void Chapter3_RadiostationHO::RefreshRib(float seconds) {
 }
 
 void Chapter3_RadiostationHO::RefreshLetter(float seconds) {
-    switch (GetSceneVarInt(kLetterState, kLetterLoose)) {
+    switch (GetSceneVarIntIn(kLetterState, kLetterLoose, kLetterLoose, kLetterOut)) {
     case kLetterLoose:
         DisableCatcher(kLetterClickCatcher);
         break;
@@ -209,7 +209,8 @@ bool Chapter3_RadiostationHO::OnHintRequested(bool *showFlight, Vec2 *target) {
     const bool found = HidenSceneBase::OnHintRequested(showFlight, target);
     RedirectHint(target, {{kMagnet, !GetSceneFlag(kRibApplied), 832, 181, true, 336, 74}});
     const std::string chosen = GetCurrentObjectName();
-    if (chosen == kLetterObj && GetSceneVarInt(kLetterState, kLetterLoose) == kLetterLoose)
+    if (chosen == kLetterObj &&
+        GetSceneVarIntIn(kLetterState, kLetterLoose, kLetterLoose, kLetterOut) == kLetterLoose)
         LaunchHint(223, 386);
     else if (chosen == kFan && !GetSceneFlag(kBladeState))
         LaunchHint(254, 170);

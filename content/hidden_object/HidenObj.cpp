@@ -65,7 +65,7 @@ void HidenObj::PlayFoundEffect(float tx, float ty) {
 void HidenObj::OnTimer(int timerId) {
     if (timerId == 0) {
         // The find is stored before the completion check, so a completion that follows sees it.
-        const int pass = GetSceneVarInt(L"state_no_object_name", 0);
+        const int pass = owner->GetPassState();
         SetProfileInt(WidenString(owner->GetObjectId(this)), 2 * pass);
         owner->CheckAllFound();
     } else if (timerId == 1) {

@@ -61,6 +61,16 @@ std::wstring PositionKey(const std::string &id) {
     return WidenString(id + "_position");
 }
 
+// An object's value: 0 never listed, 2s+1 listed in pass s, 2s found in pass s; damage reads as 0.
+int ObjectValue(const std::string &id) {
+    return GetGameVarIntIn(WidenString(id), 0, 0, 2 * HidenSceneBase::kLastPass + 1);
+}
+
+// The panel line that lists the object, -1 when the stored one is outside the panel.
+int ObjectLine(const std::string &id) {
+    return GetGameVarIntIn(PositionKey(id), -1, 0, HidenSceneBase::kPanelLines - 1);
+}
+
 } // namespace
 
 // ---- construction -------------------------------------------------------------------------------------
@@ -98,7 +108,7 @@ HidenSceneBase::BrockenCursor *HidenSceneBase::GetDisabledCursor() const {
 }
 
 int HidenSceneBase::GetPassState() const {
-    return GetSceneVarInt(kStateKey, 0);
+    return GetSceneVarIntIn(kStateKey, 0, 0, kLastPass);
 }
 
 void HidenSceneBase::SetHiddenObjectLists(const std::vector<std::string> &findable,
@@ -172,11 +182,16 @@ void HidenSceneBase::Init() {
         panelSlots[k].text = text;
     }
 
-    const int pass = GetSceneVarInt(kStateKey, 0);
-    if (pass % 2 != 0)
+    // A running pass none of whose objects is stored as listed or found in it (their values damaged) has
+    // nothing to restore: it is drawn again rather than completed at once with its reward. A pass counter
+    // outside its range (damaged as well) reads as no pass drawn, while its objects may still hold the
+    // values of the pass it stood at: the new pass lists those again, or it would find its list used up.
+    const int pass = GetPassState();
+    const bool counterDamaged = GetSceneVarInt(kStateKey, 0) != pass;
+    if (pass % 2 != 0 && IsPassRecorded(pass))
         RestorePass(pass);
     else
-        DrawNewPass(pass + 1);
+        DrawNewPass(pass % 2 != 0 ? pass : pass + 1, counterDamaged);
 
     RefreshPanel();
 
@@ -195,15 +210,23 @@ static std::vector<std::pair<std::string, BaseGameObj *>> ObjectsById(const Hide
     return objects;
 }
 
+bool HidenSceneBase::IsPassRecorded(int pass) const {
+    for (BaseGameObj *obj : GetCreatedObjects()) {
+        const int value = ObjectValue(GetObjectId(obj));
+        if (value == 2 * pass + 1 || value == 2 * pass) return true;
+    }
+    return false;
+}
+
 void HidenSceneBase::RestorePass(int pass) {
     for (const auto &[id, obj] : ObjectsById(this)) {
-        const int value = GetProfileInt(WidenString(id));
+        const int value = ObjectValue(id);
         if (value == 2 * pass + 1) {
             obj->SetMouseListener(&myListener);
             obj->SetMouseBlocking(true);
-            const int line = GetProfileInt(PositionKey(id));
+            const int line = ObjectLine(id);
             // A stored line outside the panel lists nothing; the object stays to be found.
-            if (line >= 0 && line < kPanelLines) {
+            if (line >= 0) {
                 panelSlots[line].members.insert(id);
                 panelSlots[line].label = GetObjectGroupKey(id);
             }
@@ -211,9 +234,8 @@ void HidenSceneBase::RestorePass(int pass) {
         } else if (value != 0 && value % 2 == 0) {
             obj->SetVisible(false);
             if (BaseGameObj *shadow = FindShadowOf(obj)) shadow->SetVisible(false);
-            const int line = GetProfileInt(PositionKey(id));
-            if (value == 2 * pass && line >= 0 && line < kPanelLines)
-                panelSlots[line].label = GetObjectGroupKey(id);
+            const int line = ObjectLine(id);
+            if (value == 2 * pass && line >= 0) panelSlots[line].label = GetObjectGroupKey(id);
         }
     }
 }
@@ -234,7 +256,7 @@ void HidenSceneBase::ListObject(const std::string &id, int line, int pass) {
     }
 }
 
-void HidenSceneBase::DrawNewPass(int pass) {
+void HidenSceneBase::DrawNewPass(int pass, bool counterDamaged) {
     SetSceneVarInt(kStateKey, pass);
     SetSceneVarInt(kCompleteKey, 0);
 
@@ -272,10 +294,14 @@ void HidenSceneBase::DrawNewPass(int pass) {
 
         std::string field;
         BaseGameObj *obj = FindObject(id);
+        // An object listed or found in an earlier pass is not listed again; after a damaged counter, one
+        // of this pass or a later one is.
+        const int value = ObjectValue(id);
+        const bool earlierPass = value != 0 && (!counterDamaged || value < 2 * pass);
         // Only a findable object can play its find and complete the pass; another kind of object with a
         // findable id would stay on the panel for ever.
-        if (GetProfileInt(WidenString(id)) != 0 || !ThirdField(id, field) || !IsFindableKind(field) ||
-            IsCatcherObject(id) || findableSet.count(obj) || !IsHiddenObject(obj))
+        if (earlierPass || !ThirdField(id, field) || !IsFindableKind(field) || IsCatcherObject(id) ||
+            findableSet.count(obj) || !IsHiddenObject(obj))
             continue;
 
         if (field == "o") {
@@ -553,6 +579,19 @@ void HidenSceneBase::RearmScene(const std::string &sceneId, const std::wstring &
     const std::wstring scope = WidenString(sceneId) + L"_";
     SetGameVarInt(scope + kStateKey, 2);
     SetGameVarInt(scope + kCompleteKey, 0);
+}
+
+int HidenSceneBase::PlacePass(const std::wstring &passVariable) {
+    return GetGameVarIntIn(passVariable, kFirstPlacePass, kFirstPlacePass, kPlacePassesDone);
+}
+
+int HidenSceneBase::AdvancePlacePass(const std::string &sceneId, const std::wstring &passVariable) {
+    int pass = PlacePass(passVariable);
+    if (GetGameVarInt(WidenString(sceneId) + L"_" + kCompleteKey, 0) != 0) {
+        pass = std::min(pass + 1, kPlacePassesDone);
+        RearmScene(sceneId, passVariable, pass);
+    }
+    return pass;
 }
 
 } // namespace Mire

@@ -152,6 +152,13 @@ public:
     // What a location does to play its scene again: the pass variable gets `value`, and the scene's
     // "state_no_object_name" = 2 and "complete_no_object_name" = 0, so that the next start draws anew.
     static void RearmScene(const std::string &sceneId, const std::wstring &passVariable, int value);
+    // The place of a search played twice keeps how far it is in the pass variable: 1 the first pass, 2
+    // the second, 3 both done; anything else reads as 1. PlacePass reads it; AdvancePlacePass first
+    // moves a place whose search has completed its pass on to the next and re-arms the search.
+    static constexpr int kFirstPlacePass = 1;
+    static constexpr int kPlacePassesDone = 3;
+    static int PlacePass(const std::wstring &passVariable);
+    static int AdvancePlacePass(const std::string &sceneId, const std::wstring &passVariable);
 
     // ---- State, read by the found effect, the penalty and tests ----
     const PanelSlot &GetPanelSlot(int index) const { return panelSlots[index]; }
@@ -165,10 +172,13 @@ public:
     HintPanelBtn *GetHintButton() const;
     BaseGameObj *GetPanelPicture() const { return mPanelPicture.GetLive(); }
     BrockenCursor *GetDisabledCursor() const;
-    // The current pass number ("state_no_object_name").
+    // The current pass number ("state_no_object_name"): 0 to kLastPass, a stored value outside that
+    // reads as 0 (no pass drawn yet).
     int GetPassState() const;
 
     static constexpr int kPanelLines = 12;
+    // The last pass a search can reach: the second pass of a scene played twice.
+    static constexpr int kLastPass = 3;
 
 protected:
     friend class MyListener;
@@ -179,8 +189,12 @@ protected:
     void FoundObject(BaseGameObj *obj);
     void StartPenalty();
     void ListObject(const std::string &id, int line, int pass);
-    void DrawNewPass(int pass);
+    // Draws the pass; after a damaged pass counter, objects stored as of this pass or a later one are
+    // listed again.
+    void DrawNewPass(int pass, bool counterDamaged);
     void RestorePass(int pass);
+    // Whether some object is stored as listed or found in the pass.
+    bool IsPassRecorded(int pass) const;
     int FindLineOf(const std::string &id, const std::wstring &name) const;
 
     std::string hintObjectName;

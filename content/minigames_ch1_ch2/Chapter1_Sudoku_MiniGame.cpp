@@ -329,7 +329,7 @@ void Chapter1_Sudoku_MiniGame::SaveChips() {
 void Chapter1_Sudoku_MiniGame::LoadChips() {
     for (size_t i = 0; i < cells.size(); ++i) {
         ChipPlaced *cell = cells[i];
-        const int digit = GetSceneVarInt(FormatString(L"ChipPlacedNum%d=", int(i)), -1);
+        const int digit = GetSceneVarIntIn(FormatString(L"ChipPlacedNum%d=", int(i)), -1, 1, 9);
         cell->value = digit;
         if (digit == -1) {
             SetGrid(cell->row, cell->column, 0);

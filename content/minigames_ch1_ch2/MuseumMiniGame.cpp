@@ -260,7 +260,7 @@ bool MuseumMiniGame::AreAllInsectsPlaced() const {
 int MuseumMiniGame::CountPlacedInsects() const {
     int count = 0;
     for (const InsectInfo &info : kInsects)
-        count += GetGameVarInt(info.placedKey, 0);
+        count += GetGameVarIntIn(info.placedKey, 0, 0, 1);
     return count;
 }
 

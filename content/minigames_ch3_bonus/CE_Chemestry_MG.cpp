@@ -74,7 +74,7 @@ std::string JarLayer(int k) {
 }
 
 int Step() {
-    return GetSceneVarInt(WidenString(kStepKey), 0);
+    return GetSceneVarIntIn(WidenString(kStepKey), 0, 0, Game::kSteps);
 }
 
 bool SceneFlag(const char *key) {

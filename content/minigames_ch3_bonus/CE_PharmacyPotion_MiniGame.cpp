@@ -439,7 +439,7 @@ void Game::Load() {
     for (SubstanceObj *substance : substances)
         SetEnabled(substance, GetSceneVarBool(EnabledKey(substance->index), substance->enabled), 0);
     jar->contents.clear();
-    SetLevel(GetSceneVarInt(L"bottleState", 0), 0);
+    SetLevel(GetSceneVarIntIn(L"bottleState", 0, 0, kPoursToComplete - 1), 0);
     for (const wchar_t *key : {L"bottleLastAdd1", L"bottleLastAdd"})
         if (SubstanceObj *substance = GetSubstance(GetSceneVarInt(key, -1))) jar->contents.push_back(substance);
 }

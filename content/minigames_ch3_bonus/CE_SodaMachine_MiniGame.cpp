@@ -215,8 +215,8 @@ void Game::LoadBottles() {
     RightBottle *right = GetRightBottle();
     LeftBottle *left = GetLeftBottle();
     if (!right || !left) return;
-    right->amount = GetSceneVarInt(kRightKey, 0);
-    left->amount = GetSceneVarInt(kLeftKey, 0);
+    right->amount = GetSceneVarIntIn(kRightKey, 0, 0, kRightLitres);
+    left->amount = GetSceneVarIntIn(kLeftKey, 0, 0, kLeftLitres);
     const int leftLevel = left->amount;
     right->SetAmount(right->amount, 0);
     left->SetAmount(leftLevel, 0);

@@ -21,6 +21,7 @@
 #include "tests/support/TestSupport.h"
 
 #include <algorithm>
+#include <cctype>
 #include <functional>
 #include <set>
 
@@ -426,6 +427,13 @@ void PressSkipButton(SceneKit::Kit &kit, Mire::MiniGameSceneBase *game) {
 void ExpectLeavesFor(SceneKit::Kit &kit, const std::string &gameId, const std::string &parentId) {
     ASSERT_TRUE(kit.StepUntil([&] { return kit.SceneId() != gameId; }, 400));
     EXPECT_EQ(kit.Manager()->GetRequestedId(), parentId);
+}
+
+std::string TestNameOf(const std::string &sceneId) {
+    std::string name = sceneId;
+    std::replace_if(
+        name.begin(), name.end(), [](char c) { return !std::isalnum(static_cast<unsigned char>(c)); }, '_');
+    return name;
 }
 
 std::string TreeOfText(const std::string &tag, const std::string &sceneText) {

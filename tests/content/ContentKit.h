@@ -174,6 +174,10 @@ void ExpectLeavesFor(SceneKit::Kit &kit, const std::string &gameId, const std::s
 // the tag; the folder, or empty (and a failure) when the tools fail.
 std::string TreeOfText(const std::string &tag, const std::string &sceneText);
 
+// A scene id as the name of a test of a table of scenes: letters and digits kept, every other character
+// "_".
+std::string TestNameOf(const std::string &sceneId);
+
 // ---- The fixture of one scene class: the content bound, a player of its own, the scene entered.
 
 template <class SceneClass> class SceneFixture : public ::testing::Test {

@@ -377,8 +377,11 @@ TEST(MirethorneAppScreens, GameStateOpensTheStoredScene) {
         if (entry.path().filename() != "Scenes")
             std::filesystem::create_directory_symlink(entry.path(),
                                                       data + "/Res/" + entry.path().filename().string());
-    for (const char *id : {"CH1-Compartment", "CH2-Pharmacy"})
+    // Each folder with a scene file of no objects (its node count only): a scene the game can show.
+    for (const char *id : {"CH1-Compartment", "CH2-Pharmacy"}) {
         std::filesystem::create_directory(data + "/Res/Scenes/" + id);
+        MireTest::WriteFileBytes(data + "/Res/Scenes/" + id + "/scene_base.btl", std::string(4, '\0'));
+    }
     {
         auto app = std::make_unique<SmallGameApp>();
         app->SetDataFolder(std::wstring(data.begin(), data.end()));
