@@ -246,6 +246,29 @@ private:
         return true;
     }
 
+    // The picture a placeholder vertex animation is drawn with: a frame at its edges, drawn about the
+    // animation's own size (so that the frame is as thin on a large one as on a small one), and its name
+    // small in the top left corner; inside, it is clear, so that what the animation stands in for (a
+    // wheel that turns, a door that opens) never hides the pieces and objects beneath it. Its sides are
+    // powers of two: the animation's texture coordinates span the whole texture.
+    static std::string VertexAnimationTexture(const std::string &path, int width, int height,
+                                              const std::string &name) {
+        const auto side = [](int pixels) {
+            int power = 16;
+            while (power < pixels && power < 512)
+                power *= 2;
+            return power;
+        };
+        const int w = side(width), h = side(height);
+        const std::string size = std::to_string(w) + " " + std::to_string(h);
+        std::string picture = "picture " + path + " " + size + "\n  frame 0 0 " + size + " 3 #f4ecd0d0\n";
+        if (w > 12 && h > 12)
+            picture +=
+                "  frame 3 3 " + std::to_string(w - 6) + " " + std::to_string(h - 6) + " 1 #202020a0\n";
+        if (w >= 48 && h >= 24) picture += "  text 7 15 10 left DejaVuSans.ttf #f4ecd0 " + name + "\n";
+        return picture + "end\n";
+    }
+
     bool VertexAnimation(const std::vector<std::string> &w) {
         if (closeUp >= 0) return Fail("vertex animations belong to the scene, not to a close-up");
         if (!IsPlainWord(w[1])) return Fail("animation names are plain words");
@@ -296,10 +319,7 @@ private:
         if (!WriteText(base + ".xml", xml)) return Fail("can't write " + folder + w[1] + ".xml");
         Mire::CompileVertexAnimation(std::wstring(base.begin(), base.end()));
         if (!Host::FileExists(base + ".vao")) return Fail("can't compile " + folder + w[1] + ".xml");
-        art += "picture " + folder + "textures/" + w[1] +
-               ".png 64 64\n  rect 0 0 64 64 #5a6a8a\n  text 32 38 10 "
-               "centre DejaVuSans.ttf #f4ecd0 " +
-               w[1] + "\nend\n";
+        art += VertexAnimationTexture(folder + "textures/" + w[1] + ".png", int(2 * hw), int(2 * hh), w[1]);
         return true;
     }
 

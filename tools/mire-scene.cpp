@@ -29,8 +29,9 @@ comment (a colour's '#' does not):
   endcloseup
   vao NAME FRAMES FPS X Y W H [MARKER@FRAME...]
                            Scenes/ID/VAO/NAME.vao, a vertex animation of FRAMES frames at FPS: one
-                           W x H picture (textures/NAME.png, labelled NAME) centred on X Y, nudged a
-                           little in every other frame; its source NAME.xml stays beside it. Each
+                           W x H picture (textures/NAME.png: a frame, clear inside, with NAME small in
+                           its top left corner) centred on X Y, nudged a little in every other frame;
+                           its source NAME.xml stays beside it. Each
                            MARKER@FRAME (e.g. -200@5) adds a marker track that shows the marker id
                            (-999 to -100) from that frame on
   frameanim NAME PICTURE [SECONDS]

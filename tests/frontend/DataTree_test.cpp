@@ -79,8 +79,9 @@ std::string HolderOf(const std::string &source, size_t at) {
         if (c == ':' && (braces != 1 || (i > 0 && source[i - 1] == ':'))) return std::string();
         // The declared name, after any array bounds.
         size_t end = i;
-        while (end > 0 && (std::isspace(static_cast<unsigned char>(source[end - 1])) || source[end - 1] == ']' ||
-                           source[end - 1] == '[' || std::isdigit(static_cast<unsigned char>(source[end - 1]))))
+        while (end > 0 &&
+               (std::isspace(static_cast<unsigned char>(source[end - 1])) || source[end - 1] == ']' ||
+                source[end - 1] == '[' || std::isdigit(static_cast<unsigned char>(source[end - 1]))))
             --end;
         size_t begin = end;
         while (begin > 0 && isWord(source[begin - 1]))
@@ -169,17 +170,22 @@ void CollectLiterals(const std::string &source, const std::string &file, std::ve
 }
 
 // The calls that make a particle effect from its file's name.
-const std::set<std::string> kParticleCalls = {"CreateParticleEffect",    "CreateParticleEffectAt",
-                                              "CreateParticleEffectExt", "CreateParticleEffectExtAt",
-                                              "MagicParticleEffect",     "MagicParticleEffect_ext",
-                                              "MyPartEffect",            "NewEffect"};
+const std::set<std::string> kParticleCalls = {"CreateParticleEffect",
+                                              "CreateParticleEffectAt",
+                                              "CreateParticleEffectExt",
+                                              "CreateParticleEffectExtAt",
+                                              "MagicParticleEffect",
+                                              "MagicParticleEffect_ext",
+                                              "MyPartEffect",
+                                              "NewEffect"};
 
 // The identifiers among the arguments of the source's particle calls: the variables that carry an
 // effect's name there (a loop's variable, a constant, an array).
 std::set<std::string> ParticleArguments(const std::string &source) {
     std::set<std::string> names;
     const std::regex call(R"(\b(\w+)\s*\()");
-    for (auto it = std::sregex_iterator(source.begin(), source.end(), call); it != std::sregex_iterator(); ++it) {
+    for (auto it = std::sregex_iterator(source.begin(), source.end(), call); it != std::sregex_iterator();
+         ++it) {
         if (!kParticleCalls.count((*it)[1].str())) continue;
         int depth = 1;
         std::string arguments;
@@ -188,7 +194,8 @@ std::set<std::string> ParticleArguments(const std::string &source) {
             if (depth > 0) arguments += source[i];
         }
         const std::regex word(R"(\b[A-Za-z_]\w*\b)");
-        for (auto w = std::sregex_iterator(arguments.begin(), arguments.end(), word); w != std::sregex_iterator(); ++w)
+        for (auto w = std::sregex_iterator(arguments.begin(), arguments.end(), word);
+             w != std::sregex_iterator(); ++w)
             names.insert(w->str());
     }
     return names;
@@ -207,7 +214,8 @@ std::vector<Literal> GameLiterals(std::vector<Literal> *particles = nullptr) {
                 continue;
             const std::string source = MireTest::ReadFileBytes(path);
             const size_t first = literals.size();
-            CollectLiterals(source, std::filesystem::relative(entry.path(), MireTest::SourceDir()).string(), literals);
+            CollectLiterals(source, std::filesystem::relative(entry.path(), MireTest::SourceDir()).string(),
+                            literals);
             if (!particles) continue;
             const std::set<std::string> carriers = ParticleArguments(source);
             for (size_t i = first; i < literals.size(); ++i)
@@ -528,7 +536,8 @@ TEST_F(DataTreeTest, EveryNameTheCodeAndTheScenesUseIsInTheTree) {
         if (!fresh) return it->second;
         const std::string manifest = MireTest::ReadFileBytes(Host::ResolvePath(folder + "/resources.xml"));
         const std::regex image("<Image id=\"([^\"]+)\"");
-        for (auto m = std::sregex_iterator(manifest.begin(), manifest.end(), image); m != std::sregex_iterator(); ++m)
+        for (auto m = std::sregex_iterator(manifest.begin(), manifest.end(), image);
+             m != std::sregex_iterator(); ++m)
             it->second.insert((*m)[1].str());
         return it->second;
     };
@@ -570,7 +579,8 @@ TEST_F(DataTreeTest, EveryNameTheCodeAndTheScenesUseIsInTheTree) {
             } else if (type == "MovieObj") {
                 need(Exists(scene + "/video/" + image + ".ogv"), "movie", image, file);
             } else if (type == "Animation") {
-                need(manager.FindRes(Mire::ResourceManager::ResType_Animation, Wide(image)), "animation", image, file);
+                need(manager.FindRes(Mire::ResourceManager::ResType_Animation, Wide(image)), "animation",
+                     image, file);
             } else if (type != "ImageAnim" && type != "TextObj") {
                 need(imagesOf(folder).count(image) || imagesOf(scene).count(image) || hasImage(image) ||
                          hasImage("IMAGE_" + image),
