@@ -661,14 +661,46 @@ TEST_F(DataTreeTest, GeneratorIsDeterministic) {
     EXPECT_EQ(compared, 836);
 }
 
-// A text with an outline draws the outline in its own colour, then the text over it; a font and its
-// outline font that are one face (one file at one size) would share that face's colour, and the text
-// would take the outline's black (the inventory's item names were black on the dark slots).
-TEST_F(DataTreeTest, OutlineFontsAreFacesOfTheirOwn) {
+// The TrueType fonts of the manifests as the font cache shares them: one face for each file and variant,
+// which every record of it sets to its size when it loads. Each face is drawn at one size: records of one
+// file at two sizes sharing a face would draw every text of the one at the size of whichever loaded last
+// (the heroine's remarks grew to the bonus menu's 48 pixels). A text with an outline draws the outline in
+// its own colour, then the text over it: the outline font is a face of its own (one face would share its
+// colour, and the text would take the outline's black), and it sets its glyphs where the text font does,
+// at the same advances (a bold outline ran ahead of the text's letters until the tooltip was a smear).
+TEST_F(DataTreeTest, TrueTypeFacesHaveOneSizeAndOutlinesKeepToTheirText) {
     Mire::ResourceManager manager;
     ASSERT_TRUE(manager.ParseResourcesFile(L"res/resdb/resources.xml"));
     ASSERT_TRUE(manager.ParseResourcesFile(L"Res/resdb/resources2.xml"));
     const auto &fonts = manager.GetMap(Mire::ResourceManager::ResType_Font);
+    auto faceOf = [](const Mire::ResourceManager::FontRes *font) {
+        std::wstring path = font->path;
+        std::transform(path.begin(), path.end(), path.begin(),
+                       [](wchar_t c) { return wchar_t(std::towlower(c)); });
+        return Narrow(path) + "|" + Narrow(font->variant);
+    };
+    std::map<std::string, std::set<int>> sizes;
+    for (const auto &[id, record] : fonts) {
+        const auto *font = static_cast<const Mire::ResourceManager::FontRes *>(record.get());
+        if (font->trueType) sizes[faceOf(font)].insert(font->size);
+    }
+    for (const auto &[face, faceSizes] : sizes)
+        EXPECT_EQ(faceSizes.size(), 1u) << face;
+
+    FT_Library library = nullptr;
+    ASSERT_EQ(FT_Init_FreeType(&library), 0);
+    // The advances of a line of text in a font, in pixels.
+    auto advances = [&](const Mire::ResourceManager::FontRes *font) {
+        std::vector<long> widths;
+        FT_Face face = nullptr;
+        if (FT_New_Face(library, Host::ResolvePath(Narrow(font->path)).c_str(), 0, &face) != 0) return widths;
+        FT_Set_Pixel_Sizes(face, 0, FT_UInt(font->size));
+        for (char c : std::string("A key. It may open the locked door of the hall, WIMBLE 0123456789."))
+            widths.push_back(FT_Load_Char(face, FT_ULong(c), FT_LOAD_DEFAULT) == 0 ? face->glyph->advance.x
+                                                                                   : -1);
+        FT_Done_Face(face);
+        return widths;
+    };
     int pairs = 0;
     for (const auto &[id, record] : fonts) {
         const std::wstring suffix = L"_OUTLINE";
@@ -678,11 +710,12 @@ TEST_F(DataTreeTest, OutlineFontsAreFacesOfTheirOwn) {
         ++pairs;
         const auto *outline = static_cast<const Mire::ResourceManager::FontRes *>(record.get());
         const auto *text = static_cast<const Mire::ResourceManager::FontRes *>(base->second.get());
-        std::wstring a = outline->path, b = text->path;
-        for (std::wstring *path : {&a, &b})
-            std::transform(path->begin(), path->end(), path->begin(), [](wchar_t c) { return wchar_t(std::towlower(c)); });
-        EXPECT_FALSE(a == b && outline->size == text->size) << Narrow(id);
+        EXPECT_NE(faceOf(outline), faceOf(text)) << Narrow(id);
+        const std::vector<long> outlineAdvances = advances(outline);
+        EXPECT_FALSE(outlineAdvances.empty()) << Narrow(id);
+        EXPECT_EQ(outlineAdvances, advances(text)) << Narrow(id);
     }
+    FT_Done_FreeType(library);
     EXPECT_GE(pairs, 1);
 }
 
