@@ -202,6 +202,12 @@ private:
         return (ground + 0.05) / (dark + 0.05) >= (light + 0.05) / (ground + 0.05) ? "#202020" : "#f4ecd0";
     }
 
+    // Whether a #rrggbbaa colour lets what lies beneath show through.
+    static bool Translucent(const std::string &colour) {
+        return colour.size() == 9 && colour[0] == '#' &&
+               std::strtol(colour.substr(7).c_str(), nullptr, 16) < 255;
+    }
+
     bool Picture(const std::vector<std::string> &w) {
         const int width = std::atoi(w[2].c_str()), height = std::atoi(w[3].c_str());
         if (width <= 0 || height <= 0) return Fail("picture sizes must be positive");
@@ -215,9 +221,13 @@ private:
         const int size =
             std::max(10, std::min(28, std::min(width / std::max<int>(1, int(label.size())), height / 3)));
         art += "picture " + current().path + "/" + file + " " + w[2] + " " + w[3] + "\n  rect 0 0 " + w[2] +
-               " " + w[3] + " " + w[4] + "\n  frame 0 0 " + w[2] + " " + w[3] + " 2 #f4ecd0c0\n  text " +
-               std::to_string(width / 2) + " " + std::to_string(height / 2 + size / 3) + " " +
-               std::to_string(size) + " centre DejaVuSans.ttf " + ink + " " + label + "\nend\n";
+               " " + w[3] + " " + w[4] + "\n  frame 0 0 " + w[2] + " " + w[3] + " 2 #f4ecd0c0\n";
+        // An overlay (glass, light, shadow) lies over the scene's own pictures: a label of its own would
+        // stand over theirs.
+        if (!Translucent(w[4]) && !label.empty())
+            art += "  text " + std::to_string(width / 2) + " " + std::to_string(height / 2 + size / 3) + " " +
+                   std::to_string(size) + " centre DejaVuSans.ttf " + ink + " " + label + "\n";
+        art += "end\n";
         current().images += "    <Image id=\"" + w[1] + "\" path=\"" + file + "\"/>\n";
         return true;
     }

@@ -13,7 +13,8 @@ comment (a colour's '#' does not):
   scene ID                 starts the folder Scenes/ID; what follows belongs to it
   picture NAME W H COLOUR LABEL...
                            a placeholder picture: a W x H rectangle of COLOUR (#rrggbb or #rrggbbaa)
-                           with a light frame and LABEL written in its middle, stored as
+                           with a light frame and LABEL written in its middle (not on a translucent
+                           COLOUR: an overlay shows no label over the pictures beneath), stored as
                            images/NAME.png of the current folder and listed in the folder's
                            resources.xml as the image NAME (the id the records' "image" names)
   cells NAME W H COLOUR...  a placeholder picture of one row of W x H cells, one for each COLOUR, each

@@ -737,11 +737,13 @@ double Contrast(double a, double b) { return (std::max(a, b) + 0.05) / (std::min
 
 // Every labelled placeholder picture of the scene folders is readable: somewhere in its middle third a
 // pixel stands out from the picture's colour at least as large text must (3:1), so a label is never
-// light on light or dark on dark.
+// light on light or dark on dark. An overlay (a picture of a translucent colour: glass, light, shadow)
+// shows no label: it lies over the scene's own pictures, and its label would stand over theirs (the
+// sudoku's "Glass" over its "Sudoku").
 TEST_F(DataTreeTest, PlaceholderLabelsStandOutFromTheirPictures) {
     const std::regex statement(R"(^(scene|closeup|endcloseup|picture)\s*(\S*)\s*(\d*)\s*(\d*)\s*(#[0-9a-fA-F]{6}([0-9a-fA-F]{2})?)?\s*(.*)$)");
-    int checked = 0;
-    std::vector<std::string> unreadable;
+    int checked = 0, overlays = 0;
+    std::vector<std::string> unreadable, labelledOverlays;
     for (const auto &entry : std::filesystem::directory_iterator(std::string(MIRE_SOURCE_DIR) + "/data/scenes")) {
         std::istringstream lines(MireTest::ReadFileBytes(entry.path().string()));
         std::string line, folder, scene;
@@ -751,13 +753,27 @@ TEST_F(DataTreeTest, PlaceholderLabelsStandOutFromTheirPictures) {
             if (m[1] == "scene") folder = scene = "Res/Scenes/" + m[2].str();
             if (m[1] == "closeup") folder = scene + "/closeups/" + m[2].str();
             if (m[1] == "endcloseup") folder = scene;
-            // A picture with a label, of an opaque colour.
-            if (m[1] != "picture" || !m[5].matched || m[6].matched || m[7].str().empty()) continue;
+            // A picture with a label.
+            if (m[1] != "picture" || !m[5].matched || m[7].str().empty()) continue;
             const std::string path = folder + "/images/" + m[2].str() + ".png";
             std::vector<uint8_t> bytes;
             ASSERT_TRUE(Host::ReadWholeFile(Host::ResolvePath(path), bytes)) << path;
             KImage image;
             ASSERT_TRUE(KImage::decodeFromMemory(K_IMAGE_PNG, bytes.data(), bytes.size(), &image)) << path;
+            if (m[6].matched && m[6].str() != "ff" && m[6].str() != "FF") {
+                // An overlay: its middle is its colour alone.
+                const uint32_t *middle = image.pixels + size_t(image.height / 2) * size_t(image.width);
+                for (int y = image.height / 3; y < image.height * 2 / 3; ++y)
+                    for (int x = image.width / 3; x < image.width * 2 / 3; ++x)
+                        if (image.pixels[size_t(y) * size_t(image.width) + size_t(x)] !=
+                            middle[image.width / 2]) {
+                            labelledOverlays.push_back(path + " " + m[7].str());
+                            y = image.height;
+                            break;
+                        }
+                ++overlays;
+                continue;
+            }
             const uint32_t fill = std::stoul(m[5].str().substr(1), nullptr, 16);
             const double ground = Luminance(fill >> 16, (fill >> 8) & 255, fill & 255);
             double best = 1;
@@ -772,6 +788,8 @@ TEST_F(DataTreeTest, PlaceholderLabelsStandOutFromTheirPictures) {
     }
     EXPECT_GT(checked, 500);
     EXPECT_EQ(unreadable, std::vector<std::string>());
+    EXPECT_GT(overlays, 100);
+    EXPECT_EQ(labelledOverlays, std::vector<std::string>());
 }
 
 } // namespace
