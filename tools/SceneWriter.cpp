@@ -202,6 +202,12 @@ private:
         return (ground + 0.05) / (dark + 0.05) >= (light + 0.05) / (ground + 0.05) ? "#202020" : "#f4ecd0";
     }
 
+    // Whether a #rrggbbaa colour lets what lies beneath show through.
+    static bool Translucent(const std::string &colour) {
+        return colour.size() == 9 && colour[0] == '#' &&
+               std::strtol(colour.substr(7).c_str(), nullptr, 16) < 255;
+    }
+
     bool Picture(const std::vector<std::string> &w) {
         const int width = std::atoi(w[2].c_str()), height = std::atoi(w[3].c_str());
         if (width <= 0 || height <= 0) return Fail("picture sizes must be positive");
@@ -215,9 +221,13 @@ private:
         const int size =
             std::max(10, std::min(28, std::min(width / std::max<int>(1, int(label.size())), height / 3)));
         art += "picture " + current().path + "/" + file + " " + w[2] + " " + w[3] + "\n  rect 0 0 " + w[2] +
-               " " + w[3] + " " + w[4] + "\n  frame 0 0 " + w[2] + " " + w[3] + " 2 #f4ecd0c0\n  text " +
-               std::to_string(width / 2) + " " + std::to_string(height / 2 + size / 3) + " " +
-               std::to_string(size) + " centre DejaVuSans.ttf " + ink + " " + label + "\nend\n";
+               " " + w[3] + " " + w[4] + "\n  frame 0 0 " + w[2] + " " + w[3] + " 2 #f4ecd0c0\n";
+        // An overlay (glass, light, shadow) lies over the scene's own pictures: a label of its own would
+        // stand over theirs.
+        if (!Translucent(w[4]) && !label.empty())
+            art += "  text " + std::to_string(width / 2) + " " + std::to_string(height / 2 + size / 3) + " " +
+                   std::to_string(size) + " centre DejaVuSans.ttf " + ink + " " + label + "\n";
+        art += "end\n";
         current().images += "    <Image id=\"" + w[1] + "\" path=\"" + file + "\"/>\n";
         return true;
     }
@@ -244,6 +254,29 @@ private:
         current().images += "    <Image id=\"" + w[1] + "\" path=\"" + file + "\" cols=\"" +
                             std::to_string(count) + "\" rows=\"1\"/>\n";
         return true;
+    }
+
+    // The picture a placeholder vertex animation is drawn with: a frame at its edges, drawn about the
+    // animation's own size (so that the frame is as thin on a large one as on a small one), and its name
+    // small in the top left corner; inside, it is clear, so that what the animation stands in for (a
+    // wheel that turns, a door that opens) never hides the pieces and objects beneath it. Its sides are
+    // powers of two: the animation's texture coordinates span the whole texture.
+    static std::string VertexAnimationTexture(const std::string &path, int width, int height,
+                                              const std::string &name) {
+        const auto side = [](int pixels) {
+            int power = 16;
+            while (power < pixels && power < 512)
+                power *= 2;
+            return power;
+        };
+        const int w = side(width), h = side(height);
+        const std::string size = std::to_string(w) + " " + std::to_string(h);
+        std::string picture = "picture " + path + " " + size + "\n  frame 0 0 " + size + " 3 #f4ecd0d0\n";
+        if (w > 12 && h > 12)
+            picture +=
+                "  frame 3 3 " + std::to_string(w - 6) + " " + std::to_string(h - 6) + " 1 #202020a0\n";
+        if (w >= 48 && h >= 24) picture += "  text 7 15 10 left DejaVuSans.ttf #f4ecd0 " + name + "\n";
+        return picture + "end\n";
     }
 
     bool VertexAnimation(const std::vector<std::string> &w) {
@@ -296,10 +329,7 @@ private:
         if (!WriteText(base + ".xml", xml)) return Fail("can't write " + folder + w[1] + ".xml");
         Mire::CompileVertexAnimation(std::wstring(base.begin(), base.end()));
         if (!Host::FileExists(base + ".vao")) return Fail("can't compile " + folder + w[1] + ".xml");
-        art += "picture " + folder + "textures/" + w[1] +
-               ".png 64 64\n  rect 0 0 64 64 #5a6a8a\n  text 32 38 10 "
-               "centre DejaVuSans.ttf #f4ecd0 " +
-               w[1] + "\nend\n";
+        art += VertexAnimationTexture(folder + "textures/" + w[1] + ".png", int(2 * hw), int(2 * hh), w[1]);
         return true;
     }
 

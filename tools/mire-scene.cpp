@@ -13,7 +13,8 @@ comment (a colour's '#' does not):
   scene ID                 starts the folder Scenes/ID; what follows belongs to it
   picture NAME W H COLOUR LABEL...
                            a placeholder picture: a W x H rectangle of COLOUR (#rrggbb or #rrggbbaa)
-                           with a light frame and LABEL written in its middle, stored as
+                           with a light frame and LABEL written in its middle (not on a translucent
+                           COLOUR: an overlay shows no label over the pictures beneath), stored as
                            images/NAME.png of the current folder and listed in the folder's
                            resources.xml as the image NAME (the id the records' "image" names)
   cells NAME W H COLOUR...  a placeholder picture of one row of W x H cells, one for each COLOUR, each
@@ -29,8 +30,9 @@ comment (a colour's '#' does not):
   endcloseup
   vao NAME FRAMES FPS X Y W H [MARKER@FRAME...]
                            Scenes/ID/VAO/NAME.vao, a vertex animation of FRAMES frames at FPS: one
-                           W x H picture (textures/NAME.png, labelled NAME) centred on X Y, nudged a
-                           little in every other frame; its source NAME.xml stays beside it. Each
+                           W x H picture (textures/NAME.png: a frame, clear inside, with NAME small in
+                           its top left corner) centred on X Y, nudged a little in every other frame;
+                           its source NAME.xml stays beside it. Each
                            MARKER@FRAME (e.g. -200@5) adds a marker track that shows the marker id
                            (-999 to -100) from that frame on
   frameanim NAME PICTURE [SECONDS]

@@ -43,12 +43,53 @@ std::string Narrow(const std::wstring &text) {
     return std::string(text.begin(), text.end());
 }
 
-// A string literal of the game's code: its text, where it stands, the call it is an argument of, and
+// A string literal of the game's code: its text, where it stands, the call it is an argument of, the
+// variable it is the value of (of a list of values too, and the variable of a loop over such a list), and
 // whether it is only part of a name (joined to another text with '+').
 struct Literal {
-    std::string text, file, call;
+    std::string text, file, call, holder;
     bool fragment = false;
 };
+
+// The variable whose value the literal starting at `at` is: the name before the '=' of its declaration
+// (`name[] = L"…"`, `*const names[] = {…, L"…"}`) or before the ':' of a range loop over a list
+// (`for (const wchar_t *name : {…})`); empty when the literal is an argument or a field of a table row.
+std::string HolderOf(const std::string &source, size_t at) {
+    auto isWord = [](char c) { return std::isalnum(static_cast<unsigned char>(c)) || c == '_'; };
+    size_t i = at;
+    // Back over the prefix (L, u8) and the list's earlier values.
+    while (i > 0 && isWord(source[i - 1]))
+        --i;
+    int braces = 0;
+    while (i > 0) {
+        const char c = source[--i];
+        if (std::isspace(static_cast<unsigned char>(c)) || c == ',') continue;
+        if (c == '"') {
+            while (i > 0 && (source[--i] != '"' || source[i - 1] == '\\')) {
+            }
+            while (i > 0 && isWord(source[i - 1]))
+                --i;
+            continue;
+        }
+        if (c == '{') {
+            if (++braces > 1) return std::string();
+            continue;
+        }
+        if (c != '=' && c != ':') return std::string();
+        if (c == ':' && (braces != 1 || (i > 0 && source[i - 1] == ':'))) return std::string();
+        // The declared name, after any array bounds.
+        size_t end = i;
+        while (end > 0 &&
+               (std::isspace(static_cast<unsigned char>(source[end - 1])) || source[end - 1] == ']' ||
+                source[end - 1] == '[' || std::isdigit(static_cast<unsigned char>(source[end - 1]))))
+            --end;
+        size_t begin = end;
+        while (begin > 0 && isWord(source[begin - 1]))
+            --begin;
+        return source.substr(begin, end - begin);
+    }
+    return std::string();
+}
 
 // The literals of one source text. Comments and character literals are skipped; the call is the
 // identifier before the innermost open parenthesis.
@@ -57,6 +98,7 @@ void CollectLiterals(const std::string &source, const std::string &file, std::ve
     std::string identifier; // the identifier that ends right before the current character
     char previous = 0;      // the last character that is not a blank
     Literal *pending = nullptr; // a literal still waiting to see what follows it
+    bool afterBlank = false;    // a blank or a comment lies between the last character and this one
     auto isWord = [](char c) { return std::isalnum(static_cast<unsigned char>(c)) || c == '_'; };
     size_t i = 0;
     while (i < source.size()) {
@@ -70,12 +112,17 @@ void CollectLiterals(const std::string &source, const std::string &file, std::ve
             i = source.find("*/", i + 2);
             if (i == std::string::npos) break;
             i += 2;
+            afterBlank = true;
             continue;
         }
         if (std::isspace(static_cast<unsigned char>(c))) {
+            // A word after a blank starts an identifier of its own ("new MagicParticleEffect(").
+            afterBlank = true;
             ++i;
             continue;
         }
+        const bool blank = afterBlank;
+        afterBlank = false;
         if (pending) {
             pending->fragment = pending->fragment || c == '+';
             pending = nullptr;
@@ -90,6 +137,7 @@ void CollectLiterals(const std::string &source, const std::string &file, std::ve
         }
         if (c == '"') {
             // A prefix (L, u8) was read as an identifier: the call stays the one around it.
+            const size_t start = i;
             std::string text;
             for (++i; i < source.size() && source[i] != '"'; ++i) {
                 if (source[i] == '\\') ++i;
@@ -100,6 +148,7 @@ void CollectLiterals(const std::string &source, const std::string &file, std::ve
             literal.text = text;
             literal.file = file;
             literal.call = calls.empty() ? std::string() : calls.back();
+            literal.holder = HolderOf(source, start);
             literal.fragment = previous == '+';
             out.push_back(literal);
             pending = &out.back();
@@ -108,7 +157,7 @@ void CollectLiterals(const std::string &source, const std::string &file, std::ve
             continue;
         }
         if (isWord(c)) {
-            if (!isWord(previous) || previous == '"') identifier.clear();
+            if (!isWord(previous) || previous == '"' || blank) identifier.clear();
             identifier += c;
         } else {
             if (c == '(') calls.push_back(identifier);
@@ -120,8 +169,42 @@ void CollectLiterals(const std::string &source, const std::string &file, std::ve
     }
 }
 
-// Every literal of the game's layers above the framework, the ones that name data.
-std::vector<Literal> GameLiterals() {
+// The calls that make a particle effect from its file's name.
+const std::set<std::string> kParticleCalls = {"CreateParticleEffect",
+                                              "CreateParticleEffectAt",
+                                              "CreateParticleEffectExt",
+                                              "CreateParticleEffectExtAt",
+                                              "MagicParticleEffect",
+                                              "MagicParticleEffect_ext",
+                                              "MyPartEffect",
+                                              "NewEffect"};
+
+// The identifiers among the arguments of the source's particle calls: the variables that carry an
+// effect's name there (a loop's variable, a constant, an array).
+std::set<std::string> ParticleArguments(const std::string &source) {
+    std::set<std::string> names;
+    const std::regex call(R"(\b(\w+)\s*\()");
+    for (auto it = std::sregex_iterator(source.begin(), source.end(), call); it != std::sregex_iterator();
+         ++it) {
+        if (!kParticleCalls.count((*it)[1].str())) continue;
+        int depth = 1;
+        std::string arguments;
+        for (size_t i = size_t(it->position(0) + it->length(0)); i < source.size() && depth > 0; ++i) {
+            depth += source[i] == '(' ? 1 : source[i] == ')' ? -1 : 0;
+            if (depth > 0) arguments += source[i];
+        }
+        const std::regex word(R"(\b[A-Za-z_]\w*\b)");
+        for (auto w = std::sregex_iterator(arguments.begin(), arguments.end(), word);
+             w != std::sregex_iterator(); ++w)
+            names.insert(w->str());
+    }
+    return names;
+}
+
+// Every literal of the game's layers above the framework, the ones that name data; `particles` receives
+// those that name a particle effect (an argument of a particle call, or the value of a variable that one
+// is given).
+std::vector<Literal> GameLiterals(std::vector<Literal> *particles = nullptr) {
     std::vector<Literal> literals;
     for (const char *layer : {"objects", "scenes", "gameui", "hints", "frontend", "content"})
         for (const auto &entry :
@@ -129,8 +212,16 @@ std::vector<Literal> GameLiterals() {
             const std::string path = entry.path().string();
             if (!entry.is_regular_file() || (entry.path().extension() != ".cpp" && entry.path().extension() != ".h"))
                 continue;
-            CollectLiterals(MireTest::ReadFileBytes(path),
-                            std::filesystem::relative(entry.path(), MireTest::SourceDir()).string(), literals);
+            const std::string source = MireTest::ReadFileBytes(path);
+            const size_t first = literals.size();
+            CollectLiterals(source, std::filesystem::relative(entry.path(), MireTest::SourceDir()).string(),
+                            literals);
+            if (!particles) continue;
+            const std::set<std::string> carriers = ParticleArguments(source);
+            for (size_t i = first; i < literals.size(); ++i)
+                if (!literals[i].fragment &&
+                    (kParticleCalls.count(literals[i].call) || carriers.count(literals[i].holder)))
+                    particles->push_back(literals[i]);
         }
     return literals;
 }
@@ -229,7 +320,7 @@ TEST_F(DataTreeTest, ManifestsParseAndNameFilesThatExist) {
             }
         }
     }
-    EXPECT_EQ(files, 360);
+    EXPECT_EQ(files, 365);
 
     const auto *walk = manager.FindRes(Mire::ResourceManager::ResType_Image, L"IMAGE_NOT_CUSTOM_WALK_4");
     ASSERT_NE(walk, nullptr);
@@ -383,12 +474,19 @@ TEST_F(DataTreeTest, EveryNameTheCodeAndTheScenesUseIsInTheTree) {
     const std::set<std::string> soundCalls = {"PlaySfx", "LoopSfx", "IsSfxPlaying", "StopSfx"};
     const std::set<std::string> animationCalls = {"PlayAnimation", "CreateLoopedVertexAnim", "AddVertexAnim",
                                                   "CreateGearAnimation"};
-    for (const Literal &literal : GameLiterals()) {
+    // Calls that complete the name they are given: the six lamps of the journal's and the map's book.
+    const std::map<std::string, std::vector<std::string>> completions = {
+        {"AddBookLamps", {"_lm2", "2_lm2", "3_lm2", "4_lm2", "5_lm2", "6_lm2"}}};
+    std::vector<Literal> particles;
+    for (const Literal &literal : GameLiterals(&particles)) {
         const std::string &name = literal.text;
         // Parts of names and patterns that the code completes are checked where they are completed.
         if (literal.fragment || name.empty() || name.find('%') != std::string::npos || name.back() == '_')
             continue;
-        if (StartsWith(name, "IMAGE_")) {
+        if (const auto completed = completions.find(literal.call); completed != completions.end()) {
+            for (const std::string &suffix : completed->second)
+                need(hasImage(name + suffix), "picture", name + suffix, literal.file);
+        } else if (StartsWith(name, "IMAGE_")) {
             need(hasImage(name), "picture", name, literal.file);
         } else if (StartsWith(name, "ANIM_")) {
             need(manager.FindRes(Mire::ResourceManager::ResType_Animation, Wide(name)), "animation", name, literal.file);
@@ -422,20 +520,72 @@ TEST_F(DataTreeTest, EveryNameTheCodeAndTheScenesUseIsInTheTree) {
                 if (StartsWith(object, "inv_") && object.size() > 6) items.insert(object.substr(4, object.size() - 6));
             }
 
-    // The scene texts: the items their pick-ups hand out and the scenes their doors lead to.
+    // The particle effects the code names, by file.
+    for (const Literal &literal : particles) {
+        std::string path = "Res/particles/" + literal.text + ".ptc";
+        std::replace(path.begin(), path.end(), '\\', '/');
+        need(Exists(path), "particle effect", literal.text, literal.file);
+    }
+
+    // The scene texts: what their objects show (pictures of the folder or of the manifests, vertex
+    // animations, movies, particle effects, frame animations), the items their pick-ups hand out and the
+    // scenes their doors lead to.
+    std::map<std::string, std::set<std::string>> folderImages; // the pictures of a scene or close-up folder
+    auto imagesOf = [&](const std::string &folder) -> const std::set<std::string> & {
+        auto [it, fresh] = folderImages.try_emplace(folder);
+        if (!fresh) return it->second;
+        const std::string manifest = MireTest::ReadFileBytes(Host::ResolvePath(folder + "/resources.xml"));
+        const std::regex image("<Image id=\"([^\"]+)\"");
+        for (auto m = std::sregex_iterator(manifest.begin(), manifest.end(), image);
+             m != std::sregex_iterator(); ++m)
+            it->second.insert((*m)[1].str());
+        return it->second;
+    };
     for (const auto &entry : std::filesystem::directory_iterator(MireTest::SourceDir() + "/data/scenes")) {
         std::istringstream lines(MireTest::ReadFileBytes(entry.path().string()));
         const std::string file = "data/scenes/" + entry.path().filename().string();
-        std::string type;
+        std::string type, image, scene, folder;
+        bool inNode = false;
         for (std::string line; std::getline(lines, line);) {
             std::istringstream words(line);
             std::string word, value;
             words >> word >> value;
             if (value.size() >= 2 && value.front() == '"') value = value.substr(1, value.size() - 2);
+            if (!inNode) {
+                if (word == "scene") folder = scene = "Res/Scenes/" + value;
+                if (word == "closeup") folder = scene + "/closeups/" + value;
+                if (word == "endcloseup") folder = scene;
+                if (word == "node") {
+                    inNode = true;
+                    type.clear();
+                    image.clear();
+                }
+                continue;
+            }
             if (word == "type") type = value;
+            if (word == "image") image = value;
             if (word == "id" && type == "PickUpObj" && StartsWith(value, "inv_") && value.size() > 6)
                 items.insert(value.substr(4, value.size() - 6));
             if (word == "sceneId") need(Host::FolderExists(Host::ResolvePath("Res/Scenes/" + value)), "scene", value, file);
+            if (word != "end") continue;
+            inNode = false;
+            if (image.empty()) continue;
+            if (type == "MagicParticleObj") {
+                std::string path = "Res/particles/" + image + ".ptc";
+                std::replace(path.begin(), path.end(), '\\', '/');
+                need(Exists(path), "particle effect", image, file);
+            } else if (type == "VertexAnimObj" || type == "VertexAnimObjLm") {
+                need(vertexAnimations.count(Upper(image)), "vertex animation", image, file);
+            } else if (type == "MovieObj") {
+                need(Exists(scene + "/video/" + image + ".ogv"), "movie", image, file);
+            } else if (type == "Animation") {
+                need(manager.FindRes(Mire::ResourceManager::ResType_Animation, Wide(image)), "animation",
+                     image, file);
+            } else if (type != "ImageAnim" && type != "TextObj") {
+                need(imagesOf(folder).count(image) || imagesOf(scene).count(image) || hasImage(image) ||
+                         hasImage("IMAGE_" + image),
+                     "picture", image, file);
+            }
         }
     }
     for (const std::string &item : items) {
@@ -511,14 +661,46 @@ TEST_F(DataTreeTest, GeneratorIsDeterministic) {
     EXPECT_EQ(compared, 836);
 }
 
-// A text with an outline draws the outline in its own colour, then the text over it; a font and its
-// outline font that are one face (one file at one size) would share that face's colour, and the text
-// would take the outline's black (the inventory's item names were black on the dark slots).
-TEST_F(DataTreeTest, OutlineFontsAreFacesOfTheirOwn) {
+// The TrueType fonts of the manifests as the font cache shares them: one face for each file and variant,
+// which every record of it sets to its size when it loads. Each face is drawn at one size: records of one
+// file at two sizes sharing a face would draw every text of the one at the size of whichever loaded last
+// (the heroine's remarks grew to the bonus menu's 48 pixels). A text with an outline draws the outline in
+// its own colour, then the text over it: the outline font is a face of its own (one face would share its
+// colour, and the text would take the outline's black), and it sets its glyphs where the text font does,
+// at the same advances (a bold outline ran ahead of the text's letters until the tooltip was a smear).
+TEST_F(DataTreeTest, TrueTypeFacesHaveOneSizeAndOutlinesKeepToTheirText) {
     Mire::ResourceManager manager;
     ASSERT_TRUE(manager.ParseResourcesFile(L"res/resdb/resources.xml"));
     ASSERT_TRUE(manager.ParseResourcesFile(L"Res/resdb/resources2.xml"));
     const auto &fonts = manager.GetMap(Mire::ResourceManager::ResType_Font);
+    auto faceOf = [](const Mire::ResourceManager::FontRes *font) {
+        std::wstring path = font->path;
+        std::transform(path.begin(), path.end(), path.begin(),
+                       [](wchar_t c) { return wchar_t(std::towlower(c)); });
+        return Narrow(path) + "|" + Narrow(font->variant);
+    };
+    std::map<std::string, std::set<int>> sizes;
+    for (const auto &[id, record] : fonts) {
+        const auto *font = static_cast<const Mire::ResourceManager::FontRes *>(record.get());
+        if (font->trueType) sizes[faceOf(font)].insert(font->size);
+    }
+    for (const auto &[face, faceSizes] : sizes)
+        EXPECT_EQ(faceSizes.size(), 1u) << face;
+
+    FT_Library library = nullptr;
+    ASSERT_EQ(FT_Init_FreeType(&library), 0);
+    // The advances of a line of text in a font, in pixels.
+    auto advances = [&](const Mire::ResourceManager::FontRes *font) {
+        std::vector<long> widths;
+        FT_Face face = nullptr;
+        if (FT_New_Face(library, Host::ResolvePath(Narrow(font->path)).c_str(), 0, &face) != 0) return widths;
+        FT_Set_Pixel_Sizes(face, 0, FT_UInt(font->size));
+        for (char c : std::string("A key. It may open the locked door of the hall, WIMBLE 0123456789."))
+            widths.push_back(FT_Load_Char(face, FT_ULong(c), FT_LOAD_DEFAULT) == 0 ? face->glyph->advance.x
+                                                                                   : -1);
+        FT_Done_Face(face);
+        return widths;
+    };
     int pairs = 0;
     for (const auto &[id, record] : fonts) {
         const std::wstring suffix = L"_OUTLINE";
@@ -528,11 +710,12 @@ TEST_F(DataTreeTest, OutlineFontsAreFacesOfTheirOwn) {
         ++pairs;
         const auto *outline = static_cast<const Mire::ResourceManager::FontRes *>(record.get());
         const auto *text = static_cast<const Mire::ResourceManager::FontRes *>(base->second.get());
-        std::wstring a = outline->path, b = text->path;
-        for (std::wstring *path : {&a, &b})
-            std::transform(path->begin(), path->end(), path->begin(), [](wchar_t c) { return wchar_t(std::towlower(c)); });
-        EXPECT_FALSE(a == b && outline->size == text->size) << Narrow(id);
+        EXPECT_NE(faceOf(outline), faceOf(text)) << Narrow(id);
+        const std::vector<long> outlineAdvances = advances(outline);
+        EXPECT_FALSE(outlineAdvances.empty()) << Narrow(id);
+        EXPECT_EQ(outlineAdvances, advances(text)) << Narrow(id);
     }
+    FT_Done_FreeType(library);
     EXPECT_GE(pairs, 1);
 }
 
@@ -554,11 +737,13 @@ double Contrast(double a, double b) { return (std::max(a, b) + 0.05) / (std::min
 
 // Every labelled placeholder picture of the scene folders is readable: somewhere in its middle third a
 // pixel stands out from the picture's colour at least as large text must (3:1), so a label is never
-// light on light or dark on dark.
+// light on light or dark on dark. An overlay (a picture of a translucent colour: glass, light, shadow)
+// shows no label: it lies over the scene's own pictures, and its label would stand over theirs (the
+// sudoku's "Glass" over its "Sudoku").
 TEST_F(DataTreeTest, PlaceholderLabelsStandOutFromTheirPictures) {
     const std::regex statement(R"(^(scene|closeup|endcloseup|picture)\s*(\S*)\s*(\d*)\s*(\d*)\s*(#[0-9a-fA-F]{6}([0-9a-fA-F]{2})?)?\s*(.*)$)");
-    int checked = 0;
-    std::vector<std::string> unreadable;
+    int checked = 0, overlays = 0;
+    std::vector<std::string> unreadable, labelledOverlays;
     for (const auto &entry : std::filesystem::directory_iterator(std::string(MIRE_SOURCE_DIR) + "/data/scenes")) {
         std::istringstream lines(MireTest::ReadFileBytes(entry.path().string()));
         std::string line, folder, scene;
@@ -568,13 +753,27 @@ TEST_F(DataTreeTest, PlaceholderLabelsStandOutFromTheirPictures) {
             if (m[1] == "scene") folder = scene = "Res/Scenes/" + m[2].str();
             if (m[1] == "closeup") folder = scene + "/closeups/" + m[2].str();
             if (m[1] == "endcloseup") folder = scene;
-            // A picture with a label, of an opaque colour.
-            if (m[1] != "picture" || !m[5].matched || m[6].matched || m[7].str().empty()) continue;
+            // A picture with a label.
+            if (m[1] != "picture" || !m[5].matched || m[7].str().empty()) continue;
             const std::string path = folder + "/images/" + m[2].str() + ".png";
             std::vector<uint8_t> bytes;
             ASSERT_TRUE(Host::ReadWholeFile(Host::ResolvePath(path), bytes)) << path;
             KImage image;
             ASSERT_TRUE(KImage::decodeFromMemory(K_IMAGE_PNG, bytes.data(), bytes.size(), &image)) << path;
+            if (m[6].matched && m[6].str() != "ff" && m[6].str() != "FF") {
+                // An overlay: its middle is its colour alone.
+                const uint32_t *middle = image.pixels + size_t(image.height / 2) * size_t(image.width);
+                for (int y = image.height / 3; y < image.height * 2 / 3; ++y)
+                    for (int x = image.width / 3; x < image.width * 2 / 3; ++x)
+                        if (image.pixels[size_t(y) * size_t(image.width) + size_t(x)] !=
+                            middle[image.width / 2]) {
+                            labelledOverlays.push_back(path + " " + m[7].str());
+                            y = image.height;
+                            break;
+                        }
+                ++overlays;
+                continue;
+            }
             const uint32_t fill = std::stoul(m[5].str().substr(1), nullptr, 16);
             const double ground = Luminance(fill >> 16, (fill >> 8) & 255, fill & 255);
             double best = 1;
@@ -589,6 +788,8 @@ TEST_F(DataTreeTest, PlaceholderLabelsStandOutFromTheirPictures) {
     }
     EXPECT_GT(checked, 500);
     EXPECT_EQ(unreadable, std::vector<std::string>());
+    EXPECT_GT(overlays, 100);
+    EXPECT_EQ(labelledOverlays, std::vector<std::string>());
 }
 
 } // namespace

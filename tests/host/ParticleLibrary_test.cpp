@@ -8,7 +8,9 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
+#include <filesystem>
 #include <string>
 #include <vector>
 
@@ -567,20 +569,26 @@ TEST(ParticleLibraryText, ConvertsBetweenUtf16AndUtf8) {
 
 namespace {
 
-// The placeholder tree's effects are valid files whose first emitter is named after the file.
+// Every effect of the placeholder tree is a valid file whose first emitter is named after the file (a
+// blank of the file's name, which an emitter's name can't hold, as '_').
 TEST(PtcReader, PlaceholderEffectsOfTheDataTreeAreValid) {
     const std::string folder = MireTest::SourceDir() + "/data/tree/particles/";
-    for (const char *name :
-         {"hint_fly", "hint_circle", "journal_light", "journal_par", "HO", "HO2", "hint_text"}) {
-        const std::string text = MireTest::ReadFileBytes(folder + name + ".ptc");
+    int effects = 0;
+    for (const auto &entry : std::filesystem::recursive_directory_iterator(folder)) {
+        if (entry.path().extension() != ".ptc") continue;
+        std::string name = entry.path().stem().string();
+        std::replace(name.begin(), name.end(), ' ', '_');
+        const std::string text = MireTest::ReadFileBytes(entry.path().string());
         EffectFile file;
         std::string error;
-        ASSERT_TRUE(Parse(text, file, error)) << name << ": " << error;
-        EXPECT_EQ(file.emitters[0].name, name);
+        ASSERT_TRUE(Parse(text, file, error)) << entry.path() << ": " << error;
+        EXPECT_EQ(file.emitters[0].name, name) << entry.path();
         for (const auto &type : file.emitters[0].types)
             EXPECT_FALSE(MireTest::ReadFileBytes(folder + "textures/" + type.texture).empty())
-                << type.texture;
+                << entry.path() << ": " << type.texture;
+        ++effects;
     }
+    EXPECT_GT(effects, 60);
 }
 
 } // namespace

@@ -3,11 +3,14 @@
 // back to the hall, the skip button, and a game left and taken up again from its saved pieces.
 #include "content/MiniGameHelpers.h"
 #include "content/minigames_ch1_ch2/ClocksMiniGame.h"
+#include "host/HostFiles.h"
 #include "objects/VertexAnimObj.h"
+#include "platform/KImage.h"
 #include "platform/MireString.h"
 #include "scenes/InventoryPanelBase.h"
 #include "tests/content/Chapter1Play.h"
 #include "tests/content/ContentKit.h"
+#include "tests/support/TestSupport.h"
 
 #include <gtest/gtest.h>
 
@@ -224,6 +227,57 @@ TEST_F(ClocksMiniGame, WithOnlyTheArrowInTheHeroineAsksForTheGear) {
     EXPECT_EQ(ContentKit::Alpha(kit, kTwelfth), 255);
     ClickHotSpot("NOTHING");
     EXPECT_EQ(LastRemark(), "bb_clocks_minigame_i_must_insert_a_gear");
+}
+
+// The window's picture as the player sees it, read back from a saved frame: its width and its pixels
+// (0xAABBGGRR), rows from the top.
+struct Frame {
+    int width = 0;
+    std::vector<uint32_t> pixels;
+};
+
+Frame ReadFrame(SceneKit::Kit &kit) {
+    const std::string path = MireTest::MakeTempDir("frame") + "/frame.png";
+    KImage image;
+    std::vector<uint8_t> bytes;
+    Frame frame;
+    if (!kit.SaveFrame(path) || !Host::ReadWholeFile(path, bytes) ||
+        !KImage::decodeFromMemory(K_IMAGE_PNG, bytes.data(), bytes.size(), &image)) {
+        ADD_FAILURE() << "no frame";
+        return frame;
+    }
+    frame.width = image.width;
+    frame.pixels.assign(image.pixels, image.pixels + size_t(image.width) * size_t(image.height));
+    return frame;
+}
+
+// A wheel's turn plays its gear, which stays shown over the wheel until the game ends: the turning gear
+// hides none of the pieces of either wheel (what the window shows where a piece lies is the same with the
+// scene's vertex animations hidden).
+TEST_F(Clocks, TheTurningGearHidesNoPiece) {
+    SaveLayout({kScrambledLeft, kScrambledRight});
+    Turn(kLeftWheel);
+    Turn(kRightWheel);
+    kit.Step(20);
+    std::vector<Mire::VertexAnimObj *> animations;
+    for (Mire::BaseGameObj *obj : Scene()->GetObjectList())
+        if (auto *animation = dynamic_cast<Mire::VertexAnimObj *>(obj);
+            animation && animation->mVisible && animation->mAlpha > 0)
+            animations.push_back(animation);
+    ASSERT_GE(animations.size(), 2u); // the two gears at least
+    const Frame shown = ReadFrame(kit);
+    for (Mire::VertexAnimObj *animation : animations)
+        animation->SetVisible(false);
+    const Frame bare = ReadFrame(kit);
+    ASSERT_EQ(shown.pixels.size(), bare.pixels.size());
+    ASSERT_GT(shown.width, 0);
+    for (int identity = 0; identity < 24; ++identity) {
+        const Mire::BaseGameObj *piece = kit.Object(PieceId(identity));
+        ASSERT_NE(piece, nullptr) << identity;
+        const Mire::Vec2 at = Scene()->ViewToScreen(piece->mX, piece->mY, false);
+        const size_t pixel = size_t(at.y) * size_t(shown.width) + size_t(at.x);
+        EXPECT_EQ(shown.pixels[pixel] & 0xffffff, bare.pixels[pixel] & 0xffffff) << PieceId(identity);
+    }
 }
 
 // A wheel turns its pieces one slot on (the left one down the slots, the right one up), each taking its

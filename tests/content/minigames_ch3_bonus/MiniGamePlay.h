@@ -72,12 +72,9 @@ inline std::string ThroughTheHallAndBack(SceneKit::Kit &kit, const std::string &
     return requested;
 }
 
-// The bonus menu's mini-game screen on a scene of its own over the game (as the main menu is), its tile of
-// the game pressed through the window: the sandbox of save slot 3 is prepared and the menu fades out; then
-// the game starts as the application starts the scene the replay stored. The player waits in the hall
-// meanwhile. The caller switches back to slot 0 when done.
-inline void ReplayFromBonusMenu(SceneKit::Kit &kit, const std::string &gameId) {
-    ASSERT_TRUE(kit.EnterScene("PH_Hall"));
+// A scene of its own over the game for the bonus menu's screens, as the main menu is: the bonus pictures
+// loaded, the screens laid out in the wide screen's space, GUI layer 1 taking the input.
+inline Mire::XmlScene *BonusMenuScene(SceneKit::Kit &kit) {
     Mire::QuibApp *app = kit.Scene()->GetApp();
     app->GetResourceManager()->LoadGroup(L"ce-main");
     auto *menu = new Mire::XmlScene(app);
@@ -85,6 +82,17 @@ inline void ReplayFromBonusMenu(SceneKit::Kit &kit, const std::string &gameId) {
     menu->SetGuiViewSize(1280, 768);
     app->GetWidgetManager()->AddWidget(menu);
     menu->SetInputLayer(1);
+    return menu;
+}
+
+// The bonus menu's mini-game screen on a scene of its own over the game, its tile of the game pressed
+// through the window: the sandbox of save slot 3 is prepared and the menu fades out; then the game starts
+// as the application starts the scene the replay stored. The player waits in the hall meanwhile. The
+// caller switches back to slot 0 when done.
+inline void ReplayFromBonusMenu(SceneKit::Kit &kit, const std::string &gameId) {
+    ASSERT_TRUE(kit.EnterScene("PH_Hall"));
+    Mire::XmlScene *menu = BonusMenuScene(kit);
+    Mire::QuibApp *app = menu->GetApp();
     auto *screen = new Mire::CeMG(menu, 1);
     kit.Step(40);
     Mire::CeMG::MgBtn *tile = nullptr;
