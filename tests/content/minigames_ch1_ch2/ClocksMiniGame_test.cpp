@@ -254,7 +254,7 @@ Frame ReadFrame(SceneKit::Kit &kit) {
 // A wheel's turn plays its gear, which stays shown over the wheel until the game ends: the turning gear
 // hides none of the pieces of either wheel (what the window shows where a piece lies is the same with the
 // scene's vertex animations hidden).
-TEST_F(Clocks, TheTurningGearHidesNoPiece) {
+TEST_F(ClocksMiniGame, TheTurningGearHidesNoPiece) {
     SaveLayout({kScrambledLeft, kScrambledRight});
     Turn(kLeftWheel);
     Turn(kRightWheel);
