@@ -20,13 +20,11 @@
 // ("start_first_frame_cpu_per_floor_headless"). With --idle=S it measures instead what a frame
 // of the game costs when it is left alone S seconds at the main menu and in the heaviest search.
 #include "bench/BenchTimes.h"
+#include "bench/GameDriver.h"
 #include "content/ContentScenes.h"
-#include "framework/MireProfile.h"
 #include "framework/MireWidgetManager.h"
-#include "frontend/LoadingScene.h"
 #include "frontend/MainMenuScene.h"
 #include "frontend/MirethorneApp.h"
-#include "host/HostWindow.h"
 #include "objects/ShadowSceneWidget.h"
 #include "platform/KWindow.h"
 #include "scenes/HoGameScene.h"
@@ -187,7 +185,7 @@ std::string DecodeFolder(const fs::path &folder) {
 // ---- The probes: the game in a process of its own -------------------------------------------------------
 
 // The game's application with a look at each frame it presents.
-class ProbeApp : public Mire::MirethorneApp {
+class ProbeApp : public GameDriver {
 public:
     void Draw(Mire::Graphics *g) override {
         const int64_t start = NowNs();
@@ -204,27 +202,11 @@ public:
     std::function<void()> afterPresent;
     int64_t drawNs = 0, presentNs = 0, frames = 0;
 
-    template <class T> T *Find() {
-        for (Mire::Widget *widget : GetWidgetManager()->mWidgets)
-            if (auto *found = dynamic_cast<T *>(widget)) return found;
-        return nullptr;
-    }
-    Mire::HoGameScene *Scene() { return GetSceneManager() ? GetSceneManager()->GetCurrentScene() : nullptr; }
-    std::string SceneId() {
-        Mire::HoGameScene *scene = Scene();
-        return scene ? scene->GetSceneId() : std::string();
-    }
-    // A left click through the window at an object's centre, taken up by the next frame; the moment the
-    // button went down.
+    // A left click through the window at an object's centre, taken up by the next frame; the moment it
+    // was made.
     int64_t Click(Mire::BaseGameObj *obj, bool sceneObject) {
-        Mire::Vec2 at{obj->mX, obj->mY};
-        if (sceneObject) at = obj->LocalToScene(0, 0);
-        const Mire::Vec2 screen = obj->mScene->ViewToScreen(at.x, at.y, obj->mGuiLayer != 0);
-        Host::Window *host = GetWindow()->getHostWindow();
-        host->injectMouseMove(int(screen.x), int(screen.y));
         const int64_t down = NowNs();
-        host->injectMouseButton(1, true, 1, int(screen.x), int(screen.y));
-        host->injectMouseButton(1, false, 1, int(screen.x), int(screen.y));
+        ClickAt(obj, sceneObject);
         return down;
     }
 };
@@ -232,15 +214,6 @@ public:
 void Say(const std::string &line) {
     std::printf("%s\n", line.c_str());
     std::fflush(stdout);
-}
-
-// The loading scene clicked once it takes the click.
-void ClickLoadingWhenReady(ProbeApp &app, bool &clicked) {
-    Mire::LoadingScene *loading = clicked ? nullptr : app.Find<Mire::LoadingScene>();
-    if (loading && loading->pressText && loading->GetSceneClock() > 3.05) {
-        app.Click(loading->pressText, false);
-        clicked = true;
-    }
 }
 
 // The game's start as its entry point runs it, to the first frame presented or to the main menu.
@@ -257,7 +230,7 @@ int ProbeStart(bool toMainMenu) {
             Say("main_menu " + std::to_string(NowNs()));
             std::_Exit(0);
         }
-        ClickLoadingWhenReady(*app, clicked);
+        app->ClickLoadingWhenReady(clicked);
     };
     return Mire::RunApplication(*app);
 }
@@ -292,13 +265,7 @@ void Idle(ProbeApp &app, const std::string &where, double seconds) {
 int ProbeScenes(int changes, double idle) {
     Mire::RegisterContentScenes();
     auto app = std::make_unique<ProbeApp>();
-    // A player who has played before: the menu's play button leads straight into the game.
-    if (!Mire::AddUserProfile(L"Bench")) std::_Exit(1);
-    Mire::SetGameVarInt(L"IS_FIRST_PLAY_CLICK", 1);
-    Mire::Profile::GetInstance()->Save();
-    Mire::Profile::GetInstance()->SetUserId(-1);
-    Mire::Profile::GetInstance()->Clear();
-    Mire::gCurrentUserId = -1;
+    if (!GameDriver::AddPlayerWhoPlayedBefore(L"Bench")) std::_Exit(1);
     if (!app->Init()) std::_Exit(1);
     app->PreLoop();
     const auto until = [&](const std::function<bool()> &done, double seconds) {
@@ -313,7 +280,7 @@ int ProbeScenes(int changes, double idle) {
         return app->SceneId() == id && !app->Find<Mire::ShadowSceneWidget>();
     };
     bool clicked = false;
-    if (!until([&] { ClickLoadingWhenReady(*app, clicked); return app->Find<Mire::MainMenuScene>() && !app->Find<Mire::ShadowSceneWidget>(); }, 30)) {
+    if (!until([&] { app->ClickLoadingWhenReady(clicked); return app->Find<Mire::MainMenuScene>() && !app->Find<Mire::ShadowSceneWidget>(); }, 30)) {
         Say("error no main menu");
         std::_Exit(1);
     }

@@ -61,9 +61,7 @@ void WriteWav(const std::filesystem::path &path, int frames) {
 }
 
 // The tree, made once in a temporary folder that becomes the working folder.
-std::filesystem::path MakeTree() {
-    const std::filesystem::path root =
-        std::filesystem::temp_directory_path() / ("mire_resource_bench_" + std::to_string(::getpid()));
+std::filesystem::path MakeTree(const std::filesystem::path &root) {
     std::filesystem::create_directories(root);
     std::filesystem::current_path(root);
     std::string manifest =
@@ -89,8 +87,17 @@ std::filesystem::path MakeTree() {
 }
 
 void BM_LoadAndUnloadGroup(benchmark::State &state) {
-    static const std::filesystem::path root = MakeTree();
-    (void)root;
+    // Made at the first run, removed when the program ends.
+    static const struct Tree {
+        std::filesystem::path previous = std::filesystem::current_path();
+        std::filesystem::path root = MakeTree(std::filesystem::temp_directory_path() /
+                                              ("mire_resource_bench_" + std::to_string(::getpid())));
+        ~Tree() {
+            std::error_code error;
+            std::filesystem::current_path(previous, error);
+            std::filesystem::remove_all(root, error);
+        }
+    } tree;
     static KWindow *window = [] {
         KWindow *w = KFactory::createKWindow(K_OPENGL);
         if (w && w->createWindowAndDevice(64, 64, 32, true, "bench")) return w;

@@ -232,6 +232,10 @@ public:
     void SetDrawInterval(int frames) { drawInterval = frames < 1 ? 1 : frames; }
     // Frames run since the last one drawn: 0 when the last frame was drawn.
     int FramesSinceDraw() const { return framesSinceDraw; }
+    // A screen is left (a scene handed over to the next): once this frame's deletions and purges have let
+    // its objects and pictures go, the memory kept for reuse goes back to the system
+    // (Host::ReleaseSpareMemory), so that what the left screen used is not kept while the next one runs.
+    void ReleaseSpareMemoryAfterFrame() { spareMemoryRelease = true; }
     double GetUpdateAccumulator() const { return updateAccumulator; }
     bool IsFadingOut() const { return fadeOutRunning; }
     bool HasScreenOverlay() const { return screenOverlay != nullptr; }
@@ -312,6 +316,7 @@ protected:
     int gameSpeed = 100;
     int drawInterval = 1, framesSinceDraw = 0;
     int rendererType = -1;
+    bool spareMemoryRelease = false;
 
     struct DeferredDelete {
         void *object;

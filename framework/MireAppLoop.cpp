@@ -6,6 +6,7 @@
 #include "framework/MireGraphics.h"
 #include "framework/MireWidget.h"
 #include "framework/MireWidgetManager.h"
+#include "host/HostMemory.h"
 #include "host/HostWindow.h"
 #include "media/KSound.h"
 #include "media/MireFontCache.h"
@@ -140,6 +141,10 @@ void MireAppBase::RunFrame() {
     ProcessDeferredDeletes();
     if (fontManager) fontManager->PurgeFonts(false);
     if (imageManager) imageManager->PurgeImages(false);
+    if (spareMemoryRelease) {
+        spareMemoryRelease = false;
+        Host::ReleaseSpareMemory();
+    }
 
     // A later start of the game asked this one to come to the front.
     const uint32_t time = GetAppTime();

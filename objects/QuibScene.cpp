@@ -451,7 +451,9 @@ void QuibScene::CloseNow() {
     ProcessPendingLists();
     if (mHandedOver) return;
     mHandedOver = true;
-    if (mApp) mApp->GoToStartScene(this);
+    if (!mApp) return;
+    mApp->ReleaseSpareMemoryAfterFrame();
+    mApp->GoToStartScene(this);
 }
 
 void QuibScene::Update() {

@@ -22,6 +22,7 @@ exit status is 1.
 #include <cstring>
 #include <fstream>
 #include <string>
+#include <unistd.h>
 
 int main(int argc, char **argv) {
     if (argc < 2 || std::strcmp(argv[1], "--help") == 0 || std::strcmp(argv[1], "-h") == 0) {
@@ -30,13 +31,14 @@ int main(int argc, char **argv) {
     }
     // The compiler reports through error boxes; headless they become log lines, which are printed.
     setenv("MIRE_HEADLESS", "1", 1);
-    char logPath[] = "/tmp/mire-vao-XXXXXX";
-    const int fd = mkstemp(logPath);
+    const char *tmp = std::getenv("TMPDIR");
+    std::string log = std::string(tmp && *tmp ? tmp : "/tmp") + "/mire-vao-XXXXXX";
+    const int fd = mkstemp(log.data());
     if (fd < 0) {
         std::fprintf(stderr, "mire-vao: can't make a temporary log\n");
         return 1;
     }
-    const std::string log = logPath;
+    close(fd);
     KLog::open(std::wstring(log.begin(), log.end()).c_str(), "mire-vao", "");
     for (int i = 1; i < argc; ++i) {
         const std::string base = argv[i];
@@ -51,6 +53,6 @@ int main(int argc, char **argv) {
             std::fprintf(stderr, "mire-vao: %s\n", line.c_str());
             ++boxes;
         }
-    std::remove(logPath);
+    std::remove(log.c_str());
     return boxes ? 1 : 0;
 }

@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <atomic>
 #include <mutex>
+#include <set>
 
 namespace Host {
 namespace {
@@ -13,6 +14,14 @@ namespace {
 std::atomic<size_t> gLastingBound{0};
 
 std::atomic<bool> gFillPixels{true};
+
+// The shared states of the devices alive, for ReleaseKeptTexels; never destroyed, since a resource that
+// outlives its device may let a shared state go during the process's exit.
+std::mutex gLiveLock;
+std::set<SoftDeviceShared *> &Live() {
+    static auto *live = new std::set<SoftDeviceShared *>();
+    return *live;
+}
 
 template <class Buffer> size_t Bytes(const Buffer &buffer) {
     return buffer.size() * sizeof(typename Buffer::value_type);
@@ -85,6 +94,14 @@ template <class Buffer> void SoftBufferPool<Buffer>::give(Buffer &&buffer) {
     kept_.push_back(std::move(buffer));
 }
 
+template <class Buffer> void SoftBufferPool<Buffer>::release() {
+    const size_t keep = gLastingBound.load();
+    while (bytes_ > keep && !kept_.empty()) {
+        bytes_ -= Bytes(kept_.front());
+        kept_.pop_front();
+    }
+}
+
 template <class Buffer> void SoftBufferPool<Buffer>::clear() {
     Lasting<Buffer> &lasting = Lasting<Buffer>::Of();
     {
@@ -101,6 +118,24 @@ template <class Buffer> void SoftBufferPool<Buffer>::clear() {
 
 template class SoftBufferPool<SoftTexels>;
 template class SoftBufferPool<SoftDepthValues>;
+
+SoftDeviceShared::SoftDeviceShared() {
+    const std::lock_guard<std::mutex> hold(gLiveLock);
+    Live().insert(this);
+}
+
+SoftDeviceShared::~SoftDeviceShared() {
+    const std::lock_guard<std::mutex> hold(gLiveLock);
+    Live().erase(this);
+}
+
+void ReleaseKeptTexels() {
+    const std::lock_guard<std::mutex> hold(gLiveLock);
+    for (SoftDeviceShared *shared : Live()) {
+        shared->texelPool.release();
+        shared->depthPool.release();
+    }
+}
 
 void SetDrawsFillPixels(bool fill) {
     gFillPixels.store(fill);

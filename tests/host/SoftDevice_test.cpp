@@ -541,6 +541,9 @@ TEST_F(SoftDeviceTest, ReleasedTexelsServeTheNextTextureOfTheirSizeWithinABound)
     many.clear();
     EXPECT_GT(dev->keptTexelBytes(), 0u);
     EXPECT_LE(dev->keptTexelBytes(), size_t(32) << 20);
+    // Released when the program says: none is kept beyond the bound across devices (none here).
+    ReleaseKeptTexels();
+    EXPECT_EQ(dev->keptTexelBytes(), 0u);
 }
 
 // With a bound set by the program, the buffers a device leaves serve the next device's textures, and
@@ -570,6 +573,10 @@ TEST_F(SoftDeviceTest, ReleasedTexelsServeTheNextDeviceWithinTheBoundSet) {
     many.clear();
     EXPECT_GT(dev->keptTexelBytes(), size_t(32) << 20);
     EXPECT_LE(dev->keptTexelBytes(), size_t(64) << 20);
+    // What the program keeps across devices stays kept when it releases the rest.
+    const size_t kept = dev->keptTexelBytes();
+    ReleaseKeptTexels();
+    EXPECT_EQ(dev->keptTexelBytes(), kept);
     many.clear();
     // The back buffer and depth values a device leaves are the next one's, and start opaque black and
     // all far there.

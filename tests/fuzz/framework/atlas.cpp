@@ -25,8 +25,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size) {
     AtlasParser(std::wstring(base.begin(), base.end()) + L".xml", cells, binary);
     std::vector<uint8_t> mask;
     int cols = 0, rows = 0;
-    if (Mire::ResourceManager::LoadCollisionMask(file, mask, cols, rows) &&
-        mask.size() != size_t(cols) * size_t(rows))
-        __builtin_trap();
+    const bool read = Mire::ResourceManager::LoadCollisionMask(file, mask, cols, rows);
+    std::filesystem::remove(file);
+    if (read && mask.size() != size_t(cols) * size_t(rows)) __builtin_trap();
     return 0;
 }

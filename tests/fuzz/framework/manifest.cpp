@@ -23,5 +23,6 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size) {
     for (const wchar_t *group : {L"g", L"map", L""})
         manager.RemoveGroup(group);
     manager.UnloadGroup(L"");
+    std::filesystem::remove(path);
     return 0;
 }

@@ -17,5 +17,6 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size) {
         out.write(reinterpret_cast<const char *>(data), std::streamsize(size));
     }
     Mire::ReadSplashFile(std::wstring(path.begin(), path.end()));
+    std::filesystem::remove(path);
     return 0;
 }
