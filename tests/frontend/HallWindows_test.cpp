@@ -103,11 +103,19 @@ TEST_P(HallWindowTest, EverySearchAndMiniGameOfTheHallsIsPlayedAndLeftInTheWindo
     for (const auto &hall : halls) {
         ASSERT_EQ(SceneId(), hall.hall);
         std::vector<std::pair<std::string, std::string>> doors; // id, scene
-        for (Mire::BaseGameObj *obj : Scene()->GetCreatedObjects())
+        // A door is a teleport, or (in the halls of mini-games) a click catcher whose record names the
+        // game it leads into.
+        for (Mire::BaseGameObj *obj : Scene()->GetCreatedObjects()) {
+            const std::string id = Scene()->GetObjectId(obj);
+            std::string target;
             if (auto *door = dynamic_cast<Mire::MotionCatcherTeleport *>(obj)) {
-                const std::string target = Mire::NarrowString(door->GetTargetSceneId());
-                if (target.rfind("PH_", 0) != 0) doors.emplace_back(Scene()->GetObjectId(obj), target);
+                target = Mire::NarrowString(door->GetTargetSceneId());
+            } else if (dynamic_cast<Mire::MotionCatcher *>(obj)) {
+                bool found = false;
+                target = Scene()->GetObjectRecord(id, found).sceneId;
             }
+            if (!target.empty() && target.rfind("PH_", 0) != 0) doors.emplace_back(id, target);
+        }
         for (const auto &[door, scene] : doors) {
             ASSERT_TRUE(Through(door, scene)) << door;
             ++visited;

@@ -232,7 +232,9 @@ TEST(SceneTexts, EveryPlaceAHallLeadsIntoHasAWayBackToAHall) {
     for (const auto &[hall, doors] : byScene) {
         if (!IsHall(hall)) continue;
         for (const TextNode *door : doors) {
-            if (door->type != "CatcherTeleport" || IsHall(door->sceneId) || !entered.insert(door->sceneId + " from " + hall).second)
+            // A hall's door is a teleport, or a click catcher that names the game it leads into.
+            const bool isDoor = door->type == "CatcherTeleport" || (door->type == "CatcherClick" && !door->sceneId.empty());
+            if (!isDoor || IsHall(door->sceneId) || !entered.insert(door->sceneId + " from " + hall).second)
                 continue;
             bool back = false;
             for (const TextNode *node : byScene[door->sceneId])
