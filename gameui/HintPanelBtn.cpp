@@ -173,6 +173,9 @@ HintPanelBtn::HintPanelBtn(QuibScene *scene, const std::wstring &keyPrefix, bool
     mFlight = flight;
     auto *guide = new StrategicGuide(scene);
     mGuide = AddPart(guide, L"IMAGE_MirethorneCe_strtegic-guide_f", 1086, 738, 204, 60);
+    // Drawn over the lower part of the skull: where the guide button is drawn, the press is the guide's
+    // alone and asks for no hint.
+    guide->SetMouseBlocking(true);
     guide->SetMouseEnabled(true);
 
     if (Profile::GetInstance()->GetSaveSlot() == 3) SetPos(-5000, 0);

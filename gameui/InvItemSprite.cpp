@@ -35,8 +35,13 @@ void InventoryPanel::FlyItemTo(ItemInInventory *sprite, float seconds, bool noti
 
 void InventoryPanel::ItemInInventory::OnMoveDone() {
     if (AnimSprite *ghost = mGhost.GetLive()) {
-        SetSize(ghost->mWidth, ghost->mHeight);
-        SetPos(ghost->mX, ghost->mY);
+        // The sprite takes the ghost's end. A ghost updated after the sprite in this frame has not taken its
+        // last step yet: its tweens' targets are where it ends, not where it stands.
+        const SizeTween &size = ghost->mSizeTween;
+        const SlideTween &slide = ghost->mSlideTween;
+        SetSize(size.active ? size.targetWidth : ghost->mWidth,
+                size.active ? size.targetHeight : ghost->mHeight);
+        SetPos(slide.active ? slide.targetX : ghost->mX, slide.active ? slide.targetY : ghost->mY);
         ghost->Destroy();
     }
     mGhost.Reset();
@@ -67,11 +72,11 @@ void InventoryPanel::ItemInInventory::UpdateTweens(float ticks) {
     if (mArrived && mWidth > 0) {
         const float left = mX - mWidth / 2, right = mX + mWidth / 2;
         if (left < kStripLeft) {
-            SetMouseEnabled(false);
+            LeaveMouse();
             ShowRightPart(1 - (kStripLeft - left) / mWidth);
             cropped = true;
         } else if (right > kStripRight) {
-            SetMouseEnabled(false);
+            LeaveMouse();
             ShowLeftPart(1 - (right - kStripRight) / mWidth);
             cropped = true;
         } else {
@@ -101,7 +106,7 @@ void InventoryPanel::ItemInInventory::OnMouseDown(BaseGameObj *, float, float, i
     if (button != 0 || clickCount != 1) return;
     if (!panel->mActive || (panel->mState != kInventoryIdle && panel->mState != kInventorySliding)) return;
     if (!panel->mRequests.empty() || panel->mHeldId != L"NOTHING" || this == panel->mHeldSprite.Get()) return;
-    SetMouseEnabled(false);
+    LeaveMouse();
     panel->MarkClickHandled();
     if (ItemInInventory *held = panel->mHeldSprite.GetLive()) {
         const Vec2 size = LargeItemSize();
@@ -113,6 +118,16 @@ void InventoryPanel::ItemInInventory::OnMouseDown(BaseGameObj *, float, float, i
     }
     panel->mHeldId = mItemId;
     FadeTo(100, 0.5f, 0);
+}
+
+// The item leaves its slot (taken in hand, used up, cropped at the end of the strip): it takes no mouse,
+// and the tooltip it shows goes with it. The scene tells no leave to an object without input, so the
+// sprite forgets the pointer itself and is entered afresh once it takes the mouse again.
+void InventoryPanel::ItemInInventory::LeaveMouse() {
+    SetMouseEnabled(false);
+    if (!mHovered) return;
+    mHovered = false;
+    if (mArrived) mPanel->HideItemHint();
 }
 
 void InventoryPanel::ItemInInventory::OnMouseEnter(BaseGameObj *) {

@@ -269,6 +269,7 @@ void InventoryPanel::Update(double t) {
 
 void InventoryPanel::UpdateTweens(float ticks) {
     AnimSprite::UpdateTweens(ticks);
+    CoverStrip();
     if (!mActive) return;
     for (auto &diaphragm : mDiaphragms)
         if (BaseGameObj *obj = diaphragm.GetLive()) mScene->BringToFront(obj);
@@ -286,6 +287,18 @@ void InventoryPanel::UpdateTweens(float ticks) {
         arrows[i]->SetMouseEnabled(arrowOn[i]);
         if (!arrowOn[i]) arrows[i]->mAdditiveBlend = false;
     }
+}
+
+// The way back lies under the bar: while the bar is not closed, a click on its strip (an empty slot, a
+// dimmed arrow) stops there instead of leading out of the place. The cover follows the strip's row across
+// the bar's width and lies under the slot sprites and the arrows, which take their clicks as before.
+void InventoryPanel::CoverStrip() {
+    BaseGameObj *strip = mStrip.GetLive();
+    if (!strip) return;
+    const bool cover = !IsClosed();
+    if (cover) strip->SetHitRect(kPanelX, strip->mY, mWidth, strip->mHeight);
+    strip->SetMouseBlocking(cover);
+    strip->SetMouseEnabled(cover);
 }
 
 // ---- the request queue -----------------------------------------------------------------------------
@@ -355,7 +368,7 @@ void InventoryPanel::StartRemoval() {
     mRemovalDuration = IsClosed() ? 0.0f : 0.5f;
     mRemovedSprite = sprite;
     mRemovedId = request.itemId;
-    sprite->SetMouseEnabled(false);
+    sprite->LeaveMouse();
     sprite->FadeTo(0, mRemovalDuration, 0);
     mRemovalPositions.clear();
     BaseGameObj *strip = mStrip.GetLive();
@@ -457,7 +470,9 @@ void InventoryPanel::OnTimer(int step) {
         }
         const std::wstring id = incoming->GetId();
         incoming->MarkArrived();
-        AttachToStrip(incoming);
+        // The strip may have moved while the item flew (a scroll for the tenth item, a slide): the item
+        // joins it at its slot, not where its flight happened to end.
+        PlaceInSlot(incoming, int(mOrder.size()));
         incoming->mFadeTween.active = false;
         incoming->SetAlpha(255);
         InsertItem(id, incoming);
@@ -615,6 +630,15 @@ void InventoryPanel::EraseItem(const std::wstring &itemId) {
     mContents.erase(itemId);
     const auto it = std::find(mOrder.begin(), mOrder.end(), itemId);
     if (it != mOrder.end()) mOrder.erase(it);
+}
+
+void InventoryPanel::PlaceInSlot(ItemInInventory *sprite, int index) {
+    BaseGameObj *strip = mStrip.GetLive();
+    if (!strip) return;
+    sprite->DetachFromParent();
+    sprite->mSlideTween.active = false;
+    sprite->SetPos(strip->mX - mStripBaseX + kFirstSlotX + float(index) * kSlotWidth, strip->mY);
+    AttachToStrip(sprite);
 }
 
 void InventoryPanel::AttachToStrip(BaseGameObj *obj) {

@@ -187,6 +187,9 @@ private:
     void CreateLoadedItems(const std::vector<std::wstring> &ids);
     void LoadCounts();
     void AttachToStrip(BaseGameObj *obj);
+    // Puts the sprite at the centre of slot `index` of the strip, wherever the strip stands, and attaches it.
+    void PlaceInSlot(ItemInInventory *sprite, int index);
+    void CoverStrip();
     // The flight target of an item going back to its slot (steps 4 and 8).
     bool ReturnTarget(const std::wstring &itemId, Vec2 &target);
     float StripLocalY() const;
@@ -243,6 +246,8 @@ public:
     bool IsArrived() const { return mArrived; }
     void SetInSlot(bool inSlot) { mInSlot = inSlot; }
     Text *GetCountText() const { return mCountText.Get(); }
+    // Mouse input off; the tooltip goes when the pointer was over the sprite.
+    void LeaveMouse();
 
 private:
     friend class InventoryPanel;

@@ -102,13 +102,12 @@ void InventoryPanel::LoadState() {
 
 void InventoryPanel::CreateLoadedItems(const std::vector<std::wstring> &ids) {
     const Vec2 size = SmallItemSize();
-    const float y = StripLocalY();
     int made = 0;
     for (const std::wstring &id : ids) {
         auto *sprite = new ItemInInventory(mScene, this, id);
-        sprite->Setup(0, made * kSlotWidth + kStripLeft + kSlotWidth / 2, y, size.x, size.y);
+        sprite->Setup(0, 0, 0, size.x, size.y);
         sprite->SetImageNarrow(SlotImageFor(id, false));
-        AttachToStrip(sprite);
+        PlaceInSlot(sprite, made);
         mScene->AddToRender(4, sprite);
         sprite->SetMouseEnabled(true);
         sprite->MarkArrived();

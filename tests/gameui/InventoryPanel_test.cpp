@@ -165,6 +165,80 @@ TEST_F(InventoryBarTest, TheTenthItemScrollsTheStripAndLandsInTheLastVisibleSlot
     EXPECT_GT(first->mCropLeft, 0.99f);
 }
 
+// The game's frames: the 10 ms update steps their time holds, then one smooth update (slides, fades,
+// flights) of as many ticks, and the draw.
+class FramedBarTest : public InventoryBarTest {
+protected:
+    void Frames(Mire::QuibScene *scene, int frameMs, double seconds) {
+        for (int i = int(seconds * 1000 / frameMs); i > 0; --i) {
+            for (owed += frameMs; owed >= 10; owed -= 10)
+                scene->Update();
+            scene->UpdateSmooth(float(frameMs) / 10);
+            scene->Draw(&g);
+        }
+    }
+    double owed = 0;
+};
+
+// A flight and the strip's scroll end in frames of the display, not in 10 ms steps: the item must still
+// end centred in its slot. Frames of 10 ms, of a 60 Hz and a 30 Hz display, and slow ones; the tenth
+// item flies while the strip scrolls to make room for it.
+TEST_F(FramedBarTest, EveryReceivedItemEndsCentredInItsSlotWhateverTheFrameRate) {
+    for (int frameMs : {10, 17, 33, 45}) {
+        SCOPED_TRACE(frameMs);
+        Mire::Profile::GetInstance()->Clear();
+        auto room = EnterRoom();
+        InventoryPanel *panel = PanelOf(room.get());
+        for (int n = 0; n < 10; ++n) {
+            // The window closes by itself after 3 s; then the item flies for 0.3 s.
+            panel->AddItem(L"inv_ITEM" + std::to_wstring(n) + L"_o", 500, 400, 80, 80, false);
+            Frames(room.get(), frameMs, 3.5);
+            ASSERT_EQ(panel->GetSlotOrder().size(), size_t(n + 1));
+        }
+        EXPECT_EQ(panel->GetScrollPos(), 1);
+        const Mire::BaseGameObj *strip = panel->GetStrip();
+        for (int i = 0; i < 10; ++i) {
+            const InventoryPanel::ItemInInventory *item =
+                panel->GetSlotSprite(panel->GetSlotOrder()[size_t(i)]);
+            EXPECT_NEAR(item->mX, kFirstX + float(i - 1) * kSlot, 0.01f) << i;
+            EXPECT_NEAR(item->mY, strip->mY, 0.01f) << i;
+        }
+    }
+}
+
+TEST_F(InventoryBarTest, TheTooltipGoesWhenItsItemLeavesTheSlot) {
+    SaveItems({L"POUCH", L"SNOWSHOE"});
+    auto room = EnterRoom();
+    InventoryPanel *panel = PanelOf(room.get());
+    panel->OpenAndHold();
+    Run(room.get());
+    const Mire::Text *tooltip = panel->GetTooltip();
+    auto pointAt = [&](const std::wstring &id) {
+        const InventoryPanel::ItemInInventory *item = panel->GetSlotSprite(id);
+        Move(room.get(), item->mX, item->mY, true);
+        Run(room.get());
+    };
+
+    // Taken in hand.
+    pointAt(L"POUCH");
+    ASSERT_TRUE(tooltip->mVisible);
+    const InventoryPanel::ItemInInventory *pouch = panel->GetSlotSprite(L"POUCH");
+    ClickGui(room.get(), pouch->mX, pouch->mY);
+    Run(room.get());
+    ASSERT_EQ(panel->GetHeldItemId(), L"POUCH");
+    EXPECT_FALSE(tooltip->mVisible);
+    panel->ReturnHeldItem();
+    Seconds(room.get(), 1);
+
+    // Used up by the scene while the pointer rests on it.
+    pointAt(L"SNOWSHOE");
+    ASSERT_TRUE(tooltip->mVisible);
+    panel->RemoveItem(L"SNOWSHOE");
+    Seconds(room.get(), 1);
+    EXPECT_FALSE(panel->HasItem(L"SNOWSHOE"));
+    EXPECT_FALSE(tooltip->mVisible);
+}
+
 TEST_F(InventoryBarTest, TheArrowsPageThroughTheStripAtMostFourRequestsAhead) {
     SaveItems(Items(L"ITEM", 12));
     auto room = EnterRoom();
