@@ -1,6 +1,7 @@
 // What the train compartment shows, read from the frames the game draws: the box of each tutorial step,
-// in the compartment and in its search, leaves the object the step's arrow points at in sight, and the
-// web that the window's close-up speaks of is drawn there until the glove wipes it.
+// in the compartment and in its search, leaves the object the step's arrow points at in sight, the web
+// that the window's close-up speaks of is drawn there until the glove wipes it, and a close-up's close
+// button takes a click wherever it is drawn.
 #include "content/chapter1/Chapter1_Compartment.h"
 #include "content/hidden_object/HidenSceneBase.h"
 #include "framework/MireProfile.h"
@@ -10,6 +11,7 @@
 #include "gameui/TutorialVisuals.h"
 #include "platform/KImage.h"
 #include "platform/MireString.h"
+#include "scenes/CloseUpLoaderBase.h"
 #include "tests/content/ContentKit.h"
 #include "tests/content/LocationKit.h"
 #include "tests/support/TestSupport.h"
@@ -193,6 +195,47 @@ TEST_F(Chapter1_CompartmentSight, TheWebTheWindowCloseUpSpeaksOfIsDrawn) {
     }
     for (size_t piece = 0; piece < pieces.size(); ++piece)
         EXPECT_GT(ChangedBy(kit, {pieces[piece]}, {pieces[piece]})[0], 0) << "web piece " << piece + 1;
+}
+
+// The key's close-up (a square frame) closes on the first click anywhere on its drawn close button: the
+// button takes the mouse only within its hit polygon, so the picture must lie inside it.
+TEST_F(Chapter1_CompartmentSight, TheCloseButtonTakesAClickWhereverItIsDrawn) {
+    Tutorial::DisableAll();
+    kit.SetGameVarInt("IS_TUTORIAL_DLG_SHOWED", 1);
+    for (const char *flag : {"IS_ALREADY_AWAKENING", "IS_KEY_DOWN"})
+        SetFlag(flag);
+    Reenter();
+    kit.Step(100);
+    ASSERT_TRUE(LocationKit::OpenCloseUp(kit, "CATCHER_KEYCU", "Chapter1-Compartment-keyCU"));
+    Mire::HoGameScene *scene = kit.Scene();
+    ASSERT_FALSE(scene->mOpenCloseUps.empty());
+    Mire::Sprite *button = scene->mOpenCloseUps.back()->GetCloseButton();
+    ASSERT_NE(button, nullptr);
+    Shot(kit);
+    const Frame with = Shot(kit);
+    button->SetVisible(false);
+    const Frame without = Shot(kit);
+    button->SetVisible(true);
+    ASSERT_FALSE(with.pixels.empty());
+    ASSERT_EQ(with.pixels.size(), without.pixels.size());
+    // Every pixel the button draws, and the one of them farthest down and left (where a hand coming
+    // from the close-up's middle lands first).
+    int drawn = 0, missed = 0, farX = 0, farY = 0;
+    for (int y = 0; y < with.height; ++y)
+        for (int x = 0; x < with.width; ++x) {
+            const size_t at = size_t(y) * size_t(with.width) + size_t(x);
+            if (with.pixels[at] == without.pixels[at]) continue;
+            ++drawn;
+            const Mire::Vec2 view = scene->ScreenToView(x + 0.5f, y + 0.5f, button->mGuiLayer > 0);
+            if (!button->HitTestWindow(x + 0.5f, y + 0.5f, view.x, view.y)) ++missed;
+            if (drawn == 1 || y - x > farY - farX) farX = x, farY = y;
+        }
+    ASSERT_GT(drawn, 200);
+    EXPECT_LE(missed * 20, drawn) << missed << " of the " << drawn << " pixels the button draws take no click";
+    const size_t open = scene->mOpenCloseUps.size();
+    kit.ClickAt(farX, farY);
+    EXPECT_TRUE(kit.StepUntil([&] { return kit.Scene() && kit.Scene()->mOpenCloseUps.size() < open; }, 100))
+        << "a click at (" << farX << ", " << farY << ") on the drawn button left the close-up open";
 }
 
 } // namespace Chapter1_CompartmentSight_test
