@@ -147,6 +147,9 @@ struct Kit::Observers : Mire::SamplePlayObserver, Mire::SceneLookupObserver {
     std::vector<int> played;
     std::set<std::string> seen;
     bool kitLooking = false;
+    // The remark strip last read, by a handle: a scene's new strip is often made where the last scene's
+    // freed one stood, and by its address alone it would pass for the old one.
+    Mire::ObjHandle<const Mire::HoMsg> remarkStrip;
 };
 
 namespace {
@@ -323,6 +326,7 @@ bool Kit::Start() {
     }
     clock = std::make_unique<AppTest::TestClock>();
     app = std::make_unique<Mire::MirethorneApp>();
+    ++starts;
     app->SetDataFolder(Mire::WidenString(gameDir));
     app->SetClock([this] { return clock->Read(); });
     // Movies play on the kit's clock, as everything else in the game does.
@@ -375,7 +379,7 @@ void Kit::Stop() {
     Host::SetDesktopSizeOverride(0, 0);
     Host::SetDrawsFillPixels(true);
     lastScene.clear();
-    lastRemarkStrip = nullptr;
+    observers->remarkStrip.Reset();
     lastRemarkCount = 0;
     std::error_code ignored;
     std::filesystem::current_path(previousDir, ignored);
@@ -417,10 +421,10 @@ bool Kit::StepUntil(const std::function<bool()> &condition, int maxSteps) {
 void Kit::RecordRemark() {
     const Mire::HoMsg *strip = Mire::HoMsg::GetCurrent();
     if (!strip) return;
-    if (strip != lastRemarkStrip) lastRemarkCount = 0;
+    if (observers->remarkStrip.Get() != strip) lastRemarkCount = 0;
     if (strip->GetShownCount() != lastRemarkCount)
         remarks.push_back(Mire::NarrowString(strip->GetShownKey()));
-    lastRemarkStrip = strip;
+    observers->remarkStrip.Reset(strip);
     lastRemarkCount = strip->GetShownCount();
 }
 

@@ -67,6 +67,9 @@ public:
     // every start reads and parses everything itself, as a new process does.
     bool shareParses = true;
     bool Running() const { return app != nullptr; }
+    // How many games this kit has started so far: a game that went on keeps its number, one started
+    // again by Stop and Start has the next (its address may well be the last game's).
+    int Starts() const { return starts; }
     Mire::MirethorneApp *App() const { return app.get(); }
     // The player's file and this kit's per-user folder of the game (the log, the settings, players).
     const std::string &PlayerFile() const { return playerFile; }
@@ -225,8 +228,8 @@ private:
     std::string dataDir, gameDir;
     std::string playerDir, previousDataHome, playerFile;
     bool hadDataHome = false;
-    const void *lastRemarkStrip = nullptr;
     int lastRemarkCount = 0;
+    int starts = 0;
     mutable bool frameDrawn = false;
     int drawEvery;
     std::string previousDir;
