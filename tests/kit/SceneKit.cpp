@@ -22,6 +22,7 @@
 #include "host/HostUtf8.h"
 #include "host/HostWindow.h"
 #include "host/softdevice/SoftDeviceShared.h"
+#include "media/KSound.h"
 #include "media/KTrueText.h"
 #include "media/MireMusicManager.h"
 #include "media/MireSfxTable.h"
@@ -942,6 +943,27 @@ int Kit::SfxPlays(const std::string &name) const {
     return int(std::count(observers->played.begin(), observers->played.end(), entry->sampleId));
 }
 
+namespace {
+
+// The sample of a sound effect as the game's sample manager holds it, null when it isn't loaded.
+KSound *SfxSample(Mire::MirethorneApp *app, const std::string &name) {
+    const Mire::SfxEntry *entry = Mire::FindSfx(name);
+    Mire::SoundManager *samples = app ? app->GetSoundManager() : nullptr;
+    return entry && entry->loaded && samples ? samples->GetSample(entry->sampleId) : nullptr;
+}
+
+} // namespace
+
+bool Kit::SfxPlaying(const std::string &name) const {
+    KSound *sample = SfxSample(app.get(), name);
+    return sample && sample->isPlaying();
+}
+
+int Kit::SfxVolume(const std::string &name) const {
+    KSound *sample = SfxSample(app.get(), name);
+    return sample && sample->isPlaying() ? int(sample->getVolume()) : 0;
+}
+
 bool Kit::GameVarFlag(const std::string &name) const {
     return Mire::GetGameVarBool(Mire::WidenString(name));
 }
@@ -969,6 +991,13 @@ std::vector<int> Kit::MusicPlaying() const {
     for (int id = 0; id <= Mire::MirethorneApp::kLastTrack; ++id)
         if (music->GetSoundInstance(id) && music->IsStreamPlaying(id)) playing.push_back(id);
     return playing;
+}
+
+bool Kit::MusicLoops(int stream) const {
+    Mire::MusicManager *music = app ? app->GetMusicManager() : nullptr;
+    KSound *sound = music && stream >= 0 && stream < Mire::MusicManager::kStreams ? music->GetSoundInstance(stream)
+                                                                                   : nullptr;
+    return sound && sound->isPlaying() && sound->isLooping();
 }
 
 Mire::HintSystem *Kit::Hints() const {

@@ -187,6 +187,11 @@ public:
     bool GameVarFlag(const std::string &name) const;
     // How often the sound effect of sounds.ini was played (or looped) since the start.
     int SfxPlays(const std::string &name) const;
+    // Whether the sound effect plays now (a voice of its sample plays in the mixer), and the volume
+    // (0..100) it plays at, 0 when it doesn't play. The kit's mixer stands still, so a sound started
+    // plays until it is stopped; a loop faded out plays on at volume 0 (the game lets it end silently).
+    bool SfxPlaying(const std::string &name) const;
+    int SfxVolume(const std::string &name) const;
     // Text keys of the heroine's remarks in the order they appeared (recorded at each update step).
     std::vector<std::string> remarks;
     // The player's journal notes in the order they were added.
@@ -195,6 +200,8 @@ public:
     std::string Cursor() const;
     // The music streams that play (the scene's ambience 0, voices 1, the music table's 2 and 4..10).
     std::vector<int> MusicPlaying() const;
+    // Whether that music stream plays in a loop (false when it doesn't play).
+    bool MusicLoops(int stream) const;
 
     // The game's hint system as the scenes use it (null before Start).
     Mire::HintSystem *Hints() const;
