@@ -143,14 +143,8 @@ TEST_F(Chapter1_Square, TheWireFallsAndIsTaped) {
     EXPECT_TRUE(kit.Object("ISKRI_SQUARE_1")->mVisible);
     EXPECT_TRUE(ContentKit::Heard(kit, kArcDistance));
 
-    // The sparks crackle from afar; the close-up brings them near, and closed again sends them away.
     ASSERT_TRUE(Open("CATCHER_WIRE_CU", kWire));
-    EXPECT_TRUE(ContentKit::FallsSilent(kit, kArcDistance));
     EXPECT_TRUE(ContentKit::Heard(kit, kArcCloseUp));
-    ASSERT_TRUE(LocationKit::CloseCloseUp(kit));
-    EXPECT_TRUE(ContentKit::FallsSilent(kit, kArcCloseUp));
-    EXPECT_TRUE(ContentKit::Heard(kit, kArcDistance));
-    ASSERT_TRUE(Open("CATCHER_WIRE_CU", kWire));
     EXPECT_EQ(LastRemark(), "BB_C1_SQUARE_WIRECLO_OPEN");
     EXPECT_EQ(Alpha("iskri1_ANIM"), 255);
     EXPECT_EQ(Alpha("CH1-square-wireCU_isolenta_f"), 0);
@@ -165,11 +159,14 @@ TEST_F(Chapter1_Square, TheWireFallsAndIsTaped) {
     EXPECT_TRUE(Flag("isWireFixed"));
     EXPECT_TRUE(kit.HintTaskDone(52));
     EXPECT_EQ(kit.SfxPlays("Chapter1_Square/Tape"), 1);
+    // The sparks go quiet as the tape goes on, before the close-up closes.
+    EXPECT_TRUE(ContentKit::FallsSilent(kit, kArcCloseUp, 40));
+    EXPECT_EQ(Input(), 1);
     ASSERT_TRUE(kit.StepUntil([&] { return Input() == 0; }, 500));
     ASSERT_TRUE(kit.StepUntil([&] { return OpenCloseUpId().empty(); }, 200));
     // Taped, the wire is silent near and far.
-    EXPECT_TRUE(ContentKit::FallsSilent(kit, kArcCloseUp));
-    EXPECT_TRUE(ContentKit::FallsSilent(kit, kArcDistance));
+    EXPECT_FALSE(ContentKit::Heard(kit, kArcCloseUp));
+    EXPECT_FALSE(ContentKit::Heard(kit, kArcDistance));
     EXPECT_FALSE(kit.HasItem("ISOLENTA"));
     EXPECT_TRUE(InPlay("CATCHER_MUSEUM_TP"));
     EXPECT_FALSE(InPlay("CATCHER_WIRE_CU"));
@@ -180,6 +177,21 @@ TEST_F(Chapter1_Square, TheWireFallsAndIsTaped) {
     EXPECT_TRUE(InPlay("CATCHER_MUSEUM_TP"));
     EXPECT_FALSE(InPlay("CATCHER_FAKESTREET"));
     EXPECT_FALSE(InPlay("CATCHER_WIRE_CU"));
+    ExpectNoBox();
+}
+
+// The torn wire's sparks crackle from afar; its close-up brings them near, and closed again sends them away.
+TEST_F(Chapter1_Square, TheSparksSoundNearOnlyWhileTheWiresCloseUpIsOpen) {
+    SetFlag("isWireTorn");
+    Reenter();
+    EXPECT_TRUE(ContentKit::Heard(kit, kArcDistance));
+    EXPECT_FALSE(ContentKit::Heard(kit, kArcCloseUp));
+    ASSERT_TRUE(Open("CATCHER_WIRE_CU", kWire));
+    EXPECT_TRUE(ContentKit::FallsSilent(kit, kArcDistance));
+    EXPECT_TRUE(ContentKit::Heard(kit, kArcCloseUp));
+    ASSERT_TRUE(LocationKit::CloseCloseUp(kit));
+    EXPECT_TRUE(ContentKit::FallsSilent(kit, kArcCloseUp));
+    EXPECT_TRUE(ContentKit::Heard(kit, kArcDistance));
     ExpectNoBox();
 }
 

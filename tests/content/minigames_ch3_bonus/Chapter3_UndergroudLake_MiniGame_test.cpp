@@ -244,7 +244,10 @@ TEST_F(Chapter3_UndergroudLake_MiniGame, PlayRuns) {
     EXPECT_EQ(kit.SfxPlays("CH3-UndergroudLake/mg_play"), 1);
     EXPECT_FLOAT_EQ(kit.Object("CH3-UndergroudLake-MG_wheel-top-programmer-animation_f")->mSpinSpeed, 5);
     EXPECT_FLOAT_EQ(kit.Object("CH3-UndergroudLake-MG_wheel-lower-programmer-animation_f")->mSpinSpeed, -5);
+    kit.Step(20);
+    EXPECT_TRUE(ContentKit::Heard(kit, "CH3-UndergroudLake/move_loop")); // the disks turn
     ASSERT_TRUE(kit.StepUntil([&] { return Idle(); }, 500));
+    EXPECT_TRUE(ContentKit::FallsSilent(kit, "CH3-UndergroudLake/move_loop"));
     const float ends[3] = {510, 600, 390};
     for (int i = 0; i < 3; ++i) {
         EXPECT_FLOAT_EQ(Rotation(kDisks[i].index), ends[i]) << kDisks[i].index;
