@@ -82,6 +82,8 @@ public:
     virtual void pause(bool paused);
     bool isPlaying();
     bool isPaused() const { return paused; }
+    // Whether it plays in a loop: a stream started to loop (until it stops), a sample loaded looped.
+    bool isLooping() const { return stream ? streamLoops : loop; }
     bool isLoaded() const { return loaded; }
     bool isStream() const { return stream; }
 

@@ -177,7 +177,7 @@ void Chapter1_museumRoof::StartLightningIfDone() {
             SkipCutScenePhrase(currentMonolog);
         },
         false);
-    PlayAmbientMusic(L"Res/Sounds/Music/CH1-museum-roof_SpiderLightning.ogg", false);
+    PlayAmbientMusic(L"Res/Sounds/Music/CH1-museum-roof_SpiderLightning.ogg", true);
     if (CloseUpLoaderBase *open = OpenCloseUp(this, kSpiderCloseUp)) open->CloseAfter(0);
 }
 

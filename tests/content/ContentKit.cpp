@@ -196,6 +196,14 @@ bool AtLastFrame(const SceneKit::Kit &kit, const std::string &id) {
     return animation && !anim->IsPlaying() && anim->mFrame == float(animation->frameCount - 1);
 }
 
+bool Heard(const SceneKit::Kit &kit, const std::string &sound) {
+    return kit.SfxVolume(sound) > 0;
+}
+
+bool FallsSilent(SceneKit::Kit &kit, const std::string &sound, int maxSteps) {
+    return kit.StepUntil([&] { return !Heard(kit, sound); }, maxSteps);
+}
+
 bool Find(SceneKit::Kit &kit, const std::string &objectId) {
     const int line = PanelLineOf(kit, objectId);
     if (line < 0 || !kit.Click(objectId)) return false;

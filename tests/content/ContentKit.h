@@ -99,6 +99,11 @@ std::vector<std::string> BoxesNaming(const SceneKit::Kit &kit, const std::vector
 // A vertex animation of the scene, or null; whether it stands still at its last frame.
 Mire::VertexAnimObj *Anim(const SceneKit::Kit &kit, const std::string &id);
 bool AtLastFrame(const SceneKit::Kit &kit, const std::string &id);
+// Whether the sound effect is heard: it plays at a volume above 0.
+bool Heard(const SceneKit::Kit &kit, const std::string &sound);
+// Steps until the sound effect is heard no more (stopped, or faded out to volume 0); false when it still
+// is after maxSteps.
+bool FallsSilent(SceneKit::Kit &kit, const std::string &sound, int maxSteps = 300);
 
 // ---- Play.
 

@@ -14,6 +14,7 @@
 #include "frontend/UserNameDlg.h"
 #include "frontend/YesNoDlg.h"
 #include "gameui/HardMode.h"
+#include "objects/ObjHandle.h"
 #include "objects/QuibMovieWidget.h"
 #include "objects/Text.h"
 #include "platform/KMiscTools.h"
@@ -159,8 +160,9 @@ TEST_F(MainMenuTest, ANewPlayerWhoseFileCannotBeWrittenIsNotTakenAsCreated) {
     ASSERT_TRUE(MireTest::WriteFileBytes(AppFolder() + "users", "not a folder"));
     Mire::MainMenuScene *menu = StartToMainMenu();
     ASSERT_NE(menu, nullptr);
-    Mire::UserNameDlg *dialog = FindObject<Mire::UserNameDlg>(menu);
-    ASSERT_NE(dialog, nullptr);
+    // By a handle: the dialog that replaces it is often made where it stood.
+    const Mire::ObjHandle<Mire::UserNameDlg> dialog(FindObject<Mire::UserNameDlg>(menu));
+    ASSERT_NE(dialog.Get(), nullptr);
     Run(0.5);
     Type("Anna");
     PressReturn();
@@ -169,7 +171,7 @@ TEST_F(MainMenuTest, ANewPlayerWhoseFileCannotBeWrittenIsNotTakenAsCreated) {
     EXPECT_NE(std::find(boxes.begin(), boxes.end(), "error: while add new user profile file"), boxes.end());
     EXPECT_TRUE(app->noPlayerSelected);
     EXPECT_EQ(Mire::gCurrentUserId, -1);
-    EXPECT_FALSE(InScene(menu, dialog));
+    EXPECT_FALSE(dialog.Get() && InScene(menu, dialog.Get()));
     Mire::UserNameDlg *again = FindObject<Mire::UserNameDlg>(menu);
     ASSERT_NE(again, nullptr);
     EXPECT_EQ(menu->GetInputLayer(), 1);

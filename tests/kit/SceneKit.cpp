@@ -22,6 +22,7 @@
 #include "host/HostUtf8.h"
 #include "host/HostWindow.h"
 #include "host/softdevice/SoftDeviceShared.h"
+#include "media/KSound.h"
 #include "media/KTrueText.h"
 #include "media/MireMusicManager.h"
 #include "media/MireSfxTable.h"
@@ -147,6 +148,9 @@ struct Kit::Observers : Mire::SamplePlayObserver, Mire::SceneLookupObserver {
     std::vector<int> played;
     std::set<std::string> seen;
     bool kitLooking = false;
+    // The remark strip last read, by a handle: a scene's new strip is often made where the last scene's
+    // freed one stood, and by its address alone it would pass for the old one.
+    Mire::ObjHandle<const Mire::HoMsg> remarkStrip;
 };
 
 namespace {
@@ -323,6 +327,7 @@ bool Kit::Start() {
     }
     clock = std::make_unique<AppTest::TestClock>();
     app = std::make_unique<Mire::MirethorneApp>();
+    ++starts;
     app->SetDataFolder(Mire::WidenString(gameDir));
     app->SetClock([this] { return clock->Read(); });
     // Movies play on the kit's clock, as everything else in the game does.
@@ -375,7 +380,7 @@ void Kit::Stop() {
     Host::SetDesktopSizeOverride(0, 0);
     Host::SetDrawsFillPixels(true);
     lastScene.clear();
-    lastRemarkStrip = nullptr;
+    observers->remarkStrip.Reset();
     lastRemarkCount = 0;
     std::error_code ignored;
     std::filesystem::current_path(previousDir, ignored);
@@ -417,10 +422,10 @@ bool Kit::StepUntil(const std::function<bool()> &condition, int maxSteps) {
 void Kit::RecordRemark() {
     const Mire::HoMsg *strip = Mire::HoMsg::GetCurrent();
     if (!strip) return;
-    if (strip != lastRemarkStrip) lastRemarkCount = 0;
+    if (observers->remarkStrip.Get() != strip) lastRemarkCount = 0;
     if (strip->GetShownCount() != lastRemarkCount)
         remarks.push_back(Mire::NarrowString(strip->GetShownKey()));
-    lastRemarkStrip = strip;
+    observers->remarkStrip.Reset(strip);
     lastRemarkCount = strip->GetShownCount();
 }
 
@@ -938,6 +943,27 @@ int Kit::SfxPlays(const std::string &name) const {
     return int(std::count(observers->played.begin(), observers->played.end(), entry->sampleId));
 }
 
+namespace {
+
+// The sample of a sound effect as the game's sample manager holds it, null when it isn't loaded.
+KSound *SfxSample(Mire::MirethorneApp *app, const std::string &name) {
+    const Mire::SfxEntry *entry = Mire::FindSfx(name);
+    Mire::SoundManager *samples = app ? app->GetSoundManager() : nullptr;
+    return entry && entry->loaded && samples ? samples->GetSample(entry->sampleId) : nullptr;
+}
+
+} // namespace
+
+bool Kit::SfxPlaying(const std::string &name) const {
+    KSound *sample = SfxSample(app.get(), name);
+    return sample && sample->isPlaying();
+}
+
+int Kit::SfxVolume(const std::string &name) const {
+    KSound *sample = SfxSample(app.get(), name);
+    return sample && sample->isPlaying() ? int(sample->getVolume()) : 0;
+}
+
 bool Kit::GameVarFlag(const std::string &name) const {
     return Mire::GetGameVarBool(Mire::WidenString(name));
 }
@@ -965,6 +991,13 @@ std::vector<int> Kit::MusicPlaying() const {
     for (int id = 0; id <= Mire::MirethorneApp::kLastTrack; ++id)
         if (music->GetSoundInstance(id) && music->IsStreamPlaying(id)) playing.push_back(id);
     return playing;
+}
+
+bool Kit::MusicLoops(int stream) const {
+    Mire::MusicManager *music = app ? app->GetMusicManager() : nullptr;
+    KSound *sound = music && stream >= 0 && stream < Mire::MusicManager::kStreams ? music->GetSoundInstance(stream)
+                                                                                   : nullptr;
+    return sound && sound->isPlaying() && sound->isLooping();
 }
 
 Mire::HintSystem *Kit::Hints() const {

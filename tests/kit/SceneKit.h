@@ -67,6 +67,9 @@ public:
     // every start reads and parses everything itself, as a new process does.
     bool shareParses = true;
     bool Running() const { return app != nullptr; }
+    // How many games this kit has started so far: a game that went on keeps its number, one started
+    // again by Stop and Start has the next (its address may well be the last game's).
+    int Starts() const { return starts; }
     Mire::MirethorneApp *App() const { return app.get(); }
     // The player's file and this kit's per-user folder of the game (the log, the settings, players).
     const std::string &PlayerFile() const { return playerFile; }
@@ -184,6 +187,11 @@ public:
     bool GameVarFlag(const std::string &name) const;
     // How often the sound effect of sounds.ini was played (or looped) since the start.
     int SfxPlays(const std::string &name) const;
+    // Whether the sound effect plays now (a voice of its sample plays in the mixer), and the volume
+    // (0..100) it plays at, 0 when it doesn't play. The kit's mixer stands still, so a sound started
+    // plays until it is stopped; a loop faded out plays on at volume 0 (the game lets it end silently).
+    bool SfxPlaying(const std::string &name) const;
+    int SfxVolume(const std::string &name) const;
     // Text keys of the heroine's remarks in the order they appeared (recorded at each update step).
     std::vector<std::string> remarks;
     // The player's journal notes in the order they were added.
@@ -192,6 +200,8 @@ public:
     std::string Cursor() const;
     // The music streams that play (the scene's ambience 0, voices 1, the music table's 2 and 4..10).
     std::vector<int> MusicPlaying() const;
+    // Whether that music stream plays in a loop (false when it doesn't play).
+    bool MusicLoops(int stream) const;
 
     // The game's hint system as the scenes use it (null before Start).
     Mire::HintSystem *Hints() const;
@@ -225,8 +235,8 @@ private:
     std::string dataDir, gameDir;
     std::string playerDir, previousDataHome, playerFile;
     bool hadDataHome = false;
-    const void *lastRemarkStrip = nullptr;
     int lastRemarkCount = 0;
+    int starts = 0;
     mutable bool frameDrawn = false;
     int drawEvery;
     std::string previousDir;

@@ -11,6 +11,7 @@
 #include "gameui/HintPanelBtn.h"
 #include "hints/HintSystem.h"
 #include "hints/HintTask.h"
+#include "media/MireSfxTable.h"
 #include "scenes/HoGameScene.h"
 #include "scenes/SceneManager.h"
 #include "tests/support/TestSupport.h"
@@ -165,6 +166,51 @@ TEST(SceneKitGame, CursorAndMusicAsThePlayerMeetsThem) {
     kit.MoveMouse(200, 300); // over the yard itself, away from its ways and the chest
     kit.Step(20);
     EXPECT_EQ(kit.Cursor(), idle);
+}
+
+// A sound effect is seen as the mixer plays it: looped it fades in to its volume of sounds.ini, faded out it
+// plays on silently, played once it sounds at its volume until it is stopped. A music stream is seen to
+// loop or not as it was started.
+TEST(SceneKitGame, SoundsAndMusicAsTheMixerPlaysThem) {
+    SceneKit::Kit kit;
+    ASSERT_TRUE(kit.Start());
+    ASSERT_TRUE(kit.EnterScene("PH_Yard"));
+    kit.Step(50);
+    const char sound[] = "misc/click"; // V80
+    EXPECT_FALSE(kit.SfxPlaying(sound));
+    EXPECT_EQ(kit.SfxVolume(sound), 0);
+
+    Mire::LoopSfx(sound, 5);
+    kit.Step(4);
+    EXPECT_TRUE(kit.SfxPlaying(sound));
+    EXPECT_EQ(kit.SfxVolume(sound), 20);
+    kit.Step(20);
+    EXPECT_EQ(kit.SfxVolume(sound), 80);
+    Mire::FadeOutSfx(sound, 5);
+    kit.Step(8);
+    EXPECT_EQ(kit.SfxVolume(sound), 40);
+    kit.Step(20);
+    EXPECT_TRUE(kit.SfxPlaying(sound));
+    EXPECT_EQ(kit.SfxVolume(sound), 0);
+
+    Mire::PlaySfx(sound);
+    kit.Step(100);
+    EXPECT_TRUE(kit.SfxPlaying(sound));
+    EXPECT_EQ(kit.SfxVolume(sound), 80);
+    EXPECT_TRUE(Mire::StopSfx(sound));
+    EXPECT_FALSE(kit.SfxPlaying(sound));
+    EXPECT_EQ(kit.SfxVolume(sound), 0);
+
+    const int channel = Mire::SceneManager::MusicChannelFor(kit.Scene());
+    EXPECT_TRUE(kit.MusicLoops(channel));
+    kit.Scene()->PlayAmbientMusic(L"Res/Sounds/Music/7_theme.ogg", false);
+    kit.Step();
+    const std::vector<int> playing = kit.MusicPlaying();
+    EXPECT_NE(std::find(playing.begin(), playing.end(), 0), playing.end());
+    EXPECT_FALSE(kit.MusicLoops(0));
+    kit.Scene()->PlayAmbientMusic(L"Res/Sounds/Music/7_theme.ogg", true);
+    kit.Step();
+    EXPECT_TRUE(kit.MusicLoops(0));
 }
 
 } // namespace

@@ -19,13 +19,13 @@ TEST(Walkthrough, StepsInOtherScenesFindOnlyWhatThePlayersFileKept) {
     Kit kit;
     ASSERT_TRUE(kit.Start());
     ASSERT_TRUE(kit.EnterScene("PH_Yard"));
-    const void *firstGame = nullptr;
+    int firstGame = 0;
     const std::vector<WalkStep> steps = {
         {.name = "the key from the yard",
          .scene = "PH_Yard",
          .play =
              [&](Kit &k) {
-                 firstGame = k.App();
+                 firstGame = k.Starts();
                  if (!k.Click("inv_KEY_o")) return ::testing::AssertionFailure() << k.refusal;
                  if (!k.StepUntil([&] { return k.HasItem("KEY"); }, 500))
                      return ::testing::AssertionFailure();
@@ -39,7 +39,7 @@ TEST(Walkthrough, StepsInOtherScenesFindOnlyWhatThePlayersFileKept) {
          .scene = "PH_Hall",
          .play =
              [&](Kit &k) {
-                 if (k.App() == firstGame || !InFile(k, "KIT_WALKED"))
+                 if (k.Starts() == firstGame || !InFile(k, "KIT_WALKED"))
                      return ::testing::AssertionFailure() << "the game went on without a restart";
                  return SceneKit::PlayedOn();
              },
@@ -50,7 +50,7 @@ TEST(Walkthrough, StepsInOtherScenesFindOnlyWhatThePlayersFileKept) {
          .scene = "PH_Hall",
          .play =
              [&](Kit &k) {
-                 firstGame = k.App();
+                 firstGame = k.Starts();
                  if (!k.Click("PH_Hall_toYard")) return ::testing::AssertionFailure() << k.refusal;
                  if (!k.StepUntil([&] { return k.SceneId() == "PH_Yard"; }, 300))
                      return ::testing::AssertionFailure();
@@ -58,7 +58,7 @@ TEST(Walkthrough, StepsInOtherScenesFindOnlyWhatThePlayersFileKept) {
              }},
         {.name = "the yard again, in the same game",
          .scene = "PH_Yard",
-         .play = [&](Kit &k) { return ::testing::AssertionResult(k.App() == firstGame); },
+         .play = [&](Kit &k) { return ::testing::AssertionResult(k.Starts() == firstGame); },
          .items = {"KEY"},
          .itemsGone = {"POUCH"}},
     };

@@ -243,7 +243,9 @@ TEST_F(CE_MorganaRoom, LeftDuringTheTerrariumVideoTheRoomShowsItsEnd) {
 TEST_F(CE_MorganaRoom, LeftDuringTheMothersVideoSheIsGoneNextTime) {
     Awake();
     BreakTheTerrarium();
+    EXPECT_TRUE(ContentKit::Heard(kit, "CE_morgana_room/stone_street"));
     VideoEnds("TERARIUM_BROKE_VIDEO");
+    EXPECT_FALSE(ContentKit::Heard(kit, "CE_morgana_room/stone_street")); // stopped with the video
     EXPECT_EQ(LastRemark(), "BB_CE_MORGANAROOM_SPIDER_LEAVE");
     EXPECT_EQ(Alpha("CE-MorganaRoom_spider"), 0);
     EXPECT_TRUE(DoorOpen());

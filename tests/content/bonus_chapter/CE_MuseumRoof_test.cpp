@@ -114,9 +114,11 @@ protected:
         EXPECT_EQ(kit.JournalNotes(), std::vector<int>{53});
         ASSERT_TRUE(kit.StepUntil([&] { return kit.SfxPlays("CE_museum_roof/thunder_strike") > 0; }, 200));
         EXPECT_EQ(kit.SfxPlays("CE_museum_roof/thunder_strike"), 1);
+        EXPECT_TRUE(ContentKit::Heard(kit, "CE_museum_roof/thunder_strike"));
         ASSERT_TRUE(kit.EndMovie(kLightningVideo));
         WaitForMonologGone();
         kit.Step(30);
+        EXPECT_FALSE(ContentKit::Heard(kit, "CE_museum_roof/thunder_strike")); // stopped with its scene
         EXPECT_EQ(LastRemark(), "BB_CE_MUSEUMROOF_I_CAN_PLAY_MG");
         EXPECT_EQ(Alpha(kArbour), 255);
         EXPECT_TRUE(LightOn(kArbourLight));
@@ -282,6 +284,7 @@ TEST_F(CE_MuseumRoof, TheAssistantRaisesTheWeathercockWatchedOrSkipped) {
         ASSERT_NE(movie, nullptr);
         EXPECT_EQ(movie->mGuiLayer, 1);
         EXPECT_EQ(kit.SfxPlays("CE_museum_roof/helper_03"), 1);
+        EXPECT_TRUE(ContentKit::Heard(kit, "CE_museum_roof/helper_03"));
         EXPECT_FALSE(kit.Click(kTableEntry));
         if (skip)
             ASSERT_TRUE(kit.SkipMonologues());
@@ -289,6 +292,7 @@ TEST_F(CE_MuseumRoof, TheAssistantRaisesTheWeathercockWatchedOrSkipped) {
             ASSERT_TRUE(kit.EndMovie(kHelperVideo));
         WaitForMonologGone();
         kit.Step(60);
+        EXPECT_FALSE(ContentKit::Heard(kit, "CE_museum_roof/helper_03")); // stopped with its scene
         ExpectAssistantDone();
         // Its video let go at once.
         auto *video = dynamic_cast<Mire::MovieObj *>(kit.Object(kHelperVideo));

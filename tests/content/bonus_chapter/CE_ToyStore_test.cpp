@@ -453,6 +453,7 @@ TEST_F(CE_ToyStore, ThePawMovieOnceAfterTheWin) {
         ASSERT_NE(movie, nullptr);
         EXPECT_EQ(movie->mGuiLayer, 1);
         EXPECT_EQ(kit.SfxPlays("CE_toy_store/spider_leg"), 1);
+        EXPECT_TRUE(ContentKit::Heard(kit, "CE_toy_store/spider_leg"));
         EXPECT_EQ(Input(), 2);
         EXPECT_FALSE(kit.Click("CATCHER_HO"));
         EXPECT_FALSE(InPlay("CATCHER_MG"));
@@ -464,7 +465,7 @@ TEST_F(CE_ToyStore, ThePawMovieOnceAfterTheWin) {
         else
             ASSERT_TRUE(kit.EndMovie(kMovie));
         ExpectMovieClosed();
-        EXPECT_FALSE(Mire::IsSfxPlaying("CE_toy_store/spider_leg"));
+        EXPECT_FALSE(ContentKit::Heard(kit, "CE_toy_store/spider_leg"));
     }
     ASSERT_TRUE(LocationKit::WaitForItem(kit, "CE-PAW"));
     EXPECT_TRUE(Flag("pawTaken"));

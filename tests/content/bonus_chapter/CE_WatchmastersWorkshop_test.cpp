@@ -452,12 +452,14 @@ TEST_F(CE_WatchmastersWorkshop, TheWonGameDestroysTheClockOnce) {
     EXPECT_TRUE(Scene()->HideSceneLayer);
     ASSERT_TRUE(kit.StepUntil([&] { return kit.SfxPlays("CE_clock_master/clock_crash") == 1; }, 200));
     kit.Step(2);
+    EXPECT_TRUE(ContentKit::Heard(kit, "CE_clock_master/clock_crash"));
     EXPECT_EQ(kit.Object(kDestroyMovie)->mGuiLayer, 1);
     EXPECT_TRUE(ContentKit::Shown(kit, kDestroyMovie));
     EXPECT_FALSE(kit.Click(kToGame));
     ASSERT_TRUE(kit.EndMovie(kDestroyMovie));
     WaitForMonologGone();
     kit.Step(30);
+    EXPECT_FALSE(ContentKit::Heard(kit, "CE_clock_master/clock_crash")); // stopped with its scene
     EXPECT_FALSE(Scene()->HideSceneLayer);
     EXPECT_EQ(kit.JournalNotes(), std::vector<int>{67});
     ExpectClock(3);

@@ -32,6 +32,7 @@ namespace Chapter1_Compartment_test {
 using LocationKit::HintPointsAtTask;
 
 const char kScene[] = "CH1-Compartment";
+const char kKnock[] = "Chapter1_Compartment/knock_door_loop";
 
 // Typed from the place's description, not read from its code or folder.
 const std::vector<std::string> kSceneIds = {"CH1-Compartment_brunch1_f",
@@ -182,6 +183,8 @@ TEST_F(Chapter1_Compartment, ANewPlayerWakesUpAndIsAskedForTheTutorial) {
 
 TEST_F(Chapter1_Compartment, FromTheKeyOnTheTableOutThroughTheWindow) {
     Awake();
+    // Someone knocks at the door until it opens.
+    ASSERT_TRUE(kit.StepUntil([&] { return ContentKit::Heard(kit, kKnock); }, 500));
     // The key on the table: the train stops with a jolt and the key drops out of reach.
     EXPECT_TRUE(HintPointsAtTask(kit, 1));
     ASSERT_TRUE(kit.Click("CATCHER_CLICK_TO_KEY"));
@@ -260,6 +263,7 @@ TEST_F(Chapter1_Compartment, FromTheKeyOnTheTableOutThroughTheWindow) {
     ASSERT_TRUE(kit.EndMovie("SPIDERS_KIDNAP_MOVIE"));
     ASSERT_TRUE(kit.StepUntil([&] { return Flag("IS_DOOR_OPEN"); }, 300));
     kit.Step(40);
+    EXPECT_TRUE(ContentKit::FallsSilent(kit, kKnock, 1000)); // the knocking is over
     EXPECT_FALSE(kit.MonologueShown());
     EXPECT_EQ(LastRemark(), "BB_C1_COMPARTMENT_KIDNAPPING_EVENT_MSG");
     EXPECT_EQ(Mire::NarrowString(Mire::GetAmbientMusicPath()), "Res/Sounds/Music/CH1-Compartment_amb.ogg");

@@ -59,8 +59,10 @@ protected:
         EXPECT_EQ(kit.SfxPlays("CH1-Ferry/turn_lever"), 1);
         ASSERT_TRUE(kit.StepUntil([&] { return kit.MonologueShown(); }, 500));
         EXPECT_EQ(OpenCloseUpId(), "");
+        ASSERT_TRUE(kit.StepUntil([&] { return ContentKit::Heard(kit, "CH1-Ferry/ferry_2"); }, 200));
         ASSERT_TRUE(kit.StepUntil([&] { return !kit.MonologueShown(); }, 1500));
         kit.Step(50);
+        EXPECT_FALSE(ContentKit::Heard(kit, "CH1-Ferry/ferry_2")); // stopped with its scene
         EXPECT_EQ(Input(), 0);
     }
     void ExpectFerryBack() {
@@ -188,8 +190,10 @@ TEST_F(Chapter1_Ferry, TheFerryLeavesOnceAfterTheEscapeAndComesBackAsThePumpLeft
         EXPECT_TRUE(Flag("IsPlayMorgana"));
         EXPECT_TRUE(Flag("DeleteFerry"));
         EXPECT_EQ(kit.SfxPlays("CH1-Ferry/ferry_1"), 1);
+        EXPECT_TRUE(ContentKit::Heard(kit, "CH1-Ferry/ferry_1"));
         ASSERT_TRUE(kit.StepUntil([&] { return !kit.MonologueShown(); }, 1500));
         kit.Step(50);
+        EXPECT_FALSE(ContentKit::Heard(kit, "CH1-Ferry/ferry_1")); // stopped with its scene
         EXPECT_FALSE(Scene()->HideSceneLayer);
         EXPECT_EQ(kit.JournalNotes(), std::vector<int>{24});
         EXPECT_EQ(LastRemark(), "BB_C1_FERRY_LEVER_MORGANA_ESCAPE");

@@ -241,6 +241,7 @@ TEST_F(Chapter1_MuseumStreet, TheTapeCatchesTheFlies) {
     EXPECT_EQ(LastRemark(), "BB_C1_MUSEUM_STREET_POOL_CU_OPEN");
     EXPECT_EQ(Alpha("ch1-museum-street-CUpool_scotch_f"), 0);
     EXPECT_EQ(kit.SfxPlays("Chapter1_MuseumStreet/closeup_flies"), 1);
+    EXPECT_TRUE(ContentKit::Heard(kit, "Chapter1_MuseumStreet/closeup_flies"));
     EXPECT_TRUE(LocationKit::HintPointsAtTask(kit, 45));
     ASSERT_TRUE(kit.UseItemOn("TAPE", "CATCHER_FLIES"));
     kit.Step(10);
@@ -264,6 +265,7 @@ TEST_F(Chapter1_MuseumStreet, TheTapeCatchesTheFlies) {
     EXPECT_TRUE(kit.HintTaskDone(45));
     ASSERT_TRUE(kit.StepUntil([&] { return OpenCloseUpId().empty(); }, 100));
     kit.Step(100);
+    EXPECT_FALSE(ContentKit::Heard(kit, "Chapter1_MuseumStreet/closeup_flies")); // faded with the close-up
     EXPECT_FALSE(InPlay("CATCHER_POOL_CU"));
     EXPECT_FALSE(dynamic_cast<Mire::ImagePlayer *>(kit.Object("ANIM_flyes_scene"))->IsPlaying());
 
@@ -288,6 +290,7 @@ TEST_F(Chapter1_MuseumStreet, TheSeedsFeedThePigeonForTheFeatherAndTheSpider) {
         ASSERT_TRUE(Open("CATCHER_BENCH_CU", kBench));
         EXPECT_EQ(LastRemark(), "BB_C1_MUSEUM_STREET_BENCH_CU_OPEN");
         EXPECT_EQ(kit.SfxPlays("Chapter1_MuseumStreet/closeup_dove"), 1);
+        EXPECT_TRUE(ContentKit::Heard(kit, "Chapter1_MuseumStreet/closeup_dove"));
         EXPECT_EQ(Scene()->GetBenchPigeon()->mAlpha, 255);
         EXPECT_EQ(Alpha("inv_FEATHER_o"), 0);
         EXPECT_FALSE(kit.Click("inv_FEATHER_o"));
@@ -310,6 +313,8 @@ TEST_F(Chapter1_MuseumStreet, TheSeedsFeedThePigeonForTheFeatherAndTheSpider) {
         kit.Step(4);
         EXPECT_EQ(Input(), 0);
         kit.Step(40);
+        EXPECT_FALSE(ContentKit::Heard(kit, "Chapter1_MuseumStreet/closeup_dove")); // the pigeon is fed
+        EXPECT_EQ(OpenCloseUpId(), kBench);
         EXPECT_EQ(Scene()->GetBenchPigeon()->mAlpha, 0);
         EXPECT_EQ(Alpha("inv_FEATHER_o"), 255);
         EXPECT_EQ(Alpha("ch1-museum-street-benchCU_semki_f"), 255);

@@ -32,6 +32,10 @@ const char kWire[] = "CH1-square-wireCU";
 const char kTicket[] = "Ch1-square-TicketCU";
 const char kSapper[] = "CH1-sguare-Minigame-kassa";
 const char kSudoku[] = "CH1-Square-MG-sydoky";
+const char kArcDistance[] = "Chapter1_Square/arc_loop_distance";
+const char kArcCloseUp[] = "Chapter1_Square/close_up_arc";
+const char kAntsLoop[] = "Chapter1_Square/closeup_ants";
+const char kLeaveSound[] = "Chapter1_Square/morgana_leave";
 
 // Typed from the place's description, not read from its code or folder.
 const std::vector<std::string> kSceneIds = {
@@ -85,7 +89,8 @@ TEST_F(Chapter1_Square, TheFirstVisitPlaysTheLeaveCutSceneOnce) {
     EXPECT_FALSE(Flag("IS_FIRST_VISIT"));
     EXPECT_EQ(LastRemark(), "BB_C1_SQUARE_MORGANALEAVE");
     EXPECT_EQ(kit.JournalNotes(), std::vector<int>{13});
-    EXPECT_EQ(kit.SfxPlays("Chapter1_Square/morgana_leave"), 1);
+    EXPECT_EQ(kit.SfxPlays(kLeaveSound), 1);
+    EXPECT_FALSE(ContentKit::Heard(kit, kLeaveSound)); // stopped with its scene
     EXPECT_TRUE(InPlay("CATCHER_WEBSTREET_TP"));
     EXPECT_FALSE(InPlay("CATCHER_FERRY_TP"));
     EXPECT_TRUE(kit.HintPathOpen(kScene, "Ch1-square-webstreet"));
@@ -107,8 +112,10 @@ TEST_F(Chapter1_Square, TheLeaveCutSceneSkippedBeforeItsMovieEnds) {
     ASSERT_TRUE(kit.MonologueShown());
     auto *movie = dynamic_cast<Mire::MovieObj *>(kit.Object("MORGANALEAVE_MOVIE"));
     ASSERT_NE(movie, nullptr);
+    ASSERT_TRUE(kit.StepUntil([&] { return ContentKit::Heard(kit, kLeaveSound); }, 200));
     ASSERT_TRUE(kit.SkipMonologues());
     EXPECT_EQ(Scene()->GetMonolog(), nullptr);
+    EXPECT_FALSE(ContentKit::Heard(kit, kLeaveSound));
     kit.Step(400);
     EXPECT_FALSE(kit.MonologueShown());
     EXPECT_EQ(LastRemark(), "BB_C1_SQUARE_MORGANALEAVE");
@@ -134,8 +141,10 @@ TEST_F(Chapter1_Square, TheWireFallsAndIsTaped) {
     EXPECT_FALSE(InPlay("CATCHER_FAKESTREET"));
     EXPECT_TRUE(InPlay("CATCHER_WIRE_CU"));
     EXPECT_TRUE(kit.Object("ISKRI_SQUARE_1")->mVisible);
+    EXPECT_TRUE(ContentKit::Heard(kit, kArcDistance));
 
     ASSERT_TRUE(Open("CATCHER_WIRE_CU", kWire));
+    EXPECT_TRUE(ContentKit::Heard(kit, kArcCloseUp));
     EXPECT_EQ(LastRemark(), "BB_C1_SQUARE_WIRECLO_OPEN");
     EXPECT_EQ(Alpha("iskri1_ANIM"), 255);
     EXPECT_EQ(Alpha("CH1-square-wireCU_isolenta_f"), 0);
@@ -150,8 +159,14 @@ TEST_F(Chapter1_Square, TheWireFallsAndIsTaped) {
     EXPECT_TRUE(Flag("isWireFixed"));
     EXPECT_TRUE(kit.HintTaskDone(52));
     EXPECT_EQ(kit.SfxPlays("Chapter1_Square/Tape"), 1);
+    // The sparks go quiet as the tape goes on, before the close-up closes.
+    EXPECT_TRUE(ContentKit::FallsSilent(kit, kArcCloseUp, 40));
+    EXPECT_EQ(Input(), 1);
     ASSERT_TRUE(kit.StepUntil([&] { return Input() == 0; }, 500));
     ASSERT_TRUE(kit.StepUntil([&] { return OpenCloseUpId().empty(); }, 200));
+    // Taped, the wire is silent near and far.
+    EXPECT_FALSE(ContentKit::Heard(kit, kArcCloseUp));
+    EXPECT_FALSE(ContentKit::Heard(kit, kArcDistance));
     EXPECT_FALSE(kit.HasItem("ISOLENTA"));
     EXPECT_TRUE(InPlay("CATCHER_MUSEUM_TP"));
     EXPECT_FALSE(InPlay("CATCHER_WIRE_CU"));
@@ -162,6 +177,21 @@ TEST_F(Chapter1_Square, TheWireFallsAndIsTaped) {
     EXPECT_TRUE(InPlay("CATCHER_MUSEUM_TP"));
     EXPECT_FALSE(InPlay("CATCHER_FAKESTREET"));
     EXPECT_FALSE(InPlay("CATCHER_WIRE_CU"));
+    ExpectNoBox();
+}
+
+// The torn wire's sparks crackle from afar; its close-up brings them near, and closed again sends them away.
+TEST_F(Chapter1_Square, TheSparksSoundNearOnlyWhileTheWiresCloseUpIsOpen) {
+    SetFlag("isWireTorn");
+    Reenter();
+    EXPECT_TRUE(ContentKit::Heard(kit, kArcDistance));
+    EXPECT_FALSE(ContentKit::Heard(kit, kArcCloseUp));
+    ASSERT_TRUE(Open("CATCHER_WIRE_CU", kWire));
+    EXPECT_TRUE(ContentKit::FallsSilent(kit, kArcDistance));
+    EXPECT_TRUE(ContentKit::Heard(kit, kArcCloseUp));
+    ASSERT_TRUE(LocationKit::CloseCloseUp(kit));
+    EXPECT_TRUE(ContentKit::FallsSilent(kit, kArcCloseUp));
+    EXPECT_TRUE(ContentKit::Heard(kit, kArcDistance));
     ExpectNoBox();
 }
 
@@ -205,7 +235,8 @@ TEST_F(Chapter1_Square, TheNailFileCutsTheMoss) {
 TEST_F(Chapter1_Square, TheAntsTakeTheSugarAndLeaveTheAntacid) {
     ASSERT_TRUE(Open("CATCHER_ANTS_CU", kAnts));
     EXPECT_EQ(LastRemark(), "BB_C1_SQUARE_ANTS_OPEN");
-    EXPECT_EQ(kit.SfxPlays("Chapter1_Square/closeup_ants"), 1);
+    EXPECT_EQ(kit.SfxPlays(kAntsLoop), 1);
+    EXPECT_TRUE(ContentKit::Heard(kit, kAntsLoop));
     EXPECT_EQ(Alpha("inv_ANTACID_o"), 0);
     EXPECT_EQ(Alpha("ch1-square-antsCU_sugarnorm_f"), 0);
     ASSERT_TRUE(kit.Click("CATCHER_ANTS_CLICK"));
@@ -232,6 +263,7 @@ TEST_F(Chapter1_Square, TheAntsTakeTheSugarAndLeaveTheAntacid) {
     EXPECT_TRUE(kit.HintTaskDone(41));
     EXPECT_TRUE(Flag("IS_ANTACID_TAKEN"));
     EXPECT_EQ(OpenCloseUpId(), "");
+    EXPECT_TRUE(ContentKit::FallsSilent(kit, kAntsLoop)); // fades out with the close-up
     EXPECT_FALSE(InPlay("CATCHER_ANTS_CU"));
 
     Reenter();

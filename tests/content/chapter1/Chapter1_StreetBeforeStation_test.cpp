@@ -262,9 +262,11 @@ TEST_F(Chapter1_StreetBeforeStation, TheChapterThreeTrainIsFreedAndDeparts) {
     ASSERT_TRUE(kit.UseItemOn("CH3-FLAMETHOWER", "CATCHER_CLICK_TRAIN"));
     kit.Step(60);
     EXPECT_TRUE(kit.MonologueShown());
+    EXPECT_TRUE(ContentKit::Heard(kit, "Chapter1_StreetBeforeStation/flamethrower"));
     ASSERT_TRUE(kit.EndMovie("Burn_web_MOVIE"));
     ASSERT_TRUE(kit.StepUntil([&] { return Var("trainState") == 1; }, 300));
     kit.Step(60);
+    EXPECT_FALSE(ContentKit::Heard(kit, "Chapter1_StreetBeforeStation/flamethrower")); // stopped with its scene
     EXPECT_FALSE(kit.HasItem("CH3-FLAMETHOWER"));
     EXPECT_TRUE(kit.HintTaskDone(18));
     EXPECT_TRUE(InPlay("TELEPORT_TO_CAB"));
@@ -282,9 +284,12 @@ TEST_F(Chapter1_StreetBeforeStation, TheChapterThreeTrainIsFreedAndDeparts) {
     EXPECT_TRUE(InPlay("CLICK_TO_FOREST_LOCK"));
     EXPECT_FALSE(InPlay("TELEPORT_TO_FOREST"));
     EXPECT_TRUE(InPlay("CATHCER_HO"));
+    ASSERT_TRUE(kit.StepUntil(
+        [&] { return ContentKit::Heard(kit, "Chapter1_StreetBeforeStation/train_pull_away"); }, 200));
     ASSERT_TRUE(kit.EndMovie("Departure_of_the_train_MOVIE"));
     ASSERT_TRUE(kit.StepUntil([&] { return kit.GameVarInt("TRAIN_GONE") == 1; }, 300));
     kit.Step(60);
+    EXPECT_FALSE(ContentKit::Heard(kit, "Chapter1_StreetBeforeStation/train_pull_away"));
     EXPECT_FALSE(Scene()->HideSceneLayer);
     EXPECT_EQ(Var("trainState"), 2);
     EXPECT_EQ(Alpha("Chapter1-StreetBeforeStation_train_f"), 0);

@@ -95,6 +95,7 @@ TEST_F(Chapter1_WebStreet, TheFirstVisitPlaysTheSpidersCutSceneOnce) {
     EXPECT_EQ(kit.GameVarInt("IS_SQUARE_NET_PRESENT"), 1);
     EXPECT_EQ(kit.JournalNotes(), std::vector<int>{7});
     EXPECT_EQ(kit.SfxPlays("Chapter1_WebStreet/spiders_movie"), 1);
+    EXPECT_FALSE(ContentKit::Heard(kit, "Chapter1_WebStreet/spiders_movie")); // stopped with its scene
     EXPECT_EQ(Mire::NarrowString(Mire::GetAmbientMusicPath()), "Res/Sounds/Music/CH1-Square-webstreet_amb.ogg");
     EXPECT_EQ(Scene()->GetMonolog(), nullptr);
     EXPECT_TRUE(InPlay("CATCHER_WEBACID"));
@@ -120,8 +121,10 @@ TEST_F(Chapter1_WebStreet, TheCutSceneSkippedBeforeItsMovieEnds) {
     ASSERT_TRUE(kit.MonologueShown());
     ASSERT_NE(Scene()->GetMonolog(), nullptr);
     EXPECT_NE(Mire::NarrowString(Mire::GetAmbientMusicPath()), "Res/Sounds/Music/CH1-Square-webstreet_amb.ogg");
+    ASSERT_TRUE(kit.StepUntil([&] { return ContentKit::Heard(kit, "Chapter1_WebStreet/spiders_movie"); }, 200));
     ASSERT_TRUE(kit.SkipMonologues());
     EXPECT_EQ(Scene()->GetMonolog(), nullptr);
+    EXPECT_FALSE(ContentKit::Heard(kit, "Chapter1_WebStreet/spiders_movie"));
     EXPECT_EQ(Mire::NarrowString(Mire::GetAmbientMusicPath()), "Res/Sounds/Music/CH1-Square-webstreet_amb.ogg");
     kit.Step(400);
     EXPECT_FALSE(kit.MonologueShown());

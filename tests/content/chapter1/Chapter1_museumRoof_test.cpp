@@ -150,6 +150,8 @@ TEST_F(Chapter1_museumRoof, TheJarAndTheRodInEitherOrderBringTheLightningOnce) {
         EXPECT_NE(Scene()->GetMonolog(), nullptr);
         EXPECT_EQ(Mire::NarrowString(Mire::GetAmbientMusicPath()),
                   "Res/Sounds/Music/CH1-museum-roof_SpiderLightning.ogg");
+        // As every music of the chapter's places, the lightning's plays in a loop.
+        EXPECT_TRUE(kit.MusicLoops(0));
         // Until the cut-scene ends the roof keeps its form with the spider: no train yet.
         EXPECT_FALSE(InPlay("CATCHER_TRAIN_CLO"));
         EXPECT_EQ(Alpha("Chapter1-museum-roof_big-spider_f"), 255);
@@ -159,6 +161,7 @@ TEST_F(Chapter1_museumRoof, TheJarAndTheRodInEitherOrderBringTheLightningOnce) {
         EXPECT_EQ(LastRemark(), "BB_C1_ROOF_SPIDER_AFTERMOVIE");
         EXPECT_EQ(kit.JournalNotes(), (std::vector<int>{12, 16}));
         EXPECT_EQ(Mire::NarrowString(Mire::GetAmbientMusicPath()), kAmbience);
+        EXPECT_TRUE(kit.MusicLoops(0));
         EXPECT_EQ(Alpha(kMovie), 0);
         ExpectDoneForm(false, false);
         EXPECT_TRUE(LocationKit::HintPointsAtTask(kit, 90) || LocationKit::HintPointsAtTask(kit, 91));

@@ -150,6 +150,7 @@ TEST_F(Chapter2_Cellar, TheFlashlightFrameWatchedOrSkippedAlike) {
         kit.Step();
         ASSERT_TRUE(kit.MonologueShown());
         EXPECT_EQ(kit.SfxPlays("CH2-Cellar/cellar_flashlight"), 1);
+        EXPECT_TRUE(ContentKit::Heard(kit, "CH2-Cellar/cellar_flashlight"));
         EXPECT_TRUE(kit.Object(kMovie)->mMouseBlocking);
         EXPECT_TRUE(kit.JournalNotes().empty());
         if (skip) {
@@ -162,6 +163,7 @@ TEST_F(Chapter2_Cellar, TheFlashlightFrameWatchedOrSkippedAlike) {
             ASSERT_TRUE(FrameGone());
         }
         kit.Step(60);
+        EXPECT_FALSE(ContentKit::Heard(kit, "CH2-Cellar/cellar_flashlight")); // stopped with its frame
         EXPECT_TRUE(Flag("IS_LAMP_ADDED"));
         EXPECT_TRUE(kit.HintTaskDone(105));
         EXPECT_EQ(kit.JournalNotes(), std::vector<int>{19});

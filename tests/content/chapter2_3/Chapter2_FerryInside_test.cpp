@@ -26,6 +26,7 @@ using Sway = Mire::Chapter2_FerryInside::Ferry;
 const char kScene[] = "CH2-FerryInside";
 const char kDollCU[] = "CH2-FerryInside-DollCU";
 const char kEngineCU[] = "CH2-FerryInside-EnjineCU";
+const char kSteam[] = "CH2-FerryInside/steam_loop";
 const char kPuncherCU[] = "CH2-FerryInside-PuncherCU";
 const char kPanel[] = "CH2-MGferry";
 const char kSearch[] = "CH2-FerryInside-HO";
@@ -316,7 +317,13 @@ TEST_F(Chapter2_FerryInside, TheEngineTheTicketAndTheValveLeadIntoThePanel) {
 
     ASSERT_TRUE(Open("CATCHER_CU_ENJINE", kEngineCU));
     EXPECT_EQ(LastRemark(), "BB_CH2_FERRY_INSIDE_ENJINE_CU_OPEN");
-    EXPECT_EQ(kit.SfxPlays("CH2-FerryInside/steam_loop"), 1);
+    EXPECT_EQ(kit.SfxPlays(kSteam), 1);
+    EXPECT_TRUE(ContentKit::Heard(kit, kSteam));
+    // Closed, the engine's steam fades out; it comes back with the close-up.
+    ASSERT_TRUE(LocationKit::CloseCloseUp(kit));
+    EXPECT_TRUE(ContentKit::FallsSilent(kit, kSteam));
+    ASSERT_TRUE(Open("CATCHER_CU_ENJINE", kEngineCU));
+    EXPECT_TRUE(ContentKit::Heard(kit, kSteam));
     EXPECT_EQ(Alpha("CH2-FerryInside-EnjineCU_ice_f"), 0);
     EXPECT_EQ(RemarkFor("NOTHING", "CATHCER_CLICK_ICE"), "BB_CH2_FERRY_INSIDE_ENJINE_CU_ICE");
     Give("CH2-ISE");
@@ -329,6 +336,7 @@ TEST_F(Chapter2_FerryInside, TheEngineTheTicketAndTheValveLeadIntoThePanel) {
     EXPECT_FALSE(kit.HasItem("CH2-ISE"));
     EXPECT_TRUE(kit.HintTaskDone(166));
     EXPECT_EQ(OpenCloseUpId(), "");
+    EXPECT_TRUE(ContentKit::FallsSilent(kit, kSteam));
     EXPECT_FALSE(InPlay("CATCHER_CU_ENJINE"));
     // Cooled but not pumped: still not ready.
     EXPECT_TRUE(Pulsing("CH2-FerryInside_red-lamp-puncher_f"));

@@ -85,6 +85,7 @@ TEST_F(Chapter2_PrintingOffice, TheBodysMovieComesOnTheFirstVisitOnly) {
         ASSERT_TRUE(kit.MonologueShown());
         EXPECT_TRUE(Flag("isFirstVisit"));
         EXPECT_EQ(kit.SfxPlays("CH2-PrintingOffice/print_office_body"), 1);
+        EXPECT_TRUE(ContentKit::Heard(kit, "CH2-PrintingOffice/print_office_body"));
         Mire::BaseGameObj *movie = kit.Object("CORPSE_MOVIE");
         ASSERT_NE(movie, nullptr);
         EXPECT_EQ(movie->mGuiLayer, 1);
@@ -96,6 +97,7 @@ TEST_F(Chapter2_PrintingOffice, TheBodysMovieComesOnTheFirstVisitOnly) {
         EXPECT_EQ(kit.JournalNotes(), std::vector<int>{22});
         EXPECT_EQ(Scene()->GetMonolog(), nullptr);
         EXPECT_EQ(Alpha("CORPSE_MOVIE"), 0);
+        EXPECT_FALSE(ContentKit::Heard(kit, "CH2-PrintingOffice/print_office_body")); // stopped with the movie
 
         Reenter();
         kit.Step(50);

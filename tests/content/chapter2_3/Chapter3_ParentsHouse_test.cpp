@@ -37,6 +37,8 @@ const char kBucket[] = "CATHCER_APP_BUCKET";
 const char kAshes[] = "CATCHER_CLOSEUP_ASHES";
 const char kFloor[] = "CH3-ParentsHouse_floor-without-board-patch_f";
 const char kMovie[] = "FIRE_OFF_MOVIE";
+const char kFireLoop[] = "CH3-ParentsHouse/fire_loop";
+const char kFireOutSound[] = "CH3-ParentsHouse/roilk_fire";
 const int kLastTask = 423; // the hint table's highest task
 
 // Typed from the place's description, not read from its code or folder.
@@ -127,7 +129,7 @@ protected:
 TEST_F(Chapter3_ParentsHouse, TheHouseAsFirstEntered) {
     EXPECT_TRUE(LocationKit::FoldersHold(kScene, kSceneIds, kCloseUpIds));
     EXPECT_EQ(Mire::NarrowString(Mire::GetAmbientMusicPath()), "Res/Sounds/Music/firehouse.ogg");
-    EXPECT_EQ(kit.SfxPlays("CH3-ParentsHouse/fire_loop"), 1);
+    EXPECT_EQ(kit.SfxPlays(kFireLoop), 1);
     EXPECT_TRUE(InPlay(kBoard));
     for (const char *id : {kBucket, kAshes, kKeyGameWay, kChildRoomWay})
         EXPECT_FALSE(InPlay(id)) << id;
@@ -178,11 +180,13 @@ TEST_F(Chapter3_ParentsHouse, TheBoardAndTheBucketPutTheFireOut) {
         EXPECT_EQ(RemarkFor("CH3-SCISSORS", kBucket), "bb_you_must_try_something_else");
         Give("CH3-WACKET-BUCKET");
         EXPECT_TRUE(LocationKit::HintPointsAtTask(kit, 221));
+        EXPECT_TRUE(ContentKit::Heard(kit, kFireLoop));
 
         ASSERT_TRUE(kit.UseItemOn("CH3-WACKET-BUCKET", kBucket)) << kit.refusal;
         ASSERT_TRUE(kit.StepUntil([&] { return kit.MonologueShown(); }, 200));
         // The movie and its sound start with the frame's first phrase.
-        ASSERT_TRUE(kit.StepUntil([&] { return kit.SfxPlays("CH3-ParentsHouse/roilk_fire") == 1; }, 200));
+        ASSERT_TRUE(kit.StepUntil([&] { return kit.SfxPlays(kFireOutSound) == 1; }, 200));
+        EXPECT_TRUE(ContentKit::Heard(kit, kFireOutSound));
         EXPECT_EQ(SceneInt("fireStates"), 1);
         if (skip) {
             ASSERT_TRUE(kit.SkipMonologues());
@@ -194,6 +198,9 @@ TEST_F(Chapter3_ParentsHouse, TheBoardAndTheBucketPutTheFireOut) {
         }
         kit.Step(30);
         EXPECT_EQ(SceneInt("fireStates"), 2);
+        // The frame's sound stops with it, the fire's loop has faded out.
+        EXPECT_FALSE(ContentKit::Heard(kit, kFireOutSound));
+        EXPECT_FALSE(ContentKit::Heard(kit, kFireLoop));
         EXPECT_TRUE(Flag("isDoorLogicUnlock"));
         EXPECT_TRUE(kit.HintTaskDone(221));
         EXPECT_FALSE(kit.HasItem("CH3-WACKET-BUCKET"));
@@ -210,7 +217,8 @@ TEST_F(Chapter3_ParentsHouse, TheBoardAndTheBucketPutTheFireOut) {
         EXPECT_TRUE(LocationKit::HintPointsAtTask(kit, 222));
 
         Reenter();
-        EXPECT_EQ(kit.SfxPlays("CH3-ParentsHouse/roilk_fire"), 0);
+        EXPECT_EQ(kit.SfxPlays(kFireOutSound), 0);
+        EXPECT_FALSE(ContentKit::Heard(kit, kFireLoop));
         EXPECT_EQ(Alpha(kFloor), 0);
         for (const std::string &id : kFire)
             EXPECT_EQ(Alpha(id), 0) << id;

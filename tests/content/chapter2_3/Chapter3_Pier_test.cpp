@@ -121,6 +121,7 @@ TEST_F(Chapter3_Pier, TheNetIsCutAndTheBobberTaken) {
     ASSERT_TRUE(Open("CATCHER_FishingTackleCU", kTackle));
     EXPECT_EQ(LastRemark(), "BB_C3_PIER_SETKA_OPEN");
     EXPECT_GE(kit.SfxPlays("CH3-Pier/closeup_water"), 1);
+    EXPECT_TRUE(ContentKit::Heard(kit, "CH3-Pier/closeup_water"));
     EXPECT_EQ(Alpha("inv_CH3-BOBBER_o"), 0);
     EXPECT_TRUE(Visible("Paplavok01_VAO"));
     EXPECT_TRUE(Visible("CH3-Pier-FishingTackleCU_strange-patch_f"));
@@ -131,6 +132,7 @@ TEST_F(Chapter3_Pier, TheNetIsCutAndTheBobberTaken) {
     ExpectWrongItemAt("CH3-SKETCH", "CATHCER_SETKACLO_SETKA");
     EXPECT_FALSE(Flag("isScissorsUsed"));
     ASSERT_TRUE(LocationKit::CloseCloseUp(kit));
+    EXPECT_TRUE(ContentKit::FallsSilent(kit, "CH3-Pier/closeup_water")); // fades out with the close-up
 
     CutTheNet();
     EXPECT_TRUE(Flag("isScissorsUsed"));

@@ -254,6 +254,7 @@ TEST_F(Chapter3_Radiostation, TheRightStationOpensTheDoor) {
     kit.SetGameVarInt("HINT_OBJ_259", 1);
     kit.SetGameVarInt("HINT_OBJ_260", 1);
     RadioOnAndOpen();
+    EXPECT_TRUE(ContentKit::Heard(kit, kLoop));
     Tune(3);
     EXPECT_EQ(Input(), 1);
     EXPECT_EQ(kit.SfxPlays("CH3-Radiostation/radio_button_90_5"), 1);
@@ -274,8 +275,10 @@ TEST_F(Chapter3_Radiostation, TheRightStationOpensTheDoor) {
     EXPECT_TRUE(kit.HintTaskDone(264));
     EXPECT_FALSE(kit.HintTaskDone(261));
     EXPECT_TRUE(LocationKit::HintPointsAtTask(kit, 261));
+    EXPECT_TRUE(ContentKit::FallsSilent(kit, kLoop));
 
-    Reenter();
+    Reenter(); // the hum starts and fades at once
+    EXPECT_TRUE(ContentKit::FallsSilent(kit, kLoop, 100));
     ASSERT_TRUE(Open("CATCHER_RADIO_CU", kRadioCU));
     EXPECT_EQ(Input(), 0);
     EXPECT_TRUE(CursorAt(3));

@@ -25,6 +25,8 @@ using Game = Mire::Chapter1_MuseumLaboratory_MiniGame;
 const char kScene[] = "CH1-laboratory-Minigame-vehicle";
 const char kParent[] = "CH1-Museum-Laboratory";
 const char kHall[] = "PH_MiniGames2";
+const char kBurnerLoop[] = "Chapter1_Laboratory/burner_loop";
+const char kBoilLoop[] = "Chapter1_Laboratory/boil_loop";
 
 // Typed from the game's description.
 const char *const kStepFlags[] = {
@@ -395,8 +397,11 @@ TEST_F(Chapter1_MuseumLaboratory_MiniGame, AWrongStepWithABurnerLitStartsAgain) 
         std::vector<int> before(row.steps.begin(), row.steps.end() - 1);
         BrewAll(before);
         ASSERT_EQ(Scene()->GetPlayedSteps(), before);
+        // A burner lit before the wrong step has the pot boiling.
+        EXPECT_EQ(ContentKit::Heard(kit, kBoilLoop), before.front() == 1);
         Brew(row.steps.back());
         ++boils;
+        EXPECT_FALSE(ContentKit::Heard(kit, kBoilLoop)); // boiled over
         EXPECT_EQ(kit.SfxPlays("Chapter1_Laboratory/mistake"), boils);
         EXPECT_EQ(Remark(), "BB_C1_MUSEUM_LAB_MG_BOOM_MSG");
         EXPECT_EQ(Scene()->GetPlayedSteps(), std::vector<int>());
@@ -420,6 +425,14 @@ TEST_F(Chapter1_MuseumLaboratory_MiniGame, AWrongStepWithABurnerLitStartsAgain) 
     EXPECT_EQ(Scene()->GetPlayedSteps(), std::vector<int>{1});
     EXPECT_EQ(Scene()->GetPiece(Game::kBigSpoon)->mX, Scene()->GetPiece(Game::kBigSpoon)->homeX);
     EXPECT_EQ(Scene()->GetPiece(Game::kBigSpoon)->mAlpha, 255);
+
+    // Come back to with the burner lit, the burner's roar sounds; the wrong step silences it with the pot.
+    Reenter();
+    EXPECT_TRUE(ContentKit::Heard(kit, kBurnerLoop));
+    Brew(3);
+    EXPECT_EQ(Remark(), "BB_C1_MUSEUM_LAB_MG_BOOM_MSG");
+    EXPECT_TRUE(ContentKit::FallsSilent(kit, kBurnerLoop));
+    EXPECT_FALSE(ContentKit::Heard(kit, kBoilLoop));
 }
 
 // Skipped, the game brews by itself up to the full cup; the cup is still the player's to take.

@@ -27,6 +27,7 @@ using Game = Mire::Chapter3_MorganaDevice_MiniGame;
 const char kScene[] = "CH3-MorganaDevice-MG";
 const char kParent[] = "CH3-MorganaDevice";
 const char kReset[] = "CH3-MorganaDevice-MG_reset-button-not-push_f";
+const char kEnergyLoop[] = "CH3-MorganaDevice/energy_loop";
 const char kSpiders[] = "CH3-FIGURE-1-SPIDER";
 const char kBulb[] = "CH3-BULB-INHIBITOR";
 
@@ -343,6 +344,7 @@ TEST_F(Chapter3_MorganaDevice_MiniGame, ResetSendsEveryFigureHome) {
     DropAt(0, RackX(3), RackY(3)); // and back onto figure 3's
     ASSERT_EQ(Figure(3)->currentPlaceId, 82);
     ASSERT_EQ(Figure(0)->currentPlaceId, 85);
+    EXPECT_TRUE(ContentKit::Heard(kit, kEnergyLoop)); // figure 1 is on the board
 
     ASSERT_TRUE(kit.Click(kReset));
     const double pressed = kit.Scene()->GetGuiClock() - 0.02;
@@ -367,8 +369,11 @@ TEST_F(Chapter3_MorganaDevice_MiniGame, ResetSendsEveryFigureHome) {
             EXPECT_FALSE(Lit(col, row)) << col << ", " << row;
     EXPECT_TRUE(Board()->AllCellsFree());
     ExpectOneFigurePerPlace();
+    // The reset leaves the energy's loop on; the next move, finding the board empty, fades it out.
+    EXPECT_TRUE(ContentKit::Heard(kit, kEnergyLoop));
     // Figure 0's home is taken: a figure put there moves on to the nearest free place, a board cell.
     DropAt(4, RackX(0), RackY(0));
+    EXPECT_TRUE(ContentKit::FallsSilent(kit, kEnergyLoop));
     EXPECT_EQ(Figure(4)->currentPlaceId, CellId(8, 0));
     DropAt(5, RackX(3), RackY(3));
     EXPECT_NE(Figure(5)->currentPlaceId, 85);

@@ -214,6 +214,23 @@ TEST_F(Chapter3_UndergroudLake_MiniGame, DraggedDisksSnapToWholeSteps) {
         EXPECT_FLOAT_EQ(Rotation(3), to) << from;
         EXPECT_FLOAT_EQ(Saved(3), to) << from;
     }
+
+    // Held on its ring and turned, disk 1 sounds its loop; let go where the pointer stopped, the loop fades.
+    Host::Window *window = kit.Scene()->GetApp()->GetWindow()->getHostWindow();
+    const float cx = Disk(1)->mX, cy = Disk(1)->mY, r = 90;
+    int x = 0, y = 0;
+    MiniGamePlay::WindowPoint(kit, cx + r, cy, x, y);
+    kit.MoveMouse(x, y);
+    window->injectMouseButton(1, true, 1, x, y);
+    kit.Step();
+    for (int i = 1; i <= 10; ++i) {
+        MiniGamePlay::WindowPoint(kit, cx + r * std::cos(0.07f * i), cy + r * std::sin(0.07f * i), x, y);
+        kit.MoveMouse(x, y);
+    }
+    kit.Step(10);
+    EXPECT_TRUE(ContentKit::Heard(kit, "CH3-UndergroudLake/move_loop"));
+    window->injectMouseButton(1, false, 1, x, y);
+    EXPECT_TRUE(ContentKit::FallsSilent(kit, "CH3-UndergroudLake/move_loop"));
 }
 
 // The two runs of the game's description. From the start angles the disks end 147, -126 and 30 degrees
@@ -227,7 +244,10 @@ TEST_F(Chapter3_UndergroudLake_MiniGame, PlayRuns) {
     EXPECT_EQ(kit.SfxPlays("CH3-UndergroudLake/mg_play"), 1);
     EXPECT_FLOAT_EQ(kit.Object("CH3-UndergroudLake-MG_wheel-top-programmer-animation_f")->mSpinSpeed, 5);
     EXPECT_FLOAT_EQ(kit.Object("CH3-UndergroudLake-MG_wheel-lower-programmer-animation_f")->mSpinSpeed, -5);
+    kit.Step(20);
+    EXPECT_TRUE(ContentKit::Heard(kit, "CH3-UndergroudLake/move_loop")); // the disks turn
     ASSERT_TRUE(kit.StepUntil([&] { return Idle(); }, 500));
+    EXPECT_TRUE(ContentKit::FallsSilent(kit, "CH3-UndergroudLake/move_loop"));
     const float ends[3] = {510, 600, 390};
     for (int i = 0; i < 3; ++i) {
         EXPECT_FLOAT_EQ(Rotation(kDisks[i].index), ends[i]) << kDisks[i].index;
