@@ -19,7 +19,7 @@ const char kAlarm[] = "Chapter1_Museum/switch_temp_alarm";
 // The needle turns 20 degrees a second: a few seconds for a whole sweep.
 constexpr int kSweepSteps = 2000;
 
-TEST(LoopingSoundsStop, TheCasesAlarmFadesWhenTheNeedleDropsAndWhenTheCaseCloses) {
+TEST(Chapter1_Museum_LoopingSounds, TheCasesAlarmFadesWhenTheNeedleDropsAndWhenTheCaseCloses) {
     const struct {
         const char *name;
         std::function<void(SceneKit::Kit &)> end;

@@ -16,7 +16,7 @@ const char kSpider[] = "CH1-Museum-minigame-myzei_payk_a";
 const char kMoveLoop[] = "CH1-Museum-minigame-myzei/move_bug";
 const int kSpiderFirstStep = 129;
 
-TEST(LoopingSoundsStop, AnInsectsMoveLoopsItsSoundUntilTheMoveEnds) {
+TEST(MuseumMiniGame_LoopingSounds, AnInsectsMoveLoopsItsSoundUntilTheMoveEnds) {
     ContentKit::RegisterScenes();
     ContentKit::Kit kit;
     ASSERT_TRUE(kit.FreshStart());
