@@ -249,19 +249,26 @@ TEST_F(AppRun, RunApplicationEndsWithStatusZeroAfterTheWindowClosed) {
     EXPECT_TRUE(app->IsQuitting() || app->GetWindow()->isQuitRequested());
 }
 
+// Without the software device and with a video driver that has no OpenGL, no renderer starts. The
+// driver is chosen once a process, and a test before this one may have chosen the OpenGL one (with it,
+// OpenGL would start and the game would run on): the check runs in a process of its own.
 TEST_F(AppRun, WithoutAnyRendererTheBoxIsShownAndTheStatusIsOne) {
-    setenv("MIRE_SOFTWARE_DEVICE", "0", 1);
-    const int status = Mire::RunApplication(*app);
-    unsetenv("MIRE_SOFTWARE_DEVICE");
-    EXPECT_EQ(status, 1);
-    EXPECT_EQ(app->GetInitFailure(), Mire::MireAppBase::kInitNoRenderer);
-    EXPECT_EQ(app->GetWindow(), nullptr);
-    EXPECT_EQ(app->GetResourceManager(), nullptr);
-    EXPECT_TRUE(app->IsQuitting());
-    EXPECT_TRUE(Logged("Mire:MireAppBase::Init :Error: Creating Render Device!"));
-    EXPECT_TRUE(
-        Logged(MireTest::BoxLine(kTitle, "The game window could not be opened: no renderer (Direct3D 9, "
-                                         "Direct3D 8 or OpenGL) could be set up.")));
+    MIRE_EXPECT_IN_FRESH_PROCESS({
+        setenv("MIRE_SOFTWARE_DEVICE", "0", 1);
+        setenv("SDL_VIDEODRIVER", "dummy", 1);
+        const int status = Mire::RunApplication(*app);
+        unsetenv("MIRE_SOFTWARE_DEVICE");
+        EXPECT_EQ(status, 1);
+        EXPECT_EQ(app->GetInitFailure(), Mire::MireAppBase::kInitNoRenderer);
+        EXPECT_EQ(app->GetWindow(), nullptr);
+        EXPECT_EQ(app->GetResourceManager(), nullptr);
+        EXPECT_TRUE(app->IsQuitting());
+        EXPECT_TRUE(Logged("Mire:MireAppBase::Init :Error: Creating Render Device!"));
+        EXPECT_TRUE(
+            Logged(MireTest::BoxLine(kTitle, "The game window could not be opened: no renderer (Direct3D 9, "
+                                             "Direct3D 8 or OpenGL) could be set up.")));
+        app.reset();
+    });
 }
 
 TEST_F(AppRun, ABrokenResourceListRaisesItsBoxAndStartUpGoesOn) {
