@@ -56,6 +56,9 @@ TEST(Factory, DirectXWindowsFailLikeAMissingLibrary) {
         {K_DIRECT3D,
          {"D3D8: creating 800x600 game window (windowed mode)", "D3D8: couldn't open d3d8.dll, ERROR"}},
     };
+    // A window that failed doesn't become the current one: the current window stays what it was (a test
+    // before this one in the process may keep a window of its own open).
+    KWindow *const current = KWindow::currentWindow;
     for (const Case &c : cases) {
         std::unique_ptr<KWindow> window(KFactory::createKWindow(c.type));
         ASSERT_TRUE(window);
@@ -63,7 +66,7 @@ TEST(Factory, DirectXWindowsFailLikeAMissingLibrary) {
         EXPECT_FALSE(window->createWindowAndDevice(800, 600, 32, true, "x"));
         EXPECT_TRUE(log.has(c.lines[0]));
         EXPECT_TRUE(log.has(c.lines[1]));
-        EXPECT_EQ(KWindow::currentWindow, nullptr);
+        EXPECT_EQ(KWindow::currentWindow, current);
     }
     unsetenv("MIRE_SOFTWARE_DEVICE");
 }
