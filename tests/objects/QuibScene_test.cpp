@@ -2,6 +2,7 @@
 // clocks and timers, stepped one 10 ms update at a time.
 #include "tests/framework/LogCapture.h"
 #include "tests/objects/ObjectsFixture.h"
+#include "tests/objects/VertexAnimBoxLog.h"
 
 #include "framework/MireGraphics.h"
 #include "framework/MireWidgetContainer.h"
@@ -382,6 +383,9 @@ public:
 };
 
 TEST(SceneCursor, TheCursorIsA64PixelPictureAtThePointerPlusItsOffset) {
+    // No resources stand behind the cursor's names here: their boxes go to this test's own log, not to
+    // the held-back lines the next test's log would receive.
+    MireTest::BoxLog boxes;
     CursorScene scene;
     scene.mCursorVisible = true;
     scene.SetCursor(L"IMAGE_CURSOR", 28, 29);
