@@ -10,6 +10,8 @@
 #include "gameui/TutorialVisuals.h"
 #include "hints/HintSystem.h"
 #include "objects/QuibScene.h"
+#include "objects/Sprite.h"
+#include "objects/VertexAnimObj.h"
 #include "platform/MireRandom.h"
 #include "platform/MireString.h"
 #include "scenes/InventoryPanelBase.h"
@@ -597,6 +599,71 @@ TEST_F(Chapter1_Compartment, EachStageIsRebuiltFromTheProfile) {
     EXPECT_EQ(webPieces(), std::vector<std::wstring>());
     EXPECT_TRUE(kit.HintPathOpen(kScene, "CH1-StreetBeforeStation"));
     ExpectNoBox();
+}
+
+// What the player clicks in the compartment is drawn where it lies, at every stage and in every close-up:
+// under the middle of each catcher in play lies a picture of its own, not only the place's or the
+// close-up's back. (The closed drawer, the keyhole, the bunk's hook and the window's frame were drawn
+// nowhere: the search's entrance was a bare wall until the hint found it, and the key had no lock to go in.)
+TEST_F(Chapter1_Compartment, WhatThePlayerClicksIsDrawnWhereItLies) {
+    std::vector<std::string> undrawn;
+    auto check = [&](const std::string &stage) {
+        const std::string closeUp = LocationKit::OpenCloseUpId(kit);
+        const std::vector<std::string> &ids = closeUp.empty() ? kSceneIds : kCloseUpIds.at(closeUp);
+        int checked = 0;
+        for (const std::string &id : ids) {
+            if (id.rfind("CATCHER_", 0) != 0 || !InPlay(id)) continue;
+            ++checked;
+            Mire::BaseGameObj *catcher = kit.Object(id);
+            const auto &objects = Scene()->GetObjectList();
+            const bool drawn = std::any_of(objects.begin(), objects.end(), [&](Mire::BaseGameObj *obj) {
+                if (obj == catcher || obj->IsDead() || !obj->mVisible || obj->mAlpha == 0) return false;
+                auto *sprite = dynamic_cast<Mire::Sprite *>(obj);
+                const bool picture = (sprite && sprite->GetImage()) || dynamic_cast<Mire::VertexAnimObj *>(obj);
+                // Smaller than a close-up's back, the smallest back there is.
+                return picture && obj->mWidth < 640 && std::abs(obj->mX - catcher->mX) < obj->mWidth / 2 &&
+                       std::abs(obj->mY - catcher->mY) < obj->mHeight / 2;
+            });
+            if (!drawn) undrawn.push_back(stage + ": " + id);
+        }
+        EXPECT_GT(checked, 0) << stage;
+    };
+    auto inCloseUp = [&](const char *catcher, const char *closeUp) {
+        ASSERT_TRUE(LocationKit::OpenCloseUp(kit, catcher, closeUp)) << closeUp;
+        check(closeUp);
+        ASSERT_TRUE(LocationKit::CloseCloseUp(kit)) << closeUp;
+    };
+
+    Awake();
+    check("awake");
+    inCloseUp("CATCHER_DOOR_CU", "CH1-Compartment-cudoor");
+    for (const char *flag : {"IS_KEY_DOWN", "IS_COMPARTMENT_HO_ACCESSED", "IS_BEDSHEET_TAKEN"})
+        SetFlag(flag);
+    Reenter();
+    check("the key dropped");
+    inCloseUp("CATCHER_KEYCU", "Chapter1-Compartment-keyCU");
+    for (const char *flag : {"IS_COMPARTMENT_HO_OPEN", "IS_KEY_PICKUPED", "IS_COMPARTMENT_KEY_SECOND_TURN_DONE",
+                             "IS_DOOR_OPEN", "IS_BAG_ON_THE_SIT", "IS_WEB_AT_THE_COMPARTMENT"})
+        SetFlag(flag);
+    kit.SetGameVarInt("CH1-Compartment-ho_complete_no_object_name", 1);
+    Reenter();
+    check("after the kidnapping");
+    inCloseUp("CATCHER_WINDOW_CU", "CH1-Compartment-CUwindow");
+    inCloseUp("CATCHER_BAR_CU", "CH1-Compartment-CUbar");
+    inCloseUp("CATCHER_BAG_CU", "CH1-Compartment-CUbag");
+    SetVar("NUMBER_OF_CLEANED_WEB", 3);
+    Reenter();
+    check("the window cleared");
+    SetFlag("IS_BEDSHEET_TIED_DOWN");
+    Reenter();
+    check("the bedsheet tied");
+    SetFlag("IS_BEDSHEET_TIED");
+    Reenter();
+    check("the way out");
+    std::string report;
+    for (const std::string &line : undrawn)
+        report += line + "\n";
+    EXPECT_TRUE(undrawn.empty()) << undrawn.size() << " catchers over nothing drawn:\n" << report;
 }
 
 TEST_F(Chapter1_Compartment, BothTrainsOpenTheBarAndTheBottleCanBeTaken) {
