@@ -10,8 +10,6 @@
 #include "gameui/TutorialVisuals.h"
 #include "hints/HintSystem.h"
 #include "objects/QuibScene.h"
-#include "objects/Sprite.h"
-#include "objects/VertexAnimObj.h"
 #include "platform/MireRandom.h"
 #include "platform/MireString.h"
 #include "scenes/InventoryPanelBase.h"
@@ -604,29 +602,13 @@ TEST_F(Chapter1_Compartment, EachStageIsRebuiltFromTheProfile) {
 // What the player clicks in the compartment is drawn where it lies, at every stage and in every close-up:
 // under the middle of each catcher in play lies a picture of its own, not only the place's or the
 // close-up's back. (The closed drawer, the keyhole, the bunk's hook and the window's frame were drawn
-// nowhere: the search's entrance was a bare wall until the hint found it, and the key had no lock to go in.)
+// nowhere: the search's entrance was a bare wall until the hint found it, and the key had no lock to go in;
+// the bedsheet rope hung beside the way out, and a click on it did nothing.)
 TEST_F(Chapter1_Compartment, WhatThePlayerClicksIsDrawnWhereItLies) {
     std::vector<std::string> undrawn;
     auto check = [&](const std::string &stage) {
-        const std::string closeUp = LocationKit::OpenCloseUpId(kit);
-        const std::vector<std::string> &ids = closeUp.empty() ? kSceneIds : kCloseUpIds.at(closeUp);
-        int checked = 0;
-        for (const std::string &id : ids) {
-            if (id.rfind("CATCHER_", 0) != 0 || !InPlay(id)) continue;
-            ++checked;
-            Mire::BaseGameObj *catcher = kit.Object(id);
-            const auto &objects = Scene()->GetObjectList();
-            const bool drawn = std::any_of(objects.begin(), objects.end(), [&](Mire::BaseGameObj *obj) {
-                if (obj == catcher || obj->IsDead() || !obj->mVisible || obj->mAlpha == 0) return false;
-                auto *sprite = dynamic_cast<Mire::Sprite *>(obj);
-                const bool picture = (sprite && sprite->GetImage()) || dynamic_cast<Mire::VertexAnimObj *>(obj);
-                // Smaller than a close-up's back, the smallest back there is.
-                return picture && obj->mWidth < 640 && std::abs(obj->mX - catcher->mX) < obj->mWidth / 2 &&
-                       std::abs(obj->mY - catcher->mY) < obj->mHeight / 2;
-            });
-            if (!drawn) undrawn.push_back(stage + ": " + id);
-        }
-        EXPECT_GT(checked, 0) << stage;
+        for (const std::string &id : LocationKit::CatchersOverNothingDrawn(kit, kSceneIds, kCloseUpIds))
+            undrawn.push_back(stage + ": " + id);
     };
     auto inCloseUp = [&](const char *catcher, const char *closeUp) {
         ASSERT_TRUE(LocationKit::OpenCloseUp(kit, catcher, closeUp)) << closeUp;
@@ -660,6 +642,11 @@ TEST_F(Chapter1_Compartment, WhatThePlayerClicksIsDrawnWhereItLies) {
     SetFlag("IS_BEDSHEET_TIED");
     Reenter();
     check("the way out");
+    // The way out is the rope the player climbs down.
+    Mire::BaseGameObj *rope = kit.Object("CH1-Compartment_bedsheet2_f"), *out = kit.Object("CATCHER_STREET_BEFORE_STATION");
+    ASSERT_TRUE(rope && out);
+    EXPECT_LT(std::abs(out->mX - rope->mX), rope->mWidth / 2);
+    EXPECT_LT(std::abs(out->mY - rope->mY), rope->mHeight / 2);
     std::string report;
     for (const std::string &line : undrawn)
         report += line + "\n";

@@ -186,6 +186,36 @@ TEST_F(Chapter1_StreetBeforeStation, TheMachinistTheNailFileAndTheSeeds) {
     EXPECT_FALSE(InPlay("CATCHER_CLOSEUP_SUNFLOWER"));
 }
 
+// What the player clicks in the street of chapter 1 is drawn where it lies, in the street and in each
+// close-up: under the middle of each catcher in play lies a picture of its own. (The bench with the nail
+// file and the spot under the sunflower where the plate goes were drawn nowhere.)
+TEST_F(Chapter1_StreetBeforeStation, WhatThePlayerClicksIsDrawnWhereItLies) {
+    std::vector<std::string> undrawn;
+    auto check = [&](const std::string &stage) {
+        for (const std::string &id : LocationKit::CatchersOverNothingDrawn(kit, kSceneIds, kCloseUpIds))
+            undrawn.push_back(stage + ": " + id);
+    };
+    check("chapter 1");
+    ASSERT_TRUE(
+        LocationKit::OpenCloseUp(kit, "CATCHER_CLOSEUP_ON_WINDOW_TRAIN", "ch1-street-before-station-CUdoor"));
+    ASSERT_TRUE(kit.EndMovie("MACHINISTIDLE_TALK"));
+    ASSERT_TRUE(kit.StepUntil([&] { return !kit.MonologueShown(); }, 300));
+    check("the cab's door");
+    ASSERT_TRUE(LocationKit::CloseCloseUp(kit));
+    ASSERT_TRUE(
+        LocationKit::OpenCloseUp(kit, "CATCHER_CLOSEUP_PILOCHKA", "Chapter1-StreetBeforeStation-pilochkaCU"));
+    check("the bench");
+    ASSERT_TRUE(LocationKit::CloseCloseUp(kit));
+    MiniGameTestKit::GiveItem(kit, "PLATE");
+    ASSERT_TRUE(LocationKit::OpenCloseUp(kit, "CATCHER_CLOSEUP_SUNFLOWER",
+                                         "Chapter1-StreetBeforeStation-sunflowerCU"));
+    check("the sunflower");
+    std::string report;
+    for (const std::string &line : undrawn)
+        report += line + "\n";
+    EXPECT_TRUE(undrawn.empty()) << undrawn.size() << " catchers over nothing drawn:\n" << report;
+}
+
 TEST_F(Chapter1_StreetBeforeStation, WrongItemsAndTheEmptyHand) {
     MiniGameTestKit::GiveItem(kit, "JAKOBACID");
     MiniGameTestKit::GiveItem(kit, "PLATE");
