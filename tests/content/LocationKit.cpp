@@ -15,6 +15,8 @@
 #include "scenes/MiniGameSceneBase.h"
 #include "tests/support/TestSupport.h"
 
+#include <algorithm>
+#include <cmath>
 #include <filesystem>
 #include <map>
 
@@ -98,6 +100,30 @@ std::vector<std::string> UnexpectedBoxes(const SceneKit::Kit &kit) {
         if (!inTree) unexpected.push_back(box);
     }
     return unexpected;
+}
+
+std::vector<std::string> CatchersOverNothingDrawn(const SceneKit::Kit &kit, const std::vector<std::string> &sceneIds,
+                                                  const std::map<std::string, std::vector<std::string>> &closeUpIds) {
+    std::vector<std::string> undrawn;
+    Mire::HoGameScene *scene = kit.Scene();
+    if (!scene) return undrawn;
+    const std::string closeUp = OpenCloseUpId(kit);
+    const auto found = closeUpIds.find(closeUp);
+    const std::vector<std::string> &ids = closeUp.empty() ? sceneIds : found != closeUpIds.end() ? found->second : undrawn;
+    const auto &objects = scene->GetObjectList();
+    for (const std::string &id : ids) {
+        if (!InPlay(kit, id)) continue;
+        Mire::BaseGameObj *catcher = kit.Object(id);
+        const bool drawn = std::any_of(objects.begin(), objects.end(), [&](Mire::BaseGameObj *obj) {
+            if (obj == catcher || obj->IsDead() || !obj->mVisible || obj->mAlpha == 0) return false;
+            auto *sprite = dynamic_cast<Mire::Sprite *>(obj);
+            const bool picture = (sprite && sprite->GetImage()) || dynamic_cast<Mire::VertexAnimObj *>(obj);
+            return picture && obj->mWidth < 640 && std::abs(obj->mX - catcher->mX) < obj->mWidth / 2 &&
+                   std::abs(obj->mY - catcher->mY) < obj->mHeight / 2;
+        });
+        if (!drawn) undrawn.push_back(id);
+    }
+    return undrawn;
 }
 
 std::string OpenCloseUpId(const SceneKit::Kit &kit) {

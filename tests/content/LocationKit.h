@@ -43,6 +43,12 @@ bool WaitForItem(SceneKit::Kit &kit, const std::string &itemId);
 // but the kit does not load (the game loads every group of Res/VertexAnimation at its start).
 std::vector<std::string> UnexpectedBoxes(const SceneKit::Kit &kit);
 
+// The catchers in play (of the open close-up, or of the place when none is open) among the ids given, under
+// whose middle no picture of its own is drawn: nothing smaller than a close-up's back (a picture or a
+// vertex animation, shown and not faded out) shows the player where to click.
+std::vector<std::string> CatchersOverNothingDrawn(const SceneKit::Kit &kit, const std::vector<std::string> &sceneIds,
+                                                  const std::map<std::string, std::vector<std::string>> &closeUpIds);
+
 // The id of the open (top) close-up, empty when none.
 std::string OpenCloseUpId(const SceneKit::Kit &kit);
 // The GUI layer that receives the mouse (0: the scene).

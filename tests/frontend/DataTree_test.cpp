@@ -658,7 +658,7 @@ TEST_F(DataTreeTest, GeneratorIsDeterministic) {
             << relative;
         ++compared;
     }
-    EXPECT_EQ(compared, 836);
+    EXPECT_EQ(compared, 837);
 }
 
 // The TrueType fonts of the manifests as the font cache shares them: one face for each file and variant,
@@ -790,6 +790,177 @@ TEST_F(DataTreeTest, PlaceholderLabelsStandOutFromTheirPictures) {
     EXPECT_EQ(unreadable, std::vector<std::string>());
     EXPECT_GT(overlays, 100);
     EXPECT_EQ(labelledOverlays, std::vector<std::string>());
+}
+
+// The texture that an in-game interface's vertex animation draws its quad with (its source names it).
+bool InterfaceAnimationTexture(const std::string &animation, KImage &image) {
+    const std::string folder = "Res/VertexAnimation/GAMESCENE/";
+    std::smatch texture;
+    const std::string source = MireTest::ReadFileBytes(Host::ResolvePath(folder + animation + ".xml"));
+    std::vector<uint8_t> bytes;
+    return std::regex_search(source, texture, std::regex(R"re(texture_name="([^"]+)")re")) &&
+           Host::ReadWholeFile(Host::ResolvePath(folder + "textures/" + texture[1].str()), bytes) &&
+           KImage::decodeFromMemory(K_IMAGE_PNG, bytes.data(), bytes.size(), &image);
+}
+
+// The tutorial's arrow is drawn as an arrow whose tip is the right end of its picture: the game turns that
+// end towards what a step asks for and stops it short of it by the step's gap. Drawn as a ring, it stood a
+// ring's width short of its target and circled the object beside it (the compartment search's stick
+// instead of its apple), while the step let only the apple be clicked.
+TEST_F(DataTreeTest, TutorialArrowPointsWithItsRightEnd) {
+    KImage image;
+    ASSERT_TRUE(InterfaceAnimationTexture("arrow", image));
+    const int width = image.width, height = image.height;
+    auto drawn = [&](int x, int y) { return (image.pixels[size_t(y) * size_t(width) + size_t(x)] >> 24) >= 128; };
+    // The tallest column of each half: the shaft's on the left, the head's on the right.
+    int left = 0, right = 0, lastColumn = -1;
+    for (int x = 0; x < width; ++x) {
+        int column = 0;
+        for (int y = 0; y < height; ++y)
+            column += drawn(x, y) ? 1 : 0;
+        (x < width / 2 ? left : right) = std::max(x < width / 2 ? left : right, column);
+        if (column > 0) lastColumn = x;
+    }
+    // A shaft through the middle, a head wider than it on the right half, and the tip at the right end,
+    // level with the middle.
+    EXPECT_TRUE(drawn(width / 2, height / 2));
+    EXPECT_GT(right, left * 3 / 2);
+    EXPECT_GE(lastColumn, width * 9 / 10);
+    int tipTop = height, tipBottom = -1;
+    for (int y = 0; lastColumn >= 0 && y < height; ++y)
+        if (drawn(lastColumn, y)) tipTop = std::min(tipTop, y), tipBottom = std::max(tipBottom, y);
+    EXPECT_LE(tipTop, height / 2);
+    EXPECT_GE(tipBottom, height / 2 - 1);
+    EXPECT_LT(tipBottom - tipTop, height / 4);
+}
+
+// The journal's two screens, where a note's movie shows, and their noise are drawn as a frame along their
+// edge and leave their inside clear for the note's picture and caption (drawn as an ellipse, each screen
+// crossed the caption's letters).
+TEST_F(DataTreeTest, JournalScreensLeaveTheirInsideClear) {
+    for (const char *animation : {"EkranL", "EkranR", "EkranLPomehi", "EkranRPomehi"}) {
+        KImage image;
+        ASSERT_TRUE(InterfaceAnimationTexture(animation, image)) << animation;
+        int edge = 0, inside = 0;
+        for (int y = 0; y < image.height; ++y)
+            for (int x = 0; x < image.width; ++x) {
+                if ((image.pixels[size_t(y) * size_t(image.width) + size_t(x)] >> 24) == 0) continue;
+                const bool nearEdge = x < image.width / 8 || x >= image.width - image.width / 8 ||
+                                      y < image.height / 8 || y >= image.height - image.height / 8;
+                (nearEdge ? edge : inside) += 1;
+            }
+        EXPECT_GT(edge, 0) << animation;
+        EXPECT_EQ(inside, 0) << animation;
+    }
+}
+
+// Each inventory item's picture is labelled with what the player reads for the item: every word of the
+// label is a word of the item's name or description, or the start or end of one ("Torch" for a blowtorch),
+// never its identifier run together ("Lumpsugar") or a piece of it ("Mg" for the lever that the sudoku
+// machine asks for).
+TEST_F(DataTreeTest, InventoryPicturesAreLabelledWithTheItemsName) {
+    const std::string strings = MireTest::ReadFileBytes(Host::ResolvePath("Res/resdb/strings.xml"));
+    std::map<std::string, std::string> known; // item id -> its name and description, lower case
+    const std::regex entry(R"re(<Text id="(?:INV_HINT_(.+?)|inv_(.+?)_o)">([^<]*)</Text>)re");
+    for (auto it = std::sregex_iterator(strings.begin(), strings.end(), entry); it != std::sregex_iterator(); ++it) {
+        std::string text = (*it)[3].str();
+        std::transform(text.begin(), text.end(), text.begin(), [](unsigned char c) { return char(std::tolower(c)); });
+        known[(*it)[1].matched ? (*it)[1].str() : (*it)[2].str()] += " " + text;
+    }
+    const std::regex picture(R"(^picture images/InvItems/(.+?)(64|128)\.png\b.*)"), label(R"(^\s*text(\s+\S+){6}\s+(.+?)\s*$)");
+    const std::regex wordPattern("[a-z0-9]+");
+    std::vector<std::string> misnamed;
+    int labels = 0;
+    for (const char *art : {"/data/art.txt", "/data/art-game.txt"}) {
+        std::istringstream lines(MireTest::ReadFileBytes(MireTest::SourceDir() + art));
+        std::string line, item;
+        std::smatch m;
+        while (std::getline(lines, line)) {
+            if (std::regex_match(line, m, picture)) {
+                item = m[1].str();
+            } else if (line.rfind("end", 0) == 0 || line.rfind("picture", 0) == 0) {
+                item.clear();
+            } else if (!item.empty() && std::regex_match(line, m, label)) {
+                ++labels;
+                std::vector<std::string> words;
+                const std::string text = known[item];
+                for (auto w = std::sregex_iterator(text.begin(), text.end(), wordPattern); w != std::sregex_iterator(); ++w)
+                    words.push_back(w->str());
+                std::istringstream labelWords(m[2].str());
+                for (std::string word; labelWords >> word;) {
+                    std::transform(word.begin(), word.end(), word.begin(), [](unsigned char c) { return char(std::tolower(c)); });
+                    const bool read = std::any_of(words.begin(), words.end(), [&](const std::string &w) {
+                        return w == word || (word.size() >= 4 && w.size() > word.size() &&
+                                             (w.compare(0, word.size(), word) == 0 ||
+                                              w.compare(w.size() - word.size(), word.size(), word) == 0));
+                    });
+                    if (!read) misnamed.push_back(item + ": \"" + m[2].str() + "\" for \"" + text + "\"");
+                }
+            }
+        }
+    }
+    EXPECT_GT(labels, 250);
+    EXPECT_EQ(misnamed, std::vector<std::string>());
+}
+
+// The buttons of the game's interface that carry no caption of their own show what they are: the journal's
+// exit, page arrows and movie buttons, the guide's page arrows and the menu button each draw a sign inside
+// their frame (a plain panel there was one more empty box of the window, and the journal could be closed
+// only by luck), and the two arrows of a window point differently.
+TEST_F(DataTreeTest, ButtonsWithoutACaptionShowASign) {
+    const std::string manifest = MireTest::ReadFileBytes(Host::ResolvePath("Res/resdb/resources.xml"));
+    // The first cell of the picture a record names, as its button shows it at rest.
+    auto cellOf = [&](const std::string &id, std::vector<uint32_t> &cell, int &width, int &height) {
+        std::smatch m;
+        const std::regex record("<Image id=\"" + id + "\" path=\"([^\"]+)\"(?: cols=\"(\\d+)\")?");
+        if (!std::regex_search(manifest, m, record)) return false;
+        std::vector<uint8_t> bytes;
+        KImage image;
+        if (!Host::ReadWholeFile(Host::ResolvePath("Res/" + m[1].str()), bytes) ||
+            !KImage::decodeFromMemory(K_IMAGE_PNG, bytes.data(), bytes.size(), &image))
+            return false;
+        width = image.width / (m[2].matched ? std::stoi(m[2].str()) : 1), height = image.height;
+        cell.clear();
+        for (int y = 0; y < height; ++y)
+            for (int x = 0; x < width; ++x)
+                cell.push_back(image.pixels[size_t(y) * size_t(image.width) + size_t(x)]);
+        return true;
+    };
+    std::vector<std::string> blank;
+    for (const char *id : {"journal_exit1_f", "journal_exit2_f", "journal_left2_f", "journal_right2_f",
+                           "journal_play-left_f", "journal_play-right_f", "Stgategy-Guide_left_f",
+                           "Stgategy-Guide_right_f", "GAMEUI_MENUBTN"}) {
+        std::vector<uint32_t> cell;
+        int width = 0, height = 0;
+        ASSERT_TRUE(cellOf(id, cell, width, height)) << id;
+        // Inside a margin of an eighth, clear of the frame: more than one colour, a sign.
+        std::set<uint32_t> colours;
+        for (int y = height / 8; y < height - height / 8; ++y)
+            for (int x = width / 8; x < width - width / 8; ++x)
+                if (cell[size_t(y) * size_t(width) + size_t(x)] >> 24) colours.insert(cell[size_t(y) * size_t(width) + size_t(x)]);
+        if (colours.size() < 2) blank.push_back(id);
+    }
+    EXPECT_EQ(blank, std::vector<std::string>());
+    for (const auto &[left, right] : {std::pair{"journal_left2_f", "journal_right2_f"},
+                                      std::pair{"Stgategy-Guide_left_f", "Stgategy-Guide_right_f"}}) {
+        std::vector<uint32_t> a, b;
+        int width = 0, height = 0, otherWidth = 0, otherHeight = 0;
+        ASSERT_TRUE(cellOf(left, a, width, height) && cellOf(right, b, otherWidth, otherHeight)) << left;
+        // Beside the panel's own colour, an arrow draws more on the side its head points to (a frame weighs
+        // the same on both sides).
+        auto heaviestHalf = [](const std::vector<uint32_t> &cell, int w, int h) {
+            long leftHalf = 0, rightHalf = 0;
+            for (int y = 0; y < h; ++y)
+                for (int x = 0; x < w; ++x) {
+                    const uint32_t p = cell[size_t(y) * size_t(w) + size_t(x)];
+                    if ((p >> 24) && (p & 0xffffff) != (cell[size_t(h / 2) * size_t(w) + size_t(w / 8 + 2)] & 0xffffff))
+                        (x < w / 2 ? leftHalf : rightHalf) += 1;
+                }
+            return leftHalf > rightHalf ? -1 : rightHalf > leftHalf ? 1 : 0;
+        };
+        EXPECT_EQ(heaviestHalf(a, width, height), -1) << left;
+        EXPECT_EQ(heaviestHalf(b, otherWidth, otherHeight), 1) << right;
+    }
 }
 
 } // namespace

@@ -603,6 +603,60 @@ TEST_F(Chapter1_Compartment, EachStageIsRebuiltFromTheProfile) {
     ExpectNoBox();
 }
 
+// What the player clicks in the compartment is drawn where it lies, at every stage and in every close-up:
+// under the middle of each catcher in play lies a picture of its own, not only the place's or the
+// close-up's back. (The closed drawer, the keyhole, the bunk's hook and the window's frame were drawn
+// nowhere: the search's entrance was a bare wall until the hint found it, and the key had no lock to go in;
+// the bedsheet rope hung beside the way out, and a click on it did nothing.)
+TEST_F(Chapter1_Compartment, WhatThePlayerClicksIsDrawnWhereItLies) {
+    std::vector<std::string> undrawn;
+    auto check = [&](const std::string &stage) {
+        for (const std::string &id : LocationKit::CatchersOverNothingDrawn(kit, kSceneIds, kCloseUpIds))
+            undrawn.push_back(stage + ": " + id);
+    };
+    auto inCloseUp = [&](const char *catcher, const char *closeUp) {
+        ASSERT_TRUE(LocationKit::OpenCloseUp(kit, catcher, closeUp)) << closeUp;
+        check(closeUp);
+        ASSERT_TRUE(LocationKit::CloseCloseUp(kit)) << closeUp;
+    };
+
+    Awake();
+    check("awake");
+    inCloseUp("CATCHER_DOOR_CU", "CH1-Compartment-cudoor");
+    for (const char *flag : {"IS_KEY_DOWN", "IS_COMPARTMENT_HO_ACCESSED", "IS_BEDSHEET_TAKEN"})
+        SetFlag(flag);
+    Reenter();
+    check("the key dropped");
+    inCloseUp("CATCHER_KEYCU", "Chapter1-Compartment-keyCU");
+    for (const char *flag : {"IS_COMPARTMENT_HO_OPEN", "IS_KEY_PICKUPED", "IS_COMPARTMENT_KEY_SECOND_TURN_DONE",
+                             "IS_DOOR_OPEN", "IS_BAG_ON_THE_SIT", "IS_WEB_AT_THE_COMPARTMENT"})
+        SetFlag(flag);
+    kit.SetGameVarInt("CH1-Compartment-ho_complete_no_object_name", 1);
+    Reenter();
+    check("after the kidnapping");
+    inCloseUp("CATCHER_WINDOW_CU", "CH1-Compartment-CUwindow");
+    inCloseUp("CATCHER_BAR_CU", "CH1-Compartment-CUbar");
+    inCloseUp("CATCHER_BAG_CU", "CH1-Compartment-CUbag");
+    SetVar("NUMBER_OF_CLEANED_WEB", 3);
+    Reenter();
+    check("the window cleared");
+    SetFlag("IS_BEDSHEET_TIED_DOWN");
+    Reenter();
+    check("the bedsheet tied");
+    SetFlag("IS_BEDSHEET_TIED");
+    Reenter();
+    check("the way out");
+    // The way out is the rope the player climbs down.
+    Mire::BaseGameObj *rope = kit.Object("CH1-Compartment_bedsheet2_f"), *out = kit.Object("CATCHER_STREET_BEFORE_STATION");
+    ASSERT_TRUE(rope && out);
+    EXPECT_LT(std::abs(out->mX - rope->mX), rope->mWidth / 2);
+    EXPECT_LT(std::abs(out->mY - rope->mY), rope->mHeight / 2);
+    std::string report;
+    for (const std::string &line : undrawn)
+        report += line + "\n";
+    EXPECT_TRUE(undrawn.empty()) << undrawn.size() << " catchers over nothing drawn:\n" << report;
+}
+
 TEST_F(Chapter1_Compartment, BothTrainsOpenTheBarAndTheBottleCanBeTaken) {
     Awake();
     for (const char *flag : {"IS_DOOR_OPEN", "IS_WEB_AT_THE_COMPARTMENT"})

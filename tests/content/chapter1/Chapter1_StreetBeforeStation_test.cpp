@@ -15,6 +15,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <map>
 
 namespace Chapter1_StreetBeforeStation_test {
@@ -184,6 +185,45 @@ TEST_F(Chapter1_StreetBeforeStation, TheMachinistTheNailFileAndTheSeeds) {
     expectDone();
     EXPECT_FALSE(InPlay("CATCHER_CLOSEUP_PILOCHKA"));
     EXPECT_FALSE(InPlay("CATCHER_CLOSEUP_SUNFLOWER"));
+}
+
+// What the player clicks in the street of chapter 1 is drawn where it lies, in the street and in each
+// close-up: under the middle of each catcher in play lies a picture of its own, and what the player sees
+// opens what it shows. (The bench with the nail file was drawn nowhere, and a click on the machinist did
+// nothing: only the cab's window beside him opened his close-up.)
+TEST_F(Chapter1_StreetBeforeStation, WhatThePlayerClicksIsDrawnWhereItLies) {
+    std::vector<std::string> undrawn;
+    auto check = [&](const std::string &stage) {
+        for (const std::string &id : LocationKit::CatchersOverNothingDrawn(kit, kSceneIds, kCloseUpIds))
+            undrawn.push_back(stage + ": " + id);
+    };
+    check("chapter 1");
+    // The machinist stands at the cab's window (44 x 114 at (312, 174)): a click on him opens its close-up.
+    const auto &objects = Scene()->GetObjectList();
+    const auto machinist = std::find_if(objects.begin(), objects.end(), [](Mire::BaseGameObj *obj) {
+        return obj->mX == 312 && obj->mY == 174 && obj->mWidth == 44 && obj->mHeight == 114;
+    });
+    ASSERT_NE(machinist, objects.end());
+    int x = 0, y = 0;
+    ASSERT_TRUE(kit.SpotOfObject(*machinist, x, y));
+    kit.ClickAt(x, y);
+    ASSERT_TRUE(kit.StepUntil([&] { return LocationKit::OpenCloseUpId(kit) == "ch1-street-before-station-CUdoor"; }, 100));
+    ASSERT_TRUE(kit.EndMovie("MACHINISTIDLE_TALK"));
+    ASSERT_TRUE(kit.StepUntil([&] { return !kit.MonologueShown(); }, 300));
+    check("the cab's door");
+    ASSERT_TRUE(LocationKit::CloseCloseUp(kit));
+    ASSERT_TRUE(
+        LocationKit::OpenCloseUp(kit, "CATCHER_CLOSEUP_PILOCHKA", "Chapter1-StreetBeforeStation-pilochkaCU"));
+    check("the bench");
+    ASSERT_TRUE(LocationKit::CloseCloseUp(kit));
+    MiniGameTestKit::GiveItem(kit, "PLATE");
+    ASSERT_TRUE(LocationKit::OpenCloseUp(kit, "CATCHER_CLOSEUP_SUNFLOWER",
+                                         "Chapter1-StreetBeforeStation-sunflowerCU"));
+    check("the sunflower");
+    std::string report;
+    for (const std::string &line : undrawn)
+        report += line + "\n";
+    EXPECT_TRUE(undrawn.empty()) << undrawn.size() << " catchers over nothing drawn:\n" << report;
 }
 
 TEST_F(Chapter1_StreetBeforeStation, WrongItemsAndTheEmptyHand) {

@@ -19,6 +19,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cmath>
 #include <functional>
 #include <map>
 #include <set>
@@ -197,6 +198,31 @@ TEST_F(CE_MuseumRoof_Elevator_MiniGame, TheShortestChainsFitTheBattery) {
             if (std::find(chain.begin(), chain.end(), lamp) != chain.end()) through.insert(lamp);
     }
     EXPECT_EQ(through, (std::set<std::string>{"D6", "E7"}));
+}
+
+// A lamp shows only once it is lit, so the board draws every lamp where it stands: with the battery in,
+// each unlit lamp lies over a picture of its own on the board, and the player sees where the next lamp of
+// a chain is to be clicked. (Before, the board showed "A1" alone, and nothing told the player where any
+// other lamp was.)
+TEST_F(CE_MuseumRoof_Elevator_MiniGame, EveryLampIsSeenOnTheBoardBeforeItIsLit) {
+    StartPlay();
+    ASSERT_TRUE(Lit("A1"));
+    std::vector<std::string> unseen;
+    for (const Game::Lamp *lamp : Scene()->GetLamps()) {
+        if (lamp->IsLit()) continue;
+        const bool seen = std::any_of(Scene()->GetObjectList().begin(), Scene()->GetObjectList().end(), [&](Mire::BaseGameObj *obj) {
+            auto *picture = dynamic_cast<Mire::Sprite *>(obj);
+            // A picture drawn under the lamp, no larger than a lamp's place on the board.
+            return picture && picture != lamp && picture != lamp->GetGlow() && picture->GetImage() && picture->mVisible &&
+                   picture->mAlpha > 0 && picture->mWidth <= 2 * lamp->mWidth && picture->mHeight <= 2 * lamp->mHeight &&
+                   std::abs(picture->mX - lamp->mX) < picture->mWidth / 2 && std::abs(picture->mY - lamp->mY) < picture->mHeight / 2;
+        });
+        if (!seen) unseen.push_back(lamp->GetLampName());
+    }
+    EXPECT_EQ(unseen.size(), 0u) << unseen.size() << " lamps unseen, the first " << (unseen.empty() ? "" : unseen.front());
+    // The pictures only show the lamps: a click there still lights the lamp next to "A1".
+    EXPECT_TRUE(ClickLamp("B1"));
+    EXPECT_TRUE(Lit("B1"));
 }
 
 // Entered first, the battery's slot covers the board: the empty hand and another item get their remarks.
