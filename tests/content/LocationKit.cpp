@@ -102,6 +102,30 @@ std::vector<std::string> UnexpectedBoxes(const SceneKit::Kit &kit) {
     return unexpected;
 }
 
+namespace {
+
+// What lies in the view the player clicks in: the top close-up's objects, else the scene's (a scene's
+// pictures lie hidden under an open close-up's back).
+std::vector<Mire::BaseGameObj *> ObjectsInView(const Mire::HoGameScene &scene) {
+    if (!scene.mOpenCloseUps.empty()) return scene.mOpenCloseUps.back()->GetObjects();
+    return {scene.GetObjectList().begin(), scene.GetObjectList().end()};
+}
+
+// A picture of its own lies under the catcher's middle: a picture or a vertex animation of the view and
+// of the catcher's GUI layer, shown and not faded out, smaller than a close-up's back.
+bool DrawnUnder(const std::vector<Mire::BaseGameObj *> &objects, const Mire::BaseGameObj *catcher) {
+    return std::any_of(objects.begin(), objects.end(), [&](Mire::BaseGameObj *obj) {
+        if (obj == catcher || obj->IsDead() || !obj->mVisible || obj->mAlpha == 0) return false;
+        if (obj->mGuiLayer != catcher->mGuiLayer) return false;
+        auto *sprite = dynamic_cast<Mire::Sprite *>(obj);
+        const bool picture = (sprite && sprite->GetImage()) || dynamic_cast<Mire::VertexAnimObj *>(obj);
+        return picture && obj->mWidth < 640 && std::abs(obj->mX - catcher->mX) < obj->mWidth / 2 &&
+               std::abs(obj->mY - catcher->mY) < obj->mHeight / 2;
+    });
+}
+
+} // namespace
+
 std::vector<std::string> CatchersOverNothingDrawn(const SceneKit::Kit &kit, const std::vector<std::string> &sceneIds,
                                                   const std::map<std::string, std::vector<std::string>> &closeUpIds) {
     std::vector<std::string> undrawn;
@@ -110,18 +134,23 @@ std::vector<std::string> CatchersOverNothingDrawn(const SceneKit::Kit &kit, cons
     const std::string closeUp = OpenCloseUpId(kit);
     const auto found = closeUpIds.find(closeUp);
     const std::vector<std::string> &ids = closeUp.empty() ? sceneIds : found != closeUpIds.end() ? found->second : undrawn;
-    const auto &objects = scene->GetObjectList();
-    for (const std::string &id : ids) {
-        if (!InPlay(kit, id)) continue;
-        Mire::BaseGameObj *catcher = kit.Object(id);
-        const bool drawn = std::any_of(objects.begin(), objects.end(), [&](Mire::BaseGameObj *obj) {
-            if (obj == catcher || obj->IsDead() || !obj->mVisible || obj->mAlpha == 0) return false;
-            auto *sprite = dynamic_cast<Mire::Sprite *>(obj);
-            const bool picture = (sprite && sprite->GetImage()) || dynamic_cast<Mire::VertexAnimObj *>(obj);
-            return picture && obj->mWidth < 640 && std::abs(obj->mX - catcher->mX) < obj->mWidth / 2 &&
-                   std::abs(obj->mY - catcher->mY) < obj->mHeight / 2;
-        });
-        if (!drawn) undrawn.push_back(id);
+    const std::vector<Mire::BaseGameObj *> objects = ObjectsInView(*scene);
+    for (const std::string &id : ids)
+        if (InPlay(kit, id) && !DrawnUnder(objects, kit.Object(id))) undrawn.push_back(id);
+    return undrawn;
+}
+
+std::vector<std::string> CatchersTakingClicksOverNothingDrawn(const SceneKit::Kit &kit) {
+    std::vector<std::string> undrawn;
+    Mire::HoGameScene *scene = kit.Scene();
+    if (!scene) return undrawn;
+    const std::vector<Mire::BaseGameObj *> objects = ObjectsInView(*scene);
+    for (Mire::BaseGameObj *obj : objects) {
+        auto *catcher = dynamic_cast<Mire::MotionCatcher *>(obj);
+        if (!catcher || catcher->IsDead() || catcher->IsDisabled() || !catcher->IsMouseActive()) continue;
+        // Hit somewhere on its area in the layer that receives the mouse, under nothing that blocks it.
+        int x = 0, y = 0;
+        if (kit.PointOfObject(catcher, x, y) && !DrawnUnder(objects, catcher)) undrawn.push_back(catcher->GetName());
     }
     return undrawn;
 }
