@@ -18,6 +18,7 @@
 #include <algorithm>
 #include <cmath>
 #include <filesystem>
+#include <iterator>
 #include <map>
 
 namespace LocationKit {
@@ -104,11 +105,16 @@ std::vector<std::string> UnexpectedBoxes(const SceneKit::Kit &kit) {
 
 namespace {
 
-// What lies in the view the player clicks in: the top close-up's objects, else the scene's (a scene's
-// pictures lie hidden under an open close-up's back).
-std::vector<Mire::BaseGameObj *> ObjectsInView(const Mire::HoGameScene &scene) {
-    if (!scene.mOpenCloseUps.empty()) return scene.mOpenCloseUps.back()->GetObjects();
-    return {scene.GetObjectList().begin(), scene.GetObjectList().end()};
+// What is drawn in the view the player clicks in: over an open close-up, what is drawn above its backdrop
+// (its own objects, and what its place's script shows over it); the scene's pictures lie hidden under it.
+std::vector<Mire::BaseGameObj *> DrawnInView(const Mire::HoGameScene &scene) {
+    const auto &all = scene.GetObjectList();
+    if (scene.mOpenCloseUps.empty()) return {all.begin(), all.end()};
+    const Mire::CloseUpLoaderBase *top = scene.mOpenCloseUps.back();
+    std::vector<Mire::BaseGameObj *> drawn;
+    std::copy_if(all.begin(), all.end(), std::back_inserter(drawn),
+                 [&](const Mire::BaseGameObj *obj) { return scene.IsDrawnAbove(obj, top); });
+    return drawn;
 }
 
 // A picture of its own lies under the catcher's middle: a picture or a vertex animation of the view and
@@ -126,17 +132,21 @@ bool DrawnUnder(const std::vector<Mire::BaseGameObj *> &objects, const Mire::Bas
 
 } // namespace
 
-std::vector<std::string> CatchersOverNothingDrawn(const SceneKit::Kit &kit, const std::vector<std::string> &sceneIds,
-                                                  const std::map<std::string, std::vector<std::string>> &closeUpIds) {
+std::vector<std::string>
+CatchersOverNothingDrawn(const SceneKit::Kit &kit, const std::vector<std::string> &sceneIds,
+                         const std::map<std::string, std::vector<std::string>> &closeUpIds) {
     std::vector<std::string> undrawn;
     Mire::HoGameScene *scene = kit.Scene();
     if (!scene) return undrawn;
     const std::string closeUp = OpenCloseUpId(kit);
     const auto found = closeUpIds.find(closeUp);
-    const std::vector<std::string> &ids = closeUp.empty() ? sceneIds : found != closeUpIds.end() ? found->second : undrawn;
-    const std::vector<Mire::BaseGameObj *> objects = ObjectsInView(*scene);
+    const std::vector<std::string> &ids = closeUp.empty()             ? sceneIds
+                                          : found != closeUpIds.end() ? found->second
+                                                                      : undrawn;
+    kit.DrawNow(); // the order drawn above the close-up is the last frame's
+    const std::vector<Mire::BaseGameObj *> drawn = DrawnInView(*scene);
     for (const std::string &id : ids)
-        if (InPlay(kit, id) && !DrawnUnder(objects, kit.Object(id))) undrawn.push_back(id);
+        if (InPlay(kit, id) && !DrawnUnder(drawn, kit.Object(id))) undrawn.push_back(id);
     return undrawn;
 }
 
@@ -144,13 +154,18 @@ std::vector<std::string> CatchersTakingClicksOverNothingDrawn(const SceneKit::Ki
     std::vector<std::string> undrawn;
     Mire::HoGameScene *scene = kit.Scene();
     if (!scene) return undrawn;
-    const std::vector<Mire::BaseGameObj *> objects = ObjectsInView(*scene);
+    kit.DrawNow(); // the order drawn above the close-up is the last frame's
+    const std::vector<Mire::BaseGameObj *> drawn = DrawnInView(*scene);
+    // The catchers of the top close-up, else the scene's.
+    const std::vector<Mire::BaseGameObj *> objects =
+        scene->mOpenCloseUps.empty() ? drawn : scene->mOpenCloseUps.back()->GetObjects();
     for (Mire::BaseGameObj *obj : objects) {
         auto *catcher = dynamic_cast<Mire::MotionCatcher *>(obj);
         if (!catcher || catcher->IsDead() || catcher->IsDisabled() || !catcher->IsMouseActive()) continue;
         // Hit somewhere on its area in the layer that receives the mouse, under nothing that blocks it.
         int x = 0, y = 0;
-        if (kit.PointOfObject(catcher, x, y) && !DrawnUnder(objects, catcher)) undrawn.push_back(catcher->GetName());
+        if (kit.PointOfObject(catcher, x, y) && !DrawnUnder(drawn, catcher))
+            undrawn.push_back(catcher->GetName());
     }
     return undrawn;
 }
@@ -211,7 +226,8 @@ bool LeaveThroughBack(SceneKit::Kit &kit, const std::string &sceneId) {
     Mire::BaseGameObj *back = scene ? scene->GetBackCatcher() : nullptr;
     if (!back) return false;
     // Just inside its upper edge: a mini-game's item spot covers the rest of its way back.
-    const Mire::Vec2 at = scene->ViewToScreen(back->mX, back->mY - back->mHalfHeight + 8, back->mGuiLayer != 0);
+    const Mire::Vec2 at =
+        scene->ViewToScreen(back->mX, back->mY - back->mHalfHeight + 8, back->mGuiLayer != 0);
     kit.ClickAt(int(at.x + 0.5f), int(at.y + 0.5f));
     if (!kit.StepUntil([&] { return kit.SceneId() == sceneId; }, 500)) return false;
     kit.Step(50);
@@ -316,9 +332,11 @@ const std::vector<HallDoor> &DoorsToPlace(const std::string &sceneId) {
         {"CH1-Platform",
          {{"PH_Hub", "PH_Hub_to_PH_Chapter1", "PH_Chapter1"},
           {"PH_Chapter1", "PH_Chapter1_to_CH1_Platform", "CH1-Platform"}}},
-        {"CE-Square", {{"PH_Hub", "PH_Hub_to_PH_Bonus", "PH_Bonus"}, {"PH_Bonus", "PH_Bonus_to_CE_Square", "CE-Square"}}},
+        {"CE-Square",
+         {{"PH_Hub", "PH_Hub_to_PH_Bonus", "PH_Bonus"}, {"PH_Bonus", "PH_Bonus_to_CE_Square", "CE-Square"}}},
         {"CE-Pharmacy",
-         {{"PH_Hub", "PH_Hub_to_PH_Bonus", "PH_Bonus"}, {"PH_Bonus", "PH_Bonus_to_CE_Pharmacy", "CE-Pharmacy"}}},
+         {{"PH_Hub", "PH_Hub_to_PH_Bonus", "PH_Bonus"},
+          {"PH_Bonus", "PH_Bonus_to_CE_Pharmacy", "CE-Pharmacy"}}},
     };
     static const std::vector<HallDoor> kNone;
     const auto it = kDoors.find(sceneId);

@@ -47,8 +47,9 @@ std::vector<std::string> UnexpectedBoxes(const SceneKit::Kit &kit);
 // whose middle no picture of its own is drawn: nothing of the same view (the close-up's objects when one is
 // open) smaller than a close-up's back (a picture or a vertex animation, shown and not faded out) shows
 // the player where to click.
-std::vector<std::string> CatchersOverNothingDrawn(const SceneKit::Kit &kit, const std::vector<std::string> &sceneIds,
-                                                  const std::map<std::string, std::vector<std::string>> &closeUpIds);
+std::vector<std::string>
+CatchersOverNothingDrawn(const SceneKit::Kit &kit, const std::vector<std::string> &sceneIds,
+                         const std::map<std::string, std::vector<std::string>> &closeUpIds);
 
 // The same for every catcher that takes the player's click now, whatever its id: a catcher of the top
 // close-up (of the place when none is open) in play, hit in the layer that receives the mouse and under
