@@ -5,6 +5,7 @@
 #include "gameui/MotionCatcher.h"
 #include "hints/HintSystem.h"
 #include "hints/HintTask.h"
+#include "objects/MovieObj.h"
 #include "objects/Sprite.h"
 #include "objects/VertexAnimObj.h"
 #include "objects/VertexAnimationManager.h"
@@ -117,14 +118,17 @@ std::vector<Mire::BaseGameObj *> DrawnInView(const Mire::HoGameScene &scene) {
     return drawn;
 }
 
-// A picture of its own lies under the catcher's middle: a picture or a vertex animation of the view and
-// of the catcher's GUI layer, shown and not faded out, smaller than a close-up's back.
+// A picture of its own lies under the catcher's middle: a picture, a movie that shows its frames or a
+// vertex animation of the view and of the catcher's GUI layer, shown and not faded out, smaller than a
+// close-up's back.
 bool DrawnUnder(const std::vector<Mire::BaseGameObj *> &objects, const Mire::BaseGameObj *catcher) {
     return std::any_of(objects.begin(), objects.end(), [&](Mire::BaseGameObj *obj) {
         if (obj == catcher || obj->IsDead() || !obj->mVisible || obj->mAlpha == 0) return false;
         if (obj->mGuiLayer != catcher->mGuiLayer) return false;
         auto *sprite = dynamic_cast<Mire::Sprite *>(obj);
-        const bool picture = (sprite && sprite->GetImage()) || dynamic_cast<Mire::VertexAnimObj *>(obj);
+        auto *movie = dynamic_cast<Mire::MovieObj *>(obj);
+        const bool picture = (sprite && sprite->GetImage()) || (movie && movie->GetMovie()) ||
+                             dynamic_cast<Mire::VertexAnimObj *>(obj);
         return picture && obj->mWidth < 640 && std::abs(obj->mX - catcher->mX) < obj->mWidth / 2 &&
                std::abs(obj->mY - catcher->mY) < obj->mHeight / 2;
     });

@@ -63,20 +63,24 @@ void Open(Kit &kit, const std::string &catcher, const std::string &closeUp) {
 void Take(Kit &kit, const std::string &item) {
     ASSERT_TRUE(kit.Click("inv_" + item + "_o")) << item << ": " << kit.refusal;
     ASSERT_TRUE(LocationKit::WaitForItem(kit, item)) << item;
+    NoteCatchersOverNothingDrawn(kit);
 }
 
 void ClickOn(Kit &kit, const std::string &id, int steps) {
     ASSERT_TRUE(kit.Click(id)) << id << ": " << kit.refusal;
     kit.Step(steps);
+    NoteCatchersOverNothingDrawn(kit);
 }
 
 void Use(Kit &kit, const std::string &item, const std::string &catcher, int steps) {
     ASSERT_TRUE(kit.UseItemOn(item, catcher)) << item << " on " << catcher << ": " << kit.refusal;
     kit.Step(steps);
+    NoteCatchersOverNothingDrawn(kit);
 }
 
 void WaitForInput(Kit &kit, int steps) {
     ASSERT_TRUE(kit.StepUntil([&] { return LocationKit::InputLayer(kit) == 0; }, steps));
+    NoteCatchersOverNothingDrawn(kit);
 }
 
 void WaitForCloseUpsClosed(Kit &kit) {
@@ -85,6 +89,7 @@ void WaitForCloseUpsClosed(Kit &kit) {
 
 void WatchToTheEnd(Kit &kit, int steps) {
     ASSERT_TRUE(kit.StepUntil([&] { return !kit.MonologueShown(); }, steps));
+    NoteCatchersOverNothingDrawn(kit);
 }
 
 void Give(Kit &kit, const char *item) {
