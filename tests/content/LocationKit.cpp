@@ -136,17 +136,14 @@ bool DrawnUnder(const std::vector<Mire::BaseGameObj *> &objects, const Mire::Bas
 
 } // namespace
 
-std::vector<std::string>
-CatchersOverNothingDrawn(const SceneKit::Kit &kit, const std::vector<std::string> &sceneIds,
-                         const std::map<std::string, std::vector<std::string>> &closeUpIds) {
+std::vector<std::string> CatchersOverNothingDrawn(const SceneKit::Kit &kit, const std::vector<std::string> &sceneIds,
+                                                  const std::map<std::string, std::vector<std::string>> &closeUpIds) {
     std::vector<std::string> undrawn;
     Mire::HoGameScene *scene = kit.Scene();
     if (!scene) return undrawn;
     const std::string closeUp = OpenCloseUpId(kit);
     const auto found = closeUpIds.find(closeUp);
-    const std::vector<std::string> &ids = closeUp.empty()             ? sceneIds
-                                          : found != closeUpIds.end() ? found->second
-                                                                      : undrawn;
+    const std::vector<std::string> &ids = closeUp.empty() ? sceneIds : found != closeUpIds.end() ? found->second : undrawn;
     kit.DrawNow(); // the order drawn above the close-up is the last frame's
     const std::vector<Mire::BaseGameObj *> drawn = DrawnInView(*scene);
     for (const std::string &id : ids)
@@ -230,8 +227,7 @@ bool LeaveThroughBack(SceneKit::Kit &kit, const std::string &sceneId) {
     Mire::BaseGameObj *back = scene ? scene->GetBackCatcher() : nullptr;
     if (!back) return false;
     // Just inside its upper edge: a mini-game's item spot covers the rest of its way back.
-    const Mire::Vec2 at =
-        scene->ViewToScreen(back->mX, back->mY - back->mHalfHeight + 8, back->mGuiLayer != 0);
+    const Mire::Vec2 at = scene->ViewToScreen(back->mX, back->mY - back->mHalfHeight + 8, back->mGuiLayer != 0);
     kit.ClickAt(int(at.x + 0.5f), int(at.y + 0.5f));
     if (!kit.StepUntil([&] { return kit.SceneId() == sceneId; }, 500)) return false;
     kit.Step(50);
@@ -336,11 +332,9 @@ const std::vector<HallDoor> &DoorsToPlace(const std::string &sceneId) {
         {"CH1-Platform",
          {{"PH_Hub", "PH_Hub_to_PH_Chapter1", "PH_Chapter1"},
           {"PH_Chapter1", "PH_Chapter1_to_CH1_Platform", "CH1-Platform"}}},
-        {"CE-Square",
-         {{"PH_Hub", "PH_Hub_to_PH_Bonus", "PH_Bonus"}, {"PH_Bonus", "PH_Bonus_to_CE_Square", "CE-Square"}}},
+        {"CE-Square", {{"PH_Hub", "PH_Hub_to_PH_Bonus", "PH_Bonus"}, {"PH_Bonus", "PH_Bonus_to_CE_Square", "CE-Square"}}},
         {"CE-Pharmacy",
-         {{"PH_Hub", "PH_Hub_to_PH_Bonus", "PH_Bonus"},
-          {"PH_Bonus", "PH_Bonus_to_CE_Pharmacy", "CE-Pharmacy"}}},
+         {{"PH_Hub", "PH_Hub_to_PH_Bonus", "PH_Bonus"}, {"PH_Bonus", "PH_Bonus_to_CE_Pharmacy", "CE-Pharmacy"}}},
     };
     static const std::vector<HallDoor> kNone;
     const auto it = kDoors.find(sceneId);

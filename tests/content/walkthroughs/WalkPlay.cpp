@@ -54,8 +54,7 @@ void WalkOnThrough(Kit &kit, const std::string &catcher, const std::string &scen
 void Open(Kit &kit, const std::string &catcher, const std::string &closeUp) {
     // A close-up just closed still takes the clicks over the scene while it fades out.
     int x = 0, y = 0;
-    ASSERT_TRUE(kit.StepUntil([&] { return kit.PointOf(catcher, x, y); }, 300))
-        << catcher << ": " << kit.refusal;
+    ASSERT_TRUE(kit.StepUntil([&] { return kit.PointOf(catcher, x, y); }, 300)) << catcher << ": " << kit.refusal;
     ASSERT_TRUE(LocationKit::OpenCloseUp(kit, catcher, closeUp)) << catcher << ": " << kit.refusal;
     NoteCatchersOverNothingDrawn(kit);
 }

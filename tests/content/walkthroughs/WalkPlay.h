@@ -1,8 +1,8 @@
 // The plays every walkthrough is made of, each through the window as a player plays it: a way walked
 // through, a close-up opened, an item taken or used, time until the scene takes input again. Each checks
 // through GoogleTest (ASSERTs): a failed one ends the walkthrough's step (SceneKit::Played). On each arrival
-// in a place and each close-up opened, the plays note the catchers that take a click over nothing drawn,
-// for the walkthrough to list at its end. Main thread only.
+// in a place, each close-up opened and after each click, item and wait, the plays note the catchers that
+// take a click over nothing drawn, for the walkthrough to list at its end. Main thread only.
 #pragma once
 
 #include "tests/kit/SceneKit.h"
