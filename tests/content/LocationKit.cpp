@@ -5,6 +5,7 @@
 #include "gameui/MotionCatcher.h"
 #include "hints/HintSystem.h"
 #include "hints/HintTask.h"
+#include "objects/MovieObj.h"
 #include "objects/Sprite.h"
 #include "objects/VertexAnimObj.h"
 #include "objects/VertexAnimationManager.h"
@@ -18,6 +19,7 @@
 #include <algorithm>
 #include <cmath>
 #include <filesystem>
+#include <iterator>
 #include <map>
 
 namespace LocationKit {
@@ -102,6 +104,38 @@ std::vector<std::string> UnexpectedBoxes(const SceneKit::Kit &kit) {
     return unexpected;
 }
 
+namespace {
+
+// What is drawn in the view the player clicks in: over an open close-up, what is drawn above its backdrop
+// (its own objects, and what its place's script shows over it); the scene's pictures lie hidden under it.
+std::vector<Mire::BaseGameObj *> DrawnInView(const Mire::HoGameScene &scene) {
+    const auto &all = scene.GetObjectList();
+    if (scene.mOpenCloseUps.empty()) return {all.begin(), all.end()};
+    const Mire::CloseUpLoaderBase *top = scene.mOpenCloseUps.back();
+    std::vector<Mire::BaseGameObj *> drawn;
+    std::copy_if(all.begin(), all.end(), std::back_inserter(drawn),
+                 [&](const Mire::BaseGameObj *obj) { return scene.IsDrawnAbove(obj, top); });
+    return drawn;
+}
+
+// A picture of its own lies under the catcher's middle: a picture, a movie that shows its frames or a
+// vertex animation of the view and of the catcher's GUI layer, shown and not faded out, smaller than a
+// close-up's back.
+bool DrawnUnder(const std::vector<Mire::BaseGameObj *> &objects, const Mire::BaseGameObj *catcher) {
+    return std::any_of(objects.begin(), objects.end(), [&](Mire::BaseGameObj *obj) {
+        if (obj == catcher || obj->IsDead() || !obj->mVisible || obj->mAlpha == 0) return false;
+        if (obj->mGuiLayer != catcher->mGuiLayer) return false;
+        auto *sprite = dynamic_cast<Mire::Sprite *>(obj);
+        auto *movie = dynamic_cast<Mire::MovieObj *>(obj);
+        const bool picture = (sprite && sprite->GetImage()) || (movie && movie->GetMovie()) ||
+                             dynamic_cast<Mire::VertexAnimObj *>(obj);
+        return picture && obj->mWidth < 640 && std::abs(obj->mX - catcher->mX) < obj->mWidth / 2 &&
+               std::abs(obj->mY - catcher->mY) < obj->mHeight / 2;
+    });
+}
+
+} // namespace
+
 std::vector<std::string> CatchersOverNothingDrawn(const SceneKit::Kit &kit, const std::vector<std::string> &sceneIds,
                                                   const std::map<std::string, std::vector<std::string>> &closeUpIds) {
     std::vector<std::string> undrawn;
@@ -110,18 +144,29 @@ std::vector<std::string> CatchersOverNothingDrawn(const SceneKit::Kit &kit, cons
     const std::string closeUp = OpenCloseUpId(kit);
     const auto found = closeUpIds.find(closeUp);
     const std::vector<std::string> &ids = closeUp.empty() ? sceneIds : found != closeUpIds.end() ? found->second : undrawn;
-    const auto &objects = scene->GetObjectList();
-    for (const std::string &id : ids) {
-        if (!InPlay(kit, id)) continue;
-        Mire::BaseGameObj *catcher = kit.Object(id);
-        const bool drawn = std::any_of(objects.begin(), objects.end(), [&](Mire::BaseGameObj *obj) {
-            if (obj == catcher || obj->IsDead() || !obj->mVisible || obj->mAlpha == 0) return false;
-            auto *sprite = dynamic_cast<Mire::Sprite *>(obj);
-            const bool picture = (sprite && sprite->GetImage()) || dynamic_cast<Mire::VertexAnimObj *>(obj);
-            return picture && obj->mWidth < 640 && std::abs(obj->mX - catcher->mX) < obj->mWidth / 2 &&
-                   std::abs(obj->mY - catcher->mY) < obj->mHeight / 2;
-        });
-        if (!drawn) undrawn.push_back(id);
+    kit.DrawNow(); // the order drawn above the close-up is the last frame's
+    const std::vector<Mire::BaseGameObj *> drawn = DrawnInView(*scene);
+    for (const std::string &id : ids)
+        if (InPlay(kit, id) && !DrawnUnder(drawn, kit.Object(id))) undrawn.push_back(id);
+    return undrawn;
+}
+
+std::vector<std::string> CatchersTakingClicksOverNothingDrawn(const SceneKit::Kit &kit) {
+    std::vector<std::string> undrawn;
+    Mire::HoGameScene *scene = kit.Scene();
+    if (!scene) return undrawn;
+    kit.DrawNow(); // the order drawn above the close-up is the last frame's
+    const std::vector<Mire::BaseGameObj *> drawn = DrawnInView(*scene);
+    // The catchers of the top close-up, else the scene's.
+    const std::vector<Mire::BaseGameObj *> objects =
+        scene->mOpenCloseUps.empty() ? drawn : scene->mOpenCloseUps.back()->GetObjects();
+    for (Mire::BaseGameObj *obj : objects) {
+        auto *catcher = dynamic_cast<Mire::MotionCatcher *>(obj);
+        if (!catcher || catcher->IsDead() || catcher->IsDisabled() || !catcher->IsMouseActive()) continue;
+        // Hit somewhere on its area in the layer that receives the mouse, under nothing that blocks it.
+        int x = 0, y = 0;
+        if (kit.PointOfObject(catcher, x, y) && !DrawnUnder(drawn, catcher))
+            undrawn.push_back(catcher->GetName());
     }
     return undrawn;
 }

@@ -44,10 +44,16 @@ bool WaitForItem(SceneKit::Kit &kit, const std::string &itemId);
 std::vector<std::string> UnexpectedBoxes(const SceneKit::Kit &kit);
 
 // The catchers in play (of the open close-up, or of the place when none is open) among the ids given, under
-// whose middle no picture of its own is drawn: nothing smaller than a close-up's back (a picture or a
-// vertex animation, shown and not faded out) shows the player where to click.
+// whose middle no picture of its own is drawn: nothing of the view (over an open close-up, what is drawn
+// above its backdrop) smaller than a close-up's back (a picture, a movie showing its frames or a vertex
+// animation, shown and not faded out) shows the player where to click.
 std::vector<std::string> CatchersOverNothingDrawn(const SceneKit::Kit &kit, const std::vector<std::string> &sceneIds,
                                                   const std::map<std::string, std::vector<std::string>> &closeUpIds);
+
+// The same for every catcher that takes the player's click now, whatever its id: a catcher of the top
+// close-up (of the place when none is open) in play, hit in the layer that receives the mouse and under
+// nothing that blocks it.
+std::vector<std::string> CatchersTakingClicksOverNothingDrawn(const SceneKit::Kit &kit);
 
 // The id of the open (top) close-up, empty when none.
 std::string OpenCloseUpId(const SceneKit::Kit &kit);

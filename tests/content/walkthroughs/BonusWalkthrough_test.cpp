@@ -597,6 +597,8 @@ TEST(Walkthrough, bonus_walkthrough) {
     steps.insert(steps.end(), BonusWalk::CaveSteps().begin(), BonusWalk::CaveSteps().end());
     EXPECT_TRUE(SceneKit::Walk(kit, steps));
     EXPECT_EQ(LocationKit::UnexpectedBoxes(kit), std::vector<std::string>());
+    // Every catcher a player can click in the places and close-ups walked through shows what it is.
+    EXPECT_EQ(WalkPlay::TakeCatchersOverNothingDrawn(), std::vector<std::string>());
 }
 
 } // namespace BonusWalkthrough_test

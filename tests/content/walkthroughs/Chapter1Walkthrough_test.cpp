@@ -785,6 +785,8 @@ TEST(Walkthrough, chapter1_walkthrough) {
     ASSERT_TRUE(kit.FreshStart());
     EXPECT_TRUE(SceneKit::Walk(kit, Chapter1()));
     EXPECT_EQ(LocationKit::UnexpectedBoxes(kit), std::vector<std::string>());
+    // Every catcher a player can click in the places and close-ups walked through shows what it is.
+    EXPECT_EQ(WalkPlay::TakeCatchersOverNothingDrawn(), std::vector<std::string>());
 }
 
 } // namespace Chapter1Walkthrough_test

@@ -687,6 +687,8 @@ TEST(Walkthrough, chapter2_walkthrough) {
     steps.insert(steps.end(), again.begin(), again.end());
     EXPECT_TRUE(SceneKit::Walk(kit, steps));
     EXPECT_EQ(LocationKit::UnexpectedBoxes(kit), std::vector<std::string>());
+    // Every catcher a player can click in the places and close-ups walked through shows what it is.
+    EXPECT_EQ(WalkPlay::TakeCatchersOverNothingDrawn(), std::vector<std::string>());
 }
 
 } // namespace Chapter2Walkthrough_test

@@ -4,6 +4,7 @@
 #include "tests/content/ContentKit.h"
 #include "tests/content/LocationKit.h"
 #include "tests/content/walkthroughs/Chapter3Walk.h"
+#include "tests/content/walkthroughs/WalkPlay.h"
 
 #include <gtest/gtest.h>
 
@@ -20,6 +21,8 @@ TEST(Walkthrough, chapter3_walkthrough) {
     steps.insert(steps.end(), Chapter3Walk::Hills().begin(), Chapter3Walk::Hills().end());
     EXPECT_TRUE(SceneKit::Walk(kit, steps));
     EXPECT_EQ(LocationKit::UnexpectedBoxes(kit), std::vector<std::string>());
+    // Every catcher a player can click in the places and close-ups walked through shows what it is.
+    EXPECT_EQ(WalkPlay::TakeCatchersOverNothingDrawn(), std::vector<std::string>());
 }
 
 } // namespace Chapter3Walkthrough_test

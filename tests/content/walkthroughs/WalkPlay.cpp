@@ -2,15 +2,40 @@
 #include "tests/content/walkthroughs/WalkPlay.h"
 
 #include "scenes/InventoryPanelBase.h"
+#include "scenes/KeySceneBase.h"
 #include "scenes/MiniGameSceneBase.h"
 #include "tests/content/ContentKit.h"
 #include "tests/content/LocationKit.h"
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <utility>
+
 namespace WalkPlay {
 
 using SceneKit::Kit;
+
+namespace {
+
+std::vector<std::string> &CatchersNoted() {
+    static std::vector<std::string> noted;
+    return noted;
+}
+
+// In a story place (searches and mini-games show what they take as pictures themselves) or one of its
+// close-ups: the catchers a newcomer can click but not see.
+void NoteCatchersOverNothingDrawn(const Kit &kit) {
+    auto *place = dynamic_cast<Mire::KeySceneBase *>(kit.Scene());
+    if (!place || dynamic_cast<Mire::MiniGameSceneBase *>(place)) return;
+    const std::string closeUp = LocationKit::OpenCloseUpId(kit);
+    const std::string where = kit.SceneId() + (closeUp.empty() ? "" : "/" + closeUp) + ": ";
+    std::vector<std::string> &noted = CatchersNoted();
+    for (const std::string &id : LocationKit::CatchersTakingClicksOverNothingDrawn(kit))
+        if (std::find(noted.begin(), noted.end(), where + id) == noted.end()) noted.push_back(where + id);
+}
+
+} // namespace
 
 void Through(Kit &kit, const std::string &catcher, const std::string &scene) {
     // What fades out over the way (a close-up's shade, a remark) lets the click through once it is gone.
@@ -18,6 +43,7 @@ void Through(Kit &kit, const std::string &catcher, const std::string &scene) {
     ASSERT_TRUE(kit.StepUntil([&] { return kit.PointOf(catcher, x, y); }, 300))
         << catcher << ": " << kit.refusal;
     ASSERT_TRUE(LocationKit::EnterThrough(kit, catcher, scene)) << catcher << ": " << kit.refusal;
+    NoteCatchersOverNothingDrawn(kit);
 }
 
 void WalkOnThrough(Kit &kit, const std::string &catcher, const std::string &scene) {
@@ -30,25 +56,30 @@ void Open(Kit &kit, const std::string &catcher, const std::string &closeUp) {
     int x = 0, y = 0;
     ASSERT_TRUE(kit.StepUntil([&] { return kit.PointOf(catcher, x, y); }, 300)) << catcher << ": " << kit.refusal;
     ASSERT_TRUE(LocationKit::OpenCloseUp(kit, catcher, closeUp)) << catcher << ": " << kit.refusal;
+    NoteCatchersOverNothingDrawn(kit);
 }
 
 void Take(Kit &kit, const std::string &item) {
     ASSERT_TRUE(kit.Click("inv_" + item + "_o")) << item << ": " << kit.refusal;
     ASSERT_TRUE(LocationKit::WaitForItem(kit, item)) << item;
+    NoteCatchersOverNothingDrawn(kit);
 }
 
 void ClickOn(Kit &kit, const std::string &id, int steps) {
     ASSERT_TRUE(kit.Click(id)) << id << ": " << kit.refusal;
     kit.Step(steps);
+    NoteCatchersOverNothingDrawn(kit);
 }
 
 void Use(Kit &kit, const std::string &item, const std::string &catcher, int steps) {
     ASSERT_TRUE(kit.UseItemOn(item, catcher)) << item << " on " << catcher << ": " << kit.refusal;
     kit.Step(steps);
+    NoteCatchersOverNothingDrawn(kit);
 }
 
 void WaitForInput(Kit &kit, int steps) {
     ASSERT_TRUE(kit.StepUntil([&] { return LocationKit::InputLayer(kit) == 0; }, steps));
+    NoteCatchersOverNothingDrawn(kit);
 }
 
 void WaitForCloseUpsClosed(Kit &kit) {
@@ -57,6 +88,7 @@ void WaitForCloseUpsClosed(Kit &kit) {
 
 void WatchToTheEnd(Kit &kit, int steps) {
     ASSERT_TRUE(kit.StepUntil([&] { return !kit.MonologueShown(); }, steps));
+    NoteCatchersOverNothingDrawn(kit);
 }
 
 void Give(Kit &kit, const char *item) {
@@ -82,6 +114,7 @@ void Skip(Kit &kit) {
 
 void BackIn(Kit &kit, const std::string &place) {
     ASSERT_TRUE(kit.StepUntil([&] { return kit.SceneId() == place && kit.Scene(); }, 1500)) << place;
+    NoteCatchersOverNothingDrawn(kit);
 }
 
 void WatchTheFrame(Kit &kit, const std::string &movie, bool thenInput) {
@@ -92,6 +125,10 @@ void WatchTheFrame(Kit &kit, const std::string &movie, bool thenInput) {
     if (!thenInput) return;
     kit.Step(30);
     WaitForInput(kit);
+}
+
+std::vector<std::string> TakeCatchersOverNothingDrawn() {
+    return std::exchange(CatchersNoted(), {});
 }
 
 void PlayTheBoothSudoku(Kit &kit) {

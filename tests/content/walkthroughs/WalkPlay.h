@@ -1,6 +1,8 @@
 // The plays every walkthrough is made of, each through the window as a player plays it: a way walked
 // through, a close-up opened, an item taken or used, time until the scene takes input again. Each checks
-// through GoogleTest (ASSERTs): a failed one ends the walkthrough's step (SceneKit::Played). Main thread only.
+// through GoogleTest (ASSERTs): a failed one ends the walkthrough's step (SceneKit::Played). On each arrival
+// in a place, each close-up opened and after each click, item and wait, the plays note the catchers that
+// take a click over nothing drawn, for the walkthrough to list at its end. Main thread only.
 #pragma once
 
 #include "tests/kit/SceneKit.h"
@@ -34,6 +36,10 @@ void BackIn(SceneKit::Kit &kit, const std::string &place);
 // A frame the scene starts (a movie under a monologue) watched until its movie ends and the frame is gone;
 // with thenInput, also until the scene takes input again (not where another frame follows at once).
 void WatchTheFrame(SceneKit::Kit &kit, const std::string &movie, bool thenInput = false);
+
+// What the plays noted so far, one "<place>: <catcher>" or "<place>/<close-up>: <catcher>" each, in the
+// order first seen; the notes are cleared for the next walkthrough.
+std::vector<std::string> TakeCatchersOverNothingDrawn();
 
 // In the square with the chapter-2 lever and blank ticket held: the booth's sudoku entered from the
 // ticket close-up, both put in, the game skipped, back in the square with the ferry ticket.
