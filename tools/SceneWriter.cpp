@@ -130,7 +130,7 @@ public:
             } else if (w[0] == "endcloseup" && w.size() == 1) {
                 if (closeUp < 0) return Fail("endcloseup without closeup");
                 closeUp = -1;
-            } else if (w[0] == "picture" && w.size() >= 6) {
+            } else if (w[0] == "picture" && w.size() >= 5) {
                 if (!Picture(w)) return false;
             } else if (w[0] == "cells" && w.size() >= 5) {
                 if (!Cells(w)) return false;

@@ -11,10 +11,11 @@ RES_DIR` next). Statements, one a line; a '#' followed by a blank, or ending the
 comment (a colour's '#' does not):
 
   scene ID                 starts the folder Scenes/ID; what follows belongs to it
-  picture NAME W H COLOUR LABEL...
+  picture NAME W H COLOUR [LABEL...]
                            a placeholder picture: a W x H rectangle of COLOUR (#rrggbb or #rrggbbaa)
-                           with a light frame and LABEL written in its middle (not on a translucent
-                           COLOUR: an overlay shows no label over the pictures beneath), stored as
+                           with a light frame and LABEL, if any, written in its middle (not on a
+                           translucent COLOUR: an overlay shows no label over the pictures beneath;
+                           a back whose middle other pictures cover takes none), stored as
                            images/NAME.png of the current folder and listed in the folder's
                            resources.xml as the image NAME (the id the records' "image" names)
   cells NAME W H COLOUR...  a placeholder picture of one row of W x H cells, one for each COLOUR, each
