@@ -219,23 +219,21 @@ MiniGameApplyObj::MiniGameApplyObj(HoGameScene *scene, bool workCursor) : BaseGa
     SetMouseListener(this);
     SetMouseBlocking(true);
     scene->AddToRender(0, this);
-    if (BaseGameObj *back = scene->GetBackCatcher()) {
-        const int guiLayer = back->mGuiLayer;
-        scene->RemoveFromRender(back);
-        scene->AddToRender(guiLayer, back);
-    }
-    // The doors of the scene's own folder stay open above it too; one that still waits to be added
-    // comes after it.
-    for (BaseGameObj *door : scene->GetCreatedObjects()) {
-        if (!dynamic_cast<MotionCatcherTeleport *>(door) || door == scene->GetBackCatcher()) continue;
-        if (door->mPendingAdd) {
-            scene->BringToFront(door);
-        } else {
-            const int guiLayer = door->mGuiLayer;
-            scene->RemoveFromRender(door);
-            scene->AddToRender(guiLayer, door);
+    // The ways out stay open above it: the scene's back catcher and the doors of its own folder, each
+    // added again after it (one that still waits to be added moves to the end of the queue, after it).
+    const auto raise = [scene](BaseGameObj *way) {
+        if (way->mPendingAdd) {
+            scene->BringToFront(way);
+            return;
         }
-    }
+        const int guiLayer = way->mGuiLayer;
+        scene->RemoveFromRender(way);
+        scene->AddToRender(guiLayer, way);
+    };
+    BaseGameObj *back = scene->GetBackCatcher();
+    if (back) raise(back);
+    for (BaseGameObj *door : scene->GetCreatedObjects())
+        if (door != back && dynamic_cast<MotionCatcherTeleport *>(door)) raise(door);
 }
 
 namespace {

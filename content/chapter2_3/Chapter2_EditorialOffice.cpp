@@ -20,6 +20,11 @@ const char kEmptyCup[] = "CH2-EditorialOffice-LemonSqueezerCU_empty-cup_f";
 const char kWithoutCup[] = "CH2-EditorialOffice-LemonSqueezerCU_without-cup_f";
 const char kCupPatch[] = "CH2-EditorialOffice_cup-patch_f";
 
+// The lemon squeezer: 0 waiting for the lemon and the cup, 1 both in, 2 pressed, 3 the juice taken.
+int SqueezerState() {
+    return GetSceneVarIntIn(L"squeezerState", 0, 0, 3);
+}
+
 } // namespace
 
 Chapter2_EditorialOffice::Chapter2_EditorialOffice(QuibApp *app, const std::string &parentSceneId)
@@ -77,8 +82,7 @@ void Chapter2_EditorialOffice::RefreshTable() {
 }
 
 void Chapter2_EditorialOffice::RefreshSqueezer(float seconds) {
-    const int state = GetSceneVarIntIn(L"squeezerState", 0, 0, 3);
-    if (state < 0 || state > 3) return;
+    const int state = SqueezerState();
     if (state == 3) {
         CloseCloseUpIfOpen(this, kSqueezerCloseUp);
         ShowStepObject(this, kCupPatch, seconds);
@@ -217,7 +221,7 @@ void Chapter2_EditorialOffice::ClickCup() {
 
 void Chapter2_EditorialOffice::ClickLever() {
     const bool cupIn = Flag(L"squeezerCupInserted");
-    if (GetSceneVarIntIn(L"squeezerState", 0, 0, 3) != 1 || !cupIn) {
+    if (SqueezerState() != 1 || !cupIn) {
         HoMsg::ShowWrongItemRemark(cupIn ? L"BB_CH2_EDITORIALOFFICE_LEMON_SQUEEZER_LEVER_CLICK"
                                          : L"BB_CH2_EDITORIALOFFICE_LEMON_SQUEEZER_LEVER_CLICK_2",
                                    0);

@@ -82,7 +82,6 @@ void Chapter2_MorganaRoom::RefreshCasket() {
 void Chapter2_MorganaRoom::RefreshMirror(bool justOpened) {
     if (justOpened) HoMsg::ShowText(L"BB_CH2_MORGANA_ROOM_MIRROR_CU_OPENED", 0);
     const int state = GetSceneVarIntIn(L"mirrorState", 0, 0, 3);
-    if (state < 0 || state > 3) return;
     SetInPlay(this, "CATCHER_MG_ROOM", state == 1 || state == 2);
     SetInPlay(this, "CATCHER_CU_GLASS", state == 0);
     if (state >= 1) HideStepObject(this, kMirror, 0);

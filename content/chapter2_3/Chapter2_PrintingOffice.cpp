@@ -30,6 +30,11 @@ const char *const kFastenings[] = {"ZASHELKA01", "BOLTRIGHT01", "BOLTLEFT01"};
 
 constexpr int kCorpseMonolog = 0;
 
+// The newspaper stand: 0 the newspaper in place, 1 read, 2 the symbol unscrewed, 3 the symbol taken.
+int NewspaperState() {
+    return GetSceneVarIntIn(L"newspaperState", 0, 0, 3);
+}
+
 } // namespace
 
 Chapter2_PrintingOffice::Chapter2_PrintingOffice(QuibApp *app, const std::string &parentSceneId)
@@ -91,8 +96,7 @@ void Chapter2_PrintingOffice::RefreshCorpse(float seconds, bool justOpened) {
 
 void Chapter2_PrintingOffice::RefreshNewspaperStand(float seconds, bool justOpened) {
     if (justOpened) HoMsg::ShowText(L"BB_CH2_PRINTINGOFFICE_NEWSPAPERSTAND_OPEN", 0);
-    const int state = GetSceneVarIntIn(L"newspaperState", 0, 0, 3);
-    if (state < 0 || state > 3) return;
+    const int state = NewspaperState();
     if (CloseUpLoaderBase *open = OpenCloseUp(this, kStandCloseUp)) {
         ShowOrHideStep(this, kNewspaper, state == 0, seconds);
         SetInPlay(this, "CATCHER_NEWSPAPER", state == 0);
@@ -150,7 +154,7 @@ void Chapter2_PrintingOffice::OnCloseUpCatcherClick(const std::string &name, boo
     } else if (name == "CATCHER_KEY_RIGHT") {
         OpenLatch(L"isRightKeyOpen", 138);
     } else if (name == "CATCHER_NEWSPAPER") {
-        if (GetSceneVarIntIn(L"newspaperState", 0, 0, 3) != 0) return;
+        if (NewspaperState() != 0) return;
         CompleteHintTask(this, 141);
         Journal::AddNote(31, true);
         SetSceneVarInt(L"newspaperState", 1);
@@ -170,7 +174,7 @@ void Chapter2_PrintingOffice::OpenLatch(const wchar_t *flag, int task) {
 }
 
 void Chapter2_PrintingOffice::ClickSymbol() {
-    if (GetSceneVarIntIn(L"newspaperState", 0, 0, 3) != 1) {
+    if (NewspaperState() != 1) {
         // Only the loose symbol is in play here: it is taken.
         CompleteHintTask(this, 143);
         if (InventoryPanelBase *panel = GetInventoryPanel())
