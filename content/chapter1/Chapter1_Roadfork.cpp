@@ -42,7 +42,7 @@ void Remark(const wchar_t *key) {
 
 // The face of a wheel's position: the sprite numbered position + 1.
 std::string WheelFace(int wheel, int face) {
-    return "ch1-roadfork-mailboxCU_" + std::to_string(wheel + 1) + "delenie" + std::to_string(face) + "_f";
+    return FormatString("ch1-roadfork-mailboxCU_%ddelenie%d_f", wheel + 1, face);
 }
 
 std::string WheelCatcher(int wheel) {
