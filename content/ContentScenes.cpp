@@ -155,6 +155,7 @@ void RegisterContentScenes() {
     RegisterSceneClass("PH_Hall", Make<PlaceholderHall>);
     RegisterSceneClass("PH_MiniGames", Make<PlaceholderMiniGameHall>);
     RegisterSceneClass("PH_MiniGames2", Make<PlaceholderMiniGameHall>);
+    SetSceneBuildHook(&PlaceholderMiniGameHall::SettleLoan);
     RegisterSceneClass("CH3-Radiostation-MorseCodeMG", Make<Chapter3_Radiostation_MorseCode_MiniGame>);
     RegisterSceneClass("CH3-Seafront-ButterfliesMG", Make<Chapter3_Seafront_Butterflies_MiniGame>);
     RegisterSceneClass("CE-Chemestry-MG", Make<CE_Chemestry_MG>);

@@ -95,8 +95,12 @@ void HidenCompleteWindow::Show(QuibScene *scene, const std::wstring &itemId) {
     new HidenCompleteWindow(scene, true);
 }
 
+bool HidenCompleteWindow::IsPending() {
+    return GetGameVarInt(kPendingKey, 0) != 0;
+}
+
 HidenCompleteWindow *HidenCompleteWindow::RestoreIfOpen(QuibScene *scene) {
-    if (GetGameVarInt(kPendingKey, 0) == 0) return nullptr;
+    if (!IsPending()) return nullptr;
     return new HidenCompleteWindow(scene, false);
 }
 

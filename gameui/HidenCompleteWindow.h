@@ -29,6 +29,8 @@ public:
 
     // Records the pending reward and shows the window that waits for the click.
     static void Show(QuibScene *scene, const std::wstring &itemId);
+    // Whether a reward waits to be handed over.
+    static bool IsPending();
     // Builds the hand-over window when a reward is pending; null otherwise.
     static HidenCompleteWindow *RestoreIfOpen(QuibScene *scene);
 

@@ -55,9 +55,11 @@ bool InventoryPanel::IsItemComplete(const std::wstring &itemId) {
 void InventoryPanel::SaveState() {
     std::vector<std::wstring> list = mOrder;
     std::map<std::wstring, int> counts = mCollected;
+    bool receiving = false;
     for (const InventoryRequest &request : mRequests) {
         const auto at = std::find(list.begin(), list.end(), request.itemId);
         if (request.kind == kInventoryRequestReceive) {
+            receiving = true;
             if (at == list.end()) {
                 list.push_back(request.itemId);
                 counts[request.itemId] = 1;
@@ -71,7 +73,9 @@ void InventoryPanel::SaveState() {
     }
     const int count = int(list.size());
     int first = 0;
-    if (count >= 10) first = mScrollPos + 8 < count ? mScrollPos : count - kVisibleSlots;
+    // Each receipt scrolls the strip to show the new item in its last slot: with one still to come, the
+    // strip ends at the last item.
+    if (count >= 10) first = !receiving && mScrollPos + 8 < count ? mScrollPos : count - kVisibleSlots;
 
     SetGameVarInt(L"INVENTORY_ITEMS_COUNT", count);
     SetGameVarInt(L"INVENTORY_IS_OPEN", IsOpen() ? 1 : 0);
@@ -98,6 +102,23 @@ void InventoryPanel::LoadState() {
     if (open) SetOpenImmediate();
     SetScrollImmediate(first);
     LoadCounts();
+}
+
+int InventoryPanel::TakeStoredParts(const std::wstring &itemId, int parts) {
+    const int count = std::clamp(GetGameVarInt(L"INVENTORY_ITEMS_COUNT", 0), 0, kMaxItems);
+    int index = 0;
+    while (index < count && GetGameVarString(PositionKey(index), L"NOTHING") != itemId)
+        ++index;
+    if (index == count || parts <= 0) return 0;
+    // A whole item is stored with the count 1 (or none at all).
+    const int stored = std::max(1, GetGameVarInt(CountKey(itemId), 0));
+    const int taken = std::min(stored, parts);
+    SetGameVarInt(CountKey(itemId), stored - taken);
+    if (stored > taken) return taken;
+    for (int i = index; i + 1 < count; ++i)
+        SetGameVarString(PositionKey(i), GetGameVarString(PositionKey(i + 1), L"NOTHING"));
+    SetGameVarInt(L"INVENTORY_ITEMS_COUNT", count - 1);
+    return taken;
 }
 
 void InventoryPanel::CreateLoadedItems(const std::vector<std::wstring> &ids) {

@@ -228,6 +228,7 @@ void SceneManager::StopSceneSounds() {
 HoGameScene *SceneManager::CreateScene(const std::string &requestedId) {
     QuibApp *app = TheApp();
     StopSceneSounds();
+    RunSceneBuildHook(requestedId);
 
     std::string id = requestedId;
     auto it = mFactories.find(id);

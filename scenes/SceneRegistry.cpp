@@ -17,6 +17,8 @@ std::map<std::string, SceneClassConstructor> &SceneClasses() {
     return classes;
 }
 
+SceneBuildHook gSceneBuildHook = nullptr;
+
 } // namespace
 
 const std::vector<RegisteredScene> &RegisteredScenes() {
@@ -163,6 +165,15 @@ SceneClassConstructor FindSceneClass(const std::string &id) {
 
 void ClearSceneClasses() {
     SceneClasses().clear();
+    gSceneBuildHook = nullptr;
+}
+
+void SetSceneBuildHook(SceneBuildHook hook) {
+    gSceneBuildHook = hook;
+}
+
+void RunSceneBuildHook(const std::string &id) {
+    if (gSceneBuildHook) gSceneBuildHook(id);
 }
 
 SCENE_DEFAULT::SCENE_DEFAULT(QuibApp *app, const std::string &parentSceneId)

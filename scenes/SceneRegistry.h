@@ -33,7 +33,14 @@ const RegisteredScene *FindRegisteredScene(const std::string &id);
 // Content libraries bind their classes; a second binding of an id replaces the first.
 void RegisterSceneClass(const std::string &id, SceneClassConstructor constructor);
 SceneClassConstructor FindSceneClass(const std::string &id);
+// Also forgets the scene-build hook.
 void ClearSceneClasses();
+
+// What the content keeps across scenes settles here: the hook is told the id of every scene the scene
+// manager is about to build, before the scene exists and reads the player's file. One hook; null for none.
+using SceneBuildHook = void (*)(const std::string &id);
+void SetSceneBuildHook(SceneBuildHook hook);
+void RunSceneBuildHook(const std::string &id);
 
 // The objects to find in a hidden-object scene: 12 ids, first the "inv_<item>_o" object of the item
 // the search yields. A scene played twice has two lists; the iteration variable decides.

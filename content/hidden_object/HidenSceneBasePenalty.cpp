@@ -79,6 +79,10 @@ void HidenSceneBase::OnTimer(int timerId) {
 
 void HidenSceneBase::CheckAllFound() {
     if (!findableSet.empty() || completionPending) return;
+    // A pass whose completion is recorded has given its reward: a search entered again once it is done
+    // (through a hall of doors) stands finished and gives nothing more. Only a completion window still
+    // waiting for its click when the game was left comes back, with the reward it holds.
+    if (GetSceneVarInt(L"complete_no_object_name", 0) != 0 && !HidenCompleteWindow::IsPending()) return;
     completionPending = true;
     SetInputLayer(3);
     KillAllTimers();

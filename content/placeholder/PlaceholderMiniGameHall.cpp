@@ -34,6 +34,20 @@ struct WayIn {
 // The journal's notes of the Morse code and of the potion's recipe.
 constexpr int kMorseNote = 48, kRecipeNote = 71;
 
+// A game's states that take no more items: solved, skipped, finished.
+constexpr int kInPlay = 0, kNotStarted = 2;
+
+// The loan in the player's file: the game, the parts of each item handed over, and what the game took.
+const wchar_t kLentTo[] = L"PH_HALL_LENT_TO";
+
+std::wstring LentKey(const wchar_t *item) {
+    return std::wstring(L"PH_HALL_LENT_") + item;
+}
+
+std::wstring TakenKey(const std::string &game, const wchar_t *item) {
+    return L"PH_HALL_TAKEN_" + WidenString(game) + L"_" + item;
+}
+
 const std::vector<WayIn> &WaysIn() {
     static const std::vector<WayIn> ways = {
         {"CH1-InsideTrainStation-Minigame-boxes", {{L"POUCH"}}},
@@ -84,6 +98,12 @@ const std::vector<WayIn> &WaysIn() {
     return ways;
 }
 
+const WayIn *WayInto(const std::string &gameId) {
+    for (const WayIn &way : WaysIn())
+        if (gameId == way.gameId) return &way;
+    return nullptr;
+}
+
 } // namespace
 
 PlaceholderMiniGameHall::PlaceholderMiniGameHall(QuibApp *app, const std::string &parentSceneId)
@@ -102,22 +122,40 @@ void PlaceholderMiniGameHall::OnCatcherClick(const std::string &name, bool succe
 }
 
 void PlaceholderMiniGameHall::PrepareWayIn(const SceneObjectRecord &door) {
-    const WayIn *way = nullptr;
-    for (const WayIn &candidate : WaysIn())
-        if (door.sceneId == candidate.gameId) way = &candidate;
-    // A game in play, won or skipped keeps what it has.
-    if (!way || GetGameVarInt(WidenString(door.sceneId) + L"_GAME_STATE", 2) != 2) return;
+    const WayIn *way = WayInto(door.sceneId);
+    if (!way) return;
+    // A game won or skipped takes nothing more.
+    const int state = GetGameVarInt(WidenString(door.sceneId) + L"_GAME_STATE", kNotStarted);
+    if (state != kNotStarted && state != kInPlay) return;
     if (way->knownInt) SetGameVarInt(way->knownInt, 1);
     if (way->knownFlag) SetGameVarBool(way->knownFlag, true);
     if (way->note >= 0) Journal::AddNote(way->note, true);
     auto *panel = dynamic_cast<InventoryPanel *>(GetInventoryPanel());
     if (!panel) return;
+    SetGameVarString(kLentTo, WidenString(door.sceneId));
     for (const Item &item : way->items) {
+        if (GetGameVarBool(TakenKey(door.sceneId, item.id))) continue;
         // An item the player carries stays as it is, but for the parts it lacks.
         const int held = panel->HasItem(item.id) ? std::max(1, panel->GetCollectedCount(item.id)) : 0;
         // The items fly from the door into the strip.
         for (int part = held; part < item.parts; ++part)
             panel->AddItem(item.id, door.pos.x, door.pos.y, door.size.x, door.size.y, false);
+        SetGameVarInt(LentKey(item.id), std::max(0, item.parts - held));
+    }
+}
+
+void PlaceholderMiniGameHall::SettleLoan(const std::string &sceneId) {
+    const std::string game = NarrowString(GetGameVarString(kLentTo, L""));
+    if (game.empty() || game == sceneId) return;
+    SetGameVarString(kLentTo, L"");
+    const WayIn *way = WayInto(game);
+    if (!way) return;
+    for (const Item &item : way->items) {
+        const int lent = GetGameVarIntIn(LentKey(item.id), 0, 0, item.parts);
+        if (lent == 0) continue;
+        SetGameVarInt(LentKey(item.id), 0);
+        // Gone from the inventory: the game took it.
+        if (InventoryPanel::TakeStoredParts(item.id, lent) == 0) SetGameVarBool(TakenKey(game, item.id), true);
     }
 }
 

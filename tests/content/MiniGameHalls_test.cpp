@@ -1,8 +1,10 @@
 // The halls of mini-games on the placeholder tree, as a newcomer meets them: each door, clicked through
 // the window with nothing in the inventory, leads into its mini-game with what the game's way in needs,
 // and the game, given those items where it waits for them, is in play. Every one of the mini-games has
-// such a door.
+// such a door. What a door hands over is lent: what the game did not take leaves the inventory whichever
+// way the player leaves the game, and a game that is done gives nothing when its door is taken again.
 #include "gameui/InventoryPanel.h"
+#include "scenes/HoGameScene.h"
 #include "scenes/MiniGameSceneBase.h"
 #include "tests/content/ContentKit.h"
 #include "tests/support/TestSupport.h"
@@ -66,6 +68,132 @@ std::vector<std::string> ThroughTheDoor(ContentKit::Kit &kit, const Door &door) 
     for (const std::string &item : Items(kit))
         if (std::find(before.begin(), before.end(), item) == before.end()) handed.push_back(item);
     return handed;
+}
+
+// The door into the game.
+Door DoorInto(const std::string &game) {
+    for (const Door &door : HallDoors())
+        if (door.game == game) return door;
+    ADD_FAILURE() << "no hall has a door into " << game;
+    return {};
+}
+
+// The inventory as the player's file keeps it: each item with its parts, in slot order.
+std::vector<std::string> StoredItems(const SceneKit::Kit &kit) {
+    std::vector<std::string> items;
+    const int count = kit.GameVarInt("INVENTORY_ITEMS_COUNT");
+    for (int i = 0; i < count; ++i) {
+        const std::string id = kit.GameVarString("INVENTORY_POS_" + std::to_string(i));
+        items.push_back(id + " x" + std::to_string(std::max(1, kit.GameVarInt("INVENTORY_ITEM_COUNTQQ_" + id))));
+    }
+    return items;
+}
+
+// Saves, closes and starts the game again: the inventory the player's file gave back.
+std::vector<std::string> ItemsAfterARestart(ContentKit::Kit &kit) {
+    kit.Stop();
+    EXPECT_TRUE(kit.Start());
+    return StoredItems(kit);
+}
+
+// Clocks: the cogwheel and the hand; the stations's hall is the game's way back.
+const char kClocks[] = "CH1-InsideTrainStation-MG-clok";
+const char kStation[] = "CH1-InsideTrainStation";
+// Plates: the pouch.
+const char kPlates[] = "CH1-InsideTrainStation-Minigame-boxes";
+
+// A player whose story gave them ten items, among them the clocks' hand, in the hall of the first games.
+class MiniGameHallLoans : public ::testing::Test {
+protected:
+    void SetUp() override {
+        ContentKit::RegisterScenes();
+        ASSERT_TRUE(kit.FreshStart());
+        ASSERT_TRUE(kit.EnterScene("PH_MiniGames"));
+        kit.Step(40);
+        for (const char *item : {"KEY", "POINTER", "LUMPSUGAR", "BEDSHEET", "ARROW", "ANT", "BOTTLE", "MOSS",
+                                 "FEATHER", "DUST"})
+            ContentKit::GiveItem(kit, item);
+        story = Items(kit);
+    }
+    std::vector<std::string> story;
+    ContentKit::Kit kit;
+};
+
+TEST_F(MiniGameHallLoans, WhatADoorLendsGoesBackWhicheverWayThePlayerLeaves) {
+    const std::vector<std::string> stored = StoredItems(kit);
+    // The clocks are lent the cogwheel, not a second hand: the story's stays as it is. The strip scrolls to
+    // show what the game waits for.
+    EXPECT_EQ(ThroughTheDoor(kit, DoorInto(kClocks)), std::vector<std::string>{"PLATFORMGEAR"});
+    auto *panel = dynamic_cast<Mire::InventoryPanel *>(kit.Inventory());
+    ASSERT_NE(panel, nullptr);
+    const int gear = panel->IndexOfItem(L"PLATFORMGEAR");
+    EXPECT_GE(gear, panel->GetScrollPos());
+    EXPECT_LT(gear, panel->GetScrollPos() + Mire::InventoryPanel::kVisibleSlots);
+    // Out through the door back to the hall.
+    ASSERT_TRUE(kit.Click("PH_MG_toMiniGames")) << kit.refusal;
+    ASSERT_TRUE(kit.StepUntil([&] { return kit.SceneId() == "PH_MiniGames"; }, 300));
+    kit.Step(40);
+    EXPECT_EQ(Items(kit), story);
+
+    // The plates are lent the pouch; out through the game's own way back, to the station's hall.
+    EXPECT_EQ(ThroughTheDoor(kit, DoorInto(kPlates)), std::vector<std::string>{"POUCH"});
+    // Still lent to the game the player resumes in after a restart.
+    EXPECT_EQ(ItemsAfterARestart(kit).size(), stored.size() + 1);
+    ASSERT_TRUE(kit.EnterScene(kPlates));
+    kit.Step(40);
+    EXPECT_TRUE(kit.HasItem("POUCH"));
+    ASSERT_NE(kit.Scene()->GetBackCatcher(), nullptr);
+    ASSERT_TRUE(kit.ClickObject(kit.Scene()->GetBackCatcher())) << kit.refusal;
+    ASSERT_TRUE(kit.StepUntil([&] { return kit.SceneId() == kStation; }, 300));
+    kit.Step(40);
+    EXPECT_EQ(Items(kit), story);
+    EXPECT_EQ(ItemsAfterARestart(kit), stored);
+}
+
+TEST_F(MiniGameHallLoans, AGameKeepsWhatItTookAndIsLentOnlyWhatItStillWaitsFor) {
+    ContentKit::GiveItem(kit, "POUCH");
+    story = Items(kit);
+    // The clocks take the cogwheel, and the player leaves without the hand put in.
+    ThroughTheDoor(kit, DoorInto(kClocks));
+    ContentKit::ClickWithItem(kit, "PLATFORMGEAR", ContentKit::ApplyObject(kit));
+    kit.Step(30);
+    ContentKit::WaitForInput(kit);
+    ASSERT_FALSE(kit.HasItem("PLATFORMGEAR"));
+    ASSERT_TRUE(kit.EnterScene("PH_MiniGames"));
+    kit.Step(40);
+    EXPECT_EQ(Items(kit), story);
+    // Taken again, the door lends nothing: the story's hand is what the game still waits for.
+    EXPECT_EQ(ThroughTheDoor(kit, DoorInto(kClocks)), std::vector<std::string>());
+    ASSERT_TRUE(kit.EnterScene("PH_MiniGames"));
+    kit.Step(40);
+    EXPECT_EQ(Items(kit), story);
+}
+
+TEST_F(MiniGameHallLoans, AGameWonFromItsDoorGivesNothingWhenItsDoorIsTakenAgain) {
+    // The plates take their pouch and are skipped: won. The game leaves for the station's hall.
+    ThroughTheDoor(kit, DoorInto(kPlates));
+    ContentKit::ClickWithItem(kit, "POUCH", ContentKit::ApplyObject(kit));
+    kit.Step(30);
+    auto *game = dynamic_cast<Mire::MiniGameSceneBase *>(kit.Scene());
+    ASSERT_NE(game, nullptr);
+    ASSERT_EQ(game->GetGameState(), 0);
+    ContentKit::PressSkipButton(kit, game);
+    // The plates fly to their slots before the game leaves.
+    ASSERT_TRUE(kit.StepUntil([&] { return kit.SceneId() == kStation; }, 1500));
+    ASSERT_EQ(kit.GameVarInt(std::string(kPlates) + "_GAME_STATE", 2), 1);
+    ASSERT_TRUE(kit.EnterScene("PH_MiniGames"));
+    kit.Step(40);
+    const std::vector<std::string> won = Items(kit);
+    const std::vector<std::string> stored = StoredItems(kit);
+    const int received = kit.SfxPlays("misc/item_recieve");
+
+    EXPECT_EQ(ThroughTheDoor(kit, DoorInto(kPlates)), std::vector<std::string>());
+    kit.Step(300);
+    ASSERT_TRUE(kit.EnterScene("PH_MiniGames"));
+    kit.Step(40);
+    EXPECT_EQ(Items(kit), won);
+    EXPECT_EQ(kit.SfxPlays("misc/item_recieve"), received);
+    EXPECT_EQ(ItemsAfterARestart(kit), stored);
 }
 
 TEST(MiniGameHalls, EachDoorLeadsIntoAGameThatCanBePlayed) {
