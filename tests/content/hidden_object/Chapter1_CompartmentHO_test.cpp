@@ -9,6 +9,7 @@
 #include "objects/BaseGameObj.h"
 #include "objects/VertexAnimObj.h"
 #include "platform/MireString.h"
+#include "tests/content/Chapter1Play.h"
 #include "tests/content/ContentKit.h"
 #include "tests/content/hidden_object/SearchReward.h"
 
@@ -230,6 +231,51 @@ TEST_F(Compartment, TheTutorialTeachesTheFindThenTheTools) {
     ASSERT_TRUE(ContentKit::Find(kit, "CH1-Compartment-ho_ant_o"));
     EXPECT_TRUE(Flag("isPointerTaken"));
     EXPECT_EQ(Alpha("CH1-Compartment-ho_zaplatka-ukazki-gear_f"), 0);
+}
+
+// The items the player carries, each with its parts, in slot order: as the strip holds them, or (with a
+// restart first) as the player's file kept them.
+std::vector<std::string> Carried(const SceneKit::Kit &kit) {
+    std::vector<std::string> items;
+    for (int i = 0; i < kit.GameVarInt("INVENTORY_ITEMS_COUNT"); ++i) {
+        const std::string id = kit.GameVarString("INVENTORY_POS_" + std::to_string(i));
+        items.push_back(id + " x" + std::to_string(std::max(1, kit.GameVarInt("INVENTORY_ITEM_COUNTQQ_" + id))));
+    }
+    return items;
+}
+
+TEST_F(Compartment, ADoneSearchGivesItsRewardOnceWhateverWayItIsEnteredAgain) {
+    Mire::Tutorial::DisableAll();
+    kit.Step(40);
+    ContentKit::PlayTheCompartmentSearch(kit);
+    ASSERT_FALSE(HasFatalFailure());
+    // The game left while the completion window waits: it comes back with its reward, handed over once.
+    Reenter();
+    ASSERT_TRUE(ContentKit::WaitForCompletion(kit));
+    ASSERT_TRUE(SearchReward::Collected(kit, "CH1-Compartment", "POINTER"));
+    kit.Step(100);
+    EXPECT_EQ(Carried(kit), std::vector<std::string>{"POINTER x1"});
+
+    // Entered again from the hall of doors, the search stands done: no window, no second pointer, here or
+    // back in the compartment.
+    const int received = kit.SfxPlays("misc/item_recieve");
+    ASSERT_TRUE(kit.Click("PH_to_Hub")) << kit.refusal;
+    ASSERT_TRUE(kit.StepUntil([&] { return kit.SceneId() == "PH_Hub"; }, 300));
+    kit.Step(40);
+    ASSERT_TRUE(kit.Click("PH_Hub_to_CH1_Compartment_ho")) << kit.refusal;
+    ASSERT_TRUE(kit.StepUntil([&] { return kit.SceneId() == kScene; }, 300));
+    kit.Step(300);
+    EXPECT_FALSE(Scene()->IsCompletionPending());
+    EXPECT_EQ(kit.GameVarInt("HIDEN_COMPLETE_WINDOW"), 0);
+    ASSERT_NE(Scene()->GetBackCatcher(), nullptr);
+    ASSERT_TRUE(kit.ClickObject(Scene()->GetBackCatcher())) << kit.refusal;
+    ASSERT_TRUE(kit.StepUntil([&] { return kit.SceneId() == "CH1-Compartment"; }, 300));
+    kit.Step(200);
+    EXPECT_EQ(kit.SfxPlays("misc/item_recieve"), received);
+    EXPECT_EQ(Carried(kit), std::vector<std::string>{"POINTER x1"});
+    kit.Stop();
+    ASSERT_TRUE(kit.Start());
+    EXPECT_EQ(Carried(kit), std::vector<std::string>{"POINTER x1"});
 }
 
 } // namespace Chapter1_CompartmentHO_test
