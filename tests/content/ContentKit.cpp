@@ -23,7 +23,9 @@
 #include <algorithm>
 #include <cctype>
 #include <functional>
+#include <regex>
 #include <set>
+#include <sstream>
 
 namespace ContentKit {
 
@@ -435,6 +437,29 @@ void PressSkipButton(SceneKit::Kit &kit, Mire::MiniGameSceneBase *game) {
 void ExpectLeavesFor(SceneKit::Kit &kit, const std::string &gameId, const std::string &parentId) {
     ASSERT_TRUE(kit.StepUntil([&] { return kit.SceneId() != gameId; }, 400));
     EXPECT_EQ(kit.Manager()->GetRequestedId(), parentId);
+}
+
+std::vector<HallDoor> HallDoorsOf(const std::string &hall) {
+    std::vector<HallDoor> doors;
+    std::istringstream lines(MireTest::ReadFileBytes(MireTest::SourceDir() + "/data/scenes/" + hall + ".txt"));
+    const std::regex id("^  id \"([^\"]+)\""), scene("^  sceneId \"([^\"]+)\"");
+    std::string door;
+    std::smatch m;
+    for (std::string line; std::getline(lines, line);) {
+        if (std::regex_search(line, m, id)) door = m[1];
+        if (std::regex_search(line, m, scene)) doors.push_back({hall, door, m[1]});
+    }
+    return doors;
+}
+
+std::vector<std::string> CarriedItems(const SceneKit::Kit &kit) {
+    std::vector<std::string> items;
+    const int count = kit.GameVarInt("INVENTORY_ITEMS_COUNT");
+    for (int i = 0; i < count; ++i) {
+        const std::string id = kit.GameVarString("INVENTORY_POS_" + std::to_string(i));
+        items.push_back(id + " x" + std::to_string(std::max(1, kit.GameVarInt("INVENTORY_ITEM_COUNTQQ_" + id))));
+    }
+    return items;
 }
 
 std::string TestNameOf(const std::string &sceneId) {

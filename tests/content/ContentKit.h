@@ -175,6 +175,19 @@ void PressSkipButton(SceneKit::Kit &kit, Mire::MiniGameSceneBase *game);
 // Steps until the game has left, through its way back to the parent scene.
 void ExpectLeavesFor(SceneKit::Kit &kit, const std::string &gameId, const std::string &parentId);
 
+// ---- The placeholder tree's halls.
+
+// A door of a hall: its catcher, and the scene it leads to.
+struct HallDoor {
+    std::string hall, id, scene;
+};
+// The doors of the hall's scene text (data/scenes/<hall>.txt), in its order: every teleport or click
+// catcher that names a scene.
+std::vector<HallDoor> HallDoorsOf(const std::string &hall);
+// The items the player carries, each with its parts ("POINTER x1"), in slot order, as the player's
+// game variables hold them (the strip's saved state, or the player's file after a start).
+std::vector<std::string> CarriedItems(const SceneKit::Kit &kit);
+
 // A data tree of its own for a test's rooms (mire-scene's form), in a new temporary folder named after
 // the tag; the folder, or empty (and a failure) when the tools fail.
 std::string TreeOfText(const std::string &tag, const std::string &sceneText);

@@ -7,39 +7,25 @@
 #include "scenes/HoGameScene.h"
 #include "scenes/MiniGameSceneBase.h"
 #include "tests/content/ContentKit.h"
-#include "tests/support/TestSupport.h"
 
 #include <gtest/gtest.h>
 
 #include <algorithm>
 #include <map>
-#include <regex>
 #include <set>
-#include <sstream>
 #include <string>
 #include <vector>
 
 namespace {
 
-struct Door {
-    std::string hall, id, game;
-};
+using Door = ContentKit::HallDoor;
 
-// The doors of the halls' scene texts that lead into a game (not to another hall).
+// The doors of the halls that lead into a game (not to another hall).
 std::vector<Door> HallDoors() {
     std::vector<Door> doors;
-    for (const char *hall : {"PH_MiniGames", "PH_MiniGames2"}) {
-        std::istringstream lines(
-            MireTest::ReadFileBytes(MireTest::SourceDir() + "/data/scenes/" + hall + ".txt"));
-        const std::regex id("^  id \"([^\"]+)\""), scene("^  sceneId \"([^\"]+)\"");
-        std::string door;
-        std::smatch m;
-        for (std::string line; std::getline(lines, line);) {
-            if (std::regex_search(line, m, id)) door = m[1];
-            if (std::regex_search(line, m, scene) && m[1].str().rfind("PH_", 0) != 0)
-                doors.push_back({hall, door, m[1]});
-        }
-    }
+    for (const char *hall : {"PH_MiniGames", "PH_MiniGames2"})
+        for (const Door &door : ContentKit::HallDoorsOf(hall))
+            if (door.scene.rfind("PH_", 0) != 0) doors.push_back(door);
     return doors;
 }
 
@@ -61,7 +47,7 @@ std::vector<std::string> ThroughTheDoor(ContentKit::Kit &kit, const Door &door) 
     kit.Step(40);
     const std::vector<std::string> before = Items(kit);
     EXPECT_TRUE(kit.Click(door.id)) << door.id << ": " << kit.refusal;
-    EXPECT_TRUE(kit.StepUntil([&] { return kit.SceneId() == door.game && Game(kit); }, 300)) << door.id;
+    EXPECT_TRUE(kit.StepUntil([&] { return kit.SceneId() == door.scene && Game(kit); }, 300)) << door.id;
     kit.Step(50);
     EXPECT_TRUE(kit.StepUntil([&] { return kit.Inventory() && kit.Inventory()->IsIdle(); }, 300)) << door.id;
     std::vector<std::string> handed;
@@ -73,30 +59,19 @@ std::vector<std::string> ThroughTheDoor(ContentKit::Kit &kit, const Door &door) 
 // The door into the game.
 Door DoorInto(const std::string &game) {
     for (const Door &door : HallDoors())
-        if (door.game == game) return door;
+        if (door.scene == game) return door;
     ADD_FAILURE() << "no hall has a door into " << game;
     return {};
-}
-
-// The inventory as the player's file keeps it: each item with its parts, in slot order.
-std::vector<std::string> StoredItems(const SceneKit::Kit &kit) {
-    std::vector<std::string> items;
-    const int count = kit.GameVarInt("INVENTORY_ITEMS_COUNT");
-    for (int i = 0; i < count; ++i) {
-        const std::string id = kit.GameVarString("INVENTORY_POS_" + std::to_string(i));
-        items.push_back(id + " x" + std::to_string(std::max(1, kit.GameVarInt("INVENTORY_ITEM_COUNTQQ_" + id))));
-    }
-    return items;
 }
 
 // Saves, closes and starts the game again: the inventory the player's file gave back.
 std::vector<std::string> ItemsAfterARestart(ContentKit::Kit &kit) {
     kit.Stop();
     EXPECT_TRUE(kit.Start());
-    return StoredItems(kit);
+    return ContentKit::CarriedItems(kit);
 }
 
-// Clocks: the cogwheel and the hand; the stations's hall is the game's way back.
+// Clocks: the cogwheel and the hand; the station's hall is the game's way back.
 const char kClocks[] = "CH1-InsideTrainStation-MG-clok";
 const char kStation[] = "CH1-InsideTrainStation";
 // Plates: the pouch.
@@ -120,7 +95,7 @@ protected:
 };
 
 TEST_F(MiniGameHallLoans, WhatADoorLendsGoesBackWhicheverWayThePlayerLeaves) {
-    const std::vector<std::string> stored = StoredItems(kit);
+    const std::vector<std::string> stored = ContentKit::CarriedItems(kit);
     // The clocks are lent the cogwheel, not a second hand: the story's stays as it is. The strip scrolls to
     // show what the game waits for.
     EXPECT_EQ(ThroughTheDoor(kit, DoorInto(kClocks)), std::vector<std::string>{"PLATFORMGEAR"});
@@ -184,7 +159,7 @@ TEST_F(MiniGameHallLoans, AGameWonFromItsDoorGivesNothingWhenItsDoorIsTakenAgain
     ASSERT_TRUE(kit.EnterScene("PH_MiniGames"));
     kit.Step(40);
     const std::vector<std::string> won = Items(kit);
-    const std::vector<std::string> stored = StoredItems(kit);
+    const std::vector<std::string> stored = ContentKit::CarriedItems(kit);
     const int received = kit.SfxPlays("misc/item_recieve");
 
     EXPECT_EQ(ThroughTheDoor(kit, DoorInto(kPlates)), std::vector<std::string>());
@@ -207,14 +182,14 @@ TEST(MiniGameHalls, EachDoorLeadsIntoAGameThatCanBePlayed) {
     std::set<std::string> games;
     for (const Door &door : HallDoors()) {
         SCOPED_TRACE(door.id);
-        games.insert(door.game);
+        games.insert(door.scene);
         kit.errorBoxes.clear();
         const std::vector<std::string> handed = ThroughTheDoor(kit, door);
-        ASSERT_EQ(kit.SceneId(), door.game);
+        ASSERT_EQ(kit.SceneId(), door.scene);
         for (const std::string &item : handed) {
-            if (kit.SceneId() != door.game || Game(kit)->GetGameState() == 0 || !ContentKit::ApplyObject(kit))
+            if (kit.SceneId() != door.scene || Game(kit)->GetGameState() == 0 || !ContentKit::ApplyObject(kit))
                 break;
-            const auto spot = itemSpots.find(door.game);
+            const auto spot = itemSpots.find(door.scene);
             if (spot != itemSpots.end())
                 ContentKit::ClickWithItemWhere(kit, item, spot->second);
             else
@@ -224,7 +199,7 @@ TEST(MiniGameHalls, EachDoorLeadsIntoAGameThatCanBePlayed) {
         }
         // A game that sends the player out once its way in is done (the laboratory's, for its brew) is in
         // play when its door is taken again.
-        if (kit.StepUntil([&] { return kit.SceneId() != door.game; }, 300)) ThroughTheDoor(kit, door);
+        if (kit.StepUntil([&] { return kit.SceneId() != door.scene; }, 300)) ThroughTheDoor(kit, door);
         ASSERT_NE(Game(kit), nullptr);
         EXPECT_EQ(Game(kit)->GetGameState(), 0) << "handed over: " << ::testing::PrintToString(handed);
         EXPECT_FALSE(Game(kit)->ButtonIsHint()); // the skip button of a game in play

@@ -233,17 +233,6 @@ TEST_F(Compartment, TheTutorialTeachesTheFindThenTheTools) {
     EXPECT_EQ(Alpha("CH1-Compartment-ho_zaplatka-ukazki-gear_f"), 0);
 }
 
-// The items the player carries, each with its parts, in slot order: as the strip holds them, or (with a
-// restart first) as the player's file kept them.
-std::vector<std::string> Carried(const SceneKit::Kit &kit) {
-    std::vector<std::string> items;
-    for (int i = 0; i < kit.GameVarInt("INVENTORY_ITEMS_COUNT"); ++i) {
-        const std::string id = kit.GameVarString("INVENTORY_POS_" + std::to_string(i));
-        items.push_back(id + " x" + std::to_string(std::max(1, kit.GameVarInt("INVENTORY_ITEM_COUNTQQ_" + id))));
-    }
-    return items;
-}
-
 TEST_F(Compartment, ADoneSearchGivesItsRewardOnceWhateverWayItIsEnteredAgain) {
     Mire::Tutorial::DisableAll();
     kit.Step(40);
@@ -254,7 +243,7 @@ TEST_F(Compartment, ADoneSearchGivesItsRewardOnceWhateverWayItIsEnteredAgain) {
     ASSERT_TRUE(ContentKit::WaitForCompletion(kit));
     ASSERT_TRUE(SearchReward::Collected(kit, "CH1-Compartment", "POINTER"));
     kit.Step(100);
-    EXPECT_EQ(Carried(kit), std::vector<std::string>{"POINTER x1"});
+    EXPECT_EQ(ContentKit::CarriedItems(kit), std::vector<std::string>{"POINTER x1"});
 
     // Entered again from the hall of doors, the search stands done: no window, no second pointer, here or
     // back in the compartment.
@@ -272,10 +261,10 @@ TEST_F(Compartment, ADoneSearchGivesItsRewardOnceWhateverWayItIsEnteredAgain) {
     ASSERT_TRUE(kit.StepUntil([&] { return kit.SceneId() == "CH1-Compartment"; }, 300));
     kit.Step(200);
     EXPECT_EQ(kit.SfxPlays("misc/item_recieve"), received);
-    EXPECT_EQ(Carried(kit), std::vector<std::string>{"POINTER x1"});
+    EXPECT_EQ(ContentKit::CarriedItems(kit), std::vector<std::string>{"POINTER x1"});
     kit.Stop();
     ASSERT_TRUE(kit.Start());
-    EXPECT_EQ(Carried(kit), std::vector<std::string>{"POINTER x1"});
+    EXPECT_EQ(ContentKit::CarriedItems(kit), std::vector<std::string>{"POINTER x1"});
 }
 
 } // namespace Chapter1_CompartmentHO_test

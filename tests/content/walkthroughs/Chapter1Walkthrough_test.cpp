@@ -284,6 +284,15 @@ const std::vector<WalkStep> &Chapter1() {
                   {"IS_ARROW_IN_CLOCKS_MINI_GAME_PLACED", 1}},
          .itemsGone = {"ARROW", "PLATFORMGEAR"}},
 
+        // ---- A newcomer's round of the halls: the story goes on as it was.
+        {.name = "every door of the halls taken and left again",
+         .scene = "PH_Hub",
+         .play = Played([](Kit &kit) { TourTheHalls(kit); }),
+         .ints = {{"HIDEN_COMPLETE_WINDOW", 0},
+                  {"CH1-InsideTrainStation-MG-clok_GAME_STATE", 1},
+                  {"CH1-InsideTrainStation-Minigame-boxes_GAME_STATE", 1}},
+         .itemsGone = {"ARROW", "PLATFORMGEAR", "POUCH", "POINTER", "KEY"}},
+
         // ---- The square and the web street: the moss, the wire, the cocoon.
         {.name = "the square: Morgana leaves, the moss cut, the wire falls",
          .scene = "Ch1-square",

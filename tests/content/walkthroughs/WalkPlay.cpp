@@ -127,6 +127,41 @@ void WatchTheFrame(Kit &kit, const std::string &movie, bool thenInput) {
     WaitForInput(kit);
 }
 
+void TourTheHalls(Kit &kit) {
+    ASSERT_EQ(kit.SceneId(), "PH_Hub");
+    ASSERT_TRUE(kit.StepUntil([&] { return kit.Inventory() && kit.Inventory()->IsIdle(); }, 300));
+    const std::vector<std::string> story = ContentKit::CarriedItems(kit);
+    // Each hall, the door into it from the hall before and the door back to it from what it leads into.
+    const struct {
+        const char *hall, *from, *back;
+    } halls[] = {{"PH_Hub", nullptr, "PH_to_Hub"},
+                 {"PH_MiniGames", "PH_Hub_to_PH_MiniGames", "PH_MG_toMiniGames"},
+                 {"PH_MiniGames2", "PH_MiniGames_to_PH_MiniGames2", "PH_MG_toMiniGames"}};
+    for (const auto &hall : halls) {
+        if (hall.from) Through(kit, hall.from, hall.hall);
+        for (const ContentKit::HallDoor &door : ContentKit::HallDoorsOf(hall.hall)) {
+            if (door.scene.rfind("PH_", 0) == 0) continue;
+            SCOPED_TRACE(door.scene);
+            Through(kit, door.id, door.scene);
+            kit.Step(100);
+            if (kit.SceneId() == door.scene) {
+                Through(kit, hall.back, hall.hall);
+            } else {
+                // Done, the game went back to its place: the way round through the hall of doors.
+                ASSERT_TRUE(kit.StepUntil([&] { return kit.Scene() && !kit.Scene()->mClosing; }, 300));
+                Through(kit, "PH_to_Hub", "PH_Hub");
+                for (const auto &way : halls) {
+                    if (way.from && kit.SceneId() != hall.hall) Through(kit, way.from, way.hall);
+                    if (way.hall == hall.hall) break;
+                }
+            }
+            ASSERT_FALSE(::testing::Test::HasFatalFailure());
+            ASSERT_TRUE(kit.StepUntil([&] { return kit.Inventory() && kit.Inventory()->IsIdle(); }, 300));
+            EXPECT_EQ(ContentKit::CarriedItems(kit), story);
+        }
+    }
+}
+
 std::vector<std::string> TakeCatchersOverNothingDrawn() {
     return std::exchange(CatchersNoted(), {});
 }

@@ -37,6 +37,12 @@ void BackIn(SceneKit::Kit &kit, const std::string &place);
 // with thenInput, also until the scene takes input again (not where another frame follows at once).
 void WatchTheFrame(SceneKit::Kit &kit, const std::string &movie, bool thenInput = false);
 
+// From the hall of doors, a newcomer's round of the halls: every door into a search and into a mini-game
+// taken, and each left through its door back to its hall (or, where a game that is done sends the player
+// to its place, through that place's door to the hall of doors). The inventory the player's story gave is
+// the same after each: a hall gives nothing twice and leaves nothing of its own behind.
+void TourTheHalls(SceneKit::Kit &kit);
+
 // What the plays noted so far, one "<place>: <catcher>" or "<place>/<close-up>: <catcher>" each, in the
 // order first seen; the notes are cleared for the next walkthrough.
 std::vector<std::string> TakeCatchersOverNothingDrawn();
