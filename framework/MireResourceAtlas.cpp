@@ -1,9 +1,12 @@
 #include "framework/MireResourceAtlas.h"
 
 #include "framework/BTLParser.h"
+#include "framework/TinyXmlNesting.h"
 #include "host/HostFiles.h"
+#include "platform/KLog.h"
 #include "platform/KMiscTools.h"
 #include "platform/MireString.h"
+#include "platform/MireXmlParser.h"
 
 #include <tinyxml.h>
 
@@ -80,8 +83,18 @@ bool ParseXml(const std::wstring &atlasPath, std::vector<Mire::AtlasCell> &cells
         Box(L"Err", L"Can't open atlas " + atlasPath);
         return false;
     }
-    // Read through the host so that the path resolves like every other data file's.
-    const std::string text(bytes.begin(), bytes.end());
+    // Read through the host so that the path resolves like every other data file's. The zero bytes
+    // after the text keep TinyXML within it where a UTF-8 lead byte ends the text.
+    std::string text(bytes.begin(), bytes.end());
+    text.append(4, '\0');
+    // TinyXML reads nested elements by recursion: a text nesting deeper than any XML file of the game
+    // is damaged, and yields no cells as one that doesn't parse, before it can overflow the stack.
+    if (Mire::TinyXmlDepth(text, Mire::XMLParser::kMostDepth) > Mire::XMLParser::kMostDepth) {
+        KLog::write(
+            "AtlasParser : ERROR : elements nested deeper than %d levels in '%s'; the file is damaged.",
+            Mire::XMLParser::kMostDepth, Mire::NarrowString(atlasPath).c_str());
+        return true;
+    }
     TiXmlDocument document;
     document.Parse(text.c_str());
     if (document.Error()) return true;

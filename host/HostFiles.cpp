@@ -58,6 +58,21 @@ bool IsFolder(const std::string &resolved) {
     return ::stat(resolved.c_str(), &st) == 0 && S_ISDIR(st.st_mode);
 }
 
+// Opens a regular file for reading; -1 for anything else. The open itself must not wait: a FIFO's open
+// blocks until a writer comes, so it is opened without waiting, looked at, and only a regular file is
+// kept (and put back to ordinary blocking reads). st receives the file's status.
+int OpenRegularForReading(const std::string &resolved, struct stat &st) {
+    const int fd = ::open(resolved.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+    if (fd < 0) return -1;
+    const int flags = ::fcntl(fd, F_GETFL);
+    if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode) || flags < 0 ||
+        ::fcntl(fd, F_SETFL, flags & ~O_NONBLOCK) != 0) {
+        ::close(fd);
+        return -1;
+    }
+    return fd;
+}
+
 bool MakeResolvedFolders(const std::string &path, unsigned mode) {
     if (IsFolder(path)) return true;
     const std::string parent = ParentFolder(path);
@@ -70,13 +85,9 @@ bool MakeResolvedFolders(const std::string &path, unsigned mode) {
 
 bool ReadWholeFile(const std::string &path, std::vector<uint8_t> &bytes) {
     bytes.clear();
-    const int fd = ::open(ResolvePath(path).c_str(), O_RDONLY | O_CLOEXEC);
-    if (fd < 0) return false;
     struct stat st {};
-    if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
-        ::close(fd);
-        return false;
-    }
+    const int fd = OpenRegularForReading(ResolvePath(path), st);
+    if (fd < 0) return false;
     bytes.resize(static_cast<size_t>(st.st_size));
     size_t done = 0;
     bool ok = true;
@@ -231,9 +242,8 @@ FileReader::~FileReader() {
 
 bool FileReader::open(const std::string &path) {
     close();
-    handle = ::open(ResolvePath(path).c_str(), O_RDONLY | O_CLOEXEC);
     struct stat st {};
-    if (handle >= 0 && (::fstat(handle, &st) != 0 || !S_ISREG(st.st_mode))) close();
+    handle = OpenRegularForReading(ResolvePath(path), st);
     return handle >= 0;
 }
 

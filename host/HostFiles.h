@@ -10,7 +10,8 @@
 
 namespace Host {
 
-// Reads the whole file into bytes. False when the file can't be opened or read completely.
+// Reads the whole file into bytes. False when the file can't be opened or read completely, and at once
+// for anything but a regular file (a folder, a FIFO, a device), as for a missing one.
 bool ReadWholeFile(const std::string &path, std::vector<uint8_t> &bytes);
 
 // Replaces the file with the bytes: writes a temporary file in the same folder, checks every write,
@@ -78,7 +79,8 @@ public:
     FileReader(const FileReader &) = delete;
     FileReader &operator=(const FileReader &) = delete;
 
-    bool open(const std::string &path); // a regular file; false when it can't be opened
+    // A regular file; false when it can't be opened, and at once for anything else (a FIFO, a folder).
+    bool open(const std::string &path);
     void close();
     bool isOpen() const { return handle >= 0; }
     bool seek(int64_t offset, int origin);  // origin 0 start, 1 current position, 2 end

@@ -28,6 +28,50 @@ bool readTable(const unsigned char *data, size_t size, size_t &pos, int bits, ui
     return true;
 }
 
+// Steps pos over a run of data sub-blocks and its terminator; false when the file ends first (pos is
+// then the file's end).
+bool skipSubBlocks(const unsigned char *data, size_t size, size_t &pos) {
+    while (pos < size) {
+        const size_t length = data[pos++];
+        if (length == 0) return true;
+        if (size - pos < length) break;
+        pos += length;
+    }
+    pos = size;
+    return false;
+}
+
+// What the frames can fill, in bytes of their image data: each frame's LZW data from the one at pos on
+// (the first frame's, of width x height), the frames that follow it, and nothing of the extensions
+// between them (comments, application data), which fill no pixel. A frame counts no more data than its
+// own pixels could use: a 12-bit code for each, with room for clear codes and sub-block lengths, so
+// that data padded past its end (a 1 x 1 frame of 100 KB) backs no screen either. Counting stops at the
+// trailer or at anything that is not a frame.
+uint64_t framesData(const unsigned char *data, size_t size, size_t pos, int width, int height) {
+    uint64_t total = 0;
+    for (;;) {
+        const size_t start = pos;
+        if (pos < size) pos++; // the minimum code size
+        skipSubBlocks(data, size, pos);
+        total += std::min<uint64_t>(pos - start, uint64_t(width) * uint64_t(height) * 2 + 8);
+        for (;;) {
+            if (pos >= size) return total;
+            if (data[pos] == 0x2C) break;
+            if (data[pos] != 0x21 || size - pos < 2) return total;
+            pos += 2;
+            skipSubBlocks(data, size, pos);
+        }
+        if (size - pos < 10) return total;
+        width = KImageHandler::le16(data + pos + 5);
+        height = KImageHandler::le16(data + pos + 7);
+        const int flags = data[pos + 9];
+        pos += 10;
+        const size_t table = (flags & 0x80) ? size_t(6) << (flags & 7) : 0;
+        if (size - pos < table) return total;
+        pos += table;
+    }
+}
+
 // The image row that the n-th row of data fills.
 int interlacedRow(int n, int height) {
     const int pass1 = (height + 7) / 8, pass2 = (height + 3) / 8, pass3 = (height + 1) / 4;
@@ -194,13 +238,8 @@ bool KImageHandlerGif::decode(const unsigned char *data, size_t size, KImage *ou
             pos += skip;
             continue;
         }
-        for (pos += 2;;) {
-            if (pos >= size) return fail("GIF: file is too short");
-            const size_t length = data[pos++];
-            if (length == 0) break;
-            if (size - pos < length) return fail("GIF: file is too short");
-            pos += length;
-        }
+        pos += 2;
+        if (!skipSubBlocks(data, size, pos)) return fail("GIF: file is too short");
     }
     if (size - pos < 10) return fail("GIF: file is too short");
     const int left = le16(data + pos + 1), top = le16(data + pos + 3);
@@ -216,11 +255,12 @@ bool KImageHandlerGif::decode(const unsigned char *data, size_t size, KImage *ou
               canvasHeight = screenHeight ? screenHeight : height;
     const int placeLeft = screenWidth ? left : 0, placeTop = screenHeight ? top : 0;
     // Nor may the screen's numbers alone: the canvas is bounded by the largest picture the picture layer
-    // takes and by what the frames' data (everything after the first descriptor) could fill. A 35-byte
-    // file could ask for a gigabyte of background otherwise; such a screen marks a damaged file.
+    // takes and by what the frames' image data could fill. A 35-byte file, or one padded with comments
+    // to 100 KB, could ask for a gigabyte of background otherwise; such a screen marks a damaged file.
     if (!checkSize("GIF", canvasWidth, canvasHeight) ||
         !checkBacked("GIF", canvasWidth, canvasHeight,
-                     uint64_t(canvasWidth) * uint64_t(canvasHeight) / kMostPixelsPerByte, size - pos))
+                     uint64_t(canvasWidth) * uint64_t(canvasHeight) / kMostPixelsPerByte,
+                     size_t(framesData(data, size, pos, width, height))))
         return false;
     uint32_t *canvas = allocChecked("GIF", canvasWidth, canvasHeight);
     if (!canvas) return false;

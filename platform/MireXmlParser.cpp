@@ -1,5 +1,6 @@
 #include "platform/MireXmlParser.h"
 
+#include "platform/KLog.h"
 #include "platform/KTextEncoding.h"
 #include "platform/MireBuffer.h"
 #include "platform/MireString.h"
@@ -127,11 +128,13 @@ bool XMLParser::OpenBytes(std::vector<unsigned char> bytes, const std::wstring &
         // Nothing of an earlier file may be read after a failed open.
         buffer.clear();
         section.clear();
+        depth = 0;
         lineNum = 0;
         return Fail(L"Unable to open file " + path);
     }
     fileName = path;
     section.clear();
+    depth = 0;
     errorText.clear();
     lineNum = 1;
     hasFailed = false;
@@ -232,6 +235,13 @@ bool XMLParser::NextElement(XMLElement *element) {
                         e.value.pop_back();
                         selfClosing = true;
                     }
+                    if (depth == kMostDepth) {
+                        KLog::write("Mire::XMLParser::NextElement : ERROR : elements nested deeper than %d "
+                                    "levels on line %d of '%s'; the file is damaged.",
+                                    kMostDepth, lineNum, NarrowString(fileName).c_str());
+                        return Fail(L"Elements Nested Too Deeply");
+                    }
+                    ++depth;
                     if (selfClosing) {
                         // The matching end tag comes next, as if it had been written out.
                         buffer.push_back(L'>');
@@ -252,6 +262,7 @@ bool XMLParser::NextElement(XMLElement *element) {
                     if (innermost != e.value)
                         return Fail(L"End '" + e.value + L"' Doesn't Match Start '" + innermost + L"'");
                     section.resize(slash == std::wstring::npos ? 0 : slash);
+                    if (depth > 0) --depth; // a name with a '/' in it leaves the section by halves
                     finish();
                     return true;
                 }

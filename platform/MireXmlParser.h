@@ -46,6 +46,12 @@ public:
 
 class XMLParser {
 public:
+    // The deepest nesting of elements a file may have. No file of the game nests more than a handful of
+    // levels; a far deeper one is damaged or hostile (200,000 nested elements took seconds to read, each
+    // element carrying the path of all around it), so the reader refuses it as a damaged file. The same
+    // bound holds for every other XML reader of the game.
+    static constexpr int kMostDepth = 256;
+
     XMLParser() = default;
     virtual ~XMLParser();
 
@@ -58,6 +64,7 @@ public:
     bool OpenBytes(std::vector<unsigned char> bytes, const std::wstring &path);
 
     // Reads the next element into the record: false at the clean end of the text or after an error.
+    // A start tag nested deeper than kMostDepth fails with "Elements Nested Too Deeply" and is logged.
     bool NextElement(XMLElement *element);
 
     bool HasFailed() const { return hasFailed; }
@@ -75,6 +82,7 @@ private:
     bool hasFailed = false;
     std::wstring buffer; // the decoded text reversed: the next character is the last one
     std::wstring section;
+    int depth = 0; // elements open in section
 };
 
 } // namespace Mire

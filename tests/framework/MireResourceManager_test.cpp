@@ -4,6 +4,7 @@
 #include "media/MireMusicManager.h"
 #include "media/MireSoundManager.h"
 #include "tests/framework/ResourceTestSupport.h"
+#include "tests/support/FifoSupport.h"
 #include "tests/support/TestSupport.h"
 
 #include <gtest/gtest.h>
@@ -154,6 +155,30 @@ TEST_F(ManagerTest, AFailedLoadStopsTheGroupAndNamesThePath) {
     EXPECT_FALSE(rm->LoadGroup(L"g")); // the failure is cleared, the next one recorded
     EXPECT_EQ(Narrow(rm->GetFailureText()), "Failed to load stream: res/mus/none.ogg");
     EXPECT_GE(Sound(L"b")->sampleNum, 0);
+}
+
+// A FIFO in place of a sound or a stream (an open for reading would wait for a writer for good) fails
+// the group at once, as a missing file does.
+TEST_F(ManagerTest, AFifoInPlaceOfAFileFailsLikeAMissingOne) {
+    ASSERT_TRUE(MireTest::MakeFifo(dir + "/res/snd/pipe.wav"));
+    ASSERT_TRUE(MireTest::MakeFifo(dir + "/res/mus/pipe.ogg"));
+    ASSERT_TRUE(Parse("<Resources id=\"s\"><SetDefaults path=\"res\"/><Sound id=\"p\" path=\"snd/pipe.wav\"/>"
+                      "</Resources><Resources id=\"m\"><SetDefaults path=\"res\"/>"
+                      "<Music id=\"p\" path=\"mus/pipe.ogg\"/></Resources>"));
+    const struct {
+        const wchar_t *group;
+        const char *fifo, *failure;
+    } cases[] = {
+        {L"s", "/res/snd/pipe.wav", "Failed to load sound: res/snd/pipe.wav"},
+        {L"m", "/res/mus/pipe.ogg", "Failed to load stream: res/mus/pipe.ogg"},
+    };
+    for (const auto &c : cases) {
+        bool loaded = true;
+        EXPECT_TRUE(MireTest::ReturnsWithoutAWriter(dir + c.fifo, [&] { loaded = rm->LoadGroup(c.group); }))
+            << c.failure;
+        EXPECT_FALSE(loaded);
+        EXPECT_EQ(Narrow(rm->GetFailureText()), c.failure);
+    }
 }
 
 TEST_F(ManagerTest, ThrowingLookupsCarryTheirOwnFailure) {

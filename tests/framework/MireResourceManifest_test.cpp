@@ -506,6 +506,50 @@ TEST_F(ManifestTest, AtlasReaderEdgeCases) {
     EXPECT_EQ(Mire::AtlasBinaryPath(L"a.b/c.d.xml"), L"a.b/c.d.btl");
 }
 
+// TinyXML reads nested elements by recursion: an atlas nested deeper than the XML reader's bound is
+// damaged and yields no cells, before it can overflow the stack, also where a declaration hides its
+// tags from a plain count; one at the bound is read.
+TEST_F(ManifestTest, AnAtlasNestedTooDeeplyIsDamaged) {
+    const auto nested = [](const std::string &head, int levels) {
+        std::string text = head + "<Atlas><Cell id=\"x\"/>";
+        for (int i = 1; i < levels; ++i)
+            text += "<g>";
+        return text;
+    };
+    Write("a/deep.xml", nested("", 200000));
+    Write("a/hidden.xml", nested("<?xml version=\"> <z q='\"?>", 300));
+    std::string bound = nested("<?xml version=\"1.0\"?>", 255) + "<g/>";
+    for (int i = 1; i < 255; ++i)
+        bound += "</g>";
+    Write("a/bound.xml", bound + "</Atlas>");
+    const struct {
+        const char *path;
+        size_t cells;
+        const char *line;
+    } cases[] = {
+        {"a/deep.xml", 0,
+         "AtlasParser : ERROR : elements nested deeper than 256 levels in 'a/deep.xml'; the file is "
+         "damaged."},
+        {"a/hidden.xml", 0,
+         "AtlasParser : ERROR : elements nested deeper than 256 levels in 'a/hidden.xml'; the file is "
+         "damaged."},
+        {"a/bound.xml", 1, nullptr},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.path);
+        std::vector<Mire::AtlasCell> cells;
+        const size_t linesBefore = LogLines().size();
+        const std::string path = c.path;
+        EXPECT_TRUE(AtlasParser(std::wstring(path.begin(), path.end()), cells, false));
+        EXPECT_EQ(cells.size(), c.cells);
+        const std::vector<std::string> lines = LogLines();
+        EXPECT_EQ(
+            std::vector<std::string>(lines.begin() + static_cast<std::ptrdiff_t>(linesBefore), lines.end()),
+            c.line ? std::vector<std::string>{c.line} : std::vector<std::string>{});
+    }
+    EXPECT_TRUE(Boxes().empty());
+}
+
 std::string BinaryAtlas() {
     BTLWriter w;
     w.Text(0, "b1");

@@ -58,6 +58,23 @@ TEST(MireStringTable, Languages) {
     EXPECT_EQ(Mire::GetLocalizedString(fromFile, L"B"), L"b");
 }
 
+// A table nesting its elements far deeper than any file of the game is damaged: loading stops at the
+// refused element (at once, with a line in the log) and keeps the texts read before it.
+TEST(MireStringTable, ATableNestedTooDeeplyKeepsTheTextsBeforeIt) {
+    std::string body = "<Stringlist lang=\"en\">\n<Text id=\"TT_OK\">OK</Text>\n";
+    for (int i = 0; i < 200000; ++i)
+        body += "<Text>";
+    const std::wstring path = WriteTable(body);
+    MireTest::LogCapture log;
+    Mire::StringTable table(path, L"en");
+    EXPECT_EQ(
+        log.Count("Mire::XMLParser::NextElement : ERROR : elements nested deeper than 256 levels on line 3 "
+                  "of '" +
+                  std::string(path.begin(), path.end()) + "'; the file is damaged."),
+        1u);
+    EXPECT_EQ(Mire::GetLocalizedString(table, L"TT_OK"), L"OK");
+}
+
 TEST(MireStringTable, MissingFileGivesAnEmptyTable) {
     MireTest::LogCapture log;
     const std::wstring missing = WriteTable("") + L".missing";

@@ -40,6 +40,29 @@ Bytes OversizeScreen() {
                    {.screenW = 16384, .screenH = 16384, .globalTable = {Rgba(0, 0, 0), Rgba(9, 9, 9)}});
 }
 
+// A screen of side x side around one pixel, padded after the frame with blocks that fill no pixel:
+// comments, application data, or more data sub-blocks of the frame after its end code. Blocks of 255
+// bytes up to about `bytes` in all.
+enum class Padding { Comments, Application, FrameData };
+Bytes PaddedScreen(int side, Padding padding, size_t bytes) {
+    Bytes file =
+        MakeGif(1, 1, {0}, {.screenW = side, .screenH = side, .globalTable = {Rgba(0, 0, 0), Rgba(9, 9, 9)}});
+    file.pop_back();                                    // the trailer
+    if (padding == Padding::FrameData) file.pop_back(); // the frame's block terminator
+    for (size_t added = 0; added < bytes;) {
+        if (padding == Padding::Comments) file.insert(file.end(), {0x21, 0xFE});
+        if (padding == Padding::Application)
+            file.insert(file.end(), {0x21, 0xFF, 11, 'M', 'I', 'R', 'E', 'P', 'A', 'D', 'D', '1', '.', '0'});
+        file.push_back(255);
+        file.insert(file.end(), 255, uint8_t(added));
+        if (padding != Padding::FrameData) file.push_back(0);
+        added += 256;
+    }
+    if (padding == Padding::FrameData) file.push_back(0);
+    file.push_back(0x3B);
+    return file;
+}
+
 } // namespace
 
 TEST(KImageHandlerGif, DecodesTablesPlacementInterlaceAndFirstFrame) {
@@ -185,7 +208,16 @@ TEST(KImageHandlerGif, RefusesBadFiles) {
         {"canvas 65535 square", with(6, {0xFF, 0xFF, 0xFF, 0xFF}), "GIF: invalid picture size 65535x65535"},
         // A gigabyte of canvas asked for by 35 bytes: a screen far larger than its frames' data can fill.
         {"screen of 16384 square around one pixel", OversizeScreen(),
-         "GIF: 16384x16384 pixels can't come from 6 bytes"},
+         "GIF: 16384x16384 pixels can't come from 5 bytes"},
+        // The same screen padded to 100 KB, which 16384 x 16384 pixels would take at the best compression
+        // there is: padding after the frame fills no pixel and backs no screen.
+        {"16384 square screen padded with comments", PaddedScreen(16384, Padding::Comments, 100000),
+         "GIF: 16384x16384 pixels can't come from 5 bytes"},
+        {"16384 square screen padded with application blocks",
+         PaddedScreen(16384, Padding::Application, 100000),
+         "GIF: 16384x16384 pixels can't come from 5 bytes"},
+        {"16384 square screen around a frame padded past its end",
+         PaddedScreen(16384, Padding::FrameData, 100000), "GIF: 16384x16384 pixels can't come from 10 bytes"},
     };
     for (const auto &c : cases) {
         SCOPED_TRACE(c.name);
@@ -219,6 +251,32 @@ TEST(KImageHandlerGif, RefusesBadFiles) {
     EXPECT_TRUE(log.HasLine("GIF: invalid picture size 0x2")) << log.Text();
 }
 
+// An animation's screen may be larger than its first frame: the frames after it back the screen too, as
+// do their data, whatever extensions lie between them.
+TEST(KImageHandlerGif, LaterFramesBackAScreenLargerThanTheFirst) {
+    const Pixels global = Colours(16, 1), local = Colours(16, 40);
+    // 400 x 300 pixels need 43 bytes of data; the first frame has 5, the second over a hundred.
+    Bytes file =
+        MakeGif(1, 1, {5},
+                {.screenW = 400, .screenH = 300, .background = 2, .globalTable = global, .extensions = true});
+    file.pop_back();
+    file.insert(file.end(), {0x21, 0xFE, 3, 'a', 'b', 'c', 0});
+    const Bytes second = MakeGif(30, 20, Indices(30, 20, 16, 9), {.localTable = local, .extensions = true});
+    file.insert(file.end(), second.begin() + 13, second.end());
+    ASSERT_GT(second.size(), 100u);
+    const Decoded d = Decode(K_IMAGE_GIF, file);
+    ASSERT_TRUE(d.ok);
+    EXPECT_EQ(d.w, 400);
+    EXPECT_EQ(d.h, 300);
+    EXPECT_EQ(d.px, Canvas(400, 300, global[2], 0, 0, 1, 1, {5}, global));
+    // Without the second frame the screen is refused.
+    Bytes alone(file.begin(), file.end() - static_cast<std::ptrdiff_t>(second.size() - 13));
+    alone.push_back(0x3B);
+    LogCapture log;
+    EXPECT_FALSE(Decode(K_IMAGE_GIF, alone).ok);
+    EXPECT_TRUE(log.HasLine("GIF: 400x300 pixels can't come from 5 bytes")) << log.Text();
+}
+
 TEST(KImageHandlerGif, DISABLED_WriteCorpus) {
     const Pixels global = Colours(16, 1), local = Colours(4, 9);
     WriteCorpus(
@@ -232,5 +290,7 @@ TEST(KImageHandlerGif, DISABLED_WriteCorpus) {
               {.screenW = 9, .screenH = 9, .left = 3, .top = 5, .globalTable = global, .secondFrame = true})},
          {"beyond", MakeGif(6, 5, Indices(6, 5, 16, 5),
                             {.screenW = 4, .screenH = 3, .left = 2, .top = 1, .globalTable = global})},
-         {"oversize-screen", OversizeScreen()}});
+         {"oversize-screen", OversizeScreen()},
+         // 2048 x 2048 pixels need 1.5 KB of data at the best compression: comments of 2 KB don't back them.
+         {"padded-screen", PaddedScreen(2048, Padding::Comments, 2000)}});
 }

@@ -2,10 +2,12 @@
 
 #include "platform/KTextEncoding.h"
 #include "platform/MireString.h"
+#include "tests/platform/ImageTestSupport.h"
 #include "tests/support/TestSupport.h"
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -126,6 +128,68 @@ TEST(MireXmlParser, ReportsEveryErrorWithItsLine) {
     };
     for (const auto &f : fixtures)
         EXPECT_EQ(Parse(f.xml), f.elements) << f.name;
+}
+
+// depth elements each in the one before, one a line, the innermost self-closing, all closed again.
+std::string Nested(int depth) {
+    std::string xml;
+    for (int i = 1; i < depth; ++i)
+        xml += "<e>\n";
+    xml += "<leaf/>";
+    for (int i = 1; i < depth; ++i)
+        xml += "</e>";
+    return xml;
+}
+
+// A file nesting its elements deeper than any file of the game is damaged: the start tag past the bound
+// fails (with a line in the log), whatever follows; one at the bound reads whole. A parser reopened after
+// the refusal counts afresh.
+TEST(MireXmlParser, RefusesElementsNestedDeeperThanTheBound) {
+    ASSERT_EQ(Mire::XMLParser::kMostDepth, 256);
+    const std::string dir = MireTest::MakeTempDir("xml");
+    ASSERT_TRUE(MireTest::WriteFileBytes(dir + "/deep.xml", Nested(257)));
+    ASSERT_TRUE(MireTest::WriteFileBytes(dir + "/bound.xml", Nested(256)));
+    // As a hostile string table might nest them: 200,000 deep, never closed.
+    std::string hostile = "<Stringlist>";
+    for (int i = 0; i < 200000; ++i)
+        hostile += "<Text>";
+    ASSERT_TRUE(MireTest::WriteFileBytes(dir + "/hostile.xml", hostile));
+
+    Mire::XMLParser parser;
+    const struct {
+        const char *file;
+        size_t starts;
+        const char *line; // the log's line, or none when the file reads whole
+    } cases[] = {
+        {"deep.xml", 256,
+         "Mire::XMLParser::NextElement : ERROR : elements nested deeper than 256 levels on line 257 of "
+         "'{dir}/deep.xml'; the file is damaged."},
+        {"bound.xml", 256, nullptr},
+        {"hostile.xml", 256,
+         "Mire::XMLParser::NextElement : ERROR : elements nested deeper than 256 levels on line 1 of "
+         "'{dir}/hostile.xml'; the file is damaged."},
+        {"bound.xml", 256, nullptr},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.file);
+        ImageTest::LogCapture log;
+        ASSERT_TRUE(parser.OpenFile(dir + "/" + c.file));
+        const Elements read = ReadAll(parser);
+        const size_t starts = size_t(std::count_if(
+            read.begin(), read.end(), [](const std::wstring &e) { return e.rfind(L"S:", 0) == 0; }));
+        EXPECT_EQ(starts, c.starts);
+        if (c.line) {
+            std::string line = c.line;
+            line.replace(line.find("{dir}"), 5, dir);
+            EXPECT_EQ(parser.GetErrorText(), L"Elements Nested Too Deeply");
+            EXPECT_TRUE(parser.HasFailed());
+            EXPECT_EQ(log.Messages(), std::vector<std::string>{line});
+        } else {
+            EXPECT_FALSE(parser.HasFailed()) << Mire::NarrowString(parser.GetErrorText());
+            EXPECT_EQ(read.back(), L"E:e@e");
+            EXPECT_TRUE(log.Messages().empty());
+        }
+    }
 }
 
 TEST(MireXmlParser, OpenFailures) {

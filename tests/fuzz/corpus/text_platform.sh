@@ -20,6 +20,8 @@ put xml_reader/errors.xml '<a>\n<b>\n</a>'
 put xml_reader/unexpected.xml '<a>\n<b<c> x > y\x01'
 put xml_reader/eof.xml '<a>\n<b'
 put xml_reader/marks_only.xml '\xff\xfe\xff\xfe'
+# 300 levels of elements: deeper than the reader takes.
+put xml_reader/deep.xml "$(for i in $(seq 300); do printf '<e>\\n'; done)"
 
 # Text: the first byte is the encoding (0..5, 6 is unknown), the rest the text.
 put text_encoding/latin1.bin '\x00ab cd\xe9\nef'
