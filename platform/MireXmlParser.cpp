@@ -241,6 +241,12 @@ bool XMLParser::NextElement(XMLElement *element) {
                                     kMostDepth, lineNum, NarrowString(fileName).c_str());
                         return Fail(L"Elements Nested Too Deeply");
                     }
+                    if (section.size() + 1 + e.value.size() > kMostPathLength) {
+                        KLog::write("Mire::XMLParser::NextElement : ERROR : element names nested longer than %d "
+                                    "characters on line %d of '%s'; the file is damaged.",
+                                    int(kMostPathLength), lineNum, NarrowString(fileName).c_str());
+                        return Fail(L"Element Path Too Long");
+                    }
                     ++depth;
                     if (selfClosing) {
                         // The matching end tag comes next, as if it had been written out.

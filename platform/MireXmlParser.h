@@ -51,6 +51,11 @@ public:
     // element carrying the path of all around it), so the reader refuses it as a damaged file. The same
     // bound holds for every other XML reader of the game.
     static constexpr int kMostDepth = 256;
+    // The longest path of nested element names ("Stringlist/Text"), in characters. Every element read
+    // carries its path, so a few very long names around many elements would take minutes to read; the
+    // game's paths are a few dozen characters long. A longer one is refused as a damaged file too (room
+    // enough for names of 16 characters at the deepest nesting).
+    static constexpr size_t kMostPathLength = 4096;
 
     XMLParser() = default;
     virtual ~XMLParser();
@@ -64,7 +69,8 @@ public:
     bool OpenBytes(std::vector<unsigned char> bytes, const std::wstring &path);
 
     // Reads the next element into the record: false at the clean end of the text or after an error.
-    // A start tag nested deeper than kMostDepth fails with "Elements Nested Too Deeply" and is logged.
+    // A start tag nested deeper than kMostDepth fails with "Elements Nested Too Deeply", one whose path
+    // would grow longer than kMostPathLength with "Element Path Too Long"; both are logged.
     bool NextElement(XMLElement *element);
 
     bool HasFailed() const { return hasFailed; }

@@ -192,6 +192,35 @@ TEST(MireXmlParser, RefusesElementsNestedDeeperThanTheBound) {
     }
 }
 
+// Every element carries the path of names around it: a path past the bound is refused (a file of a few
+// long names around many elements took minutes to read), one at the bound reads.
+TEST(MireXmlParser, RefusesAPathOfElementNamesLongerThanTheBound) {
+    ASSERT_EQ(Mire::XMLParser::kMostPathLength, 4096u);
+    const std::string dir = MireTest::MakeTempDir("xml");
+    const std::string outer(3000, 'a');
+    auto file = [&](size_t inner) {
+        return "<" + outer + ">\n<" + std::string(inner, 'b') + "/>\n</" + outer + ">";
+    };
+    ASSERT_TRUE(MireTest::WriteFileBytes(dir + "/bound.xml", file(1095)));
+    ASSERT_TRUE(MireTest::WriteFileBytes(dir + "/long.xml", file(1096)));
+    Mire::XMLParser parser;
+
+    ASSERT_TRUE(parser.OpenFile(dir + "/bound.xml"));
+    EXPECT_EQ(ReadAll(parser).size(), 4u);
+    EXPECT_FALSE(parser.HasFailed()) << Mire::NarrowString(parser.GetErrorText());
+
+    ImageTest::LogCapture log;
+    ASSERT_TRUE(parser.OpenFile(dir + "/long.xml"));
+    const std::vector<std::wstring> read = ReadAll(parser);
+    ASSERT_EQ(read.size(), 2u); // the outer element, then the error
+    EXPECT_EQ(read[0], L"S:" + Wide(outer) + L"@");
+    EXPECT_TRUE(parser.HasFailed());
+    EXPECT_EQ(parser.GetErrorText(), L"Element Path Too Long");
+    EXPECT_EQ(log.Messages(), std::vector<std::string>{
+                                  "Mire::XMLParser::NextElement : ERROR : element names nested longer than 4096 "
+                                  "characters on line 2 of '" + dir + "/long.xml'; the file is damaged."});
+}
+
 TEST(MireXmlParser, OpenFailures) {
     const std::string dir = MireTest::MakeTempDir("xml");
     Mire::XMLParser parser;
