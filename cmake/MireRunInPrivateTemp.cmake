@@ -1,9 +1,25 @@
 # Runs a program with a temporary folder of its own and fails when the program leaves anything there:
-#   cmake -DMIRE_PROGRAM=<program> [-DMIRE_ARGS=<a;b;...>] -P MireRunInPrivateTemp.cmake
+#   cmake -DMIRE_PROGRAM=<program> [-DMIRE_ARGS=<a;b;...>] [-DMIRE_TIME_LIMIT=<seconds>]
+#         -P MireRunInPrivateTemp.cmake
 # The folder is made below the temporary folder given (TMPDIR, else /tmp), handed to the program as
 # TMPDIR and removed afterwards. The program's output goes through; its exit status is the result.
+# MIRE_TIME_LIMIT is the time limit of the test that runs this script: the test is killed at it, and this
+# script with it, before it could remove the folder. The program is stopped a tenth earlier (at least a
+# second), so that the folder goes and the test fails saying so.
 if(NOT MIRE_PROGRAM)
   message(FATAL_ERROR "MireRunInPrivateTemp: no MIRE_PROGRAM given")
+endif()
+set(limit)
+if(MIRE_TIME_LIMIT)
+  math(EXPR margin "${MIRE_TIME_LIMIT} / 10")
+  if(margin LESS 1)
+    set(margin 1)
+  endif()
+  math(EXPR run_limit "${MIRE_TIME_LIMIT} - ${margin}")
+  if(run_limit LESS 1)
+    message(FATAL_ERROR "MireRunInPrivateTemp: ${MIRE_TIME_LIMIT} s leave the program no time")
+  endif()
+  set(limit TIMEOUT ${run_limit})
 endif()
 set(base "$ENV{TMPDIR}")
 if(NOT base OR NOT IS_DIRECTORY "${base}")
@@ -18,9 +34,12 @@ foreach(try RANGE 20)
 endforeach()
 file(MAKE_DIRECTORY "${temp}")
 set(ENV{TMPDIR} "${temp}")
-execute_process(COMMAND "${MIRE_PROGRAM}" ${MIRE_ARGS} RESULT_VARIABLE status)
+execute_process(COMMAND "${MIRE_PROGRAM}" ${MIRE_ARGS} RESULT_VARIABLE status ${limit})
 file(GLOB left LIST_DIRECTORIES true RELATIVE "${temp}" "${temp}/*" "${temp}/.*")
 file(REMOVE_RECURSE "${temp}")
+if(status MATCHES "timeout")
+  message(FATAL_ERROR "${MIRE_PROGRAM} did not end within ${run_limit} s and was stopped")
+endif()
 if(left)
   list(SORT left)
   string(REPLACE ";" "\n  " names "${left}")

@@ -14,10 +14,12 @@
 #include "frontend/UserNameDlg.h"
 #include "frontend/YesNoDlg.h"
 #include "gameui/HardMode.h"
+#include "host/HostWindow.h"
 #include "objects/ObjHandle.h"
 #include "objects/QuibMovieWidget.h"
 #include "objects/Text.h"
 #include "platform/KMiscTools.h"
+#include "platform/KWindow.h"
 #include "platform/MireString.h"
 #include "scenes/HoGameScene.h"
 #include "scenes/SceneManager.h"
@@ -107,20 +109,30 @@ TEST_F(MainMenuTest, ADamagedSaveSlotIsMovedAsideAndThePlayerIsTold) {
 
 // A box the system can't show (made to fail here) still reaches the player: the game shows its caption
 // and text in its own dialog over the scene, and writes them to standard error. Here a save that fails
-// for a folder in the way of the player's file.
+// for a folder in the way of the player's file, then in the game a save that fails at the scene changes
+// (told again after one went through between) and settings that fail when the window loses the focus:
+// one dialog for the same text however often it comes, and the next text after the player's OK.
 TEST_F(MainMenuTest, ABoxTheSystemCantShowIsShownAsTheGamesOwnDialog) {
-    MakePlayers({L"Anna"});
+    MakePlayers({L"Anna"}, {{L"IS_FIRST_PLAY_CLICK", L"1"}, {L"CURENT_SCENE", L"$PH_Yard"}});
     Mire::MainMenuScene *menu = StartToMainMenu();
     ASSERT_NE(menu, nullptr);
     Run(0.5);
-    const std::string file = AppFolder() + "users/User_0.xml";
+    const std::string file = AppFolder() + "users/User_0.xml", settings = AppFolder() + "settings.xml";
+    // Whatever way the test ends, the boxes go to the log again and the files can be written.
+    struct Restore {
+        std::vector<std::string> folders;
+        ~Restore() {
+            KMiscTools::setMessageBoxPresenter(nullptr);
+            for (const std::string &folder : folders)
+                std::filesystem::remove_all(folder);
+        }
+    } restore{{file, settings}};
     std::filesystem::remove(file);
     std::filesystem::create_directories(file + "/in-the-way");
     KMiscTools::setMessageBoxPresenter([](const char *, const char *) { return false; });
     testing::internal::CaptureStderr();
     const bool saved = Mire::Profile::GetInstance()->Save();
     const std::string err = testing::internal::GetCapturedStderr();
-    KMiscTools::setMessageBoxPresenter(nullptr);
     EXPECT_FALSE(saved);
     const std::string text = "The game could not be saved to '" + file +
                              "'. Your previous save is kept; the game tries again at the next save.";
@@ -153,6 +165,69 @@ TEST_F(MainMenuTest, ABoxTheSystemCantShowIsShownAsTheGamesOwnDialog) {
     EXPECT_EQ(menu->GetInputLayer(), 0);
     EXPECT_EQ(FindObject<Mire::InfoDlg>(menu), nullptr);
     std::filesystem::remove_all(file);
+
+    // In the game: the save at a scene change goes through, then fails at each but the fourth.
+    const auto dialogsUp = [&] {
+        std::vector<Mire::InfoDlg *> up;
+        for (Mire::Widget *widget : app->GetWidgetManager()->mWidgets)
+            if (auto *scene = dynamic_cast<Mire::QuibScene *>(widget))
+                for (Mire::InfoDlg *found : FindObjects<Mire::InfoDlg>(scene))
+                    if (found->GetCaption() && found->GetCaption()->GetText() == L"Save Error")
+                        up.push_back(found);
+        return up;
+    };
+    const auto sceneId = [&] {
+        Mire::HoGameScene *scene = app->GetSceneManager()->GetCurrentScene();
+        return scene ? scene->GetSceneId() : std::string();
+    };
+    Press(menu->playButton->picture);
+    ASSERT_TRUE(RunUntil([&] { return sceneId() == "PH_Yard"; }, 5));
+    testing::internal::CaptureStderr();
+    int change = 0;
+    bool failed = false;
+    for (const bool goesThrough : {true, false, false, true, false}) {
+        SCOPED_TRACE("scene change " + std::to_string(++change));
+        std::filesystem::remove_all(file);
+        if (!goesThrough) std::filesystem::create_directories(file + "/in-the-way");
+        failed = failed || !goesThrough;
+        const std::string next = sceneId() == "PH_Yard" ? "PH_Hall" : "PH_Yard";
+        app->GetSceneManager()->ChangeScene(next, 0);
+        // No stop while standard error is read.
+        EXPECT_TRUE(RunUntil([&] { return sceneId() == next; }, 5));
+        EXPECT_EQ(std::filesystem::is_regular_file(file), goesThrough);
+        EXPECT_TRUE(!failed || RunUntil([&] { return !dialogsUp().empty(); }, 2));
+        Run(0.5);
+        EXPECT_EQ(dialogsUp().size(), failed ? 1u : 0u);
+    }
+    // The settings fail too when the window loses the focus: one dialog still, the game's text in it.
+    std::filesystem::create_directories(settings + "/in-the-way");
+    app->GetWindow()->getHostWindow()->injectFocus(false);
+    Run(0.1);
+    app->GetWindow()->getHostWindow()->injectFocus(true);
+    Run(0.5);
+    const std::string settingsText =
+        "The settings could not be saved to '" + settings +
+        "'. The previous settings are kept; the game tries again at the next save.";
+    // What reached the game's dialogs: the game's text twice, then the settings'.
+    EXPECT_EQ(testing::internal::GetCapturedStderr(),
+              "Save Error: " + text + "\nSave Error: " + text + "\nSave Error: " + settingsText + "\n");
+    std::vector<Mire::InfoDlg *> up = dialogsUp();
+    ASSERT_EQ(up.size(), 1u);
+    EXPECT_EQ(up[0]->GetBody()->GetText(), Mire::WidenString(text));
+
+    // One OK brings up the next text, and the second OK leaves none.
+    for (const std::string &shown : {text, settingsText}) {
+        SCOPED_TRACE(shown);
+        ASSERT_TRUE(RunUntil([&] {
+            up = dialogsUp();
+            return up.size() == 1 && up[0]->GetBody()->GetText() == Mire::WidenString(shown) &&
+                   up[0]->GetButton()->mVisible;
+        }, 2));
+        Press(up[0]->GetButton());
+        Run(0.5);
+    }
+    Run(1);
+    EXPECT_EQ(dialogsUp().size(), 0u);
 }
 
 TEST_F(MainMenuTest, ANewPlayerWhoseFileCannotBeWrittenIsNotTakenAsCreated) {

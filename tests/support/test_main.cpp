@@ -5,15 +5,20 @@
 // every process it starts: what a test, or a program it runs, leaves there is named when the process
 // ends and fails the run, so that the suite leaves nothing in the machine's temporary folder. A process
 // a test starts from this executable (a death test, a check in a fresh process) makes its home inside
-// its parent's folder and leaves the check to the parent, which removes the whole folder.
+// its parent's folder and leaves the check to the parent, which removes the whole folder. The folder goes
+// however the process ends: a process killed at its time limit (CTest kills with SIGKILL, which no
+// handler sees) leaves its removal to a reaper started before the tests.
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cerrno>
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
+#include <fcntl.h>
 #include <filesystem>
 #include <string>
+#include <sys/wait.h>
 #include <system_error>
 #include <unistd.h>
 #include <vector>
@@ -42,6 +47,44 @@ std::vector<std::string> LeftIn(const std::filesystem::path &folder) {
     return left;
 }
 
+// Removes the folder once this process has ended, whatever way it ends. The reaper is a process of its
+// own, in a session of its own and no longer this one's child, so that a kill of this process's tree or
+// group misses it; it holds none of the outputs a test runner waits on. It waits for the end of a pipe
+// whose writing end only this process holds (closed on exec, so that the programs the tests start don't
+// hold it): the system closes that end when this process ends, a SIGKILL included. Started before the
+// tests, while this process has no other threads. False when it could not be started.
+bool StartFolderReaper(const std::string &folder) {
+    int ends[2];
+    if (pipe2(ends, O_CLOEXEC) != 0) return false;
+    const pid_t first = fork();
+    if (first == 0) {
+        // The reaper is the grandchild; this child ends at once, telling whether it could be made.
+        if (const pid_t reaper = fork(); reaper != 0) _exit(reaper < 0 ? 1 : 0);
+        setsid();
+        close(ends[1]);
+        const int null = open("/dev/null", O_RDWR);
+        for (int fd = 0; fd <= 2; ++fd)
+            dup2(null, fd);
+        if (ends[0] > 3) close_range(3, unsigned(ends[0]) - 1, 0);
+        close_range(unsigned(ends[0]) + 1, ~0u, 0);
+        if (chdir("/") != 0) _exit(1);
+        for (char byte;;) {
+            const ssize_t got = read(ends[0], &byte, 1);
+            if (got == 0 || (got < 0 && errno != EINTR)) break;
+        }
+        std::error_code ec;
+        std::filesystem::remove_all(folder, ec);
+        _exit(0); // no exit handlers: they are the copies of the test process's
+    }
+    close(ends[0]);
+    int status = 1;
+    while (first > 0 && waitpid(first, &status, 0) < 0 && errno == EINTR) {
+    }
+    if (first > 0 && WIFEXITED(status) && WEXITSTATUS(status) == 0) return true; // the write end stays open
+    close(ends[1]);
+    return false;
+}
+
 } // namespace
 
 int main(int argc, char **argv) {
@@ -63,6 +106,11 @@ int main(int argc, char **argv) {
         std::filesystem::create_directory(home, ec);
         std::filesystem::create_directory(temp, ec);
         if (ec) return 2;
+        if (!StartFolderReaper(root))
+            std::fprintf(stderr,
+                         "Couldn't start the remover of the temporary folder %s; a test killed at its "
+                         "time limit leaves it behind.\n",
+                         root.c_str());
         setenv("TMPDIR", temp.c_str(), 1);
         setenv("TEST_TMPDIR", temp.c_str(), 1);
         setenv(kRootVariable, root.c_str(), 1);

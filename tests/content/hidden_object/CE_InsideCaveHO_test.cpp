@@ -1,7 +1,7 @@
-// The cave searched as a player does it: the darkness holds five objects until the tape mends the wire,
-// the jar sails the ship out (also in the dark) and frees the ship and the lever; the hint points at the
-// wire or the bulb's place while they block the object; a scene left half played comes back from its
-// variables alone.
+// The cave searched as a player does it: the darkness holds five objects until the tape mends the wire
+// (and stills its sizzle), the jar sails the ship out (also in the dark) and frees the ship and the lever;
+// the hint points at the wire or the bulb's place while they block the object; a scene left half played
+// comes back from its variables alone.
 #include "content/hidden_object/CE_InsideCaveHO.h"
 #include "framework/MireProfile.h"
 #include "objects/VertexAnimObj.h"
@@ -79,6 +79,7 @@ TEST_F(Cave, JarInTheDarkThenTapePlaysToTheLever) {
                                         "Rainbow feather"}));
     EXPECT_EQ(kit.SfxPlays(kSizzle), 1);
     EXPECT_EQ(kit.SfxPlays("CE_cave_spider/water_cave"), 1);
+    EXPECT_TRUE(ContentKit::Heard(kit, kSizzle));
     EXPECT_TRUE(Shown(kDarkness));
     EXPECT_FALSE(Shown(kShip));
     for (const std::string &id : kOpen)
@@ -112,6 +113,9 @@ TEST_F(Cave, JarInTheDarkThenTapePlaysToTheLever) {
 
     MendWire();
     EXPECT_EQ(kit.SfxPlays("CE_cave_spider/tape"), 1);
+    // The mended wire sizzles no more; the cave's water goes on.
+    EXPECT_TRUE(ContentKit::FallsSilent(kit, kSizzle));
+    EXPECT_TRUE(ContentKit::Heard(kit, "CE_cave_spider/water_cave"));
     EXPECT_TRUE(Flag("isWire"));
     EXPECT_TRUE(Mire::GetGameVarBool(L"CE_InsideCaveHO_Enabled_Light"));
     ExpectLight();

@@ -1,0 +1,42 @@
+# The runner of programs in a temporary folder of their own (MIRE_RUNNER), given a time limit: a program
+# that runs past it is stopped, its folder goes and the run fails saying so; one that ends in time passes.
+#   cmake -DMIRE_RUNNER=<MireRunInPrivateTemp.cmake> -P PrivateTempTimeLimit.cmake
+cmake_minimum_required(VERSION 3.20)
+set(base "$ENV{TMPDIR}")
+if(NOT base OR NOT IS_DIRECTORY "${base}")
+  set(base /tmp)
+endif()
+string(RANDOM LENGTH 10 suffix)
+set(base "${base}/mire-time-limit-${suffix}")
+file(MAKE_DIRECTORY "${base}")
+set(ENV{TMPDIR} "${base}")
+set(failures)
+# Each case: the shell's command, whether the run fails, what its error output holds.
+set(cases "exit 0|0|"
+          "touch \"$TMPDIR/x\" && exec sleep 60|1|  sh did not end within 1 s and was stopped\n")
+foreach(case ${cases})
+  string(REPLACE "|" ";" case "${case}")
+  list(GET case 0 command)
+  list(GET case 1 fails)
+  list(GET case 2 says)
+  execute_process(COMMAND ${CMAKE_COMMAND} -DMIRE_PROGRAM=sh "-DMIRE_ARGS=-c;${command}" -DMIRE_TIME_LIMIT=2
+                          -P ${MIRE_RUNNER}
+                  RESULT_VARIABLE status ERROR_VARIABLE err TIMEOUT 30)
+  file(GLOB left LIST_DIRECTORIES true "${base}/*" "${base}/.*")
+  if(fails AND status EQUAL 0 OR NOT fails AND NOT status EQUAL 0)
+    string(APPEND failures "'${command}' ended with ${status}: ${err}\n")
+  endif()
+  if(says)
+    string(FIND "${err}" "${says}" at)
+    if(at EQUAL -1)
+      string(APPEND failures "'${command}' did not say '${says}': ${err}\n")
+    endif()
+  endif()
+  if(left)
+    string(APPEND failures "'${command}' left ${left}\n")
+  endif()
+endforeach()
+file(REMOVE_RECURSE "${base}")
+if(failures)
+  message(FATAL_ERROR "${failures}")
+endif()
