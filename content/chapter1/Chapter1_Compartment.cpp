@@ -897,16 +897,16 @@ struct StepLook {
 };
 
 const StepLook kStepLooks[] = {
-    {0, L"TT_TUTORIAL_BEDSHEET_GET", 400, 440, "inv_BEDSHEET_o", 0, 0, 10.0f, 4, 1, 4, 1, 0.25f, nullptr},
-    {1, L"TT_TUTORIAL_KEY_CU", 400, 250, "CATCHER_KEYCU", 0, 0, 10.0f, 0, 1, 4, 1, 0, nullptr},
-    {2, L"TT_TUTORIAL_OPEN_HIDDEN", 400, 250, nullptr, 715, 445, 35.0f, 0, 1, 4, 1, 0.25f,
+    {0, L"TT_TUTORIAL_BEDSHEET_GET", 790, 470, "inv_BEDSHEET_o", 0, 0, 10.0f, 4, 1, 4, 1, 0.25f, nullptr},
+    {1, L"TT_TUTORIAL_KEY_CU", 610, 225, "CATCHER_KEYCU", 0, 0, 10.0f, 0, 1, 4, 1, 0, nullptr},
+    {2, L"TT_TUTORIAL_OPEN_HIDDEN", 600, 240, nullptr, 715, 445, 35.0f, 0, 1, 4, 1, 0.25f,
      "CATCHER_CLICK_TO_KEY"},
-    {3, L"TT_TUTORIAL_HIDDEN_SHOW", 800, 400, "CATCHER_COMPARTMENT_HO_OPEN_CLICK", 0, 0, 35.0f, 0, 1, 4, 1,
+    {3, L"TT_TUTORIAL_HIDDEN_SHOW", 790, 470, "CATCHER_COMPARTMENT_HO_OPEN_CLICK", 0, 0, 35.0f, 0, 1, 4, 1,
      0.25f, "CATCHER_COMPARTMENT_HO"},
-    {7, L"TT_TUTORIAL_INV_OBJ_USE", 1000, 250, nullptr, 0, 0, 0.0f, 4, 1, 4, 1, 0.25f, "CATCHER_GET_THE_KEY"},
-    {8, L"TT_TUTORIAL_GO_TO_ANOTHER_LOCATION", 400, 440, "CATCHER_STREET_BEFORE_STATION", 0, 0, 10.0f, 0, 1,
+    {7, L"TT_TUTORIAL_INV_OBJ_USE", 1000, 440, nullptr, 0, 0, 0.0f, 4, 1, 4, 1, 0.25f, "CATCHER_GET_THE_KEY"},
+    {8, L"TT_TUTORIAL_GO_TO_ANOTHER_LOCATION", 790, 470, "CATCHER_STREET_BEFORE_STATION", 0, 0, 10.0f, 0, 1,
      4, 1, 0.25f, "CATCHER_STREET_BEFORE_STATION"},
-    {9, L"TT_TUTORIAL_INVENTORY_BTN", 315.29f, 266, nullptr, 592, 641, 0.0f, 4, 0, 0, 1, 0.25f, nullptr},
+    {9, L"TT_TUTORIAL_INVENTORY_BTN", 790, 470, nullptr, 592, 641, 0.0f, 4, 0, 0, 1, 0.25f, nullptr},
 };
 
 const StepLook *LookOf(int step) {

@@ -59,19 +59,19 @@ public:
         cover = blocker;
         if (step == 4) {
             BaseGameObj *apple = mHoScene->FindObject(kApple);
-            firstArrow = Arrow(360, 250, apple, 50);
-            box = Box(360, 250, L"TT_TUTORIAL_HIDDEN_OBJ");
+            firstArrow = Arrow(470, 330, apple, 50);
+            box = Box(470, 330, L"TT_TUTORIAL_HIDDEN_OBJ");
             if (apple) apple->SetLayer(0);
         } else if (step == 5) {
             BaseGameObj *razor = mHoScene->FindObject("CATCHER_RAZOR");
-            firstArrow = Arrow(350, 250, razor, 40);
-            secondArrow = Arrow(350, 250, mHoScene->FindObject("CATCHER_SADDLE_MSG"), 10);
-            box = Box(350, 250, L"TT_TUTORIAL_HIDDEN_INTERACTIVE");
+            firstArrow = Arrow(935, 330, razor, 40);
+            secondArrow = Arrow(935, 330, mHoScene->FindObject("CATCHER_SADDLE_MSG"), 10);
+            box = Box(935, 330, L"TT_TUTORIAL_HIDDEN_INTERACTIVE");
             if (razor) razor->SetLayer(0);
         } else {
             HintPanelBtn *button = mHoScene->GetHintButton();
-            firstArrow = Arrow(800, 250, button, 35);
-            box = Box(800, 250, L"TT_TUTORIAL_HINT_SHOW");
+            firstArrow = Arrow(935, 330, button, 35);
+            box = Box(935, 330, L"TT_TUTORIAL_HINT_SHOW");
             if (button) button->MakeReady();
         }
     }

@@ -1,12 +1,15 @@
 // The scene texts of the placeholder tree as a player meets them: what the player acts on lies in the
-// view that a 4:3 or 5:4 window shows (the wide window shows all of the scene space), and every place a
-// hall of doors leads into has its way back to a hall.
+// view that a 4:3 or 5:4 window shows (the wide window shows all of the scene space) and, in a close-up,
+// inside its frame and above the open inventory, and every place a hall of doors leads into has its way
+// back to a hall.
+#include "gameui/InventoryPanel.h"
 #include "scenes/SceneRegistry.h"
 #include "scenes/XmlScene.h"
 #include "tests/support/TestSupport.h"
 
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <filesystem>
 #include <map>
 #include <set>
@@ -211,6 +214,63 @@ TEST(SceneTexts, WhatThePlayerActsOnLiesInTheViewOfA4To3Window) {
     EXPECT_TRUE(outside.empty()) << outside.size() << " objects leave the view x " << left << " to " << right
                                  << ":\n"
                                  << report;
+}
+
+// What the player takes or uses in a close-up lies inside the close-up's frame and clear of the
+// inventory strip, which may stand open over any close-up (pinned open, handing over an item, under the
+// pointer at the bottom edge): a key under the open strip shows a sliver of itself and no label.
+TEST(SceneTexts, WhatThePlayerActsOnInACloseUpLiesInItsFrameAboveTheOpenInventory) {
+    // The open strip as the in-game interface lays it out (gameui/InventoryPanel.cpp): the bar, 806 x 146
+    // at its open place, and its gears, as large, 0.539 of the bar's half-height higher, the strip's top.
+    using Panel = Mire::InventoryPanel;
+    const float stripLeft = Panel::kPanelX - 806 / 2.0f, stripRight = Panel::kPanelX + 806 / 2.0f;
+    const float stripTop = Panel::kOpenY - 0.539f * 146 / 2 - 146 / 2.0f;
+
+    std::map<std::string, Mire::SceneKind> kinds;
+    for (const Mire::RegisteredScene &scene : Mire::RegisteredScenes())
+        kinds[scene.id] = scene.kind;
+    const std::vector<TextNode> nodes = ReadSceneTexts();
+    // The frame of a close-up surrounds its widest picture, its back (the tallest of those, the first on
+    // ties), as the close-up's loader draws it.
+    std::map<std::string, TextNode> frames;
+    for (const TextNode &node : nodes) {
+        if (node.closeUp.empty() || node.type.rfind("Catcher", 0) == 0) continue;
+        const auto [frame, first] = frames.try_emplace(node.file + " " + node.closeUp, node);
+        const float width = std::floor(node.width), frameWidth = std::floor(frame->second.width);
+        if (!first && (width > frameWidth ||
+                       (width == frameWidth && std::floor(node.height) > std::floor(frame->second.height))))
+            frame->second = node;
+    }
+    std::vector<std::string> misplaced;
+    int checked = 0;
+    for (const TextNode &node : nodes) {
+        if (node.closeUp.empty() || !PlayerActsOn(node, kinds)) continue;
+        ++checked;
+        const auto framed = frames.find(node.file + " " + node.closeUp);
+        if (framed == frames.end()) {
+            misplaced.push_back(Where(node) + " in a close-up without a picture to frame");
+            continue;
+        }
+        const TextNode &frame = framed->second;
+        const bool inFrame = node.Left() >= frame.Left() && node.Right() <= frame.Right() &&
+                             node.Top() >= frame.Top() && node.Bottom() <= frame.Bottom();
+        // A catcher over the frame's middle (a click anywhere on a page) is reached there.
+        const bool overMiddle = node.type.rfind("Catcher", 0) == 0 && node.Left() <= frame.x &&
+                                node.Right() >= frame.x && node.Top() <= frame.y && node.Bottom() >= frame.y;
+        const bool underStrip =
+            node.Bottom() > stripTop && node.Right() > stripLeft && node.Left() < stripRight;
+        if (!inFrame || (underStrip && !overMiddle))
+            misplaced.push_back(Where(node) + (inFrame ? " under the open inventory" : " out of the frame ") +
+                                (inFrame ? "" : Where(frame)));
+    }
+    EXPECT_GT(checked, 300);
+    std::string report;
+    for (const std::string &line : misplaced)
+        report += line + "\n";
+    EXPECT_TRUE(misplaced.empty()) << misplaced.size()
+                                   << " objects of close-ups the player cannot fully see, the strip's top at "
+                                   << stripTop << ":\n"
+                                   << report;
 }
 
 // Each place a hall of doors leads into has a door back, to that hall or to the first hall, that shows

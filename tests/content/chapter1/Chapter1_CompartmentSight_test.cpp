@@ -1,12 +1,14 @@
 // What the train compartment shows, read from the frames the game draws: the box of each tutorial step,
-// in the compartment and in its search, leaves the object the step's arrow points at in sight, the web
-// that the window's close-up speaks of is drawn there until the glove wipes it, and a close-up's close
-// button takes a click wherever it is drawn.
+// in the compartment and in its search, leaves the object the step's arrow points at in sight and lies
+// over nothing else the player may need while it shows (what is still to be found, the close button,
+// every catcher in play), the web that the window's close-up speaks of is drawn there until the glove
+// wipes it, and a close-up's close button takes a click wherever it is drawn.
 #include "content/chapter1/Chapter1_Compartment.h"
 #include "content/hidden_object/HidenSceneBase.h"
 #include "framework/MireProfile.h"
 #include "gameui/HintPanelBtn.h"
 #include "gameui/InventoryPanel.h"
+#include "gameui/MotionCatcher.h"
 #include "gameui/Tutorial.h"
 #include "gameui/TutorialVisuals.h"
 #include "platform/KImage.h"
@@ -51,17 +53,50 @@ Frame Shot(SceneKit::Kit &kit) {
     return frame;
 }
 
-// The pixels of the object's rectangle, as the window shows it, that differ between two frames.
-int ChangedOver(const Frame &a, const Frame &b, const Mire::BaseGameObj *obj) {
-    if (a.pixels.empty() || a.width != b.width || a.height != b.height) return -1;
+// A rectangle of the window, in pixels: the right and bottom edges lie past its last pixel.
+struct Rect {
+    float left = 0, top = 0, right = 0, bottom = 0;
+    bool Empty() const { return right <= left || bottom <= top; }
+    bool Overlaps(const Rect &other) const {
+        return !Empty() && !other.Empty() && left < other.right && other.left < right && top < other.bottom &&
+               other.top < bottom;
+    }
+};
+
+// The object's rectangle as the window shows it.
+Rect OnScreen(const Mire::BaseGameObj *obj) {
     const bool gui = obj->mGuiLayer > 0;
     const Mire::Vec2 from = obj->mScene->ViewToScreen(obj->mX - obj->mWidth / 2, obj->mY - obj->mHeight / 2, gui);
     const Mire::Vec2 to = obj->mScene->ViewToScreen(obj->mX + obj->mWidth / 2, obj->mY + obj->mHeight / 2, gui);
+    return {from.x, from.y, to.x, to.y};
+}
+
+// The pixels of the object's rectangle, as the window shows it, that differ between two frames.
+int ChangedOver(const Frame &a, const Frame &b, const Mire::BaseGameObj *obj) {
+    if (a.pixels.empty() || a.width != b.width || a.height != b.height) return -1;
+    const Rect rect = OnScreen(obj);
     int changed = 0;
-    for (int y = std::max(0, int(from.y)); y < std::min(a.height, int(to.y)); ++y)
-        for (int x = std::max(0, int(from.x)); x < std::min(a.width, int(to.x)); ++x)
+    for (int y = std::max(0, int(rect.top)); y < std::min(a.height, int(rect.bottom)); ++y)
+        for (int x = std::max(0, int(rect.left)); x < std::min(a.width, int(rect.right)); ++x)
             changed += a.pixels[size_t(y) * size_t(a.width) + size_t(x)] != b.pixels[size_t(y) * size_t(a.width) + size_t(x)];
     return changed;
+}
+
+// The smallest rectangle that holds every pixel that differs between two frames (empty when none does).
+Rect ChangedRect(const Frame &a, const Frame &b) {
+    Rect rect;
+    if (a.pixels.empty() || a.width != b.width || a.height != b.height) return rect;
+    bool any = false;
+    for (int y = 0; y < a.height; ++y)
+        for (int x = 0; x < a.width; ++x) {
+            const size_t at = size_t(y) * size_t(a.width) + size_t(x);
+            if (a.pixels[at] == b.pixels[at]) continue;
+            if (!any) rect = {float(x), float(y), float(x + 1), float(y + 1)};
+            rect = {std::min(rect.left, float(x)), std::min(rect.top, float(y)),
+                    std::max(rect.right, float(x + 1)), std::max(rect.bottom, float(y + 1))};
+            any = true;
+        }
+    return rect;
 }
 
 // The objects and their parts, with the visibility each has now.
@@ -71,24 +106,60 @@ void Collect(Mire::BaseGameObj *obj, std::vector<std::pair<Mire::BaseGameObj *, 
         Collect(child, parts);
 }
 
-// For each object, the pixels of its rectangle that the drawn objects change: a frame is drawn as the
-// game draws it and again with those objects (and all their parts) hidden.
-std::vector<int> ChangedBy(SceneKit::Kit &kit, const std::vector<Mire::BaseGameObj *> &drawn,
-                           const std::vector<Mire::BaseGameObj *> &objects) {
+// A frame drawn as the game draws it, and one drawn with the objects given (and all their parts) hidden.
+struct WithAndWithout {
+    Frame with, without;
+};
+
+WithAndWithout DrawnAndHidden(SceneKit::Kit &kit, const std::vector<Mire::BaseGameObj *> &drawn) {
     Shot(kit); // a text takes its size and shows on its second drawn frame
-    const Frame with = Shot(kit);
+    WithAndWithout frames;
+    frames.with = Shot(kit);
     std::vector<std::pair<Mire::BaseGameObj *, bool>> parts;
     for (Mire::BaseGameObj *obj : drawn)
         Collect(obj, parts);
     for (const auto &[part, visible] : parts)
         part->SetVisible(false);
-    const Frame without = Shot(kit);
+    frames.without = Shot(kit);
     for (const auto &[part, visible] : parts)
         part->SetVisible(visible);
+    return frames;
+}
+
+// For each object, the pixels of its rectangle that the drawn objects change.
+std::vector<int> ChangedBy(SceneKit::Kit &kit, const std::vector<Mire::BaseGameObj *> &drawn,
+                           const std::vector<Mire::BaseGameObj *> &objects) {
+    const WithAndWithout frames = DrawnAndHidden(kit, drawn);
     std::vector<int> changed;
     for (const Mire::BaseGameObj *obj : objects)
-        changed.push_back(ChangedOver(with, without, obj));
+        changed.push_back(ChangedOver(frames.with, frames.without, obj));
     return changed;
+}
+
+// What the player may need while a step shows, by name: the close button of the close-up on top, the
+// objects of a search still to be found, and every catcher that takes the player's click (of the
+// close-up on top, else of the place): ways on and back, doors, drawers, close-ups.
+std::vector<std::pair<std::string, Mire::BaseGameObj *>> NeededInView(const SceneKit::Kit &kit) {
+    std::vector<std::pair<std::string, Mire::BaseGameObj *>> needed;
+    Mire::HoGameScene *scene = kit.Scene();
+    if (!scene) return needed;
+    const auto shown = [](const Mire::BaseGameObj *obj) { return obj && !obj->IsDead() && obj->mVisible; };
+    std::vector<Mire::BaseGameObj *> objects(scene->GetObjectList().begin(), scene->GetObjectList().end());
+    if (!scene->mOpenCloseUps.empty()) {
+        const Mire::CloseUpLoaderBase *top = scene->mOpenCloseUps.back();
+        if (Mire::Sprite *button = top->GetCloseButton(); shown(button))
+            needed.emplace_back("the close-up's close button", button);
+        objects = top->GetObjects();
+    }
+    if (auto *search = dynamic_cast<Mire::HidenSceneBase *>(scene))
+        for (Mire::BaseGameObj *obj : search->GetFindableSet())
+            if (shown(obj)) needed.emplace_back(obj->GetName() + " (to be found)", obj);
+    for (Mire::BaseGameObj *obj : objects) {
+        auto *catcher = dynamic_cast<Mire::MotionCatcher *>(obj);
+        if (shown(catcher) && !catcher->IsDisabled() && catcher->IsMouseActive())
+            needed.emplace_back(catcher->GetName(), catcher);
+    }
+    return needed;
 }
 
 // The tutorial's boxes on screen in the current scene.
@@ -112,7 +183,8 @@ protected:
         Mire::SetGameVarBool(Mire::WidenString(std::string(kScene) + "_" + name), true);
     }
     // Finishes the step shown, shows the step, as the scene's order would in its turn, and lets its box
-    // fade in; then no target of the step may change under the box.
+    // fade in; then no target of the step may change under the box, and the box may lie over nothing
+    // the player may need.
     void ExpectTargetsInSight(int step, const std::vector<std::string> &targetIds,
                               const std::vector<Mire::BaseGameObj *> &otherTargets = {}) {
         for (int shown = 0; shown < Tutorial::kStepCount; ++shown)
@@ -132,16 +204,32 @@ protected:
             targets.push_back(kit.Object(id));
             ASSERT_NE(targets.back(), nullptr) << step << " " << id;
         }
-        const std::vector<int> covered = ChangedBy(kit, {box}, targets);
+        const WithAndWithout frames = DrawnAndHidden(kit, {box});
+        auto targetName = [&](size_t i) {
+            return i < otherTargets.size() ? std::string("its target") : targetIds[i - otherTargets.size()];
+        };
         for (size_t i = 0; i < targets.size(); ++i)
-            EXPECT_EQ(covered[i], 0) << "step " << step << ": its box covers "
-                                     << (i < otherTargets.size() ? std::string("its target")
-                                                                 : targetIds[i - otherTargets.size()]);
+            EXPECT_EQ(ChangedOver(frames.with, frames.without, targets[i]), 0)
+                << "step " << step << ": its box covers " << targetName(i);
+        // The box as drawn, with its caption, text, gears and button, lies over nothing the player may
+        // need while it shows.
+        const Rect drawn = ChangedRect(frames.with, frames.without);
+        ASSERT_FALSE(drawn.Empty()) << step;
+        std::vector<std::pair<std::string, Mire::BaseGameObj *>> needed = NeededInView(kit);
+        for (size_t i = 0; i < targets.size(); ++i)
+            needed.emplace_back(targetName(i), targets[i]);
+        for (const auto &[name, obj] : needed) {
+            const Rect rect = OnScreen(obj);
+            EXPECT_FALSE(drawn.Overlaps(rect))
+                << "step " << step << ": its box (" << drawn.left << ", " << drawn.top << ")-(" << drawn.right
+                << ", " << drawn.bottom << ") lies over " << name << " (" << rect.left << ", " << rect.top
+                << ")-(" << rect.right << ", " << rect.bottom << ")";
+        }
     }
 };
 
 // Every step the compartment and its search teach, each with the objects its arrows point at.
-TEST_F(Chapter1_CompartmentSight, NoTutorialBoxCoversWhatItsArrowPointsAt) {
+TEST_F(Chapter1_CompartmentSight, NoTutorialBoxCoversWhatThePlayerMayNeedWhileItShows) {
     ASSERT_TRUE(kit.StepUntil([&] { return kit.AnswerDialog(SceneKit::Kit::DialogAnswer::Yes); }, 900));
     kit.Step(40);
     ExpectTargetsInSight(2, {"CATCHER_CLICK_TO_KEY"});
