@@ -1,5 +1,6 @@
 #include "scenes/SceneManager.h"
 
+#include "framework/BTLParser.h"
 #include "framework/MireProfile.h"
 #include "framework/MireWidgetManager.h"
 #include "framework/QuibApp.h"
@@ -7,6 +8,7 @@
 #include "media/MireMusicManager.h"
 #include "media/MireSfxTable.h"
 #include "media/MireSoundManager.h"
+#include "objects/SceneObjectRecord.h"
 #include "objects/ShadowSceneWidget.h"
 #include "platform/KLog.h"
 #include "platform/KMiscTools.h"
@@ -95,6 +97,25 @@ WidgetManager *Widgets() {
     return app ? app->GetWidgetManager() : nullptr;
 }
 
+// The scene-file reader of the start check: it keeps its complaints to itself, the loader shows them.
+class QuietSceneReader : public BTLParser {
+protected:
+    void ShowMessage(const char *, const std::string &) override {}
+};
+
+// Whether the scene file reads as the loader reads it: it opens (a folder in its place doesn't), and
+// every node in it is a whole record (damaged bytes stop the reading at an attribute of the wrong type
+// or end inside a node, and the scene would be built from what came before). A file of no record at
+// all would build an empty scene just the same.
+bool SceneFileReads(const std::string &path) {
+    QuietSceneReader reader;
+    if (!reader.OpenFile(path.c_str())) return false;
+    std::vector<SceneObjectRecord> records;
+    ReadSceneRecords(reader, records);
+    reader.ParseFile();
+    return !records.empty() && static_cast<int>(records.size()) == reader.GetNodesCount();
+}
+
 void ShowAndFocus(HoGameScene *scene) {
     if (WidgetManager *widgets = Widgets()) {
         widgets->AddWidget(scene);
@@ -153,7 +174,7 @@ void SceneManager::RegisterScene(const std::string &id, SceneFactory factory, Sc
 
 bool SceneManager::CanShow(const std::string &id) const {
     const std::string built = HasFactory(id) ? id : std::string("SCENE_DEFAULT");
-    return HasFactory(built) && FileExists(SceneFilePath(built, std::string()).c_str());
+    return HasFactory(built) && SceneFileReads(SceneFilePath(built, std::string()));
 }
 
 int SceneManager::GetSceneKind(const std::string &id) const {
