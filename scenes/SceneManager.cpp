@@ -4,6 +4,7 @@
 #include "framework/MireProfile.h"
 #include "framework/MireWidgetManager.h"
 #include "framework/QuibApp.h"
+#include "host/HostFiles.h"
 #include "media/KSound.h"
 #include "media/MireMusicManager.h"
 #include "media/MireSfxTable.h"
@@ -103,17 +104,19 @@ protected:
     void ShowMessage(const char *, const std::string &) override {}
 };
 
-// Whether the scene file reads as the loader reads it: it opens (a folder in its place doesn't), and
-// every node in it is a whole record (damaged bytes stop the reading at an attribute of the wrong type
-// or end inside a node, and the scene would be built from what came before). A file of no record at
-// all would build an empty scene just the same.
+// Whether the scene file reads as the loader reads it: it opens (a folder in its place doesn't), holds
+// at least its node count (a file cut off before it holds nothing at all), and every node in it is a
+// whole record (damaged bytes stop the reading at an attribute of the wrong type or end inside a node,
+// and the scene would be built from what came before).
 bool SceneFileReads(const std::string &path) {
+    std::vector<uint8_t> bytes;
+    if (!Host::ReadWholeFile(path, bytes) || bytes.size() < 4) return false;
     QuietSceneReader reader;
-    if (!reader.OpenFile(path.c_str())) return false;
+    reader.OpenData(std::move(bytes));
     std::vector<SceneObjectRecord> records;
     ReadSceneRecords(reader, records);
     reader.ParseFile();
-    return !records.empty() && static_cast<int>(records.size()) == reader.GetNodesCount();
+    return static_cast<int>(records.size()) == reader.GetNodesCount();
 }
 
 void ShowAndFocus(HoGameScene *scene) {

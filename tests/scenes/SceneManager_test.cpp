@@ -139,6 +139,8 @@ TEST_F(SceneManagerTest, ASceneCanBeShownOnlyFromAFileThatReadsWhole) {
         {"WithAnUnknownKey", whole + unknownKey},
         {"CutShort", whole.substr(0, whole.size() - 3)},
         {"NoRecord", std::string(4, '\0')},
+        {"CutInItsCount", std::string(3, '\0')},
+        {"Empty", std::string()},
         {"Noise", noise},
     };
     for (const auto &[id, bytes] : files) {
@@ -154,7 +156,10 @@ TEST_F(SceneManagerTest, ASceneCanBeShownOnlyFromAFileThatReadsWhole) {
             {"Whole", true},
             {"WithAnUnknownKey", true},
             {"CutShort", false},
-            {"NoRecord", false},
+            // Nothing but its node count: a scene without objects.
+            {"NoRecord", true},
+            {"CutInItsCount", false},
+            {"Empty", false},
             {"Noise", false},
             {"NoFile", false},
             {"AFolder", false},
