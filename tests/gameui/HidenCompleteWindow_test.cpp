@@ -158,6 +158,8 @@ TEST_F(CompletionTest, OnlyAStoredWindowTheGameWroteComesBack) {
         ui.panel.items.clear();
         Mire::SetGameVarInt(L"HIDEN_COMPLETE_WINDOW", c.pending);
         if (c.item) Mire::SetGameVarString(L"HIDEN_COMPLETE_WINDOW_ITEM", c.item);
+        // What a finished search entered again asks before it completes once more.
+        EXPECT_EQ(HidenCompleteWindow::IsPending(), c.restored);
         auto location = Enter<Location>("Loc");
         EXPECT_EQ(WindowIn(location.get()) != nullptr, c.restored);
         EXPECT_EQ(location->GetInputLayer(), c.restored ? 2 : 0);
