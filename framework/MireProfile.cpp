@@ -803,6 +803,34 @@ bool RemovePlayer(int id, const std::function<bool(int)> &removeFiles) {
     return moved && loaded;
 }
 
+// Whether the player's main file and its backup both fail their check: nothing of the player can be
+// played that a save would not sign as sound.
+bool IsBeyondRepair(int id) {
+    Profile *profile = Profile::GetInstance();
+    return !profile->FileIsIntact(profile->PathFor(id, 0, false)) &&
+           !profile->FileIsIntact(profile->PathFor(id, 0, true));
+}
+
+// Takes a player whose files are damaged beyond repair out of the list, its files kept in a folder of
+// their own (Profile::SetAsideUserFiles); the player that takes its number becomes current. Logged under
+// the caller's name. False when the files couldn't be moved aside: the player stays.
+bool SetAsideDamagedPlayer(int id, const char *caller) {
+    std::wstring folder;
+    bool setAside = false;
+    gCurrentUserId = id;
+    RemovePlayer(
+        id, [&](int player) { return setAside = Profile::GetInstance()->SetAsideUserFiles(player, folder); });
+    if (setAside)
+        KLog::write(
+            "%s :Error: player file %d and its backup are damaged; the player's files were moved to \"%s\".",
+            caller, id, Utf8(folder).c_str());
+    else
+        KLog::write("%s :Error: player file %d and its backup are damaged, and its files couldn't be moved "
+                    "aside; the player stays.",
+                    caller, id);
+    return setAside;
+}
+
 // Files of a number that has no main file belong to no player; a new player of that number must
 // not start with them. They are set aside, not deleted: they may be all that is left of a game.
 bool SetAsideStaleFiles(int id) {
@@ -1021,12 +1049,29 @@ bool AddUserProfile(const std::wstring &name) {
     return false;
 }
 
-bool SwitchUser(int id) {
+bool SwitchUser(int id, bool *damaged) {
+    if (damaged) *damaged = false;
     if (id == gCurrentUserId) return true;
     if (!MainFileExists(id)) return false;
-    gCurrentUserId = id;
     Profile *profile = Profile::GetInstance();
     profile->Save();
+    if (IsBeyondRepair(id)) {
+        // Damaged while the game ran (the start-up check saw it sound): what the file still reads is
+        // not the player's game, and the next save would sign it. It goes as at start-up, and the
+        // player that was current stays, under its number after the renumbering.
+        if (damaged) *damaged = true;
+        const int current = gCurrentUserId;
+        if (!SetAsideDamagedPlayer(id, "Mire::SwitchUser")) {
+            // Nothing moved and nothing was loaded: the current player is still the one in memory.
+            gCurrentUserId = current;
+            return false;
+        }
+        gCurrentUserId = current > id ? current - 1 : current;
+        SetLastUserId(gCurrentUserId);
+        if (!profile->LoadUser(gCurrentUserId, true)) profile->Clear();
+        return false;
+    }
+    gCurrentUserId = id;
     const bool loaded = profile->LoadUser(id, true);
     SetLastUserId(id);
     return loaded;
@@ -1120,23 +1165,10 @@ bool CheckPlayerFiles() {
     bool removed = setAside;
     for (auto it = lost.rbegin(); it != lost.rend(); ++it) {
         const int id = *it;
-        std::wstring folder;
-        bool setAside = false;
-        gCurrentUserId = id;
-        RemovePlayer(id, [&](int player) {
-            return setAside = Profile::GetInstance()->SetAsideUserFiles(player, folder);
-        });
-        if (setAside) {
-            KLog::write("Mire::CheckUserProfiles :Error: player file %d and its backup are damaged; the "
-                        "player's files were moved to \"%s\".",
-                        id, Utf8(folder).c_str());
+        if (SetAsideDamagedPlayer(id, "Mire::CheckUserProfiles"))
             removed = true;
-        } else {
-            KLog::write("Mire::CheckUserProfiles :Error: player file %d and its backup are damaged, and its "
-                        "files couldn't be moved aside; the player stays.",
-                        id);
+        else
             gCurrentUserId = -1;
-        }
     }
     SetLastUserId(CountUserProfiles() - 1);
     return removed;

@@ -182,7 +182,11 @@ std::wstring GetCurrentUserName();
 // Files left under the new number by a player whose main file is gone are moved aside first.
 bool AddUserProfile(const std::wstring &name);
 bool DeleteCurrentUser();
-bool SwitchUser(int userId);
+// Makes the player current and loads its main file (the current player saved first). A player whose
+// file and backup are both damaged (damaged while the game ran) is not played: it leaves the list as
+// the start-up check has such a player leave, its files moved aside, and damaged is set; the player
+// that was current stays current, and the result is false.
+bool SwitchUser(int userId, bool *damaged = nullptr);
 bool SelectLastUser();
 // The start-up damage check. Temporary files of interrupted saves are removed; a player whose main
 // file is missing gets it back from an intact backup, and players behind a gap in the numbers move

@@ -74,10 +74,11 @@ std::string ChapterFirstPlace() {
 }
 
 // The scene the game opens: the one the player's file names ("CH1-Compartment" for a new player). One
-// that can't be shown (a stale id without a folder and no generic scene, or a folder without its scene
-// file) would leave the player on a black or empty screen at every start: the player is told, and the
-// game goes on at the first place of the chapter, which the file names from then on, so that the next
-// start says nothing. Empty when that place can't be shown either: the main menu then.
+// that can't be shown (a stale id without a folder and no generic scene, or a folder whose scene file is
+// missing or can't be read) would leave the player on a black or empty screen at every start: the
+// player is told, and the game goes on at the first place of the chapter, which the file names from
+// then on, so that the next start says nothing. Empty when that place can't be shown either: the main
+// menu then.
 std::string ChooseStartScene(const SceneManager &scenes) {
     const std::string stored = NarrowString(GetGameVarString(L"CURENT_SCENE", L"CH1-Compartment"));
     if (scenes.CanShow(stored)) return stored;

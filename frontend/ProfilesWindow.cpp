@@ -1,6 +1,7 @@
 #include "frontend/ProfilesWindow.h"
 
 #include "framework/MireProfile.h"
+#include "frontend/InfoDlg.h"
 #include "frontend/UserNameDlg.h"
 #include "objects/QuibScene.h"
 #include "objects/Sprite.h"
@@ -16,6 +17,9 @@ namespace Mire {
 namespace {
 
 constexpr int kLayer = 2;
+constexpr int kDamagedNoticeTimer = 1;
+// Longer than a closing question takes to give the input back.
+constexpr double kDamagedNoticeDelay = 0.3;
 
 void SetNameLook(ButtonWithText *button, bool selected) {
     if (Text *caption = button->GetCaption())
@@ -113,16 +117,48 @@ void ProfilesWindow::Select(int id) {
     selection = id;
 }
 
+bool ProfilesWindow::SwitchTo(int id) {
+    const int count = CountUserProfiles();
+    bool damaged = false;
+    SwitchUser(id, &damaged);
+    if (!damaged) return true;
+    if (CountUserProfiles() < count) PlayerLeft(id);
+    RefreshList();
+    return false;
+}
+
+void ProfilesWindow::ShowDamagedNotice() {
+    new InfoDlg(mScene, 3, 0, nullptr, L"CORRUPT_PROFILE_CAPTION", L"CORRUPT_PROFILE_TEXT", L"TT_OK", true);
+}
+
+void ProfilesWindow::OnTimer(int timerId) {
+    // A window closed meanwhile leaves the input to the menu: a notice then would take it for good.
+    if (timerId == kDamagedNoticeTimer && !mLocked) ShowDamagedNotice();
+}
+
+void ProfilesWindow::PlayerLeft(int id) {
+    // The players after it move down a number: Cancel must still find the player that was current
+    // when the window opened, or none when that one is gone.
+    if (id == startingPlayer)
+        startingPlayer = -1;
+    else if (id < startingPlayer)
+        --startingPlayer;
+}
+
 void ProfilesWindow::OnButtonClick(BaseGameObj *obj) {
     const int tag = obj ? obj->mId : -1;
     switch (tag) {
     case kOk:
-        SwitchUser(selection);
-        Close();
+        if (SwitchTo(selection))
+            Close();
+        else
+            ShowDamagedNotice();
         break;
     case kCancel:
-        if (startingPlayer != -1) SwitchUser(startingPlayer);
-        Close();
+        if (startingPlayer == -1 || SwitchTo(startingPlayer))
+            Close();
+        else
+            ShowDamagedNotice();
         break;
     case kAdd:
         new UserNameDlg(mScene, 3, this, nullptr);
@@ -139,17 +175,16 @@ void ProfilesWindow::OnButtonClick(BaseGameObj *obj) {
 void ProfilesWindow::OnYesNoAnswer(int, bool yes) {
     if (!yes) return;
     const int deleted = selection;
-    SwitchUser(deleted);
-    if (DeleteCurrentUser()) {
-        // The players after the deleted one move down a number: Cancel must still find the player
-        // that was current when the window opened, or none when that one is gone.
-        if (deleted == startingPlayer)
-            startingPlayer = -1;
-        else if (deleted < startingPlayer)
-            --startingPlayer;
-    } else {
-        KMiscTools::showMessageBox("error", "while delete user profile file");
+    // A player damaged beyond repair has left the list already, its files kept aside. The question
+    // gives the input back to the window a moment after the answer: the notice comes after that.
+    if (!SwitchTo(deleted)) {
+        SetTimer(kDamagedNoticeDelay, kDamagedNoticeTimer);
+        return;
     }
+    if (DeleteCurrentUser())
+        PlayerLeft(deleted);
+    else
+        KMiscTools::showMessageBox("error", "while delete user profile file");
     RefreshList();
 }
 

@@ -1,8 +1,10 @@
 // Mire::ProfilesWindow: the list of players over the main menu, with buttons to choose one, add one
 // (through Mire::UserNameDlg), delete one after a confirmation, and confirm or cancel. The chosen player
-// is loaded only on OK; Cancel goes back to the player that was current when the window opened. The
-// window and its parts live in GUI layer 2 of the scene, which owns them; the opener keeps no pointer
-// and hears every close through Mire::ProfileWindowListener. Main thread only.
+// is loaded only on OK; Cancel goes back to the player that was current when the window opened. A player
+// whose files were damaged while the game ran leaves the list when it is chosen (Mire::SwitchUser), and
+// the window stays open with the damaged-profile notice of the start-up check over it. The window and
+// its parts live in GUI layer 2 of the scene, which owns them; the opener keeps no pointer and hears
+// every close through Mire::ProfileWindowListener. Main thread only.
 #pragma once
 
 #include "frontend/YesNoDlg.h"
@@ -34,6 +36,7 @@ public:
 
     void OnButtonClick(BaseGameObj *obj) override;
     void OnYesNoAnswer(int dialogId, bool yes) override;
+    void OnTimer(int timerId) override;
 
     // Rebuilds the name buttons from the player files; the selection becomes the current player.
     void RefreshList();
@@ -51,6 +54,13 @@ public:
 
 private:
     void Select(int id);
+    // Makes the player current; false when its files were damaged beyond repair: the list is shown
+    // again without it, and the player is to be told (ShowDamagedNotice).
+    bool SwitchTo(int id);
+    // The damaged-profile notice of the start-up check, over the window.
+    void ShowDamagedNotice();
+    // Keeps the player of the opening when a player leaves the list and the later ones move down.
+    void PlayerLeft(int id);
     void Close();
 
     Sprite *dim = nullptr;

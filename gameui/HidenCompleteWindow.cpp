@@ -2,9 +2,11 @@
 
 #include "framework/MireProfile.h"
 #include "gameui/GameUi.h"
+#include "gameui/InventoryPanel.h"
 #include "gameui/MotionCatcher.h"
 #include "objects/QuibScene.h"
 #include "objects/Text.h"
+#include "platform/KLog.h"
 #include "platform/MireString.h"
 #include "scenes/KeySceneBase.h"
 #include "scenes/SceneManager.h"
@@ -15,6 +17,8 @@ namespace {
 
 const wchar_t *const kPendingKey = L"HIDEN_COMPLETE_WINDOW";
 const wchar_t *const kItemKey = L"HIDEN_COMPLETE_WINDOW_ITEM";
+// The value Show stores while a reward waits; 0 once it is handed over.
+constexpr int kPending = 1;
 
 // A centred gold text of the window at its local point, fading with it.
 Text *AddWindowText(HidenCompleteWindow *window, Text *text, float u, float v, const std::wstring &key,
@@ -90,17 +94,29 @@ HidenCompleteWindow::HidenCompleteWindow(QuibScene *scene, bool animated)
 }
 
 void HidenCompleteWindow::Show(QuibScene *scene, const std::wstring &itemId) {
-    SetGameVarInt(kPendingKey, 1);
+    SetGameVarInt(kPendingKey, kPending);
     SetGameVarString(kItemKey, itemId);
     new HidenCompleteWindow(scene, true);
 }
 
+// Only a window as Show left it waits: its value and an item the inventory has pictures of. Anything
+// else (a damaged or hand-edited file) would hand an item that is none to the inventory for good.
 bool HidenCompleteWindow::IsPending() {
-    return GetGameVarInt(kPendingKey, 0) != 0;
+    return GetGameVarInt(kPendingKey, 0) == kPending &&
+           InventoryPanel::HasItemPicture(GetGameVarString(kItemKey, L""));
 }
 
 HidenCompleteWindow *HidenCompleteWindow::RestoreIfOpen(QuibScene *scene) {
-    if (!IsPending()) return nullptr;
+    const int pending = GetGameVarInt(kPendingKey, 0);
+    if (pending == 0) return nullptr;
+    if (!IsPending()) {
+        // Cleared, and the place plays on.
+        KLog::write("HidenCompleteWindow: the stored window (%d, item \"%s\") is not one the game wrote; "
+                    "it is cleared",
+                    pending, NarrowString(GetGameVarString(kItemKey, L"")).c_str());
+        SetGameVarInt(kPendingKey, 0);
+        return nullptr;
+    }
     return new HidenCompleteWindow(scene, false);
 }
 

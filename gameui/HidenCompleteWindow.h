@@ -29,9 +29,11 @@ public:
 
     // Records the pending reward and shows the window that waits for the click.
     static void Show(QuibScene *scene, const std::wstring &itemId);
-    // Whether a reward waits to be handed over.
+    // Whether a reward waits to be handed over: the window as Show stores it, with an item the
+    // inventory knows.
     static bool IsPending();
-    // Builds the hand-over window when a reward is pending; null otherwise.
+    // Builds the hand-over window when a reward is pending; null otherwise. A stored window that Show
+    // didn't leave (another value, no item or one the inventory doesn't know) is cleared instead.
     static HidenCompleteWindow *RestoreIfOpen(QuibScene *scene);
 
     // 1 while clicks are not accepted.

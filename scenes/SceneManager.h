@@ -57,7 +57,8 @@ public:
 
     bool HasFactory(const std::string &id) const { return mFactories.count(id) != 0; }
     // Whether a change to the id would show a scene built from its scene file: the id's own folder, or
-    // the generic scene's for an id without one, holds the file. A scene without it would stand empty.
+    // the generic scene's for an id without one, holds the file and every record in it reads whole. A
+    // scene without it, or built from a damaged one, would stand empty or half-built.
     bool CanShow(const std::string &id) const;
     // -1 for an id without a coded class.
     int GetSceneKind(const std::string &id) const;

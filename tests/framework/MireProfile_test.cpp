@@ -12,6 +12,7 @@
 #include <csignal>
 #include <cstdlib>
 #include <filesystem>
+#include <limits>
 #include <map>
 #include <string>
 #include <sys/resource.h>
@@ -352,6 +353,59 @@ TEST_F(ProfileTest, PlayerDamagedBeyondRepairIsDeletedAndLaterOnesMoveWithTheirB
     ASSERT_TRUE(MireTest::WriteFileBytes(Main(1), "garbage"));
     EXPECT_FALSE(Mire::CheckUserProfiles());
     EXPECT_EQ(Names(), (std::vector<std::wstring>{L"Ann", L"Cid"}));
+}
+
+// A player whose file and backup are both damaged while the game runs is never played when chosen: it
+// leaves the list as at start-up (or stays, when its files can't be moved aside), and the player that
+// was current stays current, under its new number.
+TEST_F(ProfileTest, ChoosingAPlayerDamagedBeyondRepairKeepsTheCurrentOne) {
+    const struct {
+        const char *name;
+        int current;
+        bool blocked; // nothing can be moved aside
+        int currentAfter;
+        std::vector<std::wstring> names;
+    } cases[] = {
+        {"the current player after it", 2, false, 1, {L"Ann", L"Cid"}},
+        {"the current player before it", 0, false, 0, {L"Ann", L"Cid"}},
+        {"files that can't be moved aside", 2, true, 2, {L"Ann", L"ErrorUserName", L"Cid"}},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.name);
+        SetUp();
+        MakePlayers({L"Ann", L"Bob", L"Cid"});
+        ASSERT_TRUE(Mire::SwitchUser(c.current));
+        const std::wstring name = c.current == 0 ? L"Ann" : L"Cid";
+        // What is left of Bob's file still reads: his name is gone.
+        std::string bob = Read(Main(1));
+        bob = bob.substr(0, bob.find("Owner") + 8);
+        ASSERT_TRUE(MireTest::WriteFileBytes(Main(1), bob));
+        ASSERT_TRUE(MireTest::WriteFileBytes(Backup(1), "<Profile"));
+        if (c.blocked) ASSERT_TRUE(MireTest::WriteFileBytes(Folder() + "users/removed", "in the way"));
+
+        MireTest::LogCapture log;
+        bool damaged = false;
+        EXPECT_FALSE(Mire::SwitchUser(1, &damaged));
+        EXPECT_TRUE(damaged);
+        EXPECT_EQ(Names(), c.names);
+        EXPECT_EQ(Mire::gCurrentUserId, c.currentAfter);
+        EXPECT_EQ(settings.GetInteger(L"LastUserId"), c.currentAfter);
+        EXPECT_EQ(Mire::GetCurrentUserName(), name);
+        EXPECT_EQ(Mire::GetGameVarString(L"Owner", L""), name);
+        ASSERT_TRUE(Profile::GetInstance()->Save());
+        if (c.blocked) {
+            EXPECT_TRUE(log.Has("Mire::SwitchUser :Error: player file 1 and its backup are damaged, and its "
+                                "files couldn't be moved aside; the player stays."));
+            EXPECT_EQ(Read(Main(1)), bob);
+        } else {
+            EXPECT_TRUE(log.Has("Mire::SwitchUser :Error: player file 1 and its backup are damaged; the "
+                                "player's files were moved to \"" +
+                                Folder() + "users/removed/1/\"."));
+            EXPECT_EQ(Read(Removed(1, "User_1.xml")), bob);
+            EXPECT_EQ(Read(Removed(1, "bcp/User_1.xml")), "<Profile");
+        }
+        EXPECT_NE(Read(Main(c.currentAfter)).find("value=\"" + Narrow(name) + "\""), std::string::npos);
+    }
 }
 
 TEST_F(ProfileTest, TwoOfFivePlayersLost) {
@@ -944,6 +998,56 @@ TEST_F(ProfileTest, GameVariableNames) {
     Mire::SetProfileInt(L"HO_count", 3);
     EXPECT_EQ(Mire::GetGameVarInt(L"HO_count", 0), 3);
     EXPECT_EQ(Mire::GetGameVarString(L"S", L"dflt"), L"dflt");
+}
+
+// The bounded reads of a count, state or index from the player's file (here a file that passes its check,
+// as a hand-edited one can): a value outside the range reads as the default, a number too large for 32
+// bits as the largest, and a value without a number as 0, as the file's reading rules have it.
+TEST_F(ProfileTest, BoundedReadsGiveTheDefaultForAStoredValueOutsideTheRange) {
+    constexpr int kMin = std::numeric_limits<int>::min(), kMax = std::numeric_limits<int>::max();
+    const struct {
+        const char *entry; // the Integer's value, or a whole entry of another type ('@' the key)
+        int lowest, highest, expected;
+    } cases[] = {
+        {"3", 0, 5, 3},
+        {"0", 0, 5, 0},
+        {"5", 0, 5, 5},
+        {"-1", 0, 5, 9},
+        {"6", 0, 5, 9},
+        {"-2147483648", 0, 5, 9},
+        {"-2147483648", kMin, 0, kMin},
+        {"2147483647", 0, 5, 9},
+        {"2147483647", 0, kMax, kMax},
+        {"99999999999", -5, 5, 9},
+        {"-99999999999", kMin, kMax, kMin},
+        {"abc", 1, 5, 9},
+        {"abc", 0, 5, 0},
+        {"", 1, 5, 9},
+        {"<String id=\"@\" value=\"3\"/>", 0, 5, 9},
+        {nullptr, 0, 5, 9},
+    };
+    MakePlayers({L"Ann"});
+    Profile *profile = Profile::GetInstance();
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.entry ? c.entry : "none stored");
+        std::string entries;
+        for (const std::string key : {"N", "SC_N"}) {
+            if (!c.entry) continue;
+            std::string line =
+                c.entry[0] == '<' ? c.entry : "<Integer id=\"@\" value=\"" + std::string(c.entry) + "\"/>";
+            line.replace(line.find('@'), 1, key);
+            entries += line;
+        }
+        ASSERT_TRUE(MireTest::WriteFileBytes(
+            Main(0), "<Profile><Integer id=\"zCRC32\" value=\"" +
+                         std::to_string(int32_t(Mire::kCrc32Initial)) + "\"/>" + entries +
+                         "<String id=\"UserName\" value=\"Ann\"/></Profile>"));
+        ASSERT_TRUE(profile->LoadUser(0, true));
+        EXPECT_EQ(Mire::GetGameVarIntIn(L"N", 9, c.lowest, c.highest), c.expected);
+        Mire::SetSceneVarScope(L"SC");
+        EXPECT_EQ(Mire::GetSceneVarIntIn(L"N", 9, c.lowest, c.highest), c.expected);
+        Mire::SetSceneVarScope(L"");
+    }
 }
 
 TEST(ProfileKeys, OrderedByUtf16Units) {

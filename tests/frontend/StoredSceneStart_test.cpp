@@ -1,11 +1,17 @@
-// Play from the main menu when the scene the player's file names can't be shown: a stale or unknown
-// scene on a tree without the generic scene's folder, or a scene folder without its scene file. The game
-// says so once and starts the player at the first place of the story's chapter (the main menu when that
-// can't be shown either), never on a black or empty screen; the next start goes there without a word.
+// Stored state the game meets as it starts the player's place. Play from the main menu when the scene
+// the player's file names can't be shown: a stale or unknown scene on a tree without the generic
+// scene's folder, or a scene folder whose scene file is missing, damaged or a folder. The game says so
+// once and starts the player at the first place of the story's chapter (the main menu when that can't be
+// shown either), never on a black or empty screen; the next start goes there without a word. And the
+// completion window of a finished search, which the player's file keeps across a restart: only one the
+// game wrote comes back and hands its item over, once; a damaged one is cleared and the place plays on.
 #include "framework/MireProfile.h"
 #include "framework/MireResourceAtlas.h"
 #include "frontend/MainMenuScene.h"
+#include "gameui/HidenCompleteWindow.h"
+#include "platform/MireString.h"
 #include "scenes/HoGameScene.h"
+#include "scenes/KeySceneBase.h"
 #include "scenes/SceneManager.h"
 #include "tests/frontend/MenuFixture.h"
 #include "tests/support/TestSupport.h"
@@ -14,6 +20,8 @@
 
 #include <algorithm>
 #include <filesystem>
+#include <map>
+#include <random>
 #include <string>
 #include <vector>
 
@@ -21,11 +29,15 @@ namespace {
 
 namespace fs = std::filesystem;
 
+// What stands in the place of a scene file that a case takes away.
+enum class Instead { Nothing, RandomBytes, AFolder };
+
 class StoredSceneStart : public MireTest::MenuFixture {
 protected:
     // The placeholder tree with the scene folders changed: those left out, and those that keep
-    // everything but their scene file.
-    void MakeTree(const std::vector<std::string> &leftOut, const std::vector<std::string> &withoutSceneFile) {
+    // everything but their scene file, which is replaced by what the case puts instead.
+    void MakeTree(const std::vector<std::string> &leftOut, const std::vector<std::string> &withoutSceneFile,
+                  Instead instead = Instead::Nothing) {
         const fs::path built = fs::path(MireTest::BinaryDir()) / "Res";
         const fs::path res = fs::path(data) / "Res";
         fs::remove_all(res); // a link to the built tree, or the tree of the case before
@@ -48,6 +60,14 @@ protected:
             for (const auto &entry : fs::directory_iterator(folder.path()))
                 if (entry.path().filename() != "scene_base.btl")
                     fs::create_symlink(entry.path(), own / entry.path().filename());
+            if (instead == Instead::AFolder) fs::create_directory(own / "scene_base.btl");
+            if (instead == Instead::RandomBytes) {
+                std::mt19937 random(5);
+                std::string bytes(fs::file_size(folder.path() / "scene_base.btl"), '\0');
+                for (char &c : bytes)
+                    c = static_cast<char>(random() & 0xFF);
+                ASSERT_TRUE(MireTest::WriteFileBytes((own / "scene_base.btl").string(), bytes));
+            }
         }
     }
 
@@ -73,6 +93,7 @@ TEST_F(StoredSceneStart, ASceneThatCantBeShownStartsThePlayerAtTheChaptersFirstP
     const struct {
         const char *name;
         std::vector<std::string> leftOut, withoutSceneFile;
+        Instead instead;
         const wchar_t *stored;
         bool thirdChapter;
         std::string opens, box;
@@ -80,6 +101,7 @@ TEST_F(StoredSceneStart, ASceneThatCantBeShownStartsThePlayerAtTheChaptersFirstP
         {"an unknown scene without the generic scene's folder",
          {"SCENE_DEFAULT"},
          {},
+         Instead::Nothing,
          L"CH2-Clocktower",
          false,
          "CH1-Compartment",
@@ -87,13 +109,31 @@ TEST_F(StoredSceneStart, ASceneThatCantBeShownStartsThePlayerAtTheChaptersFirstP
         {"a place whose scene file is missing",
          {},
          {"CH2-Pharmacy"},
+         Instead::Nothing,
          L"CH2-Pharmacy",
          false,
          "CH1-Compartment",
          "Error: can't open scene \"CH2-Pharmacy\", the game goes on at \"CH1-Compartment\""},
+        {"a place whose scene file holds random bytes",
+         {},
+         {"CH2-Pharmacy"},
+         Instead::RandomBytes,
+         L"CH2-Pharmacy",
+         false,
+         "CH1-Compartment",
+         "Error: can't open scene \"CH2-Pharmacy\", the game goes on at \"CH1-Compartment\""},
+        {"a place with a folder in the place of its scene file",
+         {},
+         {"CH2-Workshop"},
+         Instead::AFolder,
+         L"CH2-Workshop",
+         false,
+         "CH1-Compartment",
+         "Error: can't open scene \"CH2-Workshop\", the game goes on at \"CH1-Compartment\""},
         {"a place of the third chapter whose scene file is missing",
          {},
          {"CH3-Garage"},
+         Instead::Nothing,
          L"CH3-Garage",
          true,
          "CH3-Pier",
@@ -101,6 +141,7 @@ TEST_F(StoredSceneStart, ASceneThatCantBeShownStartsThePlayerAtTheChaptersFirstP
         {"the chapter's first place can't be shown either",
          {"SCENE_DEFAULT"},
          {"CH1-Compartment"},
+         Instead::Nothing,
          L"CH2-Clocktower",
          false,
          "main menu",
@@ -110,7 +151,7 @@ TEST_F(StoredSceneStart, ASceneThatCantBeShownStartsThePlayerAtTheChaptersFirstP
         SCOPED_TRACE(c.name);
         std::error_code ec;
         fs::remove_all(folder + "users", ec);
-        MakeTree(c.leftOut, c.withoutSceneFile);
+        MakeTree(c.leftOut, c.withoutSceneFile, c.instead);
         MakePlayers({L"Anna"}, {{L"IS_FIRST_PLAY_CLICK", L"1"},
                                 {L"HARD_MODE", L"2"},
                                 {L"CURENT_SCENE", std::wstring(L"$") + c.stored},
@@ -128,6 +169,75 @@ TEST_F(StoredSceneStart, ASceneThatCantBeShownStartsThePlayerAtTheChaptersFirstP
             EXPECT_EQ(MessageBoxes(), std::vector<std::string>{});
         }
         Stop();
+    }
+}
+
+// The inventory the player's file holds, in slot order.
+std::vector<std::wstring> StoredInventory() {
+    std::vector<std::wstring> items;
+    const int count = Mire::GetGameVarInt(L"INVENTORY_ITEMS_COUNT", 0);
+    for (int i = 0; i < count; ++i)
+        items.push_back(
+            Mire::GetGameVarString(Mire::WidenString(Mire::FormatString("INVENTORY_POS_%d", i)), L"?"));
+    return items;
+}
+
+TEST_F(StoredSceneStart, OnlyACompletionWindowTheGameWroteComesBackInThePlace) {
+    const struct {
+        const char *name;
+        const wchar_t *pending, *item; // item null: none stored
+        bool restored;
+        const char *log;
+    } cases[] = {
+        {"a reward without its item", L"1", nullptr, false,
+         "HidenCompleteWindow: the stored window (1, item \"\") is not one the game wrote; it is cleared"},
+        {"another value with a known item", L"7", L"CH3-ROPE", false,
+         "HidenCompleteWindow: the stored window (7, item \"CH3-ROPE\") is not one the game wrote; it is "
+         "cleared"},
+        {"an item the inventory doesn't know", L"1", L"NO-SUCH-ITEM", false,
+         "HidenCompleteWindow: the stored window (1, item \"NO-SUCH-ITEM\") is not one the game wrote; it is "
+         "cleared"},
+        {"the window the game wrote", L"1", L"CH3-ROPE", true, nullptr},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.name);
+        std::error_code ec;
+        fs::remove_all(folder + "users", ec);
+        std::map<std::wstring, std::wstring> variables = {{L"IS_FIRST_PLAY_CLICK", L"1"},
+                                                          {L"HARD_MODE", L"2"},
+                                                          {L"CURENT_SCENE", L"$CH1-Compartment"},
+                                                          {L"HIDEN_COMPLETE_WINDOW", c.pending}};
+        if (c.item) variables[L"HIDEN_COMPLETE_WINDOW_ITEM"] = std::wstring(L"$") + c.item;
+        MakePlayers({L"Anna"}, variables);
+
+        ASSERT_EQ(PlayFromMenu(), "CH1-Compartment");
+        auto *place = dynamic_cast<Mire::KeySceneBase *>(app->GetSceneManager()->GetCurrentScene());
+        ASSERT_NE(place, nullptr);
+        // The item has flown into the inventory, and the place takes the player's clicks.
+        Run(2);
+        EXPECT_EQ(FindObject<Mire::HidenCompleteWindow>(place), nullptr);
+        EXPECT_EQ(place->GetInventoryPanel()->HasItem(c.item ? c.item : L""), c.restored);
+        EXPECT_FALSE(place->GetInventoryPanel()->HasItem(L"NOTHING"));
+        EXPECT_EQ(place->GetInputLayer(), 0);
+        EXPECT_EQ(MessageBoxes(), std::vector<std::string>{});
+        const std::string log = MireTest::ReadFileBytes(folder + "log.txt");
+        if (c.log) EXPECT_NE(log.find(c.log), std::string::npos) << log;
+
+        // Read back from the player's file, and once more after a second start.
+        const std::vector<std::wstring> handedOver =
+            c.restored ? std::vector<std::wstring>{c.item} : std::vector<std::wstring>{};
+        for (int start = 0; start < 2; ++start) {
+            Stop();
+            ASSERT_TRUE(Mire::Profile::GetInstance()->LoadUser(0, true));
+            EXPECT_EQ(Mire::GetGameVarInt(L"HIDEN_COMPLETE_WINDOW", -1), 0);
+            EXPECT_EQ(StoredInventory(), handedOver);
+            Mire::Profile::GetInstance()->SetUserId(-1);
+            Mire::Profile::GetInstance()->Clear();
+            if (start == 1) break;
+            ASSERT_EQ(PlayFromMenu(), "CH1-Compartment");
+            EXPECT_EQ(FindObject<Mire::HidenCompleteWindow>(app->GetSceneManager()->GetCurrentScene()),
+                      nullptr);
+        }
     }
 }
 

@@ -1,11 +1,16 @@
 // The hidden-object completion window across a scene change: locked for its first second, one click
 // leading back to the location after 0.35 s, the window built again there handing the reward to the
-// inventory, and no window in a location without a pending reward.
+// inventory, and no window in a location without a reward that the game stored (a damaged or hand-edited
+// one is cleared).
 #include "gameui/HidenCompleteWindow.h"
 
 #include "framework/MireProfile.h"
+#include "framework/MireResourceManager.h"
+#include "gameui/InventoryPanel.h"
+#include "platform/MireString.h"
 #include "scenes/SceneManager.h"
 #include "tests/gameui/GameUiFixture.h"
+#include "tests/support/TestSupport.h"
 
 #include <gtest/gtest.h>
 
@@ -27,6 +32,12 @@ protected:
     CompletionTest() {
         SceneTest::MakeFolder("Res/Scenes/Loc");
         SceneTest::MakeFolder("Res/Scenes/HoRoom");
+        // The items the inventory knows: those it has pictures of.
+        const std::string items = folder.Path() + "/Res/images/InvItems/";
+        SceneTest::MakeFolder(items);
+        for (const char *file : {"POUCH64.png", "POUCH128.png", "EMPTY64.png", "EMPTY128.png"})
+            EXPECT_TRUE(MireTest::WriteFileBytes(items + file, ""));
+        EXPECT_TRUE(Mire::InventoryPanel::RegisterItemImages(&resources, Mire::WidenString(items), nullptr));
         // The manager lists the scene folders as it is built.
         manager = std::make_unique<Mire::SceneManager>();
         manager->RegisterScene(
@@ -39,6 +50,7 @@ protected:
     ~CompletionTest() override {
         for (Mire::HoGameScene *scene : made)
             delete scene;
+        Mire::InventoryPanel::ResetItemImages();
     }
     Mire::HoGameScene *Keep(Mire::HoGameScene *scene) {
         made.push_back(scene);
@@ -59,6 +71,7 @@ protected:
                 return window;
         return nullptr;
     }
+    Mire::ResourceManager resources;
     std::unique_ptr<Mire::SceneManager> manager;
     std::vector<Mire::HoGameScene *> made;
 };
@@ -122,24 +135,47 @@ TEST_F(CompletionTest, WithoutItsBackCatcherTheWindowLeadsToTheSceneItWasEntered
     EXPECT_EQ(manager->GetCountdown(), 35);
 }
 
-TEST_F(CompletionTest, NoRewardNoWindowAndAMissingItemIsNothing) {
-    manager->ChangeScene("Loc", 0);
-    manager->Update();
-    Mire::HoGameScene *location = Current();
-    EXPECT_EQ(WindowIn(location), nullptr);
-    EXPECT_EQ(location->GetInputLayer(), 0);
-
-    // A pending reward without its item hands over "NOTHING".
-    Mire::SetGameVarInt(L"HIDEN_COMPLETE_WINDOW", 1);
-    HidenCompleteWindow *window = HidenCompleteWindow::RestoreIfOpen(location);
-    ASSERT_NE(window, nullptr);
-    Run(location, 21);
-    EXPECT_EQ(ui.panel.items, (std::vector<std::wstring>{L"NOTHING"}));
+// Only the window as Show stores it (1 and an item the inventory knows) comes back in the location;
+// anything else is cleared, and the location keeps its input.
+TEST_F(CompletionTest, OnlyAStoredWindowTheGameWroteComesBack) {
+    const struct {
+        const char *name;
+        int pending;
+        const wchar_t *item; // null: none stored
+        bool restored;
+    } cases[] = {
+        {"no reward", 0, L"POUCH", false},
+        {"a reward without its item", 1, nullptr, false},
+        {"another value with a known item", 7, L"POUCH", false},
+        {"a negative value with a known item", -1, L"POUCH", false},
+        {"an item the inventory doesn't know", 1, L"NOTHING", false},
+        {"an empty item", 1, L"", false},
+        {"the window the game wrote", 1, L"POUCH", true},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.name);
+        Mire::Profile::GetInstance()->Clear();
+        ui.panel.items.clear();
+        Mire::SetGameVarInt(L"HIDEN_COMPLETE_WINDOW", c.pending);
+        if (c.item) Mire::SetGameVarString(L"HIDEN_COMPLETE_WINDOW_ITEM", c.item);
+        // What a finished search entered again asks before it completes once more.
+        EXPECT_EQ(HidenCompleteWindow::IsPending(), c.restored);
+        auto location = Enter<Location>("Loc");
+        EXPECT_EQ(WindowIn(location.get()) != nullptr, c.restored);
+        EXPECT_EQ(location->GetInputLayer(), c.restored ? 2 : 0);
+        Run(location.get(), 21);
+        EXPECT_EQ(ui.panel.items,
+                  c.restored ? std::vector<std::wstring>{L"POUCH"} : std::vector<std::wstring>{});
+        EXPECT_EQ(Mire::GetGameVarInt(L"HIDEN_COMPLETE_WINDOW", -5), 0);
+        EXPECT_EQ(HidenCompleteWindow::RestoreIfOpen(location.get()), nullptr);
+        Run(location.get(), 40);
+    }
 }
 
 TEST_F(CompletionTest, ALocationWithoutAPanelGetsItsInputBack) {
     ui.noPanel = true;
     Mire::SetGameVarInt(L"HIDEN_COMPLETE_WINDOW", 1);
+    Mire::SetGameVarString(L"HIDEN_COMPLETE_WINDOW_ITEM", L"POUCH");
     auto location = Enter<Location>("Loc");
     EXPECT_EQ(location->GetInputLayer(), 2);
     Run(location.get(), 21);

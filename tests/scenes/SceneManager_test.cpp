@@ -14,6 +14,7 @@
 
 #include <map>
 #include <memory>
+#include <random>
 #include <set>
 #include <typeinfo>
 
@@ -118,6 +119,65 @@ TEST_F(SceneManagerTest, WithoutSceneDefaultAnUnknownIdIsRefusedAndTheSceneStays
     EXPECT_EQ(here->GetInputBlocker(), nullptr); // no leaving fade started
     EXPECT_EQ(manager.CreateScene("Nowhere"), nullptr);
     EXPECT_EQ(boxes.Shown("Err", "can't create scene \"Nowhere\""), 2);
+}
+
+// The start check asks whether a scene would be built from its scene file: the file must read whole as
+// the loader reads it, without a box of its own (the loader shows them when the scene is built).
+TEST_F(SceneManagerTest, ASceneCanBeShownOnlyFromAFileThatReadsWhole) {
+    const Attrs backdrop = {{"type", "Object"}, {"id", "backdrop"}, {"image", "IMAGE_X"}};
+    const Attrs door = {{"type", "CatcherClick"}, {"id", "door"}, {"pos", "640,384"}, {"size", "100,200"}};
+    WriteSceneFile("Whole", {backdrop, door});
+    const std::string whole = MireTest::ReadFileBytes("Res/Scenes/Whole/scene_base.btl");
+    ASSERT_GT(whole.size(), 8u);
+    // A node of a key the scenes don't know is skipped by the loader, and the rest is read.
+    const std::string unknownKey = std::string("\xC8\x01\x07\x00\x00\x00\xFF", 7);
+    std::mt19937 random(72);
+    std::string noise(4096, '\0');
+    for (char &c : noise)
+        c = static_cast<char>(random() & 0xFF);
+    const std::map<std::string, std::string> files = {
+        {"WithAnUnknownKey", whole + unknownKey},
+        {"CutShort", whole.substr(0, whole.size() - 3)},
+        {"NoRecord", std::string(4, '\0')},
+        {"CutInItsCount", std::string(3, '\0')},
+        {"Empty", std::string()},
+        {"Noise", noise},
+    };
+    for (const auto &[id, bytes] : files) {
+        MakeFolder("Res/Scenes/" + id);
+        ASSERT_TRUE(MireTest::WriteFileBytes("Res/Scenes/" + id + "/scene_base.btl", bytes));
+    }
+    MakeFolder("Res/Scenes/NoFile");
+    MakeFolder("Res/Scenes/AFolder/scene_base.btl");
+
+    {
+        SceneManager manager;
+        const std::map<std::string, bool> shown = {
+            {"Whole", true},
+            {"WithAnUnknownKey", true},
+            {"CutShort", false},
+            // Nothing but its node count: a scene without objects.
+            {"NoRecord", true},
+            {"CutInItsCount", false},
+            {"Empty", false},
+            {"Noise", false},
+            {"NoFile", false},
+            {"AFolder", false},
+            // An id without a folder is built by the generic scene, which has none here.
+            {"Nowhere", false},
+        };
+        for (const auto &[id, canShow] : shown)
+            EXPECT_EQ(manager.CanShow(id), canShow) << id;
+        EXPECT_EQ(boxes.Any(), 0);
+    }
+
+    // The generic scene's own file answers for ids without a folder.
+    MakeFolder("Res/Scenes/SCENE_DEFAULT");
+    ASSERT_TRUE(MireTest::WriteFileBytes("Res/Scenes/SCENE_DEFAULT/scene_base.btl", noise));
+    SceneManager manager;
+    EXPECT_FALSE(manager.CanShow("Nowhere"));
+    WriteSceneFile("SCENE_DEFAULT", {backdrop});
+    EXPECT_TRUE(manager.CanShow("Nowhere"));
 }
 
 TEST_F(SceneManagerTest, AFactoryThatBuildsNothingLeavesNoScene) {
