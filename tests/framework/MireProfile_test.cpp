@@ -381,7 +381,9 @@ TEST_F(ProfileTest, ChoosingAPlayerDamagedBeyondRepairKeepsTheCurrentOne) {
         bob = bob.substr(0, bob.find("Owner") + 8);
         ASSERT_TRUE(MireTest::WriteFileBytes(Main(1), bob));
         ASSERT_TRUE(MireTest::WriteFileBytes(Backup(1), "<Profile"));
-        if (c.blocked) ASSERT_TRUE(MireTest::WriteFileBytes(Folder() + "users/removed", "in the way"));
+        if (c.blocked) {
+            ASSERT_TRUE(MireTest::WriteFileBytes(Folder() + "users/removed", "in the way"));
+        }
 
         MireTest::LogCapture log;
         bool damaged = false;

@@ -221,7 +221,9 @@ TEST_F(StoredSceneStart, OnlyACompletionWindowTheGameWroteComesBackInThePlace) {
         EXPECT_EQ(place->GetInputLayer(), 0);
         EXPECT_EQ(MessageBoxes(), std::vector<std::string>{});
         const std::string log = MireTest::ReadFileBytes(folder + "log.txt");
-        if (c.log) EXPECT_NE(log.find(c.log), std::string::npos) << log;
+        if (c.log) {
+            EXPECT_NE(log.find(c.log), std::string::npos) << log;
+        }
 
         // Read back from the player's file, and once more after a second start.
         const std::vector<std::wstring> handedOver =
