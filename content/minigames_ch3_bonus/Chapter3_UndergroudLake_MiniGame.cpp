@@ -307,7 +307,7 @@ void Game::Init() {
     dragger = new DiskDragger(this);
     for (int index = 3; index >= 1; --index)
         if (RotationDisk *disk = FindDisk(index))
-            disk->AttachLight(FindAnimSprite("CH3-UndergroudLake-MG_CLight_" + std::to_string(index)));
+            disk->AttachLight(FindAnimSprite(FormatString("CH3-UndergroudLake-MG_CLight_%d", index)));
 
     struct Angles {
         int index;
