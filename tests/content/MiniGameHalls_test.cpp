@@ -78,7 +78,7 @@ const char kStation[] = "CH1-InsideTrainStation";
 const char kPlates[] = "CH1-InsideTrainStation-Minigame-boxes";
 
 // A player whose story gave them ten items, among them the clocks' hand, in the hall of the first games.
-class MiniGameHallLoans : public ::testing::Test {
+class PlaceholderMiniGameHall_Loans : public ::testing::Test {
 protected:
     void SetUp() override {
         ContentKit::RegisterScenes();
@@ -94,7 +94,7 @@ protected:
     ContentKit::Kit kit;
 };
 
-TEST_F(MiniGameHallLoans, WhatADoorLendsGoesBackWhicheverWayThePlayerLeaves) {
+TEST_F(PlaceholderMiniGameHall_Loans, WhatADoorLendsGoesBackWhicheverWayThePlayerLeaves) {
     const std::vector<std::string> stored = ContentKit::CarriedItems(kit);
     // The clocks are lent the cogwheel, not a second hand: the story's stays as it is. The strip scrolls to
     // show what the game waits for.
@@ -125,7 +125,7 @@ TEST_F(MiniGameHallLoans, WhatADoorLendsGoesBackWhicheverWayThePlayerLeaves) {
     EXPECT_EQ(ItemsAfterARestart(kit), stored);
 }
 
-TEST_F(MiniGameHallLoans, AGameKeepsWhatItTookAndIsLentOnlyWhatItStillWaitsFor) {
+TEST_F(PlaceholderMiniGameHall_Loans, AGameKeepsWhatItTookAndIsLentOnlyWhatItStillWaitsFor) {
     ContentKit::GiveItem(kit, "POUCH");
     story = Items(kit);
     // The clocks take the cogwheel, and the player leaves without the hand put in.
@@ -144,7 +144,7 @@ TEST_F(MiniGameHallLoans, AGameKeepsWhatItTookAndIsLentOnlyWhatItStillWaitsFor) 
     EXPECT_EQ(Items(kit), story);
 }
 
-TEST_F(MiniGameHallLoans, AGameWonFromItsDoorGivesNothingWhenItsDoorIsTakenAgain) {
+TEST_F(PlaceholderMiniGameHall_Loans, AGameWonFromItsDoorGivesNothingWhenItsDoorIsTakenAgain) {
     // The plates take their pouch and are skipped: won. The game leaves for the station's hall.
     ThroughTheDoor(kit, DoorInto(kPlates));
     ContentKit::ClickWithItem(kit, "POUCH", ContentKit::ApplyObject(kit));
