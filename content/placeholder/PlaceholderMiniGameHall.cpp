@@ -37,8 +37,11 @@ constexpr int kMorseNote = 48, kRecipeNote = 71;
 // A game's states that take no more items: solved, skipped, finished.
 constexpr int kInPlay = 0, kNotStarted = 2;
 
-// The loan in the player's file: the game, the parts of each item handed over, and what the game took.
+// The loan in the player's file: the game, the parts of each item handed over, what the game took, and
+// what the door told the player that the story had not (kToldInt, kToldFlag, kToldNote together).
 const wchar_t kLentTo[] = L"PH_HALL_LENT_TO";
+const wchar_t kTold[] = L"PH_HALL_LENT_TOLD";
+constexpr int kToldInt = 1, kToldFlag = 2, kToldNote = 4;
 
 std::wstring LentKey(const wchar_t *item) {
     return std::wstring(L"PH_HALL_LENT_") + item;
@@ -127,12 +130,23 @@ void PlaceholderMiniGameHall::PrepareWayIn(const SceneObjectRecord &door) {
     // A game won or skipped takes nothing more.
     const int state = GetGameVarInt(WidenString(door.sceneId) + L"_GAME_STATE", kNotStarted);
     if (state != kNotStarted && state != kInPlay) return;
-    if (way->knownInt) SetGameVarInt(way->knownInt, 1);
-    if (way->knownFlag) SetGameVarBool(way->knownFlag, true);
-    if (way->note >= 0) Journal::AddNote(way->note, true);
     auto *panel = dynamic_cast<InventoryPanel *>(GetInventoryPanel());
     if (!panel) return;
     SetGameVarString(kLentTo, WidenString(door.sceneId));
+    int told = 0;
+    if (way->knownInt && GetGameVarInt(way->knownInt, 0) == 0) {
+        SetGameVarInt(way->knownInt, 1);
+        told |= kToldInt;
+    }
+    if (way->knownFlag && !GetGameVarBool(way->knownFlag)) {
+        SetGameVarBool(way->knownFlag, true);
+        told |= kToldFlag;
+    }
+    if (way->note >= 0 && Journal::GetNoteState(way->note) == Journal::kNoteAbsent) {
+        Journal::AddNote(way->note, true);
+        told |= kToldNote;
+    }
+    SetGameVarInt(kTold, told);
     for (const Item &item : way->items) {
         if (GetGameVarBool(TakenKey(door.sceneId, item.id))) continue;
         // An item the player carries stays as it is, but for the parts it lacks.
@@ -150,6 +164,12 @@ void PlaceholderMiniGameHall::SettleLoan(const std::string &sceneId) {
     SetGameVarString(kLentTo, L"");
     const WayIn *way = WayInto(game);
     if (!way) return;
+    // The story tells it in its own time.
+    const int told = GetGameVarInt(kTold, 0);
+    SetGameVarInt(kTold, 0);
+    if ((told & kToldInt) && way->knownInt) SetGameVarInt(way->knownInt, 0);
+    if ((told & kToldFlag) && way->knownFlag) SetGameVarBool(way->knownFlag, false);
+    if ((told & kToldNote) && way->note >= 0) Journal::RemoveNote(way->note);
     for (const Item &item : way->items) {
         const int lent = GetGameVarIntIn(LentKey(item.id), 0, 0, item.parts);
         if (lent == 0) continue;

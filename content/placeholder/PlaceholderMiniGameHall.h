@@ -7,7 +7,8 @@
 // "PH_HALL_LENT_<item>"), and whatever of it the game did not take leaves the inventory as soon as any
 // other scene is built, whichever way the player left (the game's way back, a door to a hall, the end of
 // the game, a start elsewhere). What the game took is remembered ("PH_HALL_TAKEN_<game>_<item>") and not
-// handed over again. So the halls never leave their items in the story's inventory.
+// handed over again. What the door told that the story had not ("PH_HALL_LENT_TOLD") is forgotten then
+// too, for the story to tell in its own time. So the halls leave nothing of theirs in the player's story.
 #pragma once
 
 #include "scenes/SceneDefault.h"

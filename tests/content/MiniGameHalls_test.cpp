@@ -3,6 +3,7 @@
 // and the game, given those items where it waits for them, is in play. Every one of the mini-games has
 // such a door. What a door hands over is lent: what the game did not take leaves the inventory whichever
 // way the player leaves the game, and a game that is done gives nothing when its door is taken again.
+#include "framework/MireProfile.h"
 #include "gameui/InventoryPanel.h"
 #include "scenes/HoGameScene.h"
 #include "scenes/MiniGameSceneBase.h"
@@ -123,6 +124,30 @@ TEST_F(PlaceholderMiniGameHall_Loans, WhatADoorLendsGoesBackWhicheverWayThePlaye
     kit.Step(40);
     EXPECT_EQ(Items(kit), story);
     EXPECT_EQ(ItemsAfterARestart(kit), stored);
+}
+
+// What a door tells that the story had not (a note read, a code known, a lightning that struck) belongs
+// to the game's way in only: forgotten once the player leaves; what the story had told stays.
+TEST_F(PlaceholderMiniGameHall_Loans, WhatADoorTellsIsForgottenWhenTheGameIsLeft) {
+    Mire::SetGameVarBool(L"IS_POTION_READED", true);
+    const std::vector<std::string> stored = ContentKit::CarriedItems(kit);
+    const std::vector<int> notes = kit.JournalNotes();
+    ThroughTheDoor(kit, DoorInto("CH3-Radiostation-MorseCodeMG"));
+    EXPECT_EQ(kit.GameVarInt("IS_MORSECODE_HINT_TAKEN"), 1);
+    EXPECT_EQ(kit.JournalNotes().size(), notes.size() + 1);
+    ThroughTheDoor(kit, DoorInto("CE-MuseumRoof-ElevatorMG"));
+    EXPECT_EQ(kit.GameVarInt("IS_MORSECODE_HINT_TAKEN"), 0);
+    EXPECT_EQ(kit.JournalNotes(), notes);
+    EXPECT_TRUE(kit.GameVarFlag("IS_LIGHTING_PLAIED"));
+    ThroughTheDoor(kit, DoorInto("CE-Pharmacy-PotionMG"));
+    EXPECT_FALSE(kit.GameVarFlag("IS_LIGHTING_PLAIED"));
+    ASSERT_TRUE(kit.EnterScene("PH_MiniGames"));
+    kit.Step(40);
+    EXPECT_EQ(ItemsAfterARestart(kit), stored);
+    EXPECT_EQ(kit.JournalNotes(), notes);
+    EXPECT_EQ(kit.GameVarInt("IS_MORSECODE_HINT_TAKEN"), 0);
+    EXPECT_FALSE(kit.GameVarFlag("IS_LIGHTING_PLAIED"));
+    EXPECT_TRUE(kit.GameVarFlag("IS_POTION_READED"));
 }
 
 TEST_F(PlaceholderMiniGameHall_Loans, AGameKeepsWhatItTookAndIsLentOnlyWhatItStillWaitsFor) {
