@@ -1,19 +1,15 @@
 #include "scenes/SceneManager.h"
 
-#include "framework/BTLParser.h"
 #include "framework/MireProfile.h"
 #include "framework/MireWidgetManager.h"
 #include "framework/QuibApp.h"
-#include "host/HostFiles.h"
 #include "media/KSound.h"
 #include "media/MireMusicManager.h"
 #include "media/MireSfxTable.h"
 #include "media/MireSoundManager.h"
-#include "objects/SceneObjectRecord.h"
 #include "objects/ShadowSceneWidget.h"
 #include "platform/KLog.h"
 #include "platform/KMiscTools.h"
-#include "platform/MireAppData.h"
 #include "platform/MireString.h"
 #include "scenes/HoGameScene.h"
 #include "scenes/SceneDefault.h"
@@ -98,27 +94,6 @@ WidgetManager *Widgets() {
     return app ? app->GetWidgetManager() : nullptr;
 }
 
-// The scene-file reader of the start check: it keeps its complaints to itself, the loader shows them.
-class QuietSceneReader : public BTLParser {
-protected:
-    void ShowMessage(const char *, const std::string &) override {}
-};
-
-// Whether the scene file reads as the loader reads it: it opens (a folder in its place doesn't), holds
-// at least its node count (a file cut off before it holds nothing at all), and every node in it is a
-// whole record (damaged bytes stop the reading at an attribute of the wrong type or end inside a node,
-// and the scene would be built from what came before).
-bool SceneFileReads(const std::string &path) {
-    std::vector<uint8_t> bytes;
-    if (!Host::ReadWholeFile(path, bytes) || bytes.size() < 4) return false;
-    QuietSceneReader reader;
-    reader.OpenData(std::move(bytes));
-    std::vector<SceneObjectRecord> records;
-    ReadSceneRecords(reader, records);
-    reader.ParseFile();
-    return static_cast<int>(records.size()) == reader.GetNodesCount();
-}
-
 void ShowAndFocus(HoGameScene *scene) {
     if (WidgetManager *widgets = Widgets()) {
         widgets->AddWidget(scene);
@@ -177,7 +152,7 @@ void SceneManager::RegisterScene(const std::string &id, SceneFactory factory, Sc
 
 bool SceneManager::CanShow(const std::string &id) const {
     const std::string built = HasFactory(id) ? id : std::string("SCENE_DEFAULT");
-    return HasFactory(built) && SceneFileReads(SceneFilePath(built, std::string()));
+    return HasFactory(built) && SceneFileReadsWhole(built);
 }
 
 int SceneManager::GetSceneKind(const std::string &id) const {

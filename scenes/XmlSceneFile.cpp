@@ -1,11 +1,22 @@
 #include "scenes/XmlSceneFile.h"
 
 #include "framework/BTLParser.h"
+#include "host/HostFiles.h"
 #include "objects/SceneObjectRecord.h"
 #include "platform/KMiscTools.h"
 #include "platform/MireString.h"
 
 namespace Mire {
+
+namespace {
+
+// The reader of the check: it keeps its complaints to itself, the loader shows them.
+class QuietSceneReader : public BTLParser {
+protected:
+    void ShowMessage(const char *, const std::string &) override {}
+};
+
+} // namespace
 
 std::string SceneFilePath(const std::string &sceneId, const std::string &closeUpId) {
     if (closeUpId.empty()) return "Res/Scenes/" + sceneId + "/scene_base.btl";
@@ -32,6 +43,17 @@ void ReadSceneFile(const std::string &sceneId, const std::string &closeUpId,
     }
     ReadSceneRecords(parser, records);
     parser.CloseFile();
+}
+
+bool SceneFileReadsWhole(const std::string &sceneId) {
+    std::vector<uint8_t> bytes;
+    if (!Host::ReadWholeFile(SceneFilePath(sceneId, std::string()), bytes) || bytes.size() < 4) return false;
+    QuietSceneReader reader;
+    reader.OpenData(std::move(bytes));
+    std::vector<SceneObjectRecord> records;
+    ReadSceneRecords(reader, records);
+    reader.ParseFile();
+    return static_cast<int>(records.size()) == reader.GetNodesCount();
 }
 
 } // namespace Mire

@@ -23,4 +23,10 @@ void ReadSceneRecords(BTLParser &parser, std::vector<SceneObjectRecord> &records
 void ReadSceneFile(const std::string &sceneId, const std::string &closeUpId,
                    std::vector<SceneObjectRecord> &records);
 
+// Whether the scene's file reads as the loader reads it, without a word: it opens (a folder in its place
+// doesn't), holds at least its node count (a file cut off before it holds nothing at all), and every node
+// in it is a whole record (damaged bytes stop the reading at an attribute of the wrong type or end inside
+// a node, and the scene would be built from what came before).
+bool SceneFileReadsWhole(const std::string &sceneId);
+
 } // namespace Mire

@@ -34,7 +34,7 @@ struct WayIn {
 // The journal's notes of the Morse code and of the potion's recipe.
 constexpr int kMorseNote = 48, kRecipeNote = 71;
 
-// A game's states that take no more items: solved, skipped, finished.
+// The states of a game that still takes items; solved, skipped and finished take none.
 constexpr int kInPlay = 0, kNotStarted = 2;
 
 // The loan in the player's file: the game, the parts of each item handed over, what the game took, and
