@@ -75,7 +75,8 @@
 #include "content/minigames_ch3_bonus/Chapter3_Seafront_Butterflies_MiniGame.h"
 #include "content/minigames_ch3_bonus/Chapter3_UndergroudLake_MiniGame.h"
 #include "content/placeholder/PlaceholderHall.h"
-#include "content/placeholder/PlaceholderMiniGameHall.h"
+#include "content/placeholder/HallsSlot.h"
+#include "content/placeholder/PlaceholderHallOfDoors.h"
 #include "content/chapter2_3/Chapter3_MorganaDevice.h"
 #include "content/chapter2_3/Chapter3_Pier.h"
 #include "content/chapter2_3/Chapter3_ParentsHouse.h"
@@ -153,9 +154,10 @@ void RegisterContentScenes() {
     RegisterSceneClass("CH3-Pier-HOdouble", Make<Chapter3_PierHO>);
     RegisterSceneClass("CH3-Radiostation-HOdouble", Make<Chapter3_RadiostationHO>);
     RegisterSceneClass("PH_Hall", Make<PlaceholderHall>);
-    RegisterSceneClass("PH_MiniGames", Make<PlaceholderMiniGameHall>);
-    RegisterSceneClass("PH_MiniGames2", Make<PlaceholderMiniGameHall>);
-    SetSceneBuildHook(&PlaceholderMiniGameHall::SettleLoan);
+    for (const char *hall :
+         {"PH_Hub", "PH_Chapter1", "PH_Chapter2", "PH_Chapter3", "PH_Bonus", "PH_MiniGames", "PH_MiniGames2"})
+        RegisterSceneClass(hall, Make<PlaceholderHallOfDoors>);
+    SetSceneBuildHook(&HallsSlot::OnSceneBuild);
     RegisterSceneClass("CH3-Radiostation-MorseCodeMG", Make<Chapter3_Radiostation_MorseCode_MiniGame>);
     RegisterSceneClass("CH3-Seafront-ButterfliesMG", Make<Chapter3_Seafront_Butterflies_MiniGame>);
     RegisterSceneClass("CE-Chemestry-MG", Make<CE_Chemestry_MG>);

@@ -59,20 +59,6 @@ MirethorneApp *Game() {
     return dynamic_cast<MirethorneApp *>(gApp);
 }
 
-// Where the story of the save slot begins again: the main story at the first place of its chapter (the
-// third chapter begins at the pier, the first two share the places of the first), the bonus chapter at
-// its first place. None for a mini-game replayed from the bonus menu, which has no story around it.
-std::string ChapterFirstPlace() {
-    switch (Profile::GetInstance()->GetSaveSlot()) {
-    case 0:
-        return GetGameVarInt(L"IS_THE_THIRD_CHAPTER_STARTED", 0) != 0 ? "CH3-Pier" : "CH1-Compartment";
-    case 1:
-        return "CE-MorganaRoom";
-    default:
-        return std::string();
-    }
-}
-
 // The scene the game opens: the one the player's file names ("CH1-Compartment" for a new player). One
 // that can't be shown (a stale id without a folder and no generic scene, or a folder whose scene file is
 // missing or can't be read) would leave the player on a black or empty screen at every start: the
@@ -96,6 +82,17 @@ std::string ChooseStartScene(const SceneManager &scenes) {
 }
 
 } // namespace
+
+std::string ChapterFirstPlace() {
+    switch (Profile::GetInstance()->GetSaveSlot()) {
+    case 0:
+        return GetGameVarInt(L"IS_THE_THIRD_CHAPTER_STARTED", 0) != 0 ? "CH3-Pier" : "CH1-Compartment";
+    case 1:
+        return "CE-MorganaRoom";
+    default:
+        return std::string();
+    }
+}
 
 GameWindowSize ChooseGameWindowSize(int desktopWidth, int desktopHeight) {
     GameWindowSize size;

@@ -8,6 +8,7 @@
 #include "objects/QuibMovieWidget.h"
 
 #include <memory>
+#include <string>
 
 namespace Mire {
 
@@ -18,6 +19,12 @@ class SceneManager;
 class SplashShowerWidget;
 class SystemBoxDialogs;
 class VertexAnimationManager;
+
+// Where the story of the current save slot begins again: the main story at the first place of its
+// chapter (the third chapter begins at the pier, the first two share the places of the first), the
+// bonus chapter at its first place. Empty for a mini-game replayed from the bonus menu, which has no
+// story around it.
+std::string ChapterFirstPlace();
 
 // The window size and wide-screen flag chosen for a desktop of width x height pixels.
 struct GameWindowSize {

@@ -146,10 +146,10 @@ public:
     void SetCollectedCount(const std::wstring &itemId, int count);
     bool IsItemComplete(const std::wstring &itemId);
     static int GetRequiredCount(const std::wstring &itemId);
-    // Takes up to `parts` of the item out of the stored inventory (the game variables a panel loads from),
-    // between scenes, while no panel holds it: the item leaves the list once none of it is left. The
-    // parts taken; 0 when the item is not stored.
-    static int TakeStoredParts(const std::wstring &itemId, int parts);
+    // Puts `parts` of the item into the stored inventory (the game variables a panel loads from), between
+    // scenes, while no panel holds it: the item comes last in the strip, or gains the parts when it is
+    // there already. Nothing for no parts or a full strip.
+    static void StoreItem(const std::wstring &itemId, int parts);
 
     static std::wstring ItemIdFromObjectName(const std::string &objectName);
 

@@ -104,21 +104,20 @@ void InventoryPanel::LoadState() {
     LoadCounts();
 }
 
-int InventoryPanel::TakeStoredParts(const std::wstring &itemId, int parts) {
+void InventoryPanel::StoreItem(const std::wstring &itemId, int parts) {
     const int count = std::clamp(GetGameVarInt(L"INVENTORY_ITEMS_COUNT", 0), 0, kMaxItems);
     int index = 0;
     while (index < count && GetGameVarString(PositionKey(index), L"NOTHING") != itemId)
         ++index;
-    if (index == count || parts <= 0) return 0;
-    // A whole item is stored with the count 1 (or none at all).
-    const int stored = std::max(1, GetGameVarInt(CountKey(itemId), 0));
-    const int taken = std::min(stored, parts);
-    SetGameVarInt(CountKey(itemId), stored - taken);
-    if (stored > taken) return taken;
-    for (int i = index; i + 1 < count; ++i)
-        SetGameVarString(PositionKey(i), GetGameVarString(PositionKey(i + 1), L"NOTHING"));
-    SetGameVarInt(L"INVENTORY_ITEMS_COUNT", count - 1);
-    return taken;
+    if (parts <= 0 || (index == count && count == kMaxItems)) return;
+    if (index < count) {
+        // A whole item may be stored without its count.
+        SetGameVarInt(CountKey(itemId), std::max(1, GetGameVarInt(CountKey(itemId), 0)) + parts);
+        return;
+    }
+    SetGameVarString(PositionKey(count), itemId);
+    SetGameVarInt(L"INVENTORY_ITEMS_COUNT", count + 1);
+    SetGameVarInt(CountKey(itemId), parts);
 }
 
 void InventoryPanel::CreateLoadedItems(const std::vector<std::wstring> &ids) {

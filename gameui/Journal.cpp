@@ -78,16 +78,6 @@ void Journal::AddNote(int noteId, bool playSound) {
     gNoteAnimation = true;
 }
 
-void Journal::RemoveNote(int noteId) {
-    if (GetNoteState(noteId) == kNoteAbsent) return;
-    const int count = GetAddedNotesCount();
-    int kept = 0;
-    for (int i = 0; i < count; ++i)
-        if (const int note = GetNoteByAddIndex(i); note != noteId) SetNoteByAddIndex(kept++, note);
-    SetGameVarInt(L"JOURNAL_ADDED_NOTES_COUNT", kept);
-    SetNoteState(noteId, kNoteAbsent);
-}
-
 void Journal::MarkNoteNew(int noteId) {
     if (GetNoteState(noteId) == kNoteAbsent) return;
     gNoteAnimation = true;

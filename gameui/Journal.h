@@ -32,9 +32,6 @@ public:
     static void SetNoteByAddIndex(int index, int noteId);
     // Adds a note once; a note already in the journal changes nothing.
     static void AddNote(int noteId, bool playSound);
-    // Takes a note out of the journal, the later ones moving up in the order of arrival; nothing for a
-    // note not in it.
-    static void RemoveNote(int noteId);
     // Makes a note of the journal new again; nothing for a note not in it.
     static void MarkNoteNew(int noteId);
     // Listeners are not owned; a second insertion of one changes nothing.

@@ -255,13 +255,17 @@ Map::Map(HoGameScene *scene, int guiLayer, float fadeSeconds)
 
 void Map::BuildLocationButtons() {
     const Profile *profile = Profile::GetInstance();
-    const LocationTable &table = profile && profile->GetSaveSlot() != 0 ? BonusTable() : MainStoryTable();
+    const std::wstring current = GetGameVarString(L"CURRENT_KEY_SCENE_LOCATION_NAME", L"");
+    // The main story's slot shows its table, the others the bonus chapter's; a slot in which a place of
+    // the main story is played all the same (the placeholder halls' own) shows the main story's there.
+    const bool mainStory = !profile || profile->GetSaveSlot() == 0 ||
+                           (MainStoryTable().count(current) != 0 && BonusTable().count(current) == 0);
+    const LocationTable &table = mainStory ? MainStoryTable() : BonusTable();
     ResourceManager *resources = ResourcesOf(mScene);
     SceneManager *manager = SceneManager::Get();
     if (!manager) return;
     std::vector<std::wstring> ids = manager->GetRegisteredIds();
     std::sort(ids.begin(), ids.end());
-    const std::wstring current = GetGameVarString(L"CURRENT_KEY_SCENE_LOCATION_NAME", L"");
     for (const std::wstring &id : ids) {
         const std::wstring buttonImage = L"IMAGE_" + id + L"-loc";
         if (!resources || !resources->GetImageIfLoaded(buttonImage).Get() ||

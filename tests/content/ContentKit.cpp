@@ -4,6 +4,7 @@
 #include "content/MiniGameHelpers.h"
 #include "content/hidden_object/HidenSceneBase.h"
 #include "framework/MireProfile.h"
+#include "framework/MireWidgetManager.h"
 #include "frontend/MirethorneApp.h"
 #include "gameui/HintPanelBtn.h"
 #include "gameui/HoMsg.h"
@@ -460,6 +461,46 @@ std::vector<std::string> CarriedItems(const SceneKit::Kit &kit) {
         items.push_back(id + " x" + std::to_string(std::max(1, kit.GameVarInt("INVENTORY_ITEM_COUNTQQ_" + id))));
     }
     return items;
+}
+
+std::vector<Mire::Widget *> ScreenWidgets(const SceneKit::Kit &kit) {
+    if (!kit.App()) return {};
+    const auto &widgets = kit.App()->GetWidgetManager()->mWidgets;
+    return std::vector<Mire::Widget *>(widgets.begin(), widgets.end());
+}
+
+std::vector<Mire::BaseGameObj *> ObjectsOf(Mire::QuibScene *scene) {
+    std::vector<Mire::BaseGameObj *> all(scene->GetObjectList().begin(), scene->GetObjectList().end());
+    for (int layer = 1; layer < Mire::QuibScene::kGuiLayers; ++layer)
+        all.insert(all.end(), scene->GetGuiLayerList(layer).begin(), scene->GetGuiLayerList(layer).end());
+    return all;
+}
+
+std::map<std::string, std::string> PlayerFileEntries(const std::string &path) {
+    std::map<std::string, std::string> entries;
+    const std::string text = MireTest::ReadFileBytes(path);
+    const std::regex entry("<(Integer|Float|String|Bool) id=\"([^\"]*)\" value=\"([^\"]*)\"");
+    for (auto it = std::sregex_iterator(text.begin(), text.end(), entry); it != std::sregex_iterator(); ++it)
+        entries[(*it)[1].str() + " " + (*it)[2].str()] = (*it)[3];
+    return entries;
+}
+
+std::vector<std::string> EntriesDiffering(const std::map<std::string, std::string> &before,
+                                          const std::map<std::string, std::string> &after,
+                                          const std::set<std::string> &keysLeftOut) {
+    std::set<std::string> names;
+    for (const auto *entries : {&before, &after})
+        for (const auto &[name, value] : *entries)
+            names.insert(name);
+    std::vector<std::string> differing;
+    for (const std::string &name : names) {
+        if (keysLeftOut.count(name.substr(name.find(' ') + 1))) continue;
+        const auto was = before.find(name), is = after.find(name);
+        const std::string a = was == before.end() ? "(none)" : was->second;
+        const std::string b = is == after.end() ? "(none)" : is->second;
+        if (was == before.end() || is == after.end() || a != b) differing.push_back(name + ": " + a + " -> " + b);
+    }
+    return differing;
 }
 
 std::string TestNameOf(const std::string &sceneId) {

@@ -15,6 +15,8 @@
 
 #include <functional>
 #include <initializer_list>
+#include <map>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -25,6 +27,8 @@ class HidenSceneBase;
 class HintPanelBtn;
 class HintParticleEffect;
 class MiniGameSceneBase;
+class QuibScene;
+class Widget;
 class VertexAnimObj;
 struct Vec2;
 } // namespace Mire
@@ -175,6 +179,24 @@ void PressSkipButton(SceneKit::Kit &kit, Mire::MiniGameSceneBase *game);
 // Steps until the game has left, through its way back to the parent scene.
 void ExpectLeavesFor(SceneKit::Kit &kit, const std::string &gameId, const std::string &parentId);
 
+// ---- Screens of the front end.
+
+// The application's top-level widgets, and every object of a scene in any of its layers.
+std::vector<Mire::Widget *> ScreenWidgets(const SceneKit::Kit &kit);
+std::vector<Mire::BaseGameObj *> ObjectsOf(Mire::QuibScene *scene);
+// The widget of that class among the application's, or null.
+template <class W> W *OnScreen(const SceneKit::Kit &kit) {
+    for (Mire::Widget *each : ScreenWidgets(kit))
+        if (auto *found = dynamic_cast<W *>(each)) return found;
+    return nullptr;
+}
+// An object of that class in any layer of the scene (a menu, or a game scene's pause menu), or null.
+template <class T> T *OnMenu(Mire::QuibScene *menu) {
+    for (Mire::BaseGameObj *obj : ObjectsOf(menu))
+        if (auto *found = dynamic_cast<T *>(obj); found && !found->IsDead()) return found;
+    return nullptr;
+}
+
 // ---- The placeholder tree's halls.
 
 // A door of a hall: its catcher, and the scene it leads to.
@@ -187,6 +209,15 @@ std::vector<HallDoor> HallDoorsOf(const std::string &hall);
 // The items the player carries, each with its parts ("POINTER x1"), in slot order, as the player's
 // game variables hold them (the strip's saved state, or the player's file after a start).
 std::vector<std::string> CarriedItems(const SceneKit::Kit &kit);
+
+// A player's file as it stands on disk, one entry per stored value: "<kind> <key>" ("Integer CURENT_SCENE")
+// to the value's text. Empty for a missing file.
+std::map<std::string, std::string> PlayerFileEntries(const std::string &path);
+// Where two such files differ, but for the keys named (as "<key>", of any kind): one line per entry,
+// "<kind> <key>: <before> -> <after>", "(none)" for a missing side.
+std::vector<std::string> EntriesDiffering(const std::map<std::string, std::string> &before,
+                                          const std::map<std::string, std::string> &after,
+                                          const std::set<std::string> &keysLeftOut);
 
 // A data tree of its own for a test's rooms (mire-scene's form), in a new temporary folder named after
 // the tag; the folder, or empty (and a failure) when the tools fail.

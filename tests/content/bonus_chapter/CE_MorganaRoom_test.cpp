@@ -71,22 +71,6 @@ const std::map<std::string, std::vector<std::string>> kCloseUpIds = {
 // The awakening holds the input for 3.83 s from the room's start.
 constexpr int kAwakeningSteps = 383;
 
-// The widget of that class among the application's, or null.
-template <class W> W *OnScreen(const SceneKit::Kit &kit) {
-    for (Mire::Widget *each : kit.App()->GetWidgetManager()->mWidgets)
-        if (auto *found = dynamic_cast<W *>(each)) return found;
-    return nullptr;
-}
-// An object of that class in any layer of the menu, or null.
-template <class T> T *OnMenu(Mire::QuibScene *menu) {
-    std::vector<Mire::BaseGameObj *> all(menu->GetObjectList().begin(), menu->GetObjectList().end());
-    for (int layer = 1; layer < Mire::QuibScene::kGuiLayers; ++layer)
-        all.insert(all.end(), menu->GetGuiLayerList(layer).begin(), menu->GetGuiLayerList(layer).end());
-    for (Mire::BaseGameObj *obj : all)
-        if (auto *found = dynamic_cast<T *>(obj); found && !obj->IsDead()) return found;
-    return nullptr;
-}
-
 class CE_MorganaRoom : public PlaceFixture<Room> {
 protected:
     CE_MorganaRoom() : PlaceFixture(kScene) {}
@@ -624,15 +608,15 @@ TEST_F(CE_MorganaRoom, TheMainMenusBonusPlayBeginsInTheRoom) {
     Mire::SwitchSaveSlot(0);
     kit.ClickAt(640, 384); // past the loading screen
     Mire::MainMenuScene *menu = nullptr;
-    ASSERT_TRUE(kit.StepUntil([&] { return (menu = OnScreen<Mire::MainMenuScene>(kit)) != nullptr; }, 600));
+    ASSERT_TRUE(kit.StepUntil([&] { return (menu = ContentKit::OnScreen<Mire::MainMenuScene>(kit)) != nullptr; }, 600));
     kit.Step(150);
     ASSERT_TRUE(kit.ClickObject(menu->extrasButton)) << kit.refusal;
     Mire::CeMain *bonus = nullptr;
-    ASSERT_TRUE(kit.StepUntil([&] { return (bonus = OnMenu<Mire::CeMain>(menu)) != nullptr; }, 300));
+    ASSERT_TRUE(kit.StepUntil([&] { return (bonus = ContentKit::OnMenu<Mire::CeMain>(menu)) != nullptr; }, 300));
     kit.Step(100);
     ASSERT_TRUE(kit.ClickObject(bonus->GetPlayButton())) << kit.refusal;
     Mire::HardMode *difficulty = nullptr;
-    ASSERT_TRUE(kit.StepUntil([&] { return (difficulty = OnMenu<Mire::HardMode>(menu)) != nullptr; }, 300));
+    ASSERT_TRUE(kit.StepUntil([&] { return (difficulty = ContentKit::OnMenu<Mire::HardMode>(menu)) != nullptr; }, 300));
     kit.Step(100);
     ASSERT_TRUE(kit.ClickObject(difficulty->GetOkButton())) << kit.refusal;
     ASSERT_TRUE(kit.StepUntil([&] { return kit.SceneId() == kScene; }, 1000));

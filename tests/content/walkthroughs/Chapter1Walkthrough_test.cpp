@@ -284,10 +284,16 @@ const std::vector<WalkStep> &Chapter1() {
                   {"IS_ARROW_IN_CLOCKS_MINI_GAME_PLACED", 1}},
          .itemsGone = {"ARROW", "PLATFORMGEAR"}},
 
-        // ---- A newcomer's round of the halls: the story goes on as it was.
-        {.name = "every door of the halls taken and left again",
-         .scene = "PH_Hub",
-         .play = Played([](Kit &kit) { TourTheHalls(kit); }),
+        // ---- A newcomer's round of the halls from the square: the story goes on as it was.
+        {.name = "every door of the halls taken and left again, and back to the story",
+         .scene = "Ch1-square",
+         .play = Played([](Kit &kit) {
+             WatchToTheEnd(kit);
+             Through(kit, "PH_to_Hub", "PH_Hub");
+             TourTheHalls(kit);
+             ASSERT_FALSE(::testing::Test::HasFatalFailure());
+             Through(kit, "PH_Hub_to_Story", "Ch1-square");
+         }),
          .ints = {{"HIDEN_COMPLETE_WINDOW", 0},
                   {"CH1-InsideTrainStation-MG-clok_GAME_STATE", 1},
                   {"CH1-InsideTrainStation-Minigame-boxes_GAME_STATE", 1}},

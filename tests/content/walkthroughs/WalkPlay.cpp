@@ -1,15 +1,24 @@
 // The plays every walkthrough is made of, each through the window as a player plays it.
 #include "tests/content/walkthroughs/WalkPlay.h"
 
+#include "framework/MireProfile.h"
+#include "frontend/GamePauseMenu.h"
+#include "frontend/MainMenuScene.h"
+#include "frontend/ProfilesWindow.h"
+#include "gameui/ButtonWithText.h"
+#include "scenes/HoGameScene.h"
 #include "scenes/InventoryPanelBase.h"
 #include "scenes/KeySceneBase.h"
 #include "scenes/MiniGameSceneBase.h"
+#include "tests/content/Chapter1Play.h"
 #include "tests/content/ContentKit.h"
 #include "tests/content/LocationKit.h"
 
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <map>
+#include <set>
 #include <utility>
 
 namespace WalkPlay {
@@ -127,39 +136,173 @@ void WatchTheFrame(Kit &kit, const std::string &movie, bool thenInput) {
     WaitForInput(kit);
 }
 
+namespace {
+
+// The hall of doors is a door away from each hall of places and from the first room of mini-games; the
+// second room is a door away from the first.
+void ToTheHallOfDoors(Kit &kit) {
+    if (kit.SceneId() == "PH_MiniGames2") Through(kit, "PH_MiniGames2_to_PH_MiniGames", "PH_MiniGames");
+    if (kit.SceneId() == "PH_MiniGames") Through(kit, "PH_MiniGames_to_CH1_Compartment", "PH_Hub");
+    if (kit.SceneId() != "PH_Hub") Through(kit, kit.SceneId() + "_to_PH_Hub", "PH_Hub");
+}
+
+void ToTheHall(Kit &kit, const std::string &hall) {
+    if (kit.SceneId() == hall) return;
+    ToTheHallOfDoors(kit);
+    if (hall == "PH_Hub") return;
+    if (hall == "PH_MiniGames2") {
+        Through(kit, "PH_Hub_to_PH_MiniGames", "PH_MiniGames");
+        Through(kit, "PH_MiniGames_to_PH_MiniGames2", hall);
+        return;
+    }
+    Through(kit, "PH_Hub_to_" + hall, hall);
+}
+
+bool IsHall(const std::string &scene) {
+    return scene.rfind("PH_", 0) == 0 && scene != "PH_Yard" && scene != "PH_Hall";
+}
+
+// Behind a door, back to a hall through the scene's own door to one, once the scene lets the player go:
+// its talks over, a question answered no.
+void BackThroughTheHallLink(Kit &kit) {
+    const std::string scene = kit.SceneId();
+    std::string link, hall;
+    for (const ContentKit::HallDoor &door : ContentKit::HallDoorsOf(scene))
+        if (IsHall(door.scene)) {
+            link = door.id;
+            hall = door.scene;
+            break;
+        }
+    ASSERT_FALSE(link.empty()) << scene << " has no door to a hall";
+    int x = 0, y = 0;
+    ASSERT_TRUE(kit.StepUntil(
+        [&] {
+            if (kit.AnswerDialog(Kit::DialogAnswer::No) || kit.MonologueShown()) kit.SkipMonologues();
+            return kit.PointOf(link, x, y);
+        },
+        3000))
+        << scene << ": " << link << ": " << kit.refusal;
+    ASSERT_TRUE(LocationKit::EnterThrough(kit, link, hall)) << scene << ": " << kit.refusal;
+}
+
+// Behind the door the way in's pieces put in, the game won with its skip button; it leaves for its place.
+void WinBehindTheDoor(Kit &kit, const std::vector<std::string> &wayIn, const std::string &place) {
+    PutIn(kit, wayIn);
+    kit.Step(60);
+    Skip(kit);
+    BackIn(kit, place);
+    EXPECT_EQ(ContentKit::CarriedItems(kit), std::vector<std::string>()) << "the game took its way in";
+}
+
+// The small world: the key from the yard opens the hall's door, which leads to the hall of doors.
+void PlayTheSmallWorld(Kit &kit) {
+    Take(kit, "KEY");
+    Through(kit, "PH_Yard_toHall", "PH_Hall");
+    Use(kit, "KEY", "PH_Hall_door", 200);
+    ASSERT_EQ(kit.GameVarInt("PH_HALL_DOOR_OPEN"), 2);
+    Through(kit, "PH_Hall_toHub", "PH_Hub");
+}
+
+// A restart behind the door: the game starts again where the story stood, in the hall.
+void RestartBehindTheDoor(Kit &kit, const std::string &hall) {
+    kit.Stop();
+    ASSERT_TRUE(kit.Start());
+    ASSERT_EQ(Mire::Profile::GetInstance()->GetSaveSlot(), 0);
+    ASSERT_EQ(kit.GameVarString("CURENT_SCENE"), hall);
+    ASSERT_TRUE(kit.EnterScene(hall));
+}
+
+// From behind the door the pause menu leads to the main menu, where another player is added and the
+// first chosen again; the game goes on where the first player's story stands, in the hall.
+void AnotherPlayerFromBehindTheDoor(Kit &kit, const std::string &hall) {
+    ASSERT_TRUE(kit.ClickObject(kit.Scene()->GetMenuButton())) << kit.refusal;
+    Mire::GamePauseMenu *pause = nullptr;
+    ASSERT_TRUE(kit.StepUntil([&] { return (pause = ContentKit::OnMenu<Mire::GamePauseMenu>(kit.Scene())); }, 100));
+    kit.Step(50);
+    ASSERT_TRUE(kit.ClickObject(pause->GetExitButton())) << kit.refusal;
+    kit.Step(50);
+    ASSERT_TRUE(kit.AnswerDialog(Kit::DialogAnswer::Yes)) << kit.refusal;
+    Mire::MainMenuScene *menu = nullptr;
+    ASSERT_TRUE(kit.StepUntil([&] { return (menu = ContentKit::OnScreen<Mire::MainMenuScene>(kit)); }, 600));
+    kit.Step(150);
+    ASSERT_TRUE(kit.ClickObject(menu->changePlayerButton->picture)) << kit.refusal;
+    Mire::ProfilesWindow *window = nullptr;
+    ASSERT_TRUE(kit.StepUntil([&] { return (window = ContentKit::OnMenu<Mire::ProfilesWindow>(menu)); }, 100));
+    kit.Step(60);
+    ASSERT_TRUE(kit.ClickObject(window->GetButton(Mire::ProfilesWindow::kAdd))) << kit.refusal;
+    kit.Step(40);
+    kit.TypeText("Bea");
+    kit.PressKey(40);
+    kit.Step(50);
+    ASSERT_EQ(Mire::GetCurrentUserName(), L"Bea");
+    ASSERT_TRUE(kit.ClickObject(window->GetNameButtons().at(0))) << kit.refusal;
+    ASSERT_TRUE(kit.ClickObject(window->GetButton(Mire::ProfilesWindow::kOk))) << kit.refusal;
+    kit.Step(50);
+    ASSERT_EQ(Mire::gCurrentUserId, 0);
+    ASSERT_EQ(Mire::Profile::GetInstance()->GetSaveSlot(), 0);
+    ASSERT_EQ(kit.GameVarString("CURENT_SCENE"), hall);
+    ASSERT_TRUE(kit.EnterScene(hall));
+}
+
+} // namespace
+
 void TourTheHalls(Kit &kit) {
     ASSERT_EQ(kit.SceneId(), "PH_Hub");
     ASSERT_TRUE(kit.StepUntil([&] { return kit.Inventory() && kit.Inventory()->IsIdle(); }, 300));
     const std::vector<std::string> story = ContentKit::CarriedItems(kit);
-    // Each hall, the door into it from the hall before and the door back to it from what it leads into.
-    const struct {
-        const char *hall, *from, *back;
-    } halls[] = {{"PH_Hub", nullptr, "PH_to_Hub"},
-                 {"PH_MiniGames", "PH_Hub_to_PH_MiniGames", "PH_MG_toMiniGames"},
-                 {"PH_MiniGames2", "PH_MiniGames_to_PH_MiniGames2", "PH_MG_toMiniGames"}};
-    for (const auto &hall : halls) {
-        if (hall.from) Through(kit, hall.from, hall.hall);
-        for (const ContentKit::HallDoor &door : ContentKit::HallDoorsOf(hall.hall)) {
-            if (door.scene.rfind("PH_", 0) == 0) continue;
+    // What the story's file may differ in after a door: where the player stands, and the signature.
+    const std::set<std::string> standing = {"CURENT_SCENE", "CURRENT_KEY_SCENE_LOCATION_NAME", "zCRC32"};
+    int wins = 0, searches = 0;
+    for (const char *hall :
+         {"PH_Hub", "PH_Chapter1", "PH_Chapter2", "PH_Chapter3", "PH_Bonus", "PH_MiniGames", "PH_MiniGames2"}) {
+        for (const ContentKit::HallDoor &door : ContentKit::HallDoorsOf(hall)) {
+            if (IsHall(door.scene)) continue;
             SCOPED_TRACE(door.scene);
+            ToTheHall(kit, hall);
+            ASSERT_FALSE(::testing::Test::HasFatalFailure());
+            const std::map<std::string, std::string> before = ContentKit::PlayerFileEntries(kit.PlayerFile());
             Through(kit, door.id, door.scene);
-            kit.Step(100);
-            if (kit.SceneId() == door.scene) {
-                Through(kit, hall.back, hall.hall);
+            ASSERT_EQ(Mire::Profile::GetInstance()->GetSaveSlot(), 4);
+            // Each door a way out: the game's own end, a search's, a restart, the main menu, the world's
+            // own way round, or the scene's door back to a hall.
+            if (door.scene == "CH1-Compartment-ho") {
+                ContentKit::PlayTheCompartmentSearch(kit);
+                ASSERT_FALSE(::testing::Test::HasFatalFailure());
+                ASSERT_TRUE(LocationKit::LeaveCompletedSearch(kit, "CH1-Compartment"));
+                ASSERT_TRUE(LocationKit::WaitForItem(kit, "POINTER"));
+                ++searches;
+                BackThroughTheHallLink(kit);
+            } else if (door.scene == "CH1-InsideTrainStation-Minigame-boxes") {
+                WinBehindTheDoor(kit, {"POUCH"}, "CH1-InsideTrainStation");
+                ++wins;
+                BackThroughTheHallLink(kit);
+            } else if (door.scene == "CH1-InsideTrainStation-MG-clok") {
+                WinBehindTheDoor(kit, {"PLATFORMGEAR", "ARROW"}, "CH1-InsideTrainStation");
+                ++wins;
+                BackThroughTheHallLink(kit);
+            } else if (door.scene == "CH1-sguare-Minigame-kassa") {
+                PutIn(kit, {"TICKET"});
+                RestartBehindTheDoor(kit, hall);
+            } else if (door.scene == "CH1-Roadfork-MG-drugstore") {
+                AnotherPlayerFromBehindTheDoor(kit, hall);
+            } else if (door.scene == "PH_Yard") {
+                PlayTheSmallWorld(kit);
             } else {
-                // Done, the game went back to its place: the way round through the hall of doors.
-                ASSERT_TRUE(kit.StepUntil([&] { return kit.Scene() && !kit.Scene()->mClosing; }, 300));
-                Through(kit, "PH_to_Hub", "PH_Hub");
-                for (const auto &way : halls) {
-                    if (way.from && kit.SceneId() != hall.hall) Through(kit, way.from, way.hall);
-                    if (way.hall == hall.hall) break;
-                }
+                BackThroughTheHallLink(kit);
             }
             ASSERT_FALSE(::testing::Test::HasFatalFailure());
+            ASSERT_TRUE(IsHall(kit.SceneId())) << kit.SceneId();
             ASSERT_TRUE(kit.StepUntil([&] { return kit.Inventory() && kit.Inventory()->IsIdle(); }, 300));
+            EXPECT_EQ(Mire::Profile::GetInstance()->GetSaveSlot(), 0);
+            EXPECT_EQ(ContentKit::EntriesDiffering(before, ContentKit::PlayerFileEntries(kit.PlayerFile()),
+                                                   standing),
+                      std::vector<std::string>());
             EXPECT_EQ(ContentKit::CarriedItems(kit), story);
         }
     }
+    EXPECT_EQ(wins, 2);
+    EXPECT_EQ(searches, 1);
+    ToTheHall(kit, "PH_Hub");
 }
 
 std::vector<std::string> TakeCatchersOverNothingDrawn() {

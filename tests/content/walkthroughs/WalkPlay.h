@@ -37,10 +37,11 @@ void BackIn(SceneKit::Kit &kit, const std::string &place);
 // with thenInput, also until the scene takes input again (not where another frame follows at once).
 void WatchTheFrame(SceneKit::Kit &kit, const std::string &movie, bool thenInput = false);
 
-// From the hall of doors, a newcomer's round of the halls: every door into a search and into a mini-game
-// taken, and each left through its door back to its hall (or, where a game that is done sends the player
-// to its place, through that place's door to the hall of doors). The inventory the player's story gave is
-// the same after each: a hall gives nothing twice and leaves nothing of its own behind.
+// From the hall of doors, a newcomer's round of the halls: every door of every hall taken, each into the
+// halls' own save slot, and left again by a way out: the scene's door back to a hall, the end of a search
+// or of two games won there (through their place), a restart, the pause menu and another player, the
+// small world's way round. After each, the story's file is what it was before the door but for where the
+// player stands, and the story's inventory is as it was.
 void TourTheHalls(SceneKit::Kit &kit);
 
 // What the plays noted so far, one "<place>: <catcher>" or "<place>/<close-up>: <catcher>" each, in the

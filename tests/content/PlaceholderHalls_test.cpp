@@ -1,0 +1,270 @@
+// The halls of the placeholder tree, as a newcomer meets them. Each door of the rooms of mini-games,
+// clicked through the window with nothing in the inventory, leads into its mini-game with what the game's
+// way in needs, and the game, given those items where it waits for them, is in play; every mini-game has
+// such a door. A door leads into the halls' own save slot: it starts fresh each time, and whatever is won
+// or used behind it leaves the story's file as it was, whichever way the player comes back. The hall of
+// doors leads back to where the story was left.
+#include "framework/MireProfile.h"
+#include "gameui/HardMode.h"
+#include "gameui/InventoryPanel.h"
+#include "platform/MireString.h"
+#include "scenes/HoGameScene.h"
+#include "scenes/MiniGameSceneBase.h"
+#include "tests/content/ContentKit.h"
+#include "tests/content/LocationKit.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <functional>
+#include <map>
+#include <set>
+#include <string>
+#include <vector>
+
+namespace {
+
+using Door = ContentKit::HallDoor;
+
+// The doors of the halls that lead into a game (not to another hall).
+std::vector<Door> HallDoors() {
+    std::vector<Door> doors;
+    for (const char *hall : {"PH_MiniGames", "PH_MiniGames2"})
+        for (const Door &door : ContentKit::HallDoorsOf(hall))
+            if (door.scene.rfind("PH_", 0) != 0) doors.push_back(door);
+    return doors;
+}
+
+std::vector<std::string> Items(const SceneKit::Kit &kit) {
+    std::vector<std::string> items;
+    if (auto *panel = dynamic_cast<Mire::InventoryPanel *>(kit.Inventory()))
+        for (const std::wstring &item : panel->GetSlotOrder())
+            items.emplace_back(item.begin(), item.end());
+    return items;
+}
+
+Mire::MiniGameSceneBase *Game(const SceneKit::Kit &kit) {
+    return dynamic_cast<Mire::MiniGameSceneBase *>(kit.Scene());
+}
+
+// Through the hall's door into the game; the items the door handed over, in the order received.
+std::vector<std::string> ThroughTheDoor(ContentKit::Kit &kit, const Door &door) {
+    EXPECT_TRUE(kit.EnterScene(door.hall)) << door.id;
+    kit.Step(40);
+    const std::vector<std::string> before = Items(kit);
+    EXPECT_TRUE(kit.Click(door.id)) << door.id << ": " << kit.refusal;
+    EXPECT_TRUE(kit.StepUntil([&] { return kit.SceneId() == door.scene && Game(kit); }, 300)) << door.id;
+    kit.Step(50);
+    EXPECT_TRUE(kit.StepUntil([&] { return kit.Inventory() && kit.Inventory()->IsIdle(); }, 300)) << door.id;
+    std::vector<std::string> handed;
+    for (const std::string &item : Items(kit))
+        if (std::find(before.begin(), before.end(), item) == before.end()) handed.push_back(item);
+    return handed;
+}
+
+// The door into the game.
+Door DoorInto(const std::string &game) {
+    for (const Door &door : HallDoors())
+        if (door.scene == game) return door;
+    ADD_FAILURE() << "no hall has a door into " << game;
+    return {};
+}
+
+// What may differ in the story's file after a door: where the player stands and the file's signature.
+const std::set<std::string> kWhereThePlayerStands = {"CURENT_SCENE", "zCRC32"};
+
+// A player whose story gave them items and told them the potion's recipe, in the hall of the first
+// games.
+class PlaceholderHalls : public ::testing::Test {
+protected:
+    void SetUp() override {
+        ContentKit::RegisterScenes();
+        ASSERT_TRUE(kit.FreshStart());
+        ASSERT_TRUE(kit.EnterScene("PH_MiniGames"));
+        kit.Step(40);
+        for (const char *item : {"KEY", "POINTER", "BEDSHEET", "ARROW", "POUCH"})
+            ContentKit::GiveItem(kit, item);
+        Mire::SetGameVarBool(L"IS_POTION_READED", true);
+        storyItems = Items(kit);
+    }
+    // Through the door: the story's file as the door saved it.
+    void TakeTheDoor(const std::string &game) {
+        ThroughTheDoor(kit, DoorInto(game));
+        atTheDoor = ContentKit::PlayerFileEntries(kit.PlayerFile());
+        EXPECT_EQ(Mire::Profile::GetInstance()->GetSaveSlot(), 4);
+    }
+    // Back in a hall: the story's slot is current and its file is the story's as the door left it.
+    void ExpectTheStoryAsItWas() {
+        EXPECT_EQ(Mire::Profile::GetInstance()->GetSaveSlot(), 0);
+        EXPECT_EQ(ContentKit::EntriesDiffering(atTheDoor, ContentKit::PlayerFileEntries(kit.PlayerFile()),
+                                               kWhereThePlayerStands),
+                  std::vector<std::string>());
+        EXPECT_EQ(Items(kit), storyItems);
+    }
+    std::map<std::string, std::string> atTheDoor;
+    std::vector<std::string> storyItems;
+    ContentKit::Kit kit;
+};
+
+// Behind the door the game starts as the story first leads to it, with only what its way in needs: the
+// dot key, the Morse note and the code known; nothing of the story. Won there, it is not won in the story,
+// and its door starts it afresh.
+TEST_F(PlaceholderHalls, ADoorStartsFreshAndWhatIsWonBehindItStaysThere) {
+    const std::string morse = "CH3-Radiostation-MorseCodeMG";
+    for (int pass = 0; pass < 2; ++pass) {
+        SCOPED_TRACE(pass);
+        TakeTheDoor(morse);
+        ASSERT_NE(Game(kit), nullptr);
+        EXPECT_EQ(Items(kit), std::vector<std::string>{"CH3-DOT-BUTTON"});
+        EXPECT_EQ(kit.JournalNotes(), std::vector<int>{48});
+        EXPECT_EQ(kit.GameVarInt("IS_MORSECODE_HINT_TAKEN"), 1);
+        EXPECT_FALSE(kit.GameVarFlag("IS_POTION_READED"));
+        EXPECT_EQ(kit.GameVarInt(morse + "_GAME_STATE", -1), 2);
+        // Won with its skip button: the game leaves for its place, behind the door still.
+        ContentKit::ClickWithItem(kit, "CH3-DOT-BUTTON", ContentKit::ApplyObject(kit));
+        kit.Step(30);
+        ContentKit::PressSkipButton(kit, Game(kit));
+        ASSERT_TRUE(kit.StepUntil([&] { return kit.SceneId() == "CH3-Radiostation" && kit.Scene(); }, 1500));
+        EXPECT_EQ(Mire::Profile::GetInstance()->GetSaveSlot(), 4);
+        EXPECT_NE(kit.GameVarInt(morse + "_GAME_STATE", 2), 2);
+        // The place's door to the hall of doors.
+        ASSERT_TRUE(kit.StepUntil([&] { return kit.Click("PH_to_Hub"); }, 600)) << kit.refusal;
+        ASSERT_TRUE(kit.StepUntil([&] { return kit.SceneId() == "PH_Hub" && kit.Scene(); }, 300));
+        kit.Step(40);
+        ExpectTheStoryAsItWas();
+        EXPECT_EQ(kit.JournalNotes(), std::vector<int>());
+        EXPECT_EQ(kit.GameVarInt("IS_MORSECODE_HINT_TAKEN"), 0);
+        EXPECT_EQ(kit.GameVarInt(morse + "_GAME_STATE", -1), -1);
+        EXPECT_TRUE(kit.GameVarFlag("IS_POTION_READED"));
+    }
+    // What was played behind the door stays in the halls' slot.
+    EXPECT_NE(ContentKit::PlayerFileEntries(kit.GameFolder() + "users/User_0_Slot_4.xml")
+                  .count("Integer " + morse + "_GAME_STATE"),
+              0u);
+}
+
+// A game behind a door uses what its way in gave; the story keeps its own pouch whichever way the player
+// comes back: by the door back to the hall, by a restart (which resumes in the hall) or by the main menu.
+TEST_F(PlaceholderHalls, TheStoryIsAsItWasWhicheverWayThePlayerComesBack) {
+    const std::string plates = "CH1-InsideTrainStation-Minigame-boxes";
+    const struct {
+        const char *name;
+        std::function<void()> leave;
+    } ways[] = {
+        {"the door back to the hall",
+         [&] {
+             ASSERT_TRUE(kit.Click("PH_MG_toMiniGames")) << kit.refusal;
+             ASSERT_TRUE(kit.StepUntil([&] { return kit.SceneId() == "PH_MiniGames" && kit.Scene(); }, 300));
+         }},
+        {"a restart",
+         [&] {
+             kit.Stop();
+             ASSERT_TRUE(kit.Start());
+             EXPECT_EQ(kit.GameVarString("CURENT_SCENE"), "PH_MiniGames");
+             ASSERT_TRUE(kit.EnterScene(kit.GameVarString("CURENT_SCENE")));
+         }},
+        {"the main menu",
+         [&] {
+             Mire::LeaveSceneToMainMenu(kit.Scene());
+             ASSERT_TRUE(kit.StepUntil([&] { return !kit.Scene(); }, 300));
+             kit.Step(100);
+             EXPECT_EQ(Mire::Profile::GetInstance()->GetSaveSlot(), 0);
+             EXPECT_EQ(kit.GameVarString("CURENT_SCENE"), "PH_MiniGames");
+             ASSERT_TRUE(kit.EnterScene(kit.GameVarString("CURENT_SCENE")));
+         }},
+    };
+    for (const auto &way : ways) {
+        SCOPED_TRACE(way.name);
+        TakeTheDoor(plates);
+        EXPECT_EQ(Items(kit), std::vector<std::string>{"POUCH"});
+        ContentKit::ClickWithItem(kit, "POUCH", ContentKit::ApplyObject(kit));
+        kit.Step(30);
+        ASSERT_FALSE(kit.HasItem("POUCH"));
+        ASSERT_EQ(Game(kit)->GetGameState(), 0);
+        way.leave();
+        ASSERT_FALSE(::testing::Test::HasFatalFailure());
+        kit.Step(40);
+        ExpectTheStoryAsItWas();
+        EXPECT_EQ(kit.GameVarInt(plates + "_GAME_STATE", -1), -1);
+    }
+}
+
+// The hall of doors leads back to the story's place the player left for the halls, which the halls leave
+// as it was; where the story's file names none the game can go back to (a hand-edited one among them), to
+// the first place of its chapter.
+TEST_F(PlaceholderHalls, TheWayBackLeadsToWhereTheStoryWasLeft) {
+    ASSERT_TRUE(kit.EnterScene("Ch1-square"));
+    ASSERT_TRUE(kit.StepUntil([&] { return kit.Click("PH_to_Hub"); }, 3000)) << kit.refusal;
+    ASSERT_TRUE(kit.StepUntil([&] { return kit.SceneId() == "PH_Hub" && kit.Scene(); }, 300));
+    for (const char *link : {"PH_Hub_to_PH_MiniGames", "PH_MiniGames_to_CH1_Compartment"}) {
+        kit.Step(40);
+        ASSERT_TRUE(kit.Click(link)) << kit.refusal;
+        kit.Step(100);
+    }
+    ASSERT_EQ(kit.SceneId(), "PH_Hub");
+    EXPECT_EQ(kit.GameVarString("CURRENT_KEY_SCENE_LOCATION_NAME"), "Ch1-square");
+    EXPECT_EQ(kit.GameVarInt("PH_Hub_MAP_STATE", -1), -1);
+    const struct {
+        const char *stored, *leadsTo;
+    } cases[] = {
+        {"Ch1-square", "Ch1-square"},
+        {"CH1-Compartment-ho", "CH1-Compartment-ho"},
+        {"", "CH1-Compartment"},
+        {"PH_MiniGames", "CH1-Compartment"},
+        {"PH_Yard", "CH1-Compartment"},
+        {"no such scene", "CH1-Compartment"},
+        {"../../Res", "CH1-Compartment"},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.stored);
+        ASSERT_TRUE(kit.EnterScene("PH_Hub"));
+        kit.Step(40);
+        Mire::SetGameVarString(L"CURRENT_KEY_SCENE_LOCATION_NAME", Mire::WidenString(c.stored));
+        ASSERT_TRUE(kit.Click("PH_Hub_to_Story")) << kit.refusal;
+        EXPECT_TRUE(kit.StepUntil([&] { return kit.SceneId() == c.leadsTo && kit.Scene(); }, 300));
+        EXPECT_EQ(Mire::Profile::GetInstance()->GetSaveSlot(), 0);
+    }
+    EXPECT_EQ(kit.errorBoxes, std::vector<std::string>());
+}
+
+TEST(PlaceholderHalls_MiniGames, EachDoorLeadsIntoAGameThatCanBePlayed) {
+    ContentKit::RegisterScenes();
+    ContentKit::Kit kit;
+    ASSERT_TRUE(kit.FreshStart());
+    // Where a game takes its items when not anywhere over its play: the ticket machine's slot, beside the
+    // board.
+    const std::map<std::string, std::string> itemSpots = {
+        {"CH1-sguare-Minigame-kassa", "CH1-sguare-Minigame-kassa_bilet_f"}};
+    std::set<std::string> games;
+    for (const Door &door : HallDoors()) {
+        SCOPED_TRACE(door.id);
+        games.insert(door.scene);
+        kit.errorBoxes.clear();
+        const std::vector<std::string> handed = ThroughTheDoor(kit, door);
+        ASSERT_EQ(kit.SceneId(), door.scene);
+        for (const std::string &item : handed) {
+            if (kit.SceneId() != door.scene || Game(kit)->GetGameState() == 0 || !ContentKit::ApplyObject(kit))
+                break;
+            const auto spot = itemSpots.find(door.scene);
+            if (spot != itemSpots.end())
+                ContentKit::ClickWithItemWhere(kit, item, spot->second);
+            else
+                ContentKit::ClickWithItem(kit, item, ContentKit::ApplyObject(kit));
+            kit.Step(30);
+            ContentKit::WaitForInput(kit);
+        }
+        // A game that sends the player out once its way in is done (the laboratory's, for its brew) is in
+        // play when the player comes back in from its place, behind the door still.
+        if (kit.StepUntil([&] { return kit.SceneId() != door.scene; }, 300)) {
+            for (const Door &way : ContentKit::HallDoorsOf(kit.SceneId()))
+                if (way.scene == door.scene) ASSERT_TRUE(LocationKit::EnterThrough(kit, way.id, way.scene));
+        }
+        ASSERT_NE(Game(kit), nullptr);
+        EXPECT_EQ(Game(kit)->GetGameState(), 0) << "handed over: " << ::testing::PrintToString(handed);
+        EXPECT_FALSE(Game(kit)->ButtonIsHint()); // the skip button of a game in play
+        EXPECT_EQ(kit.errorBoxes, std::vector<std::string>());
+    }
+    EXPECT_EQ(games.size(), 32u);
+}
+
+} // namespace
