@@ -14,6 +14,10 @@ namespace {
 // most 8 / 12 of 4096, with the 12-bit codes of a full table.
 constexpr uint64_t kMostPixelsPerByte = 4096 * 8 / 12 + 1;
 
+// Screens up to this side decode whatever their image data: a small picture on a large screen is common
+// in valid files, and such a canvas costs at most 64 MB. A larger screen must be backed by its data.
+constexpr int kLargestFreeSide = 4096;
+
 bool fail(const char *message) {
     KLog::write("%s", message);
     return false;
@@ -41,35 +45,14 @@ bool skipSubBlocks(const unsigned char *data, size_t size, size_t &pos) {
     return false;
 }
 
-// What the frames can fill, in bytes of their image data: each frame's LZW data from the one at pos on
-// (the first frame's, of width x height), the frames that follow it, and nothing of the extensions
-// between them (comments, application data), which fill no pixel. A frame counts no more data than its
-// own pixels could use: a 12-bit code for each, with room for clear codes and sub-block lengths, so
-// that data padded past its end (a 1 x 1 frame of 100 KB) backs no screen either. Counting stops at the
-// trailer or at anything that is not a frame.
-uint64_t framesData(const unsigned char *data, size_t size, size_t pos, int width, int height) {
-    uint64_t total = 0;
-    for (;;) {
-        const size_t start = pos;
-        if (pos < size) pos++; // the minimum code size
-        skipSubBlocks(data, size, pos);
-        total += std::min<uint64_t>(pos - start, uint64_t(width) * uint64_t(height) * 2 + 8);
-        for (;;) {
-            if (pos >= size) return total;
-            if (data[pos] == 0x2C) break;
-            if (data[pos] != 0x21 || size - pos < 2) return total;
-            pos += 2;
-            skipSubBlocks(data, size, pos);
-        }
-        if (size - pos < 10) return total;
-        width = KImageHandler::le16(data + pos + 5);
-        height = KImageHandler::le16(data + pos + 7);
-        const int flags = data[pos + 9];
-        pos += 10;
-        const size_t table = (flags & 0x80) ? size_t(6) << (flags & 7) : 0;
-        if (size - pos < table) return total;
-        pos += table;
-    }
+// The first image's LZW data at pos, in bytes, counting no more than its own pixels could use: a 12-bit
+// code for each, with room for clear codes and sub-block lengths, so that data padded past its end (a
+// 1 x 1 image of 100 KB) backs no screen. Frames after the first are never drawn, so they back nothing.
+uint64_t firstImageData(const unsigned char *data, size_t size, size_t pos, int width, int height) {
+    const size_t start = pos;
+    if (pos < size) pos++; // the minimum code size
+    skipSubBlocks(data, size, pos);
+    return std::min<uint64_t>(pos - start, uint64_t(width) * uint64_t(height) * 2 + 8);
 }
 
 // The image row that the n-th row of data fills.
@@ -255,12 +238,14 @@ bool KImageHandlerGif::decode(const unsigned char *data, size_t size, KImage *ou
               canvasHeight = screenHeight ? screenHeight : height;
     const int placeLeft = screenWidth ? left : 0, placeTop = screenHeight ? top : 0;
     // Nor may the screen's numbers alone: the canvas is bounded by the largest picture the picture layer
-    // takes and by what the frames' image data could fill. A 35-byte file, or one padded with comments
-    // to 100 KB, could ask for a gigabyte of background otherwise; such a screen marks a damaged file.
-    if (!checkSize("GIF", canvasWidth, canvasHeight) ||
+    // takes, and a screen beyond kLargestFreeSide by what the first image's data could fill. A 35-byte
+    // file, or one carrying thousands of 1 x 1 frames, could ask for a gigabyte of background otherwise;
+    // such a screen marks a damaged file.
+    if (!checkSize("GIF", canvasWidth, canvasHeight)) return false;
+    if ((canvasWidth > kLargestFreeSide || canvasHeight > kLargestFreeSide) &&
         !checkBacked("GIF", canvasWidth, canvasHeight,
                      uint64_t(canvasWidth) * uint64_t(canvasHeight) / kMostPixelsPerByte,
-                     size_t(framesData(data, size, pos, width, height))))
+                     size_t(firstImageData(data, size, pos, width, height))))
         return false;
     uint32_t *canvas = allocChecked("GIF", canvasWidth, canvasHeight);
     if (!canvas) return false;

@@ -1,5 +1,5 @@
 // The GIF codec (decoding only, with its own LZW decompressor), working on whole files in memory. Created by
-// KImage for one call; sizes, tables and every read are bounded by the file's own data.
+// KImage for one call; the canvas is capped, and tables and every read are bounded by the file's own data.
 #pragma once
 
 #include "platform/KImageHandler.h"

@@ -56,6 +56,8 @@ TEST(TinyXmlNesting, CountsWhatTinyXmlReadsAsNesting) {
         {"a decimal one too", "<r>&#<a><a>#1;</r>", 1},
         {"a reference swallows a quote", "<r q='&#x'x;'><a/></r>", 2},
         {"a UTF-8 lead byte takes a '<' along", "<?xml?><r>\xC3<a><a></a></a></r>", 2},
+        {"0xC0 and 0xC1 lead nothing, each '<' after them is read", "<?xml?><r>\xC0<a>\xC1<a></a></a></r>",
+         3},
         {"not so in a declared 8-bit text", "<?xml encoding=\"latin1\"?><r>\xC3<a><a></a></a></r>", 3},
         {"nor after a quote in the 8-bit text", "<r q='\xE9'><a><a></a></a></r>", 3},
         {"after a byte-order mark", "\xEF\xBB\xBF<r q='\xC3'><a/>'><a/></r>", 2},

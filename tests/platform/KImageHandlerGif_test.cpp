@@ -63,10 +63,26 @@ Bytes PaddedScreen(int side, Padding padding, size_t bytes) {
     return file;
 }
 
+// The file with the frames of `later` (a file made without a global table) after its own, `times` over.
+Bytes ThenFrames(Bytes file, const Bytes &later, int times) {
+    file.pop_back(); // the trailer
+    for (int i = 0; i < times; i++)
+        file.insert(file.end(), later.begin() + 13, later.end() - 1);
+    file.push_back(0x3B);
+    return file;
+}
+
+// A screen of w x h around one pixel and `more` frames of one pixel after it.
+Bytes PixelFrames(int w, int h, int more) {
+    return ThenFrames(
+        MakeGif(1, 1, {0}, {.screenW = w, .screenH = h, .globalTable = {Rgba(0, 0, 0), Rgba(9, 9, 9)}}),
+        MakeGif(1, 1, {1}, {}), more);
+}
+
 } // namespace
 
 TEST(KImageHandlerGif, DecodesTablesPlacementInterlaceAndFirstFrame) {
-    const Pixels global = Colours(256, 1), local = Colours(4, 500);
+    const Pixels global = Colours(256, 1), local = Colours(4, 500), two = Colours(2, 30);
     const struct {
         const char *name;
         int w, h, colours;
@@ -103,6 +119,32 @@ TEST(KImageHandlerGif, DecodesTablesPlacementInterlaceAndFirstFrame) {
          8,
          16,
          {.globalTable = global, .extensions = true, .secondFrame = true}},
+        // Screens up to 4096 x 4096 take whatever their image's data: a small picture on a large screen.
+        {"800 x 600 screen around a 10 x 10 image of two colours",
+         10,
+         10,
+         2,
+         {.screenW = 800, .screenH = 600, .left = 300, .top = 200, .background = 1, .globalTable = two}},
+        {"1920 x 1080 screen around a 40 x 30 image",
+         40,
+         30,
+         16,
+         {.screenW = 1920,
+          .screenH = 1080,
+          .left = 1880,
+          .top = 1050,
+          .background = 5,
+          .globalTable = global}},
+        {"4096 x 4096 screen around a 64 x 64 image in its corner",
+         64,
+         64,
+         256,
+         {.screenW = 4096,
+          .screenH = 4096,
+          .left = 4032,
+          .top = 4032,
+          .background = 200,
+          .globalTable = global}},
     };
     for (const auto &c : cases) {
         SCOPED_TRACE(c.name);
@@ -206,7 +248,7 @@ TEST(KImageHandlerGif, RefusesBadFiles) {
          }(),
          "GIF: file is too short"},
         {"canvas 65535 square", with(6, {0xFF, 0xFF, 0xFF, 0xFF}), "GIF: invalid picture size 65535x65535"},
-        // A gigabyte of canvas asked for by 35 bytes: a screen far larger than its frames' data can fill.
+        // A gigabyte of canvas asked for by 35 bytes: a screen far larger than its image's data can fill.
         {"screen of 16384 square around one pixel", OversizeScreen(),
          "GIF: 16384x16384 pixels can't come from 5 bytes"},
         // The same screen padded to 100 KB, which 16384 x 16384 pixels would take at the best compression
@@ -251,30 +293,44 @@ TEST(KImageHandlerGif, RefusesBadFiles) {
     EXPECT_TRUE(log.HasLine("GIF: invalid picture size 0x2")) << log.Text();
 }
 
-// An animation's screen may be larger than its first frame: the frames after it back the screen too, as
-// do their data, whatever extensions lie between them.
-TEST(KImageHandlerGif, LaterFramesBackAScreenLargerThanTheFirst) {
-    const Pixels global = Colours(16, 1), local = Colours(16, 40);
-    // 400 x 300 pixels need 43 bytes of data; the first frame has 5, the second over a hundred.
-    Bytes file =
-        MakeGif(1, 1, {5},
-                {.screenW = 400, .screenH = 300, .background = 2, .globalTable = global, .extensions = true});
-    file.pop_back();
-    file.insert(file.end(), {0x21, 0xFE, 3, 'a', 'b', 'c', 0});
-    const Bytes second = MakeGif(30, 20, Indices(30, 20, 16, 9), {.localTable = local, .extensions = true});
-    file.insert(file.end(), second.begin() + 13, second.end());
-    ASSERT_GT(second.size(), 100u);
-    const Decoded d = Decode(K_IMAGE_GIF, file);
+// A screen beyond 4096 x 4096 must be backed by its first image's own data: the frames after it are never
+// drawn, so they back nothing, however many and however large they are.
+TEST(KImageHandlerGif, OnlyTheFirstImageBacksAScreenBeyond4096) {
+    const Pixels global = Colours(16, 1);
+    const auto indices = Indices(48, 32, 16, 9);
+    // 8192 x 64 pixels need 191 bytes of data at the best compression, which this image has.
+    const Bytes backed = MakeGif(
+        48, 32, indices,
+        {.screenW = 8192, .screenH = 64, .left = 8100, .top = 20, .background = 2, .globalTable = global});
+    const Decoded d = Decode(K_IMAGE_GIF, backed);
     ASSERT_TRUE(d.ok);
-    EXPECT_EQ(d.w, 400);
-    EXPECT_EQ(d.h, 300);
-    EXPECT_EQ(d.px, Canvas(400, 300, global[2], 0, 0, 1, 1, {5}, global));
-    // Without the second frame the screen is refused.
-    Bytes alone(file.begin(), file.end() - static_cast<std::ptrdiff_t>(second.size() - 13));
-    alone.push_back(0x3B);
-    LogCapture log;
-    EXPECT_FALSE(Decode(K_IMAGE_GIF, alone).ok);
-    EXPECT_TRUE(log.HasLine("GIF: 400x300 pixels can't come from 5 bytes")) << log.Text();
+    EXPECT_EQ(d.w, 8192);
+    EXPECT_EQ(d.h, 64);
+    EXPECT_EQ(d.px, Canvas(8192, 64, global[2], 8100, 20, 48, 32, indices, global));
+
+    const struct {
+        const char *name;
+        Bytes file;
+        const char *line;
+    } cases[] = {
+        {"the same image as a second frame after one pixel",
+         ThenFrames(MakeGif(1, 1, {5}, {.screenW = 8192, .screenH = 64, .globalTable = global}),
+                    MakeGif(48, 32, indices, {.localTable = global, .extensions = true}), 1),
+         "GIF: 8192x64 pixels can't come from 5 bytes"},
+        // 300 KB, whose frames together hold the 100 KB of data that 16384 x 16384 pixels take.
+        {"20000 frames of one pixel on a 16384 x 16384 screen", PixelFrames(16384, 16384, 19999),
+         "GIF: 16384x16384 pixels can't come from 5 bytes"},
+        {"4097 x 4096 screen around one pixel", PixelFrames(4097, 4096, 0),
+         "GIF: 4097x4096 pixels can't come from 5 bytes"},
+        {"4096 x 4097 screen around one pixel", PixelFrames(4096, 4097, 0),
+         "GIF: 4096x4097 pixels can't come from 5 bytes"},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.name);
+        LogCapture log;
+        EXPECT_FALSE(Decode(K_IMAGE_GIF, c.file).ok);
+        EXPECT_TRUE(log.HasLine(c.line)) << log.Text();
+    }
 }
 
 TEST(KImageHandlerGif, DISABLED_WriteCorpus) {
@@ -291,6 +347,19 @@ TEST(KImageHandlerGif, DISABLED_WriteCorpus) {
          {"beyond", MakeGif(6, 5, Indices(6, 5, 16, 5),
                             {.screenW = 4, .screenH = 3, .left = 2, .top = 1, .globalTable = global})},
          {"oversize-screen", OversizeScreen()},
-         // 2048 x 2048 pixels need 1.5 KB of data at the best compression: comments of 2 KB don't back them.
-         {"padded-screen", PaddedScreen(2048, Padding::Comments, 2000)}});
+         // 4608 x 4608 pixels need 7.6 KB of data at the best compression: comments of 2 KB don't back them.
+         {"padded-screen", PaddedScreen(4608, Padding::Comments, 2000)},
+         // Small pictures on screens up to 4096 x 4096, which decode.
+         {"small-image-screen",
+          MakeGif(10, 10, Indices(10, 10, 2, 6),
+                  {.screenW = 800, .screenH = 600, .left = 300, .top = 200, .globalTable = Colours(2, 30)})},
+         {"wide-screen",
+          MakeGif(40, 30, Indices(40, 30, 16, 7),
+                  {.screenW = 1920, .screenH = 1080, .left = 900, .top = 500, .globalTable = global})},
+         {"largest-free-screen",
+          MakeGif(64, 64, Indices(64, 64, 16, 8),
+                  {.screenW = 4096, .screenH = 4096, .left = 4032, .globalTable = global})},
+         // 8192 x 256 pixels need 767 bytes of data: the 5 bytes of each of 160 frames of one pixel would
+         // give 800, but only the first frame is drawn.
+         {"frames-screen", PixelFrames(8192, 256, 159)}});
 }
