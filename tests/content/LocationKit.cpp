@@ -1,5 +1,6 @@
 #include "tests/content/LocationKit.h"
 
+#include "framework/MireProfile.h"
 #include "gameui/HidenCompleteWindow.h"
 #include "gameui/HintPanelBtn.h"
 #include "gameui/MotionCatcher.h"
@@ -14,6 +15,7 @@
 #include "scenes/InventoryPanelBase.h"
 #include "scenes/KeySceneBase.h"
 #include "scenes/MiniGameSceneBase.h"
+#include "tests/content/ContentKit.h"
 #include "tests/support/TestSupport.h"
 
 #include <algorithm>
@@ -119,8 +121,8 @@ std::vector<Mire::BaseGameObj *> DrawnInView(const Mire::HoGameScene &scene) {
 }
 
 // A picture of its own lies under the catcher's middle: a picture, a movie that shows its frames or a
-// vertex animation of the view and of the catcher's GUI layer, shown and not faded out, smaller than a
-// close-up's back.
+// vertex animation of the view and of the catcher's GUI layer, shown and not faded out, and no back (half
+// the scene wide and high or more, as a close-up's back is; a bar along an edge is a picture).
 bool DrawnUnder(const std::vector<Mire::BaseGameObj *> &objects, const Mire::BaseGameObj *catcher) {
     return std::any_of(objects.begin(), objects.end(), [&](Mire::BaseGameObj *obj) {
         if (obj == catcher || obj->IsDead() || !obj->mVisible || obj->mAlpha == 0) return false;
@@ -129,7 +131,8 @@ bool DrawnUnder(const std::vector<Mire::BaseGameObj *> &objects, const Mire::Bas
         auto *movie = dynamic_cast<Mire::MovieObj *>(obj);
         const bool picture = (sprite && sprite->GetImage()) || (movie && movie->GetMovie()) ||
                              dynamic_cast<Mire::VertexAnimObj *>(obj);
-        return picture && obj->mWidth < 640 && std::abs(obj->mX - catcher->mX) < obj->mWidth / 2 &&
+        const bool back = obj->mWidth >= 640 && obj->mHeight >= 384;
+        return picture && !back && std::abs(obj->mX - catcher->mX) < obj->mWidth / 2 &&
                std::abs(obj->mY - catcher->mY) < obj->mHeight / 2;
     });
 }
@@ -321,38 +324,62 @@ bool PressableHint(const SceneKit::Kit &kit) {
     return ::testing::AssertionSuccess();
 }
 
-const std::vector<HallDoor> &DoorsToPlace(const std::string &sceneId) {
-    static const std::map<std::string, std::vector<HallDoor>> kDoors = {
-        {"CH1-Compartment",
-         {{"PH_Hub", "PH_Hub_to_PH_Chapter1", "PH_Chapter1"},
-          {"PH_Chapter1", "PH_Chapter1_to_CH1_Compartment", "CH1-Compartment"}}},
-        {"CH1-StreetBeforeStation",
-         {{"PH_Hub", "PH_Hub_to_PH_Chapter1", "PH_Chapter1"},
-          {"PH_Chapter1", "PH_Chapter1_to_CH1_StreetBeforeStation", "CH1-StreetBeforeStation"}}},
-        {"CH1-Platform",
-         {{"PH_Hub", "PH_Hub_to_PH_Chapter1", "PH_Chapter1"},
-          {"PH_Chapter1", "PH_Chapter1_to_CH1_Platform", "CH1-Platform"}}},
-        {"CE-Square", {{"PH_Hub", "PH_Hub_to_PH_Bonus", "PH_Bonus"}, {"PH_Bonus", "PH_Bonus_to_CE_Square", "CE-Square"}}},
-        {"CE-Pharmacy",
-         {{"PH_Hub", "PH_Hub_to_PH_Bonus", "PH_Bonus"}, {"PH_Bonus", "PH_Bonus_to_CE_Pharmacy", "CE-Pharmacy"}}},
-    };
-    static const std::vector<HallDoor> kNone;
-    const auto it = kDoors.find(sceneId);
-    return it == kDoors.end() ? kNone : it->second;
+::testing::AssertionResult WalkInFromHalls(SceneKit::Kit &kit, const std::string &sceneId,
+                                           const std::function<void()> &behindTheDoor) {
+    ContentKit::HallDoor door;
+    for (const char *hall :
+         {"PH_Hub", "PH_Chapter1", "PH_Chapter2", "PH_Chapter3", "PH_Bonus", "PH_MiniGames", "PH_MiniGames2"})
+        for (const ContentKit::HallDoor &each : ContentKit::HallDoorsOf(hall))
+            if (each.scene == sceneId && door.id.empty()) door = each;
+    if (door.id.empty()) return ::testing::AssertionFailure() << "no hall has a door into " << sceneId;
+    if (!kit.EnterScene("PH_Hub")) return ::testing::AssertionFailure() << "can't enter PH_Hub";
+    kit.Step(50);
+    std::vector<std::pair<std::string, std::string>> way;
+    if (door.hall == "PH_MiniGames2") way.emplace_back("PH_Hub_to_PH_MiniGames", "PH_MiniGames");
+    if (door.hall == "PH_MiniGames2")
+        way.emplace_back("PH_MiniGames_to_PH_MiniGames2", door.hall);
+    else if (door.hall != "PH_Hub")
+        way.emplace_back("PH_Hub_to_" + door.hall, door.hall);
+    way.emplace_back(door.id, sceneId);
+    for (const auto &[catcher, scene] : way)
+        if (!EnterThrough(kit, catcher, scene))
+            return ::testing::AssertionFailure() << catcher << " does not lead to " << scene << ": " << kit.refusal;
+    if (Mire::Profile::GetInstance()->GetSaveSlot() != 4)
+        return ::testing::AssertionFailure() << door.id << " did not lead into the halls' slot";
+    if (!behindTheDoor) return ::testing::AssertionSuccess();
+    behindTheDoor();
+    if (::testing::Test::HasFatalFailure()) return ::testing::AssertionFailure() << "a check behind the door failed";
+    if (!kit.EnterScene(sceneId)) return ::testing::AssertionFailure() << sceneId << " was not entered again";
+    return ::testing::AssertionSuccess();
 }
 
-::testing::AssertionResult WalkInFromHalls(SceneKit::Kit &kit, const std::string &sceneId) {
-    const std::vector<HallDoor> &doors = DoorsToPlace(sceneId);
-    if (doors.empty()) return ::testing::AssertionFailure() << "no doors lead to " << sceneId;
-    if (!kit.EnterScene(doors.front().hall))
-        return ::testing::AssertionFailure() << "can't enter " << doors.front().hall;
-    kit.Step(50);
-    for (const HallDoor &door : doors) {
-        if (kit.SceneId() != door.hall)
-            return ::testing::AssertionFailure() << "in " << kit.SceneId() << " instead of " << door.hall;
-        if (!EnterThrough(kit, door.door, door.leads))
-            return ::testing::AssertionFailure() << door.door << " does not lead to " << door.leads;
+bool BackToTheHall(SceneKit::Kit &kit) {
+    const std::string scene = kit.SceneId();
+    ContentKit::HallDoor back;
+    for (const ContentKit::HallDoor &door : ContentKit::HallDoorsOf(scene))
+        if (back.id.empty() && door.scene.rfind("PH_", 0) == 0 && door.scene != "PH_Yard" && door.scene != "PH_Hall")
+            back = door;
+    if (back.id.empty()) {
+        kit.refusal = scene + " has no door to a hall";
+        return false;
     }
+    int x = 0, y = 0;
+    const bool free = kit.StepUntil(
+        [&] {
+            if (kit.AnswerDialog(SceneKit::Kit::DialogAnswer::No) || kit.MonologueShown()) kit.SkipMonologues();
+            return kit.PointOf(back.id, x, y);
+        },
+        3000);
+    return free && EnterThrough(kit, back.id, back.scene);
+}
+
+::testing::AssertionResult RestartBehindTheDoor(SceneKit::Kit &kit) {
+    kit.Stop();
+    if (!kit.Start()) return ::testing::AssertionFailure() << "the game did not start again";
+    if (Mire::Profile::GetInstance()->GetSaveSlot() != 0)
+        return ::testing::AssertionFailure() << "the game started in save slot "
+                                             << Mire::Profile::GetInstance()->GetSaveSlot();
+    Mire::SwitchSaveSlot(4);
     return ::testing::AssertionSuccess();
 }
 

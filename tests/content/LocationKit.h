@@ -9,6 +9,7 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <map>
 #include <string>
 #include <vector>
@@ -87,16 +88,20 @@ bool LeaveCompletedSearch(SceneKit::Kit &kit, const std::string &sceneId);
 // and the charge stays.
 ::testing::AssertionResult HintPointsElsewhere(SceneKit::Kit &kit);
 
-// The doors from the placeholder tree's first hall into a place: the first hall, the hall's door, then
-// the place's own door; each is entered through the window.
-struct HallDoor {
-    std::string hall;  // the scene the door stands in
-    std::string door;  // the door's catcher id
-    std::string leads; // the scene it leads to
-};
-const std::vector<HallDoor> &DoorsToPlace(const std::string &sceneId);
-// Enters the first hall and walks through every door of DoorsToPlace; the assertion names the first
-// door that fails.
-::testing::AssertionResult WalkInFromHalls(SceneKit::Kit &kit, const std::string &sceneId);
+// Into a place (or a search, a mini-game) as a newcomer walks in from the placeholder tree's hall of
+// doors: into the hall that has a door to it, and through that door, which leads into the halls' own save
+// slot, emptied (the story's slot stays as it was, the player in the hall). behindTheDoor, when given,
+// then sets what the test needs there (game variables, items) and the place is entered again on it. What
+// is played there stays in the halls' slot until the player is back in a hall; the assertion names the
+// first door that fails.
+::testing::AssertionResult WalkInFromHalls(SceneKit::Kit &kit, const std::string &sceneId,
+                                           const std::function<void()> &behindTheDoor = {});
+// Behind a hall's door, back to a hall through the scene's own door to one, once the scene lets the player
+// go: its talks over, a question answered no. False with the reason in kit.refusal.
+bool BackToTheHall(SceneKit::Kit &kit);
+// The game stopped (saving) and started again as a new process: it starts in the story's slot, with the
+// player in the hall the door was taken from. The halls' slot is then made current again, to read what
+// was played behind the door back from its file.
+::testing::AssertionResult RestartBehindTheDoor(SceneKit::Kit &kit);
 
 } // namespace LocationKit

@@ -53,12 +53,9 @@ TEST_F(Chapter1Walk, EachPlaceHasADoorFromTheHallsAndOneBack) {
     for (const auto &door : doors) {
         ASSERT_TRUE(LocationKit::EnterThrough(kit, "PH_Hub_to_PH_Chapter1", "PH_Chapter1")) << door.place;
         ASSERT_TRUE(LocationKit::EnterThrough(kit, door.door, door.place));
-        // The first visits of the platform, the square and the web street show their cut-scenes first.
-        if (kit.MonologueShown()) {
-            ASSERT_TRUE(kit.SkipMonologues());
-        }
-        kit.Step(100);
-        ASSERT_TRUE(LocationKit::EnterThrough(kit, "PH_to_Hub", "PH_Hub")) << door.place;
+        // Behind the door each place starts as for a new player: the compartment's awakening and its
+        // tutorial question, the cut-scenes of the platform, the square and the web street come first.
+        ASSERT_TRUE(LocationKit::BackToTheHall(kit)) << door.place << ": " << kit.refusal;
         walk.insert(walk.end(), {"PH_Chapter1", door.place, "PH_Hub"});
     }
     EXPECT_EQ(kit.sceneChanges, walk);

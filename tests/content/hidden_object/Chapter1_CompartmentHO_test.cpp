@@ -245,14 +245,10 @@ TEST_F(Compartment, ADoneSearchGivesItsRewardOnceWhateverWayItIsEnteredAgain) {
     kit.Step(100);
     EXPECT_EQ(ContentKit::CarriedItems(kit), std::vector<std::string>{"POINTER x1"});
 
-    // Entered again from the hall of doors, the search stands done: no window, no second pointer, here or
-    // back in the compartment.
+    // Entered again in the story, the search stands done: no window, no second pointer, here or back in
+    // the compartment. (Its door in the hall of doors leads into a search of the halls' own.)
     const int received = kit.SfxPlays("misc/item_recieve");
-    ASSERT_TRUE(kit.Click("PH_to_Hub")) << kit.refusal;
-    ASSERT_TRUE(kit.StepUntil([&] { return kit.SceneId() == "PH_Hub"; }, 300));
-    kit.Step(40);
-    ASSERT_TRUE(kit.Click("PH_Hub_to_CH1_Compartment_ho")) << kit.refusal;
-    ASSERT_TRUE(kit.StepUntil([&] { return kit.SceneId() == kScene; }, 300));
+    ASSERT_TRUE(kit.EnterScene(kScene));
     kit.Step(300);
     EXPECT_FALSE(Scene()->IsCompletionPending());
     EXPECT_EQ(kit.GameVarInt("HIDEN_COMPLETE_WINDOW"), 0);

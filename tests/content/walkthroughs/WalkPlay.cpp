@@ -6,6 +6,7 @@
 #include "frontend/MainMenuScene.h"
 #include "frontend/ProfilesWindow.h"
 #include "gameui/ButtonWithText.h"
+#include "gameui/TutorialVisuals.h"
 #include "scenes/HoGameScene.h"
 #include "scenes/InventoryPanelBase.h"
 #include "scenes/KeySceneBase.h"
@@ -162,27 +163,8 @@ bool IsHall(const std::string &scene) {
     return scene.rfind("PH_", 0) == 0 && scene != "PH_Yard" && scene != "PH_Hall";
 }
 
-// Behind a door, back to a hall through the scene's own door to one, once the scene lets the player go:
-// its talks over, a question answered no.
 void BackThroughTheHallLink(Kit &kit) {
-    const std::string scene = kit.SceneId();
-    std::string link, hall;
-    for (const ContentKit::HallDoor &door : ContentKit::HallDoorsOf(scene))
-        if (IsHall(door.scene)) {
-            link = door.id;
-            hall = door.scene;
-            break;
-        }
-    ASSERT_FALSE(link.empty()) << scene << " has no door to a hall";
-    int x = 0, y = 0;
-    ASSERT_TRUE(kit.StepUntil(
-        [&] {
-            if (kit.AnswerDialog(Kit::DialogAnswer::No) || kit.MonologueShown()) kit.SkipMonologues();
-            return kit.PointOf(link, x, y);
-        },
-        3000))
-        << scene << ": " << link << ": " << kit.refusal;
-    ASSERT_TRUE(LocationKit::EnterThrough(kit, link, hall)) << scene << ": " << kit.refusal;
+    ASSERT_TRUE(LocationKit::BackToTheHall(kit)) << kit.SceneId() << ": " << kit.refusal;
 }
 
 // Behind the door the way in's pieces put in, the game won with its skip button; it leaves for its place.
@@ -198,8 +180,8 @@ void WinBehindTheDoor(Kit &kit, const std::vector<std::string> &wayIn, const std
 void PlayTheSmallWorld(Kit &kit) {
     Take(kit, "KEY");
     Through(kit, "PH_Yard_toHall", "PH_Hall");
-    Use(kit, "KEY", "PH_Hall_door", 200);
-    ASSERT_EQ(kit.GameVarInt("PH_HALL_DOOR_OPEN"), 2);
+    Use(kit, "KEY", "PH_Hall_door", 10);
+    ASSERT_TRUE(kit.StepUntil([&] { return kit.GameVarInt("PH_HALL_DOOR_OPEN") == 2; }, 1000));
     Through(kit, "PH_Hall_toHub", "PH_Hub");
 }
 
@@ -260,12 +242,21 @@ void TourTheHalls(Kit &kit) {
             SCOPED_TRACE(door.scene);
             ToTheHall(kit, hall);
             ASSERT_FALSE(::testing::Test::HasFatalFailure());
-            const std::map<std::string, std::string> before = ContentKit::PlayerFileEntries(kit.PlayerFile());
             Through(kit, door.id, door.scene);
             ASSERT_EQ(Mire::Profile::GetInstance()->GetSaveSlot(), 4);
+            // The story's file as the door saved it.
+            const std::map<std::string, std::string> before = ContentKit::PlayerFileEntries(kit.PlayerFile());
             // Each door a way out: the game's own end, a search's, a restart, the main menu, the world's
             // own way round, or the scene's door back to a hall.
             if (door.scene == "CH1-Compartment-ho") {
+                // The search starts afresh, as for a new player: its tutorial shows, and is skipped.
+                Mire::Tutorial::TutorialInfoDlg *tutorial = nullptr;
+                ASSERT_TRUE(kit.StepUntil(
+                    [&] { return (tutorial = ContentKit::OnMenu<Mire::Tutorial::TutorialInfoDlg>(kit.Scene())); },
+                    300));
+                kit.Step(50);
+                ASSERT_TRUE(kit.ClickObject(tutorial->GetSkipButton())) << kit.refusal;
+                kit.Step(50);
                 ContentKit::PlayTheCompartmentSearch(kit);
                 ASSERT_FALSE(::testing::Test::HasFatalFailure());
                 ASSERT_TRUE(LocationKit::LeaveCompletedSearch(kit, "CH1-Compartment"));
@@ -281,7 +272,9 @@ void TourTheHalls(Kit &kit) {
                 ++wins;
                 BackThroughTheHallLink(kit);
             } else if (door.scene == "CH1-sguare-Minigame-kassa") {
-                PutIn(kit, {"TICKET"});
+                // The ticket goes into the machine's slot beside the board.
+                ContentKit::ClickWithItemWhere(kit, "TICKET", "CH1-sguare-Minigame-kassa_bilet_f");
+                ASSERT_TRUE(kit.StepUntil([&] { return !kit.HasItem("TICKET") && kit.Inventory()->IsIdle(); }, 300));
                 RestartBehindTheDoor(kit, hall);
             } else if (door.scene == "CH1-Roadfork-MG-drugstore") {
                 AnotherPlayerFromBehindTheDoor(kit, hall);
