@@ -2,7 +2,6 @@
 
 #include "framework/MireProfile.h"
 #include "gameui/GameUi.h"
-#include "gameui/InventoryPanel.h"
 #include "gameui/MotionCatcher.h"
 #include "objects/QuibScene.h"
 #include "objects/Text.h"
@@ -99,11 +98,13 @@ void HidenCompleteWindow::Show(QuibScene *scene, const std::wstring &itemId) {
     new HidenCompleteWindow(scene, true);
 }
 
-// Only a window as Show left it waits: its value and an item the inventory has pictures of. Anything
-// else (a damaged or hand-edited file) would hand an item that is none to the inventory for good.
+// Only a window as Show left it waits: its value and an item. Anything else (a damaged or hand-edited
+// file) would hand an item that is none to the inventory for good. Whether the item has pictures of its
+// own doesn't tell: a tree without them shows the "EMPTY" picture, and a reward held back there would
+// leave the story stuck.
 bool HidenCompleteWindow::IsPending() {
-    return GetGameVarInt(kPendingKey, 0) == kPending &&
-           InventoryPanel::HasItemPicture(GetGameVarString(kItemKey, L""));
+    const std::wstring item = GetGameVarString(kItemKey, L"");
+    return GetGameVarInt(kPendingKey, 0) == kPending && !item.empty() && item != L"NOTHING";
 }
 
 HidenCompleteWindow *HidenCompleteWindow::RestoreIfOpen(QuibScene *scene) {

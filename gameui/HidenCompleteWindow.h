@@ -29,11 +29,11 @@ public:
 
     // Records the pending reward and shows the window that waits for the click.
     static void Show(QuibScene *scene, const std::wstring &itemId);
-    // Whether a reward waits to be handed over: the window as Show stores it, with an item the
-    // inventory knows.
+    // Whether a reward waits to be handed over: the window as Show stores it, with an item (one without
+    // pictures of its own too).
     static bool IsPending();
     // Builds the hand-over window when a reward is pending; null otherwise. A stored window that Show
-    // didn't leave (another value, no item or one the inventory doesn't know) is cleared instead.
+    // didn't leave (another value, no item or "NOTHING") is cleared instead.
     static HidenCompleteWindow *RestoreIfOpen(QuibScene *scene);
 
     // 1 while clicks are not accepted.

@@ -194,9 +194,8 @@ TEST_F(StoredSceneStart, OnlyACompletionWindowTheGameWroteComesBackInThePlace) {
         {"another value with a known item", L"7", L"CH3-ROPE", false,
          "HidenCompleteWindow: the stored window (7, item \"CH3-ROPE\") is not one the game wrote; it is "
          "cleared"},
-        {"an item the inventory doesn't know", L"1", L"NO-SUCH-ITEM", false,
-         "HidenCompleteWindow: the stored window (1, item \"NO-SUCH-ITEM\") is not one the game wrote; it is "
-         "cleared"},
+        // The tree has no pictures of the potion: it comes with the picture that stands in for them.
+        {"an item without pictures", L"1", L"CE-POTION", true, nullptr},
         {"the window the game wrote", L"1", L"CH3-ROPE", true, nullptr},
     };
     for (const auto &c : cases) {

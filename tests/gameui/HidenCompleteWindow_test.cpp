@@ -32,7 +32,7 @@ protected:
     CompletionTest() {
         SceneTest::MakeFolder("Res/Scenes/Loc");
         SceneTest::MakeFolder("Res/Scenes/HoRoom");
-        // The items the inventory knows: those it has pictures of.
+        // The pouch's pictures and those that stand in for an item without any (a rope has none).
         const std::string items = folder.Path() + "/Res/images/InvItems/";
         SceneTest::MakeFolder(items);
         for (const char *file : {"POUCH64.png", "POUCH128.png", "EMPTY64.png", "EMPTY128.png"})
@@ -135,8 +135,8 @@ TEST_F(CompletionTest, WithoutItsBackCatcherTheWindowLeadsToTheSceneItWasEntered
     EXPECT_EQ(manager->GetCountdown(), 35);
 }
 
-// Only the window as Show stores it (1 and an item the inventory knows) comes back in the location;
-// anything else is cleared, and the location keeps its input.
+// Only the window as Show stores it (1 and an item, with pictures of its own or without) comes back in the
+// location; anything else is cleared, and the location keeps its input.
 TEST_F(CompletionTest, OnlyAStoredWindowTheGameWroteComesBack) {
     const struct {
         const char *name;
@@ -148,9 +148,10 @@ TEST_F(CompletionTest, OnlyAStoredWindowTheGameWroteComesBack) {
         {"a reward without its item", 1, nullptr, false},
         {"another value with a known item", 7, L"POUCH", false},
         {"a negative value with a known item", -1, L"POUCH", false},
-        {"an item the inventory doesn't know", 1, L"NOTHING", false},
+        {"the empty hand for an item", 1, L"NOTHING", false},
         {"an empty item", 1, L"", false},
         {"the window the game wrote", 1, L"POUCH", true},
+        {"a reward without pictures of its own", 1, L"ROPE", true},
     };
     for (const auto &c : cases) {
         SCOPED_TRACE(c.name);
@@ -165,7 +166,7 @@ TEST_F(CompletionTest, OnlyAStoredWindowTheGameWroteComesBack) {
         EXPECT_EQ(location->GetInputLayer(), c.restored ? 2 : 0);
         Run(location.get(), 21);
         EXPECT_EQ(ui.panel.items,
-                  c.restored ? std::vector<std::wstring>{L"POUCH"} : std::vector<std::wstring>{});
+                  c.restored ? std::vector<std::wstring>{c.item} : std::vector<std::wstring>{});
         EXPECT_EQ(Mire::GetGameVarInt(L"HIDEN_COMPLETE_WINDOW", -5), 0);
         EXPECT_EQ(HidenCompleteWindow::RestoreIfOpen(location.get()), nullptr);
         Run(location.get(), 40);

@@ -5,6 +5,7 @@
 #include "content/chapter1/Chapter1_Compartment.h"
 #include "framework/MireProfile.h"
 #include "gameui/CutSceneMonolog.h"
+#include "gameui/HidenCompleteWindow.h"
 #include "gameui/InventoryPanel.h"
 #include "gameui/Tutorial.h"
 #include "gameui/TutorialVisuals.h"
@@ -25,7 +26,9 @@
 #include <algorithm>
 #include <array>
 #include <cmath>
+#include <filesystem>
 #include <map>
+#include <set>
 
 namespace Chapter1_Compartment_test {
 
@@ -956,6 +959,109 @@ TEST_F(Chapter1_Compartment, ThePlayerSkipsTheKidnappingJustBeforeItsMovieEnds) 
     EXPECT_EQ(kit.JournalNotes(), std::vector<int>{3});
     EXPECT_EQ(std::count(kit.remarks.begin(), kit.remarks.end(), "BB_C1_COMPARTMENT_KIDNAPPING_EVENT_MSG"),
               1);
+}
+
+using Chapter1_Compartment_OwnKits = ContentKit::OwnKitsOnly<Chapter1_Compartment>;
+
+// The placeholder tree in a folder of its own, but for the item pictures: those of the item left out, or
+// the whole folder. Its files are links to the built tree's.
+std::string TreeWithoutItemPictures(const std::string &item, bool wholeFolder) {
+    namespace fs = std::filesystem;
+    const fs::path built = fs::path(SceneKit::Kit::PlaceholderTree()) / "Res";
+    const std::string dir = MireTest::MakeTempDir("noitempictures");
+    const fs::path res = fs::path(dir) / "Res";
+    fs::create_directories(res / "images");
+    for (const auto &entry : fs::directory_iterator(built))
+        if (entry.path().filename() != "images")
+            fs::create_symlink(entry.path(), res / entry.path().filename());
+    for (const auto &entry : fs::directory_iterator(built / "images"))
+        if (entry.path().filename() != "InvItems")
+            fs::create_symlink(entry.path(), res / "images" / entry.path().filename());
+    if (wholeFolder) return dir;
+    const fs::path items = res / "images" / "InvItems";
+    fs::create_directory(items);
+    for (const auto &entry : fs::directory_iterator(built / "images" / "InvItems")) {
+        const std::string name = entry.path().filename().string();
+        if (name != item + "64.png" && name != item + "128.png")
+            fs::create_symlink(entry.path(), items / name);
+    }
+    return dir;
+}
+
+// The drawer's search gives the pointer on a tree that has no pictures of it, or no item pictures at all:
+// the completion window, the slot and the hand ask for the pictures that stand in for an item without any,
+// the pointer is in the inventory back in the compartment and after a restart, and it pulls the key out as
+// the story goes on.
+TEST_F(Chapter1_Compartment_OwnKits, ARewardWithoutPicturesReachesTheInventoryAndTheStoryGoesOn) {
+    const struct {
+        const char *name;
+        bool wholeFolder;
+        const wchar_t *large, *small; // the pictures shown; none where they can't be found
+        std::set<std::string> boxes;
+    } cases[] = {
+        {"the pointer's pictures missing", false, L"IMAGE_EMPTY128", L"IMAGE_EMPTY64", {}},
+        {"the item pictures' folder missing",
+         true,
+         L"",
+         L"",
+         {"Err: Can't open atlas Res/images/InvItems/Items.xml",
+          "Error!!!: Image - [IMAGE_EMPTY128] - not found!!!",
+          "Error!!!: Image - [IMAGE_EMPTY64] - not found!!!"}},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.name);
+        ContentKit::Kit other(TreeWithoutItemPictures("POINTER", c.wholeFolder));
+        const auto slotPicture = [&]() -> std::wstring {
+            auto *panel = dynamic_cast<Mire::InventoryPanel *>(other.Inventory());
+            Mire::Sprite *slot = panel ? panel->GetSlotSprite(L"POINTER") : nullptr;
+            return slot ? slot->GetImageId() : L"no slot";
+        };
+        ASSERT_TRUE(other.FreshStart());
+        Mire::Tutorial::DisableAll();
+        for (const char *flag : {"IS_ALREADY_AWAKENING", "IS_KEY_DOWN", "IS_COMPARTMENT_HO_ACCESSED"})
+            SetFlag(flag);
+        other.SetGameVarInt("IS_TUTORIAL_DLG_SHOWED", 1);
+        ASSERT_TRUE(other.EnterScene(kScene));
+        other.Step(50);
+        ASSERT_TRUE(other.Click("CATCHER_COMPARTMENT_HO_OPEN_CLICK"));
+        other.Step(40);
+        ASSERT_TRUE(LocationKit::EnterThrough(other, "CATCHER_COMPARTMENT_HO", "CH1-Compartment-ho"));
+        ContentKit::PlayTheCompartmentSearch(other);
+        ASSERT_FALSE(HasFatalFailure());
+        const Mire::HidenCompleteWindow *window = nullptr;
+        for (Mire::BaseGameObj *obj : other.Scene()->GetGuiLayerList(4))
+            if (auto *found = dynamic_cast<Mire::HidenCompleteWindow *>(obj); found && !found->IsDead())
+                window = found;
+        ASSERT_NE(window, nullptr);
+        EXPECT_EQ(window->GetItemPicture()->GetImageId(), c.large);
+
+        ASSERT_TRUE(LocationKit::LeaveCompletedSearch(other, kScene));
+        EXPECT_TRUE(other.HasItem("POINTER"));
+        EXPECT_EQ(slotPicture(), c.small);
+        EXPECT_EQ(LocationKit::InputLayer(other), 0);
+
+        // Read back from the player's file.
+        other.Stop();
+        ASSERT_TRUE(other.Start());
+        EXPECT_EQ(ContentKit::CarriedItems(other), std::vector<std::string>{"POINTER x1"});
+        EXPECT_EQ(other.GameVarInt("HIDEN_COMPLETE_WINDOW"), 0);
+        ASSERT_TRUE(other.EnterScene(kScene));
+        other.Step(50);
+        EXPECT_EQ(slotPicture(), c.small);
+
+        // The pointer hooks the fallen key out.
+        ASSERT_TRUE(LocationKit::OpenCloseUp(other, "CATCHER_KEYCU", "Chapter1-Compartment-keyCU"));
+        ASSERT_TRUE(other.HoldItem("POINTER"));
+        EXPECT_EQ(dynamic_cast<Mire::InventoryPanel *>(other.Inventory())->GetHeldItemSprite()->GetImageId(),
+                  c.large);
+        ASSERT_TRUE(other.UseItemOn("POINTER", "CATCHER_GET_THE_KEY"));
+        ASSERT_TRUE(LocationKit::WaitForItem(other, "COMPARTMENTKEY"));
+        EXPECT_FALSE(other.HasItem("POINTER"));
+        EXPECT_TRUE(Flag("IS_KEY_PICKUPED"));
+        EXPECT_TRUE(other.HintTaskDone(3));
+        const std::vector<std::string> shown = LocationKit::UnexpectedBoxes(other);
+        EXPECT_EQ(std::set<std::string>(shown.begin(), shown.end()), c.boxes);
+    }
 }
 
 } // namespace Chapter1_Compartment_test
