@@ -31,7 +31,7 @@ void PlaceholderHallOfDoors::OnCatcherClick(const std::string &name, bool succes
     } else {
         bool found = false;
         const SceneObjectRecord door = GetObjectRecord(name, found);
-        if (!found || door.sceneId.empty()) return;
+        if (!found || door.sceneId.empty() || door.sceneId == SceneObjectRecord().sceneId) return;
         target = door.sceneId;
     }
     if (target.empty()) return;

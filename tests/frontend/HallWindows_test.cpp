@@ -6,6 +6,7 @@
 #include "frontend/MainMenuScene.h"
 #include "gameui/MotionCatcher.h"
 #include "host/HostWindow.h"
+#include "objects/SceneObjectRecord.h"
 #include "platform/KWindow.h"
 #include "platform/MireString.h"
 #include "scenes/HoGameScene.h"
@@ -103,8 +104,8 @@ TEST_P(HallWindowTest, EverySearchAndMiniGameOfTheHallsIsPlayedAndLeftInTheWindo
     for (const auto &hall : halls) {
         ASSERT_EQ(SceneId(), hall.hall);
         std::vector<std::pair<std::string, std::string>> doors; // id, scene
-        // A door is a teleport, or (in the halls of mini-games) a click catcher whose record names the
-        // game it leads into.
+        // A door is a click catcher whose record names the scene it leads into (the links between halls are
+        // teleports).
         for (Mire::BaseGameObj *obj : Scene()->GetCreatedObjects()) {
             const std::string id = Scene()->GetObjectId(obj);
             std::string target;
@@ -114,7 +115,9 @@ TEST_P(HallWindowTest, EverySearchAndMiniGameOfTheHallsIsPlayedAndLeftInTheWindo
                 bool found = false;
                 target = Scene()->GetObjectRecord(id, found).sceneId;
             }
-            if (!target.empty() && target.rfind("PH_", 0) != 0) doors.emplace_back(id, target);
+            // The way back to the story names no scene: the story decides.
+            if (!target.empty() && target != Mire::SceneObjectRecord().sceneId && target.rfind("PH_", 0) != 0)
+                doors.emplace_back(id, target);
         }
         for (const auto &[door, scene] : doors) {
             ASSERT_TRUE(Through(door, scene)) << door;

@@ -1,9 +1,12 @@
 // The placeholder game as a newcomer plays it, in the game's own application with its content scenes,
 // every step a click or a key through the window: the first player's name, the difficulty, the intro, the
-// train compartment with its tutorial query declined and its door to the hall of doors, a search played to its reward window and back with the reward, the mini-games' hall and
-// a mini-game won, the small world with the key opening its door, the pause menu, leaving to the main
-// menu, and a new start that finds the progress kept. No error box appears anywhere.
+// train compartment with its tutorial query declined and its door to the hall of doors, a search played
+// to its reward window and back with the reward, the mini-games' hall and a mini-game won, the small world
+// with the key opening its door, the pause menu, leaving to the main menu, and a new start that finds the
+// story where it stood: what was played behind the halls' doors stayed there. No error box appears
+// anywhere.
 #include "content/ContentScenes.h"
+#include "content/minigames_ch1_ch2/BoxesMiniGame.h"
 #include "framework/MireProfile.h"
 #include "framework/MireResourceAtlas.h"
 #include "frontend/GamePauseMenu.h"
@@ -171,23 +174,28 @@ TEST_F(NewcomerTest, PlaysFromTheMenuThroughTheSearchesMiniGamesAndWorldAndComes
         Run(1);
         ASSERT_TRUE(Through("PH_to_Hub", "PH_Hub")) << SceneId();
 
-        // The mini-games' hall and a mini-game, won with its skip button once that has charged.
+        // The mini-games' hall and a mini-game: its door hands over the pouch, which starts the plates on
+        // the table; then won with the skip button once that has charged. Won, the game leaves for the
+        // station's hall, whose door leads back to the hall of doors.
         ASSERT_TRUE(Through("PH_Hub_to_PH_MiniGames", "PH_MiniGames"));
         ASSERT_TRUE(Through("PH_MiniGames_to_CH1_InsideTrainStation_Minigame_boxes",
                             "CH1-InsideTrainStation-Minigame-boxes"));
         const std::wstring state = L"CH1-InsideTrainStation-Minigame-boxes_GAME_STATE";
+        auto *plates = dynamic_cast<Mire::BoxesMiniGame *>(Scene());
+        ASSERT_NE(plates, nullptr);
+        Hold(L"POUCH");
+        MoveTo(plates->GetApplyObj());
+        Press(plates->GetApplyObj());
+        ASSERT_TRUE(RunUntil([&] { return Mire::GetGameVarInt(state, 2) == 0; }, 5));
         for (int tries = 0; tries < 60 && Mire::GetGameVarInt(state, 0) == 0; ++tries) {
-            auto *puzzle = dynamic_cast<Mire::MiniGameSceneBase *>(Scene());
-            ASSERT_NE(puzzle, nullptr);
             Run(5);
-            if (puzzle->GetButton()) Press(puzzle->GetButton());
+            if (SceneId() == "CH1-InsideTrainStation-Minigame-boxes" && plates->GetButton())
+                Press(plates->GetButton());
         }
-        EXPECT_NE(Mire::GetGameVarInt(state, 0), 0);
-        Run(3);
-        // The won mini-game's way back does not take the click yet: the hall is asked for directly.
-        EXPECT_NE(Object("PH_MG_toMiniGames"), nullptr);
-        app->GetSceneManager()->ChangeScene("PH_MiniGames", 0);
-        ASSERT_TRUE(Reach("PH_MiniGames"));
+        EXPECT_EQ(Mire::GetGameVarInt(state, 0), 1);
+        ASSERT_TRUE(Reach("CH1-InsideTrainStation"));
+        ASSERT_TRUE(Through("PH_to_Hub", "PH_Hub"));
+        ASSERT_TRUE(Through("PH_Hub_to_PH_MiniGames", "PH_MiniGames"));
         // The next hall of mini-games is a door away, and leads back.
         ASSERT_TRUE(Through("PH_MiniGames_to_PH_MiniGames2", "PH_MiniGames2"));
         ASSERT_TRUE(Through("PH_MiniGames2_to_PH_MiniGames", "PH_MiniGames"));
@@ -228,7 +236,9 @@ TEST_F(NewcomerTest, PlaysFromTheMenuThroughTheSearchesMiniGamesAndWorldAndComes
         ASSERT_TRUE(RunUntil([&] { return FindWidget<Mire::MainMenuScene>() != nullptr; }, 10));
         EXPECT_EQ(MessageBoxes(), std::vector<std::string>{});
 
-        // A new start: Play goes straight to the saved scene, with the progress kept.
+        // A new start: Play goes straight to the saved scene, the hall of doors, with the story as it stood
+        // there: the world's door, the game and the search were played behind the halls' doors, and
+        // nothing of them reached the story. Its way back leads to the compartment.
         Stop();
         Mire::gBinaryAtlases = false; // as a new process starts
         menu = StartToMainMenu();
@@ -237,10 +247,12 @@ TEST_F(NewcomerTest, PlaysFromTheMenuThroughTheSearchesMiniGamesAndWorldAndComes
         EXPECT_EQ(FindObject<Mire::UserNameDlg>(menu), nullptr);
         Press(menu->playButton->picture);
         ASSERT_TRUE(Reach("PH_Hub"));
-        EXPECT_EQ(Mire::GetGameVarInt(L"PH_HALL_DOOR_OPEN", 0), 2);
-        EXPECT_NE(Mire::GetGameVarInt(state, 0), 0);
-        EXPECT_EQ(Mire::GetGameVarInt(L"CH1-StreetBeforeStation-HO_complete_no_object_name", 0), 1);
-        EXPECT_TRUE(HasItem(L"CH3-ROPE"));
+        EXPECT_EQ(Mire::GetGameVarInt(L"PH_HALL_DOOR_OPEN", 0), 0);
+        EXPECT_EQ(Mire::GetGameVarInt(state, -1), -1);
+        EXPECT_EQ(Mire::GetGameVarInt(L"CH1-StreetBeforeStation-HO_complete_no_object_name", 0), 0);
+        EXPECT_FALSE(HasItem(L"CH3-ROPE"));
+        EXPECT_TRUE(Mire::GetGameVarBool(L"CH1-Compartment_IS_ALREADY_AWAKENING"));
+        ASSERT_TRUE(Through("PH_Hub_to_Story", "CH1-Compartment"));
         EXPECT_EQ(MessageBoxes(), std::vector<std::string>{});
     }
 }
