@@ -256,10 +256,11 @@ Map::Map(HoGameScene *scene, int guiLayer, float fadeSeconds)
 void Map::BuildLocationButtons() {
     const Profile *profile = Profile::GetInstance();
     const std::wstring current = GetGameVarString(L"CURRENT_KEY_SCENE_LOCATION_NAME", L"");
-    // The main story's slot shows its table, the others the bonus chapter's; a slot in which a place of
-    // the main story is played all the same (the placeholder halls' own) shows the main story's there.
-    const bool mainStory = !profile || profile->GetSaveSlot() == 0 ||
-                           (MainStoryTable().count(current) != 0 && BonusTable().count(current) == 0);
+    // The main story's slot shows its table, the bonus chapter's and the others the bonus chapter's; a slot
+    // that plays the places of either (the placeholder halls' own) shows the main story's in its places.
+    const int slot = profile ? profile->GetSaveSlot() : 0;
+    const bool mainStory =
+        slot == 0 || (slot != 1 && MainStoryTable().count(current) != 0 && BonusTable().count(current) == 0);
     const LocationTable &table = mainStory ? MainStoryTable() : BonusTable();
     ResourceManager *resources = ResourcesOf(mScene);
     SceneManager *manager = SceneManager::Get();

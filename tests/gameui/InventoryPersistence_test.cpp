@@ -125,3 +125,30 @@ TEST_F(InventoryPersistenceTest, CountsAndRequiredParts) {
     EXPECT_EQ(panel->GetCollectedCount(L"CH3-FIGURE-1-SPIDER"), 0);
     EXPECT_FALSE(panel->IsItemComplete(L"GONE"));
 }
+
+// Items put into the stored inventory between scenes come into the next scene's strip: a new item last,
+// parts added to one carried already, nothing for no parts or beyond a full strip.
+TEST_F(InventoryPersistenceTest, ItemsStoredBetweenScenesComeIntoTheNextStrip) {
+    SaveItems({L"ROPE"});
+    Mire::SetGameVarInt(L"INVENTORY_ITEM_COUNTQQ_ROPE", 0); // a whole item may be stored without its count
+    InventoryPanel::StoreItem(L"CH3-FIGURE-1-SPIDER", 9);
+    InventoryPanel::StoreItem(L"ROPE", 1);
+    InventoryPanel::StoreItem(L"POUCH", 0);
+    InventoryPanel::StoreItem(L"POUCH", -2);
+    EXPECT_EQ(GetGameVarInt(L"INVENTORY_ITEMS_COUNT", 0), 2);
+    EXPECT_EQ(GetGameVarInt(L"INVENTORY_ITEM_COUNTQQ_ROPE", 0), 2);
+    auto room = EnterRoom();
+    InventoryPanel *panel = PanelOf(room.get());
+    EXPECT_EQ(panel->GetSlotOrder(), (std::vector<std::wstring>{L"ROPE", L"CH3-FIGURE-1-SPIDER"}));
+    EXPECT_TRUE(panel->IsItemComplete(L"CH3-FIGURE-1-SPIDER"));
+    EXPECT_EQ(panel->GetCollectedCount(L"ROPE"), 2);
+    room.reset();
+
+    std::vector<std::wstring> full;
+    for (int i = 0; i < InventoryPanel::kMaxItems; ++i)
+        full.push_back(L"ITEM" + std::to_wstring(i));
+    SaveItems(full);
+    InventoryPanel::StoreItem(L"POUCH", 1);
+    EXPECT_EQ(GetGameVarInt(L"INVENTORY_ITEMS_COUNT", 0), InventoryPanel::kMaxItems);
+    EXPECT_EQ(GetGameVarInt(L"INVENTORY_ITEM_COUNTQQ_POUCH", -1), -1);
+}

@@ -170,4 +170,35 @@ TEST_F(MapKit, LocationButtonsShowTheTvAndTakeThePlayerThere) {
     EXPECT_EQ(kit.GameVarString("CURRENT_KEY_SCENE_LOCATION_NAME"), "CH1-InsideTrainStation");
 }
 
+// The main story's places keep their places on the map in every save slot that plays them: the story's,
+// and one that plays either chapter (the placeholder halls') while the player stands in one of them; in
+// the bonus chapter's slot they never show.
+TEST_F(MapKit, TheMainStorysPlacesShowInTheSlotsThatPlayThem) {
+    SceneKit::Kit kit(dir);
+    ASSERT_TRUE(kit.Start());
+    const struct {
+        int slot;
+        float x, width;
+    } cases[] = {{0, 604, 90}, {4, 604, 90}, {1, 0, 0}};
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.slot);
+        Mire::SwitchSaveSlot(c.slot);
+        Mire::Profile::GetInstance()->Clear();
+        ASSERT_TRUE(kit.EnterScene("CH1-InsideTrainStation"));
+        ASSERT_TRUE(kit.EnterScene("Ch1-square"));
+        AddMapPictures(kit);
+        auto *map = new Mire::Map(kit.Scene(), 1, 0);
+        kit.Step(5);
+        Mire::Map::LocationBtn *station = nullptr;
+        for (Mire::BaseGameObj *obj : kit.Scene()->GetGuiLayerList(1))
+            if (auto *button = dynamic_cast<Mire::Map::LocationBtn *>(obj);
+                button && map && button->GetSceneId() == L"CH1-InsideTrainStation")
+                station = button;
+        ASSERT_NE(station, nullptr);
+        EXPECT_FLOAT_EQ(station->mX, c.x);
+        EXPECT_FLOAT_EQ(station->mWidth, c.width);
+    }
+    Mire::SwitchSaveSlot(0);
+}
+
 } // namespace
