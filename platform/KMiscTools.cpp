@@ -237,12 +237,11 @@ int KMiscTools::makeBackslashPath(std::wstring &path) {
 void KMiscTools::showMessageBox(const char *caption, const char *text) {
     const std::string c = caption ? caption : "", t = text ? text : "";
     ++TheState().boxesShown;
+    // Every box is in the log, shown or not: a start that a box ends (a default font that can't be read)
+    // sends the player to the log for the reason, with a display as without.
+    KLog::write("System: message box '%s': %s", c.c_str(), t.c_str());
     const MessageBoxPresenter presenter = TheState().presenter;
-    if (!presenter && Host::IsHeadless()) {
-        // Nothing may wait for a person without a display: the box goes to the log instead.
-        KLog::write("System: message box '%s': %s", c.c_str(), t.c_str());
-        return;
-    }
+    if (!presenter && Host::IsHeadless()) return; // nothing may wait for a person without a display
     // A box behind a full-screen game, or under a hidden cursor, can't be closed: leave full screen
     // (the window returns at its next flip) and show the cursor while the box is up.
     const bool cursorWasHidden = KUserInput::isCursorHidden();
@@ -253,7 +252,7 @@ void KMiscTools::showMessageBox(const char *caption, const char *text) {
     if (shown) return;
     // The player must learn of it all the same (a save that failed, say). On a full disk the log may
     // hold nothing: the text goes to standard error too, and to the game's own dialog.
-    KLog::write("System: couldn't show message box '%s': %s, ERROR", c.c_str(), t.c_str());
+    KLog::write("System: couldn't show message box '%s', ERROR", c.c_str()); // its text is logged above
     const std::string line = c + ": " + t + "\n";
     Host::WriteRaw(Host::kStandardError, line.data(), line.size());
     if (MessageBoxFallback *fallback = TheState().fallback) fallback->showFallbackMessageBox(c, t);

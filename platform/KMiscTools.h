@@ -49,10 +49,10 @@ public:
     // Turns every '/' into '\'; returns the length.
     static int makeBackslashPath(std::wstring &path);
 
-    // The modal error box; the caller goes on after it closes. While it is up, the current window
-    // leaves full screen (returning at its next flip) and a hidden cursor is shown, then hidden again.
-    // Headless (MIRE_HEADLESS=1 or no display) the box is logged and the call returns at once,
-    // touching neither. A box that can't be shown is logged, written to standard error and handed to
+    // The modal error box; the caller goes on after it closes. Every box is logged first. While it is
+    // up, the current window leaves full screen (returning at its next flip) and a hidden cursor is
+    // shown, then hidden again. Headless (MIRE_HEADLESS=1 or no display) the call returns once the box
+    // is logged, touching neither. A box that can't be shown is written to standard error and handed to
     // the fallback (setMessageBoxFallback). Main thread.
     static void showMessageBox(const char *caption, const char *text);
     static void showMessageBoxW(const wchar_t *caption, const wchar_t *text);

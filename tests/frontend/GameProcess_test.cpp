@@ -110,15 +110,24 @@ std::string TreeWithABrokenDefaultFont() {
     return tree;
 }
 
-// A start that can't draw a scene's text ends the game by itself, as a failure the shell can see.
+// A start that can't draw a scene's text ends the game by itself, as a failure the shell can see, and the
+// log that standard error names says why, once (the box that says it is logged, not shown, headless).
 TEST(GameProcess, ABrokenDefaultFontEndsTheStartWithAFailure) {
     const std::string tree = TreeWithABrokenDefaultFont();
     ASSERT_FALSE(tree.empty());
     const GameRun run = RunGame(
         {"SDL_VIDEODRIVER=offscreen", "MIRE_HEADLESS=1", "SDL_AUDIODRIVER=dummy", "MIRE_DATA_DIR=" + tree});
     EXPECT_EQ(run.status, 1) << run.err;
-    EXPECT_NE(run.err.find("Mirethorne: the game could not start; the log says why: "), std::string::npos)
-        << run.err;
+    const std::string said = "Mirethorne: the game could not start; the log says why: ";
+    const size_t at = run.err.find(said);
+    ASSERT_NE(at, std::string::npos) << run.err;
+    const size_t pathAt = at + said.size();
+    const std::string log =
+        MireTest::ReadFileBytes(run.err.substr(pathAt, run.err.find('\n', pathAt) - pathAt));
+    const std::string why = ": System: message box 'Error': <FONT_DEFAULT> not loaded\n";
+    const size_t whyAt = log.find(why);
+    EXPECT_NE(whyAt, std::string::npos) << log;
+    EXPECT_EQ(log.find(why, whyAt + 1), std::string::npos) << log;
 }
 
 // In a real window (run under Xvfb), as a person starts it: no leak suppressions from the environment,

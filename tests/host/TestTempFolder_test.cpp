@@ -1,10 +1,12 @@
 // Every test process gets a temporary folder of its own from the test main, and a test that leaves
 // anything there fails the run, which names what was left; the folder goes all the same, also when the
-// process is killed at its time limit.
+// process is killed at its time limit, and no other folder goes with it, whatever the process was started
+// with: standard descriptors closed, a relative temporary folder, one with a space in its path.
 #include "tests/support/TestSupport.h"
 
 #include <gtest/gtest.h>
 
+#include <cerrno>
 #include <chrono>
 #include <csignal>
 #include <cstdlib>
@@ -14,28 +16,55 @@
 #include <fstream>
 #include <functional>
 #include <poll.h>
+#include <set>
 #include <spawn.h>
 #include <string>
+#include <sys/prctl.h>
 #include <sys/wait.h>
 #include <thread>
 #include <unistd.h>
+#include <utility>
 #include <vector>
 
 extern char **environ;
 
 namespace {
 
-// Run only by the test below, in a process of its own.
+// Run only by the tests below, each in a process of its own.
 TEST(TestTempFolder, DISABLED_LeavesAFileBehind) {
     std::ofstream(std::filesystem::temp_directory_path() / "left-behind.txt") << "x";
 }
 
-// Run only by the test below, in a process of its own: marks that it runs, then waits for its input to end.
+// Marks that it runs, then waits for its input to end.
 TEST(TestTempFolder, DISABLED_WaitsToBeKilled) {
     std::ofstream(std::filesystem::temp_directory_path() / "running") << "x";
     char byte;
     while (read(0, &byte, 1) > 0) {
     }
+}
+
+// Where a process started with its standard input and outputs closed is handed the two ends of a pipe.
+constexpr int kSetUpRead = 100, kSetUpWrite = 101;
+
+// Closes its end of the pipe, which then ends once the folder's reaper has closed the copy it was handed,
+// as it does while it sets itself up; from then on the folder stays until the process ends.
+TEST(TestTempFolder, DISABLED_FindsItsFolderOnceTheReaperIsSetUp) {
+    close(kSetUpWrite);
+    char byte;
+    while (read(kSetUpRead, &byte, 1) > 0) {
+    }
+    const char *root = std::getenv("MIRE_TEST_ROOT");
+    ASSERT_TRUE(root);
+    EXPECT_TRUE(std::filesystem::is_directory(root));
+}
+
+// Makes a folder of its own folder's name, with a file in it, in the folder MIRE_TEST_NAMESAKES names.
+TEST(TestTempFolder, DISABLED_PlantsANamesakeOfItsFolder) {
+    const char *root = std::getenv("MIRE_TEST_ROOT"), *namesakes = std::getenv("MIRE_TEST_NAMESAKES");
+    ASSERT_TRUE(root && namesakes);
+    const std::filesystem::path namesake =
+        std::filesystem::path(namesakes) / std::filesystem::path(root).filename();
+    EXPECT_TRUE(MireTest::WriteFileBytes((namesake / "kept").string(), "x"));
 }
 
 // Polls the file system until the condition holds, at most the seconds; false when it never did.
@@ -48,61 +77,152 @@ bool WaitFor(const std::function<bool()> &done, double seconds) {
     return true;
 }
 
+// A run of this executable on one of the tests above, started as CTest starts it: not inside this
+// process's folder, with the temporary folder given. No shell comes between, so any path will do.
+struct Start {
+    std::string test{}; // its name after "TestTempFolder."
+    std::string temp{}; // TMPDIR
+    // This process's descriptors the run gets, with the numbers it gets them as (-1: it gets that one
+    // closed), in order. They are closed here once it has started.
+    std::vector<std::pair<int, int>> descriptors{};
+    std::string folder{};                // the working folder; empty: this process's
+    std::vector<std::string> settings{}; // more of the environment, as "NAME=value"
+};
+
+pid_t StartSelf(const Start &start) {
+    std::vector<std::string> settings;
+    for (char **entry = environ; *entry; ++entry)
+        if (std::strncmp(*entry, "MIRE_TEST_ROOT=", 15) != 0 && std::strncmp(*entry, "TMPDIR=", 7) != 0)
+            settings.push_back(*entry);
+    settings.push_back("TMPDIR=" + start.temp);
+    settings.insert(settings.end(), start.settings.begin(), start.settings.end());
+    std::vector<char *> env;
+    for (std::string &setting : settings)
+        env.push_back(setting.data());
+    env.push_back(nullptr);
+    std::string self = std::filesystem::read_symlink("/proc/self/exe").string();
+    std::string alsoDisabled = "--gtest_also_run_disabled_tests",
+                filter = "--gtest_filter=TestTempFolder." + start.test;
+    char *args[] = {self.data(), alsoDisabled.data(), filter.data(), nullptr};
+    posix_spawn_file_actions_t actions;
+    posix_spawn_file_actions_init(&actions);
+    std::set<int> handed;
+    for (const auto &[from, to] : start.descriptors) {
+        if (from < 0) {
+            posix_spawn_file_actions_addclose(&actions, to);
+        } else {
+            posix_spawn_file_actions_adddup2(&actions, from, to);
+            handed.insert(from);
+        }
+    }
+    if (!start.folder.empty()) posix_spawn_file_actions_addchdir_np(&actions, start.folder.c_str());
+    pid_t pid = 0;
+    if (posix_spawn(&pid, self.c_str(), &actions, nullptr, args, env.data()) != 0) pid = -1;
+    posix_spawn_file_actions_destroy(&actions);
+    for (const int fd : handed)
+        close(fd);
+    return pid;
+}
+
+struct Ran {
+    int status = -1;    // as waitpid gives it; -1 when it could not start
+    std::string output; // its standard output and error
+};
+
+// Runs it and waits for it and for every process it leaves running, the reaper of its folder among them:
+// this process adopts them meanwhile, so that what they do is done when the checks look.
+Ran RunSelf(Start start) {
+    const std::string out = MireTest::MakeTempDir("out") + "/out.txt";
+    const int output = open(out.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0600);
+    if (output < 0) return {};
+    start.descriptors.insert(start.descriptors.begin(), {{output, 1}, {output, 2}});
+    prctl(PR_SET_CHILD_SUBREAPER, 1);
+    const pid_t pid = StartSelf(start);
+    Ran ran;
+    while (pid > 0 && waitpid(pid, &ran.status, 0) < 0 && errno == EINTR) {
+    }
+    while (wait(nullptr) > 0 || errno == EINTR) {
+    }
+    prctl(PR_SET_CHILD_SUBREAPER, 0);
+    ran.output = MireTest::ReadFileBytes(out);
+    return ran;
+}
+
+bool EndedWell(int status) {
+    return WIFEXITED(status) && WEXITSTATUS(status) == 0;
+}
+
 TEST(TestTempFolder, WhatATestLeavesBehindFailsTheRun) {
     const std::string self = std::filesystem::read_symlink("/proc/self/exe").string();
-    const std::string temp = MireTest::MakeTempDir("temp"), out = MireTest::MakeTempDir("out") + "/out.txt";
+    const std::string temp = MireTest::MakeTempDir("temp");
     for (const bool leaves : {true, false}) {
         SCOPED_TRACE(leaves ? "a test leaves a file" : "nothing is left");
-        const std::string filter = leaves ? "--gtest_also_run_disabled_tests "
-                                            "--gtest_filter=TestTempFolder.DISABLED_LeavesAFileBehind"
-                                          : "--gtest_filter=NoSuchTest.None";
-        // A run of the executable as CTest starts it, with the temporary folder given.
-        const std::string command =
-            "env -u MIRE_TEST_ROOT TMPDIR=" + temp + " " + self + " " + filter + " > " + out + " 2>&1";
-        const int status = std::system(command.c_str());
-        ASSERT_TRUE(WIFEXITED(status));
-        EXPECT_EQ(WEXITSTATUS(status), leaves ? 1 : 0);
-        const std::string text = MireTest::ReadFileBytes(out);
-        EXPECT_EQ(text.find("Left in the temporary folder by the tests of " + self +
-                            ":\n  left-behind.txt (1 bytes)\n") != std::string::npos,
+        const Ran ran = RunSelf({.test = leaves ? "DISABLED_LeavesAFileBehind" : "NoSuchTest", .temp = temp});
+        ASSERT_TRUE(WIFEXITED(ran.status));
+        EXPECT_EQ(WEXITSTATUS(ran.status), leaves ? 1 : 0);
+        EXPECT_EQ(ran.output.find("Left in the temporary folder by the tests of " + self +
+                                  ":\n  left-behind.txt (1 bytes)\n") != std::string::npos,
                   leaves)
-            << text;
+            << ran.output;
         EXPECT_TRUE(std::filesystem::is_empty(temp));
     }
+}
+
+// A space in the temporary folder's path changes nothing.
+TEST(TestTempFolder, ASpaceInTheFolderPathChangesNothing) {
+    const std::string temp = MireTest::MakeTempDir("temp") + "/with space";
+    ASSERT_TRUE(std::filesystem::create_directory(temp));
+    const Ran ran = RunSelf({.test = "WhatATestLeavesBehindFailsTheRun", .temp = temp});
+    EXPECT_TRUE(EndedWell(ran.status)) << ran.output;
+    EXPECT_TRUE(std::filesystem::is_empty(temp));
+}
+
+// A test executable started with its standard input and outputs closed (as a service may start it) keeps
+// its folder while its tests run, and the folder goes when it ends.
+TEST(TestTempFolder, StaysWhileTheTestsRunWithTheStandardDescriptorsClosed) {
+    const std::string temp = MireTest::MakeTempDir("temp");
+    int setUp[2];
+    ASSERT_EQ(pipe2(setUp, O_CLOEXEC), 0);
+    const Ran ran = RunSelf(
+        {.test = "DISABLED_FindsItsFolderOnceTheReaperIsSetUp",
+         .temp = temp,
+         .descriptors = {{setUp[0], kSetUpRead}, {setUp[1], kSetUpWrite}, {-1, 0}, {-1, 1}, {-1, 2}}});
+    EXPECT_TRUE(EndedWell(ran.status)) << "wait status " << ran.status;
+    EXPECT_TRUE(std::filesystem::is_empty(temp));
+}
+
+// A relative TMPDIR is taken from the working folder, and so is the folder the reaper removes, though the
+// reaper works from "/": a namesake of the folder, where the relative path leads from "/" (planted in a
+// folder of this test's own), stays.
+TEST(TestTempFolder, ARelativeTemporaryFolderIsTakenFromTheWorkingFolder) {
+    namespace fs = std::filesystem;
+    const fs::path namesakes = MireTest::MakeTempDir("namesakes"), working = MireTest::MakeTempDir("working");
+    const fs::path relative = namesakes.relative_path(); // from "/", the namesakes' folder
+    fs::create_directories(working / relative);
+    const Ran ran = RunSelf({.test = "DISABLED_PlantsANamesakeOfItsFolder",
+                             .temp = relative.string(),
+                             .folder = working.string(),
+                             .settings = {"MIRE_TEST_NAMESAKES=" + namesakes.string()}});
+    EXPECT_TRUE(EndedWell(ran.status)) << ran.output;
+    EXPECT_TRUE(fs::is_empty(working / relative));
+    std::vector<fs::path> planted;
+    for (const fs::directory_entry &entry : fs::directory_iterator(namesakes))
+        planted.push_back(entry.path() / "kept");
+    ASSERT_EQ(planted.size(), 1u) << ran.output;
+    EXPECT_TRUE(fs::exists(planted[0])) << planted[0];
 }
 
 // CTest ends a test at its time limit with SIGKILL, which no handler sees: the folder goes all the same,
 // and the outputs CTest reads end with the process.
 TEST(TestTempFolder, GoesWhenTheProcessIsKilled) {
-    const std::string self = std::filesystem::read_symlink("/proc/self/exe").string();
     const std::string temp = MireTest::MakeTempDir("temp");
     int input[2], output[2];
     ASSERT_EQ(pipe2(input, O_CLOEXEC), 0);
     ASSERT_EQ(pipe2(output, O_CLOEXEC), 0);
-    // Started as CTest starts it, with the temporary folder given.
-    std::vector<std::string> settings;
-    for (char **entry = environ; *entry; ++entry)
-        if (std::strncmp(*entry, "MIRE_TEST_ROOT=", 15) != 0 && std::strncmp(*entry, "TMPDIR=", 7) != 0)
-            settings.push_back(*entry);
-    settings.push_back("TMPDIR=" + temp);
-    std::vector<char *> env;
-    for (std::string &setting : settings)
-        env.push_back(setting.data());
-    env.push_back(nullptr);
-    std::string filter = "--gtest_filter=TestTempFolder.DISABLED_WaitsToBeKilled";
-    std::string alsoDisabled = "--gtest_also_run_disabled_tests";
-    char *args[] = {const_cast<char *>(self.c_str()), alsoDisabled.data(), filter.data(), nullptr};
-    posix_spawn_file_actions_t actions;
-    posix_spawn_file_actions_init(&actions);
-    posix_spawn_file_actions_adddup2(&actions, input[0], 0);
-    posix_spawn_file_actions_adddup2(&actions, output[1], 1);
-    posix_spawn_file_actions_adddup2(&actions, output[1], 2);
-    pid_t pid = 0;
-    const int spawned = posix_spawn(&pid, self.c_str(), &actions, nullptr, args, env.data());
-    posix_spawn_file_actions_destroy(&actions);
-    close(input[0]);
-    close(output[1]);
-    ASSERT_EQ(spawned, 0);
+    const pid_t pid = StartSelf({.test = "DISABLED_WaitsToBeKilled",
+                                 .temp = temp,
+                                 .descriptors = {{input[0], 0}, {output[1], 1}, {output[1], 2}}});
+    ASSERT_GT(pid, 0);
 
     std::string running;
     const bool ran = WaitFor(

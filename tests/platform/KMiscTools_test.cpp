@@ -149,32 +149,43 @@ struct FallbackRecorder : KMiscTools::MessageBoxFallback {
     std::vector<std::string> boxes;
 };
 
-// A box the system can't show reaches the player all the same: on standard error and through the
-// game's own dialog. One shown, or one logged headless, goes to neither; headless nothing waits.
-TEST(KMiscToolsTest, ABoxTheSystemCantShowGoesToStandardErrorAndTheGamesDialog) {
+// Every box is logged once, whether it is shown or not, so that a start a box ends can send the player to
+// the log. A box the system can't show reaches the player all the same: on standard error and through
+// the game's own dialog. One shown, or one logged headless, goes to neither; headless nothing waits.
+TEST(KMiscToolsTest, ABoxIsLoggedAndOneTheSystemCantShowGoesToStandardErrorAndTheGamesDialog) {
     FallbackRecorder fallback;
     KMiscTools::setMessageBoxFallback(&fallback);
+    const std::string box = "System: message box 'Save Error': The game could not be saved.";
     const struct {
         const char *name;
         KMiscTools::MessageBoxPresenter presenter; // null: the headless system box
         std::string err;
         std::vector<std::string> fallbackBoxes;
+        std::vector<std::string> logged;
     } cases[] = {
         {"the box can't be shown",
          [](const char *, const char *) { return false; },
          "Save Error: The game could not be saved.\n",
-         {"Save Error|The game could not be saved."}},
-        {"the box is shown", [](const char *, const char *) { return true; }, "", {}},
-        {"headless", nullptr, "", {}},
+         {"Save Error|The game could not be saved."},
+         {box, "System: couldn't show message box 'Save Error', ERROR"}},
+        {"the box is shown", [](const char *, const char *) { return true; }, "", {}, {box}},
+        {"headless", nullptr, "", {}, {box}},
     };
+    const std::string dir = MireTest::MakeTempDir("boxes");
     for (const auto &c : cases) {
         SCOPED_TRACE(c.name);
         fallback.boxes.clear();
+        KLog::open(MireTest::WidePath(dir + "/log.txt").c_str(), "T", "V");
         KMiscTools::setMessageBoxPresenter(c.presenter);
         testing::internal::CaptureStderr();
         KMiscTools::showMessageBoxW(L"Save Error", L"The game could not be saved.");
         EXPECT_EQ(testing::internal::GetCapturedStderr(), c.err);
         EXPECT_EQ(fallback.boxes, c.fallbackBoxes);
+        KLog::close();
+        std::vector<std::string> boxLines;
+        for (const std::string &line : MireTest::LogMessages(MireTest::ReadFileBytes(dir + "/log.txt")))
+            if (line.find("message box") != std::string::npos) boxLines.push_back(line);
+        EXPECT_EQ(boxLines, c.logged);
     }
     KMiscTools::setMessageBoxPresenter(nullptr);
     KMiscTools::setMessageBoxFallback(nullptr);

@@ -56,6 +56,19 @@ std::vector<std::string> LeftIn(const std::filesystem::path &folder) {
 bool StartFolderReaper(const std::string &folder) {
     int ends[2];
     if (pipe2(ends, O_CLOEXEC) != 0) return false;
+    // A process started with standard descriptors closed gets the pipe there, where the reaper puts the
+    // null device: it would read the end of that at once and remove the folder while the tests run.
+    for (int &end : ends) {
+        if (end > 2) continue;
+        const int moved = fcntl(end, F_DUPFD_CLOEXEC, 3);
+        close(end);
+        end = moved;
+    }
+    if (ends[0] < 0 || ends[1] < 0) {
+        close(ends[0]); // one of them is -1, which close refuses
+        close(ends[1]);
+        return false;
+    }
     const pid_t first = fork();
     if (first == 0) {
         // The reaper is the grandchild; this child ends at once, telling whether it could be made.
@@ -94,14 +107,16 @@ int main(int argc, char **argv) {
 
     const char *parentRoot = std::getenv(kRootVariable);
     const bool child = parentRoot && *parentRoot && std::filesystem::is_directory(parentRoot);
-    const std::filesystem::path base =
-        child ? std::filesystem::path(parentRoot) : std::filesystem::temp_directory_path();
+    std::error_code ec;
+    // Absolute: the reaper works from "/", where a relative TMPDIR would name another folder.
+    const std::filesystem::path base = std::filesystem::absolute(
+        child ? std::filesystem::path(parentRoot) : std::filesystem::temp_directory_path(), ec);
+    if (ec) return 2;
     std::string pattern = (base / "mire-test-XXXXXX").string();
     if (!mkdtemp(pattern.data())) return 2;
     const std::string root = pattern;
     const std::string home = child ? root : root + "/home";
     const std::string temp = root + "/tmp";
-    std::error_code ec;
     if (!child) {
         std::filesystem::create_directory(home, ec);
         std::filesystem::create_directory(temp, ec);
