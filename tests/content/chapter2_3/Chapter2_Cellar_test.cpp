@@ -415,25 +415,20 @@ TEST_F(Chapter2_Cellar_OwnKits, AStepWhoseObjectIsMissingStillEnds) {
     }
 }
 
-// Walking in as a player: through the chapter's hall door, dark, the hint pointing at the hook; the
-// flashlight shines and the player's file keeps it; the way back leads up to the pharmacy. From the
+// Walking in as a player: through the chapter's hall door, with only the cellar's tasks left, dark; the
+// flashlight shines and the halls' save keeps it; the way back leads up to the pharmacy. From the
 // pharmacy with its cellar door forced, the hint points at the door while the next task lies below, and
 // the door leads down into the dark.
 TEST_F(Chapter2_Cellar, WalkingIn) {
     kit.Stop();
     ASSERT_TRUE(kit.FreshStart());
-    OnlyTheCellarLeft();
-    ASSERT_TRUE(kit.EnterScene("PH_Hub"));
-    kit.Step(50);
-    ASSERT_TRUE(LocationKit::EnterThrough(kit, "PH_Hub_to_PH_Chapter2", "PH_Chapter2"));
-    ASSERT_TRUE(LocationKit::EnterThrough(kit, "PH_Chapter2_to_CH2_Cellar", kScene));
+    ASSERT_TRUE(LocationKit::WalkInFromHalls(kit, kScene, [&] { OnlyTheCellarLeft(); }));
     kit.Step(60);
     EXPECT_EQ(Alpha(kDarkness), 255);
     AddLamp(false);
     EXPECT_TRUE(InPlay("CATHCER_CLICK_LIGHT"));
     ExpectNoBox();
-    kit.Stop();
-    ASSERT_TRUE(kit.Start());
+    ASSERT_TRUE(LocationKit::RestartBehindTheDoor(kit));
     EXPECT_TRUE(ContentKit::SceneFlag(kScene, "IS_LAMP_ADDED"));
     EXPECT_FALSE(kit.HasItem("CH2-FLASHLIGHT"));
     EXPECT_EQ(kit.GameVarInt("HINT_OBJ_105"), 1);

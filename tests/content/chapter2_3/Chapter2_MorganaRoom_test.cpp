@@ -259,25 +259,23 @@ TEST_F(Chapter2_MorganaRoom_OwnKits, TheStrikeEndsWithoutItsAnimation) {
     other.Stop();
 }
 
-// Walking in as a player through the chapter's hall: the hint points at the mirror, the hammer breaks it,
-// the player's file keeps it; the way back leads to the Santos house.
+// Walking in as a player through the chapter's hall, the hammer in hand and only the mirror left: the hint
+// points at the mirror, the hammer breaks it, the halls' save keeps it; the way back leads to the Santos
+// house.
 TEST_F(Chapter2_MorganaRoom, WalkingInThroughTheHall) {
     kit.Stop();
     ASSERT_TRUE(kit.FreshStart());
-    OnlyTheMirrorLeft();
-    ASSERT_TRUE(kit.EnterScene("PH_Hub"));
-    kit.Step(50);
-    ASSERT_TRUE(LocationKit::EnterThrough(kit, "PH_Hub_to_PH_Chapter2", "PH_Chapter2"));
-    Give(kHammer);
-    ASSERT_TRUE(LocationKit::EnterThrough(kit, "PH_Chapter2_to_CH2_MorganaRoom", kScene));
+    ASSERT_TRUE(LocationKit::WalkInFromHalls(kit, kScene, [&] {
+        OnlyTheMirrorLeft();
+        Give(kHammer);
+    }));
     kit.Step(60);
     EXPECT_EQ(Alpha(kMirror), 255);
     EXPECT_TRUE(LocationKit::HintPointsAtTask(kit, 160));
     BreakTheMirror();
     ExpectMirror(1);
     ExpectNoBox();
-    kit.Stop();
-    ASSERT_TRUE(kit.Start());
+    ASSERT_TRUE(LocationKit::RestartBehindTheDoor(kit));
     EXPECT_EQ(kit.GameVarInt(std::string(kScene) + "_mirrorState"), 1);
     EXPECT_FALSE(kit.HasItem(kHammer));
     EXPECT_EQ(kit.GameVarInt("HINT_OBJ_160"), 1);

@@ -406,21 +406,22 @@ TEST_F(Chapter2_PharmacySecondFloor_OwnKits, AStepWhoseObjectIsMissingStillEnds)
     }
 }
 
-// Walking in as a player: the chapter's hall door leads in past the jump, the hint points at the web, the
-// knife cuts it, and the player's file keeps it; the small door leads back to the hall.
+// Walking in as a player: the chapter's hall door leads in past the jump, the knife in hand and only the
+// web left; the hint points at the web, the knife cuts it, and the halls' save keeps it; the small door
+// leads back to the hall.
 TEST_F(Chapter2_PharmacySecondFloor, WalkingInThroughTheHall) {
     kit.Stop();
     ASSERT_TRUE(kit.FreshStart());
-    OnlyTheUpperFloorLeft();
-    for (int task : {169, 172, 173})
-        kit.Hints()->CompleteTask(task);
-    ASSERT_TRUE(kit.EnterScene("PH_Hub"));
-    kit.Step(50);
-    ASSERT_TRUE(LocationKit::EnterThrough(kit, "PH_Hub_to_PH_Chapter2", "PH_Chapter2"));
-    Give(kKnife);
-    ASSERT_TRUE(LocationKit::EnterThrough(kit, "PH_Chapter2_to_CH2_PharmacySecondFloor", kScene));
-    EXPECT_TRUE(kit.MonologueShown());
-    PastTheJump();
+    ASSERT_TRUE(LocationKit::WalkInFromHalls(kit, kScene, [&] {
+        EXPECT_TRUE(kit.MonologueShown());
+        PastTheJump();
+        OnlyTheUpperFloorLeft();
+        for (int task : {169, 172, 173})
+            kit.Hints()->CompleteTask(task);
+        Give(kKnife);
+    }));
+    kit.Step(60);
+    EXPECT_FALSE(kit.MonologueShown());
     EXPECT_EQ(Alpha(kWeb), 255);
     EXPECT_TRUE(LocationKit::HintPointsAtTask(kit, 170));
     ASSERT_TRUE(kit.UseItemOn(kKnife, "CATHCER_CLICK_OPEN_COCOON")) << kit.refusal;
@@ -431,8 +432,7 @@ TEST_F(Chapter2_PharmacySecondFloor, WalkingInThroughTheHall) {
     kit.Step(40);
     ExpectNoBox();
     EXPECT_TRUE(kit.HasItem(kKnife)) << "before stop";
-    kit.Stop();
-    ASSERT_TRUE(kit.Start());
+    ASSERT_TRUE(LocationKit::RestartBehindTheDoor(kit));
     EXPECT_EQ(SceneInt("cocoonState"), 1);
     EXPECT_TRUE(Mire::GetGameVarBool(Mire::StoryKeys::kKnifeUsedInPharmacy));
     EXPECT_EQ(kit.JournalNotes(), std::vector<int>{25});

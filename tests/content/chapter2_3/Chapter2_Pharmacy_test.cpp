@@ -332,33 +332,34 @@ TEST_F(Chapter2_Pharmacy, TheGameWonOpensTheWayUpOnce) {
     ExpectNoBox();
 }
 
-// Walking in as a player: through the chapter hall's door, and from the road fork's drugstore door once
-// its own game is done, the hint pointing at the way in while the cellar waits inside; the crowbar taken
-// survives the player's file; the way back leads to the fork.
+// Walking in as a player: through the chapter hall's door with only the crowbar and the cellar door left,
+// the hint pointing at the crowbar, which the halls' save keeps taken. In the story, from the road fork's
+// drugstore door once its own game is done, the crowbar in hand, the hint points at the way in while the
+// cellar waits inside; the way back leads to the fork.
 TEST_F(Chapter2_Pharmacy, WalkingIn) {
     kit.Stop();
     ASSERT_TRUE(kit.FreshStart());
-    // Every task but the crowbar's and the cellar door's done: the hint has only those left.
-    for (int task = 1; task <= 423; ++task)
-        if (task != 123 && task != 124) kit.SetGameVarInt("HINT_OBJ_" + std::to_string(task), 1);
-    ASSERT_TRUE(kit.EnterScene("PH_Hub"));
-    kit.Step(50);
-    ASSERT_TRUE(LocationKit::EnterThrough(kit, "PH_Hub_to_PH_Chapter2", "PH_Chapter2"));
-    ASSERT_TRUE(LocationKit::EnterThrough(kit, "PH_Chapter2_to_CH2_Pharmacy", kScene));
+    ASSERT_TRUE(LocationKit::WalkInFromHalls(kit, kScene, [&] {
+        ContentKit::OnlyTasksLeft(kit, {123, 124});
+    }));
     kit.Step(60);
     EXPECT_TRUE(InPlay("CATCHER_MINIGAME"));
     EXPECT_TRUE(LocationKit::HintPointsAtTask(kit, 124));
     ASSERT_TRUE(kit.Click("inv_CH2-CROWBAR_o")) << kit.refusal;
     ASSERT_TRUE(LocationKit::WaitForItem(kit, "CH2-CROWBAR"));
     ExpectNoBox();
-    kit.Stop();
-    ASSERT_TRUE(kit.Start());
+    ASSERT_TRUE(LocationKit::RestartBehindTheDoor(kit));
     EXPECT_TRUE(ContentKit::SceneFlag(kScene, "cellarCanOpen"));
 
+    // The story, where the player has taken the crowbar too.
+    ASSERT_TRUE(Mire::SwitchSaveSlot(0));
+    ContentKit::OnlyTasksLeft(kit, {123});
+    Mire::SetGameVarBool(L"CH2-Pharmacy_cellarCanOpen", true);
     kit.SetGameVarInt("CH1-Roadfork-MG-drugstore_GAME_STATE", 1);
     Mire::SetGameVarBool(L"Chapter1-roadfork_isBabelSpoken", true);
     ASSERT_TRUE(kit.EnterScene("Chapter1-roadfork"));
     kit.Step(60);
+    Give("CH2-CROWBAR");
     EXPECT_TRUE(LocationKit::HintPointsElsewhere(kit)); // the cellar door waits inside
     ASSERT_TRUE(LocationKit::EnterThrough(kit, "CATCHER_RIGHT_DOOR", kScene));
     kit.Step(30);

@@ -355,16 +355,14 @@ TEST_F(Chapter2_PrintingOffice_OwnKits, WithoutTheirAnimationOrMovieTheStepsStil
     }
 }
 
-// Walked in as a player: through the chapter's hall, and from the editorial office once nothing is left to
-// do there, where the hint points at the door; what the office shows and what the player's file keeps.
+// Walked in as a player: through the chapter's hall, its first visit over, and from the editorial office
+// once nothing is left to do there, where the hint points at the door; what the office shows and what the
+// player's file keeps.
 TEST_F(Chapter2_PrintingOffice, WalkedInFromTheHallAndFromTheEditorialOffice) {
     kit.Stop();
     ASSERT_TRUE(kit.FreshStart());
-    Mire::SetGameVarBool(L"CH2-PrintingOffice_isFirstVisit", true);
-    ASSERT_TRUE(kit.EnterScene("PH_Hub"));
-    kit.Step(20);
-    ASSERT_TRUE(LocationKit::EnterThrough(kit, "PH_Hub_to_PH_Chapter2", "PH_Chapter2"));
-    ASSERT_TRUE(LocationKit::EnterThrough(kit, "PH_Chapter2_to_CH2_PrintingOffice", kScene));
+    ASSERT_TRUE(LocationKit::WalkInFromHalls(
+        kit, kScene, [&] { Mire::SetGameVarBool(L"CH2-PrintingOffice_isFirstVisit", true); }));
     kit.Step(50);
     EXPECT_FALSE(kit.MonologueShown());
     EXPECT_TRUE(InPlay("CATCHER_CORPSECU"));

@@ -357,25 +357,23 @@ TEST_F(Chapter2_Workshop_OwnKits, AStepWhoseObjectIsMissingStillEnds) {
     }
 }
 
-// Walking in as a player: the chapter's hall door leads in, the hint points at the table, the handle
-// unfolds it, and the player's file keeps it; the way back leads to the Santos house.
+// Walking in as a player: the chapter's hall door leads in, the handle in hand and only the workshop left;
+// the hint points at the table, the handle unfolds it, and the halls' save keeps it; the way back leads
+// to the Santos house.
 TEST_F(Chapter2_Workshop, WalkingInThroughTheHall) {
     kit.Stop();
     ASSERT_TRUE(kit.FreshStart());
-    OnlyTheWorkshopLeft();
-    ASSERT_TRUE(kit.EnterScene("PH_Hub"));
-    kit.Step(50);
-    ASSERT_TRUE(LocationKit::EnterThrough(kit, "PH_Hub_to_PH_Chapter2", "PH_Chapter2"));
-    Give(kHandle);
-    ASSERT_TRUE(LocationKit::EnterThrough(kit, "PH_Chapter2_to_CH2_Workshop", kScene));
+    ASSERT_TRUE(LocationKit::WalkInFromHalls(kit, kScene, [&] {
+        OnlyTheWorkshopLeft();
+        Give(kHandle);
+    }));
     kit.Step(60);
     EXPECT_EQ(Alpha(kFolded), 255);
     EXPECT_TRUE(LocationKit::HintPointsAtTask(kit, 113));
     UnfoldTable();
     EXPECT_TRUE(InPlay("CATCHER_MG_TABLE"));
     ExpectNoBox();
-    kit.Stop();
-    ASSERT_TRUE(kit.Start());
+    ASSERT_TRUE(LocationKit::RestartBehindTheDoor(kit));
     EXPECT_TRUE(ContentKit::SceneFlag(kScene, "IS_TABLE_OPEN"));
     EXPECT_FALSE(kit.HasItem(kHandle));
     EXPECT_EQ(kit.GameVarInt("HINT_OBJ_113"), 1);

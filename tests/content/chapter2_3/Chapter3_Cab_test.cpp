@@ -168,25 +168,23 @@ TEST_F(Chapter3_Cab_OwnKits, AMissingEndingStillLetsThePlayerOut) {
 }
 
 // Walking in as a player: through the chapter's hall door to the driver, whose frame skipped leaves the
-// shovel waiting, which the player's file keeps; from the street before the station through the cab's
-// door, the shovel taken and the visit ending back in the street.
+// shovel waiting, which the halls' save keeps; in the story, the driver heard before, from the street
+// before the station through the cab's door, the shovel taken and the visit ending back in the street.
 TEST_F(Chapter3_Cab, WalkingIn) {
     kit.Stop();
     ASSERT_TRUE(kit.FreshStart());
-    ASSERT_TRUE(kit.EnterScene("PH_Hub"));
-    kit.Step(50);
-    ASSERT_TRUE(LocationKit::EnterThrough(kit, "PH_Hub_to_PH_Chapter3", "PH_Chapter3"));
-    ASSERT_TRUE(LocationKit::EnterThrough(kit, "PH_Chapter3_to_CH3_Cab", kScene));
+    ASSERT_TRUE(LocationKit::WalkInFromHalls(kit, kScene));
     kit.Step(20);
     ASSERT_TRUE(kit.MonologueShown());
     ASSERT_TRUE(kit.SkipMonologues());
     ASSERT_TRUE(FrameGone());
     EXPECT_TRUE(InPlay(kShovel));
     ExpectNoBox();
-    kit.Stop();
-    ASSERT_TRUE(kit.Start());
+    ASSERT_TRUE(LocationKit::RestartBehindTheDoor(kit));
     EXPECT_EQ(Stage(), 1);
 
+    ASSERT_TRUE(Mire::SwitchSaveSlot(0));
+    kit.SetGameVarInt(kStage, 1);
     kit.SetGameVarInt(std::string(kStreet) + "_trainState", 1); // the train freed: the cab's door is open
     ASSERT_TRUE(kit.EnterScene(kStreet));
     kit.Step(50);

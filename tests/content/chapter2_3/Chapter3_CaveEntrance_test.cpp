@@ -578,25 +578,20 @@ TEST_F(Chapter3_CaveEntrance_OwnKits, AStepWhoseObjectIsMissingStillEnds) {
     }
 }
 
-// Walking in as a player: the chapter's hall door leads in, where the hint points at the spider; the first
-// meeting is kept in the player's file; the way back leads to the forest trail, whose hint then points
-// towards the cave, where the next task lies.
+// Walking in as a player: the chapter's hall door leads in, only the cave left, where the hint points at
+// the spider; the first meeting is kept in the halls' save; the way back leads to the forest trail, whose
+// hint then points towards the cave, where the next task lies.
 TEST_F(Chapter3_CaveEntrance, WalkingInThroughTheHallAndBackToTheForestTrail) {
     kit.Stop();
     ASSERT_TRUE(kit.FreshStart());
-    OnlyTheCaveLeft();
-    ASSERT_TRUE(kit.EnterScene("PH_Hub"));
-    kit.Step(50);
-    ASSERT_TRUE(LocationKit::EnterThrough(kit, "PH_Hub_to_PH_Chapter3", "PH_Chapter3"));
-    ASSERT_TRUE(LocationKit::EnterThrough(kit, "PH_Chapter3_to_CH3_CaveEntrance", kScene));
+    ASSERT_TRUE(LocationKit::WalkInFromHalls(kit, kScene, [&] { OnlyTheCaveLeft(); }));
     kit.Step(60);
     EXPECT_TRUE(InPlay("CATCHER_SPIDER_CLICK_FIRST"));
     EXPECT_TRUE(LocationKit::HintPointsAtTask(kit, 204));
     MeetSpider();
     EXPECT_TRUE(InPlay("CATCHER_SPIDER_CLICK"));
     ExpectNoBox();
-    kit.Stop();
-    ASSERT_TRUE(kit.Start());
+    ASSERT_TRUE(LocationKit::RestartBehindTheDoor(kit));
     EXPECT_EQ(kit.GameVarInt(std::string(kScene) + "_spiderState"), 1);
     EXPECT_EQ(kit.GameVarInt("HINT_OBJ_204"), 1);
     EXPECT_EQ(kit.JournalNotes(), std::vector<int>{40});

@@ -459,19 +459,18 @@ TEST_F(Chapter3_EntomologistHouse_OwnKits, AStepWhoseObjectIsMissingStillEnds) {
     }
 }
 
-// Walking in as a player: the chapter's hall door leads in, the hint points at the picture, the picture
-// dropped is kept by the player's file; the way back leads to the seafront. From the street before the
-// station, once the third chapter has begun, its door leads in too.
+// Walking in as a player: the chapter's hall door leads in, only the house's picture left, the hint points
+// at the picture, the picture dropped is kept by the halls' save; the way back leads to the seafront. In
+// the story, from the street before the station once the third chapter has begun, its door leads into the
+// house with its picture dropped there too.
 TEST_F(Chapter3_EntomologistHouse, WalkingInThroughTheHallAndFromTheStreet) {
     kit.Stop();
     ASSERT_TRUE(kit.FreshStart());
-    OnlyTheHouseLeft();
-    for (int task : {278, 282, 284})
-        kit.Hints()->CompleteTask(task);
-    ASSERT_TRUE(kit.EnterScene("PH_Hub"));
-    kit.Step(50);
-    ASSERT_TRUE(LocationKit::EnterThrough(kit, "PH_Hub_to_PH_Chapter3", "PH_Chapter3"));
-    ASSERT_TRUE(LocationKit::EnterThrough(kit, "PH_Chapter3_to_CH3_EntomologistHouse", kScene));
+    ASSERT_TRUE(LocationKit::WalkInFromHalls(kit, kScene, [&] {
+        OnlyTheHouseLeft();
+        for (int task : {278, 282, 284})
+            kit.Hints()->CompleteTask(task);
+    }));
     kit.Step(60);
     EXPECT_EQ(Alpha(kWallPicture), 255);
     EXPECT_TRUE(LocationKit::HintPointsAtTask(kit, 273));
@@ -479,14 +478,16 @@ TEST_F(Chapter3_EntomologistHouse, WalkingInThroughTheHallAndFromTheStreet) {
     kit.Step(40);
     EXPECT_TRUE(InPlay("CATCHER_SecretPassageCU"));
     ExpectNoBox();
-    kit.Stop();
-    ASSERT_TRUE(kit.Start());
+    ASSERT_TRUE(LocationKit::RestartBehindTheDoor(kit));
     EXPECT_EQ(LocationKit::SceneVarInt(kit, kScene, "IS_PICTURE_CLICK"), 1);
     EXPECT_EQ(kit.GameVarInt("HINT_OBJ_273"), 1);
     Enter();
     EXPECT_EQ(Alpha(kWallPicture), 0);
     ASSERT_TRUE(LocationKit::LeaveThroughBack(kit, "CH3-Seafront"));
 
+    kit.Stop();
+    ASSERT_TRUE(kit.Start());
+    kit.SetGameVarInt(std::string(kScene) + "_IS_PICTURE_CLICK", 1);
     kit.SetGameVarInt("IS_THE_THIRD_CHAPTER_STARTED", 1);
     ASSERT_TRUE(kit.EnterScene("CH1-StreetBeforeStation"));
     kit.Step(50);

@@ -230,34 +230,35 @@ TEST_F(Chapter3_Firedepot_OwnKits, AStepWhoseObjectIsMissingStillEnds) {
     other.Stop();
 }
 
-// Walking in as a player: the chapter's hall door leads in, the hint points at the locker, the pliers cut
-// its wire and the player's file keeps it; the seafront's way leads in too, and the way back leads there.
+// Walking in as a player: the chapter's hall door leads in, only the locker left, the hint points at the
+// locker, the pliers cut its wire and the halls' save keeps it. In the story, the locker opened there too
+// and the pliers in hand, the seafront's way leads in, and the way back leads there.
 TEST_F(Chapter3_Firedepot, WalkingInThroughTheHallAndFromTheSeafront) {
     kit.Stop();
     ASSERT_TRUE(kit.FreshStart());
-    for (int task = 1; task <= 423; ++task)
-        if (task < 198 || task > 203) kit.SetGameVarInt("HINT_OBJ_" + std::to_string(task), 1);
-    for (int task : {201, 202, 203})
-        kit.SetGameVarInt("HINT_OBJ_" + std::to_string(task), 1);
-    ASSERT_TRUE(kit.EnterScene("PH_Hub"));
-    kit.Step(50);
-    ASSERT_TRUE(LocationKit::EnterThrough(kit, "PH_Hub_to_PH_Chapter3", "PH_Chapter3"));
-    ASSERT_TRUE(LocationKit::EnterThrough(kit, "PH_Chapter3_to_CH3_Firedepot", kScene));
+    ASSERT_TRUE(LocationKit::WalkInFromHalls(kit, kScene, [&] {
+        for (int task = 1; task <= 423; ++task)
+            if (task < 198 || task > 203) kit.SetGameVarInt("HINT_OBJ_" + std::to_string(task), 1);
+        for (int task : {201, 202, 203})
+            kit.SetGameVarInt("HINT_OBJ_" + std::to_string(task), 1);
+    }));
     kit.Step(60);
     Give("CH3-PLIERS");
     EXPECT_TRUE(LocationKit::HintPointsAtTask(kit, 198));
     CutTheWire();
     ExpectNoBox();
-    kit.Stop();
-    ASSERT_TRUE(kit.Start());
+    ASSERT_TRUE(LocationKit::RestartBehindTheDoor(kit));
     EXPECT_TRUE(ContentKit::SceneFlag(kScene, "isLockerOpened"));
     EXPECT_EQ(kit.GameVarInt("HINT_OBJ_198"), 1);
 
+    ASSERT_TRUE(Mire::SwitchSaveSlot(0));
+    SetFlag("isLockerOpened");
     Mire::SetGameVarBool(L"CH3-Seafront_IS_CH3-BOBBER_USED", true);
     Mire::SetGameVarBool(L"CH3-Seafront_IS_DEPOT_DOOR_OPEN", true);
     Mire::SetGameVarBool(L"CH3-Seafront_PANIC_MOVIE", true);
     ASSERT_TRUE(kit.EnterScene("CH3-Seafront"));
     kit.Step(50);
+    Give("CH3-PLIERS");
     ASSERT_TRUE(LocationKit::EnterThrough(kit, "FIREDEPOT", kScene));
     kit.Step(30);
     EXPECT_EQ(Alpha("CH3-Firedepot_close-locker-patch_f"), 0);

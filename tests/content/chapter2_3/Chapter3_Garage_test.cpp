@@ -300,25 +300,23 @@ TEST_F(Chapter3_Garage_OwnKits, TheOilIsPouredWithoutItsMovie) {
     other.Stop();
 }
 
-// Walking in as a player: the chapter's hall door leads in, the hint points at a step of the garage, the
-// board taken is kept by the player's file; the way back leads to the fire depot, whose garage door leads in.
+// Walking in as a player: the chapter's hall door leads in, only the board left, the hint points at that
+// step of the garage, the board taken is kept by the halls' save; the way back leads to the fire depot,
+// whose garage door leads in.
 TEST_F(Chapter3_Garage, WalkingInThroughTheHall) {
     kit.Stop();
     ASSERT_TRUE(kit.FreshStart());
-    OnlyTheGarageLeft();
-    for (int task : {238, 241, 243, 244, 245, 246, 247, 249})
-        kit.Hints()->CompleteTask(task);
-    ASSERT_TRUE(kit.EnterScene("PH_Hub"));
-    kit.Step(50);
-    ASSERT_TRUE(LocationKit::EnterThrough(kit, "PH_Hub_to_PH_Chapter3", "PH_Chapter3"));
-    ASSERT_TRUE(LocationKit::EnterThrough(kit, "PH_Chapter3_to_CH3_Garage", kScene));
+    ASSERT_TRUE(LocationKit::WalkInFromHalls(kit, kScene, [&] {
+        OnlyTheGarageLeft();
+        for (int task : {238, 241, 243, 244, 245, 246, 247, 249})
+            kit.Hints()->CompleteTask(task);
+    }));
     kit.Step(60);
     EXPECT_TRUE(LocationKit::HintPointsAtTask(kit, 242));
     ASSERT_TRUE(kit.Click("inv_CH3-BOARD_o")) << kit.refusal;
     ASSERT_TRUE(LocationKit::WaitForItem(kit, "CH3-BOARD"));
     ExpectNoBox();
-    kit.Stop();
-    ASSERT_TRUE(kit.Start());
+    ASSERT_TRUE(LocationKit::RestartBehindTheDoor(kit));
     EXPECT_EQ(kit.GameVarInt("HINT_OBJ_242"), 1);
     Enter();
     EXPECT_TRUE(kit.HasItem("CH3-BOARD"));

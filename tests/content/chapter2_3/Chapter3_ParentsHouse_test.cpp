@@ -471,25 +471,23 @@ TEST_F(Chapter3_ParentsHouse_OwnKits, AStepWhoseObjectIsMissingStillEnds) {
     }
 }
 
-// Walking in as a player: the chapter's hall door leads in, the hint points at the burning floor, the
-// board is laid and the player's file keeps it; the way back leads to the seafront.
+// Walking in as a player: the chapter's hall door leads in, the board in hand and only the house left; the
+// hint points at the burning floor, the board is laid and the halls' save keeps it; the way back leads to
+// the seafront.
 TEST_F(Chapter3_ParentsHouse, WalkingInThroughTheHall) {
     kit.Stop();
     ASSERT_TRUE(kit.FreshStart());
-    OnlyTheHouseLeft();
-    ASSERT_TRUE(kit.EnterScene("PH_Hub"));
-    kit.Step(50);
-    ASSERT_TRUE(LocationKit::EnterThrough(kit, "PH_Hub_to_PH_Chapter3", "PH_Chapter3"));
-    Give("CH3-BOARD");
-    ASSERT_TRUE(LocationKit::EnterThrough(kit, "PH_Chapter3_to_CH3_ParentsHouse", kScene));
+    ASSERT_TRUE(LocationKit::WalkInFromHalls(kit, kScene, [&] {
+        OnlyTheHouseLeft();
+        Give("CH3-BOARD");
+    }));
     kit.Step(60);
     EXPECT_EQ(Alpha(kFloor), 255);
     EXPECT_TRUE(LocationKit::HintPointsAtTask(kit, 220));
     LayTheBoard();
     EXPECT_TRUE(InPlay(kBucket));
     ExpectNoBox();
-    kit.Stop();
-    ASSERT_TRUE(kit.Start());
+    ASSERT_TRUE(LocationKit::RestartBehindTheDoor(kit));
     EXPECT_EQ(kit.GameVarInt(std::string(kScene) + "_fireStates"), 1);
     EXPECT_FALSE(kit.HasItem("CH3-BOARD"));
     EXPECT_EQ(kit.GameVarInt("HINT_OBJ_220"), 1);

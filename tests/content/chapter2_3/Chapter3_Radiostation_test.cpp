@@ -434,18 +434,17 @@ TEST_F(Chapter3_Radiostation_OwnKits, AFolderWithoutItsPiecesLeavesNoDeadEnd) {
     other.Stop();
 }
 
-// Walking in as a player: the third chapter's hall leads in, the hint points at the handle's place, the
-// handle goes in, and the player's file keeps it; the way back leads to the mountains.
+// Walking in as a player: the third chapter's hall leads in, the handle in hand and only the station left;
+// the hint points at the handle's place, the handle goes in, and the halls' save keeps it; the way back
+// leads to the mountains.
 TEST_F(Chapter3_Radiostation, WalkingInThroughTheHall) {
     kit.Stop();
     ASSERT_TRUE(kit.FreshStart());
-    OnlyTheRadioStationLeft();
-    kit.SetGameVarInt("HINT_OBJ_259", 1);
-    ASSERT_TRUE(kit.EnterScene("PH_Hub"));
-    kit.Step(50);
-    ASSERT_TRUE(LocationKit::EnterThrough(kit, "PH_Hub_to_PH_Chapter3", "PH_Chapter3"));
-    Give(kHandle);
-    ASSERT_TRUE(LocationKit::EnterThrough(kit, "PH_Chapter3_to_CH3_Radiostation", kScene));
+    ASSERT_TRUE(LocationKit::WalkInFromHalls(kit, kScene, [&] {
+        OnlyTheRadioStationLeft();
+        kit.SetGameVarInt("HINT_OBJ_259", 1);
+        Give(kHandle);
+    }));
     kit.Step(50);
     EXPECT_TRUE(InPlay("CATCHER_RADIO_CU"));
     EXPECT_TRUE(LocationKit::HintPointsAtTask(kit, 262));
@@ -454,8 +453,7 @@ TEST_F(Chapter3_Radiostation, WalkingInThroughTheHall) {
     kit.Step(5);
     EXPECT_TRUE(InPlay("CATCHER_RADIO_HANDLE_ON"));
     ExpectNoBox();
-    kit.Stop();
-    ASSERT_TRUE(kit.Start());
+    ASSERT_TRUE(LocationKit::RestartBehindTheDoor(kit));
     EXPECT_TRUE(ContentKit::SceneFlag(kScene, "IS_CH3-RADIO-HANDLE_ADDED"));
     EXPECT_EQ(kit.GameVarInt("HINT_OBJ_262"), 1);
     Enter();

@@ -488,31 +488,34 @@ TEST_F(Chapter3_Seafront_OwnKits, AStepWhoseObjectIsMissingStillEnds) {
     }
 }
 
-// Walking in as a player: the chapter's hall door leads in, the panic is skipped, the hint points at the
-// board, the bobber fixes it and the player's file keeps it; the pier's way leads in too, the way back
-// leads to the pier.
+// Walking in as a player: the chapter's hall door leads in, where the panic of a first visit is skipped;
+// with the bobber in hand and only the seafront left, the hint points at the board, the bobber fixes it and
+// the halls' save keeps it. In the story, the fire put out there too, the pier's way leads in, and the way
+// back leads to the pier.
 TEST_F(Chapter3_Seafront, WalkingInThroughTheHallAndFromThePier) {
     kit.Stop();
     ASSERT_TRUE(kit.FreshStart());
-    OnlyTheSeafrontLeft();
-    ASSERT_TRUE(kit.EnterScene("PH_Hub"));
-    kit.Step(50);
-    ASSERT_TRUE(LocationKit::EnterThrough(kit, "PH_Hub_to_PH_Chapter3", "PH_Chapter3"));
-    Give("CH3-BOBBER");
-    ASSERT_TRUE(LocationKit::EnterThrough(kit, "PH_Chapter3_to_CH3_Seafront", kScene));
-    kit.Step(10);
-    EXPECT_TRUE(kit.MonologueShown());
-    PastThePanic();
+    ASSERT_TRUE(LocationKit::WalkInFromHalls(kit, kScene, [&] {
+        kit.Step(10);
+        EXPECT_TRUE(kit.MonologueShown());
+        PastThePanic();
+        OnlyTheSeafrontLeft();
+        Give("CH3-BOBBER");
+    }));
+    kit.Step(30);
+    EXPECT_FALSE(kit.MonologueShown());
     EXPECT_TRUE(LocationKit::HintPointsAtTask(kit, 251));
     FixTheBoard();
     EXPECT_TRUE(InPlay("FIREDEPOT"));
     ExpectNoBox();
-    kit.Stop();
-    ASSERT_TRUE(kit.Start());
+    ASSERT_TRUE(LocationKit::RestartBehindTheDoor(kit));
     EXPECT_TRUE(ContentKit::SceneFlag(kScene, "IS_CH3-BOBBER_USED"));
     EXPECT_EQ(kit.GameVarInt("HINT_OBJ_251"), 1);
     EXPECT_EQ(kit.JournalNotes(), std::vector<int>{32});
 
+    ASSERT_TRUE(Mire::SwitchSaveSlot(0));
+    SetFlag("PANIC_MOVIE");
+    SetFlag("IS_CH3-BOBBER_USED");
     ASSERT_TRUE(kit.EnterScene("CH3-Pier"));
     kit.Step(50);
     ASSERT_TRUE(LocationKit::EnterThrough(kit, "CATCHER_TO_SEAFRONT", kScene));

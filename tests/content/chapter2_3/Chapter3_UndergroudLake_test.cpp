@@ -282,23 +282,18 @@ TEST_F(Chapter3_UndergroudLake_OwnKits, AMissingGemAnimationLeavesNoDeadEnd) {
     other.Stop();
 }
 
-// Walking in as a player: the third chapter's hall leads in, the hint points at the handle by the water,
-// which is taken and kept in the player's file; the way back leads to the cave entrance.
+// Walking in as a player: the third chapter's hall leads in, only the lake left; the hint points at the
+// handle by the water, which is taken and kept in the halls' save; the way back leads to the cave entrance.
 TEST_F(Chapter3_UndergroudLake, WalkingInThroughTheHall) {
     kit.Stop();
     ASSERT_TRUE(kit.FreshStart());
-    OnlyTheLakeLeft();
-    ASSERT_TRUE(kit.EnterScene("PH_Hub"));
-    kit.Step(50);
-    ASSERT_TRUE(LocationKit::EnterThrough(kit, "PH_Hub_to_PH_Chapter3", "PH_Chapter3"));
-    ASSERT_TRUE(LocationKit::EnterThrough(kit, "PH_Chapter3_to_CH3_UndergroudLake", kScene));
+    ASSERT_TRUE(LocationKit::WalkInFromHalls(kit, kScene, [&] { OnlyTheLakeLeft(); }));
     kit.Step(50);
     EXPECT_TRUE(LocationKit::HintPointsAtTask(kit, 292));
     ASSERT_TRUE(kit.Click("inv_CH3-RADIO-HANDLE_o")) << kit.refusal;
     ASSERT_TRUE(LocationKit::WaitForItem(kit, "CH3-RADIO-HANDLE"));
     ExpectNoBox();
-    kit.Stop();
-    ASSERT_TRUE(kit.Start());
+    ASSERT_TRUE(LocationKit::RestartBehindTheDoor(kit));
     EXPECT_EQ(kit.GameVarInt("HINT_OBJ_292"), 1);
     Enter();
     EXPECT_TRUE(kit.HasItem("CH3-RADIO-HANDLE"));
