@@ -348,7 +348,8 @@ TEST_F(CE_CaveEntrance_OwnKits, AStepWhoseObjectIsMissingStillEnds) {
 // Walking in as a player through the bonus chapter's hall door, which starts the place afresh: the heroes'
 // video, then the hint points at the bush with the mat in hand; what the video left is kept in the halls'
 // file across a restart. In the story, where the video was seen, the place entered from the town (by its
-// id) shows no video and offers the bush, and its way back along the bottom leads there.
+// id) with the mat shows no video, the mat still in hand and the bush offered, and its way back along the
+// bottom leads there.
 TEST_F(CE_CaveEntrance, WalkingInThroughTheBonusHallAndFromTheTown) {
     kit.Stop();
     ASSERT_TRUE(kit.FreshStart());
@@ -365,6 +366,7 @@ TEST_F(CE_CaveEntrance, WalkingInThroughTheBonusHallAndFromTheTown) {
     EXPECT_TRUE(kit.GameVarFlag(std::string(kScene) + "_IsHeroesClick"));
     EXPECT_EQ(kit.JournalNotes(), std::vector<int>{61});
 
+    // Back in the story, whose file the door left as it was.
     Mire::SwitchSaveSlot(0);
     SetFlag("IsHeroesClick");
     ASSERT_TRUE(kit.EnterScene(kTown));

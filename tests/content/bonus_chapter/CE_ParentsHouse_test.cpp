@@ -391,6 +391,7 @@ TEST_F(CE_ParentsHouse, WalkingInFromTheBonusHallAndFromMorganasRoom) {
     EXPECT_EQ(kit.GameVarInt("HINT_OBJ_335"), 1);
     EXPECT_EQ(kit.JournalNotes(), std::vector<int>{52});
 
+    // Back in the story, whose file the door left as it was.
     Mire::SwitchSaveSlot(0);
     ContentKit::OnlyTasksLeft(kit, {311});
     SetFlag("photoState");

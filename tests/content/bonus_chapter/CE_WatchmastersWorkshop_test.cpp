@@ -504,6 +504,7 @@ TEST_F(CE_WatchmastersWorkshop, WalkingInThroughTheBonusHallAndFromTheTown) {
     ASSERT_TRUE(LocationKit::RestartBehindTheDoor(kit));
     EXPECT_TRUE(kit.GameVarFlag(std::string(kScene) + "_" + std::string(kGame) + "_log_GAME_NOT_STARTED"));
 
+    // Back in the story, whose file the door left as it was.
     Mire::SwitchSaveSlot(0);
     ASSERT_TRUE(kit.EnterScene(kTown));
     kit.Step(50);
