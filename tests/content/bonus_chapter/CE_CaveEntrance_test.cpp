@@ -345,17 +345,15 @@ TEST_F(CE_CaveEntrance_OwnKits, AStepWhoseObjectIsMissingStillEnds) {
     }
 }
 
-// Walking in as a player from the bonus chapter's hall: the heroes' video, then the hint points at the
-// bush with the mat in hand; what the video left is kept in the player's file. From the town (entered by
-// its id) the place is entered again without the video, and its way back along the bottom leads there.
+// Walking in as a player through the bonus chapter's hall door, which starts the place afresh: the heroes'
+// video, then the hint points at the bush with the mat in hand; what the video left is kept in the halls'
+// file across a restart. In the story, where the video was seen, the place entered from the town (by its
+// id) with the mat shows no video, the mat still in hand and the bush offered, and its way back along the
+// bottom leads there.
 TEST_F(CE_CaveEntrance, WalkingInThroughTheBonusHallAndFromTheTown) {
     kit.Stop();
     ASSERT_TRUE(kit.FreshStart());
-    OnlyThisPlaceLeft();
-    ASSERT_TRUE(kit.EnterScene("PH_Hub"));
-    kit.Step(50);
-    ASSERT_TRUE(LocationKit::EnterThrough(kit, "PH_Hub_to_PH_Bonus", "PH_Bonus"));
-    ASSERT_TRUE(LocationKit::EnterThrough(kit, "PH_Bonus_to_CE_CaveEntrance", kScene));
+    ASSERT_TRUE(LocationKit::WalkInFromHalls(kit, kScene, [&] { OnlyThisPlaceLeft(); }));
     kit.Step(50);
     ASSERT_TRUE(kit.MonologueShown());
     ASSERT_TRUE(kit.SkipMonologues());
@@ -364,13 +362,16 @@ TEST_F(CE_CaveEntrance, WalkingInThroughTheBonusHallAndFromTheTown) {
     Give("CE-MAT");
     EXPECT_TRUE(LocationKit::HintPointsAtTask(kit, 373));
     ExpectNoBox();
-    kit.Stop();
-    ASSERT_TRUE(kit.Start());
+    ASSERT_TRUE(LocationKit::RestartBehindTheDoor(kit));
     EXPECT_TRUE(kit.GameVarFlag(std::string(kScene) + "_IsHeroesClick"));
     EXPECT_EQ(kit.JournalNotes(), std::vector<int>{61});
 
+    // Back in the story, whose file the door left as it was.
+    Mire::SwitchSaveSlot(0);
+    SetFlag("IsHeroesClick");
     ASSERT_TRUE(kit.EnterScene(kTown));
     kit.Step(50);
+    Give("CE-MAT");
     ASSERT_TRUE(kit.EnterScene(kScene));
     kit.Step(50);
     EXPECT_FALSE(kit.MonologueShown());

@@ -685,17 +685,13 @@ TEST_F(CE_InsideCave_OwnKits, AStepWhoseObjectIsMissingStillEnds) {
     }
 }
 
-// Walking in as a player from the bonus chapter's hall: the first visit's intro, then the hint points at
-// the spider; the intro's effects are kept in the player's file; and the hall of the bonus chapter is the
-// way back through the hub door.
+// Walking in as a player through the bonus chapter's hall door, which starts the cave afresh: the first
+// visit's intro, then the hint points at the spider; the intro's effects are kept in the halls' file across
+// a restart, so the cave entered again there shows no intro; and the hall of doors is the way back.
 TEST_F(CE_InsideCave, WalkingInThroughTheBonusHall) {
     kit.Stop();
     ASSERT_TRUE(kit.FreshStart());
-    OnlyTheCaveLeft();
-    ASSERT_TRUE(kit.EnterScene("PH_Hub"));
-    kit.Step(50);
-    ASSERT_TRUE(LocationKit::EnterThrough(kit, "PH_Hub_to_PH_Bonus", "PH_Bonus"));
-    ASSERT_TRUE(LocationKit::EnterThrough(kit, "PH_Bonus_to_CE_InsideCave_scene", kScene));
+    ASSERT_TRUE(LocationKit::WalkInFromHalls(kit, kScene, [&] { OnlyTheCaveLeft(); }));
     kit.Step(50);
     ASSERT_TRUE(kit.MonologueShown());
     ASSERT_TRUE(kit.SkipMonologues());
@@ -703,8 +699,7 @@ TEST_F(CE_InsideCave, WalkingInThroughTheBonusHall) {
     kit.Step(30);
     EXPECT_TRUE(LocationKit::HintPointsAtTask(kit, 386));
     ExpectNoBox();
-    kit.Stop();
-    ASSERT_TRUE(kit.Start());
+    ASSERT_TRUE(LocationKit::RestartBehindTheDoor(kit));
     EXPECT_TRUE(kit.GameVarFlag("CE-InsideCave-scene_IsPlayIntroMovie"));
     EXPECT_EQ(kit.JournalNotes(), std::vector<int>{62});
     Enter();

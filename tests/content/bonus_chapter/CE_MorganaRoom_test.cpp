@@ -633,12 +633,10 @@ TEST_F(CE_MorganaRoom, TheMainMenusBonusPlayBeginsInTheRoom) {
     ExpectNoBox();
 }
 
-// In through the bonus hall's door, and back out through the room's own small door.
+// In through the bonus hall's door, which starts the room afresh, awake (set behind the door), and back
+// out through the room's own small door.
 TEST_F(CE_MorganaRoom, EnteredThroughTheBonusHallsDoor) {
-    SetFlag("IS_ALREADY_AWAKENING");
-    ASSERT_TRUE(kit.EnterScene("PH_Bonus"));
-    kit.Step(50);
-    ASSERT_TRUE(LocationKit::EnterThrough(kit, "PH_Bonus_to_CE_MorganaRoom", kScene));
+    ASSERT_TRUE(LocationKit::WalkInFromHalls(kit, kScene, [&] { SetFlag("IS_ALREADY_AWAKENING"); }));
     kit.Step(20);
     EXPECT_TRUE(InPlay("WINDOW"));
     EXPECT_EQ(Input(), 0);

@@ -419,18 +419,16 @@ TEST_F(CE_MotherRoom, TheChiselOpensTheBoxOnOneSeal) {
     ExpectNoBox();
 }
 
-// Walking in as a player: the bonus hall's door leads in, where the triangle is taken; it goes back
-// through the bottom edge into the bag's clasp in the parents' house, whose cookies then go through the
-// mother's door to the parrot; the player's file keeps each step.
+// Walking in as a player: the bonus hall's door leads in, afresh, where the triangle is taken; it goes
+// back through the bottom edge into the bag's clasp in the parents' house, whose cookies then go through
+// the mother's door to the parrot; all of it behind the door, whose file keeps each step across a restart.
 TEST_F(CE_MotherRoom, WalkingInAndTheItemsOfTheParentsHouse) {
     kit.Stop();
     ASSERT_TRUE(kit.FreshStart());
-    kit.SetGameVarInt("CE-ParentsHouse_handleState", 2);
-    ContentKit::OnlyTasksLeft(kit, {320});
-    ASSERT_TRUE(kit.EnterScene("PH_Hub"));
-    kit.Step(50);
-    ASSERT_TRUE(LocationKit::EnterThrough(kit, "PH_Hub_to_PH_Bonus", "PH_Bonus"));
-    ASSERT_TRUE(LocationKit::EnterThrough(kit, "PH_Bonus_to_CE_MotherRoom", kScene));
+    ASSERT_TRUE(LocationKit::WalkInFromHalls(kit, kScene, [&] {
+        kit.SetGameVarInt("CE-ParentsHouse_handleState", 2);
+        ContentKit::OnlyTasksLeft(kit, {320});
+    }));
     kit.Step(60);
     ASSERT_TRUE(Open("CATCHER_LEAFLETCU", kLeafletCU));
     Press("CATHCER_TRIANGLE");
@@ -462,8 +460,7 @@ TEST_F(CE_MotherRoom, WalkingInAndTheItemsOfTheParentsHouse) {
     ASSERT_TRUE(kit.EndVertexAnimation("POPYGALCU_DROP_VAO"));
     ASSERT_TRUE(WaitForInput());
     ExpectNoBox();
-    kit.Stop();
-    ASSERT_TRUE(kit.Start());
+    ASSERT_TRUE(LocationKit::RestartBehindTheDoor(kit));
     EXPECT_EQ(SceneInt("parrotState"), 1);
     EXPECT_TRUE(kit.GameVarFlag("triangleTaken"));
     EXPECT_EQ(kit.GameVarInt("HINT_OBJ_320"), 1);

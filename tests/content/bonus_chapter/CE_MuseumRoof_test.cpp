@@ -391,17 +391,16 @@ TEST_F(CE_MuseumRoof, TheElevatorsStateAndTheWayDownToTheStreet) {
     ExpectNoBox();
 }
 
-// Walking in as a player: through the bonus chapter's hall, where the hint points at the table with the
-// wire in hand; with only the elevator's tasks left, the hint points at the way to it, which leads into
-// the game, whose way back leads here again. The roof's own way back leads into the museum.
+// Walking in as a player: through the bonus chapter's hall door, which starts the roof afresh, where the
+// hint points at the table with the wire in hand; in the story, with only the elevator's tasks left, the
+// hint points at the way to it, which leads into the game, whose way back leads here again. The roof's own
+// way back leads into the museum.
 TEST_F(CE_MuseumRoof, WalkingInThroughTheBonusHallAndIntoTheElevator) {
     kit.Stop();
     ASSERT_TRUE(kit.FreshStart());
-    ContentKit::OnlyTasksLeft(kit, {348, 349, 350, 422, 423});
-    ASSERT_TRUE(kit.EnterScene("PH_Hub"));
-    kit.Step(50);
-    ASSERT_TRUE(LocationKit::EnterThrough(kit, "PH_Hub_to_PH_Bonus", "PH_Bonus"));
-    ASSERT_TRUE(LocationKit::EnterThrough(kit, "PH_Bonus_to_CE_MuseumRoof", kScene));
+    ASSERT_TRUE(LocationKit::WalkInFromHalls(kit, kScene, [&] {
+        ContentKit::OnlyTasksLeft(kit, {348, 349, 350, 422, 423});
+    }));
     kit.Step(50);
     Give("CE-WIRE");
     EXPECT_TRUE(LocationKit::HintPointsAtTask(kit, 348));

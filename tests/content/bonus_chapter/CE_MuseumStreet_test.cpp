@@ -276,17 +276,14 @@ TEST_F(CE_MuseumStreet, TheFirstEntryAfterTheCollapseGivesTheMapBack) {
     ExpectNoBox();
 }
 
-// Walking in as a player from the bonus chapter's hall: the bench's cross first; without the tablet the
-// hint then points away, at the machine that holds it (the coin in hand for it); the way back along the
-// bottom leads to the square; the player's file keeps the cross.
+// Walking in as a player through the bonus chapter's hall door, which starts the street afresh: the
+// bench's cross first; without the tablet the hint then points away, at the machine that holds it (the coin
+// in hand for it); the way back along the bottom leads to the square; the halls' file keeps the cross
+// across a restart.
 TEST_F(CE_MuseumStreet, WalkingInThroughTheBonusHall) {
     kit.Stop();
     ASSERT_TRUE(kit.FreshStart());
-    OnlyThisPlaceLeft(true);
-    ASSERT_TRUE(kit.EnterScene("PH_Hub"));
-    kit.Step(50);
-    ASSERT_TRUE(LocationKit::EnterThrough(kit, "PH_Hub_to_PH_Bonus", "PH_Bonus"));
-    ASSERT_TRUE(LocationKit::EnterThrough(kit, "PH_Bonus_to_CE_Museum_street_scene", kScene));
+    ASSERT_TRUE(LocationKit::WalkInFromHalls(kit, kScene, [&] { OnlyThisPlaceLeft(true); }));
     kit.Step(50);
     EXPECT_TRUE(LocationKit::HintPointsAtTask(kit, 407));
     ASSERT_TRUE(Open("CATCHER_CLOSEUP_BENCH", kBenchCU)) << kit.refusal;
@@ -297,7 +294,8 @@ TEST_F(CE_MuseumStreet, WalkingInThroughTheBonusHall) {
     EXPECT_TRUE(LocationKit::HintPointsElsewhere(kit));
     ASSERT_TRUE(LocationKit::LeaveThroughBack(kit, kSquare));
     ExpectNoBox();
-    Reenter();
+    ASSERT_TRUE(LocationKit::RestartBehindTheDoor(kit));
+    Enter();
     EXPECT_TRUE(kit.HasItem("CE-BLUE-CROSS"));
     EXPECT_FALSE(InPlay("CATCHER_CLOSEUP_BENCH"));
 }

@@ -454,26 +454,22 @@ TEST_F(CE_Museum, TheHelperLightsTheWayUp) {
     ExpectNoBox();
 }
 
-// Walking in as a player: from the bonus chapter's hall, and from the street through the unlocked door,
-// where the hint points inside while the next task lies there; the way back along the bottom leads to
-// the street before the collapse.
+// Walking in as a player: through the bonus chapter's hall door, which starts the museum afresh, and in
+// the story from the street through the unlocked door, where the hint points inside while the next task
+// lies there; the way back along the bottom leads to the street before the collapse.
 TEST_F(CE_Museum, WalkingInFromTheHallAndFromTheStreet) {
     kit.Stop();
     ASSERT_TRUE(kit.FreshStart());
-    ContentKit::OnlyTasksLeft(kit, {398});
-    ASSERT_TRUE(kit.EnterScene("PH_Hub"));
-    kit.Step(50);
-    ASSERT_TRUE(LocationKit::EnterThrough(kit, "PH_Hub_to_PH_Bonus", "PH_Bonus"));
-    ASSERT_TRUE(LocationKit::EnterThrough(kit, "PH_Bonus_to_CE_Museum", kScene));
+    ASSERT_TRUE(LocationKit::WalkInFromHalls(kit, kScene, [&] { ContentKit::OnlyTasksLeft(kit, {398}); }));
     kit.Step(50);
     EXPECT_TRUE(LocationKit::HintPointsAtTask(kit, 398));
     ASSERT_TRUE(LocationKit::LeaveThroughBack(kit, kStreet));
     kit.Step(50);
 
+    // Back in the story, whose file the door left as it was: the street's tasks are done too.
     kit.Stop();
     ASSERT_TRUE(kit.Start());
-    kit.SetGameVarInt("HINT_OBJ_407", 1);
-    kit.SetGameVarInt("HINT_OBJ_408", 1);
+    ContentKit::OnlyTasksLeft(kit, {398});
     Mire::SetGameVarBool(L"CE-Museum-street-scene_isDoorOpen", true);
     ASSERT_TRUE(kit.EnterScene(kStreet));
     kit.Step(50);

@@ -370,18 +370,15 @@ TEST_F(CE_ParentsHouse_OwnKits, TheLocksOpenWithoutTheDoorsWay) {
     other.Stop();
 }
 
-// Walking in as a player: the bonus hall's door leads in, the hint points at the photo, the photo is
-// clicked and the player's file keeps it; entered by its id as from Morgana's room, the way back along the
-// bottom edge leads there; with the mother's door open and the next task in her room the hint points at
-// the way there.
+// Walking in as a player: the bonus hall's door leads in, afresh, the hint points at the photo, the photo
+// is clicked and the halls' file keeps it across a restart. In the story, with the photo seen, the mother's
+// door open and the next task in her room, the house entered by its id as from Morgana's room shows the
+// photo done and the hint pointing at the way to the mother; the way back along the bottom edge leads to
+// Morgana's room.
 TEST_F(CE_ParentsHouse, WalkingInFromTheBonusHallAndFromMorganasRoom) {
     kit.Stop();
     ASSERT_TRUE(kit.FreshStart());
-    ContentKit::OnlyTasksLeft(kit, {335});
-    ASSERT_TRUE(kit.EnterScene("PH_Hub"));
-    kit.Step(50);
-    ASSERT_TRUE(LocationKit::EnterThrough(kit, "PH_Hub_to_PH_Bonus", "PH_Bonus"));
-    ASSERT_TRUE(LocationKit::EnterThrough(kit, "PH_Bonus_to_CE_ParentsHouse", kScene));
+    ASSERT_TRUE(LocationKit::WalkInFromHalls(kit, kScene, [&] { ContentKit::OnlyTasksLeft(kit, {335}); }));
     kit.Step(60);
     EXPECT_TRUE(InPlay("CATCHER_PHOTOCU"));
     EXPECT_TRUE(LocationKit::HintPointsAtTask(kit, 335));
@@ -389,15 +386,16 @@ TEST_F(CE_ParentsHouse, WalkingInFromTheBonusHallAndFromMorganasRoom) {
     Press("CATCHER_PHOTO");
     ASSERT_TRUE(Closed());
     ExpectNoBox();
-    kit.Stop();
-    ASSERT_TRUE(kit.Start());
+    ASSERT_TRUE(LocationKit::RestartBehindTheDoor(kit));
     EXPECT_TRUE(ContentKit::SceneFlag(kScene, "photoState"));
     EXPECT_EQ(kit.GameVarInt("HINT_OBJ_335"), 1);
     EXPECT_EQ(kit.JournalNotes(), std::vector<int>{52});
 
+    // Back in the story, whose file the door left as it was.
+    Mire::SwitchSaveSlot(0);
+    ContentKit::OnlyTasksLeft(kit, {311});
+    SetFlag("photoState");
     kit.SetGameVarInt(std::string(kScene) + "_handleState", 2);
-    kit.SetGameVarInt("HINT_OBJ_335", 1);
-    kit.SetGameVarInt("HINT_OBJ_311", 0);
     Enter();
     EXPECT_FALSE(InPlay("CATCHER_PHOTOCU"));
     EXPECT_TRUE(InPlay(kMotherDoor));

@@ -504,13 +504,13 @@ TEST_F(CE_Pharmacy, TheDoorLeadsToTheShelfUntilThePotionIsTakenThenToTheSearch) 
     ExpectNoBox();
 }
 
-// Walking in as a player: from the bonus chapter's hall through its door, where the hint points at the
-// book. Entered from the square (by its id), the way back along the bottom leads there.
+// Walking in as a player: through the bonus chapter's hall door, with only the pharmacy's tasks left (set
+// behind the door), where the hint points at the book. Walking on to the square and entering again from
+// there (by its id), the way back along the bottom leads there.
 TEST_F(CE_Pharmacy, WalkingInThroughTheBonusHallAndFromTheSquare) {
     kit.Stop();
     ASSERT_TRUE(kit.FreshStart());
-    OnlyThisPlaceLeft();
-    ASSERT_TRUE(LocationKit::WalkInFromHalls(kit, kScene));
+    ASSERT_TRUE(LocationKit::WalkInFromHalls(kit, kScene, [&] { OnlyThisPlaceLeft(); }));
     kit.Step(50);
     EXPECT_TRUE(LocationKit::HintPointsAtTask(kit, 366));
     ExpectNoBox();

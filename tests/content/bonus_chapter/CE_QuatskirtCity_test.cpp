@@ -532,27 +532,26 @@ TEST_F(CE_QuatskirtCity_OwnKits, AStepWhoseObjectIsMissingStillEnds) {
     }
 }
 
-// Walking in as a player: through the bonus chapter's hall on the first visit, where the hint points at
-// the boys; from the parents' house, whose hint points at the way here while the street's next task lies
-// here, to the lever once the boys are gone; the way to the cave, and back along the bottom edge to the
-// parents' house.
+// Walking in as a player: through the bonus chapter's hall door, which starts the street afresh, the hint
+// points at the boys; in the story, from the parents' house, whose hint points at the way here while the
+// street's next task lies here, to the lever once the boys are gone; the way to the cave, and back along
+// the bottom edge to the parents' house.
 TEST_F(CE_QuatskirtCity, WalkingInFromTheBonusHallAndFromTheParentsHouse) {
+    const auto onlyTheStreetLeft = [&] {
+        ContentKit::OnlyTasksLeft(kit, {378, 379, 380, 381, 382, 383, 384, 385});
+    };
     FreshStreet(false);
-    ContentKit::OnlyTasksLeft(kit, {378, 379, 380, 381, 382, 383, 384, 385});
-    kit.Stop();
-    ASSERT_TRUE(kit.Start());
-    ASSERT_TRUE(kit.EnterScene("PH_Hub"));
-    kit.Step(50);
-    ASSERT_TRUE(LocationKit::EnterThrough(kit, "PH_Hub_to_PH_Bonus", "PH_Bonus"));
-    ASSERT_TRUE(LocationKit::EnterThrough(kit, "PH_Bonus_to_CE_QuatskirtCity_Scene", kScene));
+    ASSERT_TRUE(LocationKit::WalkInFromHalls(kit, kScene, onlyTheStreetLeft));
     kit.Step(50);
     EXPECT_TRUE(InPlay(kBoys));
     EXPECT_TRUE(LocationKit::HintPointsAtTask(kit, 385));
     ExpectNoBox();
 
-    kit.SetGameVarInt("CE-ParentsHouse_backDoorState", 16);
+    // Back in the story, whose file the door left as it was.
     kit.Stop();
     ASSERT_TRUE(kit.Start());
+    onlyTheStreetLeft();
+    kit.SetGameVarInt("CE-ParentsHouse_backDoorState", 16);
     ASSERT_TRUE(kit.EnterScene("CE-ParentsHouse"));
     kit.Step(60);
     EXPECT_TRUE(LocationKit::HintPointsElsewhere(kit));

@@ -331,13 +331,13 @@ TEST_F(CE_Square_OwnKits, AHitWithoutItsAnimationStillLands) {
     other.Stop();
 }
 
-// Walking in as a player from the bonus chapter's hall, with the stone in hand: the hint points at the
-// showcase. The way on leads to the museum street, and the way back along the bottom down into the cave.
+// Walking in as a player through the bonus chapter's hall door, with only the square's tasks left (set
+// behind the door) and the stone in hand: the hint points at the showcase. The way on leads to the museum
+// street, and the way back along the bottom down into the cave.
 TEST_F(CE_Square, WalkingInThroughTheBonusHall) {
     kit.Stop();
     ASSERT_TRUE(kit.FreshStart());
-    OnlyThisPlaceLeft();
-    ASSERT_TRUE(LocationKit::WalkInFromHalls(kit, kScene));
+    ASSERT_TRUE(LocationKit::WalkInFromHalls(kit, kScene, [&] { OnlyThisPlaceLeft(); }));
     kit.Step(50);
     EXPECT_EQ(Mire::NarrowString(Mire::GetAmbientMusicPath()), "Res/Sounds/Music/Ambients_CE/CE_city_center.ogg");
     Give("CE-STONE");

@@ -557,17 +557,13 @@ TEST_F(CE_ToyStore_OwnKits, AStepWhoseObjectIsMissingStillEnds) {
     }
 }
 
-// Walking in as a player from the bonus chapter's hall, with only the shop's tasks left: the hint points
-// at the search. From the town (entered by its id) the hint points the way into the shop, and the shop's
-// way back along the bottom leads there.
+// Walking in as a player through the bonus chapter's hall door, with only the shop's tasks left (set
+// behind the door): the hint points at the search. Walking on from there to the town (entered by its id),
+// the hint points the way into the shop, and the shop's way back along the bottom leads there.
 TEST_F(CE_ToyStore, WalkingInThroughTheBonusHallAndFromTheTown) {
     kit.Stop();
     ASSERT_TRUE(kit.FreshStart());
-    ContentKit::OnlyTasksLeft(kit, {340});
-    ASSERT_TRUE(kit.EnterScene("PH_Hub"));
-    kit.Step(50);
-    ASSERT_TRUE(LocationKit::EnterThrough(kit, "PH_Hub_to_PH_Bonus", "PH_Bonus"));
-    ASSERT_TRUE(LocationKit::EnterThrough(kit, "PH_Bonus_to_CE_ToyStore", kScene));
+    ASSERT_TRUE(LocationKit::WalkInFromHalls(kit, kScene, [&] { ContentKit::OnlyTasksLeft(kit, {340}); }));
     kit.Step(50);
     EXPECT_TRUE(LocationKit::HintPointsAtTask(kit, 340));
     ExpectNoBox();

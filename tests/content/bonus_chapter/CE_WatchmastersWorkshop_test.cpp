@@ -488,28 +488,27 @@ TEST_F(CE_WatchmastersWorkshop, TheSearchIsEnteredAndPlayed) {
     ExpectNoBox();
 }
 
-// Walking in as a player from the bonus chapter's hall, the hint pointing at the doll with the drumstick
-// in hand and what the first entry noted kept in the player's file; from the town (entered by its id; it is
-// still the generic location, without a hint button) the way back along the bottom leads there again.
+// Walking in as a player through the bonus chapter's hall door, which starts the workshop afresh, the hint
+// pointing at the doll with the drumstick in hand and what the first entry noted kept in the halls' file
+// across a restart; in the story, from the town (entered by its id; it is still the generic location,
+// without a hint button), the drumstick carried in and the way back along the bottom leading there again.
 TEST_F(CE_WatchmastersWorkshop, WalkingInThroughTheBonusHallAndFromTheTown) {
     kit.Stop();
     ASSERT_TRUE(kit.FreshStart());
-    ContentKit::OnlyTasksLeft(kit, {417});
-    ASSERT_TRUE(kit.EnterScene("PH_Hub"));
-    kit.Step(50);
-    ASSERT_TRUE(LocationKit::EnterThrough(kit, "PH_Hub_to_PH_Bonus", "PH_Bonus"));
-    ASSERT_TRUE(LocationKit::EnterThrough(kit, "PH_Bonus_to_CE_Watchmasters_workshop_scene", kScene));
+    ASSERT_TRUE(LocationKit::WalkInFromHalls(kit, kScene, [&] { ContentKit::OnlyTasksLeft(kit, {417}); }));
     kit.Step(50);
     ExpectClock(0);
     Give("CE-DRUMSTICK");
     EXPECT_TRUE(LocationKit::HintPointsAtTask(kit, 417));
     ExpectNoBox();
-    kit.Stop();
-    ASSERT_TRUE(kit.Start());
+    ASSERT_TRUE(LocationKit::RestartBehindTheDoor(kit));
     EXPECT_TRUE(kit.GameVarFlag(std::string(kScene) + "_" + std::string(kGame) + "_log_GAME_NOT_STARTED"));
 
+    // Back in the story, whose file the door left as it was.
+    Mire::SwitchSaveSlot(0);
     ASSERT_TRUE(kit.EnterScene(kTown));
     kit.Step(50);
+    Give("CE-DRUMSTICK");
     ASSERT_TRUE(kit.EnterScene(kScene));
     kit.Step(50);
     EXPECT_TRUE(kit.HasItem("CE-DRUMSTICK"));

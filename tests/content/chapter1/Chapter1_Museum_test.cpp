@@ -745,22 +745,21 @@ TEST_F(Chapter1_Museum_OwnKits, APlayWhoseObjectIsMissingStillEndsItsStep) {
     }
 }
 
-// Walking in through the chapter's hall as a player: the hint points at Jacob, the first thing to do.
+// Walking in through the chapter's hall door as a player, which starts the museum afresh with only its
+// tasks left (set behind the door): the hint points at Jacob, the first thing to do. His first talk is kept
+// in the halls' file across a restart.
 TEST_F(Chapter1_Museum, WalkingInThroughTheHall) {
     kit.Stop();
     ASSERT_TRUE(kit.FreshStart());
-    for (int task = 1; task <= kLastTask; ++task)
-        if (task < 53 || task > 71) kit.SetGameVarInt("HINT_OBJ_" + std::to_string(task), 1);
-    ASSERT_TRUE(kit.EnterScene("PH_Hub"));
-    kit.Step(50);
-    ASSERT_TRUE(LocationKit::EnterThrough(kit, "PH_Hub_to_PH_Chapter1", "PH_Chapter1"));
-    ASSERT_TRUE(LocationKit::EnterThrough(kit, "PH_Chapter1_to_CH1_Museum", kScene));
+    ASSERT_TRUE(LocationKit::WalkInFromHalls(kit, kScene, [&] {
+        for (int task = 1; task <= kLastTask; ++task)
+            if (task < 53 || task > 71) kit.SetGameVarInt("HINT_OBJ_" + std::to_string(task), 1);
+    }));
     kit.Step(60);
     EXPECT_TRUE(LocationKit::HintPointsAtTask(kit, 53));
     ASSERT_TRUE(LocationKit::OpenCloseUp(kit, "CATCHER_JACOB_CU", kJacob));
     ASSERT_TRUE(kit.StepUntil([&] { return !kit.MonologueShown(); }, 2000));
-    kit.Stop();
-    ASSERT_TRUE(kit.Start());
+    ASSERT_TRUE(LocationKit::RestartBehindTheDoor(kit));
     EXPECT_EQ(kit.GameVarInt("JACOB_STATE"), 1);
     EXPECT_EQ(kit.JournalNotes(), std::vector<int>{8});
     EXPECT_EQ(kit.GameVarInt("HINT_OBJ_53"), 1);
