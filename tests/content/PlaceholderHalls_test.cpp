@@ -189,6 +189,40 @@ TEST_F(PlaceholderHalls, TheStoryIsAsItWasWhicheverWayThePlayerComesBack) {
     }
 }
 
+// The bonus chapter plays in a slot of its own; its halls' doors lead into the halls' slot too, and back
+// in a hall the bonus chapter's slot is current again, as the door left it. The main story's slot is never
+// touched.
+TEST_F(PlaceholderHalls, TheBonusChaptersSlotIsTheOneThatComesBack) {
+    Mire::Profile::GetInstance()->Save();
+    const auto mainStory = ContentKit::PlayerFileEntries(kit.PlayerFile());
+    const std::string bonusFile = kit.GameFolder() + "users/User_0_Slot_1.xml";
+    Mire::SwitchSaveSlot(1);
+    ASSERT_TRUE(kit.EnterScene("CE-MorganaRoom"));
+    ASSERT_TRUE(kit.StepUntil([&] { return kit.Click("PH_to_Hub"); }, 3000)) << kit.refusal;
+    ASSERT_TRUE(kit.StepUntil([&] { return kit.SceneId() == "PH_Hub" && kit.Scene(); }, 300));
+    ASSERT_EQ(Mire::Profile::GetInstance()->GetSaveSlot(), 1);
+    storyItems = Items(kit);
+    TakeTheDoor("CE-MuseumRoof-ElevatorMG");
+    atTheDoor = ContentKit::PlayerFileEntries(bonusFile);
+    EXPECT_TRUE(kit.GameVarFlag("IS_LIGHTING_PLAIED"));
+    ASSERT_TRUE(kit.Click("PH_MG_toMiniGames")) << kit.refusal;
+    ASSERT_TRUE(kit.StepUntil([&] { return kit.SceneId() == "PH_MiniGames2" && kit.Scene(); }, 300));
+    kit.Step(40);
+    EXPECT_EQ(Mire::Profile::GetInstance()->GetSaveSlot(), 1);
+    EXPECT_EQ(ContentKit::EntriesDiffering(atTheDoor, ContentKit::PlayerFileEntries(bonusFile),
+                                           kWhereThePlayerStands),
+              std::vector<std::string>());
+    EXPECT_EQ(Items(kit), storyItems);
+    EXPECT_FALSE(kit.GameVarFlag("IS_LIGHTING_PLAIED"));
+    EXPECT_EQ(ContentKit::PlayerFileEntries(kit.PlayerFile()), mainStory);
+    // The way back leads to the bonus chapter's place.
+    ASSERT_TRUE(kit.EnterScene("PH_Hub"));
+    kit.Step(40);
+    ASSERT_TRUE(kit.Click("PH_Hub_to_Story")) << kit.refusal;
+    EXPECT_TRUE(kit.StepUntil([&] { return kit.SceneId() == "CE-MorganaRoom" && kit.Scene(); }, 300));
+    EXPECT_EQ(Mire::Profile::GetInstance()->GetSaveSlot(), 1);
+}
+
 // The hall of doors leads back to the story's place the player left for the halls, which the halls leave
 // as it was; where the story's file names none the game can go back to (a hand-edited one among them), to
 // the first place of its chapter.
