@@ -154,8 +154,7 @@ void RegisterContentScenes() {
     RegisterSceneClass("CH3-Pier-HOdouble", Make<Chapter3_PierHO>);
     RegisterSceneClass("CH3-Radiostation-HOdouble", Make<Chapter3_RadiostationHO>);
     RegisterSceneClass("PH_Hall", Make<PlaceholderHall>);
-    for (const char *hall :
-         {"PH_Hub", "PH_Chapter1", "PH_Chapter2", "PH_Chapter3", "PH_Bonus", "PH_MiniGames", "PH_MiniGames2"})
+    for (const char *hall : HallsSlot::kHalls)
         RegisterSceneClass(hall, Make<PlaceholderHallOfDoors>);
     SetSceneBuildHook(&HallsSlot::OnSceneBuild);
     RegisterSceneClass("CH3-Radiostation-MorseCodeMG", Make<Chapter3_Radiostation_MorseCode_MiniGame>);

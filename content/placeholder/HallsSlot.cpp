@@ -122,9 +122,7 @@ void EnterBehindDoor(const std::string &sceneId) {
 } // namespace
 
 bool IsHall(const std::string &sceneId) {
-    static const char *const halls[] = {"PH_Hub",   "PH_Chapter1",  "PH_Chapter2",  "PH_Chapter3",
-                                        "PH_Bonus", "PH_MiniGames", "PH_MiniGames2"};
-    for (const char *hall : halls)
+    for (const char *hall : kHalls)
         if (sceneId == hall) return true;
     return false;
 }
@@ -152,7 +150,8 @@ void OnSceneBuild(const std::string &sceneId) {
 std::string StoryPlace() {
     const std::string place = NarrowString(GetGameVarString(L"CURRENT_KEY_SCENE_LOCATION_NAME", L""));
     const SceneManager *scenes = SceneManager::Get();
-    if (place.empty() || IsHallsScene(place) || !scenes || !scenes->HasFactory(place) || !scenes->CanShow(place))
+    if (place.empty() || IsHallsScene(place) || !scenes || !scenes->HasFactory(place) ||
+        !scenes->CanShow(place))
         return std::string();
     return place;
 }

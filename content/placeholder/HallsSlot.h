@@ -20,6 +20,8 @@ namespace HallsSlot {
 inline constexpr int kSlot = 4;
 
 // The hall of doors, the halls of places and the rooms of mini-games.
+inline constexpr const char *kHalls[] = {"PH_Hub",   "PH_Chapter1",  "PH_Chapter2",  "PH_Chapter3",
+                                         "PH_Bonus", "PH_MiniGames", "PH_MiniGames2"};
 bool IsHall(const std::string &sceneId);
 // A scene of the halls' own, which no story leads to: the halls and the small world.
 bool IsHallsScene(const std::string &sceneId);
