@@ -1,10 +1,12 @@
 // The scene manager and registry: scene folders become ids, coded classes bind only to existing folders,
 // the generic scene stands in for unknown ids, changes are counted in update steps, the music follows the
-// scene's kind, leaving for the menu cancels a pending change, and hidden-object scenes get their lists.
+// scene's kind, leaving for the menu cancels a pending change, hidden-object scenes get their lists, and
+// the content's build hook hears each scene before it is loaded.
 #include "scenes/SceneManager.h"
 
 #include "framework/MireProfile.h"
 #include "objects/AnimSprite.h"
+#include "platform/MireString.h"
 #include "scenes/HoGameScene.h"
 #include "scenes/SceneDefault.h"
 #include "scenes/SceneRegistry.h"
@@ -16,6 +18,7 @@
 #include <memory>
 #include <random>
 #include <set>
+#include <string>
 #include <typeinfo>
 
 using Mire::HoGameScene;
@@ -344,6 +347,37 @@ TEST_F(SceneManagerTest, HiddenObjectScenesGetTheListOfTheirIteration) {
     EXPECT_EQ(toyStore[0].back(), "CE-ToyStore-HO_butterfly-window_1");
     EXPECT_EQ(Mire::HiddenObjectListsOf("CH1-Museumstoreroom-ho")[0][1],
               "Chapter1-Museumstoreroom-HO_playcard_o");
+}
+
+// What the hook hears: each scene's requested id, before the scene is loaded (the variables' scope still
+// the scene's before it) and while the player's file still names the scene being left. Clearing the
+// classes forgets it.
+std::vector<std::string> gHeard;
+void HearBuild(const std::string &id) {
+    gHeard.push_back(id + " from " + Mire::NarrowString(Mire::GetGameVarString(L"CURENT_SCENE", L"")) +
+                     " in scope " + Mire::NarrowString(Mire::GetSceneVarScope()));
+}
+
+TEST_F(SceneManagerTest, TheBuildHookHearsEachSceneBeforeItIsLoaded) {
+    for (const char *folder : {"Res/Scenes/Here", "Res/Scenes/There", "Res/Scenes/SCENE_DEFAULT"})
+        MakeFolder(folder);
+    Mire::Profile::GetInstance()->Clear();
+    Mire::SetSceneVarScope(std::string("Before"));
+    Mire::SetSceneBuildHook(&HearBuild);
+    gHeard.clear();
+    SceneManager manager;
+    for (const char *id : {"Here", "There", "Nowhere"}) {
+        manager.ChangeScene(id, 0);
+        manager.ShowRequestedScene();
+        Keep(manager.GetCurrentScene());
+    }
+    EXPECT_EQ(gHeard, (std::vector<std::string>{"Here from  in scope Before", "There from Here in scope Here",
+                                                 "Nowhere from There in scope There"}));
+    Mire::ClearSceneClasses();
+    manager.ChangeScene("Here", 0);
+    manager.ShowRequestedScene();
+    Keep(manager.GetCurrentScene());
+    EXPECT_EQ(gHeard.size(), 3u);
 }
 
 } // namespace
