@@ -353,11 +353,15 @@ bool PressableHint(const SceneKit::Kit &kit) {
     return ::testing::AssertionSuccess();
 }
 
+bool IsHall(const std::string &sceneId) {
+    return sceneId.rfind("PH_", 0) == 0 && sceneId != "PH_Yard" && sceneId != "PH_Hall";
+}
+
 bool BackToTheHall(SceneKit::Kit &kit) {
     const std::string scene = kit.SceneId();
     ContentKit::HallDoor back;
     for (const ContentKit::HallDoor &door : ContentKit::HallDoorsOf(scene))
-        if (back.id.empty() && door.scene.rfind("PH_", 0) == 0 && door.scene != "PH_Yard" && door.scene != "PH_Hall")
+        if (back.id.empty() && IsHall(door.scene))
             back = door;
     if (back.id.empty()) {
         kit.refusal = scene + " has no door to a hall";

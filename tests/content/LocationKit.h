@@ -96,6 +96,9 @@ bool LeaveCompletedSearch(SceneKit::Kit &kit, const std::string &sceneId);
 // first door that fails.
 ::testing::AssertionResult WalkInFromHalls(SceneKit::Kit &kit, const std::string &sceneId,
                                            const std::function<void()> &behindTheDoor = {});
+// A hall of the placeholder tree (the hall of doors, the halls of places, the rooms of mini-games); the
+// small world's scenes are none.
+bool IsHall(const std::string &sceneId);
 // Behind a hall's door, back to a hall through the scene's own door to one, once the scene lets the player
 // go: its talks over, a question answered no. False with the reason in kit.refusal.
 bool BackToTheHall(SceneKit::Kit &kit);

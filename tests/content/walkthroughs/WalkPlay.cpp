@@ -159,10 +159,6 @@ void ToTheHall(Kit &kit, const std::string &hall) {
     Through(kit, "PH_Hub_to_" + hall, hall);
 }
 
-bool IsHall(const std::string &scene) {
-    return scene.rfind("PH_", 0) == 0 && scene != "PH_Yard" && scene != "PH_Hall";
-}
-
 void BackThroughTheHallLink(Kit &kit) {
     ASSERT_TRUE(LocationKit::BackToTheHall(kit)) << kit.SceneId() << ": " << kit.refusal;
 }
@@ -238,7 +234,7 @@ void TourTheHalls(Kit &kit) {
     for (const char *hall :
          {"PH_Hub", "PH_Chapter1", "PH_Chapter2", "PH_Chapter3", "PH_Bonus", "PH_MiniGames", "PH_MiniGames2"}) {
         for (const ContentKit::HallDoor &door : ContentKit::HallDoorsOf(hall)) {
-            if (IsHall(door.scene)) continue;
+            if (LocationKit::IsHall(door.scene)) continue;
             SCOPED_TRACE(door.scene);
             ToTheHall(kit, hall);
             ASSERT_FALSE(::testing::Test::HasFatalFailure());
@@ -284,7 +280,7 @@ void TourTheHalls(Kit &kit) {
                 BackThroughTheHallLink(kit);
             }
             ASSERT_FALSE(::testing::Test::HasFatalFailure());
-            ASSERT_TRUE(IsHall(kit.SceneId())) << kit.SceneId();
+            ASSERT_TRUE(LocationKit::IsHall(kit.SceneId())) << kit.SceneId();
             ASSERT_TRUE(kit.StepUntil([&] { return kit.Inventory() && kit.Inventory()->IsIdle(); }, 300));
             EXPECT_EQ(Mire::Profile::GetInstance()->GetSaveSlot(), 0);
             EXPECT_EQ(ContentKit::EntriesDiffering(before, ContentKit::PlayerFileEntries(kit.PlayerFile()),
