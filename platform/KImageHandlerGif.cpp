@@ -14,9 +14,10 @@ namespace {
 // most 8 / 12 of 4096, with the 12-bit codes of a full table.
 constexpr uint64_t kMostPixelsPerByte = 4096 * 8 / 12 + 1;
 
-// Screens up to this side decode whatever their image data: a small picture on a large screen is common
-// in valid files, and such a canvas costs at most 64 MB. A larger screen must be backed by its data.
-constexpr int kLargestFreeSide = 4096;
+// Screens of up to this many pixels decode whatever their image data, in any shape the picture layer
+// takes: a small picture on a large screen (a wide strip, too) is common in valid files, and such a
+// canvas costs at most 64 MB. A larger screen must be backed by its data.
+constexpr uint64_t kLargestFreeArea = uint64_t(4096) * 4096;
 
 bool fail(const char *message) {
     KLog::write("%s", message);
@@ -238,13 +239,13 @@ bool KImageHandlerGif::decode(const unsigned char *data, size_t size, KImage *ou
               canvasHeight = screenHeight ? screenHeight : height;
     const int placeLeft = screenWidth ? left : 0, placeTop = screenHeight ? top : 0;
     // Nor may the screen's numbers alone: the canvas is bounded by the largest picture the picture layer
-    // takes, and a screen beyond kLargestFreeSide by what the first image's data could fill. A 35-byte
+    // takes, and a screen beyond kLargestFreeArea by what the first image's data could fill. A 35-byte
     // file, or one carrying thousands of 1 x 1 frames, could ask for a gigabyte of background otherwise;
     // such a screen marks a damaged file.
     if (!checkSize("GIF", canvasWidth, canvasHeight)) return false;
-    if ((canvasWidth > kLargestFreeSide || canvasHeight > kLargestFreeSide) &&
-        !checkBacked("GIF", canvasWidth, canvasHeight,
-                     uint64_t(canvasWidth) * uint64_t(canvasHeight) / kMostPixelsPerByte,
+    const uint64_t canvasArea = uint64_t(canvasWidth) * uint64_t(canvasHeight);
+    if (canvasArea > kLargestFreeArea &&
+        !checkBacked("GIF", canvasWidth, canvasHeight, canvasArea / kMostPixelsPerByte,
                      size_t(firstImageData(data, size, pos, width, height))))
         return false;
     uint32_t *canvas = allocChecked("GIF", canvasWidth, canvasHeight);

@@ -119,7 +119,8 @@ TEST(KImageHandlerGif, DecodesTablesPlacementInterlaceAndFirstFrame) {
          8,
          16,
          {.globalTable = global, .extensions = true, .secondFrame = true}},
-        // Screens up to 4096 x 4096 take whatever their image's data: a small picture on a large screen.
+        // Screens of up to 4096 x 4096 pixels take whatever their image's data, in any shape up to the
+        // engine's 16384 on a side: a small picture on a large screen, or on a long strip.
         {"800 x 600 screen around a 10 x 10 image of two colours",
          10,
          10,
@@ -145,6 +146,16 @@ TEST(KImageHandlerGif, DecodesTablesPlacementInterlaceAndFirstFrame) {
           .top = 4032,
           .background = 200,
           .globalTable = global}},
+        {"8192 x 64 screen around a 1 x 1 image",
+         1,
+         1,
+         2,
+         {.screenW = 8192, .screenH = 64, .left = 8191, .top = 63, .background = 1, .globalTable = two}},
+        {"16384 x 1024 screen around a 12 x 8 image",
+         12,
+         8,
+         16,
+         {.screenW = 16384, .screenH = 1024, .left = 9000, .top = 1016, .background = 4, .globalTable = global}},
     };
     for (const auto &c : cases) {
         SCOPED_TRACE(c.name);
@@ -248,6 +259,8 @@ TEST(KImageHandlerGif, RefusesBadFiles) {
          }(),
          "GIF: file is too short"},
         {"canvas 65535 square", with(6, {0xFF, 0xFF, 0xFF, 0xFF}), "GIF: invalid picture size 65535x65535"},
+        // A strip within the free area still stops at the engine's side.
+        {"canvas 16385 x 64", with(6, {0x01, 0x40, 0x40, 0x00}), "GIF: invalid picture size 16385x64"},
         // A gigabyte of canvas asked for by 35 bytes: a screen far larger than its image's data can fill.
         {"screen of 16384 square around one pixel", OversizeScreen(),
          "GIF: 16384x16384 pixels can't come from 5 bytes"},
@@ -293,20 +306,21 @@ TEST(KImageHandlerGif, RefusesBadFiles) {
     EXPECT_TRUE(log.HasLine("GIF: invalid picture size 0x2")) << log.Text();
 }
 
-// A screen beyond 4096 x 4096 must be backed by its first image's own data: the frames after it are never
-// drawn, so they back nothing, however many and however large they are.
-TEST(KImageHandlerGif, OnlyTheFirstImageBacksAScreenBeyond4096) {
-    const Pixels global = Colours(16, 1);
-    const auto indices = Indices(48, 32, 16, 9);
-    // 8192 x 64 pixels need 191 bytes of data at the best compression, which this image has.
+// A screen of more than 4096 x 4096 pixels must be backed by its first image's own data: the frames after
+// it are never drawn, so they back nothing, however many and however large they are.
+TEST(KImageHandlerGif, OnlyTheFirstImageBacksAScreenBeyond4096Squared) {
+    const Pixels global = Colours(256, 1);
+    const auto indices = Indices(128, 64, 256, 9);
+    // 16384 x 1040 pixels need 6240 bytes of data at the best compression; 8192 pixels of 256 colours
+    // take more than that.
     const Bytes backed = MakeGif(
-        48, 32, indices,
-        {.screenW = 8192, .screenH = 64, .left = 8100, .top = 20, .background = 2, .globalTable = global});
+        128, 64, indices,
+        {.screenW = 16384, .screenH = 1040, .left = 16300, .top = 20, .background = 2, .globalTable = global});
     const Decoded d = Decode(K_IMAGE_GIF, backed);
     ASSERT_TRUE(d.ok);
-    EXPECT_EQ(d.w, 8192);
-    EXPECT_EQ(d.h, 64);
-    EXPECT_EQ(d.px, Canvas(8192, 64, global[2], 8100, 20, 48, 32, indices, global));
+    EXPECT_EQ(d.w, 16384);
+    EXPECT_EQ(d.h, 1040);
+    EXPECT_EQ(d.px, Canvas(16384, 1040, global[2], 16300, 20, 128, 64, indices, global));
 
     const struct {
         const char *name;
@@ -314,9 +328,9 @@ TEST(KImageHandlerGif, OnlyTheFirstImageBacksAScreenBeyond4096) {
         const char *line;
     } cases[] = {
         {"the same image as a second frame after one pixel",
-         ThenFrames(MakeGif(1, 1, {5}, {.screenW = 8192, .screenH = 64, .globalTable = global}),
-                    MakeGif(48, 32, indices, {.localTable = global, .extensions = true}), 1),
-         "GIF: 8192x64 pixels can't come from 5 bytes"},
+         ThenFrames(MakeGif(1, 1, {5}, {.screenW = 16384, .screenH = 1040, .globalTable = global}),
+                    MakeGif(128, 64, indices, {.localTable = global, .extensions = true}), 1),
+         "GIF: 16384x1040 pixels can't come from 7 bytes"},
         // 300 KB, whose frames together hold the 100 KB of data that 16384 x 16384 pixels take.
         {"20000 frames of one pixel on a 16384 x 16384 screen", PixelFrames(16384, 16384, 19999),
          "GIF: 16384x16384 pixels can't come from 5 bytes"},
@@ -359,7 +373,6 @@ TEST(KImageHandlerGif, DISABLED_WriteCorpus) {
          {"largest-free-screen",
           MakeGif(64, 64, Indices(64, 64, 16, 8),
                   {.screenW = 4096, .screenH = 4096, .left = 4032, .globalTable = global})},
-         // 8192 x 256 pixels need 767 bytes of data: the 5 bytes of each of 160 frames of one pixel would
-         // give 800, but only the first frame is drawn.
+         // A strip of 8192 x 256 pixels, within the free area, with 160 frames of one pixel after its first.
          {"frames-screen", PixelFrames(8192, 256, 159)}});
 }
