@@ -272,6 +272,7 @@ void Profile::GetBackupPath(std::wstring &path, int id) {
 }
 
 void Profile::SetUserId(int id) {
+    if (id != userId) slotsLeft.clear();
     userId = id;
 }
 
@@ -491,6 +492,8 @@ bool Profile::LoadIntactBackup(const std::wstring &path) {
 }
 
 bool Profile::LoadUser(int id, bool resetSlot) {
+    // Another player, or the player chosen again: what was left of the slots is not that player's now.
+    if (resetSlot || id != userId) slotsLeft.clear();
     userId = id;
     if (resetSlot) saveSlot = 0;
     if (id == -1) return false;
@@ -535,7 +538,41 @@ void Profile::SetAsideDamagedSlot(const std::wstring &path) {
     KMiscTools::showMessageBox("Damaged Save", text.c_str());
 }
 
+void Profile::KeepLeftSlot() {
+    if (userId != -1 && userId != kBestTimeUserId) slotsLeft[saveSlot] = values;
+}
+
+bool Profile::ResumeLeftSlot(bool &saved) {
+    const auto left = slotsLeft.find(saveSlot);
+    if (left == slotsLeft.end() || userId == -1 || userId == kBestTimeUserId) return false;
+    std::wstring file, backup;
+    GetFilePath(file, userId);
+    GetBackupPath(backup, userId);
+    // An intact backup is what the load goes on from, as after any damage.
+    if (FileIsIntact(file) || FileIsIntact(backup)) return false;
+    const char *const goesOn = "the game goes on from what it saved there when it left the slot.";
+    if (!Host::FileExists(Utf8(file)) && !Host::FileExists(Utf8(backup))) {
+        KLog::write("Mire::SwitchSaveSlot :Error: \"%s\" and its backup are missing; %s", Utf8(file).c_str(),
+                    goesOn);
+    } else if (std::wstring folder; SetAsideFiles(userId, saveSlot, saveSlot, folder)) {
+        KLog::write(
+            "Mire::SwitchSaveSlot :Error: \"%s\" and its backup are damaged; they were moved to \"%s\", "
+            "and %s",
+            Utf8(file).c_str(), Utf8(folder).c_str(), goesOn);
+    } else {
+        KLog::write(
+            "Mire::SwitchSaveSlot :Error: \"%s\" and its backup are damaged, and they couldn't be moved "
+            "aside; %s",
+            Utf8(file).c_str(), goesOn);
+    }
+    values = left->second;
+    if (saveSlot <= 0) userName = GetString(L"UserName", L"ErrorUserName");
+    saved = Save();
+    return true;
+}
+
 bool Profile::CreateUser(int id, const std::wstring &name) {
+    slotsLeft.clear();
     userId = id;
     saveSlot = 0;
     Clear();
@@ -1114,7 +1151,9 @@ bool DeleteCurrentUser() {
 bool SwitchSaveSlot(int slot) {
     Profile *profile = Profile::GetInstance();
     profile->Save();
+    profile->KeepLeftSlot();
     profile->SetSaveSlot(std::clamp(slot, 0, kLastSaveSlot));
+    if (bool saved = false; profile->ResumeLeftSlot(saved)) return saved;
     if (profile->LoadUser(profile->GetUserId(), false)) return true;
     profile->Clear();
     return profile->Save();

@@ -94,6 +94,14 @@ public:
     bool HasValidChecksum();
     // Whether the file exists, reads and matches its check value; the maps in memory stay as they are.
     bool FileIsIntact(const std::wstring &path);
+    // Keeps what the current save slot holds in memory, as the game leaves the slot (SwitchSaveSlot)
+    // right after saving it; forgotten when another player becomes current.
+    void KeepLeftSlot();
+    // Coming back to a save slot that was left in this run: when its file and its backup both fail
+    // their check (or are gone), what they still read is not the game that was left. The pair is moved
+    // aside (SetAsideFiles' folders, logged) and the game goes on from what was kept, written again;
+    // true, with saved telling whether the write succeeded. False, with nothing done, otherwise.
+    bool ResumeLeftSlot(bool &saved);
     // Moves the user's files (main file, save slots 1 to 4 and their backups) into a new folder
     // below "users/removed/", named in folder: a player that leaves the list this way keeps its
     // files. All or nothing: false, with every file where it was, when a move fails.
@@ -131,6 +139,8 @@ private:
     int userId = -1;
     std::wstring userName;
     Values values;
+    // The values of each save slot as the current player left it in this run (KeepLeftSlot).
+    std::map<int, Values> slotsLeft;
 };
 
 // ---- game variables: scene variables live under "<scope>_<name>", game variables under the name.
@@ -197,7 +207,8 @@ bool SelectLastUser();
 // slots had to be moved aside.
 bool CheckUserProfiles();
 // Saves, then loads the current player's file of the slot (at most 4); a slot without a file yet
-// starts empty and is saved.
+// starts empty and is saved. A slot the player left in this run whose file and backup were both
+// damaged meanwhile goes on from what was saved when it was left (Profile::ResumeLeftSlot).
 bool SwitchSaveSlot(int slot);
 void ResetCurrentProfile();
 void SetKqfUserId(const std::wstring &id);

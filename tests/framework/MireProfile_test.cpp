@@ -14,6 +14,7 @@
 #include <filesystem>
 #include <limits>
 #include <map>
+#include <random>
 #include <string>
 #include <sys/resource.h>
 #include <utility>
@@ -525,7 +526,8 @@ TEST_F(ProfileTest, OnlyDamagedFilesAreRestored) {
 
 // What a damaged slot file still reads (here a value before a cut) is never played nor signed: with no
 // backup to restore it, the file and its backup are moved aside, the player is told, and the slot
-// starts empty. Whether the damage is found by the start-up check or by the load of the slot.
+// starts empty. Whether the damage is found by the start-up check or by the load of a slot that was not
+// left by the player current now.
 TEST_F(ProfileTest, ADamagedSaveSlotIsSetAsideAndNeverSigned) {
     const std::string cut =
         "<Profile>\n\t<Integer id=\"BONUS\" value=\"5\" />\n\t<Integer id=\"zCRC32\" value=\"7";
@@ -537,6 +539,9 @@ TEST_F(ProfileTest, ADamagedSaveSlotIsSetAsideAndNeverSigned) {
         ASSERT_TRUE(Mire::SwitchSaveSlot(2));
         Mire::SetGameVarInt(L"BONUS", 5);
         ASSERT_TRUE(Mire::SwitchSaveSlot(0));
+        // Another player in between: what Ann's slot held when she left it is not kept for her.
+        ASSERT_TRUE(Mire::SwitchUser(1));
+        ASSERT_TRUE(Mire::SwitchUser(0));
         ASSERT_TRUE(MireTest::WriteFileBytes(Slot(0, 2), cut));
         ASSERT_TRUE(MireTest::WriteFileBytes(Slot(0, 2, true), "garbage"));
         MireTest::LogCapture log;
@@ -570,6 +575,111 @@ TEST_F(ProfileTest, ADamagedSaveSlotIsSetAsideAndNeverSigned) {
         EXPECT_EQ(Names(), (std::vector<std::wstring>{L"Ann", L"Bob"}));
         EXPECT_TRUE(Profile::GetInstance()->FileIsIntact(Wide(Slot(0, 2))));
         EXPECT_EQ(Read(Slot(0, 2)).find("BONUS"), std::string::npos);
+    }
+}
+
+// A story's file and its backup damaged while the player is in another slot (cut in half, random bytes,
+// or gone) never come back as a sound game, nor does the next save sign what they still read: the game
+// goes on from what it saved when it left the story, writes that again and keeps the damaged pair aside
+// as the start-up check does. With the backup intact, the game goes on from the backup as after any damage.
+TEST_F(ProfileTest, AStoryDamagedWhileAwayGoesOnFromWhatWasSavedWhenItWasLeft) {
+    enum class Damage { CutInHalf, RandomBytes, Gone };
+    const struct {
+        const char *name;
+        int slot; // the story's: 0 the main story, 1 the bonus chapter
+        Damage damage;
+        bool backupToo;
+    } cases[] = {
+        {"cut in half", 0, Damage::CutInHalf, true},
+        {"random bytes", 0, Damage::RandomBytes, true},
+        {"both files gone", 0, Damage::Gone, true},
+        {"the bonus chapter cut in half", 1, Damage::CutInHalf, true},
+        {"an intact backup", 0, Damage::RandomBytes, false},
+    };
+    std::mt19937 random(78);
+    // The file's bytes after the damage.
+    const auto damage = [&](const std::string &path, Damage kind) {
+        if (kind == Damage::Gone) {
+            EXPECT_TRUE(std::filesystem::remove(path));
+            return std::string();
+        }
+        const std::string bytes = Read(path);
+        std::string damaged = kind == Damage::CutInHalf ? bytes.substr(0, bytes.size() / 2) : bytes;
+        if (kind == Damage::RandomBytes)
+            for (char &c : damaged)
+                c = char(random() & 0xFF);
+        EXPECT_TRUE(MireTest::WriteFileBytes(path, damaged));
+        return damaged;
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.name);
+        SetUp();
+        MakePlayers({L"Ann"});
+        if (c.slot != 0) {
+            ASSERT_TRUE(Mire::SwitchSaveSlot(c.slot));
+        }
+        // Enough of a story that half of the file leaves some of it and drops the rest.
+        for (int step = 0; step < 20; ++step)
+            Mire::SetGameVarInt(L"STEP_" + std::to_wstring(step), step * 7);
+        Mire::SetGameVarString(L"CURENT_SCENE", L"Ch1-square");
+        Mire::SetGameVarBool(L"IS_POTION_READED", true);
+        Mire::SetGameVarFloat(L"ANGLE", 0.25f);
+        ASSERT_TRUE(Profile::GetInstance()->Save());
+        const std::string file = c.slot == 0 ? Main(0) : Slot(0, c.slot);
+        const std::string backup = c.slot == 0 ? Backup(0) : Slot(0, c.slot, true);
+        const std::string name = std::filesystem::path(file).filename().string();
+
+        ASSERT_TRUE(Mire::SwitchSaveSlot(4)); // through a door
+        const std::string atTheDoor = Read(file);
+        ASSERT_EQ(Read(backup), atTheDoor);
+        const std::string damagedFile = damage(file, c.damage);
+        const std::string damagedBackup = c.backupToo ? damage(backup, c.damage) : atTheDoor;
+        Mire::SetGameVarInt(L"BEHIND_THE_DOOR", 1);
+        MireTest::LogCapture log;
+        ASSERT_TRUE(Mire::SwitchSaveSlot(c.slot)); // and back
+
+        // What it was at the door, in memory and on disk, and sound.
+        EXPECT_EQ(Mire::GetCurrentUserName(), L"Ann");
+        EXPECT_EQ(Mire::GetGameVarInt(L"STEP_19", -1), 133);
+        EXPECT_EQ(Mire::GetGameVarString(L"CURENT_SCENE", L""), L"Ch1-square");
+        EXPECT_TRUE(Mire::GetGameVarBool(L"IS_POTION_READED"));
+        EXPECT_EQ(Mire::GetGameVarFloat(L"ANGLE", 0), 0.25f);
+        EXPECT_EQ(Mire::GetGameVarInt(L"BEHIND_THE_DOOR", -1), -1);
+        ASSERT_TRUE(Profile::GetInstance()->Save()); // as the next scene saves it
+        EXPECT_EQ(Read(file), atTheDoor);
+        EXPECT_TRUE(Profile::GetInstance()->FileIsIntact(Wide(file)));
+        for (const std::string &line : log.Lines())
+            EXPECT_EQ(line.find("System: message box"), std::string::npos) << line;
+
+        // The damaged pair is kept aside byte for byte, as the start-up check keeps it.
+        const std::string movedTo = Folder() + "users/removed/1/";
+        if (!c.backupToo) {
+            EXPECT_TRUE(log.Has("Mire::Profile::LoadUser :Warning: \"" + file +
+                                "\" is damaged; the game goes on from its backup."));
+            EXPECT_FALSE(Exists(movedTo));
+        } else if (c.damage == Damage::Gone) {
+            EXPECT_TRUE(log.Has("Mire::SwitchSaveSlot :Error: \"" + file +
+                                "\" and its backup are missing; the game goes on from what it saved there "
+                                "when it left the slot."));
+            EXPECT_FALSE(Exists(movedTo));
+        } else {
+            EXPECT_TRUE(log.Has("Mire::SwitchSaveSlot :Error: \"" + file +
+                                "\" and its backup are damaged; they were moved to \"" + movedTo +
+                                "\", and the game goes on from what it saved there when it left the slot."));
+            EXPECT_EQ(Read(movedTo + name), damagedFile);
+            EXPECT_EQ(Read(movedTo + "bcp/" + name), damagedBackup);
+        }
+
+        // A new start finds nothing damaged, and the story as it was at the door.
+        Mire::gCurrentUserId = -1;
+        Profile::GetInstance()->SetUserId(-1);
+        EXPECT_FALSE(Mire::CheckUserProfiles());
+        ASSERT_TRUE(Mire::SelectLastUser());
+        ASSERT_TRUE(Mire::SwitchSaveSlot(c.slot));
+        EXPECT_EQ(Mire::GetCurrentUserName(), L"Ann");
+        EXPECT_EQ(Mire::GetGameVarInt(L"STEP_0", -1), 0);
+        EXPECT_EQ(Mire::GetGameVarInt(L"STEP_19", -1), 133);
+        EXPECT_EQ(Mire::GetGameVarString(L"CURENT_SCENE", L""), L"Ch1-square");
     }
 }
 
