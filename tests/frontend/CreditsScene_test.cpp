@@ -1,13 +1,20 @@
 // The credits: the credit texts split into title, roles and names (a last line without a line feed
 // counts); in the running game, the credits from the main menu scroll for 143 s or end 0.3 s after the
-// close button is released, pass the profile through slot 4 and come back to the main menu in slot 0.
+// close button is released, pass the profile through slot 4 and come back to the main menu in slot 0;
+// their entries on the placeholder tree keep clear of one another and of the forest's label.
 #include "framework/MireProfile.h"
 #include "frontend/CreditsScene.h"
 #include "frontend/MainMenuScene.h"
 #include "objects/ShadowSceneWidget.h"
+#include "objects/Sprite.h"
 #include "objects/Text.h"
 #include "platform/MireString.h"
 #include "tests/frontend/MenuFixture.h"
+
+#include <algorithm>
+#include <set>
+#include <string>
+#include <vector>
 
 namespace {
 
@@ -88,6 +95,65 @@ TEST_F(CreditsSceneTest, ScrollForTheirTimeThenBackToTheMainMenuThroughSlotFour)
     EXPECT_EQ(Mire::GetCurrentUserName(), L"Anna");
     EXPECT_EQ(app->GetAppScreenState(), 1);
     EXPECT_EQ(FindWidget<Mire::CreditsScene>(), nullptr);
+}
+
+// The roll as the player reads it on the placeholder tree: each text entry's title stands on one line
+// above its columns, and all of it keeps clear of its neighbours, text or logo (a heading was drawn over
+// the last names of the entry above it). Only the logos may lie on one another, as the roll's own table
+// places them. The forest the roll passes over shows nothing but its ground where the names go (its
+// label "Forest" stood among them).
+TEST_F(CreditsSceneTest, EntriesKeepClearOfTheirNeighboursAndOfTheForest) {
+    Mire::CreditsScene *credits = StartToCredits();
+    ASSERT_NE(credits, nullptr);
+    struct Band {
+        std::string what;
+        float top, bottom;
+        bool picture;
+    };
+    // The height of a text's drawn lines: the line feed that ends a column's last line draws none.
+    const auto drawnHeight = [](Mire::TextML *text) {
+        const std::wstring whole = text->GetText();
+        text->SetText(whole.substr(0, whole.find_last_not_of(L'\n') + 1));
+        const float height = text->GetWrappedHeight();
+        text->SetText(whole);
+        return height;
+    };
+    std::vector<Band> bands;
+    for (Mire::CreditsScene::TitleCloud *entry : credits->textEntries) {
+        const std::string title = Mire::NarrowString(entry->title->GetText());
+        // A text is drawn from the top of its box down, one line under another.
+        const float titleTop = entry->title->mY - entry->title->mHalfHeight;
+        const float titleBottom = titleTop + drawnHeight(entry->title);
+        float top = titleTop, bottom = titleBottom;
+        for (Mire::TextML *column : {entry->roles, entry->names}) {
+            const float columnTop = column->mY - column->mHalfHeight;
+            EXPECT_LE(titleBottom, columnTop) << title;
+            top = std::min(top, columnTop);
+            bottom = std::max(bottom, columnTop + drawnHeight(column));
+        }
+        bands.push_back({title, top, bottom, false});
+    }
+    for (Mire::AnimSprite *picture : credits->pictureEntries)
+        bands.push_back({Mire::NarrowString(picture->GetImageId()), picture->mY - picture->mHalfHeight,
+                         picture->mY + picture->mHalfHeight, true});
+    std::vector<std::string> overlapping;
+    for (size_t a = 0; a < bands.size(); ++a)
+        for (size_t b = a + 1; b < bands.size(); ++b)
+            if (!(bands[a].picture && bands[b].picture) && bands[a].top < bands[b].bottom &&
+                bands[b].top < bands[a].bottom)
+                overlapping.push_back(bands[a].what + " / " + bands[b].what);
+    EXPECT_EQ(overlapping, std::vector<std::string>());
+
+    Mire::Sprite *forest = nullptr;
+    for (Mire::Sprite *sprite : FindObjects<Mire::Sprite>(credits))
+        if (sprite->GetImageId() == L"IMAGE_Credits_background_f") forest = sprite;
+    ASSERT_NE(forest, nullptr);
+    // The roll's columns and titles together span the width: inside its frame the picture is one colour.
+    std::set<uint32_t> colours;
+    for (float y = 6; y < 762; y += 2)
+        for (float x = 6; x < 1274; x += 2)
+            colours.insert(PixelAt(forest, x, y));
+    EXPECT_EQ(colours.size(), 1u);
 }
 
 TEST_F(CreditsSceneTest, TheCloseButtonEndsThemAFewTenthsAfterItsRelease) {

@@ -2,9 +2,9 @@
 // every step a click or a key through the window: the first player's name, the difficulty, the intro, the
 // train compartment with its tutorial query declined and its door to the hall of doors, a search played
 // to its reward window and back with the reward, the mini-games' hall and a mini-game won, the small world
-// with the key opening its door, the pause menu, leaving to the main menu, and a new start that finds the
-// story where it stood: what was played behind the halls' doors stayed there. No error box appears
-// anywhere.
+// with the key opening its door (its opening drawn on the door), the pause menu, leaving to the main menu,
+// and a new start that finds the story where it stood: what was played behind the halls' doors stayed there.
+// No error box appears anywhere.
 #include "content/ContentScenes.h"
 #include "content/minigames_ch1_ch2/BoxesMiniGame.h"
 #include "framework/MireProfile.h"
@@ -18,6 +18,7 @@
 #include "gameui/HintPanelBtn.h"
 #include "gameui/InventoryPanel.h"
 #include "host/HostWindow.h"
+#include "objects/ImagePlayer.h"
 #include "platform/KWindow.h"
 #include "platform/MireString.h"
 #include "scenes/InventoryPanelBase.h"
@@ -29,6 +30,7 @@
 
 #include <gtest/gtest.h>
 
+#include <set>
 #include <string>
 #include <vector>
 
@@ -218,7 +220,26 @@ TEST_F(NewcomerTest, PlaysFromTheMenuThroughTheSearchesMiniGamesAndWorldAndComes
         Hold(L"KEY");
         MoveTo(door);
         Press(door);
-        ASSERT_TRUE(RunUntil([&] { return Mire::GetGameVarInt(L"PH_HALL_DOOR_OPEN", 0) == 2; }, 10));
+        // The door swings open where it stands: every picture of its opening is drawn on the door, not
+        // over the way back along the top, and it turns between more than one.
+        auto *opening = dynamic_cast<Mire::ImagePlayer *>(Object("PH_Hall_doorOpening"));
+        ASSERT_NE(opening, nullptr);
+        std::set<std::wstring> swing;
+        std::set<std::string> offTheDoor;
+        ASSERT_TRUE(RunUntil(
+            [&] {
+                if (opening->mVisible && opening->GetImage()) {
+                    swing.insert(opening->GetImageId());
+                    if (opening->mX != door->mX || opening->mY != door->mY ||
+                        opening->mWidth != door->mWidth || opening->mHeight != door->mHeight)
+                        offTheDoor.insert(Mire::NarrowString(opening->GetImageId()) + " at " +
+                                          std::to_string(opening->mX) + ", " + std::to_string(opening->mY));
+                }
+                return Mire::GetGameVarInt(L"PH_HALL_DOOR_OPEN", 0) == 2;
+            },
+            10));
+        EXPECT_EQ(offTheDoor, std::set<std::string>());
+        EXPECT_GE(swing.size(), 2u);
         EXPECT_FALSE(HasItem(L"KEY"));
         Run(1);
         ASSERT_TRUE(Through("PH_Hall_toHub", "PH_Hub"));

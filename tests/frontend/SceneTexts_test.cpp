@@ -1,15 +1,19 @@
 // The scene texts of the placeholder tree as a player meets them: what the player acts on lies in the
 // view that a 4:3 or 5:4 window shows (the wide window shows all of the scene space) and, in a close-up,
-// inside its frame and above the open inventory, and every place a hall of doors leads into has its way
-// back to a hall.
+// inside its frame and above the open inventory, every place a hall of doors leads into has its way back
+// to a hall, and every hall shows its name above its doors.
 #include "gameui/InventoryPanel.h"
+#include "host/HostFiles.h"
+#include "platform/KImage.h"
 #include "scenes/SceneRegistry.h"
 #include "scenes/XmlScene.h"
 #include "tests/support/TestSupport.h"
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
+#include <cstdint>
 #include <filesystem>
 #include <map>
 #include <set>
@@ -308,6 +312,70 @@ TEST(SceneTexts, EveryPlaceAHallLeadsIntoHasAWayBackToAHall) {
     for (const std::string &line : missing)
         report += line + "\n";
     EXPECT_TRUE(missing.empty()) << missing.size() << " places without a way back:\n" << report;
+}
+
+// A hall's name stands in its top band, above all its doors, where the player finds it in every hall
+// (written on the back of the chapter-2 hall, it stood mid-screen between the doors). Read from the
+// pictures the build drew: whatever a hall's pictures other than its doors show besides their ground and
+// frame, where no door covers it, is the hall's name.
+TEST(SceneTexts, EveryHallShowsItsNameAboveItsDoors) {
+    const std::vector<TextNode> nodes = ReadSceneTexts();
+    // The hall of doors, which every other hall leads back to, has doors along its top and no name.
+    const std::set<std::string> named = {"PH_Chapter1", "PH_Chapter2",  "PH_Chapter3",
+                                         "PH_Bonus",    "PH_MiniGames", "PH_MiniGames2"};
+    std::vector<std::string> misplaced, nameless;
+    for (const std::string hall : {"PH_Hub", "PH_Chapter1", "PH_Chapter2", "PH_Chapter3", "PH_Bonus",
+                                   "PH_MiniGames", "PH_MiniGames2"}) {
+        std::vector<const TextNode *> doors, pictures;
+        for (const TextNode &node : nodes)
+            if (node.scene == hall && node.closeUp.empty())
+                (node.type.rfind("Catcher", 0) == 0 ? doors : pictures).push_back(&node);
+        ASSERT_FALSE(doors.empty()) << hall;
+        auto onADoor = [&](float x, float y) {
+            for (const TextNode *door : doors)
+                if (x >= door->Left() && x < door->Right() && y >= door->Top() && y < door->Bottom())
+                    return true;
+            return false;
+        };
+        float doorsTop = doors.front()->Top();
+        for (const TextNode *door : doors)
+            doorsTop = std::min(doorsTop, door->Top());
+        int nameDrawn = 0;
+        for (const TextNode *picture : pictures) {
+            if (picture->image.empty() || onADoor(picture->x, picture->y)) continue;
+            const std::string path =
+                MireTest::BinaryDir() + "/Res/Scenes/" + hall + "/images/" + picture->image + ".png";
+            std::vector<uint8_t> bytes;
+            KImage image;
+            ASSERT_TRUE(Host::ReadWholeFile(path, bytes) &&
+                        KImage::decodeFromMemory(K_IMAGE_PNG, bytes.data(), bytes.size(), &image))
+                << path;
+            const auto pixel = [&](int x, int y) {
+                return image.pixels[size_t(y) * size_t(image.width) + size_t(x)];
+            };
+            // Inside the picture's two-pixel frame; its ground is what lies just inside the frame.
+            const uint32_t ground = pixel(3, image.height / 2);
+            float lowest = -1;
+            for (int y = 3; y < image.height - 3; ++y)
+                for (int x = 3; x < image.width - 3; ++x) {
+                    if (pixel(x, y) == ground) continue;
+                    const float sceneX =
+                        picture->Left() + (float(x) + 0.5f) * picture->width / float(image.width);
+                    const float sceneY =
+                        picture->Top() + (float(y) + 0.5f) * picture->height / float(image.height);
+                    if (onADoor(sceneX, sceneY)) continue;
+                    ++nameDrawn;
+                    if (sceneY >= doorsTop) lowest = std::max(lowest, sceneY);
+                }
+            if (lowest >= 0)
+                misplaced.push_back(hall + " " + picture->image + " down to y " +
+                                    std::to_string(int(lowest)) + ", the doors from y " +
+                                    std::to_string(int(doorsTop)));
+        }
+        if (named.count(hall) && nameDrawn == 0) nameless.push_back(hall);
+    }
+    EXPECT_EQ(misplaced, std::vector<std::string>());
+    EXPECT_EQ(nameless, std::vector<std::string>());
 }
 
 } // namespace
