@@ -44,7 +44,7 @@ comment (a colour's '#' does not):
                            with a quiet tone: the file a "MovieObj" record whose image is NAME plays,
                            in the scene or in one of its close-ups (the scene's folder holds them all)
   animation NAME           Scenes/ID/Animations/NAME.btl, a scene animation; up to "end" its frames:
-    frame IMAGE X Y W H    the picture id of the frame and its offset and size (the frame's marker)
+    frame IMAGE X Y W H    the picture id of the frame, where its centre stands in the scene and its size
   end
 
 Example, a room with the close-up of a box:
