@@ -1,5 +1,7 @@
 #include "host/HostSystem.h"
 
+#include "host/HostTextLines.h"
+
 #include <SDL.h>
 #include <cstdlib>
 #include <cstring>
@@ -53,7 +55,8 @@ std::string MissingDisplay() {
 }
 
 bool ShowMessageBox(const std::string &caption, const std::string &text) {
-    return SDL_ShowSimpleMessageBox(SDL_MESSAGEBOX_WARNING, caption.c_str(), text.c_str(), nullptr) == 0;
+    const std::string lines = BreakIntoLines(text, kMessageBoxColumns);
+    return SDL_ShowSimpleMessageBox(SDL_MESSAGEBOX_WARNING, caption.c_str(), lines.c_str(), nullptr) == 0;
 }
 
 } // namespace Host

@@ -3,6 +3,7 @@
 // Any thread may call; results are UTF-8 and failures come back empty or false.
 #pragma once
 
+#include <cstddef>
 #include <string>
 
 namespace Host {
@@ -24,8 +25,16 @@ bool IsHeadless();
 // asked to run without one (MIRE_HEADLESS=1 or an SDL_VIDEODRIVER of one's choice). Empty when it has.
 std::string MissingDisplay();
 
-// Shows a modal warning box and blocks until it is closed (main thread). False when no box could
-// be shown; never call it when IsHeadless().
+// The most columns (TextColumns) a line of the system's box may take for the box to fit a window 1024 px
+// wide. SDL's box on X draws in the core X font of 12 points; measured under Xvfb with the standard X
+// fonts, a lowercase letter is 11 px wide, the widest Latin letters (W, m) 16 px, a CJK character 19 px
+// (two columns), and the box adds 46 px of margins. Every column is taken as 16 px, the widest letter
+// rather than the average one, so a line of 60 columns needs at most 960 + 46 = 1006 px.
+inline constexpr size_t kMessageBoxColumns = 60;
+
+// Shows a modal warning box and blocks until it is closed (main thread). The text is broken into lines
+// of kMessageBoxColumns (BreakIntoLines), since the box makes each of its lines one line however wide.
+// False when no box could be shown; never call it when IsHeadless().
 bool ShowMessageBox(const std::string &caption, const std::string &text);
 
 } // namespace Host

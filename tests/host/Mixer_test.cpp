@@ -10,7 +10,6 @@
 #include <cmath>
 #include <cstdlib>
 #include <cstring>
-#include <optional>
 #include <string>
 #include <thread>
 #include <vector>
@@ -24,24 +23,7 @@ struct ManualClock {
     static uint64_t read(void *self) { return static_cast<ManualClock *>(self)->ms; }
 };
 
-// Sets an environment variable for the life of the object and puts the old value back.
-class ScopedEnv {
-public:
-    ScopedEnv(const char *name, const std::string &value) : name_(name) {
-        if (const char *old = std::getenv(name)) old_ = old;
-        setenv(name, value.c_str(), 1);
-    }
-    ~ScopedEnv() {
-        if (old_)
-            setenv(name_, old_->c_str(), 1);
-        else
-            unsetenv(name_);
-    }
-
-private:
-    const char *name_;
-    std::optional<std::string> old_;
-};
+using MireTest::ScopedEnv;
 
 PcmFormat formatOf(uint16_t channels, uint16_t bits, uint32_t rate = kMixRate) {
     PcmFormat f;

@@ -18,8 +18,10 @@
 #include <poll.h>
 #include <set>
 #include <spawn.h>
+#include <sstream>
 #include <string>
 #include <sys/prctl.h>
+#include <sys/syscall.h>
 #include <sys/wait.h>
 #include <thread>
 #include <unistd.h>
@@ -43,15 +45,15 @@ TEST(TestTempFolder, DISABLED_WaitsToBeKilled) {
     }
 }
 
-// Where a process started with its standard input and outputs closed is handed the two ends of a pipe.
-constexpr int kSetUpRead = 100, kSetUpWrite = 101;
+// Where a process started with its standard input and outputs closed is handed its ends of two pipes.
+constexpr int kStarted = 100, kGo = 101;
 
-// Closes its end of the pipe, which then ends once the folder's reaper has closed the copy it was handed,
-// as it does while it sets itself up; from then on the folder stays until the process ends.
-TEST(TestTempFolder, DISABLED_FindsItsFolderOnceTheReaperIsSetUp) {
-    close(kSetUpWrite);
+// Closes kStarted, whose pipe then ends once the folder's reaper has closed the copy it was handed too, as
+// it does while it sets itself up; looks for its folder once the pipe on kGo ends.
+TEST(TestTempFolder, DISABLED_FindsItsFolderWhenTold) {
+    close(kStarted);
     char byte;
-    while (read(kSetUpRead, &byte, 1) > 0) {
+    while (read(kGo, &byte, 1) > 0) {
     }
     const char *root = std::getenv("MIRE_TEST_ROOT");
     ASSERT_TRUE(root);
@@ -130,14 +132,16 @@ struct Ran {
 };
 
 // Runs it and waits for it and for every process it leaves running, the reaper of its folder among them:
-// this process adopts them meanwhile, so that what they do is done when the checks look.
-Ran RunSelf(Start start) {
+// this process adopts them meanwhile, so that what they do is done when the checks look. The function,
+// if any, is called with the run's process once it has started.
+Ran RunSelf(Start start, const std::function<void(pid_t)> &whileItRuns = {}) {
     const std::string out = MireTest::MakeTempDir("out") + "/out.txt";
     const int output = open(out.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0600);
     if (output < 0) return {};
     start.descriptors.insert(start.descriptors.begin(), {{output, 1}, {output, 2}});
     prctl(PR_SET_CHILD_SUBREAPER, 1);
     const pid_t pid = StartSelf(start);
+    if (pid > 0 && whileItRuns) whileItRuns(pid);
     Ran ran;
     while (pid > 0 && waitpid(pid, &ran.status, 0) < 0 && errno == EINTR) {
     }
@@ -168,6 +172,25 @@ TEST(TestTempFolder, WhatATestLeavesBehindFailsTheRun) {
     }
 }
 
+// A temporary folder that can't be used ends the run before any test, with status 2 as every failure to
+// set up does, and a line that names the folder; nothing is made in its place.
+TEST(TestTempFolder, AMissingTemporaryFolderIsNamed) {
+    const std::string dir = MireTest::MakeTempDir("temp");
+    ASSERT_TRUE(MireTest::WriteFileBytes(dir + "/file", "x"));
+    const struct {
+        std::string temp, reason;
+    } cases[] = {{dir + "/missing", "No such file or directory"}, {dir + "/file", "Not a directory"}};
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.temp);
+        const Ran ran = RunSelf({.test = "WhatATestLeavesBehindFailsTheRun", .temp = c.temp});
+        ASSERT_TRUE(WIFEXITED(ran.status)) << ran.output;
+        EXPECT_EQ(WEXITSTATUS(ran.status), 2);
+        EXPECT_EQ(ran.output, "The tests can't start: the temporary folder " + c.temp +
+                                  " (TMPDIR) can't be used: " + c.reason + "\n");
+    }
+    EXPECT_FALSE(std::filesystem::exists(dir + "/missing"));
+}
+
 // A space in the temporary folder's path changes nothing.
 TEST(TestTempFolder, ASpaceInTheFolderPathChangesNothing) {
     const std::string temp = MireTest::MakeTempDir("temp") + "/with space";
@@ -177,16 +200,82 @@ TEST(TestTempFolder, ASpaceInTheFolderPathChangesNothing) {
     EXPECT_TRUE(std::filesystem::is_empty(temp));
 }
 
+// A file of /proc, empty when it can't be read (its process ended meanwhile).
+std::string ProcFile(const std::filesystem::path &path) {
+    std::string bytes;
+    const int fd = open(path.c_str(), O_RDONLY | O_CLOEXEC);
+    if (fd < 0) return bytes;
+    char chunk[512];
+    for (ssize_t got; (got = read(fd, chunk, sizeof chunk)) > 0;)
+        bytes.append(chunk, size_t(got));
+    close(fd);
+    return bytes;
+}
+
+// What the reaper of a run's folder does, once the run's tests run: the child of the run that made it has
+// ended by then, so this process adopted it, and it leads a session of its own. "waits for the run's end"
+// once it is blocked reading a pipe (the one pipe it reads is the one whose writing end only the run
+// holds), "ended" once it has ended, which it does only after removing the folder: whichever comes first.
+std::string WhatTheReaperDoes(pid_t run) {
+    namespace fs = std::filesystem;
+    const auto field = [](const std::string &stat, int n) { // a field after the command's name, from 3
+        std::istringstream in(stat.substr(stat.rfind(')') + 2));
+        std::string value;
+        for (int i = 3; i <= n; ++i)
+            in >> value;
+        return value;
+    };
+    const auto end = std::chrono::steady_clock::now() + std::chrono::seconds(60);
+    while (std::chrono::steady_clock::now() < end) {
+        std::error_code ec;
+        for (fs::directory_iterator entry("/proc", ec), last; !ec && entry != last; entry.increment(ec)) {
+            const std::string pid = entry->path().filename().string();
+            if (pid.find_first_not_of("0123456789") != std::string::npos || pid == std::to_string(run))
+                continue;
+            const std::string stat = ProcFile(entry->path() / "stat");
+            if (stat.find(')') == std::string::npos || field(stat, 4) != std::to_string(getpid()) ||
+                field(stat, 6) != pid)
+                continue;
+            if (field(stat, 3) == "Z") return "ended";
+            // "<number> <arguments...>" while it is blocked in a system call, "running" while it runs.
+            std::istringstream call(ProcFile(entry->path() / "syscall"));
+            std::string number, fd;
+            call >> number >> fd;
+            if (number != std::to_string(SYS_read)) continue;
+            const fs::path read =
+                entry->path() / "fd" / std::to_string(std::strtoul(fd.c_str(), nullptr, 16));
+            if (fs::read_symlink(read, ec).string().starts_with("pipe:")) return "waits for the run's end";
+        }
+        std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    }
+    return "not found, or neither";
+}
+
 // A test executable started with its standard input and outputs closed (as a service may start it) keeps
-// its folder while its tests run, and the folder goes when it ends.
+// its folder while its tests run, and the folder goes when it ends. Its test looks for the folder once the
+// reaper is blocked on its pipe, or has ended, which it does only after removing the folder.
 TEST(TestTempFolder, StaysWhileTheTestsRunWithTheStandardDescriptorsClosed) {
     const std::string temp = MireTest::MakeTempDir("temp");
-    int setUp[2];
-    ASSERT_EQ(pipe2(setUp, O_CLOEXEC), 0);
-    const Ran ran = RunSelf(
-        {.test = "DISABLED_FindsItsFolderOnceTheReaperIsSetUp",
-         .temp = temp,
-         .descriptors = {{setUp[0], kSetUpRead}, {setUp[1], kSetUpWrite}, {-1, 0}, {-1, 1}, {-1, 2}}});
+    int started[2], go[2];
+    ASSERT_EQ(pipe2(started, O_CLOEXEC), 0);
+    ASSERT_EQ(pipe2(go, O_CLOEXEC), 0);
+    std::string reaper = "never started";
+    bool told = false;
+    const Ran ran =
+        RunSelf({.test = "DISABLED_FindsItsFolderWhenTold",
+                 .temp = temp,
+                 .descriptors = {{started[1], kStarted}, {go[0], kGo}, {-1, 0}, {-1, 1}, {-1, 2}}},
+                [&](pid_t run) {
+                    char byte;
+                    while (read(started[0], &byte, 1) > 0) {
+                    }
+                    reaper = WhatTheReaperDoes(run);
+                    close(go[1]);
+                    told = true;
+                });
+    close(started[0]);
+    if (!told) close(go[1]);
+    EXPECT_EQ(reaper, "waits for the run's end");
     EXPECT_TRUE(EndedWell(ran.status)) << "wait status " << ran.status;
     EXPECT_TRUE(std::filesystem::is_empty(temp));
 }

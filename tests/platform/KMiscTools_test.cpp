@@ -17,6 +17,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <fcntl.h>
+#include <optional>
 #include <string>
 #include <sys/file.h>
 #include <sys/time.h>
@@ -149,9 +150,16 @@ struct FallbackRecorder : KMiscTools::MessageBoxFallback {
     std::vector<std::string> boxes;
 };
 
+// A machine with a display, for the object's life: a box is for the system to show, not only to log.
+struct WithADisplay {
+    MireTest::ScopedEnv headless{"MIRE_HEADLESS", "0"}, driver{"SDL_VIDEODRIVER", "x11"},
+        display{"DISPLAY", ":0"};
+};
+
 // Every box is logged once, whether it is shown or not, so that a start a box ends can send the player to
 // the log. A box the system can't show reaches the player all the same: on standard error and through
 // the game's own dialog. One shown, or one logged headless, goes to neither; headless nothing waits.
+// The presenter stands in for the system's box on a machine with a display.
 TEST(KMiscToolsTest, ABoxIsLoggedAndOneTheSystemCantShowGoesToStandardErrorAndTheGamesDialog) {
     FallbackRecorder fallback;
     KMiscTools::setMessageBoxFallback(&fallback);
@@ -177,6 +185,9 @@ TEST(KMiscToolsTest, ABoxIsLoggedAndOneTheSystemCantShowGoesToStandardErrorAndTh
         fallback.boxes.clear();
         KLog::open(MireTest::WidePath(dir + "/log.txt").c_str(), "T", "V");
         KMiscTools::setMessageBoxPresenter(c.presenter);
+        std::optional<WithADisplay> display;
+        if (c.presenter) display.emplace();
+        ASSERT_EQ(Host::IsHeadless(), !c.presenter);
         testing::internal::CaptureStderr();
         KMiscTools::showMessageBoxW(L"Save Error", L"The game could not be saved.");
         EXPECT_EQ(testing::internal::GetCapturedStderr(), c.err);
@@ -189,6 +200,29 @@ TEST(KMiscToolsTest, ABoxIsLoggedAndOneTheSystemCantShowGoesToStandardErrorAndTh
     }
     KMiscTools::setMessageBoxPresenter(nullptr);
     KMiscTools::setMessageBoxFallback(nullptr);
+}
+
+// A manual check, not run by the suite: the system's box of a save that failed, its text holding a long
+// path, for a person to read whole in a screen of 1024 x 768 (xwininfo gives the box's place and size):
+//   SDL_VIDEODRIVER=x11 MIRE_HEADLESS=0 xvfb-run -a -s "-screen 0 1024x768x24"
+//     build/test/tests/mire_platform_tests --gtest_also_run_disabled_tests --gtest_filter='*ShowSaveErrorBox'
+// (one command line). It waits until the box is closed; the log keeps the text in one line.
+TEST(KMiscToolsTest, DISABLED_ShowSaveErrorBox) {
+    ASSERT_FALSE(Host::IsHeadless());
+    const std::string text = "The game could not be saved to "
+                             "'/home/player/.local/share/Quibworks/VeilOfQuorn_Mirethorne_ce/1.0/users/"
+                             "User_1_Slot_4.xml'. Your previous save is kept; the game tries again at the "
+                             "next save.";
+    const std::string dir = MireTest::MakeTempDir("box");
+    KLog::open(MireTest::WidePath(dir + "/log.txt").c_str(), "T", "V");
+    testing::internal::CaptureStderr();
+    KMiscTools::showMessageBox("Save Error", text.c_str());
+    EXPECT_EQ(testing::internal::GetCapturedStderr(), ""); // shown: a box that can't be shown is told here
+    KLog::close();
+    const std::vector<std::string> messages =
+        MireTest::LogMessages(MireTest::ReadFileBytes(dir + "/log.txt"));
+    EXPECT_NE(std::find(messages.begin(), messages.end(), "System: message box 'Save Error': " + text),
+              messages.end());
 }
 
 TEST(KMiscToolsTest, FormatStringWIsBoundedAndAlwaysTerminated) {

@@ -17,6 +17,18 @@ void SetTempHome(const std::string &home) { gHome = home; }
 
 const std::string &TempHome() { return gHome; }
 
+ScopedEnv::ScopedEnv(const char *name, const std::string &value) : name_(name) {
+    if (const char *old = std::getenv(name)) old_ = old;
+    setenv(name, value.c_str(), 1);
+}
+
+ScopedEnv::~ScopedEnv() {
+    if (old_)
+        setenv(name_, old_->c_str(), 1);
+    else
+        unsetenv(name_);
+}
+
 std::string MakeTempDir(const char *prefix) {
     static std::atomic<int> counter{0};
     std::ostringstream name;

@@ -2,6 +2,7 @@
 // build trees. The home is made by the test main before any test runs and removed at exit.
 #pragma once
 
+#include <optional>
 #include <string>
 
 namespace MireTest {
@@ -16,7 +17,24 @@ std::string MakeTempDir(const char *prefix = "dir");
 std::string ReadFileBytes(const std::string &path);
 bool WriteFileBytes(const std::string &path, const std::string &bytes);
 
-inline std::string SourceDir() { return MIRE_SOURCE_DIR; }
-inline std::string BinaryDir() { return MIRE_BINARY_DIR; }
+// Sets an environment variable for the life of the object and puts the old value back.
+class ScopedEnv {
+public:
+    ScopedEnv(const char *name, const std::string &value);
+    ~ScopedEnv();
+    ScopedEnv(const ScopedEnv &) = delete;
+    ScopedEnv &operator=(const ScopedEnv &) = delete;
+
+private:
+    const char *name_;
+    std::optional<std::string> old_;
+};
+
+inline std::string SourceDir() {
+    return MIRE_SOURCE_DIR;
+}
+inline std::string BinaryDir() {
+    return MIRE_BINARY_DIR;
+}
 
 } // namespace MireTest

@@ -7,7 +7,8 @@
 // a test starts from this executable (a death test, a check in a fresh process) makes its home inside
 // its parent's folder and leaves the check to the parent, which removes the whole folder. The folder goes
 // however the process ends: a process killed at its time limit (CTest kills with SIGKILL, which no
-// handler sees) leaves its removal to a reaper started before the tests.
+// handler sees) leaves its removal to a reaper started before the tests. A process that can't make its
+// folder (its TMPDIR is missing, say) says why in one line and ends with status 2 before any test.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -15,12 +16,14 @@
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <fcntl.h>
 #include <filesystem>
 #include <string>
 #include <sys/wait.h>
 #include <system_error>
 #include <unistd.h>
+#include <utility>
 #include <vector>
 
 namespace MireTest {
@@ -98,6 +101,20 @@ bool StartFolderReaper(const std::string &folder) {
     return false;
 }
 
+// The machine's temporary folder as std::filesystem::temp_directory_path takes it, with the variable that
+// names it: the first of TMPDIR, TMP, TEMP and TEMPDIR that is set, else /tmp.
+std::pair<std::string, std::string> MachineTempFolder() {
+    for (const char *name : {"TMPDIR", "TMP", "TEMP", "TEMPDIR"})
+        if (const char *value = std::getenv(name); value && *value) return {value, name};
+    return {"/tmp", "the default"};
+}
+
+// The process can't set itself up: says what is wrong in one line and gives the status to end with.
+int SetUpFailed(const std::string &what) {
+    std::fprintf(stderr, "The tests can't start: %s\n", what.c_str());
+    return 2;
+}
+
 } // namespace
 
 int main(int argc, char **argv) {
@@ -108,19 +125,25 @@ int main(int argc, char **argv) {
     const char *parentRoot = std::getenv(kRootVariable);
     const bool child = parentRoot && *parentRoot && std::filesystem::is_directory(parentRoot);
     std::error_code ec;
+    const auto [machineTemp, named] = MachineTempFolder();
+    const std::string given = child ? std::string(parentRoot) : machineTemp;
+    if (!child && !std::filesystem::is_directory(given, ec))
+        return SetUpFailed("the temporary folder " + given + " (" + named + ") can't be used: " +
+                           (ec ? ec : std::make_error_code(std::errc::not_a_directory)).message());
     // Absolute: the reaper works from "/", where a relative TMPDIR would name another folder.
-    const std::filesystem::path base = std::filesystem::absolute(
-        child ? std::filesystem::path(parentRoot) : std::filesystem::temp_directory_path(), ec);
-    if (ec) return 2;
+    const std::filesystem::path base = std::filesystem::absolute(given, ec);
+    if (ec) return SetUpFailed("the temporary folder " + given + " can't be used: " + ec.message());
     std::string pattern = (base / "mire-test-XXXXXX").string();
-    if (!mkdtemp(pattern.data())) return 2;
+    if (!mkdtemp(pattern.data()))
+        return SetUpFailed("no folder of its own could be made in " + base.string() + ": " +
+                           std::strerror(errno));
     const std::string root = pattern;
     const std::string home = child ? root : root + "/home";
     const std::string temp = root + "/tmp";
     if (!child) {
         std::filesystem::create_directory(home, ec);
-        std::filesystem::create_directory(temp, ec);
-        if (ec) return 2;
+        if (!ec) std::filesystem::create_directory(temp, ec);
+        if (ec) return SetUpFailed("the folders of " + root + " could not be made: " + ec.message());
         if (!StartFolderReaper(root))
             std::fprintf(stderr,
                          "Couldn't start the remover of the temporary folder %s; a test killed at its "
