@@ -12,6 +12,8 @@
 #include "objects/VertexAnimObj.h"
 #include "platform/MireString.h"
 #include "scenes/HoGameScene.h"
+#include "scenes/MiniGameSceneBase.h"
+#include "scenes/SceneRegistry.h"
 
 #include <cmath>
 
@@ -85,7 +87,16 @@ void CompleteHintTask(QuibScene *scene, int number) {
 
 void LeaveThroughBackCatcher(HoGameScene *scene) {
     BaseGameObj *back = scene->GetBackCatcher();
-    if (back && back->IsMouseActive()) ClickOnPlayersBehalf(back);
+    if (!back || !back->IsMouseActive()) return;
+    // Solved, skipped or finished: the game is won, and leads where a finished scene does. Before that
+    // (a game's own step out, for what it still lacks) it goes by its way back.
+    auto *game = dynamic_cast<MiniGameSceneBase *>(scene);
+    auto *teleport = dynamic_cast<MotionCatcherTeleport *>(back);
+    const int state = game ? game->GetGameState() : -1;
+    if (teleport && (state == 1 || state == 3 || state == 4))
+        teleport->mTargetSceneId =
+            WidenString(SceneAfterEnd(scene->GetSceneId(), NarrowString(teleport->mTargetSceneId)));
+    ClickOnPlayersBehalf(back);
 }
 
 void ClickOnPlayersBehalf(BaseGameObj *obj) {

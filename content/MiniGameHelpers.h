@@ -53,7 +53,8 @@ AnimSprite *AddCoverObjectFromDesc(AnimSprite *cover, const SceneObjectRecord &r
 
 // Marks the hint task done in the game's hint system; nothing without one.
 void CompleteHintTask(QuibScene *scene, int number);
-// Leaves for the parent scene as a click on the back catcher would, when the catcher takes mouse input.
+// Leaves for the parent scene as a click on the back catcher would, when the catcher takes mouse input; a
+// mini-game won leaves for where a finished scene leads (SceneAfterEnd).
 void LeaveThroughBackCatcher(HoGameScene *scene);
 // A left click on the object at its own position, as its mouse listener hears a player's; nothing without
 // the object or its listener.

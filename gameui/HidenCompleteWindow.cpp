@@ -9,6 +9,7 @@
 #include "platform/MireString.h"
 #include "scenes/KeySceneBase.h"
 #include "scenes/SceneManager.h"
+#include "scenes/SceneRegistry.h"
 
 namespace Mire {
 
@@ -150,9 +151,10 @@ void HidenCompleteWindow::Leave() {
     auto *scene = dynamic_cast<HoGameScene *>(mScene);
     if (!scene || scene->GetSceneKind() != kSceneHiddenObject) return;
     // Without its back catcher the scene would keep the player behind the window: the way back is then
-    // the scene it was entered from.
+    // the scene it was entered from. The content may lead the finished search elsewhere.
     auto *back = dynamic_cast<MotionCatcherTeleport *>(scene->GetBackCatcher());
-    const std::string target = back ? NarrowString(back->GetTargetSceneId()) : scene->GetParentSceneId();
+    const std::string target = SceneAfterEnd(
+        scene->GetSceneId(), back ? NarrowString(back->GetTargetSceneId()) : scene->GetParentSceneId());
     if (!target.empty() && target != "SCENE_NONE") SceneManager::GoToScene(target, 0.35f);
 }
 

@@ -18,6 +18,7 @@ std::map<std::string, SceneClassConstructor> &SceneClasses() {
 }
 
 SceneBuildHook gSceneBuildHook = nullptr;
+SceneEndHook gSceneEndHook = nullptr;
 
 } // namespace
 
@@ -166,6 +167,7 @@ SceneClassConstructor FindSceneClass(const std::string &id) {
 void ClearSceneClasses() {
     SceneClasses().clear();
     gSceneBuildHook = nullptr;
+    gSceneEndHook = nullptr;
 }
 
 void SetSceneBuildHook(SceneBuildHook hook) {
@@ -174,6 +176,15 @@ void SetSceneBuildHook(SceneBuildHook hook) {
 
 void RunSceneBuildHook(const std::string &id) {
     if (gSceneBuildHook) gSceneBuildHook(id);
+}
+
+void SetSceneEndHook(SceneEndHook hook) {
+    gSceneEndHook = hook;
+}
+
+std::string SceneAfterEnd(const std::string &finishedId, const std::string &wayBack) {
+    const std::string elsewhere = gSceneEndHook ? gSceneEndHook(finishedId) : std::string();
+    return elsewhere.empty() ? wayBack : elsewhere;
 }
 
 SCENE_DEFAULT::SCENE_DEFAULT(QuibApp *app, const std::string &parentSceneId)

@@ -33,7 +33,7 @@ const RegisteredScene *FindRegisteredScene(const std::string &id);
 // Content libraries bind their classes; a second binding of an id replaces the first.
 void RegisterSceneClass(const std::string &id, SceneClassConstructor constructor);
 SceneClassConstructor FindSceneClass(const std::string &id);
-// Also forgets the scene-build hook.
+// Also forgets the scene-build and the scene-end hooks.
 void ClearSceneClasses();
 
 // What the content keeps across scenes settles here: the hook is told the id of every scene the scene
@@ -41,6 +41,13 @@ void ClearSceneClasses();
 using SceneBuildHook = void (*)(const std::string &id);
 void SetSceneBuildHook(SceneBuildHook hook);
 void RunSceneBuildHook(const std::string &id);
+
+// Where a finished scene leads: a search done or a mini-game won leaves by its way back, unless the
+// content's hook names another scene for it (empty: none). One hook; null for none.
+using SceneEndHook = std::string (*)(const std::string &finishedId);
+void SetSceneEndHook(SceneEndHook hook);
+// The scene the finished scene leads to: the hook's, else its way back.
+std::string SceneAfterEnd(const std::string &finishedId, const std::string &wayBack);
 
 // The objects to find in a hidden-object scene: 12 ids, first the "inv_<item>_o" object of the item
 // the search yields. A scene played twice has two lists; the iteration variable decides.

@@ -3,8 +3,10 @@
 #include "content/BonusShared.h"
 #include "content/chapter2_3/StoryShared.h"
 #include "framework/MireProfile.h"
+#include "gameui/HardMode.h"
 #include "gameui/InventoryPanel.h"
 #include "gameui/Journal.h"
+#include "gameui/Tutorial.h"
 #include "platform/MireString.h"
 #include "scenes/SceneManager.h"
 #include "scenes/SceneRegistry.h"
@@ -95,16 +97,51 @@ const WayIn *WayInto(const std::string &sceneId) {
     return nullptr;
 }
 
-// The scene a door was taken into, until that scene is built (or another one is).
-std::string gDoorTaken;
+// The player's own choices, which are no progress of the story: the difficulty, whether the tutorial's
+// question was answered (the first place asks it) and the tutorial's steps declined or finished.
+struct Choices {
+    int mode = kGameModeCasual;
+    int tutorialAnswered = 0;
+    std::vector<int> stepsDone;
+};
+
+const wchar_t kTutorialAnswered[] = L"IS_TUTORIAL_DLG_SHOWED";
+
+Choices PlayersChoices() {
+    Choices choices{HardMode::GetMode(), GetGameVarInt(kTutorialAnswered, 0), {}};
+    for (int step = 0; step < Tutorial::kStepCount; ++step)
+        if (Tutorial::IsStepDisabled(step)) choices.stepsDone.push_back(step);
+    return choices;
+}
+
+void Keep(const Choices &choices) {
+    if (choices.mode != kGameModeCasual) HardMode::SetMode(choices.mode);
+    if (choices.tutorialAnswered != 0) SetGameVarInt(kTutorialAnswered, choices.tutorialAnswered);
+    for (int step : choices.stepsDone)
+        Tutorial::DisableStep(step);
+}
+
+// A hall's door: the hall it is in and the scene behind it.
+struct Door {
+    std::string hall, scene;
+};
+// The door taken, until the scene behind it is built (or another one is).
+Door gDoorTaken;
+// The door the player went through, while behind it.
+Door gBehindDoor;
 // The slot the story played in when the last door was taken: the main story's or the bonus chapter's.
 int gStorySlot = 0;
 
-// The halls' slot made current, emptied, and given what the way into the scene needs.
-void EnterBehindDoor(const std::string &sceneId) {
+// The halls' slot made current, emptied, and given the player's choices as the story holds them and what
+// the way into the scene needs.
+void EnterBehindDoor(const Door &door) {
+    const std::string &sceneId = door.scene;
     gStorySlot = Profile::GetInstance()->GetSaveSlot();
+    gBehindDoor = door;
+    const Choices choices = PlayersChoices();
     SwitchSaveSlot(kSlot);
     ResetCurrentProfile();
+    Keep(choices);
     SetGameVarString(L"CURENT_SCENE", WidenString(sceneId));
     const RegisteredScene *registered = FindRegisteredScene(sceneId);
     if (registered && registered->kind == kSceneMiniGame)
@@ -131,20 +168,26 @@ bool IsHallsScene(const std::string &sceneId) {
     return IsHall(sceneId) || sceneId == "PH_Yard" || sceneId == "PH_Hall";
 }
 
-void ThroughDoor(const std::string &sceneId) {
-    gDoorTaken = sceneId;
+void ThroughDoor(const std::string &hallId, const std::string &sceneId) {
+    gDoorTaken = {hallId, sceneId};
 }
 
 void OnSceneBuild(const std::string &sceneId) {
-    const std::string door = std::exchange(gDoorTaken, std::string());
+    const Door door = std::exchange(gDoorTaken, Door());
     const bool hall = IsHall(sceneId);
     if (Profile::GetInstance()->GetSaveSlot() == kSlot) {
         // Back in a hall: the story as the door left it. Anywhere else the player walks on behind the
         // door.
-        if (hall) SwitchSaveSlot(gStorySlot);
-        return;
+        if (!hall) return;
+        SwitchSaveSlot(gStorySlot);
     }
-    if (!hall && door == sceneId) EnterBehindDoor(sceneId);
+    gBehindDoor = Door();
+    if (!hall && door.scene == sceneId) EnterBehindDoor(door);
+}
+
+std::string OnSceneEnd(const std::string &sceneId) {
+    if (Profile::GetInstance()->GetSaveSlot() != kSlot || sceneId != gBehindDoor.scene) return std::string();
+    return gBehindDoor.hall;
 }
 
 std::string StoryPlace() {

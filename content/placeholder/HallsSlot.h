@@ -3,9 +3,12 @@
 // hall's door opens (a search, a mini-game, a place of a hall of places, the small world, and wherever
 // those lead on to) plays in a save slot of the halls' own. The door saves the story's slot, empties
 // the halls' slot and writes what the way in needs there: the scene as the current one, a mini-game's
-// start state, and the items and knowledge its way in asks for. Any hall built again makes the story's
-// slot current, as the door left it but for where the player stands; a restart and the main menu load
-// the story's slot anyway. So each door starts fresh, and nothing won or used behind it reaches the story.
+// start state, and the items and knowledge its way in asks for; and the player's own choices as they
+// stand in the story (the difficulty, the tutorial's question answered, its steps declined or finished).
+// A search done or a mini-game won behind the door leads back to the hall the door was in. Any hall
+// built again makes the story's slot current, as the door left it but for where the player stands; a
+// restart and the main menu load the story's slot anyway. So each door starts fresh, and nothing won or
+// used behind it reaches the story.
 // The slot is 4: 0 to 3 are the story, the bonus chapter, the record of the story won and the bonus
 // menu's replays, and the credits only pass through 4, leaving it as they found it.
 // Main thread only.
@@ -26,11 +29,15 @@ bool IsHall(const std::string &sceneId);
 // A scene of the halls' own, which no story leads to: the halls and the small world.
 bool IsHallsScene(const std::string &sceneId);
 
-// A hall's door was taken into the scene: its next build plays in the halls' slot.
-void ThroughDoor(const std::string &sceneId);
+// The hall's door was taken into the scene: its next build plays in the halls' slot.
+void ThroughDoor(const std::string &hallId, const std::string &sceneId);
 
 // The scene-build hook: a door's scene enters the halls' slot, and a hall returns to the story's.
 void OnSceneBuild(const std::string &sceneId);
+
+// The scene-end hook: the search or mini-game a hall's door opened, finished behind it, leads back to
+// that hall. Empty for any other scene, which leaves by its own way back.
+std::string OnSceneEnd(const std::string &sceneId);
 
 // The story's place the player left for the halls: the current place of the story's slot, which the
 // halls, being no places of the story, leave as it was. Empty when the slot names none the game could go

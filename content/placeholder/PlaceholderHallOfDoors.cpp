@@ -37,7 +37,7 @@ void PlaceholderHallOfDoors::OnCatcherClick(const std::string &name, bool succes
     if (target.empty()) return;
     // As through any door: the held item goes back first.
     if (!IsHandEmpty(this)) return;
-    if (name != kToStory && !HallsSlot::IsHall(target)) HallsSlot::ThroughDoor(target);
+    if (name != kToStory && !HallsSlot::IsHall(target)) HallsSlot::ThroughDoor(GetSceneId(), target);
     StopAmbientMusic();
     SceneManager::GoToScene(target, 0.35f);
 }

@@ -2,16 +2,29 @@
 // clicked through the window with nothing in the inventory, leads into its mini-game with what the game's
 // way in needs, and the game, given those items where it waits for them, is in play; every mini-game has
 // such a door. A door leads into the halls' own save slot: it starts fresh each time, and whatever is won
-// or used behind it leaves the story's file as it was, whichever way the player comes back. The hall of
-// doors leads back to where the story was left.
+// or used behind it leaves the story's file as it was, whichever way the player comes back; only the
+// player's own choices (the difficulty, the tutorial turned down) go through with the player. A search done
+// or a game won behind its door leads back to the hall. The hall of doors leads back to where the story
+// was left.
+#include "content/hidden_object/HidenSceneBase.h"
+#include "content/placeholder/HallsSlot.h"
 #include "framework/MireProfile.h"
+#include "framework/MireResourceManager.h"
+#include "frontend/YesNoDlg.h"
 #include "gameui/HardMode.h"
+#include "gameui/HintPanelBtn.h"
 #include "gameui/InventoryPanel.h"
+#include "gameui/MapWindow.h"
+#include "gameui/Tutorial.h"
+#include "gameui/TutorialVisuals.h"
 #include "platform/MireString.h"
 #include "scenes/HoGameScene.h"
 #include "scenes/MiniGameSceneBase.h"
+#include "tests/content/Chapter1Play.h"
 #include "tests/content/ContentKit.h"
 #include "tests/content/LocationKit.h"
+#include "tests/support/FrameReference.h"
+#include "tests/support/TestSupport.h"
 
 #include <gtest/gtest.h>
 
@@ -47,26 +60,29 @@ Mire::MiniGameSceneBase *Game(const SceneKit::Kit &kit) {
     return dynamic_cast<Mire::MiniGameSceneBase *>(kit.Scene());
 }
 
-// Through the hall's door into the game; the items the door handed over, in the order received.
+// Through the hall's door into the game (or the search, the place); the items the door handed over, in the
+// order received.
 std::vector<std::string> ThroughTheDoor(ContentKit::Kit &kit, const Door &door) {
     EXPECT_TRUE(kit.EnterScene(door.hall)) << door.id;
     kit.Step(40);
     const std::vector<std::string> before = Items(kit);
     EXPECT_TRUE(kit.Click(door.id)) << door.id << ": " << kit.refusal;
-    EXPECT_TRUE(kit.StepUntil([&] { return kit.SceneId() == door.scene && Game(kit); }, 300)) << door.id;
+    EXPECT_TRUE(kit.StepUntil([&] { return kit.SceneId() == door.scene && kit.Scene(); }, 300)) << door.id;
     kit.Step(50);
-    EXPECT_TRUE(kit.StepUntil([&] { return kit.Inventory() && kit.Inventory()->IsIdle(); }, 300)) << door.id;
+    // A search has no inventory.
+    EXPECT_TRUE(kit.StepUntil([&] { return !kit.Inventory() || kit.Inventory()->IsIdle(); }, 300)) << door.id;
     std::vector<std::string> handed;
     for (const std::string &item : Items(kit))
         if (std::find(before.begin(), before.end(), item) == before.end()) handed.push_back(item);
     return handed;
 }
 
-// The door into the game.
-Door DoorInto(const std::string &game) {
-    for (const Door &door : HallDoors())
-        if (door.scene == game) return door;
-    ADD_FAILURE() << "no hall has a door into " << game;
+// The door into the game (or the search, the place), in whichever hall it is.
+Door DoorInto(const std::string &scene) {
+    for (const char *hall : Mire::HallsSlot::kHalls)
+        for (const Door &door : ContentKit::HallDoorsOf(hall))
+            if (door.scene == scene) return door;
+    ADD_FAILURE() << "no hall has a door into " << scene;
     return {};
 }
 
@@ -92,6 +108,12 @@ protected:
         ThroughTheDoor(kit, DoorInto(game));
         atTheDoor = ContentKit::PlayerFileEntries(kit.PlayerFile());
         EXPECT_EQ(Mire::Profile::GetInstance()->GetSaveSlot(), 4);
+    }
+    // The story's player chose hardcore and turned the tutorial down.
+    void ChooseHardcoreWithoutTheTutorial() {
+        kit.SetGameVarInt("HARD_MODE", 2);
+        kit.SetGameVarInt("IS_TUTORIAL_DLG_SHOWED", 1);
+        Mire::Tutorial::DisableAll();
     }
     // Back in a hall: the story's slot is current and its file is the story's as the door left it.
     void ExpectTheStoryAsItWas() {
@@ -120,16 +142,14 @@ TEST_F(PlaceholderHalls, ADoorStartsFreshAndWhatIsWonBehindItStaysThere) {
         EXPECT_EQ(kit.GameVarInt("IS_MORSECODE_HINT_TAKEN"), 1);
         EXPECT_FALSE(kit.GameVarFlag("IS_POTION_READED"));
         EXPECT_EQ(kit.GameVarInt(morse + "_GAME_STATE", -1), 2);
-        // Won with its skip button: the game leaves for its place, behind the door still.
+        // Won with its skip button behind the door, the game leads back to the hall.
         ContentKit::ClickWithItem(kit, "CH3-DOT-BUTTON", ContentKit::ApplyObject(kit));
         kit.Step(30);
         ContentKit::PressSkipButton(kit, Game(kit));
-        ASSERT_TRUE(kit.StepUntil([&] { return kit.SceneId() == "CH3-Radiostation" && kit.Scene(); }, 1500));
         EXPECT_EQ(Mire::Profile::GetInstance()->GetSaveSlot(), 4);
         EXPECT_NE(kit.GameVarInt(morse + "_GAME_STATE", 2), 2);
-        // The place's door to the hall of doors.
-        ASSERT_TRUE(kit.StepUntil([&] { return kit.Click("PH_to_Hub"); }, 600)) << kit.refusal;
-        ASSERT_TRUE(kit.StepUntil([&] { return kit.SceneId() == "PH_Hub" && kit.Scene(); }, 300));
+        const std::string hall = DoorInto(morse).hall;
+        ASSERT_TRUE(kit.StepUntil([&] { return kit.SceneId() == hall && kit.Scene(); }, 1500));
         kit.Step(40);
         ExpectTheStoryAsItWas();
         EXPECT_EQ(kit.JournalNotes(), std::vector<int>());
@@ -189,6 +209,130 @@ TEST_F(PlaceholderHalls, TheStoryIsAsItWasWhicheverWayThePlayerComesBack) {
     }
 }
 
+// The player's own choices go through every door as the story holds them: a hardcore player who turned
+// the tutorial down plays hardcore behind the doors (the hint button never charges) and is neither shown
+// the tutorial's tips in the drawer search nor asked the tutorial's question after the compartment's
+// opening.
+TEST_F(PlaceholderHalls, APlayersOwnChoicesGoThroughTheDoors) {
+    ChooseHardcoreWithoutTheTutorial();
+    TakeTheDoor("CH1-Compartment-ho");
+    std::map<std::string, std::string> choices = {{"Integer HARD_MODE", "2"},
+                                                  {"Integer IS_TUTORIAL_DLG_SHOWED", "1"}};
+    for (int step = 0; step < 10; ++step)
+        choices["Integer TUTORIAL_DISABLED_" + std::to_string(step)] = "1";
+    const auto behind = ContentKit::PlayerFileEntries(kit.GameFolder() + "users/User_0_Slot_4.xml");
+    for (const auto &[key, value] : choices) {
+        const auto stored = behind.find(key);
+        EXPECT_EQ(stored == behind.end() ? "(none)" : stored->second, value) << key;
+    }
+    kit.Step(300);
+    EXPECT_EQ(ContentKit::OnMenu<Mire::Tutorial::TutorialInfoDlg>(kit.Scene()), nullptr);
+    ASSERT_NE(ContentKit::HoScene(kit), nullptr);
+    ASSERT_NE(ContentKit::HoScene(kit)->GetHintButton(), nullptr);
+    EXPECT_EQ(ContentKit::HoScene(kit)->GetHintButton()->GetCharge(), 0.0f);
+    ASSERT_TRUE(LocationKit::BackToTheHall(kit)) << kit.refusal;
+
+    TakeTheDoor("CH1-Compartment");
+    ASSERT_TRUE(kit.StepUntil([&] { return kit.GameVarFlag("CH1-Compartment_IS_ALREADY_AWAKENING"); }, 600));
+    // The question would follow the awakening within 3 s.
+    EXPECT_FALSE(
+        kit.StepUntil([&] { return ContentKit::OnMenu<Mire::YesNoDlg>(kit.Scene()) != nullptr; }, 500));
+    EXPECT_EQ(kit.Scene()->GetInputLayer(), 0);
+}
+
+// A search done or a game won behind its door leads back to the hall the door was in, where the story's
+// slot is current again and as the door left it: the drawer search played to its end, the ticket machine
+// won by play. A game's own step out still leads where the game sends the player, behind the door: the
+// brew game, its ingredients put in, sends the player into the laboratory until the brew can begin.
+TEST_F(PlaceholderHalls, ASearchDoneOrAGameWonLeadsBackToItsHall) {
+    ChooseHardcoreWithoutTheTutorial();
+    const struct {
+        const char *scene;
+        std::function<void()> play;
+        const char *leadsTo;
+    } cases[] = {
+        {"CH1-Compartment-ho",
+         [&] {
+             ContentKit::PlayTheCompartmentSearch(kit);
+             ASSERT_FALSE(::testing::Test::HasFatalFailure());
+             // The completion window's click.
+             for (int attempt = 0; attempt < 20 && kit.SceneId() == "CH1-Compartment-ho"; ++attempt) {
+                 kit.Step(50);
+                 kit.ClickAt(512, 384);
+             }
+         },
+         "PH_Hub"},
+        {"CH1-sguare-Minigame-kassa", [&] { ContentKit::PlayTheTicketGame(kit); }, "PH_MiniGames"},
+        {"CH1-laboratory-Minigame-vehicle",
+         [&] {
+             for (const char *item : {"FEATHER", "DUST", "LEJDENJAR", "MOSS", "BOTTLE", "ANTACID"}) {
+                 ContentKit::ClickWithItem(kit, item, ContentKit::ApplyObject(kit));
+                 kit.Step(30);
+                 if (kit.SceneId() == "CH1-laboratory-Minigame-vehicle") ContentKit::WaitForInput(kit);
+             }
+         },
+         "CH1-Museum-Laboratory"},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.scene);
+        TakeTheDoor(c.scene);
+        c.play();
+        ASSERT_FALSE(::testing::Test::HasFatalFailure());
+        ASSERT_TRUE(kit.StepUntil([&] { return kit.SceneId() == c.leadsTo && kit.Scene(); }, 1500))
+            << kit.SceneId();
+        kit.Step(40);
+        if (Mire::HallsSlot::IsHall(c.leadsTo))
+            ExpectTheStoryAsItWas();
+        else
+            EXPECT_EQ(Mire::Profile::GetInstance()->GetSaveSlot(), 4);
+    }
+}
+
+// Behind the doors of the two games that brew by the potion's recipe, the recipe is read as the story has
+// it read by then: the flag, and the recipe's own note in the journal.
+TEST_F(PlaceholderHalls, BehindTheBrewingGamesDoorsTheRecipeIsRead) {
+    Mire::SetGameVarBool(L"IS_POTION_READED", false);
+    for (const char *game : {"CE-Chemestry-MG", "CE-Pharmacy-PotionMG"}) {
+        SCOPED_TRACE(game);
+        TakeTheDoor(game);
+        EXPECT_EQ(kit.JournalNotes(), std::vector<int>{71});
+        EXPECT_TRUE(kit.GameVarFlag("IS_POTION_READED"));
+    }
+}
+
+// Behind a door of the bonus chapter's hall the map shows the bonus chapter's places where they lie on it,
+// and takes the player to one with a click.
+TEST_F(PlaceholderHalls, BehindABonusHallsDoorTheMapShowsTheBonusPlaces) {
+    TakeTheDoor("CE-Square");
+    // The placeholder tree has no map pictures of the places: each place its own.
+    const std::string dir = MireTest::MakeTempDir("hallsmap");
+    Mire::ResourceManager *resources = Mire::ResourcesOf(kit.Scene());
+    ASSERT_NE(resources, nullptr);
+    resources->SetCurrentResGroup(L"map");
+    for (const char *id : {"CE-Square", "CE-Pharmacy"})
+        for (const char *suffix : {"-loc", "-tv"}) {
+            const std::string file = dir + "/" + id + suffix + ".png";
+            MireTest::WritePng(file, 8, 8, true, [](int, int) { return 0xff808080u; });
+            resources->AddImageResInfoToCurrentResGroup(
+                Mire::WidenString(std::string("IMAGE_") + id + suffix), Mire::WidenString(file));
+        }
+    Mire::Map::OpenLocation(L"CE-Pharmacy");
+    new Mire::Map(kit.Scene(), 1, 0);
+    kit.Scene()->SetInputLayer(1);
+    kit.Step(5);
+    Mire::Map::LocationBtn *pharmacy = nullptr;
+    for (Mire::BaseGameObj *obj : kit.Scene()->GetGuiLayerList(1))
+        if (auto *button = dynamic_cast<Mire::Map::LocationBtn *>(obj);
+            button && button->GetSceneId() == L"CE-Pharmacy")
+            pharmacy = button;
+    ASSERT_NE(pharmacy, nullptr);
+    EXPECT_EQ(std::vector<float>({pharmacy->mX, pharmacy->mY, pharmacy->mWidth, pharmacy->mHeight}),
+              std::vector<float>({742, 195, 94, 124}));
+    ASSERT_TRUE(kit.ClickObject(pharmacy)) << kit.refusal;
+    EXPECT_TRUE(kit.StepUntil([&] { return kit.SceneId() == "CE-Pharmacy" && kit.Scene(); }, 300));
+    EXPECT_EQ(Mire::Profile::GetInstance()->GetSaveSlot(), 4);
+}
+
 // The bonus chapter plays in a slot of its own; its halls' doors lead into the halls' slot too, and back
 // in a hall the bonus chapter's slot is current again, as the door left it. The main story's slot is never
 // touched.
@@ -225,7 +369,7 @@ TEST_F(PlaceholderHalls, TheBonusChaptersSlotIsTheOneThatComesBack) {
 
 // The hall of doors leads back to the story's place the player left for the halls, which the halls leave
 // as it was; where the story's file names none the game can go back to (a hand-edited one among them), to
-// the first place of its chapter.
+// the first place of its chapter: the main story's or the bonus chapter's.
 TEST_F(PlaceholderHalls, TheWayBackLeadsToWhereTheStoryWasLeft) {
     ASSERT_TRUE(kit.EnterScene("Ch1-square"));
     ASSERT_TRUE(kit.StepUntil([&] { return kit.Click("PH_to_Hub"); }, 3000)) << kit.refusal;
@@ -240,6 +384,7 @@ TEST_F(PlaceholderHalls, TheWayBackLeadsToWhereTheStoryWasLeft) {
     EXPECT_EQ(kit.GameVarInt("PH_Hub_MAP_STATE", -1), -1);
     const struct {
         const char *stored, *leadsTo;
+        int slot = 0; // 1: the bonus chapter's
     } cases[] = {
         {"Ch1-square", "Ch1-square"},
         {"CH1-Compartment-ho", "CH1-Compartment-ho"},
@@ -248,15 +393,18 @@ TEST_F(PlaceholderHalls, TheWayBackLeadsToWhereTheStoryWasLeft) {
         {"PH_Yard", "CH1-Compartment"},
         {"no such scene", "CH1-Compartment"},
         {"../../Res", "CH1-Compartment"},
+        {"CE-Pharmacy", "CE-Pharmacy", 1},
+        {"no such scene", "CE-MorganaRoom", 1},
     };
     for (const auto &c : cases) {
-        SCOPED_TRACE(c.stored);
+        SCOPED_TRACE(std::string(c.stored) + " in slot " + std::to_string(c.slot));
+        Mire::SwitchSaveSlot(c.slot);
         ASSERT_TRUE(kit.EnterScene("PH_Hub"));
         kit.Step(40);
         Mire::SetGameVarString(L"CURRENT_KEY_SCENE_LOCATION_NAME", Mire::WidenString(c.stored));
         ASSERT_TRUE(kit.Click("PH_Hub_to_Story")) << kit.refusal;
         EXPECT_TRUE(kit.StepUntil([&] { return kit.SceneId() == c.leadsTo && kit.Scene(); }, 300));
-        EXPECT_EQ(Mire::Profile::GetInstance()->GetSaveSlot(), 0);
+        EXPECT_EQ(Mire::Profile::GetInstance()->GetSaveSlot(), c.slot);
     }
     EXPECT_EQ(kit.errorBoxes, std::vector<std::string>());
 }
@@ -276,6 +424,7 @@ TEST(PlaceholderHalls_MiniGames, EachDoorLeadsIntoAGameThatCanBePlayed) {
         kit.errorBoxes.clear();
         const std::vector<std::string> handed = ThroughTheDoor(kit, door);
         ASSERT_EQ(kit.SceneId(), door.scene);
+        ASSERT_NE(Game(kit), nullptr);
         for (const std::string &item : handed) {
             if (kit.SceneId() != door.scene || Game(kit)->GetGameState() == 0 || !ContentKit::ApplyObject(kit))
                 break;
@@ -290,8 +439,11 @@ TEST(PlaceholderHalls_MiniGames, EachDoorLeadsIntoAGameThatCanBePlayed) {
         // A game that sends the player out once its way in is done (the laboratory's, for its brew) is in
         // play when the player comes back in from its place, behind the door still.
         if (kit.StepUntil([&] { return kit.SceneId() != door.scene; }, 300)) {
-            for (const Door &way : ContentKit::HallDoorsOf(kit.SceneId()))
-                if (way.scene == door.scene) ASSERT_TRUE(LocationKit::EnterThrough(kit, way.id, way.scene));
+            for (const Door &way : ContentKit::HallDoorsOf(kit.SceneId())) {
+                if (way.scene == door.scene) {
+                    ASSERT_TRUE(LocationKit::EnterThrough(kit, way.id, way.scene));
+                }
+            }
         }
         ASSERT_NE(Game(kit), nullptr);
         EXPECT_EQ(Game(kit)->GetGameState(), 0) << "handed over: " << ::testing::PrintToString(handed);

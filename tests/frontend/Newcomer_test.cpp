@@ -1,7 +1,7 @@
 // The placeholder game as a newcomer plays it, in the game's own application with its content scenes,
 // every step a click or a key through the window: the first player's name, the difficulty, the intro, the
 // train compartment with its tutorial query declined and its door to the hall of doors, a search played
-// to its reward window and back with the reward, the mini-games' hall and a mini-game won, the small world
+// to its reward window and back to the hall, the mini-games' hall and a mini-game won, the small world
 // with the key opening its door (its opening drawn on the door), the pause menu, leaving to the main menu,
 // and a new start that finds the story where it stood: what was played behind the halls' doors stayed there.
 // No error box appears anywhere.
@@ -154,8 +154,8 @@ TEST_F(NewcomerTest, PlaysFromTheMenuThroughTheSearchesMiniGamesAndWorldAndComes
         Run(1);
         ASSERT_TRUE(Through("PH_to_Hub", "PH_Hub"));
 
-        // A search: tools to their places, every name found, the reward window clicked away; the
-        // location it leads back to has the reward and its way back to the hall.
+        // A search: tools to their places, every name found, the reward window clicked away; done behind
+        // the hall's door, the search leads back to the hall.
         ASSERT_TRUE(Through("PH_Hub_to_CH1_StreetBeforeStation_HO", "CH1-StreetBeforeStation-HO"));
         Carry("CH1-StreetBeforeStation-HO_spade_a", "CATHCER_CLICK_SPADE_APP");
         Carry("CH1-StreetBeforeStation-HO_block-c_a", "CATHCER_CLICK_BLOCK_APP");
@@ -170,15 +170,11 @@ TEST_F(NewcomerTest, PlaysFromTheMenuThroughTheSearchesMiniGamesAndWorldAndComes
         ASSERT_TRUE(RunUntil([&] { return FindObject<Mire::HidenCompleteWindow>(Scene()) != nullptr; }, 10));
         Run(1.5);
         Press(FindObject<Mire::HidenCompleteWindow>(Scene()));
-        ASSERT_TRUE(Reach("CH1-StreetBeforeStation"));
-        // The rope flies from the reward window into the inventory.
-        ASSERT_TRUE(RunUntil([&] { return Scene()->GetInputLayer() == 0 && HasItem(L"CH3-ROPE"); }, 10));
-        Run(1);
-        ASSERT_TRUE(Through("PH_to_Hub", "PH_Hub")) << SceneId();
+        ASSERT_TRUE(Reach("PH_Hub")) << SceneId();
 
         // The mini-games' hall and a mini-game: its door hands over the pouch, which starts the plates on
-        // the table; then won with the skip button once that has charged. Won, the game leaves for the
-        // station's hall, whose door leads back to the hall of doors.
+        // the table; then won with the skip button once that has charged. Won, the game leads back to the
+        // hall of mini-games.
         ASSERT_TRUE(Through("PH_Hub_to_PH_MiniGames", "PH_MiniGames"));
         ASSERT_TRUE(Through("PH_MiniGames_to_CH1_InsideTrainStation_Minigame_boxes",
                             "CH1-InsideTrainStation-Minigame-boxes"));
@@ -195,9 +191,7 @@ TEST_F(NewcomerTest, PlaysFromTheMenuThroughTheSearchesMiniGamesAndWorldAndComes
                 Press(plates->GetButton());
         }
         EXPECT_EQ(Mire::GetGameVarInt(state, 0), 1);
-        ASSERT_TRUE(Reach("CH1-InsideTrainStation"));
-        ASSERT_TRUE(Through("PH_to_Hub", "PH_Hub"));
-        ASSERT_TRUE(Through("PH_Hub_to_PH_MiniGames", "PH_MiniGames"));
+        ASSERT_TRUE(Reach("PH_MiniGames")) << SceneId();
         // The next hall of mini-games is a door away, and leads back.
         ASSERT_TRUE(Through("PH_MiniGames_to_PH_MiniGames2", "PH_MiniGames2"));
         ASSERT_TRUE(Through("PH_MiniGames2_to_PH_MiniGames", "PH_MiniGames"));

@@ -1,12 +1,14 @@
-// Stored state the game meets as it starts the player's place. Play from the main menu when the scene
-// the player's file names can't be shown: a stale or unknown scene on a tree without the generic
-// scene's folder, or a scene folder whose scene file is missing, damaged or a folder. The game says so
-// once and starts the player at the first place of the story's chapter (the main menu when that can't be
-// shown either), never on a black or empty screen; the next start goes there without a word. And the
-// completion window of a finished search, which the player's file keeps across a restart: only one the
-// game wrote comes back and hands its item over, once; a damaged one is cleared and the place plays on.
+// Stored state the game meets as it starts the player's place. Play from the main menu (or the bonus
+// menu) when the scene the player's file names can't be shown: a stale or unknown scene on a tree without
+// the generic scene's folder, or a scene folder whose scene file is missing, damaged or a folder. The game
+// says so once and starts the player at the first place of the story's chapter, or of the bonus chapter
+// (the main menu when that can't be shown either), never on a black or empty screen; the next start goes
+// there without a word. And the completion window of a finished search, which the player's file keeps
+// across a restart: only one the game wrote comes back and hands its item over, once; a damaged one is
+// cleared and the place plays on.
 #include "framework/MireProfile.h"
 #include "framework/MireResourceAtlas.h"
+#include "frontend/CeMain.h"
 #include "frontend/MainMenuScene.h"
 #include "gameui/HidenCompleteWindow.h"
 #include "platform/MireString.h"
@@ -71,13 +73,22 @@ protected:
         }
     }
 
-    // Play pressed in the menu; steps until a game scene is current or another menu has taken over.
-    std::string PlayFromMenu() {
+    // Play pressed in the menu (or in the bonus menu, for the bonus chapter); steps until a game scene is
+    // current or another menu has taken over.
+    std::string PlayFromMenu(bool bonusChapter = false) {
         // A game starts with text atlases; the one before it in this test left the switch on.
         Mire::gBinaryAtlases = false;
         Mire::MainMenuScene *menu = StartToMainMenu();
         if (!menu) return "no menu";
-        Press(menu->playButton->picture);
+        if (bonusChapter) {
+            Press(menu->extrasButton);
+            Run(0.8);
+            auto *bonus = FindObject<Mire::CeMain>(menu);
+            if (!bonus) return "no bonus menu";
+            Press(bonus->GetPlayButton());
+        } else {
+            Press(menu->playButton->picture);
+        }
         Mire::SceneManager *scenes = app->GetSceneManager();
         // The menu asks for the game (state 2); the start hands over to a scene, or to the menu (state 1).
         RunUntil([&] { return app->GetAppScreenState() == 2; }, 1);
@@ -97,6 +108,7 @@ TEST_F(StoredSceneStart, ASceneThatCantBeShownStartsThePlayerAtTheChaptersFirstP
         const wchar_t *stored;
         bool thirdChapter;
         std::string opens, box;
+        bool bonusChapter = false; // a save of the bonus chapter (won story), played from the bonus menu
     } cases[] = {
         {"an unknown scene without the generic scene's folder",
          {"SCENE_DEFAULT"},
@@ -146,18 +158,32 @@ TEST_F(StoredSceneStart, ASceneThatCantBeShownStartsThePlayerAtTheChaptersFirstP
          false,
          "main menu",
          "Error: can't open scene \"CH2-Clocktower\""},
+        {"a place of the bonus chapter whose scene file is missing",
+         {},
+         {"CE-Pharmacy"},
+         Instead::Nothing,
+         L"CE-Pharmacy",
+         false,
+         "CE-MorganaRoom",
+         "Error: can't open scene \"CE-Pharmacy\", the game goes on at \"CE-MorganaRoom\"",
+         true},
     };
     for (const auto &c : cases) {
         SCOPED_TRACE(c.name);
         std::error_code ec;
         fs::remove_all(folder + "users", ec);
         MakeTree(c.leftOut, c.withoutSceneFile, c.instead);
+        const std::wstring stored = std::wstring(L"$") + c.stored;
         MakePlayers({L"Anna"}, {{L"IS_FIRST_PLAY_CLICK", L"1"},
                                 {L"HARD_MODE", L"2"},
-                                {L"CURENT_SCENE", std::wstring(L"$") + c.stored},
+                                {L"CURENT_SCENE", c.bonusChapter ? L"$CH1-Compartment" : stored},
                                 {L"IS_THE_THIRD_CHAPTER_STARTED", c.thirdChapter ? L"1" : L"0"}});
+        if (c.bonusChapter) {
+            MakeSlot(2, {{L"IS_GAME_WIN_113", L"1"}});
+            MakeSlot(1, {{L"IS_FIRST_PLAY_CLICK", L"1"}, {L"CURENT_SCENE", stored}});
+        }
 
-        EXPECT_EQ(PlayFromMenu(), c.opens);
+        EXPECT_EQ(PlayFromMenu(c.bonusChapter), c.opens);
         EXPECT_EQ(MessageBoxes(), std::vector<std::string>{c.box});
         if (c.opens == "main menu") {
             // Nothing was changed: the next Play says so again rather than opening an empty scene.
@@ -165,7 +191,7 @@ TEST_F(StoredSceneStart, ASceneThatCantBeShownStartsThePlayerAtTheChaptersFirstP
         } else {
             // The player's file names the place now: the next start goes there and says nothing.
             Stop();
-            EXPECT_EQ(PlayFromMenu(), c.opens);
+            EXPECT_EQ(PlayFromMenu(c.bonusChapter), c.opens);
             EXPECT_EQ(MessageBoxes(), std::vector<std::string>{});
         }
         Stop();

@@ -1,7 +1,7 @@
 // The scene manager and registry: scene folders become ids, coded classes bind only to existing folders,
 // the generic scene stands in for unknown ids, changes are counted in update steps, the music follows the
-// scene's kind, leaving for the menu cancels a pending change, hidden-object scenes get their lists, and
-// the content's build hook hears each scene before it is loaded.
+// scene's kind, leaving for the menu cancels a pending change, hidden-object scenes get their lists, the
+// content's build hook hears each scene before it is loaded, and its end hook leads finished scenes.
 #include "scenes/SceneManager.h"
 
 #include "framework/MireProfile.h"
@@ -378,6 +378,20 @@ TEST_F(SceneManagerTest, TheBuildHookHearsEachSceneBeforeItIsLoaded) {
     manager.ShowRequestedScene();
     Keep(manager.GetCurrentScene());
     EXPECT_EQ(gHeard.size(), 3u);
+}
+
+// A finished scene leads where the content's end hook says, and by its way back where the hook names no
+// scene, as it does without a hook; clearing the classes forgets the hook.
+std::string LeadFinishedSearchToHall(const std::string &id) {
+    return id == "Search" ? "Hall" : std::string();
+}
+
+TEST(SceneRegistry, AFinishedSceneLeadsWhereTheEndHookSays) {
+    Mire::SetSceneEndHook(&LeadFinishedSearchToHall);
+    EXPECT_EQ(Mire::SceneAfterEnd("Search", "Place"), "Hall");
+    EXPECT_EQ(Mire::SceneAfterEnd("Game", "Place"), "Place");
+    Mire::ClearSceneClasses();
+    EXPECT_EQ(Mire::SceneAfterEnd("Search", "Place"), "Place");
 }
 
 } // namespace

@@ -53,8 +53,9 @@ TEST_F(Chapter1Walk, EachPlaceHasADoorFromTheHallsAndOneBack) {
     for (const auto &door : doors) {
         ASSERT_TRUE(LocationKit::EnterThrough(kit, "PH_Hub_to_PH_Chapter1", "PH_Chapter1")) << door.place;
         ASSERT_TRUE(LocationKit::EnterThrough(kit, door.door, door.place));
-        // Behind the door each place starts as for a new player: the compartment's awakening and its
-        // tutorial question, the cut-scenes of the platform, the square and the web street come first.
+        // Behind the door each place starts as for a new player but for the player's own choices: the
+        // compartment's awakening (not its tutorial question, which the player has answered), the
+        // cut-scenes of the platform, the square and the web street come first.
         ASSERT_TRUE(LocationKit::BackToTheHall(kit)) << door.place << ": " << kit.refusal;
         walk.insert(walk.end(), {"PH_Chapter1", door.place, "PH_Hub"});
     }

@@ -163,13 +163,14 @@ void BackThroughTheHallLink(Kit &kit) {
     ASSERT_TRUE(LocationKit::BackToTheHall(kit)) << kit.SceneId() << ": " << kit.refusal;
 }
 
-// Behind the door the way in's pieces put in, the game won with its skip button; it leaves for its place.
-void WinBehindTheDoor(Kit &kit, const std::vector<std::string> &wayIn, const std::string &place) {
+// Behind the door the way in's pieces put in, the game won with its skip button; it leads back to the hall
+// the door was in.
+void WinBehindTheDoor(Kit &kit, const std::vector<std::string> &wayIn, const std::string &hall) {
     PutIn(kit, wayIn);
+    EXPECT_EQ(ContentKit::CarriedItems(kit), std::vector<std::string>()) << "the game took its way in";
     kit.Step(60);
     Skip(kit);
-    BackIn(kit, place);
-    EXPECT_EQ(ContentKit::CarriedItems(kit), std::vector<std::string>()) << "the game took its way in";
+    BackIn(kit, hall);
 }
 
 // The small world: the key from the yard opens the hall's door, which leads to the hall of doors.
@@ -245,28 +246,20 @@ void TourTheHalls(Kit &kit) {
             // Each door a way out: the game's own end, a search's, a restart, the main menu, the world's
             // own way round, or the scene's door back to a hall.
             if (door.scene == "CH1-Compartment-ho") {
-                // The search starts afresh, as for a new player: its tutorial shows, and is skipped.
-                Mire::Tutorial::TutorialInfoDlg *tutorial = nullptr;
-                ASSERT_TRUE(kit.StepUntil(
-                    [&] { return (tutorial = ContentKit::OnMenu<Mire::Tutorial::TutorialInfoDlg>(kit.Scene())); },
-                    300));
-                kit.Step(50);
-                ASSERT_TRUE(kit.ClickObject(tutorial->GetSkipButton())) << kit.refusal;
-                kit.Step(50);
+                // The search starts afresh but for the player's own choices: the tutorial turned down in the
+                // story shows none of its tips here. Done, the search leads back to the hall.
+                kit.Step(300);
+                EXPECT_EQ(ContentKit::OnMenu<Mire::Tutorial::TutorialInfoDlg>(kit.Scene()), nullptr);
                 ContentKit::PlayTheCompartmentSearch(kit);
                 ASSERT_FALSE(::testing::Test::HasFatalFailure());
-                ASSERT_TRUE(LocationKit::LeaveCompletedSearch(kit, "CH1-Compartment"));
-                ASSERT_TRUE(LocationKit::WaitForItem(kit, "POINTER"));
+                ASSERT_TRUE(LocationKit::LeaveCompletedSearch(kit, hall));
                 ++searches;
-                BackThroughTheHallLink(kit);
             } else if (door.scene == "CH1-InsideTrainStation-Minigame-boxes") {
-                WinBehindTheDoor(kit, {"POUCH"}, "CH1-InsideTrainStation");
+                WinBehindTheDoor(kit, {"POUCH"}, hall);
                 ++wins;
-                BackThroughTheHallLink(kit);
             } else if (door.scene == "CH1-InsideTrainStation-MG-clok") {
-                WinBehindTheDoor(kit, {"PLATFORMGEAR", "ARROW"}, "CH1-InsideTrainStation");
+                WinBehindTheDoor(kit, {"PLATFORMGEAR", "ARROW"}, hall);
                 ++wins;
-                BackThroughTheHallLink(kit);
             } else if (door.scene == "CH1-sguare-Minigame-kassa") {
                 // The ticket goes into the machine's slot beside the board.
                 ContentKit::ClickWithItemWhere(kit, "TICKET", "CH1-sguare-Minigame-kassa_bilet_f");
