@@ -581,6 +581,10 @@ void Chapter1_Compartment::OnTimer(int timerId) {
     case kEventAwake:
         SetFlag(L"IS_ALREADY_AWAKENING");
         Journal::AddNote(0, true);
+        // A player who answered the tutorial's question before waking here (the answer is the player's
+        // own and goes with the player) is not asked again: the knocking starts as after the answer.
+        if (GetGameVarInt(L"IS_TUTORIAL_DLG_SHOWED", 0) != 0 && !Flag(L"IS_DOOR_OPEN"))
+            SetTimer(kEventKnockingRemark, 1.0);
         ShowNextTutorialStep();
         break;
     default:

@@ -238,6 +238,9 @@ TEST_F(PlaceholderHalls, APlayersOwnChoicesGoThroughTheDoors) {
     EXPECT_FALSE(
         kit.StepUntil([&] { return ContentKit::OnMenu<Mire::YesNoDlg>(kit.Scene()) != nullptr; }, 500));
     EXPECT_EQ(kit.Scene()->GetInputLayer(), 0);
+    // The knocking at the door that follows the answer follows the awakening instead.
+    EXPECT_NE(std::find(kit.remarks.begin(), kit.remarks.end(), "BB_C1_COMPARTMENT_KNOCKING_EVENT_MSG"),
+              kit.remarks.end());
 }
 
 // A search done or a game won behind its door leads back to the hall the door was in, where the story's
