@@ -439,7 +439,9 @@ bool Profile::HasValidChecksum() {
 bool Profile::FileIsIntact(const std::wstring &path) {
     Values read;
     std::vector<uint8_t> bytes;
-    if (!Host::FileExists(Utf8(path)) || !ReadFile(path, read, &bytes) || !IsIntact(read)) return false;
+    if (Host::EntryKindAt(Utf8(path)) != Host::EntryKind::File || !ReadFile(path, read, &bytes) ||
+        !IsIntact(read))
+        return false;
     LastChecked() = CheckedFile{path, std::move(bytes), std::move(read)};
     return true;
 }
@@ -500,12 +502,12 @@ bool Profile::LoadUser(int id, bool resetSlot) {
     std::wstring path;
     GetFilePath(path, id);
     // A file with a backup is never missing by intent: deleting and moving take the backups along.
-    const bool exists = FileExists(Utf8(path).c_str());
-    bool loaded = exists && LoadFromFile(path);
+    const Host::EntryKind kind = Host::EntryKindAt(Utf8(path));
+    bool loaded = FileExists(Utf8(path).c_str()) && LoadFromFile(path);
     if (!loaded || !HasValidChecksum()) {
         if (LoadIntactBackup(path)) {
             loaded = true;
-        } else if (exists && saveSlot > 0 && id != kBestTimeUserId) {
+        } else if (kind != Host::EntryKind::None && saveSlot > 0 && id != kBestTimeUserId) {
             // What a damaged slot file still reads is not the game it held: signed by the next save it
             // would pass for a sound one. It is set aside instead, and the slot starts empty.
             SetAsideDamagedSlot(path);
@@ -545,29 +547,54 @@ void Profile::KeepLeftSlot() {
 bool Profile::ResumeLeftSlot(bool &saved) {
     const auto left = slotsLeft.find(saveSlot);
     if (left == slotsLeft.end() || userId == -1 || userId == kBestTimeUserId) return false;
-    std::wstring file, backup;
-    GetFilePath(file, userId);
-    GetBackupPath(backup, userId);
-    // An intact backup is what the load goes on from, as after any damage.
-    if (FileIsIntact(file) || FileIsIntact(backup)) return false;
-    const char *const goesOn = "the game goes on from what it saved there when it left the slot.";
-    if (!Host::FileExists(Utf8(file)) && !Host::FileExists(Utf8(backup))) {
-        KLog::write("Mire::SwitchSaveSlot :Error: \"%s\" and its backup are missing; %s", Utf8(file).c_str(),
-                    goesOn);
-    } else if (std::wstring folder; SetAsideFiles(userId, saveSlot, saveSlot, folder)) {
-        KLog::write(
-            "Mire::SwitchSaveSlot :Error: \"%s\" and its backup are damaged; they were moved to \"%s\", "
-            "and %s",
-            Utf8(file).c_str(), Utf8(folder).c_str(), goesOn);
-    } else {
-        KLog::write(
-            "Mire::SwitchSaveSlot :Error: \"%s\" and its backup are damaged, and they couldn't be moved "
-            "aside; %s",
-            Utf8(file).c_str(), goesOn);
-    }
+    if (!WriteBackLeftSlot(saveSlot, left->second, saved)) return false;
     values = left->second;
     if (saveSlot <= 0) userName = GetString(L"UserName", L"ErrorUserName");
+    return true;
+}
+
+void Profile::WriteBackLeftSlots() {
+    if (userId == -1 || userId == kBestTimeUserId) return;
+    for (const auto &[slot, kept] : slotsLeft)
+        if (bool saved = false; slot != saveSlot) WriteBackLeftSlot(slot, kept, saved);
+}
+
+bool Profile::WriteBackLeftSlot(int slot, const Values &kept, bool &saved) {
+    const std::wstring file = PathFor(userId, slot, false), backup = PathFor(userId, slot, true);
+    // An intact backup is what the load goes on from, as after any damage.
+    if (FileIsIntact(file) || FileIsIntact(backup)) return false;
+    const bool fileThere = Host::EntryKindAt(Utf8(file)) != Host::EntryKind::None,
+               backupThere = Host::EntryKindAt(Utf8(backup)) != Host::EntryKind::None;
+    const std::string named = Utf8(file);
+    // What stood there, as the log tells it.
+    std::string pair;
+    if (fileThere && backupThere)
+        pair = "\"" + named + "\" and its backup are damaged";
+    else if (fileThere)
+        pair = "\"" + named + "\" is damaged and its backup is missing";
+    else if (backupThere)
+        pair = "\"" + named + "\" is missing and its backup \"" + Utf8(backup) + "\" is damaged";
+    else
+        pair = "\"" + named + "\" and its backup are missing";
+    const char *const goesOn = "the game goes on from what it saved there when it left the slot.";
+    std::wstring folder;
+    if (!fileThere && !backupThere) {
+        KLog::write("Mire::SwitchSaveSlot :Error: %s; %s", pair.c_str(), goesOn);
+    } else if (!SetAsideFiles(userId, slot, slot, folder)) {
+        // The move that failed is logged with its paths; nothing is said to be where it isn't.
+        KLog::write("Mire::SwitchSaveSlot :Error: %s, and %s couldn't be moved aside; %s", pair.c_str(),
+                    fileThere && backupThere ? "they" : "it", goesOn);
+    } else {
+        KLog::write("Mire::SwitchSaveSlot :Error: %s; %s moved to \"%s\", and %s", pair.c_str(),
+                    fileThere && backupThere ? "they were" : "it was", Utf8(folder).c_str(), goesOn);
+    }
+    // Written as the slot's own save writes it, the slot current for the while.
+    const int current = saveSlot;
+    Values held = std::exchange(values, kept);
+    saveSlot = slot;
     saved = Save();
+    saveSlot = current;
+    values = std::move(held);
     return true;
 }
 
@@ -631,15 +658,21 @@ bool Profile::SetAsideUserFiles(int id, std::wstring &folder) {
 }
 
 bool Profile::SetAsideFiles(int id, int firstSlot, int lastSlot, std::wstring &folder) {
+    std::vector<std::pair<std::wstring, bool>> entries;
+    for (int slot = firstSlot; slot <= lastSlot; ++slot)
+        for (const bool backup : {false, true})
+            entries.emplace_back(PathFor(id, slot, backup), backup);
+    return SetAsideEntries(entries, folder);
+}
+
+bool Profile::SetAsideEntries(const std::vector<std::pair<std::wstring, bool>> &entries, std::wstring &folder) {
     folder = SetAsideFolder();
     FileMoves moves;
-    for (int slot = firstSlot; slot <= lastSlot; ++slot) {
-        for (const bool backup : {false, true}) {
-            const std::wstring from = PathFor(id, slot, backup);
-            if (!Host::FileExists(Utf8(from))) continue;
+    // Whatever stands there: a rename moves a folder, a FIFO (never opened) or a link (not followed) too.
+    for (const auto &[from, backup] : entries)
+        if (Host::EntryKindAt(Utf8(from)) != Host::EntryKind::None)
             moves.emplace_back(from, folder + (backup ? L"bcp/" : L"") + GetFileName(from));
-        }
-    }
+    if (moves.empty()) folder.clear();
     if (MoveTogether(moves)) return true;
     Host::DeleteFolder(Utf8(folder + L"bcp"));
     Host::DeleteFolder(Utf8(folder));
@@ -892,8 +925,9 @@ bool SetAsideStaleFiles(int id) {
 }
 
 // The player number of a file name below users/ or users/bcp/ ("User_<n>.xml" or
-// "User_<n>_Slot_<s>.xml"); false for other names and for the best-time file's number.
-bool UserNumberOf(const std::string &name, int &id) {
+// "User_<n>_Slot_<s>.xml"), with its save slot when asked (0 the main file); false for other names and
+// for the best-time file's number.
+bool UserNumberOf(const std::string &name, int &id, int *slot = nullptr) {
     const std::string prefix = "User_";
     if (name.compare(0, prefix.size(), prefix) != 0) return false;
     size_t end = prefix.size();
@@ -905,8 +939,10 @@ bool UserNumberOf(const std::string &name, int &id) {
     id = std::stoi(name.substr(prefix.size(), digits));
     if (id >= kBestTimeUserId) return false;
     const std::string rest = name.substr(end);
-    return rest == ".xml" || (rest.size() == 11 && rest.compare(0, 6, "_Slot_") == 0 && rest[6] >= '1' &&
-                              rest[6] <= '0' + kLastSaveSlot && rest.compare(7, 4, ".xml") == 0);
+    const bool main = rest == ".xml";
+    if (slot) *slot = main ? 0 : rest[6] - '0';
+    return main || (rest.size() == 11 && rest.compare(0, 6, "_Slot_") == 0 && rest[6] >= '1' &&
+                    rest[6] <= '0' + kLastSaveSlot && rest.compare(7, 4, ".xml") == 0);
 }
 
 std::wstring UsersFolder(bool backups) {
@@ -943,6 +979,57 @@ void RemoveLeftoversOfInterruptedSaves() {
     }
 }
 
+const char *KindName(Host::EntryKind kind) {
+    switch (kind) {
+    case Host::EntryKind::Folder:
+        return "a folder";
+    case Host::EntryKind::Link:
+        return "a link";
+    default:
+        return "a special file";
+    }
+}
+
+// Anything standing at a player file's name that is no regular file (a folder, a link, a FIFO, a device)
+// holds no game, and a restore or a save can't put a file in its place: it is moved aside, into one folder
+// below users/removed/, so that the check sees a file or nothing at every path. Nothing is opened. Main
+// files and their backups, or save-slot files and theirs; the save slots whose own file (not its backup)
+// stood so are added to slots, as player and slot.
+void SetAsideWhatIsNoFile(bool saveSlots, std::set<std::pair<int, int>> &slots) {
+    std::vector<std::pair<std::wstring, bool>> entries;
+    std::vector<std::pair<int, int>> numbered;
+    std::vector<Host::EntryKind> kinds;
+    for (const bool backups : {false, true}) {
+        std::vector<Host::FolderEntry> listed;
+        if (!Host::ListFolder(Utf8(UsersFolder(backups)), listed)) continue;
+        for (const Host::FolderEntry &entry : listed) {
+            int id = 0, slot = 0;
+            if (!UserNumberOf(entry.name, id, &slot) || (slot > 0) != saveSlots) continue;
+            const std::wstring path = UsersFolder(backups) + WidenString(entry.name);
+            const Host::EntryKind kind = Host::EntryKindAt(Utf8(path));
+            if (kind == Host::EntryKind::File || kind == Host::EntryKind::None) continue;
+            entries.emplace_back(path, backups);
+            numbered.emplace_back(backups ? -1 : id, slot);
+            kinds.push_back(kind);
+        }
+    }
+    if (entries.empty()) return;
+    std::wstring folder;
+    const bool moved = Profile::GetInstance()->SetAsideEntries(entries, folder);
+    for (size_t i = 0; i < entries.size(); ++i) {
+        if (moved) {
+            KLog::write("Mire::CheckUserProfiles :Error: \"%s\" is %s, not a player file; it was moved to \"%s\".",
+                        Utf8(entries[i].first).c_str(), KindName(kinds[i]),
+                        Utf8(folder + (entries[i].second ? L"bcp/" : L"")).c_str());
+            if (numbered[i].first >= 0 && numbered[i].second > 0) slots.insert(numbered[i]);
+        } else {
+            KLog::write("Mire::CheckUserProfiles :Error: \"%s\" is %s, not a player file, and it couldn't be "
+                        "moved aside.",
+                        Utf8(entries[i].first).c_str(), KindName(kinds[i]));
+        }
+    }
+}
+
 // A main file that is gone comes back from its backup when that passes its check: copied, or, when
 // the copy can't be written (a full disk), moved into place, which needs no space.
 bool RestoreMissingMainFile(int id) {
@@ -975,6 +1062,7 @@ bool CloseGapsInTheList() {
                         id);
             return setAside;
         }
+        if (folder.empty()) continue; // nothing stood under the number any more
         KLog::write("Mire::CheckUserProfiles :Error: player file %d and its backup are missing; the files left "
                     "under its number were moved to \"%s\".",
                     id, Utf8(folder).c_str());
@@ -1071,6 +1159,7 @@ std::wstring GetCurrentUserName() {
 bool AddUserProfile(const std::wstring &name) {
     Profile *profile = Profile::GetInstance();
     profile->Save();
+    profile->WriteBackLeftSlots();
     const int id = CountUserProfiles();
     if (SetAsideStaleFiles(id) && profile->CreateUser(id, name) && profile->Save()) {
         gCurrentUserId = id;
@@ -1092,6 +1181,7 @@ bool SwitchUser(int id, bool *damaged) {
     if (!MainFileExists(id)) return false;
     Profile *profile = Profile::GetInstance();
     profile->Save();
+    profile->WriteBackLeftSlots();
     if (IsBeyondRepair(id)) {
         // Damaged while the game ran (the start-up check saw it sound): what the file still reads is
         // not the player's game, and the next save would sign it. It goes as at start-up, and the
@@ -1153,10 +1243,17 @@ bool SwitchSaveSlot(int slot) {
     profile->Save();
     profile->KeepLeftSlot();
     profile->SetSaveSlot(std::clamp(slot, 0, kLastSaveSlot));
-    if (bool saved = false; profile->ResumeLeftSlot(saved)) return saved;
-    if (profile->LoadUser(profile->GetUserId(), false)) return true;
-    profile->Clear();
-    return profile->Save();
+    bool loaded = false;
+    if (bool saved = false; profile->ResumeLeftSlot(saved)) {
+        loaded = saved;
+    } else if (profile->LoadUser(profile->GetUserId(), false)) {
+        loaded = true;
+    } else {
+        profile->Clear();
+        loaded = profile->Save();
+    }
+    profile->WriteBackLeftSlots();
+    return loaded;
 }
 
 void ResetCurrentProfile() {
@@ -1177,15 +1274,17 @@ std::wstring GetKqfUserId() {
 namespace {
 
 // The main files' part of the start-up check: players whose main file stays damaged leave the list.
-bool CheckPlayerFiles() {
+bool CheckPlayerFiles(ProfileLoss &loss) {
     RemoveLeftoversOfInterruptedSaves();
-    const bool setAside = CloseGapsInTheList();
+    std::set<std::pair<int, int>> none;
+    SetAsideWhatIsNoFile(false, none);
+    loss.missing = CloseGapsInTheList();
     const int count = CountUserProfiles();
-    if (count == 0) return setAside;
+    if (count == 0) return loss.missing;
     Profile *profile = Profile::GetInstance();
     const std::vector<int> damaged = DamagedPlayers(count);
     profile->Clear();
-    if (damaged.empty()) return setAside;
+    if (damaged.empty()) return loss.missing;
     // A restore that can't be written (a full disk) changes nothing: such a player stays as it is
     // and is looked at again at the next start, never taken for one beyond repair.
     std::set<int> unrestored;
@@ -1198,35 +1297,38 @@ bool CheckPlayerFiles() {
     profile->SetUserId(-1);
     const std::vector<int> lost = DamagedPlayers(count, unrestored);
     profile->Clear();
-    if (lost.empty()) return setAside;
+    if (lost.empty()) return loss.missing;
     // From the highest number down, so each renumbering leaves the numbers still to remove in place.
     // The player leaves the list, but its files are kept in a folder of their own.
-    bool removed = setAside;
     for (auto it = lost.rbegin(); it != lost.rend(); ++it) {
         const int id = *it;
         if (SetAsideDamagedPlayer(id, "Mire::CheckUserProfiles"))
-            removed = true;
+            loss.damaged = true;
         else
             gCurrentUserId = -1;
     }
     SetLastUserId(CountUserProfiles() - 1);
-    return removed;
+    return loss.missing || loss.damaged;
 }
 
 // The save slots of the listed players, checked as their main files are: a damaged slot file is
 // restored from an intact backup silently, and one that its backup can't restore is set aside with
-// it. The player stays, and the slot starts empty when it is next played. True when a slot was set
-// aside. The profile in memory is left as it was.
+// it. A slot whose file stood as something else (a folder) counts as damaged. The player stays, and the
+// slot starts empty when it is next played. True when a slot was set aside or lost. The profile in
+// memory is left as it was.
 bool CheckSaveSlotFiles() {
     Profile *profile = Profile::GetInstance();
     const int current = profile->GetUserId(), currentSlot = profile->GetSaveSlot(),
               count = CountUserProfiles();
+    std::set<std::pair<int, int>> noFile;
+    SetAsideWhatIsNoFile(true, noFile);
     bool setAside = false;
     for (int id = 0; id < count; ++id) {
         std::vector<int> damaged;
         for (int slot = 1; slot <= kLastSaveSlot; ++slot) {
             const std::wstring file = profile->PathFor(id, slot, false);
-            if (Host::FileExists(Utf8(file)) && !profile->FileIsIntact(file)) damaged.push_back(slot);
+            if ((Host::FileExists(Utf8(file)) && !profile->FileIsIntact(file)) || noFile.count({id, slot}))
+                damaged.push_back(slot);
         }
         if (damaged.empty()) continue;
         for (int slot : damaged)
@@ -1242,16 +1344,21 @@ bool CheckSaveSlotFiles() {
                 profile->FileIsIntact(profile->PathFor(id, slot, true)))
                 continue;
             std::wstring folder;
-            if (profile->SetAsideFiles(id, slot, slot, folder)) {
-                KLog::write("Mire::CheckUserProfiles :Error: save slot %d of player %d and its backup are "
-                            "damaged; they were moved to \"%s\".",
-                            slot, id, Utf8(folder).c_str());
-                setAside = true;
-            } else {
+            if (!profile->SetAsideFiles(id, slot, slot, folder)) {
                 KLog::write("Mire::CheckUserProfiles :Error: save slot %d of player %d and its backup are "
                             "damaged, and they couldn't be moved aside.",
                             slot, id);
+                continue;
             }
+            if (folder.empty())
+                KLog::write("Mire::CheckUserProfiles :Error: save slot %d of player %d is damaged, and it has "
+                            "no backup to restore it.",
+                            slot, id);
+            else
+                KLog::write("Mire::CheckUserProfiles :Error: save slot %d of player %d and its backup are "
+                            "damaged; they were moved to \"%s\".",
+                            slot, id, Utf8(folder).c_str());
+            setAside = true;
         }
     }
     profile->SetUserId(current);
@@ -1261,10 +1368,12 @@ bool CheckSaveSlotFiles() {
 
 } // namespace
 
-bool CheckUserProfiles() {
-    const bool playersRemoved = CheckPlayerFiles();
-    const bool slotsSetAside = CheckSaveSlotFiles();
-    return playersRemoved || slotsSetAside;
+bool CheckUserProfiles(ProfileLoss *loss) {
+    ProfileLoss found;
+    const bool playersRemoved = CheckPlayerFiles(found);
+    if (CheckSaveSlotFiles()) found.damaged = true;
+    if (loss) *loss = found;
+    return playersRemoved || found.damaged;
 }
 
 } // namespace Mire

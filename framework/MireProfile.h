@@ -8,6 +8,7 @@
 #include <functional>
 #include <map>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace Mire {
@@ -92,22 +93,34 @@ public:
     // Whether the loaded maps match their "zCRC32" (a missing one never does; the CRC's initial
     // value always does).
     bool HasValidChecksum();
-    // Whether the file exists, reads and matches its check value; the maps in memory stay as they are.
+    // Whether a regular file stands at the path (not a link, whatever it leads to), reads and matches its
+    // check value; the maps in memory stay as they are. Anything else there is never opened.
     bool FileIsIntact(const std::wstring &path);
     // Keeps what the current save slot holds in memory, as the game leaves the slot (SwitchSaveSlot)
     // right after saving it; forgotten when another player becomes current.
     void KeepLeftSlot();
     // Coming back to a save slot that was left in this run: when its file and its backup both fail
-    // their check (or are gone), what they still read is not the game that was left. The pair is moved
-    // aside (SetAsideFiles' folders, logged) and the game goes on from what was kept, written again;
-    // true, with saved telling whether the write succeeded. False, with nothing done, otherwise.
+    // their check (or are gone, or something else stands there: a folder, a FIFO, a link), what they
+    // still read is not the game that was left. Whatever stands there is moved aside (SetAsideFiles'
+    // folders, logged) and the game goes on from what was kept, written again; true, with saved telling
+    // whether the write succeeded. False, with nothing done, otherwise.
     bool ResumeLeftSlot(bool &saved);
+    // The same for every other save slot the player left in this run, written back from what was kept
+    // without making it current: the game calls it whenever it leaves the player (the game closing,
+    // another player chosen or made) and at each switch of slot, so that a story damaged while the
+    // player was elsewhere is never lost while the game still holds it.
+    void WriteBackLeftSlots();
     // Moves the user's files (main file, save slots 1 to 4 and their backups) into a new folder
     // below "users/removed/", named in folder: a player that leaves the list this way keeps its
     // files. All or nothing: false, with every file where it was, when a move fails.
     bool SetAsideUserFiles(int userId, std::wstring &folder);
-    // The same for the files of save slots firstSlot to lastSlot (0 the main file) and their backups.
+    // The same for whatever stands at the paths of save slots firstSlot to lastSlot (0 the main file)
+    // and their backups: files, and folders, FIFOs or links in their place. folder is empty when
+    // nothing stood there.
     bool SetAsideFiles(int userId, int firstSlot, int lastSlot, std::wstring &folder);
+    // Moves the entries (each a path and whether it is a backup, which goes below "bcp/") into a new
+    // folder below "users/removed/", all or nothing; folder is empty when none of them exists.
+    bool SetAsideEntries(const std::vector<std::pair<std::wstring, bool>> &entries, std::wstring &folder);
     // The CRC-32 of the units, each as two bytes low first; empty input gives emptyValue.
     static uint32_t ChecksumOf(const std::vector<uint16_t> &units, uint32_t emptyValue);
 
@@ -134,6 +147,9 @@ private:
     // The current save slot's damaged file (at path) and its backup leave for a folder of their own;
     // logged, and the player is told.
     void SetAsideDamagedSlot(const std::wstring &path);
+    // The slot's pair, when both fail their check, moved aside and the slot's file written from kept
+    // (logged); false, with nothing done, when either passes.
+    bool WriteBackLeftSlot(int slot, const Values &kept, bool &saved);
 
     int saveSlot = 0;
     int userId = -1;
@@ -203,9 +219,15 @@ bool SelectLastUser();
 // down, so that every player whose files exist is listed. Damaged files are restored from their
 // backups silently; players still damaged leave the list, their files moved aside
 // (Profile::SetAsideUserFiles). The save slots of the players listed then are checked the same way: a
-// slot still damaged is moved aside with its backup, and its player stays. True when players or save
-// slots had to be moved aside.
-bool CheckUserProfiles();
+// slot still damaged is moved aside with its backup, and its player stays. Anything at a player file's
+// path that is no regular file (a folder, a FIFO, a link) is moved aside first, so that it counts as a
+// file that is gone. True when players or save slots had to be moved aside; loss, when given, tells
+// whether any were missing (a player's file and backup gone) and whether any were damaged.
+struct ProfileLoss {
+    bool missing = false;
+    bool damaged = false;
+};
+bool CheckUserProfiles(ProfileLoss *loss = nullptr);
 // Saves, then loads the current player's file of the slot (at most 4); a slot without a file yet
 // starts empty and is saved. A slot the player left in this run whose file and backup were both
 // damaged meanwhile goes on from what was saved when it was left (Profile::ResumeLeftSlot).

@@ -326,9 +326,15 @@ void MainMenuScene::SurfaceCreature() {
 
 void MainMenuScene::OnTimer(int timerId) {
     switch (timerId) {
-    case kDamagedNoticeEvent:
-        new InfoDlg(this, 3, 0, this, L"CORRUPT_PROFILE_CAPTION", L"CORRUPT_PROFILE_TEXT", L"TT_OK", true);
+    case kDamagedNoticeEvent: {
+        const MirethorneApp *game = Game(this);
+        const bool missing = game && game->profileFilesMissing, damaged = game && game->profileFilesDamaged;
+        const wchar_t *text = missing && damaged ? L"CORRUPT_PROFILE_MISSING_DAMAGED_TEXT"
+                              : missing          ? L"CORRUPT_PROFILE_MISSING_TEXT"
+                                                 : L"CORRUPT_PROFILE_TEXT";
+        new InfoDlg(this, 3, 0, this, L"CORRUPT_PROFILE_CAPTION", text, L"TT_OK", true);
         break;
+    }
     case kNewPlayerEvent:
         new UserNameDlg(this, 1, nullptr, this);
         break;

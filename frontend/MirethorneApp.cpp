@@ -180,7 +180,10 @@ void MirethorneApp::LoadAfterFirstFrame() {
     KLog::write("MirethorneApp::Init: line-breaking characters");
     LoadPreEndSymbols();
     KLog::write("MirethorneApp::Init: player profiles");
-    profileDamaged = CheckUserProfiles();
+    ProfileLoss loss;
+    profileDamaged = CheckUserProfiles(&loss);
+    profileFilesMissing = loss.missing;
+    profileFilesDamaged = loss.damaged;
     noPlayerSelected = !SelectLastUser();
     KLog::write("MirethorneApp::Init: music table");
     LoadMusicTable();
@@ -213,8 +216,12 @@ void MirethorneApp::LoadAfterFirstFrame() {
 }
 
 void MirethorneApp::PreShutdown() {
-    // Before the start-up's work no player's file was read: there is nothing to write back.
-    if (!IsStartPending()) Profile::GetInstance()->Save();
+    // Before the start-up's work no player's file was read: there is nothing to write back. After it, the
+    // player's slot is saved, and so is any slot left in this run that was damaged or removed meanwhile.
+    if (!IsStartPending()) {
+        Profile::GetInstance()->Save();
+        Profile::GetInstance()->WriteBackLeftSlots();
+    }
     WidgetManager *manager = GetWidgetManager();
     // Scenes may queue objects and widgets for deletion as they go; those are deleted at the frame's end.
     while (!manager->mWidgets.empty()) {

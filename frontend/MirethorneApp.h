@@ -91,7 +91,10 @@ public:
     SystemBoxDialogs *GetSystemBoxDialogs() const { return systemBoxDialogs.get(); }
     FirstQuibMovieListener *GetFirstMovieListener() { return &firstMovieListener; }
 
+    // The start-up check set players or save slots aside: the main menu says so, and whether their files
+    // were missing, damaged or both.
     bool profileDamaged = false;
+    bool profileFilesMissing = false, profileFilesDamaged = false;
     bool noPlayerSelected = false;
     bool moviePlaying = false;
     MainMenuScene *mainMenu = nullptr;

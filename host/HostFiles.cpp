@@ -177,6 +177,15 @@ bool GetFileStatus(const std::string &path, FileStatus &status) {
     return GetFileStatusAsNamed(ResolvePath(path), status);
 }
 
+EntryKind EntryKindAt(const std::string &path) {
+    struct stat st {};
+    if (::lstat(ResolvePath(path).c_str(), &st) != 0) return EntryKind::None;
+    if (S_ISREG(st.st_mode)) return EntryKind::File;
+    if (S_ISDIR(st.st_mode)) return EntryKind::Folder;
+    if (S_ISLNK(st.st_mode)) return EntryKind::Link;
+    return EntryKind::Other;
+}
+
 bool GetFileStatusAsNamed(const std::string &path, FileStatus &status) {
     struct stat st {};
     if (::stat(path.c_str(), &st) != 0) return false;

@@ -51,6 +51,11 @@ struct FileStatus {
     uint64_t device = 0, inode = 0;  // which file it is, whatever name reached it
 };
 bool GetFileStatus(const std::string &path, FileStatus &status); // false when nothing is there
+
+// What stands at the path itself, a link not followed: nothing, a regular file, a folder, a link, or
+// anything else (a FIFO, a socket, a device). Nothing is opened.
+enum class EntryKind { None, File, Folder, Link, Other };
+EntryKind EntryKindAt(const std::string &path);
 // The same for the path exactly as written: no other letter case is looked for.
 bool GetFileStatusAsNamed(const std::string &path, FileStatus &status);
 

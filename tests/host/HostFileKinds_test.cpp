@@ -55,4 +55,28 @@ TEST(HostFileKinds, EveryReaderRefusesAFifoWithoutWaitingForAWriter) {
     EXPECT_EQ(Host::FileSize(fifo), -1);
 }
 
+// What stands at a path is told without opening it, and a link is told as a link, whatever it leads to.
+TEST(HostFileKinds, TheKindOfWhatStandsAtAPath) {
+    const std::string dir = MireTest::MakeTempDir("entrykinds");
+    ASSERT_TRUE(MireTest::WriteFileBytes(dir + "/file.xml", "x"));
+    std::filesystem::create_directory(dir + "/folder.xml");
+    ASSERT_TRUE(MireTest::MakeFifo(dir + "/fifo.xml"));
+    std::filesystem::create_symlink(dir + "/file.xml", dir + "/link.xml");
+    std::filesystem::create_symlink(dir + "/nowhere", dir + "/dangling.xml");
+    const struct {
+        const char *name;
+        Host::EntryKind kind;
+    } cases[] = {
+        {"file.xml", Host::EntryKind::File},     {"FILE.XML", Host::EntryKind::File},
+        {"folder.xml", Host::EntryKind::Folder}, {"link.xml", Host::EntryKind::Link},
+        {"dangling.xml", Host::EntryKind::Link}, {"missing.xml", Host::EntryKind::None},
+    };
+    for (const auto &c : cases)
+        EXPECT_EQ(Host::EntryKindAt(dir + "/" + c.name), c.kind) << c.name;
+    Host::EntryKind fifoKind = Host::EntryKind::None;
+    EXPECT_TRUE(MireTest::ReturnsWithoutAWriter(dir + "/fifo.xml",
+                                                [&] { fifoKind = Host::EntryKindAt(dir + "/fifo.xml"); }));
+    EXPECT_EQ(fifoKind, Host::EntryKind::Other);
+}
+
 } // namespace
