@@ -5,6 +5,7 @@
 #include "platform/MireAppData.h"
 #include "platform/MireRandom.h"
 #include "tests/framework/LogCapture.h"
+#include "tests/support/FifoSupport.h"
 #include "tests/support/TestSupport.h"
 
 #include <gtest/gtest.h>
@@ -12,6 +13,7 @@
 #include <csignal>
 #include <cstdlib>
 #include <filesystem>
+#include <functional>
 #include <limits>
 #include <map>
 #include <random>
@@ -578,39 +580,82 @@ TEST_F(ProfileTest, ADamagedSaveSlotIsSetAsideAndNeverSigned) {
     }
 }
 
+// What can happen to a player file while the game runs: its bytes damaged, the file gone, or something
+// else put in its place.
+enum class Damage { None, CutInHalf, RandomBytes, Gone, Folder, Fifo, Link };
+
+// Damages the file at path; the bytes it holds then (empty for anything but a damaged file).
+std::string DamageFile(const std::string &path, Damage kind, std::mt19937 &random) {
+    namespace fs = std::filesystem;
+    const std::string bytes = MireTest::ReadFileBytes(path);
+    if (kind == Damage::None) return bytes;
+    if (kind != Damage::CutInHalf && kind != Damage::RandomBytes) {
+        EXPECT_TRUE(fs::remove(path));
+        if (kind == Damage::Folder) {
+            fs::create_directory(path);
+            EXPECT_TRUE(MireTest::WriteFileBytes(path + "/inside.txt", "a file in the folder"));
+        } else if (kind == Damage::Fifo) {
+            EXPECT_TRUE(MireTest::MakeFifo(path));
+        } else if (kind == Damage::Link) {
+            // A link to a copy of the file as it was: a link is never taken for the player's file.
+            EXPECT_TRUE(MireTest::WriteFileBytes(path + ".elsewhere", bytes));
+            fs::create_symlink(path + ".elsewhere", path);
+        }
+        return std::string();
+    }
+    std::string damaged = kind == Damage::CutInHalf ? bytes.substr(0, bytes.size() / 2) : bytes;
+    if (kind == Damage::RandomBytes)
+        for (char &c : damaged)
+            c = char(random() & 0xFF);
+    EXPECT_TRUE(MireTest::WriteFileBytes(path, damaged));
+    return damaged;
+}
+
+// What was moved aside stands there as it stood at the slot's path.
+void ExpectMovedAside(const std::string &movedPath, Damage kind, const std::string &bytes) {
+    namespace fs = std::filesystem;
+    const fs::file_status status = fs::symlink_status(movedPath);
+    switch (kind) {
+    case Damage::Folder:
+        EXPECT_TRUE(fs::is_directory(status)) << movedPath;
+        EXPECT_EQ(MireTest::ReadFileBytes(movedPath + "/inside.txt"), "a file in the folder");
+        break;
+    case Damage::Fifo:
+        EXPECT_TRUE(fs::is_fifo(status)) << movedPath;
+        break;
+    case Damage::Link:
+        EXPECT_TRUE(fs::is_symlink(status)) << movedPath;
+        break;
+    default:
+        EXPECT_TRUE(fs::is_regular_file(status)) << movedPath;
+        EXPECT_EQ(MireTest::ReadFileBytes(movedPath), bytes) << movedPath;
+    }
+}
+
 // A story's file and its backup damaged while the player is in another slot (cut in half, random bytes,
-// or gone) never come back as a sound game, nor does the next save sign what they still read: the game
-// goes on from what it saved when it left the story, writes that again and keeps the damaged pair aside
-// as the start-up check does. With the backup intact, the game goes on from the backup as after any damage.
+// gone, or a folder, a FIFO or a link in their place; both, or one damaged and the other gone) never come
+// back as a sound game, nor does the next save sign what they still read: the game goes on from what it
+// saved when it left the story, writes that again at once and keeps whatever stood there aside as the
+// start-up check does, and the log says what was moved where. With the backup intact, the game goes on
+// from the backup as after any damage.
 TEST_F(ProfileTest, AStoryDamagedWhileAwayGoesOnFromWhatWasSavedWhenItWasLeft) {
-    enum class Damage { CutInHalf, RandomBytes, Gone };
     const struct {
         const char *name;
         int slot; // the story's: 0 the main story, 1 the bonus chapter
-        Damage damage;
-        bool backupToo;
+        Damage file, backup;
     } cases[] = {
-        {"cut in half", 0, Damage::CutInHalf, true},
-        {"random bytes", 0, Damage::RandomBytes, true},
-        {"both files gone", 0, Damage::Gone, true},
-        {"the bonus chapter cut in half", 1, Damage::CutInHalf, true},
-        {"an intact backup", 0, Damage::RandomBytes, false},
+        {"cut in half", 0, Damage::CutInHalf, Damage::CutInHalf},
+        {"random bytes", 0, Damage::RandomBytes, Damage::RandomBytes},
+        {"both files gone", 0, Damage::Gone, Damage::Gone},
+        {"a folder with a damaged backup", 0, Damage::Folder, Damage::CutInHalf},
+        {"a FIFO with a FIFO backup", 0, Damage::Fifo, Damage::Fifo},
+        {"a link with its backup gone", 0, Damage::Link, Damage::Gone},
+        {"the file gone, the backup damaged", 0, Damage::Gone, Damage::RandomBytes},
+        {"the file damaged, the backup gone", 0, Damage::CutInHalf, Damage::Gone},
+        {"the bonus chapter cut in half", 1, Damage::CutInHalf, Damage::CutInHalf},
+        {"an intact backup", 0, Damage::RandomBytes, Damage::None},
     };
     std::mt19937 random(78);
-    // The file's bytes after the damage.
-    const auto damage = [&](const std::string &path, Damage kind) {
-        if (kind == Damage::Gone) {
-            EXPECT_TRUE(std::filesystem::remove(path));
-            return std::string();
-        }
-        const std::string bytes = Read(path);
-        std::string damaged = kind == Damage::CutInHalf ? bytes.substr(0, bytes.size() / 2) : bytes;
-        if (kind == Damage::RandomBytes)
-            for (char &c : damaged)
-                c = char(random() & 0xFF);
-        EXPECT_TRUE(MireTest::WriteFileBytes(path, damaged));
-        return damaged;
-    };
     for (const auto &c : cases) {
         SCOPED_TRACE(c.name);
         SetUp();
@@ -632,42 +677,57 @@ TEST_F(ProfileTest, AStoryDamagedWhileAwayGoesOnFromWhatWasSavedWhenItWasLeft) {
         ASSERT_TRUE(Mire::SwitchSaveSlot(4)); // through a door
         const std::string atTheDoor = Read(file);
         ASSERT_EQ(Read(backup), atTheDoor);
-        const std::string damagedFile = damage(file, c.damage);
-        const std::string damagedBackup = c.backupToo ? damage(backup, c.damage) : atTheDoor;
+        const std::string damagedFile = DamageFile(file, c.file, random);
+        const std::string damagedBackup = DamageFile(backup, c.backup, random);
         Mire::SetGameVarInt(L"BEHIND_THE_DOOR", 1);
         MireTest::LogCapture log;
         ASSERT_TRUE(Mire::SwitchSaveSlot(c.slot)); // and back
 
-        // What it was at the door, in memory and on disk, and sound.
+        // What it was at the door, in memory, and on disk at once, sound.
         EXPECT_EQ(Mire::GetCurrentUserName(), L"Ann");
         EXPECT_EQ(Mire::GetGameVarInt(L"STEP_19", -1), 133);
         EXPECT_EQ(Mire::GetGameVarString(L"CURENT_SCENE", L""), L"Ch1-square");
         EXPECT_TRUE(Mire::GetGameVarBool(L"IS_POTION_READED"));
         EXPECT_EQ(Mire::GetGameVarFloat(L"ANGLE", 0), 0.25f);
         EXPECT_EQ(Mire::GetGameVarInt(L"BEHIND_THE_DOOR", -1), -1);
+        if (c.backup != Damage::None) {
+            EXPECT_EQ(Read(file), atTheDoor);
+            EXPECT_TRUE(Profile::GetInstance()->FileIsIntact(Wide(file)));
+        }
         ASSERT_TRUE(Profile::GetInstance()->Save()); // as the next scene saves it
         EXPECT_EQ(Read(file), atTheDoor);
-        EXPECT_TRUE(Profile::GetInstance()->FileIsIntact(Wide(file)));
         for (const std::string &line : log.Lines())
             EXPECT_EQ(line.find("System: message box"), std::string::npos) << line;
 
-        // The damaged pair is kept aside byte for byte, as the start-up check keeps it.
+        // Whatever stood there is kept aside as it was, as the start-up check keeps it, and the log
+        // names what was moved.
         const std::string movedTo = Folder() + "users/removed/1/";
-        if (!c.backupToo) {
+        const bool fileThere = c.file != Damage::Gone, backupThere = c.backup != Damage::Gone;
+        const std::string goesOn = "the game goes on from what it saved there when it left the slot.";
+        const std::string head = "Mire::SwitchSaveSlot :Error: \"" + file + "\" ";
+        if (c.backup == Damage::None) {
             EXPECT_TRUE(log.Has("Mire::Profile::LoadUser :Warning: \"" + file +
                                 "\" is damaged; the game goes on from its backup."));
             EXPECT_FALSE(Exists(movedTo));
-        } else if (c.damage == Damage::Gone) {
-            EXPECT_TRUE(log.Has("Mire::SwitchSaveSlot :Error: \"" + file +
-                                "\" and its backup are missing; the game goes on from what it saved there "
-                                "when it left the slot."));
+        } else if (!fileThere && !backupThere) {
+            EXPECT_TRUE(log.Has(head + "and its backup are missing; " + goesOn));
             EXPECT_FALSE(Exists(movedTo));
+        } else if (fileThere && backupThere) {
+            EXPECT_TRUE(log.Has(head + "and its backup are damaged; they were moved to \"" + movedTo + "\", and " +
+                                goesOn));
+        } else if (fileThere) {
+            EXPECT_TRUE(log.Has(head + "is damaged and its backup is missing; it was moved to \"" + movedTo +
+                                "\", and " + goesOn));
         } else {
-            EXPECT_TRUE(log.Has("Mire::SwitchSaveSlot :Error: \"" + file +
-                                "\" and its backup are damaged; they were moved to \"" + movedTo +
-                                "\", and the game goes on from what it saved there when it left the slot."));
-            EXPECT_EQ(Read(movedTo + name), damagedFile);
-            EXPECT_EQ(Read(movedTo + "bcp/" + name), damagedBackup);
+            EXPECT_TRUE(log.Has(head + "is missing and its backup \"" + backup +
+                                "\" is damaged; it was moved to \"" + movedTo + "\", and " + goesOn));
+        }
+        if (c.backup != Damage::None) {
+            if (fileThere) ExpectMovedAside(movedTo + name, c.file, damagedFile);
+            if (backupThere) ExpectMovedAside(movedTo + "bcp/" + name, c.backup, damagedBackup);
+            EXPECT_EQ(Exists(movedTo + name), fileThere);
+            EXPECT_EQ(std::filesystem::exists(std::filesystem::symlink_status(movedTo + "bcp/" + name)),
+                      backupThere);
         }
 
         // A new start finds nothing damaged, and the story as it was at the door.
@@ -680,6 +740,212 @@ TEST_F(ProfileTest, AStoryDamagedWhileAwayGoesOnFromWhatWasSavedWhenItWasLeft) {
         EXPECT_EQ(Mire::GetGameVarInt(L"STEP_0", -1), 0);
         EXPECT_EQ(Mire::GetGameVarInt(L"STEP_19", -1), 133);
         EXPECT_EQ(Mire::GetGameVarString(L"CURENT_SCENE", L""), L"Ch1-square");
+    }
+}
+
+// The story damaged or gone while the player is in another slot is written back whenever the game leaves
+// the player, not only when it switches back: another player chosen, another player made, or the game
+// closing (its exit saves, then writes back what was left). Each leaves the story as it was at the door
+// on disk, the damaged pair aside, so that a new start finds the player and the story.
+TEST_F(ProfileTest, LeavingThePlayerWritesBackAStoryDamagedWhileAway) {
+    const struct {
+        const char *name;
+        std::function<void()> leave;
+    } ways[] = {
+        {"another player chosen", [] { ASSERT_TRUE(Mire::SwitchUser(1)); }},
+        {"another player made", [] { ASSERT_TRUE(Mire::AddUserProfile(L"Cy")); }},
+        {"the game closing",
+         [] {
+             ASSERT_TRUE(Profile::GetInstance()->Save());
+             Profile::GetInstance()->WriteBackLeftSlots();
+         }},
+    };
+    for (const Damage damage : {Damage::Gone, Damage::RandomBytes, Damage::Folder}) {
+        for (const auto &way : ways) {
+            SCOPED_TRACE(std::string(way.name) + (damage == Damage::Gone     ? ", removed"
+                                                  : damage == Damage::Folder ? ", a folder"
+                                                                             : ", random bytes"));
+            SetUp();
+            MakePlayers({L"Ann", L"Bob"});
+            ASSERT_TRUE(Mire::SwitchUser(0));
+            Mire::SetGameVarInt(L"STORY_STEP", 12);
+            ASSERT_TRUE(Mire::SwitchSaveSlot(4)); // through a door
+            const std::string atTheDoor = Read(Main(0));
+            std::mt19937 random(81);
+            DamageFile(Main(0), damage, random);
+            DamageFile(Backup(0), damage == Damage::Folder ? Damage::CutInHalf : damage, random);
+            Mire::SetGameVarInt(L"BEHIND_THE_DOOR", 1);
+            MireTest::LogCapture log;
+            way.leave();
+            ASSERT_FALSE(HasFatalFailure());
+
+            EXPECT_EQ(Read(Main(0)), atTheDoor);
+            EXPECT_TRUE(Profile::GetInstance()->FileIsIntact(Wide(Main(0))));
+            EXPECT_TRUE(log.Has("Mire::SwitchSaveSlot :Error: \"" + Main(0) + "\" and its backup are " +
+                                (damage == Damage::Gone ? "missing; " : "damaged; they were moved to \"" +
+                                                                            Folder() + "users/removed/1/\", and ") +
+                                "the game goes on from what it saved there when it left the slot."));
+            // The slot the player was in when the game left it stays as it was saved.
+            EXPECT_NE(Read(Slot(0, 4)).find("BEHIND_THE_DOOR"), std::string::npos);
+
+            Mire::gCurrentUserId = -1;
+            Profile::GetInstance()->SetUserId(-1);
+            Mire::ProfileLoss loss;
+            EXPECT_FALSE(Mire::CheckUserProfiles(&loss));
+            EXPECT_FALSE(loss.missing || loss.damaged);
+            ASSERT_TRUE(Mire::SwitchUser(0));
+            EXPECT_EQ(Mire::GetCurrentUserName(), L"Ann");
+            EXPECT_EQ(Mire::GetGameVarInt(L"STORY_STEP", -1), 12);
+        }
+    }
+}
+
+// A player chosen again, or another one taking its number, starts with nothing kept of the slots that the
+// player before left: a player moved down into a deleted player's number never starts a slot from the
+// deleted player's values, even where its own files of that slot are gone.
+TEST_F(ProfileTest, WhatWasKeptOfTheSlotsIsForgottenWithThePlayer) {
+    MakePlayers({L"Ann", L"Bob"});
+    ASSERT_TRUE(Mire::SwitchUser(0));
+    ASSERT_TRUE(Mire::SwitchSaveSlot(4));
+    Mire::SetGameVarInt(L"ANNS_OWN", 7);
+    ASSERT_TRUE(Mire::SwitchSaveSlot(0)); // Ann's slot 4 is kept as she left it
+    ASSERT_TRUE(Mire::DeleteCurrentUser());
+    ASSERT_EQ(Names(), std::vector<std::wstring>{L"Bob"});
+    ASSERT_EQ(Mire::GetCurrentUserName(), L"Bob");
+    ASSERT_FALSE(Exists(Slot(0, 4)));
+    MireTest::LogCapture log;
+    ASSERT_TRUE(Mire::SwitchSaveSlot(4));
+    EXPECT_EQ(Mire::GetGameVarInt(L"ANNS_OWN", -1), -1);
+    EXPECT_EQ(Read(Slot(0, 4)).find("ANNS_OWN"), std::string::npos);
+    for (const std::string &line : log.Lines())
+        EXPECT_EQ(line.find("Mire::SwitchSaveSlot :Error:"), std::string::npos) << line;
+}
+
+// Every folder below users/removed/ that a log line names exists: no line tells of a move that didn't happen.
+void ExpectEveryFolderNamedExists(const MireTest::LogCapture &log) {
+    for (const std::string &line : log.Lines()) {
+        for (size_t at = line.find("users/removed/"); at != std::string::npos;
+             at = line.find("users/removed/", at + 1)) {
+            const size_t open = line.rfind('"', at), close = line.find('"', at);
+            if (open == std::string::npos || close == std::string::npos) continue;
+            const std::string named = line.substr(open + 1, close - open - 1);
+            EXPECT_TRUE(std::filesystem::exists(std::filesystem::symlink_status(named))) << line;
+        }
+    }
+}
+
+// At start-up, anything at a player file's path that is no regular file (a folder, a FIFO, a link) is
+// moved aside before the check, so that it counts as a file that is gone: an intact backup restores the
+// file silently, a damaged one is set aside with the player told, and a number with nothing else left
+// has its leftovers moved where the log says.
+TEST_F(ProfileTest, TheStartUpCheckMovesAsideWhatIsNoPlayerFile) {
+    namespace fs = std::filesystem;
+    std::mt19937 random(81);
+    const struct {
+        const char *name;
+        std::function<void()> damage;
+        std::vector<std::string> logged; // after Folder()
+        bool missing, damaged;
+        std::vector<std::wstring> names;
+    } cases[] = {
+        {"a folder at the main file, its backup intact",
+         [&] { DamageFile(Main(0), Damage::Folder, random); },
+         {"\"users/User_0.xml\" is a folder, not a player file; it was moved to \"users/removed/1/\"."},
+         false,
+         false,
+         {L"Ann", L"Bob"}},
+        {"a link at the main file, its backup intact",
+         [&] { DamageFile(Main(1), Damage::Link, random); },
+         {"\"users/User_1.xml\" is a link, not a player file; it was moved to \"users/removed/1/\"."},
+         false,
+         false,
+         {L"Ann", L"Bob"}},
+        {"a folder at a save slot, its backup intact",
+         [&] { DamageFile(Slot(0, 1), Damage::Folder, random); },
+         {"\"users/User_0_Slot_1.xml\" is a folder, not a player file; it was moved to \"users/removed/1/\"."},
+         false,
+         false,
+         {L"Ann", L"Bob"}},
+        {"a FIFO at a save slot, its backup damaged",
+         [&] {
+             DamageFile(Slot(0, 1), Damage::Fifo, random);
+             DamageFile(Slot(0, 1, true), Damage::CutInHalf, random);
+         },
+         {"\"users/User_0_Slot_1.xml\" is a special file, not a player file; it was moved to "
+          "\"users/removed/1/\".",
+          "save slot 1 of player 0 and its backup are damaged; they were moved to \"users/removed/2/\"."},
+         false,
+         true,
+         {L"Ann", L"Bob"}},
+        {"a folder at a save slot, no backup",
+         [&] {
+             DamageFile(Slot(0, 1), Damage::Folder, random);
+             fs::remove(Slot(0, 1, true));
+         },
+         {"\"users/User_0_Slot_1.xml\" is a folder, not a player file; it was moved to \"users/removed/1/\".",
+          "save slot 1 of player 0 is damaged, and it has no backup to restore it."},
+         false,
+         true,
+         {L"Ann", L"Bob"}},
+        {"a FIFO as the backup of a player without a file",
+         [&] {
+             ASSERT_TRUE(MireTest::MakeFifo(Folder() + "users/bcp/User_2.xml"));
+         },
+         {"\"users/bcp/User_2.xml\" is a special file, not a player file; it was moved to "
+          "\"users/removed/1/bcp/\"."},
+         false,
+         false,
+         {L"Ann", L"Bob"}},
+        {"the last player's files gone but a save slot",
+         [&] {
+             fs::remove(Main(1));
+             fs::remove(Backup(1));
+         },
+         {"player file 1 and its backup are missing; the files left under its number were moved to "
+          "\"users/removed/1/\"."},
+         true,
+         false,
+         {L"Ann"}},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.name);
+        SetUp();
+        MakePlayers({L"Ann", L"Bob"});
+        for (const int id : {0, 1}) {
+            ASSERT_TRUE(Mire::SwitchUser(id));
+            ASSERT_TRUE(Mire::SwitchSaveSlot(1));
+            Mire::SetGameVarInt(L"SLOT_STEP", 3 + id);
+            ASSERT_TRUE(Profile::GetInstance()->Save()); // a backup of the slot
+            ASSERT_TRUE(Mire::SwitchSaveSlot(0));
+        }
+        c.damage();
+        ASSERT_FALSE(HasFatalFailure());
+        Mire::gCurrentUserId = -1;
+        Profile::GetInstance()->SetUserId(-1);
+        MireTest::LogCapture log;
+        Mire::ProfileLoss loss;
+        EXPECT_EQ(Mire::CheckUserProfiles(&loss), c.missing || c.damaged);
+        EXPECT_EQ(loss.missing, c.missing);
+        EXPECT_EQ(loss.damaged, c.damaged);
+        for (const std::string &line : c.logged) {
+            std::string expected = line;
+            for (size_t at = expected.find("users/"); at != std::string::npos;
+                 at = expected.find("users/", at + Folder().size() + 6))
+                expected.insert(at, Folder());
+            EXPECT_TRUE(log.Has("Mire::CheckUserProfiles :Error: " + expected)) << expected;
+        }
+        ExpectEveryFolderNamedExists(log);
+        EXPECT_EQ(Names(), c.names);
+        // Every player plays on, its save slot restored where its backup was intact.
+        for (int id = 0; id < int(c.names.size()); ++id) {
+            ASSERT_TRUE(Mire::SwitchUser(id));
+            ASSERT_TRUE(Mire::SwitchSaveSlot(1));
+            const bool slotLost = id == 0 && c.damaged;
+            EXPECT_EQ(Mire::GetGameVarInt(L"SLOT_STEP", -1), slotLost ? -1 : 3 + id) << id;
+            ASSERT_TRUE(Mire::SwitchSaveSlot(0));
+            EXPECT_TRUE(Profile::GetInstance()->FileIsIntact(Wide(Main(id))));
+            EXPECT_TRUE(Profile::GetInstance()->FileIsIntact(Wide(Slot(id, 1))));
+        }
     }
 }
 

@@ -84,6 +84,38 @@ TEST_F(MainMenuTest, DamagedProfileNoticeComesBeforeTheNewPlayerDialog) {
     EXPECT_EQ(menu->GetInputLayer(), 0);
 }
 
+// The notice says what became of the players it tells of: files that were gone (only a save slot left
+// under a number), files that were damaged, or both.
+TEST_F(MainMenuTest, TheNoticeSaysWhetherFilesWereMissingOrDamaged) {
+    const std::string slotLeft = "<Profile>\n\t<Integer id=\"zCRC32\" value=\"-1\" />\n</Profile>\n";
+    const struct {
+        const char *name;
+        std::vector<std::pair<std::string, std::string>> files; // below users/
+        const wchar_t *text;
+    } cases[] = {
+        {"missing", {{"User_0_Slot_1.xml", slotLeft}}, L"CORRUPT_PROFILE_MISSING_TEXT"},
+        {"damaged", {{"User_0.xml", "<Profile><Integer id=\"x\">1"}}, L"CORRUPT_PROFILE_TEXT"},
+        {"both",
+         {{"User_0.xml", "<Profile><Integer id=\"x\">1"}, {"User_1_Slot_1.xml", slotLeft}},
+         L"CORRUPT_PROFILE_MISSING_DAMAGED_TEXT"},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.name);
+        Stop();
+        std::filesystem::remove_all(AppFolder() + "users");
+        std::filesystem::create_directories(AppFolder() + "users");
+        for (const auto &[name, bytes] : c.files)
+            ASSERT_TRUE(MireTest::WriteFileBytes(AppFolder() + "users/" + name, bytes));
+        Mire::MainMenuScene *menu = StartToMainMenu();
+        ASSERT_NE(menu, nullptr);
+        auto *notice = FindObject<Mire::InfoDlg>(menu);
+        ASSERT_NE(notice, nullptr);
+        EXPECT_EQ(CaptionOf(notice), L"CORRUPT_PROFILE_CAPTION");
+        EXPECT_EQ(notice->GetBody()->mTextKey, c.text);
+        EXPECT_TRUE(app->noPlayerSelected);
+    }
+}
+
 // A save slot damaged together with its backup (the bonus chapter's here) is moved aside at the start,
 // and the player is told with the damaged-profile notice; the player stays, and the slot starts empty.
 TEST_F(MainMenuTest, ADamagedSaveSlotIsMovedAsideAndThePlayerIsTold) {
