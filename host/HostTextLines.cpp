@@ -142,10 +142,11 @@ bool IsSeparator(wchar_t c) {
 // with the columns of the text up to them, so a break never counts or searches the line again.
 void BreakLine(const std::wstring &line, size_t columns, std::wstring &out) {
     constexpr size_t kNone = std::wstring::npos;
-    // Columns from the text's start: up to the current character, and up to the line's first character.
+    size_t start = 0; // the first character of the line being filled
+    // Columns from the start of the text's line: up to the character at hand, and up to start.
     size_t total = 0, totalAtStart = 0;
-    size_t start = 0; // the line's first character
-    // Its last space past its first character (that space becomes the newline), and the columns before it.
+    // The filled line's last space past its first character (that space becomes the newline), and the
+    // columns before it.
     size_t space = kNone, totalAtSpace = 0;
     // Its last separator past its first character, the end of that separator's marks, and the columns
     // up to there.
