@@ -16,6 +16,8 @@ std::string Environment(const char *name) {
     const char *value = std::getenv(name);
     return value ? std::string(value) : std::string();
 }
+
+MessageBoxShower messageBoxShower = nullptr;
 } // namespace
 
 std::string ExecutableFolder() {
@@ -56,7 +58,12 @@ std::string MissingDisplay() {
 
 bool ShowMessageBox(const std::string &caption, const std::string &text) {
     const std::string lines = BreakIntoLines(text, kMessageBoxColumns);
+    if (messageBoxShower) return messageBoxShower(caption, lines);
     return SDL_ShowSimpleMessageBox(SDL_MESSAGEBOX_WARNING, caption.c_str(), lines.c_str(), nullptr) == 0;
+}
+
+void SetMessageBoxShowerForTests(MessageBoxShower shower) {
+    messageBoxShower = shower;
 }
 
 } // namespace Host

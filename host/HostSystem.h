@@ -37,4 +37,10 @@ inline constexpr size_t kMessageBoxColumns = 60;
 // False when no box could be shown; never call it when IsHeadless().
 bool ShowMessageBox(const std::string &caption, const std::string &text);
 
+// What shows the box in SDL's place, for tests, where no box can be shown: it gets the caption and the
+// text as the system's box would, already broken into lines, and says whether it showed them. Null (as
+// at start) shows SDL's box again. Main thread.
+using MessageBoxShower = bool (*)(const std::string &caption, const std::string &lines);
+void SetMessageBoxShowerForTests(MessageBoxShower shower);
+
 } // namespace Host

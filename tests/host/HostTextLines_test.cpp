@@ -1,11 +1,13 @@
 // The system's message box shows each line of its text as one line however wide: the text is broken
 // into lines of a width in columns, at spaces, inside a word longer than a line at its separators, and
-// anywhere as a last resort, without losing anything or splitting a character.
+// anywhere as a last resort, without losing anything, splitting a character or parting it from its marks.
 #include "host/HostSystem.h"
 #include "host/HostTextLines.h"
+#include "host/HostUtf8.h"
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -52,9 +54,123 @@ TEST(HostTextLines, ColumnsCountCharactersAndWideOnesTwice) {
         {"\xE4\xB8\xAD\xE6\x96\x87", 4}, // two CJK ideographs
         {"\xF0\x9F\x98\x80!", 3},        // an emoji of four bytes
         {"a\xFF\xC3z", 4},               // bytes that are no UTF-8 character
+        {"e\u0301", 1},                  // a letter and its combining accent
+        {"\u05E9\u05C1\u05B8", 1},       // a Hebrew letter with two points
+        {"\u304B\u3099", 2},             // a kana with its combining voiced mark, inside a wide block
     };
     for (const auto &c : cases)
         EXPECT_EQ(Host::TextColumns(c.text), c.columns) << c.text;
+}
+
+// One character of each block East Asian Width calls wide or full-width, narrow ones just beside them,
+// and combining marks, which a font draws on the character before them.
+TEST(HostTextLines, ColumnsOfEachWideBlockAndOfMarks) {
+    const struct {
+        char32_t character;
+        size_t columns;
+        const char *what;
+    } cases[] = {
+        {0x1100, 2, "Hangul leading consonant"},
+        {0x1160, 1, "Hangul vowel, after the wide consonants"},
+        {0x231A, 2, "watch"},
+        {0x2329, 2, "left-pointing angle bracket"},
+        {0x23E9, 2, "fast-forward button"},
+        {0x23F0, 2, "alarm clock"},
+        {0x23F1, 1, "stopwatch, narrow"},
+        {0x23F3, 2, "hourglass with flowing sand"},
+        {0x25FD, 2, "white medium small square"},
+        {0x2614, 2, "umbrella with rain drops"},
+        {0x2648, 2, "Aries"},
+        {0x267F, 2, "wheelchair symbol"},
+        {0x2693, 2, "anchor"},
+        {0x26A1, 2, "high voltage"},
+        {0x26AA, 2, "medium white circle"},
+        {0x26BD, 2, "soccer ball"},
+        {0x26C4, 2, "snowman without snow"},
+        {0x26CE, 2, "Ophiuchus"},
+        {0x26D4, 2, "no entry"},
+        {0x26EA, 2, "church"},
+        {0x26F2, 2, "fountain"},
+        {0x26F5, 2, "sailboat"},
+        {0x26FA, 2, "tent"},
+        {0x26FD, 2, "fuel pump"},
+        {0x2705, 2, "check mark button"},
+        {0x270A, 2, "raised fist"},
+        {0x2728, 2, "sparkles"},
+        {0x274C, 2, "cross mark"},
+        {0x274E, 2, "cross mark button"},
+        {0x2753, 2, "question mark ornament"},
+        {0x2757, 2, "exclamation mark symbol"},
+        {0x2795, 2, "heavy plus sign"},
+        {0x27B0, 2, "curly loop"},
+        {0x27BF, 2, "double curly loop"},
+        {0x2B1B, 2, "black large square"},
+        {0x2B50, 2, "white medium star"},
+        {0x2B55, 2, "heavy large circle"},
+        {0x2E80, 2, "CJK radical"},
+        {0x3000, 2, "ideographic space"},
+        {0x3042, 2, "hiragana a"},
+        {0x30A2, 2, "katakana a"},
+        {0x3400, 2, "CJK extension A"},
+        {0x4E2D, 2, "CJK ideograph"},
+        {0xA000, 2, "Yi syllable"},
+        {0xA960, 2, "Hangul Jamo Extended-A"},
+        {0xA984, 1, "Javanese letter, past Hangul Jamo Extended-A"},
+        {0xAC00, 2, "Hangul syllable ga"},
+        {0xD7A3, 2, "last Hangul syllable"},
+        {0xF900, 2, "CJK compatibility ideograph"},
+        {0xFE10, 2, "vertical comma"},
+        {0xFE70, 1, "Arabic form, past the small forms"},
+        {0xFE30, 2, "CJK compatibility form"},
+        {0xFE50, 2, "small comma"},
+        {0xFE6B, 2, "small commercial at"},
+        {0xFF01, 2, "full-width exclamation mark"},
+        {0xFF21, 2, "full-width A"},
+        {0xFF60, 2, "full-width right white parenthesis"},
+        {0xFF61, 1, "halfwidth ideographic full stop"},
+        {0xFF71, 1, "halfwidth katakana a"},
+        {0xFF9F, 1, "halfwidth katakana semi-voiced mark"},
+        {0xFFE0, 2, "full-width cent sign"},
+        {0xFFE8, 1, "halfwidth forms light vertical"},
+        {0x16FE0, 2, "Tangut iteration mark"},
+        {0x17000, 2, "Tangut ideograph"},
+        {0x18800, 2, "Tangut component"},
+        {0x18B00, 2, "Khitan small script character"},
+        {0x18D00, 2, "Tangut supplement ideograph"},
+        {0x1AFF0, 2, "katakana minnan tone"},
+        {0x1B001, 2, "hentaigana"},
+        {0x1B132, 2, "small kana extension"},
+        {0x1B170, 2, "Nushu character"},
+        {0x1F004, 2, "mahjong tile red dragon"},
+        {0x1F0CF, 2, "playing card black joker"},
+        {0x1F18E, 2, "negative squared AB"},
+        {0x1F191, 2, "squared CL"},
+        {0x1F200, 2, "square hiragana hoka"},
+        {0x1F300, 2, "cyclone"},
+        {0x1F600, 2, "grinning face"},
+        {0x1F680, 2, "rocket"},
+        {0x1F7E0, 2, "large orange circle"},
+        {0x1F7F0, 2, "heavy equals sign"},
+        {0x1F90C, 2, "pinched fingers"},
+        {0x1FA70, 2, "ballet shoes"},
+        {0x20000, 2, "CJK extension B"},
+        {0x30000, 2, "CJK extension G"},
+        {0x0300, 0, "combining grave accent"},
+        {0x0489, 0, "combining Cyrillic millions sign (enclosing)"},
+        {0x0941, 0, "Devanagari vowel sign u"},
+        {0x1AB0, 0, "combining doubled circumflex accent"},
+        {0x1DC0, 0, "combining dotted grave accent"},
+        {0x200D, 0, "zero-width joiner"},
+        {0x20D0, 0, "combining left harpoon above"},
+        {0x20DD, 0, "combining enclosing circle"},
+        {0xFE0F, 0, "variation selector 16"},
+        {0xFE20, 0, "combining ligature left half"},
+        {0xE0100, 0, "variation selector 17"},
+    };
+    for (const auto &c : cases) {
+        const std::string text = Host::WideToUtf8(std::wstring(1, static_cast<wchar_t>(c.character)));
+        EXPECT_EQ(Host::TextColumns(text), c.columns) << c.what;
+    }
 }
 
 TEST(HostTextLines, BreaksAtSpacesThenSeparatorsThenAnywhere) {
@@ -68,6 +184,9 @@ TEST(HostTextLines, BreaksAtSpacesThenSeparatorsThenAnywhere) {
         {"exactly a line", "abcdefghij", "abcdefghij"},
         {"at the last space that fits", "one two three four", "one two\nthree four"},
         {"a space just past the line", "abcdefghij klm", "abcdefghij\nklm"},
+        {"and the line after it", "abcdefghij klmnopqrstu", "abcdefghij\nklmnopqrst\nu"},
+        {"a space that starts a line doesn't end it", "abcdefghij  klmnopqrstu",
+         "abcdefghij\n klmnopqrs\ntu"},
         {"the text's own newlines stay", "one two three\n\nfour", "one two\nthree\n\nfour"},
         {"a run of spaces", "ab            cd", "ab        \n   cd"},
         {"a path at its separators", "saved to '/home/player/saves/slot1.sav'",
@@ -75,6 +194,8 @@ TEST(HostTextLines, BreaksAtSpacesThenSeparatorsThenAnywhere) {
         {"backslashes", "C:\\Users\\player\\Saves\\slot_one.sav",
          "C:\\Users\\\nplayer\\\nSaves\\\nslot_one.s\nav"},
         {"a separator that starts the line doesn't end it", "/abcdefghijklmn", "/abcdefghi\njklmn"},
+        {"nor one that starts a later line", "abcdefgh /ijklmnopqrs", "abcdefgh\n/ijklmnopq\nrs"},
+        {"a separator past the line's last space ends the next", "ab cd/efghijklmn", "ab\ncd/\nefghijklmn"},
         {"a word without separators", "abcdefghijklmnopqrstuvwxyz", "abcdefghij\nklmnopqrst\nuvwxyz"},
         {"two-byte characters",
          "\xC3\xA9\xC3\xA9\xC3\xA9\xC3\xA9\xC3\xA9\xC3\xA9\xC3\xA9\xC3\xA9\xC3\xA9\xC3\xA9\xC3\xA9\xC3\xA9",
@@ -92,6 +213,68 @@ TEST(HostTextLines, BreaksAtSpacesThenSeparatorsThenAnywhere) {
         const std::string broken = Host::BreakIntoLines(c.text, 10);
         EXPECT_EQ(broken, c.broken);
         ExpectFitsAndKeepsTheText(c.text, broken, 10);
+    }
+}
+
+// A letter and the combining marks after it are one character on screen: a line never ends between
+// them, and the marks take no columns.
+TEST(HostTextLines, MarksStayOnTheirLettersLine) {
+    std::string accented;
+    for (int i = 0; i < 60; ++i)
+        accented += "e\u0301";
+    const struct {
+        const char *name;
+        std::string text;
+        size_t columns;
+        std::string broken;
+    } cases[] = {
+        {"marks on the line's last letter", "abcdefghij\u0301\u0323klm", 10, "abcdefghij\u0301\u0323\nklm"},
+        {"sixty accented letters fill a line", accented, 60, accented},
+        {"a line past them", accented + "x", 60, accented + "\nx"},
+        {"at a space", "one tw\u00F6\u0301 three", 10, "one tw\u00F6\u0301\nthree"},
+        {"a variation selector on an emoji", "abcdefgh\U0001F600\uFE0Fx", 10, "abcdefgh\U0001F600\uFE0F\nx"},
+        {"a mark on a separator", "abcdefgh/\u20E5ijk", 10, "abcdefgh/\u20E5\nijk"},
+        {"a mark on a space is no place to break", "abcdefgh \u0301xyz", 10, "abcdefgh \u0301x\nyz"},
+        {"a mark with no letter before it", "\u0301abcdefghijk", 10, "\u0301abcdefghij\nk"},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.name);
+        const std::string broken = Host::BreakIntoLines(c.text, c.columns);
+        EXPECT_EQ(broken, c.broken);
+        ExpectFitsAndKeepsTheText(c.text, broken, c.columns);
+    }
+}
+
+// A megabyte in one line, however it breaks, comes back as its lines, each as full as it may be. Were each
+// line counted again from its start to the text's end, as once, this would take minutes.
+TEST(HostTextLines, AMegabyteBreaksIntoItsLines) {
+    const struct {
+        const char *name;
+        std::string piece;
+        std::string between; // what joins the pieces; a space becomes the newline
+        size_t perLine;      // pieces on a line of 60 columns
+    } cases[] = {
+        {"one long word", "a", "", 60},
+        {"a long path", "folder/", "", 8},
+        {"words", "word", " ", 12},
+        {"wide characters", "\u4E2D", "", 30},
+        {"letters with marks", "e\u0301", "", 60},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.name);
+        std::string line = c.piece;
+        for (size_t i = 1; i < c.perLine; ++i)
+            line += c.between + c.piece;
+        std::string text, lines;
+        while (text.size() < (1u << 20)) {
+            text += (text.empty() ? "" : c.between) + line;
+            lines += (lines.empty() ? "" : "\n") + line;
+        }
+        const std::string broken = Host::BreakIntoLines(text, 60);
+        const auto differ = std::mismatch(broken.begin(), broken.end(), lines.begin(), lines.end());
+        EXPECT_TRUE(differ.first == broken.end() && differ.second == lines.end())
+            << "differs at byte " << differ.first - broken.begin() << " of " << broken.size() << ", not "
+            << lines.size() << ": \"" << std::string(differ.first, broken.end()).substr(0, 80) << "\"";
     }
 }
 
