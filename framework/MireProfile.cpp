@@ -232,6 +232,18 @@ bool IsIntact(const Profile::Values &values) {
     return stored == int32_t(Profile::ChecksumOf(units, 0xFFFFFFFFu));
 }
 
+// How the log names what stands at a player file's path in its place.
+const char *KindName(Host::EntryKind kind) {
+    switch (kind) {
+    case Host::EntryKind::Folder:
+        return "a folder";
+    case Host::EntryKind::Link:
+        return "a link";
+    default:
+        return "a special file";
+    }
+}
+
 } // namespace
 
 bool Utf16KeyLess::operator()(const std::wstring &a, const std::wstring &b) const {
@@ -507,6 +519,19 @@ bool Profile::LoadUser(int id, bool resetSlot) {
     if (!loaded || !HasValidChecksum()) {
         if (LoadIntactBackup(path)) {
             loaded = true;
+            // Something in the file's place would refuse every save: it goes, and the next save writes the
+            // file again.
+            std::wstring folder;
+            if (kind != Host::EntryKind::None && kind != Host::EntryKind::File) {
+                if (SetAsideEntries({{path, false}}, folder))
+                    KLog::write("Mire::Profile::LoadUser :Error: \"%s\" is %s, not a player file; it was moved to "
+                                "\"%s\".",
+                                Utf8(path).c_str(), KindName(kind), Utf8(folder).c_str());
+                else
+                    KLog::write("Mire::Profile::LoadUser :Error: \"%s\" is %s, not a player file, and it couldn't "
+                                "be moved aside.",
+                                Utf8(path).c_str(), KindName(kind));
+            }
         } else if (kind != Host::EntryKind::None && saveSlot > 0 && id != kBestTimeUserId) {
             // What a damaged slot file still reads is not the game it held: signed by the next save it
             // would pass for a sound one. It is set aside instead, and the slot starts empty.
@@ -976,17 +1001,6 @@ void RemoveLeftoversOfInterruptedSaves() {
             if (!entry.isFolder && entry.name.size() > staged.size() &&
                 entry.name.compare(entry.name.size() - staged.size(), staged.size(), staged) == 0)
                 Host::DeleteFile(folder + entry.name);
-    }
-}
-
-const char *KindName(Host::EntryKind kind) {
-    switch (kind) {
-    case Host::EntryKind::Folder:
-        return "a folder";
-    case Host::EntryKind::Link:
-        return "a link";
-    default:
-        return "a special file";
     }
 }
 

@@ -654,6 +654,7 @@ TEST_F(ProfileTest, AStoryDamagedWhileAwayGoesOnFromWhatWasSavedWhenItWasLeft) {
         {"the file damaged, the backup gone", 0, Damage::CutInHalf, Damage::Gone},
         {"the bonus chapter cut in half", 1, Damage::CutInHalf, Damage::CutInHalf},
         {"an intact backup", 0, Damage::RandomBytes, Damage::None},
+        {"a folder with an intact backup", 0, Damage::Folder, Damage::None},
     };
     std::mt19937 random(78);
     for (const auto &c : cases) {
@@ -708,7 +709,12 @@ TEST_F(ProfileTest, AStoryDamagedWhileAwayGoesOnFromWhatWasSavedWhenItWasLeft) {
         if (c.backup == Damage::None) {
             EXPECT_TRUE(log.Has("Mire::Profile::LoadUser :Warning: \"" + file +
                                 "\" is damaged; the game goes on from its backup."));
-            EXPECT_FALSE(Exists(movedTo));
+            // A folder in the file's place would refuse every save: it goes alone.
+            EXPECT_EQ(log.Has("Mire::Profile::LoadUser :Error: \"" + file +
+                              "\" is a folder, not a player file; it was moved to \"" + movedTo + "\"."),
+                      c.file == Damage::Folder);
+            if (c.file == Damage::Folder) ExpectMovedAside(movedTo + name, c.file, damagedFile);
+            EXPECT_EQ(Exists(movedTo), c.file == Damage::Folder);
         } else if (!fileThere && !backupThere) {
             EXPECT_TRUE(log.Has(head + "and its backup are missing; " + goesOn));
             EXPECT_FALSE(Exists(movedTo));
