@@ -89,13 +89,15 @@ void LeaveThroughBackCatcher(HoGameScene *scene) {
     BaseGameObj *back = scene->GetBackCatcher();
     if (!back || !back->IsMouseActive()) return;
     // Solved, skipped or finished: the game is won, and leads where a finished scene does. Before that
-    // (a game's own step out, for what it still lacks) it goes by its way back.
+    // (a game's own step out, for what it still lacks) it sends the player into its own place, wherever
+    // its way back leads.
     auto *game = dynamic_cast<MiniGameSceneBase *>(scene);
-    auto *teleport = dynamic_cast<MotionCatcherTeleport *>(back);
     const int state = game ? game->GetGameState() : -1;
-    if (teleport && (state == 1 || state == 3 || state == 4))
-        teleport->mTargetSceneId =
-            WidenString(SceneAfterEnd(scene->GetSceneId(), NarrowString(teleport->mTargetSceneId)));
+    const bool won = state == 1 || state == 3 || state == 4;
+    if (auto *teleport = dynamic_cast<MotionCatcherTeleport *>(back)) {
+        const std::string &place = scene->GetParentSceneId();
+        teleport->mTargetSceneId = WidenString(won ? SceneAfterEnd(scene->GetSceneId(), place) : place);
+    }
     ClickOnPlayersBehalf(back);
 }
 

@@ -19,6 +19,7 @@
 #include "scenes/GameUiFactory.h"
 #include "scenes/HoGameSceneGlints.h"
 #include "scenes/SceneFolders.h"
+#include "scenes/SceneRegistry.h"
 #include "scenes/SceneScriptOps.h"
 
 #include <map>
@@ -130,7 +131,9 @@ void HoGameScene::CreateBackCatcher() {
     CatcherSetup setup;
     setup.kind = CatcherSetup::Teleport;
     setup.name = "CATHER_NONE";
-    setup.targetSceneId = WidenString(mParentSceneId);
+    // A constructor makes it before the scene manager names the scene; the content may lead it elsewhere.
+    const std::string &id = SceneIdInConstruction().empty() ? GetSceneId() : SceneIdInConstruction();
+    setup.targetSceneId = WidenString(SceneAfterEnd(id, mParentSceneId));
     setup.walkDirection = 2;
     setup.sparkle = false;
     setup.cursorKind = 5;

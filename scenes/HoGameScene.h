@@ -1,10 +1,11 @@
 // Mire::HoGameScene: the common base of every playable scene (hidden-object scenes, locations and,
 // through them, mini-games). On top of the scene built from a scene file it adds the object factory of
 // scene and close-up files, the loading of the scene's own resources, vertex and frame animations, the
-// black cover that fades the scene in and out, the back catcher to the parent scene, the remark strip,
-// the journal and menu buttons, the glints, script operations on objects by id, and the default answers
-// of the listener interfaces the scene implements. Content scenes override those answers to script
-// their puzzles. The scene owns what it creates through its layers; main thread only.
+// black cover that fades the scene in and out, the back catcher (to the parent scene, unless the
+// content leads the scene's way back elsewhere: SceneAfterEnd), the remark strip, the journal and menu
+// buttons, the glints, script operations on objects by id, and the default answers of the listener
+// interfaces the scene implements. Content scenes override those answers to script their puzzles. The
+// scene owns what it creates through its layers; main thread only.
 #pragma once
 
 #include "objects/ImagePlayer.h"
@@ -52,6 +53,8 @@ public:
     const std::string &GetParentSceneId() const { return mParentSceneId; }
 
     // Virtual operations added, in slot order.
+    // The way back along the bottom edge, to where the scene is left for (SceneAfterEnd with its parent);
+    // none without a parent.
     virtual void CreateBackCatcher();
     virtual void OnCloseUpOpened(const std::string &closeUpId) { (void)closeUpId; }
     virtual void OnCloseUpObjectCreated(const std::string &objectId, BaseGameObj *obj) {

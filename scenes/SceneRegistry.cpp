@@ -7,6 +7,7 @@
 #include "scenes/SceneManager.h"
 
 #include <map>
+#include <utility>
 
 namespace Mire {
 
@@ -19,6 +20,16 @@ std::map<std::string, SceneClassConstructor> &SceneClasses() {
 
 SceneBuildHook gSceneBuildHook = nullptr;
 SceneEndHook gSceneEndHook = nullptr;
+std::string gIdInConstruction;
+
+// Constructs the class with the id of its scene known for the time of the constructor.
+HoGameScene *Construct(SceneClassConstructor constructor, QuibApp *app, const std::string &id,
+                       const std::string &parentId) {
+    const std::string outer = std::exchange(gIdInConstruction, id);
+    HoGameScene *scene = constructor(app, parentId);
+    gIdInConstruction = outer;
+    return scene;
+}
 
 } // namespace
 
@@ -182,9 +193,13 @@ void SetSceneEndHook(SceneEndHook hook) {
     gSceneEndHook = hook;
 }
 
-std::string SceneAfterEnd(const std::string &finishedId, const std::string &wayBack) {
-    const std::string elsewhere = gSceneEndHook ? gSceneEndHook(finishedId) : std::string();
+std::string SceneAfterEnd(const std::string &sceneId, const std::string &wayBack) {
+    const std::string elsewhere = gSceneEndHook ? gSceneEndHook(sceneId) : std::string();
     return elsewhere.empty() ? wayBack : elsewhere;
+}
+
+const std::string &SceneIdInConstruction() {
+    return gIdInConstruction;
 }
 
 SCENE_DEFAULT::SCENE_DEFAULT(QuibApp *app, const std::string &parentSceneId)
@@ -200,7 +215,7 @@ void SceneManager::RegisterAllScenes() {
         RegisterScene(
             id,
             [constructor, id, parent, hiddenObject](QuibApp *app) -> HoGameScene * {
-                HoGameScene *scene = constructor(app, parent);
+                HoGameScene *scene = Construct(constructor, app, id, parent);
                 if (scene && hiddenObject) {
                     const HiddenObjectLists lists = BuildHiddenObjectLists(id);
                     scene->SetHiddenObjectLists(lists.findable, lists.firstIteration);
@@ -213,7 +228,8 @@ void SceneManager::RegisterAllScenes() {
     for (const auto &[id, constructor] : SceneClasses()) {
         if (FindRegisteredScene(id)) continue;
         SceneClassConstructor make = constructor;
-        RegisterScene(id, [make](QuibApp *app) { return make(app, "SCENE_NONE"); }, kSceneLocation);
+        RegisterScene(
+            id, [make, id](QuibApp *app) { return Construct(make, app, id, "SCENE_NONE"); }, kSceneLocation);
     }
 }
 

@@ -42,12 +42,16 @@ using SceneBuildHook = void (*)(const std::string &id);
 void SetSceneBuildHook(SceneBuildHook hook);
 void RunSceneBuildHook(const std::string &id);
 
-// Where a finished scene leads: a search done or a mini-game won leaves by its way back, unless the
-// content's hook names another scene for it (empty: none). One hook; null for none.
-using SceneEndHook = std::string (*)(const std::string &finishedId);
+// Where a scene is left for, by its way back (its back catcher, aimed when the scene makes it) or
+// finished (a search done, a mini-game won): the scene it belongs to, unless the content's hook names
+// another scene for it (empty: none). One hook; null for none.
+using SceneEndHook = std::string (*)(const std::string &sceneId);
 void SetSceneEndHook(SceneEndHook hook);
-// The scene the finished scene leads to: the hook's, else its way back.
-std::string SceneAfterEnd(const std::string &finishedId, const std::string &wayBack);
+// The scene the scene is left for: the hook's, else its way back.
+std::string SceneAfterEnd(const std::string &sceneId, const std::string &wayBack);
+// The id of the scene whose class the registry is constructing, while the constructor runs (the scene
+// manager names a scene only once it is built); empty otherwise.
+const std::string &SceneIdInConstruction();
 
 // The objects to find in a hidden-object scene: 12 ids, first the "inv_<item>_o" object of the item
 // the search yields. A scene played twice has two lists; the iteration variable decides.

@@ -187,6 +187,10 @@ void OnSceneBuild(const std::string &sceneId) {
 
 std::string OnSceneEnd(const std::string &sceneId) {
     if (Profile::GetInstance()->GetSaveSlot() != kSlot || sceneId != gBehindDoor.scene) return std::string();
+    // A place behind a door keeps its own ways, its way back among them.
+    const RegisteredScene *registered = FindRegisteredScene(sceneId);
+    if (!registered || (registered->kind != kSceneHiddenObject && registered->kind != kSceneMiniGame))
+        return std::string();
     return gBehindDoor.hall;
 }
 

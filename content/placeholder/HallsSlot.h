@@ -5,10 +5,10 @@
 // the halls' slot and writes what the way in needs there: the scene as the current one, a mini-game's
 // start state, and the items and knowledge its way in asks for; and the player's own choices as they
 // stand in the story (the difficulty, the tutorial's question answered, its steps declined or finished).
-// A search done or a mini-game won behind the door leads back to the hall the door was in. Any hall
-// built again makes the story's slot current, as the door left it but for where the player stands; a
-// restart and the main menu load the story's slot anyway. So each door starts fresh, and nothing won or
-// used behind it reaches the story.
+// A search done or a mini-game won behind the door, or left by its own way back, leads back to the hall
+// the door was in. Any hall built again makes the story's slot current, as the door left it but for
+// where the player stands; a restart and the main menu load the story's slot anyway. So each door
+// starts fresh, and nothing won or used behind it reaches the story.
 // The slot is 4: 0 to 3 are the story, the bonus chapter, the record of the story won and the bonus
 // menu's replays, and the credits only pass through 4, leaving it as they found it.
 // Main thread only.
@@ -35,8 +35,9 @@ void ThroughDoor(const std::string &hallId, const std::string &sceneId);
 // The scene-build hook: a door's scene enters the halls' slot, and a hall returns to the story's.
 void OnSceneBuild(const std::string &sceneId);
 
-// The scene-end hook: the search or mini-game a hall's door opened, finished behind it, leads back to
-// that hall. Empty for any other scene, which leaves by its own way back.
+// The scene-end hook: the search or mini-game a hall's door opened leads back to that hall, finished
+// behind the door or left by its own way back. Empty for any other scene (a place behind a door, and
+// whatever the player walks on to from there), which leaves for the scene it belongs to.
 std::string OnSceneEnd(const std::string &sceneId);
 
 // The story's place the player left for the halls: the current place of the story's slot, which the

@@ -4,9 +4,10 @@
 // such a door. A door leads into the halls' own save slot: it starts fresh each time, and whatever is won
 // or used behind it leaves the story's file as it was, whichever way the player comes back; only the
 // player's own choices (the difficulty, the tutorial turned down) go through with the player. A search done
-// or a game won behind its door leads back to the hall. The hall of doors leads back to where the story
-// was left.
+// or a game won behind its door, or left by its own way back, leads back to the hall; a place behind a door
+// keeps its own ways. The hall of doors leads back to where the story was left.
 #include "content/hidden_object/HidenSceneBase.h"
+#include "content/minigames_ch1_ch2/Chapter1_MuseumLaboratory_MiniGame.h"
 #include "content/placeholder/HallsSlot.h"
 #include "framework/MireProfile.h"
 #include "framework/MireResourceManager.h"
@@ -84,6 +85,14 @@ Door DoorInto(const std::string &scene) {
             if (door.scene == scene) return door;
     ADD_FAILURE() << "no hall has a door into " << scene;
     return {};
+}
+
+// The search's completion window clicked away once it takes the click.
+void CloseTheCompletionWindow(ContentKit::Kit &kit, const std::string &search) {
+    for (int attempt = 0; attempt < 20 && kit.SceneId() == search; ++attempt) {
+        kit.Step(50);
+        kit.ClickAt(512, 384);
+    }
 }
 
 // What may differ in the story's file after a door: where the player stands and the file's signature.
@@ -245,10 +254,19 @@ TEST_F(PlaceholderHalls, APlayersOwnChoicesGoThroughTheDoors) {
 
 // A search done or a game won behind its door leads back to the hall the door was in, where the story's
 // slot is current again and as the door left it: the drawer search played to its end, the ticket machine
-// won by play. A game's own step out still leads where the game sends the player, behind the door: the
-// brew game, its ingredients put in, sends the player into the laboratory until the brew can begin.
+// won by play, the brew game finished (its state 4) with the cup taken. A game's own step out still leads
+// where the game sends the player, behind the door: the brew game, its ingredients put in, sends the
+// player into the laboratory until the brew can begin.
 TEST_F(PlaceholderHalls, ASearchDoneOrAGameWonLeadsBackToItsHall) {
     ChooseHardcoreWithoutTheTutorial();
+    const std::string brew = "CH1-laboratory-Minigame-vehicle";
+    const auto putTheIngredientsIn = [&] {
+        for (const char *item : {"FEATHER", "DUST", "LEJDENJAR", "MOSS", "BOTTLE", "ANTACID"}) {
+            ContentKit::ClickWithItem(kit, item, ContentKit::ApplyObject(kit));
+            kit.Step(30);
+            if (kit.SceneId() == brew) ContentKit::WaitForInput(kit);
+        }
+    };
     const struct {
         const char *scene;
         std::function<void()> play;
@@ -258,26 +276,32 @@ TEST_F(PlaceholderHalls, ASearchDoneOrAGameWonLeadsBackToItsHall) {
          [&] {
              ContentKit::PlayTheCompartmentSearch(kit);
              ASSERT_FALSE(::testing::Test::HasFatalFailure());
-             // The completion window's click.
-             for (int attempt = 0; attempt < 20 && kit.SceneId() == "CH1-Compartment-ho"; ++attempt) {
-                 kit.Step(50);
-                 kit.ClickAt(512, 384);
-             }
+             CloseTheCompletionWindow(kit, "CH1-Compartment-ho");
          },
          "PH_Hub"},
         {"CH1-sguare-Minigame-kassa", [&] { ContentKit::PlayTheTicketGame(kit); }, "PH_MiniGames"},
+        {"CH1-laboratory-Minigame-vehicle", putTheIngredientsIn, "CH1-Museum-Laboratory"},
+        // Back in from the laboratory, brewed by the recipe and run into the cup, it is finished; the cup
+        // taken, it leaves.
         {"CH1-laboratory-Minigame-vehicle",
          [&] {
-             for (const char *item : {"FEATHER", "DUST", "LEJDENJAR", "MOSS", "BOTTLE", "ANTACID"}) {
-                 ContentKit::ClickWithItem(kit, item, ContentKit::ApplyObject(kit));
-                 kit.Step(30);
-                 if (kit.SceneId() == "CH1-laboratory-Minigame-vehicle") ContentKit::WaitForInput(kit);
-             }
+             using Game = Mire::Chapter1_MuseumLaboratory_MiniGame;
+             putTheIngredientsIn();
+             ASSERT_TRUE(kit.StepUntil([&] { return kit.SceneId() == "CH1-Museum-Laboratory"; }, 300));
+             ASSERT_TRUE(LocationKit::EnterThrough(kit, "CATCHER_LABORATORY_MINIGAME", brew)) << kit.refusal;
+             auto *game = dynamic_cast<Game *>(kit.Scene());
+             ASSERT_NE(game, nullptr);
+             ContentKit::BrewTheRecipe(kit, {1, 6, 7, 2, 8, 4, 0});
+             ASSERT_FALSE(::testing::Test::HasFatalFailure());
+             ASSERT_TRUE(kit.ClickObject(game->GetButton(Game::kValve))) << kit.refusal;
+             ASSERT_TRUE(kit.StepUntil(
+                 [&] { return game->GetGameState() == 4 && game->GetInputLayer() == 0; }, 1000));
+             ASSERT_TRUE(kit.ClickObject(game->GetArea(Game::kCup))) << kit.refusal;
          },
-         "CH1-Museum-Laboratory"},
+         "PH_MiniGames2"},
     };
     for (const auto &c : cases) {
-        SCOPED_TRACE(c.scene);
+        SCOPED_TRACE(std::string(c.scene) + " to " + c.leadsTo);
         TakeTheDoor(c.scene);
         c.play();
         ASSERT_FALSE(::testing::Test::HasFatalFailure());
@@ -288,6 +312,86 @@ TEST_F(PlaceholderHalls, ASearchDoneOrAGameWonLeadsBackToItsHall) {
             ExpectTheStoryAsItWas();
         else
             EXPECT_EQ(Mire::Profile::GetInstance()->GetSaveSlot(), 4);
+    }
+}
+
+// A game's or a search's own way back, behind the hall's door that opened it, leads back to that hall as
+// its end does, with the story as the door left it. A place behind a door keeps its own ways, its way
+// back among them, and so does a game the player walks on to from there. In the story a way back leads
+// to the place the scene belongs to.
+TEST_F(PlaceholderHalls, TheWayBackOutOfWhatADoorOpenedLeadsToItsHall) {
+    ChooseHardcoreWithoutTheTutorial();
+    const struct {
+        const char *door;   // what the hall's door opens; empty: no door, the story
+        const char *walkOn; // the catcher of the door's place the player walks on through, if any
+        const char *scene;  // where the way back is taken
+        const char *leadsTo;
+    } cases[] = {
+        {"CH1-InsideTrainStation-Minigame-boxes", "", "CH1-InsideTrainStation-Minigame-boxes",
+         "PH_MiniGames"},
+        {"CH1-Compartment-ho", "", "CH1-Compartment-ho", "PH_Hub"},
+        {"CH1-InsideTrainStation", "", "CH1-InsideTrainStation", "CH1-Platform"},
+        {"CH1-InsideTrainStation", "CATCHER_BOX_MG", "CH1-InsideTrainStation-Minigame-boxes",
+         "CH1-InsideTrainStation"},
+        {"", "", "CH1-InsideTrainStation-Minigame-boxes", "CH1-InsideTrainStation"},
+        {"", "", "CH1-Compartment-ho", "CH1-Compartment"},
+    };
+    for (const auto &c : cases) {
+        const bool behindADoor = *c.door != 0;
+        SCOPED_TRACE(std::string(behindADoor ? "behind the door into " : "in the story, ") + c.door + " " +
+                     c.scene);
+        if (behindADoor) {
+            TakeTheDoor(c.door);
+            if (*c.walkOn) {
+                ASSERT_TRUE(LocationKit::EnterThrough(kit, c.walkOn, c.scene)) << kit.refusal;
+            }
+        } else {
+            // A hall makes the story's slot current again.
+            ASSERT_TRUE(kit.EnterScene("PH_MiniGames"));
+            kit.Step(40);
+            ASSERT_EQ(Mire::Profile::GetInstance()->GetSaveSlot(), 0);
+            ASSERT_TRUE(kit.EnterScene(c.scene));
+            kit.Step(50);
+        }
+        ASSERT_EQ(kit.SceneId(), c.scene);
+        ASSERT_TRUE(LocationKit::LeaveThroughBack(kit, c.leadsTo)) << kit.SceneId() << ": " << kit.refusal;
+        kit.Step(40);
+        if (Mire::HallsSlot::IsHall(c.leadsTo))
+            ExpectTheStoryAsItWas();
+        else
+            EXPECT_EQ(Mire::Profile::GetInstance()->GetSaveSlot(), behindADoor ? 4 : 0);
+    }
+}
+
+// Behind a hall's door into a place, a game won or a search done in that place returns to the place, as in
+// the story: only what the door itself opened leads back to the hall.
+TEST_F(PlaceholderHalls, WhatIsFinishedInAPlaceBehindADoorReturnsToThePlace) {
+    ChooseHardcoreWithoutTheTutorial();
+    const struct {
+        const char *place, *catcher, *scene;
+        std::function<void()> play;
+    } cases[] = {
+        {"CH1-InsideTrainStation", "CATCHER_BOX_MG", "CH1-InsideTrainStation-Minigame-boxes",
+         [&] {
+             ContentKit::GiveItem(kit, "POUCH");
+             ContentKit::PlayThePlates(kit);
+         }},
+        {"CH1-Museum-Laboratory", "CATCHER_LABORATORY_HO", "CH1-Museum-Laboratory-HO",
+         [&] {
+             ContentKit::PlayTheLaboratorySearch(kit);
+             ASSERT_FALSE(::testing::Test::HasFatalFailure());
+             CloseTheCompletionWindow(kit, "CH1-Museum-Laboratory-HO");
+         }},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.scene);
+        TakeTheDoor(c.place);
+        ASSERT_TRUE(LocationKit::EnterThrough(kit, c.catcher, c.scene)) << kit.refusal;
+        c.play();
+        ASSERT_FALSE(::testing::Test::HasFatalFailure());
+        ASSERT_TRUE(kit.StepUntil([&] { return kit.SceneId() != c.scene && kit.Scene(); }, 1500));
+        EXPECT_EQ(kit.SceneId(), c.place);
+        EXPECT_EQ(Mire::Profile::GetInstance()->GetSaveSlot(), 4);
     }
 }
 
@@ -429,7 +533,8 @@ TEST(PlaceholderHalls_MiniGames, EachDoorLeadsIntoAGameThatCanBePlayed) {
         ASSERT_EQ(kit.SceneId(), door.scene);
         ASSERT_NE(Game(kit), nullptr);
         for (const std::string &item : handed) {
-            if (kit.SceneId() != door.scene || Game(kit)->GetGameState() == 0 || !ContentKit::ApplyObject(kit))
+            if (kit.SceneId() != door.scene || Game(kit)->GetGameState() == 0 ||
+                !ContentKit::ApplyObject(kit))
                 break;
             const auto spot = itemSpots.find(door.scene);
             if (spot != itemSpots.end())

@@ -1,10 +1,13 @@
 // The credits: the credit texts split into title, roles and names (a last line without a line feed
 // counts); in the running game, the credits from the main menu scroll for 143 s or end 0.3 s after the
 // close button is released, pass the profile through slot 4 and come back to the main menu in slot 0;
-// their entries on the placeholder tree keep clear of one another and of the forest's label.
+// their entries on the placeholder tree keep clear of one another, of the forest's label and of the branches
+// that hang over the roll.
 #include "framework/MireProfile.h"
 #include "frontend/CreditsScene.h"
 #include "frontend/MainMenuScene.h"
+#include "gameui/PickUpObject.h"
+#include "media/MireFont.h"
 #include "objects/ShadowSceneWidget.h"
 #include "objects/Sprite.h"
 #include "objects/Text.h"
@@ -13,6 +16,7 @@
 
 #include <algorithm>
 #include <set>
+#include <sstream>
 #include <string>
 #include <vector>
 
@@ -24,7 +28,8 @@ TEST(CreditTextTest, SplitsTitleRolesAndNames) {
         int lines;
     };
     const Case cases[] = {
-        {L"Art|Painter Ada_Wren\nSculptor Bram  Holt\n", L"Art", L"Painter\nSculptor\n", L"Ada Wren\nBramHolt\n", 2},
+        {L"Art|Painter Ada_Wren\nSculptor Bram  Holt\n", L"Art", L"Painter\nSculptor\n",
+         L"Ada Wren\nBramHolt\n", 2},
         // The last line without its line feed is kept.
         {L"Art|Painter Ada\nSculptor Bram", L"Art", L"Painter\nSculptor\n", L"Ada\nBram\n", 2},
         {L"Old|Art|Lead_artist Cora", L"Art", L"Lead artist\n", L"Cora\n", 1},
@@ -154,6 +159,62 @@ TEST_F(CreditsSceneTest, EntriesKeepClearOfTheirNeighboursAndOfTheForest) {
         for (float x = 6; x < 1274; x += 2)
             colours.insert(PixelAt(forest, x, y));
     EXPECT_EQ(colours.size(), 1u);
+}
+
+// The branches hang beside the roll: no drawn part of a branch's picture, swaying a few units either way,
+// comes within the width the roll's texts and logos take as they pass (the placeholder's left branch was
+// an opaque rectangle over the first letters of the roles column, in the 4:3 window as in a wide one).
+TEST_F(CreditsSceneTest, TheBranchesHangBesideTheRoll) {
+    Mire::CreditsScene *credits = StartToCredits();
+    ASSERT_NE(credits, nullptr);
+    float rollLeft = 1e9f, rollRight = -1e9f;
+    const auto take = [&](float left, float right) {
+        rollLeft = std::min(rollLeft, left);
+        rollRight = std::max(rollRight, right);
+    };
+    for (Mire::CreditsScene::TitleCloud *entry : credits->textEntries)
+        for (Mire::TextML *text : {entry->title, entry->roles, entry->names}) {
+            const std::wstring whole = text->GetText();
+            const float boxLeft = text->mX - text->mHalfWidth, boxRight = text->mX + text->mHalfWidth;
+            std::wistringstream lines(whole);
+            for (std::wstring line; std::getline(lines, line);) {
+                if (line.empty()) continue;
+                // A line's width as drawn: the font's own units at the text's size.
+                text->SetText(line);
+                const float width =
+                    text->GetTextWidth() * text->mFontSizeY / float(text->GetFont()->GetHeight());
+                if (text->mAlignment == 0)
+                    take(boxLeft, boxLeft + width);
+                else if (text->mAlignment == 2)
+                    take(boxRight - width, boxRight);
+                else
+                    take(text->mX - width / 2, text->mX + width / 2);
+            }
+            text->SetText(whole);
+        }
+    for (Mire::AnimSprite *picture : credits->pictureEntries)
+        take(picture->mX - picture->mHalfWidth, picture->mX + picture->mHalfWidth);
+    ASSERT_LT(rollLeft, rollRight);
+
+    const float sway = 8;
+    const std::vector<Mire::FgBranch *> branches = FindObjects<Mire::FgBranch>(credits);
+    EXPECT_EQ(branches.size(), 3u);
+    std::vector<std::string> over;
+    for (Mire::FgBranch *branch : branches) {
+        float drawnLeft = 1e9f, drawnRight = -1e9f;
+        for (float y = branch->mY - branch->mHalfHeight; y < branch->mY + branch->mHalfHeight; y += 1)
+            for (float x = branch->mX - branch->mHalfWidth; x < branch->mX + branch->mHalfWidth; x += 1)
+                if (DrawsAt(branch, x, y)) {
+                    drawnLeft = std::min(drawnLeft, x);
+                    drawnRight = std::max(drawnRight, x);
+                }
+        if (drawnLeft <= drawnRight && drawnLeft - sway < rollRight && rollLeft < drawnRight + sway)
+            over.push_back(Mire::NarrowString(branch->GetImageId()) + " draws from " +
+                           std::to_string(int(drawnLeft)) + " to " + std::to_string(int(drawnRight)) +
+                           ", the roll from " + std::to_string(int(rollLeft)) + " to " +
+                           std::to_string(int(rollRight)));
+    }
+    EXPECT_EQ(over, std::vector<std::string>());
 }
 
 TEST_F(CreditsSceneTest, TheCloseButtonEndsThemAFewTenthsAfterItsRelease) {

@@ -21,8 +21,10 @@ struct GameRun {
 };
 
 // Starts the game with the environment changed as given ("NAME=value" sets, "NAME" removes) and its
-// own home. When readyLine is given, waits (at most a minute) until the log holds it, then sends
-// SIGTERM; otherwise the game must end by itself within ten seconds, or it is killed.
+// own home. When readyLine is given, waits until the log holds it, then sends SIGTERM; otherwise waits for
+// the game to end by itself. Each wait ends as soon as the game does; only a game that hangs reaches the
+// limit, which lies far above the slowest start (the sanitizer build on a loaded machine takes tens of
+// seconds), and is killed there.
 GameRun RunGame(const std::vector<std::string> &environment, const std::string &readyLine = "") {
     const std::string home = MireTest::MakeTempDir("gamehome");
     const std::string errPath = home + "/stderr.txt";
@@ -47,7 +49,7 @@ GameRun RunGame(const std::vector<std::string> &environment, const std::string &
     GameRun run;
     if (child < 0) return run;
     int status = 0;
-    const int waitSteps = readyLine.empty() ? 100 : 600; // tenths of a second
+    const int waitSteps = 3000; // tenths of a second: five minutes
     bool ended = false, signalled = false;
     for (int step = 0; step < waitSteps && !ended; ++step) {
         ended = waitpid(child, &status, WNOHANG) == child;

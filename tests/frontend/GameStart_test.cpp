@@ -44,8 +44,9 @@ struct GameRun {
 };
 
 // Starts the game with the extra environment settings, waits until its log says the window is open,
-// asks it to close with the signal (SIGTERM unless another is given) and waits for it to end (each
-// wait bounded).
+// asks it to close with the signal (SIGTERM unless another is given) and waits for it to end. Each wait
+// ends as soon as the game gets there; only a game that hangs reaches the limit, which lies far above the
+// slowest run (the sanitizer build on a loaded machine takes tens of seconds), and is killed.
 GameRun RunGame(const std::vector<std::string> &settings, int closeSignal = SIGTERM) {
     std::remove((AppFolder() + "log.txt").c_str());
     const std::string outPath = MireTest::MakeTempDir("run") + "/stdout.txt";
@@ -85,7 +86,7 @@ GameRun RunGame(const std::vector<std::string> &settings, int closeSignal = SIGT
 
     using Clock = std::chrono::steady_clock;
     const auto waitFor = [&](auto done) {
-        for (const auto end = Clock::now() + std::chrono::seconds(60); Clock::now() < end;) {
+        for (const auto end = Clock::now() + std::chrono::minutes(5); Clock::now() < end;) {
             if (done()) return true;
             std::this_thread::sleep_for(std::chrono::milliseconds(20)); // a real process runs meanwhile
         }

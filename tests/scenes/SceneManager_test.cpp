@@ -1,7 +1,8 @@
 // The scene manager and registry: scene folders become ids, coded classes bind only to existing folders,
 // the generic scene stands in for unknown ids, changes are counted in update steps, the music follows the
 // scene's kind, leaving for the menu cancels a pending change, hidden-object scenes get their lists, the
-// content's build hook hears each scene before it is loaded, and its end hook leads finished scenes.
+// content's build hook hears each scene before it is loaded, and its end hook leads finished scenes and
+// ways back.
 #include "scenes/SceneManager.h"
 
 #include "framework/MireProfile.h"
@@ -392,6 +393,51 @@ TEST(SceneRegistry, AFinishedSceneLeadsWhereTheEndHookSays) {
     EXPECT_EQ(Mire::SceneAfterEnd("Game", "Place"), "Place");
     Mire::ClearSceneClasses();
     EXPECT_EQ(Mire::SceneAfterEnd("Search", "Place"), "Place");
+}
+
+// The way back of a scene the registry builds leads where the end hook says for that scene, asked while
+// its constructor makes the back catcher and again whenever the scene makes it anew; else to its parent.
+const char kGame[] = "CH1-InsideTrainStation-Minigame-boxes";
+std::vector<std::string> gAsked;
+std::string LeadTheGameToHall(const std::string &id) {
+    gAsked.push_back(id);
+    return id == kGame ? "Hall" : std::string();
+}
+
+const Mire::CatcherSetup *BackCatcherSetup(const HoGameScene *scene) {
+    auto *catcher = scene ? dynamic_cast<StubCatcher *>(scene->GetBackCatcher()) : nullptr;
+    return catcher ? &catcher->setup : nullptr;
+}
+
+TEST_F(SceneManagerTest, TheWayBackLeadsWhereTheEndHookSays) {
+    StubUi ui;
+    const struct {
+        const char *id;
+        Mire::SceneClassConstructor make;
+        bool hooked;
+        const char *leadsTo;
+    } cases[] = {
+        {kGame, MakeMiniGame, true, "Hall"},
+        {"CH1-Platform", MakeLocation, true, "CH1-StreetBeforeStation"},
+        {kGame, MakeMiniGame, false, "CH1-InsideTrainStation"},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(std::string(c.id) + (c.hooked ? " hooked" : ""));
+        Mire::ClearSceneClasses();
+        MakeFolder(std::string("Res/Scenes/") + c.id);
+        Mire::RegisterSceneClass(c.id, c.make);
+        Mire::SetSceneEndHook(c.hooked ? &LeadTheGameToHall : nullptr);
+        gAsked.clear();
+        SceneManager manager;
+        HoGameScene *scene = Keep(manager.CreateScene(c.id));
+        ASSERT_NE(BackCatcherSetup(scene), nullptr);
+        EXPECT_EQ(BackCatcherSetup(scene)->targetSceneId, Mire::WidenString(c.leadsTo));
+        scene->CreateBackCatcher();
+        ASSERT_NE(BackCatcherSetup(scene), nullptr);
+        EXPECT_EQ(BackCatcherSetup(scene)->targetSceneId, Mire::WidenString(c.leadsTo));
+        EXPECT_EQ(gAsked, c.hooked ? std::vector<std::string>(2, c.id) : std::vector<std::string>());
+    }
+    EXPECT_EQ(Mire::SceneIdInConstruction(), "");
 }
 
 } // namespace

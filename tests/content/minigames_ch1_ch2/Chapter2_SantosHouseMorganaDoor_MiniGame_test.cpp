@@ -424,8 +424,9 @@ TEST_F(Chapter2_SantosHouseMorganaDoor_MiniGame, SkipShowsTheFliesOnTheirTargets
 }
 
 TEST_F(Chapter2_SantosHouseMorganaDoor_MiniGame, EnteredThroughTheHallOfMiniGames) {
-    EXPECT_EQ(MiniGamePlay::ThroughTheHallAndBack(kit, "PH_MiniGames_to_CH2_SantosHouse_MGMorgana_door", kScene),
-              kParent);
+    EXPECT_EQ(
+        MiniGamePlay::ThroughTheHallAndBack(kit, "PH_MiniGames_to_CH2_SantosHouse_MGMorgana_door", kScene),
+        "PH_MiniGames");
     ExpectNoBoxes();
 }
 

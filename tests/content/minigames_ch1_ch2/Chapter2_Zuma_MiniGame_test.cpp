@@ -499,7 +499,8 @@ TEST_F(Chapter2_Zuma_MiniGame, SkippedDuringExplosions) {
 }
 
 TEST_F(Chapter2_Zuma_MiniGame, EnteredThroughTheHallOfMiniGames) {
-    EXPECT_EQ(MiniGamePlay::ThroughTheHallAndBack(kit, "PH_MiniGames_to_CH2_Zuma_MG", kScene), kParent);
+    EXPECT_EQ(MiniGamePlay::ThroughTheHallAndBack(kit, "PH_MiniGames_to_CH2_Zuma_MG", kScene),
+              "PH_MiniGames");
     EXPECT_EQ(kit.BoxesNaming({"Zuma", "fly"}), std::vector<std::string>());
 }
 

@@ -364,9 +364,10 @@ TEST_F(CE_Chemestry_MG, LeftHalfPoured) {
     EXPECT_EQ(Step(), 3);
 }
 
-// From the hall of mini-games through its door, and out again by the way back to the pharmacy.
+// From the hall of mini-games through its door, and out again by the way back to the hall.
 TEST_F(CE_Chemestry_MG, EnteredThroughTheHallsDoor) {
-    EXPECT_EQ(MiniGamePlay::ThroughTheHallAndBack(kit, "PH_MiniGames_to_CE_Chemestry_MG", kScene), kParent);
+    EXPECT_EQ(MiniGamePlay::ThroughTheHallAndBack(kit, "PH_MiniGames_to_CE_Chemestry_MG", kScene),
+              "PH_MiniGames");
     ExpectNoBoxes();
 }
 

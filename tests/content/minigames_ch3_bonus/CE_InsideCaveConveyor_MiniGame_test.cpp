@@ -407,11 +407,11 @@ TEST_F(CE_InsideCaveConveyor_MiniGame, SkippedTheSolutionPlaysAndLeaves) {
     EXPECT_EQ(kit.SfxPlays("misc/minigame_win"), 1);
 }
 
-// From the second hall of mini-games through its door, and out again by the way back to the cave.
+// From the second hall of mini-games through its door, and out again by the way back to the hall.
 TEST_F(CE_InsideCaveConveyor_MiniGame, EnteredThroughTheHallsDoor) {
     EXPECT_EQ(MiniGamePlay::ThroughTheHallAndBack(kit, "PH_MiniGames2_to_CE_InsideCave_ConveyorMG", kScene,
                                                   "PH_MiniGames2"),
-              kParent);
+              "PH_MiniGames2");
     EXPECT_EQ(Chapter3MiniGameKit::GameBoxes(kit, kScene), std::vector<std::string>());
 }
 

@@ -225,11 +225,11 @@ TEST_F(CE_InsideCave_Zamok_MiniGame, SkippedAndEnteredAgainSolved) {
     ContentKit::ExpectLeavesFor(kit, kScene, kParent);
 }
 
-// From the second hall of mini-games through its door, and out again by the way back to the cave.
+// From the second hall of mini-games through its door, and out again by the way back to the hall.
 TEST_F(CE_InsideCave_Zamok_MiniGame, EnteredThroughTheHallsDoor) {
     EXPECT_EQ(MiniGamePlay::ThroughTheHallAndBack(kit, "PH_MiniGames2_to_CE_InsideCave_ZamokMG", kScene,
                                                   "PH_MiniGames2"),
-              kParent);
+              "PH_MiniGames2");
     EXPECT_EQ(Chapter3MiniGameKit::GameBoxes(kit, kScene), std::vector<std::string>());
 }
 

@@ -466,7 +466,7 @@ TEST_F(CE_MuseumRoof_Elevator_MiniGame, TheSkipLightsAShortestChain) {
 }
 
 // The ways in: from the roof through its elevator, and from the hall of mini-games; the way back leads to
-// the roof.
+// where the player came from: the roof, the hall.
 TEST_F(CE_MuseumRoof_Elevator_MiniGame, EnteredFromTheRoofAndFromTheHall) {
     ASSERT_TRUE(kit.EnterScene(kRoof));
     kit.Step(50);
@@ -477,7 +477,7 @@ TEST_F(CE_MuseumRoof_Elevator_MiniGame, EnteredFromTheRoofAndFromTheHall) {
     ASSERT_TRUE(kit.StepUntil([&] { return kit.SceneId() == kRoof; }, 300));
     EXPECT_EQ(MiniGamePlay::ThroughTheHallAndBack(kit, "PH_MiniGames2_to_CE_MuseumRoof_ElevatorMG", kScene,
                                                   "PH_MiniGames2"),
-              kRoof);
+              "PH_MiniGames2");
     ExpectNoBoxes();
 }
 

@@ -315,9 +315,10 @@ TEST_F(CE_PharmacyPotion_MiniGame, CursorsAndGlow) {
     hover(Scene()->GetTakeObj(), "ANIM_CURSOR_TAKE", {Scene()->GetTakeObj(), jar->back});
 }
 
-// The hall of mini-games' door is the way in; the way back leads to the pharmacy.
+// The hall of mini-games' door is the way in; the way back leads to the hall.
 TEST_F(CE_PharmacyPotion_MiniGame, EnteredThroughTheHallsDoor) {
-    EXPECT_EQ(MiniGamePlay::ThroughTheHallAndBack(kit, "PH_MiniGames_to_CE_Pharmacy_PotionMG", kScene), kParent);
+    EXPECT_EQ(MiniGamePlay::ThroughTheHallAndBack(kit, "PH_MiniGames_to_CE_Pharmacy_PotionMG", kScene),
+              "PH_MiniGames");
     EXPECT_EQ(kit.BoxesNaming({"Potion", "Pharmacy"}), std::vector<std::string>());
 }
 

@@ -362,11 +362,11 @@ TEST_F(CE_SodaMachine_MiniGame, TheSkipWaitsForTheTablet) {
     TakeTabletAndLeave();
 }
 
-// From the second hall of mini-games through its door, and out again by the way back to the street.
+// From the second hall of mini-games through its door, and out again by the way back to the hall.
 TEST_F(CE_SodaMachine_MiniGame, EnteredThroughTheHallsDoor) {
-    EXPECT_EQ(MiniGamePlay::ThroughTheHallAndBack(kit, "PH_MiniGames2_to_CE_MuseumStreet_SodaMachineMG", kScene,
-                                                  "PH_MiniGames2"),
-              kStreet);
+    EXPECT_EQ(MiniGamePlay::ThroughTheHallAndBack(kit, "PH_MiniGames2_to_CE_MuseumStreet_SodaMachineMG",
+                                                  kScene, "PH_MiniGames2"),
+              "PH_MiniGames2");
     EXPECT_EQ(Chapter3MiniGameKit::GameBoxes(kit, kScene), std::vector<std::string>());
 }
 

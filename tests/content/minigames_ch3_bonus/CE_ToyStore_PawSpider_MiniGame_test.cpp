@@ -556,11 +556,11 @@ TEST_F(CE_ToyStore_PawSpider_MiniGame, TheSkipSlidesTheMagnetsOutAndWins) {
     EXPECT_EQ(kit.GameVarInt(std::string(kScene) + "_GAME_STATE", -1), 1);
 }
 
-// Through the door of the second hall of mini-games, and out by the way back to the toy store.
+// Through the door of the second hall of mini-games, and out by the way back to the hall.
 TEST_F(CE_ToyStore_PawSpider_MiniGame, EnteredThroughTheHallsDoor) {
     EXPECT_EQ(MiniGamePlay::ThroughTheHallAndBack(kit, "PH_MiniGames2_to_CE_ToyStore_PawSpiderMG", kScene,
                                                   "PH_MiniGames2"),
-              kParent);
+              "PH_MiniGames2");
     EXPECT_EQ(Chapter3MiniGameKit::GameBoxes(kit, kScene), std::vector<std::string>());
     EXPECT_EQ(kit.unansweredLookups, std::vector<std::string>());
 }

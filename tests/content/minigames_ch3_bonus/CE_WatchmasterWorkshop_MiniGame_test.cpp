@@ -346,11 +346,11 @@ TEST_F(CE_WatchmasterWorkshop_MiniGame, ASkipWhileAPieceSettlesWinsOnce) {
     EXPECT_EQ(kit.sceneChanges.back(), kParent);
 }
 
-// From the second hall of mini-games through its door, and out again by the way back to the workshop.
+// From the second hall of mini-games through its door, and out again by the way back to the hall.
 TEST_F(CE_WatchmasterWorkshop_MiniGame, EnteredThroughTheHallsDoor) {
     EXPECT_EQ(MiniGamePlay::ThroughTheHallAndBack(kit, "PH_MiniGames2_to_CE_WatchmasterWorkshopMG", kScene,
                                                   "PH_MiniGames2"),
-              kParent);
+              "PH_MiniGames2");
     EXPECT_EQ(Chapter3MiniGameKit::GameBoxes(kit, kScene), std::vector<std::string>());
 }
 

@@ -460,12 +460,12 @@ TEST_F(Chapter3_AdultSecret_MiniGame, ReplayFromTheBonusMenuLeavesAfterTheMovie)
     EXPECT_EQ(Kit3::GameBoxes(kit, kScene), std::vector<std::string>());
 }
 
-// The hall of mini-games leads in; the scene's own way back leads to the cave entrance.
-TEST_F(Chapter3_AdultSecret_MiniGame, TheHallLeadsInAndTheWayBackToTheCave) {
+// The hall of mini-games leads in; the scene's own way back leads back to the hall.
+TEST_F(Chapter3_AdultSecret_MiniGame, TheHallLeadsInAndTheWayBackToTheHall) {
     ASSERT_TRUE(Kit3::EnterThroughHall(kit, kScene));
     ASSERT_NE(Scene(), nullptr);
     ASSERT_TRUE(Kit3::ClickBackCatcher(kit));
-    MiniGameTestKit::ExpectLeavesFor(kit, kScene, kParent);
+    MiniGameTestKit::ExpectLeavesFor(kit, kScene, "PH_MiniGames");
 }
 
 // Two digits that name none of the fifteen photos ("…44_a", letters) leave the record a plain picture of

@@ -437,12 +437,12 @@ TEST_F(Chapter3_Album_MiniGame, ReplayFromTheBonusMenuLeavesAsTheCoverOpens) {
     EXPECT_EQ(Kit3::GameBoxes(kit, kScene), std::vector<std::string>());
 }
 
-// The hall of mini-games leads in; the scene's own way back leads to Morgana's child room.
-TEST_F(Chapter3_Album_MiniGame, TheHallLeadsInAndTheWayBackToTheChildRoom) {
+// The hall of mini-games leads in; the scene's own way back leads back to the hall.
+TEST_F(Chapter3_Album_MiniGame, TheHallLeadsInAndTheWayBackToTheHall) {
     ASSERT_TRUE(Kit3::EnterThroughHall(kit, kScene));
     ASSERT_NE(Scene(), nullptr);
     ASSERT_TRUE(Kit3::ClickBackCatcher(kit));
-    MiniGameTestKit::ExpectLeavesFor(kit, kScene, kParent);
+    MiniGameTestKit::ExpectLeavesFor(kit, kScene, "PH_MiniGames");
 }
 
 } // namespace Chapter3_Album_MiniGame_test

@@ -440,12 +440,15 @@ TEST_F(Chapter3_MorganaDevice_MiniGame, SkippedWithItsSkipButton) {
     EXPECT_EQ(kit.SfxPlays("misc/minigame_win"), 1);
 }
 
-// From the hall of mini-games through its door, out through the way back to the device's room and in again
-// through the room's door.
+// From the hall of mini-games through its door and out through the way back to the hall; from the device's
+// room through the room's door.
 TEST_F(Chapter3_MorganaDevice_MiniGame, EnteredThroughTheHallsDoor) {
-    EXPECT_EQ(MiniGamePlay::ThroughTheHallAndBack(kit, "PH_MiniGames_to_CH3_MorganaDevice_MG", kScene), kParent);
-    EXPECT_EQ(kit.SceneId(), kParent);
+    EXPECT_EQ(MiniGamePlay::ThroughTheHallAndBack(kit, "PH_MiniGames_to_CH3_MorganaDevice_MG", kScene),
+              "PH_MiniGames");
+    EXPECT_EQ(kit.SceneId(), "PH_MiniGames");
     ExpectNoBoxes();
+    ASSERT_TRUE(kit.EnterScene(kParent));
+    kit.Step(40);
     ASSERT_TRUE(kit.Click("PH_CH3_MorganaDevice_to_MG"));
     ASSERT_TRUE(kit.StepUntil([&] { return kit.SceneId() == kScene; }, 300));
 }

@@ -451,12 +451,12 @@ TEST_F(Chapter3_ParentsHouse_Key_MiniGame, EnteredFromTheHouseLeftHalfDoneAndSki
     EXPECT_EQ(Kit3::GameBoxes(kit, kScene), std::vector<std::string>());
 }
 
-// The hall of mini-games leads in; the scene's own way back leads to the parents' house.
-TEST_F(Chapter3_ParentsHouse_Key_MiniGame, TheHallLeadsInAndTheWayBackToTheHouse) {
+// The hall of mini-games leads in; the scene's own way back leads back to the hall.
+TEST_F(Chapter3_ParentsHouse_Key_MiniGame, TheHallLeadsInAndTheWayBackToTheHall) {
     ASSERT_TRUE(Kit3::EnterThroughHall(kit, kScene));
     ASSERT_NE(Scene(), nullptr);
     ASSERT_TRUE(Kit3::ClickBackCatcher(kit));
-    MiniGameTestKit::ExpectLeavesFor(kit, kScene, kParent);
+    MiniGameTestKit::ExpectLeavesFor(kit, kScene, "PH_MiniGames");
 }
 
 } // namespace Chapter3_ParentsHouse_Key_MiniGame_test

@@ -411,12 +411,12 @@ TEST_F(Chapter3_Radiostation_MorseCode_MiniGame, EnteredFromTheStationLeftMidWor
     EXPECT_EQ(Kit3::GameBoxes(kit, kScene), std::vector<std::string>());
 }
 
-// The hall of mini-games leads in; the scene's own way back leads to the radio station.
-TEST_F(Chapter3_Radiostation_MorseCode_MiniGame, TheHallLeadsInAndTheWayBackToTheRadioStation) {
+// The hall of mini-games leads in; the scene's own way back leads back to the hall.
+TEST_F(Chapter3_Radiostation_MorseCode_MiniGame, TheHallLeadsInAndTheWayBackToTheHall) {
     ASSERT_TRUE(Kit3::EnterThroughHall(kit, kScene));
     ASSERT_NE(Scene(), nullptr);
     ASSERT_TRUE(Kit3::ClickBackCatcher(kit));
-    MiniGameTestKit::ExpectLeavesFor(kit, kScene, kParent);
+    MiniGameTestKit::ExpectLeavesFor(kit, kScene, "PH_MiniGames");
 }
 
 } // namespace Chapter3_Radiostation_MorseCode_MiniGame_test

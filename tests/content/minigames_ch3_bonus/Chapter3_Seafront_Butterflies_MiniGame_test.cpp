@@ -433,12 +433,12 @@ TEST_F(Chapter3_Seafront_Butterflies_MiniGame, ReplayFromTheBonusMenuStartsWithA
     EXPECT_EQ(Mire::Profile::GetInstance()->GetSaveSlot(), 3);
 }
 
-// The hall of mini-games leads in; the scene's own way back leads to the seafront.
-TEST_F(Chapter3_Seafront_Butterflies_MiniGame, TheHallLeadsInAndTheWayBackToTheSeafront) {
+// The hall of mini-games leads in; the scene's own way back leads back to the hall.
+TEST_F(Chapter3_Seafront_Butterflies_MiniGame, TheHallLeadsInAndTheWayBackToTheHall) {
     ASSERT_TRUE(Kit3::EnterThroughHall(kit, kScene));
     ASSERT_NE(Scene(), nullptr);
     ASSERT_TRUE(Kit3::ClickBackCatcher(kit));
-    MiniGameTestKit::ExpectLeavesFor(kit, kScene, kParent);
+    MiniGameTestKit::ExpectLeavesFor(kit, kScene, "PH_MiniGames");
 }
 
 } // namespace Chapter3_Seafront_Butterflies_MiniGame_test

@@ -362,9 +362,10 @@ TEST_F(Chapter3_UndergroudLake_MiniGame, SkippedWithItsSkipButton) {
         EXPECT_NEAR(Rotation(facts.index), 0, 1e-3) << facts.index;
 }
 
-// From the hall of mini-games through its door, and out again by the way back to the lake.
+// From the hall of mini-games through its door, and out again by the way back to the hall.
 TEST_F(Chapter3_UndergroudLake_MiniGame, EnteredThroughTheHallsDoor) {
-    EXPECT_EQ(MiniGamePlay::ThroughTheHallAndBack(kit, "PH_MiniGames_to_CH3_UndergroudLake_MG", kScene), kParent);
+    EXPECT_EQ(MiniGamePlay::ThroughTheHallAndBack(kit, "PH_MiniGames_to_CH3_UndergroudLake_MG", kScene),
+              "PH_MiniGames");
     ExpectNoBoxes();
 }
 
