@@ -101,7 +101,6 @@ TEST_F(MainMenuTest, TheNoticeSaysWhetherFilesWereMissingOrDamaged) {
     };
     for (const auto &c : cases) {
         SCOPED_TRACE(c.name);
-        Stop();
         std::filesystem::remove_all(AppFolder() + "users");
         std::filesystem::create_directories(AppFolder() + "users");
         for (const auto &[name, bytes] : c.files)
@@ -113,6 +112,7 @@ TEST_F(MainMenuTest, TheNoticeSaysWhetherFilesWereMissingOrDamaged) {
         EXPECT_EQ(CaptionOf(notice), L"CORRUPT_PROFILE_CAPTION");
         EXPECT_EQ(notice->GetBody()->mTextKey, c.text);
         EXPECT_TRUE(app->noPlayerSelected);
+        Stop();
     }
 }
 
