@@ -521,8 +521,7 @@ bool Profile::LoadUser(int id, bool resetSlot) {
             loaded = true;
             // Something in the file's place would refuse every save: it goes, and the next save writes the
             // file again.
-            std::wstring folder;
-            if (kind != Host::EntryKind::None && kind != Host::EntryKind::File) {
+            if (std::wstring folder; kind != Host::EntryKind::None && kind != Host::EntryKind::File) {
                 if (SetAsideEntries({{path, false}}, folder))
                     KLog::write("Mire::Profile::LoadUser :Error: \"%s\" is %s, not a player file; it was moved to "
                                 "\"%s\".",
@@ -1007,9 +1006,10 @@ void RemoveLeftoversOfInterruptedSaves() {
 // Anything standing at a player file's name that is no regular file (a folder, a link, a FIFO, a device)
 // holds no game, and a restore or a save can't put a file in its place: it is moved aside, into one folder
 // below users/removed/, so that the check sees a file or nothing at every path. Nothing is opened. Main
-// files and their backups, or save-slot files and theirs; the save slots whose own file (not its backup)
-// stood so are added to slots, as player and slot.
-void SetAsideWhatIsNoFile(bool saveSlots, std::set<std::pair<int, int>> &slots) {
+// files and their backups, or save-slot files and theirs. The result: the save slots whose own file (not
+// its backup) stood so and was moved, as player and slot.
+std::set<std::pair<int, int>> SetAsideWhatIsNoFile(bool saveSlots) {
+    std::set<std::pair<int, int>> slots;
     std::vector<std::pair<std::wstring, bool>> entries;
     std::vector<std::pair<int, int>> numbered;
     std::vector<Host::EntryKind> kinds;
@@ -1027,7 +1027,7 @@ void SetAsideWhatIsNoFile(bool saveSlots, std::set<std::pair<int, int>> &slots) 
             kinds.push_back(kind);
         }
     }
-    if (entries.empty()) return;
+    if (entries.empty()) return slots;
     std::wstring folder;
     const bool moved = Profile::GetInstance()->SetAsideEntries(entries, folder);
     for (size_t i = 0; i < entries.size(); ++i) {
@@ -1042,6 +1042,7 @@ void SetAsideWhatIsNoFile(bool saveSlots, std::set<std::pair<int, int>> &slots) 
                         Utf8(entries[i].first).c_str(), KindName(kinds[i]));
         }
     }
+    return slots;
 }
 
 // A main file that is gone comes back from its backup when that passes its check: copied, or, when
@@ -1290,8 +1291,7 @@ namespace {
 // The main files' part of the start-up check: players whose main file stays damaged leave the list.
 bool CheckPlayerFiles(ProfileLoss &loss) {
     RemoveLeftoversOfInterruptedSaves();
-    std::set<std::pair<int, int>> none;
-    SetAsideWhatIsNoFile(false, none);
+    SetAsideWhatIsNoFile(false);
     loss.missing = CloseGapsInTheList();
     const int count = CountUserProfiles();
     if (count == 0) return loss.missing;
@@ -1334,8 +1334,7 @@ bool CheckSaveSlotFiles() {
     Profile *profile = Profile::GetInstance();
     const int current = profile->GetUserId(), currentSlot = profile->GetSaveSlot(),
               count = CountUserProfiles();
-    std::set<std::pair<int, int>> noFile;
-    SetAsideWhatIsNoFile(true, noFile);
+    const std::set<std::pair<int, int>> noFile = SetAsideWhatIsNoFile(true);
     bool setAside = false;
     for (int id = 0; id < count; ++id) {
         std::vector<int> damaged;

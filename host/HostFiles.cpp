@@ -177,15 +177,6 @@ bool GetFileStatus(const std::string &path, FileStatus &status) {
     return GetFileStatusAsNamed(ResolvePath(path), status);
 }
 
-EntryKind EntryKindAt(const std::string &path) {
-    struct stat st {};
-    if (::lstat(ResolvePath(path).c_str(), &st) != 0) return EntryKind::None;
-    if (S_ISREG(st.st_mode)) return EntryKind::File;
-    if (S_ISDIR(st.st_mode)) return EntryKind::Folder;
-    if (S_ISLNK(st.st_mode)) return EntryKind::Link;
-    return EntryKind::Other;
-}
-
 bool GetFileStatusAsNamed(const std::string &path, FileStatus &status) {
     struct stat st {};
     if (::stat(path.c_str(), &st) != 0) return false;
@@ -198,6 +189,15 @@ bool GetFileStatusAsNamed(const std::string &path, FileStatus &status) {
     status.device = static_cast<uint64_t>(st.st_dev);
     status.inode = static_cast<uint64_t>(st.st_ino);
     return true;
+}
+
+EntryKind EntryKindAt(const std::string &path) {
+    struct stat st {};
+    if (::lstat(ResolvePath(path).c_str(), &st) != 0) return EntryKind::None;
+    if (S_ISREG(st.st_mode)) return EntryKind::File;
+    if (S_ISDIR(st.st_mode)) return EntryKind::Folder;
+    if (S_ISLNK(st.st_mode)) return EntryKind::Link;
+    return EntryKind::Other;
 }
 
 bool MakeFolders(const std::string &path, unsigned mode) {

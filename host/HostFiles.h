@@ -51,13 +51,13 @@ struct FileStatus {
     uint64_t device = 0, inode = 0;  // which file it is, whatever name reached it
 };
 bool GetFileStatus(const std::string &path, FileStatus &status); // false when nothing is there
+// The same for the path exactly as written: no other letter case is looked for.
+bool GetFileStatusAsNamed(const std::string &path, FileStatus &status);
 
 // What stands at the path itself, a link not followed: nothing, a regular file, a folder, a link, or
 // anything else (a FIFO, a socket, a device). Nothing is opened.
 enum class EntryKind { None, File, Folder, Link, Other };
 EntryKind EntryKindAt(const std::string &path);
-// The same for the path exactly as written: no other letter case is looked for.
-bool GetFileStatusAsNamed(const std::string &path, FileStatus &status);
 
 // Creates the folder and every missing parent. mode applies to the folders created here.
 bool MakeFolders(const std::string &path, unsigned mode = 0755);

@@ -143,9 +143,7 @@ TEST(DamagedStoryOnTheWayBack, WhateverEndsTheVisitTheStoryIsWrittenBack) {
          [](ContentKit::Kit &kit) {
              ASSERT_TRUE(kit.ClickObject(kit.Scene()->GetMenuButton()));
              kit.Step(30);
-             Mire::GamePauseMenu *menu = nullptr;
-             for (Mire::BaseGameObj *obj : kit.Scene()->GetGuiLayerList(Mire::GamePauseMenu::kLayer))
-                 if (auto *found = dynamic_cast<Mire::GamePauseMenu *>(obj)) menu = found;
+             Mire::GamePauseMenu *menu = ContentKit::OnMenu<Mire::GamePauseMenu>(kit.Scene());
              ASSERT_NE(menu, nullptr);
              ASSERT_TRUE(kit.ClickObject(menu->GetExitButton()));
              kit.Step(30);
