@@ -1,7 +1,8 @@
 // Player profiles: Mire::Profile, the one store of everything a player's game remembers (typed values
 // in small XML files with a check value and a backup each, per player and save slot); the game
 // variables the scenes read and write through it; and the list of players with the current one.
-// The profile is a process-wide singleton used by the main thread only.
+// The profile is a process-wide singleton used by the main thread only. What keeps the files safe (backups,
+// restores, setting aside, the start-up check) is in MireProfileSafety.cpp.
 #pragma once
 
 #include <cstdint>
@@ -144,6 +145,9 @@ private:
     bool ReadFile(const std::wstring &path, Values &into, std::vector<uint8_t> *bytesRead = nullptr);
     void ReadEntries(XMLParser *parser, Values &into);
     bool LoadIntactBackup(const std::wstring &path);
+    // LoadUser's reading of the current file at path: the file when it passes its check, else an intact
+    // backup; a damaged save-slot file without one is set aside. False, as for LoadUser, when neither loads.
+    bool LoadFileOrItsBackup(const std::wstring &path);
     // The current save slot's damaged file (at path) and its backup leave for a folder of their own;
     // logged, and the player is told.
     void SetAsideDamagedSlot(const std::wstring &path);

@@ -1,0 +1,662 @@
+// The safety of the player files: what keeps a player's game when its files are damaged, cut short,
+// removed or replaced by something else while the game is away or running.
+//  - Every save backs the file up first, and a damaged file never replaces a backup that passes its check.
+//  - A load that finds its file damaged goes on from an intact backup; a save-slot file damaged beyond its
+//    backup is set aside, and its slot starts empty.
+//  - What the current player left of each save slot in this run is kept; a slot whose file and backup are
+//    both damaged while the player is elsewhere is written back from it whenever the game leaves the
+//    player or switches slots.
+//  - Files are never deleted for being damaged: they are set aside below "users/removed/<n>/".
+//  - At start-up the damage check removes what interrupted saves left, moves aside what is no player file,
+//    lists again the players behind a gap, restores damaged files from their backups, and takes out of the
+//    list the players still damaged; the main menu tells the player.
+#include "framework/MireProfileSafety.h"
+
+#include "framework/MireProperties.h"
+#include "host/HostFiles.h"
+#include "platform/KLog.h"
+#include "platform/KMiscTools.h"
+#include "platform/MireAppData.h"
+#include "platform/MireString.h"
+
+#include <set>
+#include <utility>
+
+namespace Mire {
+
+using namespace ProfileFiles;
+
+namespace {
+
+// The file the profile last saved and its bytes right after the write: while the file still holds
+// exactly these bytes it passes its check without being parsed again.
+struct WrittenFile {
+    std::wstring path;
+    std::vector<uint8_t> bytes;
+};
+
+WrittenFile &LastWritten() {
+    static WrittenFile written;
+    return written;
+}
+
+bool IsAsWritten(const std::wstring &path, const std::vector<uint8_t> &bytes) {
+    const WrittenFile &written = LastWritten();
+    return !written.path.empty() && path == written.path && bytes == written.bytes;
+}
+
+// The file a check found intact last, with its bytes and what they hold. A start checks the players'
+// files and then loads the current one: the load takes what the check parsed, once, while the file
+// still holds the same bytes.
+struct CheckedFile {
+    std::wstring path;
+    std::vector<uint8_t> bytes;
+    Profile::Values values;
+};
+
+CheckedFile &LastChecked() {
+    static CheckedFile checked;
+    return checked;
+}
+
+// How the log names what stands at a player file's path in its place.
+const char *KindName(Host::EntryKind kind) {
+    switch (kind) {
+    case Host::EntryKind::Folder:
+        return "a folder";
+    case Host::EntryKind::Link:
+        return "a link";
+    default:
+        return "a special file";
+    }
+}
+
+} // namespace
+
+namespace ProfileFiles {
+
+void RememberWritten(const std::wstring &path) {
+    WrittenFile &written = LastWritten();
+    written.path = path;
+    written.bytes.clear();
+    if (!path.empty() && !Host::ReadWholeFile(Utf8(path), written.bytes)) written.path.clear();
+}
+
+bool TakeChecked(const std::wstring &path, const std::vector<uint8_t> &bytes, Profile::Values &into) {
+    CheckedFile &checked = LastChecked();
+    if (checked.path.empty() || checked.path != path || checked.bytes != bytes) return false;
+    into = std::move(checked.values);
+    checked = CheckedFile();
+    return true;
+}
+
+// Moves every file over its target, all or none: when one move fails, those already made are moved
+// back, so a player's files are never split between two places.
+bool MoveTogether(const FileMoves &moves) {
+    for (size_t i = 0; i < moves.size(); ++i) {
+        CreateDirectoryPath(GetFileDir(moves[i].second, true));
+        if (Host::MoveFile(Utf8(moves[i].first), Utf8(moves[i].second))) continue;
+        KLog::write("Mire::Profile :Error: couldn't move \"%s\" to \"%s\".", Utf8(moves[i].first).c_str(),
+                    Utf8(moves[i].second).c_str());
+        while (i-- > 0)
+            if (!Host::MoveFile(Utf8(moves[i].second), Utf8(moves[i].first)))
+                KLog::write("Mire::Profile :Error: couldn't move \"%s\" back to \"%s\".",
+                            Utf8(moves[i].second).c_str(), Utf8(moves[i].first).c_str());
+        return false;
+    }
+    return true;
+}
+
+} // namespace ProfileFiles
+
+// ---- the profile's files
+
+bool Profile::FileIsIntact(const std::wstring &path) {
+    Values read;
+    std::vector<uint8_t> bytes;
+    if (Host::EntryKindAt(Utf8(path)) != Host::EntryKind::File || !ReadFile(path, read, &bytes) ||
+        !IsIntact(read))
+        return false;
+    LastChecked() = CheckedFile{path, std::move(bytes), std::move(read)};
+    return true;
+}
+
+bool Profile::BackupFile() {
+    std::wstring file, backup;
+    GetFilePath(file, userId);
+    GetBackupPath(backup, userId);
+    std::vector<uint8_t> bytes;
+    if (!Host::ReadWholeFile(Utf8(file), bytes)) return false;
+    // The backup may be all that is left of the game: a damaged file (a restore that a full disk
+    // refused) never replaces one that passes its check. The file as this process last wrote it
+    // passes it without being parsed again.
+    if (Host::FileExists(Utf8(backup)) && !IsAsWritten(file, bytes) && !FileIsIntact(file) &&
+        FileIsIntact(backup)) {
+        KLog::write("Mire::Profile::BackupFile :Warning: \"%s\" is damaged; its backup is kept.",
+                    Utf8(file).c_str());
+        return false;
+    }
+    CreateDirectoryPath(GetFileDir(backup, true));
+    // Replaced whole by a rename like the file itself, and waited for as the file is: a power cut while
+    // the file is written must find the backup on the disk.
+    return Host::WriteWholeFileAtomic(Utf8(backup), bytes.data(), bytes.size(), false, true);
+}
+
+bool Profile::LoadIntactBackup(const std::wstring &path) {
+    std::wstring backup;
+    GetBackupPath(backup, userId);
+    Values read;
+    if (!Host::FileExists(Utf8(backup)) || !ReadFile(backup, read) || !IsIntact(read)) return false;
+    values = std::move(read);
+    KLog::write("Mire::Profile::LoadUser :Warning: \"%s\" is damaged; the game goes on from its backup.",
+                Utf8(path).c_str());
+    return true;
+}
+
+bool Profile::LoadFileOrItsBackup(const std::wstring &path) {
+    // A file with a backup is never missing by intent: deleting and moving take the backups along.
+    const Host::EntryKind kind = Host::EntryKindAt(Utf8(path));
+    bool loaded = FileExists(Utf8(path).c_str()) && LoadFromFile(path);
+    if (!loaded || !HasValidChecksum()) {
+        if (LoadIntactBackup(path)) {
+            loaded = true;
+            // Something in the file's place would refuse every save: it goes, and the next save writes the
+            // file again.
+            if (std::wstring folder; kind != Host::EntryKind::None && kind != Host::EntryKind::File) {
+                if (SetAsideEntries({{path, false}}, folder))
+                    KLog::write(
+                        "Mire::Profile::LoadUser :Error: \"%s\" is %s, not a player file; it was moved to "
+                        "\"%s\".",
+                        Utf8(path).c_str(), KindName(kind), Utf8(folder).c_str());
+                else
+                    KLog::write(
+                        "Mire::Profile::LoadUser :Error: \"%s\" is %s, not a player file, and it couldn't "
+                        "be moved aside.",
+                        Utf8(path).c_str(), KindName(kind));
+            }
+        } else if (kind != Host::EntryKind::None && saveSlot > 0 && userId != kBestTimeUserId) {
+            // What a damaged slot file still reads is not the game it held: signed by the next save it
+            // would pass for a sound one. It is set aside instead, and the slot starts empty.
+            SetAsideDamagedSlot(path);
+            values = Values();
+            return false;
+        }
+    }
+    return loaded;
+}
+
+void Profile::SetAsideDamagedSlot(const std::wstring &path) {
+    std::wstring folder;
+    const bool setAside = SetAsideFiles(userId, saveSlot, saveSlot, folder);
+    std::string text =
+        "The saved game in '" + Utf8(path) + "' is damaged, and its backup could not restore it. ";
+    if (setAside) {
+        KLog::write(
+            "Mire::Profile::LoadUser :Error: \"%s\" and its backup are damaged; they were moved to \"%s\".",
+            Utf8(path).c_str(), Utf8(folder).c_str());
+        text +=
+            "It was moved to '" + Utf8(folder) + "'; this part of the game starts again from its beginning.";
+    } else {
+        KLog::write("Mire::Profile::LoadUser :Error: \"%s\" and its backup are damaged, and they couldn't be "
+                    "moved aside.",
+                    Utf8(path).c_str());
+        text += "This part of the game starts again from its beginning.";
+    }
+    KMiscTools::showMessageBox("Damaged Save", text.c_str());
+}
+
+void Profile::KeepLeftSlot() {
+    if (userId != -1 && userId != kBestTimeUserId) slotsLeft[saveSlot] = values;
+}
+
+bool Profile::ResumeLeftSlot(bool &saved) {
+    const auto left = slotsLeft.find(saveSlot);
+    if (left == slotsLeft.end() || userId == -1 || userId == kBestTimeUserId) return false;
+    if (!WriteBackLeftSlot(saveSlot, left->second, saved)) return false;
+    values = left->second;
+    if (saveSlot <= 0) userName = GetString(L"UserName", L"ErrorUserName");
+    return true;
+}
+
+void Profile::WriteBackLeftSlots() {
+    if (userId == -1 || userId == kBestTimeUserId) return;
+    for (const auto &[slot, kept] : slotsLeft)
+        if (bool saved = false; slot != saveSlot) WriteBackLeftSlot(slot, kept, saved);
+}
+
+bool Profile::WriteBackLeftSlot(int slot, const Values &kept, bool &saved) {
+    const std::wstring file = PathFor(userId, slot, false), backup = PathFor(userId, slot, true);
+    // An intact backup is what the load goes on from, as after any damage.
+    if (FileIsIntact(file) || FileIsIntact(backup)) return false;
+    const bool fileThere = Host::EntryKindAt(Utf8(file)) != Host::EntryKind::None,
+               backupThere = Host::EntryKindAt(Utf8(backup)) != Host::EntryKind::None;
+    const std::string named = Utf8(file);
+    // What stood there, as the log tells it.
+    std::string pair;
+    if (fileThere && backupThere)
+        pair = "\"" + named + "\" and its backup are damaged";
+    else if (fileThere)
+        pair = "\"" + named + "\" is damaged and its backup is missing";
+    else if (backupThere)
+        pair = "\"" + named + "\" is missing and its backup \"" + Utf8(backup) + "\" is damaged";
+    else
+        pair = "\"" + named + "\" and its backup are missing";
+    const char *const goesOn = "the game goes on from what it saved there when it left the slot.";
+    std::wstring folder;
+    if (!fileThere && !backupThere) {
+        KLog::write("Mire::SwitchSaveSlot :Error: %s; %s", pair.c_str(), goesOn);
+    } else if (!SetAsideFiles(userId, slot, slot, folder)) {
+        // The move that failed is logged with its paths; nothing is said to be where it isn't.
+        KLog::write("Mire::SwitchSaveSlot :Error: %s, and %s couldn't be moved aside; %s", pair.c_str(),
+                    fileThere && backupThere ? "they" : "it", goesOn);
+    } else {
+        KLog::write("Mire::SwitchSaveSlot :Error: %s; %s moved to \"%s\", and %s", pair.c_str(),
+                    fileThere && backupThere ? "they were" : "it was", Utf8(folder).c_str(), goesOn);
+    }
+    // Written as the slot's own save writes it, the slot current for the while.
+    const int current = saveSlot;
+    Values held = std::exchange(values, kept);
+    saveSlot = slot;
+    saved = Save();
+    saveSlot = current;
+    values = std::move(held);
+    return true;
+}
+
+std::wstring Profile::SetAsideFolder() const {
+    const std::wstring base = GetAppDataFolder() + L"users/removed/";
+    for (int n = 1;; ++n) {
+        const std::wstring folder = base + FormatString(L"%i", n);
+        if (!Host::FolderExists(Utf8(folder)) && !Host::FileExists(Utf8(folder))) return folder + L"/";
+    }
+}
+
+bool Profile::SetAsideUserFiles(int id, std::wstring &folder) {
+    saveSlot = 0;
+    return SetAsideFiles(id, 0, kLastSaveSlot, folder);
+}
+
+bool Profile::SetAsideFiles(int id, int firstSlot, int lastSlot, std::wstring &folder) {
+    std::vector<std::pair<std::wstring, bool>> entries;
+    for (int slot = firstSlot; slot <= lastSlot; ++slot)
+        for (const bool backup : {false, true})
+            entries.emplace_back(PathFor(id, slot, backup), backup);
+    return SetAsideEntries(entries, folder);
+}
+
+bool Profile::SetAsideEntries(const std::vector<std::pair<std::wstring, bool>> &entries,
+                              std::wstring &folder) {
+    folder = SetAsideFolder();
+    FileMoves moves;
+    // Whatever stands there: a rename moves a folder, a FIFO (never opened) or a link (not followed) too.
+    for (const auto &[from, backup] : entries)
+        if (Host::EntryKindAt(Utf8(from)) != Host::EntryKind::None)
+            moves.emplace_back(from, folder + (backup ? L"bcp/" : L"") + GetFileName(from));
+    if (moves.empty()) folder.clear();
+    if (MoveTogether(moves)) return true;
+    Host::DeleteFolder(Utf8(folder + L"bcp"));
+    Host::DeleteFolder(Utf8(folder));
+    return false;
+}
+
+bool Profile::RestoreFromBackup() {
+    saveSlot = 0;
+    // Only damaged files are restored, from intact backups, and all of them or none: each copy is
+    // staged beside its file first and renamed over it once every copy has been written.
+    FileMoves staged;
+    bool written = true;
+    for (int slot = 0; slot <= kLastSaveSlot && written; ++slot) {
+        const std::wstring file = PathFor(userId, slot, false), backup = PathFor(userId, slot, true);
+        if (FileIsIntact(file) || !FileIsIntact(backup)) continue;
+        const std::wstring copy = file + L".restore";
+        written = Host::CopyFile(Utf8(backup), Utf8(copy), true);
+        if (written) staged.emplace_back(copy, file);
+    }
+    // A rename within one folder, of a file just written there, doesn't fail for want of space.
+    for (const auto &[copy, file] : staged) {
+        if (written && Host::MoveFile(Utf8(copy), Utf8(file))) continue;
+        written = false;
+        Host::DeleteFile(Utf8(copy));
+    }
+    if (written) return true;
+    KLog::write("Mire::Profile::RestoreFromBackup :Error: couldn't restore the files of player %d; they stay "
+                "as they are.",
+                userId);
+    return false;
+}
+
+// ---- the player list's files
+
+namespace {
+
+// Whether the player's main file is damaged: unreadable, or a check value that matches neither the
+// content nor the CRC's initial value (which stands for "not checked"). The file itself is judged,
+// not what loading the player would fall back to.
+bool IsDamaged(int id) {
+    Profile *profile = Profile::GetInstance();
+    return !profile->FileIsIntact(profile->PathFor(id, 0, false));
+}
+
+std::vector<int> DamagedPlayers(int count, const std::set<int> &skipped = {}) {
+    std::vector<int> damaged;
+    for (int id = 0; id < count; ++id)
+        if (!skipped.count(id) && IsDamaged(id)) damaged.push_back(id);
+    Profile::GetInstance()->SetUserId(-1);
+    return damaged;
+}
+
+} // namespace
+
+namespace ProfileFiles {
+
+// Whether the player's main file and its backup both fail their check: nothing of the player can be
+// played that a save would not sign as sound.
+bool IsBeyondRepair(int id) {
+    Profile *profile = Profile::GetInstance();
+    return !profile->FileIsIntact(profile->PathFor(id, 0, false)) &&
+           !profile->FileIsIntact(profile->PathFor(id, 0, true));
+}
+
+// Takes a player whose files are damaged beyond repair out of the list, its files kept in a folder of
+// their own (Profile::SetAsideUserFiles); the player that takes its number becomes current. Logged under
+// the caller's name. False when the files couldn't be moved aside: the player stays.
+bool SetAsideDamagedPlayer(int id, const char *caller) {
+    std::wstring folder;
+    bool setAside = false;
+    gCurrentUserId = id;
+    RemovePlayer(
+        id, [&](int player) { return setAside = Profile::GetInstance()->SetAsideUserFiles(player, folder); });
+    if (setAside)
+        KLog::write(
+            "%s :Error: player file %d and its backup are damaged; the player's files were moved to \"%s\".",
+            caller, id, Utf8(folder).c_str());
+    else
+        KLog::write("%s :Error: player file %d and its backup are damaged, and its files couldn't be moved "
+                    "aside; the player stays.",
+                    caller, id);
+    return setAside;
+}
+
+// Files of a number that has no main file belong to no player; a new player of that number must
+// not start with them. They are set aside, not deleted: they may be all that is left of a game.
+bool SetAsideStaleFiles(int id) {
+    Profile *profile = Profile::GetInstance();
+    const int slot = profile->GetSaveSlot();
+    bool any = false;
+    for (int s = 0; s <= kLastSaveSlot && !any; ++s) {
+        profile->SetSaveSlot(s);
+        std::wstring file, backup;
+        profile->GetFilePath(file, id);
+        profile->GetBackupPath(backup, id);
+        any = Host::FileExists(Utf8(file)) || Host::FileExists(Utf8(backup));
+    }
+    profile->SetSaveSlot(slot);
+    if (!any) return true;
+    std::wstring folder;
+    if (!profile->SetAsideUserFiles(id, folder)) return false;
+    profile->SetSaveSlot(slot);
+    KLog::write("Mire::AddUserProfile :Warning: files left under player number %d were moved to \"%s\".", id,
+                Utf8(folder).c_str());
+    return true;
+}
+
+} // namespace ProfileFiles
+
+namespace {
+
+// The player number of a file name below users/ or users/bcp/ ("User_<n>.xml" or
+// "User_<n>_Slot_<s>.xml"), with its save slot when asked (0 the main file); false for other names and
+// for the best-time file's number.
+bool UserNumberOf(const std::string &name, int &id, int *slot = nullptr) {
+    const std::string prefix = "User_";
+    if (name.compare(0, prefix.size(), prefix) != 0) return false;
+    size_t end = prefix.size();
+    while (end < name.size() && name[end] >= '0' && name[end] <= '9')
+        ++end;
+    const size_t digits = end - prefix.size();
+    // As "%i" writes them: no leading zero, and below the best-time number.
+    if (digits == 0 || digits > 4 || (digits > 1 && name[prefix.size()] == '0')) return false;
+    id = std::stoi(name.substr(prefix.size(), digits));
+    if (id >= kBestTimeUserId) return false;
+    const std::string rest = name.substr(end);
+    const bool main = rest == ".xml";
+    if (slot) *slot = main ? 0 : rest[6] - '0';
+    return main || (rest.size() == 11 && rest.compare(0, 6, "_Slot_") == 0 && rest[6] >= '1' &&
+                    rest[6] <= '0' + kLastSaveSlot && rest.compare(7, 4, ".xml") == 0);
+}
+
+std::wstring UsersFolder(bool backups) {
+    return GetAppDataFolder() + (backups ? L"users/bcp/" : L"users/");
+}
+
+// Every player number that has a file, or a backup, below users/.
+std::set<int> NumbersWithFiles() {
+    std::set<int> numbers;
+    for (const bool backups : {false, true}) {
+        std::vector<Host::FolderEntry> entries;
+        if (!Host::ListFolder(Utf8(UsersFolder(backups)), entries)) continue;
+        for (const Host::FolderEntry &entry : entries) {
+            int id = 0;
+            if (!entry.isFolder && UserNumberOf(entry.name, id)) numbers.insert(id);
+        }
+    }
+    return numbers;
+}
+
+// A save ended by the process's end leaves its temporary file, and a restore its staged copy; at
+// start-up nothing writes them any more.
+void RemoveLeftoversOfInterruptedSaves() {
+    for (const bool backups : {false, true}) {
+        const std::string folder = Utf8(UsersFolder(backups));
+        Host::RemoveInterruptedWrites(folder);
+        std::vector<Host::FolderEntry> entries;
+        if (!Host::ListFolder(folder, entries)) continue;
+        const std::string staged = ".restore";
+        for (const Host::FolderEntry &entry : entries)
+            if (!entry.isFolder && entry.name.size() > staged.size() &&
+                entry.name.compare(entry.name.size() - staged.size(), staged.size(), staged) == 0)
+                Host::DeleteFile(folder + entry.name);
+    }
+}
+
+// Anything standing at a player file's name that is no regular file (a folder, a link, a FIFO, a device)
+// holds no game, and a restore or a save can't put a file in its place: it is moved aside, into one folder
+// below users/removed/, so that the check sees a file or nothing at every path. Nothing is opened. Main
+// files and their backups, or save-slot files and theirs. The result: the save slots whose own file (not
+// its backup) stood so and was moved, as player and slot.
+std::set<std::pair<int, int>> SetAsideWhatIsNoFile(bool saveSlots) {
+    std::set<std::pair<int, int>> slots;
+    std::vector<std::pair<std::wstring, bool>> entries;
+    std::vector<std::pair<int, int>> numbered;
+    std::vector<Host::EntryKind> kinds;
+    for (const bool backups : {false, true}) {
+        std::vector<Host::FolderEntry> listed;
+        if (!Host::ListFolder(Utf8(UsersFolder(backups)), listed)) continue;
+        for (const Host::FolderEntry &entry : listed) {
+            int id = 0, slot = 0;
+            if (!UserNumberOf(entry.name, id, &slot) || (slot > 0) != saveSlots) continue;
+            const std::wstring path = UsersFolder(backups) + WidenString(entry.name);
+            const Host::EntryKind kind = Host::EntryKindAt(Utf8(path));
+            if (kind == Host::EntryKind::File || kind == Host::EntryKind::None) continue;
+            entries.emplace_back(path, backups);
+            numbered.emplace_back(backups ? -1 : id, slot);
+            kinds.push_back(kind);
+        }
+    }
+    if (entries.empty()) return slots;
+    std::wstring folder;
+    const bool moved = Profile::GetInstance()->SetAsideEntries(entries, folder);
+    for (size_t i = 0; i < entries.size(); ++i) {
+        if (moved) {
+            KLog::write(
+                "Mire::CheckUserProfiles :Error: \"%s\" is %s, not a player file; it was moved to \"%s\".",
+                Utf8(entries[i].first).c_str(), KindName(kinds[i]),
+                Utf8(folder + (entries[i].second ? L"bcp/" : L"")).c_str());
+            if (numbered[i].first >= 0 && numbered[i].second > 0) slots.insert(numbered[i]);
+        } else {
+            KLog::write("Mire::CheckUserProfiles :Error: \"%s\" is %s, not a player file, and it couldn't be "
+                        "moved aside.",
+                        Utf8(entries[i].first).c_str(), KindName(kinds[i]));
+        }
+    }
+    return slots;
+}
+
+// A main file that is gone comes back from its backup when that passes its check: copied, or, when
+// the copy can't be written (a full disk), moved into place, which needs no space.
+bool RestoreMissingMainFile(int id) {
+    Profile *profile = Profile::GetInstance();
+    const std::string file = Utf8(profile->PathFor(id, 0, false));
+    const std::wstring backup = profile->PathFor(id, 0, true);
+    if (!profile->FileIsIntact(backup)) return false;
+    if (!Host::CopyFile(Utf8(backup), file, false) && !Host::MoveFile(Utf8(backup), file)) return false;
+    KLog::write(
+        "Mire::CheckUserProfiles :Warning: player file %d was missing; it was restored from its backup.", id);
+    return true;
+}
+
+// Makes every player whose files exist a player of the list again. A missing main file comes back
+// from an intact backup; what is left of a number that has neither is set aside; then the players
+// move down over the numbers that hold nothing, so that nobody stays hidden behind a gap, and
+// "LastUserId" follows its player. True when files had to be set aside.
+bool CloseGapsInTheList() {
+    const std::set<int> numbers = NumbersWithFiles();
+    if (numbers.empty()) return false;
+    Profile *profile = Profile::GetInstance();
+    bool setAside = false;
+    for (int id : numbers) {
+        if (MainFileExists(id) || RestoreMissingMainFile(id)) continue;
+        std::wstring folder;
+        if (!profile->SetAsideUserFiles(id, folder)) {
+            // Moving later players down over these files would overwrite them.
+            KLog::write("Mire::CheckUserProfiles :Error: the files of player number %d, which has no player "
+                        "file, couldn't be moved aside; the players after it stay where they are.",
+                        id);
+            return setAside;
+        }
+        if (folder.empty()) continue; // nothing stood under the number any more
+        KLog::write(
+            "Mire::CheckUserProfiles :Error: player file %d and its backup are missing; the files left "
+            "under its number were moved to \"%s\".",
+            id, Utf8(folder).c_str());
+        setAside = true;
+    }
+    const int last = Settings().GetInteger(L"LastUserId", -1);
+    int target = 0;
+    for (int id = 0; id <= *numbers.rbegin(); ++id) {
+        if (!MainFileExists(id)) continue;
+        if (id != target) {
+            if (!profile->MoveUserFiles(id, target)) break;
+            KLog::write(
+                "Mire::CheckUserProfiles :Warning: player %d is player %d now, closing a gap in the list.",
+                id, target);
+            if (last == id) SetLastUserId(target);
+        }
+        ++target;
+    }
+    return setAside;
+}
+
+// The main files' part of the start-up check: players whose main file stays damaged leave the list.
+bool CheckPlayerFiles(ProfileLoss &loss) {
+    RemoveLeftoversOfInterruptedSaves();
+    SetAsideWhatIsNoFile(false);
+    loss.missing = CloseGapsInTheList();
+    const int count = CountUserProfiles();
+    if (count == 0) return loss.missing;
+    Profile *profile = Profile::GetInstance();
+    const std::vector<int> damaged = DamagedPlayers(count);
+    profile->Clear();
+    if (damaged.empty()) return loss.missing;
+    // A restore that can't be written (a full disk) changes nothing: such a player stays as it is
+    // and is looked at again at the next start, never taken for one beyond repair.
+    std::set<int> unrestored;
+    for (int id : damaged) {
+        KLog::write(
+            "Mire::CheckUserProfiles :Warning: player file %d is damaged; restoring it from its backup.", id);
+        profile->SetUserId(id);
+        if (!profile->RestoreFromBackup()) unrestored.insert(id);
+    }
+    profile->SetUserId(-1);
+    const std::vector<int> lost = DamagedPlayers(count, unrestored);
+    profile->Clear();
+    if (lost.empty()) return loss.missing;
+    // From the highest number down, so each renumbering leaves the numbers still to remove in place.
+    // The player leaves the list, but its files are kept in a folder of their own.
+    for (auto it = lost.rbegin(); it != lost.rend(); ++it) {
+        const int id = *it;
+        if (SetAsideDamagedPlayer(id, "Mire::CheckUserProfiles"))
+            loss.damaged = true;
+        else
+            gCurrentUserId = -1;
+    }
+    SetLastUserId(CountUserProfiles() - 1);
+    return loss.missing || loss.damaged;
+}
+
+// The save slots of the listed players, checked as their main files are: a damaged slot file is
+// restored from an intact backup silently, and one that its backup can't restore is set aside with
+// it. A slot whose file stood as something else (a folder) counts as damaged. The player stays, and the
+// slot starts empty when it is next played. True when a slot was set aside or lost. The profile in
+// memory is left as it was.
+bool CheckSaveSlotFiles() {
+    Profile *profile = Profile::GetInstance();
+    const int current = profile->GetUserId(), currentSlot = profile->GetSaveSlot(),
+              count = CountUserProfiles();
+    const std::set<std::pair<int, int>> noFile = SetAsideWhatIsNoFile(true);
+    bool setAside = false;
+    for (int id = 0; id < count; ++id) {
+        std::vector<int> damaged;
+        for (int slot = 1; slot <= kLastSaveSlot; ++slot) {
+            const std::wstring file = profile->PathFor(id, slot, false);
+            if ((Host::FileExists(Utf8(file)) && !profile->FileIsIntact(file)) || noFile.count({id, slot}))
+                damaged.push_back(slot);
+        }
+        if (damaged.empty()) continue;
+        for (int slot : damaged)
+            KLog::write(
+                "Mire::CheckUserProfiles :Warning: save slot %d of player %d is damaged; restoring it "
+                "from its backup.",
+                slot, id);
+        profile->SetUserId(id);
+        profile->RestoreFromBackup();
+        for (int slot : damaged) {
+            // Restored, or waiting for a start with room on the disk to be.
+            if (profile->FileIsIntact(profile->PathFor(id, slot, false)) ||
+                profile->FileIsIntact(profile->PathFor(id, slot, true)))
+                continue;
+            std::wstring folder;
+            if (!profile->SetAsideFiles(id, slot, slot, folder)) {
+                KLog::write("Mire::CheckUserProfiles :Error: save slot %d of player %d and its backup are "
+                            "damaged, and they couldn't be moved aside.",
+                            slot, id);
+                continue;
+            }
+            if (folder.empty())
+                KLog::write(
+                    "Mire::CheckUserProfiles :Error: save slot %d of player %d is damaged, and it has "
+                    "no backup to restore it.",
+                    slot, id);
+            else
+                KLog::write("Mire::CheckUserProfiles :Error: save slot %d of player %d and its backup are "
+                            "damaged; they were moved to \"%s\".",
+                            slot, id, Utf8(folder).c_str());
+            setAside = true;
+        }
+    }
+    profile->SetUserId(current);
+    profile->SetSaveSlot(currentSlot);
+    return setAside;
+}
+
+} // namespace
+
+bool CheckUserProfiles(ProfileLoss *loss) {
+    ProfileLoss found;
+    const bool playersRemoved = CheckPlayerFiles(found);
+    if (CheckSaveSlotFiles()) found.damaged = true;
+    if (loss) *loss = found;
+    return playersRemoved || found.damaged;
+}
+
+} // namespace Mire
