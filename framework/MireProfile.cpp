@@ -430,7 +430,7 @@ bool Profile::MoveUserFiles(int fromId, int toId) {
     for (int slot = 0; slot <= kLastSaveSlot; ++slot) {
         for (const bool backup : {false, true}) {
             const std::wstring from = PathFor(fromId, slot, backup), to = PathFor(toId, slot, backup);
-            if (Host::FileExists(Utf8(from)))
+            if (HoldsPlayerFile(from))
                 moves.emplace_back(from, to);
             else if (slot == 0 && !backup)
                 return false;
@@ -578,7 +578,7 @@ void ProfileFiles::SetLastUserId(int id) {
 bool ProfileFiles::MainFileExists(int id) {
     std::wstring path;
     GetUserFilePath(path, id);
-    return FileExists(Utf8(path).c_str());
+    return HoldsPlayerFile(path);
 }
 
 bool ProfileFiles::RemovePlayer(int id, const std::function<bool(int)> &removeFiles) {

@@ -19,6 +19,8 @@
 #include "platform/MireAppData.h"
 #include "platform/MireString.h"
 
+#include <functional>
+#include <map>
 #include <set>
 #include <utility>
 
@@ -59,21 +61,30 @@ CheckedFile &LastChecked() {
     return checked;
 }
 
-// How the log names what stands at a player file's path in its place.
-const char *KindName(Host::EntryKind kind) {
-    switch (kind) {
-    case Host::EntryKind::Folder:
-        return "a folder";
-    case Host::EntryKind::Link:
-        return "a link";
-    default:
-        return "a special file";
-    }
-}
-
 } // namespace
 
 namespace ProfileFiles {
+
+PlayerPath ReadPlayerPath(const std::wstring &path) {
+    const std::string at = Utf8(path);
+    switch (Host::EntryKindAt(at)) {
+    case Host::EntryKind::None:
+        return {PathHolds::Nothing};
+    case Host::EntryKind::File:
+        return {PathHolds::PlayerFile};
+    case Host::EntryKind::Folder:
+        return {PathHolds::NoPlayerFile, "a folder"};
+    case Host::EntryKind::Other:
+        return {PathHolds::NoPlayerFile, "a special file"};
+    case Host::EntryKind::Link:
+        break;
+    }
+    // Followed to its end without opening anything: a FIFO at the end would hold an open for ever.
+    Host::FileStatus led;
+    if (!Host::GetFileStatus(at, led)) return {PathHolds::NoPlayerFile, "a link that leads nowhere"};
+    if (led.isFile) return {PathHolds::PlayerFile};
+    return {PathHolds::NoPlayerFile, led.isFolder ? "a link to a folder" : "a link to a special file"};
+}
 
 void RememberWritten(const std::wstring &path) {
     WrittenFile &written = LastWritten();
@@ -114,9 +125,7 @@ bool MoveTogether(const FileMoves &moves) {
 bool Profile::FileIsIntact(const std::wstring &path) {
     Values read;
     std::vector<uint8_t> bytes;
-    if (Host::EntryKindAt(Utf8(path)) != Host::EntryKind::File || !ReadFile(path, read, &bytes) ||
-        !IsIntact(read))
-        return false;
+    if (!HoldsPlayerFile(path) || !ReadFile(path, read, &bytes) || !IsIntact(read)) return false;
     LastChecked() = CheckedFile{path, std::move(bytes), std::move(read)};
     return true;
 }
@@ -126,12 +135,11 @@ bool Profile::BackupFile() {
     GetFilePath(file, userId);
     GetBackupPath(backup, userId);
     std::vector<uint8_t> bytes;
-    if (!Host::ReadWholeFile(Utf8(file), bytes)) return false;
+    if (!HoldsPlayerFile(file) || !Host::ReadWholeFile(Utf8(file), bytes)) return false;
     // The backup may be all that is left of the game: a damaged file (a restore that a full disk
     // refused) never replaces one that passes its check. The file as this process last wrote it
     // passes it without being parsed again.
-    if (Host::FileExists(Utf8(backup)) && !IsAsWritten(file, bytes) && !FileIsIntact(file) &&
-        FileIsIntact(backup)) {
+    if (HoldsPlayerFile(backup) && !IsAsWritten(file, bytes) && !FileIsIntact(file) && FileIsIntact(backup)) {
         KLog::write("Mire::Profile::BackupFile :Warning: \"%s\" is damaged; its backup is kept.",
                     Utf8(file).c_str());
         return false;
@@ -146,7 +154,7 @@ bool Profile::LoadIntactBackup(const std::wstring &path) {
     std::wstring backup;
     GetBackupPath(backup, userId);
     Values read;
-    if (!Host::FileExists(Utf8(backup)) || !ReadFile(backup, read) || !IsIntact(read)) return false;
+    if (!HoldsPlayerFile(backup) || !ReadFile(backup, read) || !IsIntact(read)) return false;
     values = std::move(read);
     KLog::write("Mire::Profile::LoadUser :Warning: \"%s\" is damaged; the game goes on from its backup.",
                 Utf8(path).c_str());
@@ -155,26 +163,26 @@ bool Profile::LoadIntactBackup(const std::wstring &path) {
 
 bool Profile::LoadFileOrItsBackup(const std::wstring &path) {
     // A file with a backup is never missing by intent: deleting and moving take the backups along.
-    const Host::EntryKind kind = Host::EntryKindAt(Utf8(path));
-    bool loaded = FileExists(Utf8(path).c_str()) && LoadFromFile(path);
+    const PlayerPath at = ReadPlayerPath(path);
+    bool loaded = at.holds == PathHolds::PlayerFile && LoadFromFile(path);
     if (!loaded || !HasValidChecksum()) {
         if (LoadIntactBackup(path)) {
             loaded = true;
             // Something in the file's place would refuse every save: it goes, and the next save writes the
             // file again.
-            if (std::wstring folder; kind != Host::EntryKind::None && kind != Host::EntryKind::File) {
+            if (std::wstring folder; at.holds == PathHolds::NoPlayerFile) {
                 if (SetAsideEntries({{path, false}}, folder))
                     KLog::write(
                         "Mire::Profile::LoadUser :Error: \"%s\" is %s, not a player file; it was moved to "
                         "\"%s\".",
-                        Utf8(path).c_str(), KindName(kind), Utf8(folder).c_str());
+                        Utf8(path).c_str(), at.kind, Utf8(folder).c_str());
                 else
                     KLog::write(
                         "Mire::Profile::LoadUser :Error: \"%s\" is %s, not a player file, and it couldn't "
                         "be moved aside.",
-                        Utf8(path).c_str(), KindName(kind));
+                        Utf8(path).c_str(), at.kind);
             }
-        } else if (kind != Host::EntryKind::None && saveSlot > 0 && userId != kBestTimeUserId) {
+        } else if (at.holds != PathHolds::Nothing && saveSlot > 0 && userId != kBestTimeUserId) {
             // What a damaged slot file still reads is not the game it held: signed by the next save it
             // would pass for a sound one. It is set aside instead, and the slot starts empty.
             SetAsideDamagedSlot(path);
@@ -228,8 +236,7 @@ bool Profile::WriteBackLeftSlot(int slot, const Values &kept, bool &saved) {
     const std::wstring file = PathFor(userId, slot, false), backup = PathFor(userId, slot, true);
     // An intact backup is what the load goes on from, as after any damage.
     if (FileIsIntact(file) || FileIsIntact(backup)) return false;
-    const bool fileThere = Host::EntryKindAt(Utf8(file)) != Host::EntryKind::None,
-               backupThere = Host::EntryKindAt(Utf8(backup)) != Host::EntryKind::None;
+    const bool fileThere = HoldsAnything(file), backupThere = HoldsAnything(backup);
     const std::string named = Utf8(file);
     // What stood there, as the log tells it.
     std::string pair;
@@ -253,11 +260,13 @@ bool Profile::WriteBackLeftSlot(int slot, const Values &kept, bool &saved) {
         KLog::write("Mire::SwitchSaveSlot :Error: %s; %s moved to \"%s\", and %s", pair.c_str(),
                     fileThere && backupThere ? "they were" : "it was", Utf8(folder).c_str(), goesOn);
     }
-    // Written as the slot's own save writes it, the slot current for the while.
+    // Written as the slot's own save writes it, the slot current for the while, and backed up at once: the
+    // pair was set aside, and a file alone is one damage away from losing the story again.
     const int current = saveSlot;
     Values held = std::exchange(values, kept);
     saveSlot = slot;
     saved = Save();
+    if (saved) BackupFile();
     saveSlot = current;
     values = std::move(held);
     return true;
@@ -290,7 +299,7 @@ bool Profile::SetAsideEntries(const std::vector<std::pair<std::wstring, bool>> &
     FileMoves moves;
     // Whatever stands there: a rename moves a folder, a FIFO (never opened) or a link (not followed) too.
     for (const auto &[from, backup] : entries)
-        if (Host::EntryKindAt(Utf8(from)) != Host::EntryKind::None)
+        if (HoldsAnything(from))
             moves.emplace_back(from, folder + (backup ? L"bcp/" : L"") + GetFileName(from));
     if (moves.empty()) folder.clear();
     if (MoveTogether(moves)) return true;
@@ -388,7 +397,7 @@ bool SetAsideStaleFiles(int id) {
         std::wstring file, backup;
         profile->GetFilePath(file, id);
         profile->GetBackupPath(backup, id);
-        any = Host::FileExists(Utf8(file)) || Host::FileExists(Utf8(backup));
+        any = HoldsAnything(file) || HoldsAnything(backup);
     }
     profile->SetSaveSlot(slot);
     if (!any) return true;
@@ -443,32 +452,83 @@ std::set<int> NumbersWithFiles() {
     return numbers;
 }
 
-// A save ended by the process's end leaves its temporary file, and a restore its staged copy; at
-// start-up nothing writes them any more.
-void RemoveLeftoversOfInterruptedSaves() {
-    for (const bool backups : {false, true}) {
-        const std::string folder = Utf8(UsersFolder(backups));
-        Host::RemoveInterruptedWrites(folder);
-        std::vector<Host::FolderEntry> entries;
-        if (!Host::ListFolder(folder, entries)) continue;
-        const std::string staged = ".restore";
-        for (const Host::FolderEntry &entry : entries)
-            if (!entry.isFolder && entry.name.size() > staged.size() &&
-                entry.name.compare(entry.name.size() - staged.size(), staged.size(), staged) == 0)
-                Host::DeleteFile(folder + entry.name);
-    }
+// The name of the file that a leftover of an interrupted save (its temporary file) or restore (its staged
+// copy, "<name>.restore") was to replace; empty for other names.
+std::string LeftoverTarget(const std::string &name) {
+    const std::string staged = ".restore";
+    if (name.size() > staged.size() && name.compare(name.size() - staged.size(), staged.size(), staged) == 0)
+        return name.substr(0, name.size() - staged.size());
+    return Host::InterruptedWriteTarget(name);
 }
 
-// Anything standing at a player file's name that is no regular file (a folder, a link, a FIFO, a device)
-// holds no game, and a restore or a save can't put a file in its place: it is moved aside, into one folder
-// below users/removed/, so that the check sees a file or nothing at every path. Nothing is opened. Main
-// files and their backups, or save-slot files and theirs. The result: the save slots whose own file (not
-// its backup) stood so and was moved, as player and slot.
-std::set<std::pair<int, int>> SetAsideWhatIsNoFile(bool saveSlots) {
-    std::set<std::pair<int, int>> slots;
+// A save ended by the process's end leaves its temporary file, and a restore its staged copy; at start-up
+// nothing writes them any more. Such a leftover may hold the only sound copy of a game: a write-back killed
+// before its rename leaves the whole story there, with its file gone and its backup set aside. A leftover
+// that passes the player file check takes the place of a file that fails it together with its backup (the
+// newest of several); whatever stood at the file's path is set aside. Every other leftover is removed.
+void TakeBackInterruptedSaves() {
+    Profile *profile = Profile::GetInstance();
+    // Intact leftovers by the file (player and save slot) they hold, newest first.
+    std::map<std::pair<int, int>, std::multimap<int64_t, std::wstring, std::greater<>>> intact;
+    std::vector<std::wstring> leftovers;
+    for (const bool backups : {false, true}) {
+        std::vector<Host::FolderEntry> entries;
+        if (!Host::ListFolder(Utf8(UsersFolder(backups)), entries)) continue;
+        for (const Host::FolderEntry &entry : entries) {
+            const std::string target = LeftoverTarget(entry.name);
+            if (entry.isFolder || target.empty()) continue;
+            const std::wstring path = UsersFolder(backups) + WidenString(entry.name);
+            leftovers.push_back(path);
+            int id = 0, slot = 0;
+            Host::FileStatus status;
+            if (UserNumberOf(target, id, &slot) && profile->FileIsIntact(path) &&
+                Host::GetFileStatus(Utf8(path), status))
+                intact[{id, slot}].emplace(status.modifiedNanoseconds, path);
+        }
+    }
+    for (const auto &[file, found] : intact) {
+        const auto [id, slot] = file;
+        const std::wstring path = profile->PathFor(id, slot, false),
+                           backup = profile->PathFor(id, slot, true);
+        if (profile->FileIsIntact(path) || profile->FileIsIntact(backup)) continue;
+        const std::wstring &leftover = found.begin()->second;
+        const PlayerPath at = ReadPlayerPath(path);
+        std::wstring folder;
+        if (at.holds != PathHolds::Nothing && !profile->SetAsideEntries({{path, false}}, folder)) continue;
+        if (!Host::MoveFile(Utf8(leftover), Utf8(path))) {
+            KLog::write("Mire::CheckUserProfiles :Error: couldn't move \"%s\" to \"%s\".",
+                        Utf8(leftover).c_str(), Utf8(path).c_str());
+            continue;
+        }
+        std::string text = "Mire::CheckUserProfiles :Warning: \"" + Utf8(path) +
+                           "\" and its backup are missing or damaged; \"" + Utf8(leftover) +
+                           "\", left whole by an interrupted save, takes its place";
+        if (!folder.empty())
+            text += std::string(", and what stood there (") +
+                    (at.holds == PathHolds::PlayerFile ? "a damaged file" : at.kind) + ") was moved to \"" +
+                    Utf8(folder) + "\"";
+        KLog::write("%s.", text.c_str());
+    }
+    for (const std::wstring &leftover : leftovers)
+        Host::DeleteFile(Utf8(leftover));
+}
+
+// An entry the start-up check moved aside for being no player file: whose file it stood at (the player's
+// number and save slot, 0 the main file) and whether that was the backup's path.
+struct SetAsideEntry {
+    int id = 0, slot = 0;
+    bool backup = false;
+    auto operator<=>(const SetAsideEntry &) const = default;
+};
+
+// Whatever stands at a player file's name that is no player file (ReadPlayerPath) holds no game, and a
+// restore or a save can't put a file in its place: it is moved aside, into one folder below users/removed/,
+// so that the check sees a player file or nothing at every path. Nothing is opened. Main files and their
+// backups, or save-slot files and theirs. The result: what was moved.
+std::set<SetAsideEntry> SetAsideWhatIsNoFile(bool saveSlots) {
     std::vector<std::pair<std::wstring, bool>> entries;
-    std::vector<std::pair<int, int>> numbered;
-    std::vector<Host::EntryKind> kinds;
+    std::vector<SetAsideEntry> numbered;
+    std::vector<const char *> kinds;
     for (const bool backups : {false, true}) {
         std::vector<Host::FolderEntry> listed;
         if (!Host::ListFolder(Utf8(UsersFolder(backups)), listed)) continue;
@@ -476,30 +536,31 @@ std::set<std::pair<int, int>> SetAsideWhatIsNoFile(bool saveSlots) {
             int id = 0, slot = 0;
             if (!UserNumberOf(entry.name, id, &slot) || (slot > 0) != saveSlots) continue;
             const std::wstring path = UsersFolder(backups) + WidenString(entry.name);
-            const Host::EntryKind kind = Host::EntryKindAt(Utf8(path));
-            if (kind == Host::EntryKind::File || kind == Host::EntryKind::None) continue;
+            const PlayerPath at = ReadPlayerPath(path);
+            if (at.holds != PathHolds::NoPlayerFile) continue;
             entries.emplace_back(path, backups);
-            numbered.emplace_back(backups ? -1 : id, slot);
-            kinds.push_back(kind);
+            numbered.push_back({id, slot, backups});
+            kinds.push_back(at.kind);
         }
     }
-    if (entries.empty()) return slots;
+    std::set<SetAsideEntry> moved;
+    if (entries.empty()) return moved;
     std::wstring folder;
-    const bool moved = Profile::GetInstance()->SetAsideEntries(entries, folder);
+    const bool setAside = Profile::GetInstance()->SetAsideEntries(entries, folder);
     for (size_t i = 0; i < entries.size(); ++i) {
-        if (moved) {
+        if (setAside) {
             KLog::write(
                 "Mire::CheckUserProfiles :Error: \"%s\" is %s, not a player file; it was moved to \"%s\".",
-                Utf8(entries[i].first).c_str(), KindName(kinds[i]),
+                Utf8(entries[i].first).c_str(), kinds[i],
                 Utf8(folder + (entries[i].second ? L"bcp/" : L"")).c_str());
-            if (numbered[i].first >= 0 && numbered[i].second > 0) slots.insert(numbered[i]);
+            moved.insert(numbered[i]);
         } else {
             KLog::write("Mire::CheckUserProfiles :Error: \"%s\" is %s, not a player file, and it couldn't be "
                         "moved aside.",
-                        Utf8(entries[i].first).c_str(), KindName(kinds[i]));
+                        Utf8(entries[i].first).c_str(), kinds[i]);
         }
     }
-    return slots;
+    return moved;
 }
 
 // A main file that is gone comes back from its backup when that passes its check: copied, or, when
@@ -518,12 +579,13 @@ bool RestoreMissingMainFile(int id) {
 // Makes every player whose files exist a player of the list again. A missing main file comes back
 // from an intact backup; what is left of a number that has neither is set aside; then the players
 // move down over the numbers that hold nothing, so that nobody stays hidden behind a gap, and
-// "LastUserId" follows its player. True when files had to be set aside.
-bool CloseGapsInTheList() {
-    const std::set<int> numbers = NumbersWithFiles();
-    if (numbers.empty()) return false;
+// "LastUserId" follows its player. A player whose main file or backup stood as no player file (swept)
+// and that has no file to play now has left the list too: it counts as damaged, whatever is left of it.
+void CloseGapsInTheList(const std::set<int> &swept, ProfileLoss &loss) {
+    std::set<int> numbers = NumbersWithFiles();
+    numbers.insert(swept.begin(), swept.end());
+    if (numbers.empty()) return;
     Profile *profile = Profile::GetInstance();
-    bool setAside = false;
     for (int id : numbers) {
         if (MainFileExists(id) || RestoreMissingMainFile(id)) continue;
         std::wstring folder;
@@ -532,14 +594,29 @@ bool CloseGapsInTheList() {
             KLog::write("Mire::CheckUserProfiles :Error: the files of player number %d, which has no player "
                         "file, couldn't be moved aside; the players after it stay where they are.",
                         id);
-            return setAside;
+            return;
+        }
+        if (swept.count(id)) {
+            loss.damaged = true;
+            if (folder.empty())
+                KLog::write(
+                    "Mire::CheckUserProfiles :Error: player %d has neither a player file nor a backup "
+                    "that restores it; it left the list.",
+                    id);
+            else
+                KLog::write(
+                    "Mire::CheckUserProfiles :Error: player %d has neither a player file nor a backup "
+                    "that restores it; it left the list, and the files left under its number were moved "
+                    "to \"%s\".",
+                    id, Utf8(folder).c_str());
+            continue;
         }
         if (folder.empty()) continue; // nothing stood under the number any more
         KLog::write(
             "Mire::CheckUserProfiles :Error: player file %d and its backup are missing; the files left "
             "under its number were moved to \"%s\".",
             id, Utf8(folder).c_str());
-        setAside = true;
+        loss.missing = true;
     }
     const int last = Settings().GetInteger(L"LastUserId", -1);
     int target = 0;
@@ -554,33 +631,36 @@ bool CloseGapsInTheList() {
         }
         ++target;
     }
-    return setAside;
 }
 
 // The main files' part of the start-up check: players whose main file stays damaged leave the list.
-bool CheckPlayerFiles(ProfileLoss &loss) {
-    RemoveLeftoversOfInterruptedSaves();
-    SetAsideWhatIsNoFile(false);
-    loss.missing = CloseGapsInTheList();
+void CheckPlayerFiles(ProfileLoss &loss) {
+    TakeBackInterruptedSaves();
+    std::set<int> swept;
+    for (const SetAsideEntry &entry : SetAsideWhatIsNoFile(false))
+        swept.insert(entry.id);
+    CloseGapsInTheList(swept, loss);
     const int count = CountUserProfiles();
-    if (count == 0) return loss.missing;
+    if (count == 0) return;
     Profile *profile = Profile::GetInstance();
     const std::vector<int> damaged = DamagedPlayers(count);
     profile->Clear();
-    if (damaged.empty()) return loss.missing;
+    if (damaged.empty()) return;
     // A restore that can't be written (a full disk) changes nothing: such a player stays as it is
     // and is looked at again at the next start, never taken for one beyond repair.
     std::set<int> unrestored;
     for (int id : damaged) {
-        KLog::write(
-            "Mire::CheckUserProfiles :Warning: player file %d is damaged; restoring it from its backup.", id);
+        if (profile->FileIsIntact(profile->PathFor(id, 0, true)))
+            KLog::write(
+                "Mire::CheckUserProfiles :Warning: player file %d is damaged; restoring it from its backup.",
+                id);
         profile->SetUserId(id);
         if (!profile->RestoreFromBackup()) unrestored.insert(id);
     }
     profile->SetUserId(-1);
     const std::vector<int> lost = DamagedPlayers(count, unrestored);
     profile->Clear();
-    if (lost.empty()) return loss.missing;
+    if (lost.empty()) return;
     // From the highest number down, so each renumbering leaves the numbers still to remove in place.
     // The player leaves the list, but its files are kept in a folder of their own.
     for (auto it = lost.rbegin(); it != lost.rend(); ++it) {
@@ -591,33 +671,35 @@ bool CheckPlayerFiles(ProfileLoss &loss) {
             gCurrentUserId = -1;
     }
     SetLastUserId(CountUserProfiles() - 1);
-    return loss.missing || loss.damaged;
 }
 
 // The save slots of the listed players, checked as their main files are: a damaged slot file is
 // restored from an intact backup silently, and one that its backup can't restore is set aside with
-// it. A slot whose file stood as something else (a folder) counts as damaged. The player stays, and the
-// slot starts empty when it is next played. True when a slot was set aside or lost. The profile in
-// memory is left as it was.
+// it. A slot whose file stood as no player file counts as damaged, as does a missing one whose backup
+// did. The player stays, and the slot starts empty when it is next played. True when a slot was set
+// aside or lost. The profile in memory is left as it was.
 bool CheckSaveSlotFiles() {
     Profile *profile = Profile::GetInstance();
     const int current = profile->GetUserId(), currentSlot = profile->GetSaveSlot(),
               count = CountUserProfiles();
-    const std::set<std::pair<int, int>> noFile = SetAsideWhatIsNoFile(true);
+    const std::set<SetAsideEntry> swept = SetAsideWhatIsNoFile(true);
     bool setAside = false;
     for (int id = 0; id < count; ++id) {
         std::vector<int> damaged;
         for (int slot = 1; slot <= kLastSaveSlot; ++slot) {
             const std::wstring file = profile->PathFor(id, slot, false);
-            if ((Host::FileExists(Utf8(file)) && !profile->FileIsIntact(file)) || noFile.count({id, slot}))
+            const bool held = HoldsPlayerFile(file);
+            if ((held && !profile->FileIsIntact(file)) || swept.count({id, slot, false}) ||
+                (!held && swept.count({id, slot, true})))
                 damaged.push_back(slot);
         }
         if (damaged.empty()) continue;
         for (int slot : damaged)
-            KLog::write(
-                "Mire::CheckUserProfiles :Warning: save slot %d of player %d is damaged; restoring it "
-                "from its backup.",
-                slot, id);
+            if (profile->FileIsIntact(profile->PathFor(id, slot, true)))
+                KLog::write(
+                    "Mire::CheckUserProfiles :Warning: save slot %d of player %d is damaged; restoring it "
+                    "from its backup.",
+                    slot, id);
         profile->SetUserId(id);
         profile->RestoreFromBackup();
         for (int slot : damaged) {
@@ -634,9 +716,9 @@ bool CheckSaveSlotFiles() {
             }
             if (folder.empty())
                 KLog::write(
-                    "Mire::CheckUserProfiles :Error: save slot %d of player %d is damaged, and it has "
-                    "no backup to restore it.",
-                    slot, id);
+                    "Mire::CheckUserProfiles :Error: save slot %d of player %d is %s, and it has no backup "
+                    "to restore it.",
+                    slot, id, swept.count({id, slot, false}) ? "damaged" : "missing");
             else
                 KLog::write("Mire::CheckUserProfiles :Error: save slot %d of player %d and its backup are "
                             "damaged; they were moved to \"%s\".",
@@ -653,10 +735,10 @@ bool CheckSaveSlotFiles() {
 
 bool CheckUserProfiles(ProfileLoss *loss) {
     ProfileLoss found;
-    const bool playersRemoved = CheckPlayerFiles(found);
+    CheckPlayerFiles(found);
     if (CheckSaveSlotFiles()) found.damaged = true;
     if (loss) *loss = found;
-    return playersRemoved || found.damaged;
+    return found.missing || found.damaged;
 }
 
 } // namespace Mire

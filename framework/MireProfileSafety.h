@@ -40,6 +40,25 @@ bool RemovePlayer(int id, const std::function<bool(int)> &removeFiles);
 
 // ---- from the files' safety (MireProfileSafety.cpp)
 
+// What stands at a player file's path, as every check, load, backup, restore and setting aside reads it:
+// nothing; a player file (a regular file, or a link that leads to one, read as that file); or what is no
+// player file and is never opened (a folder, a FIFO, a socket or device, a link that leads nowhere, to
+// itself, or to any of those). A save replaces whatever entry stands there by its file, so the file a
+// link led to is never written.
+enum class PathHolds { Nothing, PlayerFile, NoPlayerFile };
+struct PlayerPath {
+    PathHolds holds = PathHolds::Nothing;
+    // What stands there, as the log names it where it sets the entry aside ("a folder"); empty for the rest.
+    const char *kind = "";
+};
+PlayerPath ReadPlayerPath(const std::wstring &path);
+inline bool HoldsPlayerFile(const std::wstring &path) {
+    return ReadPlayerPath(path).holds == PathHolds::PlayerFile;
+}
+inline bool HoldsAnything(const std::wstring &path) {
+    return ReadPlayerPath(path).holds != PathHolds::Nothing;
+}
+
 // The file the profile has just written (empty after a failed write): while it holds exactly these
 // bytes it passes its check without being parsed again.
 void RememberWritten(const std::wstring &path);

@@ -138,15 +138,18 @@ void RemoveInterruptedWrites(const std::string &folder) {
     std::vector<FolderEntry> entries;
     if (!ListFolder(folder, entries)) return;
     const std::string separator = folder.empty() || folder.back() == '/' ? "" : "/";
+    for (const FolderEntry &entry : entries)
+        if (!entry.isFolder && !InterruptedWriteTarget(entry.name).empty())
+            DeleteFile(folder + separator + entry.name);
+}
+
+std::string InterruptedWriteTarget(const std::string &name) {
     // The names WriteWholeFileAtomic's mkstemp makes: the target's name, ".tmp-" and six characters.
     const std::string mark = ".tmp-";
     const size_t suffix = mark.size() + 6;
-    for (const FolderEntry &entry : entries) {
-        const std::string &name = entry.name;
-        if (entry.isFolder || name.size() <= suffix) continue;
-        if (name.compare(name.size() - suffix, mark.size(), mark) != 0) continue;
-        DeleteFile(folder + separator + name);
-    }
+    if (name.size() <= suffix || name.compare(name.size() - suffix, mark.size(), mark) != 0)
+        return std::string();
+    return name.substr(0, name.size() - suffix);
 }
 
 void IgnoreFileSizeSignal() {

@@ -31,6 +31,8 @@ void SetDiskSyncObserver(DiskSyncObserver observer);
 // Deletes the temporary files that WriteWholeFileAtomic leaves in the folder when the process ends
 // during a write. Only for a folder no running process writes to (the caller's own, at start-up).
 void RemoveInterruptedWrites(const std::string &folder);
+// The name of the file that such a temporary file, by its name, was to replace; empty for other names.
+std::string InterruptedWriteTarget(const std::string &name);
 
 // A write past the process's file-size limit then fails like one on a full disk, and the caller
 // handles it, instead of the signal ending the process. Start-up calls it; a handler that is

@@ -9,37 +9,26 @@
 #include "host/HostWindow.h"
 #include "platform/KWindow.h"
 #include "scenes/HoGameScene.h"
-#include "tests/support/FifoSupport.h"
 #include "tests/content/ContentKit.h"
 #include "tests/content/LocationKit.h"
 #include "tests/content/minigames_ch3_bonus/MiniGamePlay.h"
+#include "tests/support/FifoSupport.h"
+#include "tests/support/PlayerFileKinds.h"
 #include "tests/support/TestSupport.h"
 
 #include <gtest/gtest.h>
 
 #include <filesystem>
 #include <functional>
-#include <sys/stat.h>
 #include <map>
 #include <random>
 #include <string>
+#include <sys/stat.h>
 #include <vector>
 
 namespace {
 
-enum class Damage { CutInHalf, RandomBytes };
-
-// The file's bytes after the damage.
-std::string DamageFile(const std::string &path, Damage damage, std::mt19937 &random) {
-    std::string bytes = MireTest::ReadFileBytes(path);
-    if (damage == Damage::CutInHalf)
-        bytes.resize(bytes.size() / 2);
-    else
-        for (char &c : bytes)
-            c = char(random() & 0xFF);
-    EXPECT_TRUE(MireTest::WriteFileBytes(path, bytes));
-    return bytes;
-}
+using MireTest::AtPath;
 
 TEST(DamagedStoryOnTheWayBack, TheStoryIsAsItWasWhenLeftAndTheDamagedPairIsKeptAside) {
     const std::string boxes = "CH1-InsideTrainStation-Minigame-boxes",
@@ -66,9 +55,9 @@ TEST(DamagedStoryOnTheWayBack, TheStoryIsAsItWasWhenLeftAndTheDamagedPairIsKeptA
     std::mt19937 random(78);
     ContentKit::RegisterScenes();
     for (const auto &way : ways) {
-        for (const Damage damage : {Damage::CutInHalf, Damage::RandomBytes}) {
+        for (const AtPath damage : {AtPath::CutInHalf, AtPath::RandomBytes}) {
             SCOPED_TRACE(std::string(way.name) +
-                         (damage == Damage::CutInHalf ? ", cut in half" : ", random bytes"));
+                         (damage == AtPath::CutInHalf ? ", cut in half" : ", random bytes"));
             ContentKit::Kit kit;
             ASSERT_TRUE(kit.FreshStart());
             // A story with something in it: items carried and the recipe read.
@@ -86,8 +75,8 @@ TEST(DamagedStoryOnTheWayBack, TheStoryIsAsItWasWhenLeftAndTheDamagedPairIsKeptA
             ASSERT_NE(Mire::Profile::GetInstance()->GetSaveSlot(), 0);
             const auto atTheDoor = ContentKit::PlayerFileEntries(file);
             ASSERT_TRUE(std::filesystem::exists(backup));
-            const std::string damagedFile = DamageFile(file, damage, random);
-            const std::string damagedBackup = DamageFile(backup, damage, random);
+            const std::string damagedFile = MireTest::PutAtPath(file, damage, random);
+            const std::string damagedBackup = MireTest::PutAtPath(backup, damage, random);
             way.back(kit);
             ASSERT_FALSE(::testing::Test::HasFatalFailure());
             EXPECT_EQ(Mire::Profile::GetInstance()->GetSaveSlot(), 0);

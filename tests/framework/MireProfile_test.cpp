@@ -6,6 +6,7 @@
 #include "platform/MireRandom.h"
 #include "tests/framework/LogCapture.h"
 #include "tests/support/FifoSupport.h"
+#include "tests/support/PlayerFileKinds.h"
 #include "tests/support/TestSupport.h"
 
 #include <gtest/gtest.h>
@@ -54,6 +55,7 @@ class ProfileTest : public ::testing::Test {
 protected:
     void SetUp() override {
         std::filesystem::remove_all(Folder() + "users");
+        std::filesystem::remove_all(Folder() + "elsewhere");
         std::filesystem::remove(Folder() + "BestTime.xml");
         Profile *profile = Profile::GetInstance();
         profile->SetSaveSlot(0);
@@ -580,50 +582,26 @@ TEST_F(ProfileTest, ADamagedSaveSlotIsSetAsideAndNeverSigned) {
     }
 }
 
-// What can happen to a player file while the game runs: its bytes damaged, the file gone, or something
-// else put in its place.
-enum class Damage { None, CutInHalf, RandomBytes, Gone, Folder, Fifo, Link };
-
-// Damages the file at path; the bytes it holds then (empty for anything but a damaged file).
-std::string DamageFile(const std::string &path, Damage kind, std::mt19937 &random) {
-    namespace fs = std::filesystem;
-    const std::string bytes = MireTest::ReadFileBytes(path);
-    if (kind == Damage::None) return bytes;
-    if (kind != Damage::CutInHalf && kind != Damage::RandomBytes) {
-        EXPECT_TRUE(fs::remove(path));
-        if (kind == Damage::Folder) {
-            fs::create_directory(path);
-            EXPECT_TRUE(MireTest::WriteFileBytes(path + "/inside.txt", "a file in the folder"));
-        } else if (kind == Damage::Fifo) {
-            EXPECT_TRUE(MireTest::MakeFifo(path));
-        } else if (kind == Damage::Link) {
-            // A link to a copy of the file as it was: a link is never taken for the player's file.
-            EXPECT_TRUE(MireTest::WriteFileBytes(path + ".elsewhere", bytes));
-            fs::create_symlink(path + ".elsewhere", path);
-        }
-        return std::string();
-    }
-    std::string damaged = kind == Damage::CutInHalf ? bytes.substr(0, bytes.size() / 2) : bytes;
-    if (kind == Damage::RandomBytes)
-        for (char &c : damaged)
-            c = char(random() & 0xFF);
-    EXPECT_TRUE(MireTest::WriteFileBytes(path, damaged));
-    return damaged;
-}
+using MireTest::AtPath;
 
 // What was moved aside stands there as it stood at the slot's path.
-void ExpectMovedAside(const std::string &movedPath, Damage kind, const std::string &bytes) {
+void ExpectMovedAside(const std::string &movedPath, AtPath kind, const std::string &bytes) {
     namespace fs = std::filesystem;
     const fs::file_status status = fs::symlink_status(movedPath);
     switch (kind) {
-    case Damage::Folder:
+    case AtPath::Folder:
         EXPECT_TRUE(fs::is_directory(status)) << movedPath;
         EXPECT_EQ(MireTest::ReadFileBytes(movedPath + "/inside.txt"), "a file in the folder");
         break;
-    case Damage::Fifo:
+    case AtPath::Fifo:
         EXPECT_TRUE(fs::is_fifo(status)) << movedPath;
         break;
-    case Damage::Link:
+    case AtPath::LinkToFile:
+    case AtPath::LinkToDamaged:
+    case AtPath::LinkNowhere:
+    case AtPath::LinkToItself:
+    case AtPath::LinkToFolder:
+    case AtPath::LinkToFifo:
         EXPECT_TRUE(fs::is_symlink(status)) << movedPath;
         break;
     default:
@@ -642,19 +620,19 @@ TEST_F(ProfileTest, AStoryDamagedWhileAwayGoesOnFromWhatWasSavedWhenItWasLeft) {
     const struct {
         const char *name;
         int slot; // the story's: 0 the main story, 1 the bonus chapter
-        Damage file, backup;
+        AtPath file, backup;
     } cases[] = {
-        {"cut in half", 0, Damage::CutInHalf, Damage::CutInHalf},
-        {"random bytes", 0, Damage::RandomBytes, Damage::RandomBytes},
-        {"both files gone", 0, Damage::Gone, Damage::Gone},
-        {"a folder with a damaged backup", 0, Damage::Folder, Damage::CutInHalf},
-        {"a FIFO with a FIFO backup", 0, Damage::Fifo, Damage::Fifo},
-        {"a link with its backup gone", 0, Damage::Link, Damage::Gone},
-        {"the file gone, the backup damaged", 0, Damage::Gone, Damage::RandomBytes},
-        {"the file damaged, the backup gone", 0, Damage::CutInHalf, Damage::Gone},
-        {"the bonus chapter cut in half", 1, Damage::CutInHalf, Damage::CutInHalf},
-        {"an intact backup", 0, Damage::RandomBytes, Damage::None},
-        {"a folder with an intact backup", 0, Damage::Folder, Damage::None},
+        {"cut in half", 0, AtPath::CutInHalf, AtPath::CutInHalf},
+        {"random bytes", 0, AtPath::RandomBytes, AtPath::RandomBytes},
+        {"both files gone", 0, AtPath::Gone, AtPath::Gone},
+        {"a folder with a damaged backup", 0, AtPath::Folder, AtPath::CutInHalf},
+        {"a FIFO with a FIFO backup", 0, AtPath::Fifo, AtPath::Fifo},
+        {"a link that leads nowhere with its backup gone", 0, AtPath::LinkNowhere, AtPath::Gone},
+        {"the file gone, the backup damaged", 0, AtPath::Gone, AtPath::RandomBytes},
+        {"the file damaged, the backup gone", 0, AtPath::CutInHalf, AtPath::Gone},
+        {"the bonus chapter cut in half", 1, AtPath::CutInHalf, AtPath::CutInHalf},
+        {"an intact backup", 0, AtPath::RandomBytes, AtPath::File},
+        {"a folder with an intact backup", 0, AtPath::Folder, AtPath::File},
     };
     std::mt19937 random(78);
     for (const auto &c : cases) {
@@ -678,8 +656,8 @@ TEST_F(ProfileTest, AStoryDamagedWhileAwayGoesOnFromWhatWasSavedWhenItWasLeft) {
         ASSERT_TRUE(Mire::SwitchSaveSlot(4)); // through a door
         const std::string atTheDoor = Read(file);
         ASSERT_EQ(Read(backup), atTheDoor);
-        const std::string damagedFile = DamageFile(file, c.file, random);
-        const std::string damagedBackup = DamageFile(backup, c.backup, random);
+        const std::string damagedFile = MireTest::PutAtPath(file, c.file, random);
+        const std::string damagedBackup = MireTest::PutAtPath(backup, c.backup, random);
         Mire::SetGameVarInt(L"BEHIND_THE_DOOR", 1);
         MireTest::LogCapture log;
         ASSERT_TRUE(Mire::SwitchSaveSlot(c.slot)); // and back
@@ -691,9 +669,10 @@ TEST_F(ProfileTest, AStoryDamagedWhileAwayGoesOnFromWhatWasSavedWhenItWasLeft) {
         EXPECT_TRUE(Mire::GetGameVarBool(L"IS_POTION_READED"));
         EXPECT_EQ(Mire::GetGameVarFloat(L"ANGLE", 0), 0.25f);
         EXPECT_EQ(Mire::GetGameVarInt(L"BEHIND_THE_DOOR", -1), -1);
-        if (c.backup != Damage::None) {
+        if (c.backup != AtPath::File) {
             EXPECT_EQ(Read(file), atTheDoor);
             EXPECT_TRUE(Profile::GetInstance()->FileIsIntact(Wide(file)));
+            EXPECT_EQ(Read(backup), atTheDoor);
         }
         ASSERT_TRUE(Profile::GetInstance()->Save()); // as the next scene saves it
         EXPECT_EQ(Read(file), atTheDoor);
@@ -703,24 +682,24 @@ TEST_F(ProfileTest, AStoryDamagedWhileAwayGoesOnFromWhatWasSavedWhenItWasLeft) {
         // Whatever stood there is kept aside as it was, as the start-up check keeps it, and the log
         // names what was moved.
         const std::string movedTo = Folder() + "users/removed/1/";
-        const bool fileThere = c.file != Damage::Gone, backupThere = c.backup != Damage::Gone;
+        const bool fileThere = c.file != AtPath::Gone, backupThere = c.backup != AtPath::Gone;
         const std::string goesOn = "the game goes on from what it saved there when it left the slot.";
         const std::string head = "Mire::SwitchSaveSlot :Error: \"" + file + "\" ";
-        if (c.backup == Damage::None) {
+        if (c.backup == AtPath::File) {
             EXPECT_TRUE(log.Has("Mire::Profile::LoadUser :Warning: \"" + file +
                                 "\" is damaged; the game goes on from its backup."));
             // A folder in the file's place would refuse every save: it goes alone.
             EXPECT_EQ(log.Has("Mire::Profile::LoadUser :Error: \"" + file +
                               "\" is a folder, not a player file; it was moved to \"" + movedTo + "\"."),
-                      c.file == Damage::Folder);
-            if (c.file == Damage::Folder) ExpectMovedAside(movedTo + name, c.file, damagedFile);
-            EXPECT_EQ(Exists(movedTo), c.file == Damage::Folder);
+                      c.file == AtPath::Folder);
+            if (c.file == AtPath::Folder) ExpectMovedAside(movedTo + name, c.file, damagedFile);
+            EXPECT_EQ(Exists(movedTo), c.file == AtPath::Folder);
         } else if (!fileThere && !backupThere) {
             EXPECT_TRUE(log.Has(head + "and its backup are missing; " + goesOn));
             EXPECT_FALSE(Exists(movedTo));
         } else if (fileThere && backupThere) {
-            EXPECT_TRUE(log.Has(head + "and its backup are damaged; they were moved to \"" + movedTo + "\", and " +
-                                goesOn));
+            EXPECT_TRUE(log.Has(head + "and its backup are damaged; they were moved to \"" + movedTo +
+                                "\", and " + goesOn));
         } else if (fileThere) {
             EXPECT_TRUE(log.Has(head + "is damaged and its backup is missing; it was moved to \"" + movedTo +
                                 "\", and " + goesOn));
@@ -728,10 +707,10 @@ TEST_F(ProfileTest, AStoryDamagedWhileAwayGoesOnFromWhatWasSavedWhenItWasLeft) {
             EXPECT_TRUE(log.Has(head + "is missing and its backup \"" + backup +
                                 "\" is damaged; it was moved to \"" + movedTo + "\", and " + goesOn));
         }
-        if (c.backup != Damage::None) {
+        if (c.backup != AtPath::File) {
             if (fileThere) ExpectMovedAside(movedTo + name, c.file, damagedFile);
             if (backupThere) ExpectMovedAside(movedTo + "bcp/" + name, c.backup, damagedBackup);
-            EXPECT_EQ(Exists(movedTo + name), fileThere);
+            EXPECT_EQ(std::filesystem::exists(std::filesystem::symlink_status(movedTo + name)), fileThere);
             EXPECT_EQ(std::filesystem::exists(std::filesystem::symlink_status(movedTo + "bcp/" + name)),
                       backupThere);
         }
@@ -750,9 +729,10 @@ TEST_F(ProfileTest, AStoryDamagedWhileAwayGoesOnFromWhatWasSavedWhenItWasLeft) {
 }
 
 // The story damaged or gone while the player is in another slot is written back whenever the game leaves
-// the player, not only when it switches back: another player chosen, another player made, or the game
-// closing (its exit saves, then writes back what was left). Each leaves the story as it was at the door
-// on disk, the damaged pair aside, so that a new start finds the player and the story.
+// the player, not only when it switches back: another player chosen, another player made, the game
+// closing (its exit saves, then writes back what was left), or a third slot entered (after which a game
+// killed before its exit has the story on disk all the same). Each leaves the story as it was at the door
+// on disk, with its backup, the damaged pair aside, so that a new start finds the player and the story.
 TEST_F(ProfileTest, LeavingThePlayerWritesBackAStoryDamagedWhileAway) {
     const struct {
         const char *name;
@@ -760,16 +740,17 @@ TEST_F(ProfileTest, LeavingThePlayerWritesBackAStoryDamagedWhileAway) {
     } ways[] = {
         {"another player chosen", [] { ASSERT_TRUE(Mire::SwitchUser(1)); }},
         {"another player made", [] { ASSERT_TRUE(Mire::AddUserProfile(L"Cy")); }},
+        {"a third slot entered", [] { ASSERT_TRUE(Mire::SwitchSaveSlot(2)); }},
         {"the game closing",
          [] {
              ASSERT_TRUE(Profile::GetInstance()->Save());
              Profile::GetInstance()->WriteBackLeftSlots();
          }},
     };
-    for (const Damage damage : {Damage::Gone, Damage::RandomBytes, Damage::Folder}) {
+    for (const AtPath damage : {AtPath::Gone, AtPath::RandomBytes, AtPath::Folder}) {
         for (const auto &way : ways) {
-            SCOPED_TRACE(std::string(way.name) + (damage == Damage::Gone     ? ", removed"
-                                                  : damage == Damage::Folder ? ", a folder"
+            SCOPED_TRACE(std::string(way.name) + (damage == AtPath::Gone     ? ", removed"
+                                                  : damage == AtPath::Folder ? ", a folder"
                                                                              : ", random bytes"));
             SetUp();
             MakePlayers({L"Ann", L"Bob"});
@@ -778,8 +759,8 @@ TEST_F(ProfileTest, LeavingThePlayerWritesBackAStoryDamagedWhileAway) {
             ASSERT_TRUE(Mire::SwitchSaveSlot(4)); // through a door
             const std::string atTheDoor = Read(Main(0));
             std::mt19937 random(81);
-            DamageFile(Main(0), damage, random);
-            DamageFile(Backup(0), damage == Damage::Folder ? Damage::CutInHalf : damage, random);
+            MireTest::PutAtPath(Main(0), damage, random);
+            MireTest::PutAtPath(Backup(0), damage == AtPath::Folder ? AtPath::CutInHalf : damage, random);
             Mire::SetGameVarInt(L"BEHIND_THE_DOOR", 1);
             MireTest::LogCapture log;
             way.leave();
@@ -787,9 +768,11 @@ TEST_F(ProfileTest, LeavingThePlayerWritesBackAStoryDamagedWhileAway) {
 
             EXPECT_EQ(Read(Main(0)), atTheDoor);
             EXPECT_TRUE(Profile::GetInstance()->FileIsIntact(Wide(Main(0))));
+            EXPECT_EQ(Read(Backup(0)), atTheDoor);
             EXPECT_TRUE(log.Has("Mire::SwitchSaveSlot :Error: \"" + Main(0) + "\" and its backup are " +
-                                (damage == Damage::Gone ? "missing; " : "damaged; they were moved to \"" +
-                                                                            Folder() + "users/removed/1/\", and ") +
+                                (damage == AtPath::Gone ? "missing; "
+                                                        : "damaged; they were moved to \"" + Folder() +
+                                                              "users/removed/1/\", and ") +
                                 "the game goes on from what it saved there when it left the slot."));
             // The slot the player was in when the game left it stays as it was saved.
             EXPECT_NE(Read(Slot(0, 4)).find("BEHIND_THE_DOOR"), std::string::npos);
@@ -827,6 +810,14 @@ TEST_F(ProfileTest, WhatWasKeptOfTheSlotsIsForgottenWithThePlayer) {
         EXPECT_EQ(line.find("Mire::SwitchSaveSlot :Error:"), std::string::npos) << line;
 }
 
+// The lines of the start-up check (its prefix taken off) and of the way back, in the order written.
+std::vector<std::string> LinesOf(const MireTest::LogCapture &log, const std::string &prefix) {
+    std::vector<std::string> lines;
+    for (const std::string &line : log.Lines())
+        if (line.compare(0, prefix.size(), prefix) == 0) lines.push_back(line.substr(prefix.size()));
+    return lines;
+}
+
 // Every folder below users/removed/ that a log line names exists: no line tells of a move that didn't happen.
 void ExpectEveryFolderNamedExists(const MireTest::LogCapture &log) {
     for (const std::string &line : log.Lines()) {
@@ -850,68 +841,82 @@ TEST_F(ProfileTest, TheStartUpCheckMovesAsideWhatIsNoPlayerFile) {
     const struct {
         const char *name;
         std::function<void()> damage;
-        std::vector<std::string> logged; // after Folder()
+        std::vector<std::string> logged; // paths below Folder()
         bool missing, damaged;
         std::vector<std::wstring> names;
+        bool slotLost; // player 0's save slot
     } cases[] = {
         {"a folder at the main file, its backup intact",
-         [&] { DamageFile(Main(0), Damage::Folder, random); },
-         {"\"users/User_0.xml\" is a folder, not a player file; it was moved to \"users/removed/1/\"."},
+         [&] { MireTest::PutAtPath(Main(0), AtPath::Folder, random); },
+         {"Error: \"users/User_0.xml\" is a folder, not a player file; it was moved to \"users/removed/1/\".",
+          "Warning: player file 0 was missing; it was restored from its backup."},
          false,
          false,
-         {L"Ann", L"Bob"}},
-        {"a link at the main file, its backup intact",
-         [&] { DamageFile(Main(1), Damage::Link, random); },
-         {"\"users/User_1.xml\" is a link, not a player file; it was moved to \"users/removed/1/\"."},
+         {L"Ann", L"Bob"},
+         false},
+        {"a link that leads nowhere at the main file, its backup intact",
+         [&] { MireTest::PutAtPath(Main(1), AtPath::LinkNowhere, random); },
+         {"Error: \"users/User_1.xml\" is a link that leads nowhere, not a player file; it was moved to "
+          "\"users/removed/1/\".",
+          "Warning: player file 1 was missing; it was restored from its backup."},
          false,
          false,
-         {L"Ann", L"Bob"}},
+         {L"Ann", L"Bob"},
+         false},
         {"a folder at a save slot, its backup intact",
-         [&] { DamageFile(Slot(0, 1), Damage::Folder, random); },
-         {"\"users/User_0_Slot_1.xml\" is a folder, not a player file; it was moved to \"users/removed/1/\"."},
+         [&] { MireTest::PutAtPath(Slot(0, 1), AtPath::Folder, random); },
+         {"Error: \"users/User_0_Slot_1.xml\" is a folder, not a player file; it was moved to "
+          "\"users/removed/1/\".",
+          "Warning: save slot 1 of player 0 is damaged; restoring it from its backup."},
          false,
          false,
-         {L"Ann", L"Bob"}},
+         {L"Ann", L"Bob"},
+         false},
         {"a FIFO at a save slot, its backup damaged",
          [&] {
-             DamageFile(Slot(0, 1), Damage::Fifo, random);
-             DamageFile(Slot(0, 1, true), Damage::CutInHalf, random);
+             MireTest::PutAtPath(Slot(0, 1), AtPath::Fifo, random);
+             MireTest::PutAtPath(Slot(0, 1, true), AtPath::CutInHalf, random);
          },
-         {"\"users/User_0_Slot_1.xml\" is a special file, not a player file; it was moved to "
+         {"Error: \"users/User_0_Slot_1.xml\" is a special file, not a player file; it was moved to "
           "\"users/removed/1/\".",
-          "save slot 1 of player 0 and its backup are damaged; they were moved to \"users/removed/2/\"."},
+          "Error: save slot 1 of player 0 and its backup are damaged; they were moved to "
+          "\"users/removed/2/\"."},
          false,
          true,
-         {L"Ann", L"Bob"}},
+         {L"Ann", L"Bob"},
+         true},
         {"a folder at a save slot, no backup",
          [&] {
-             DamageFile(Slot(0, 1), Damage::Folder, random);
+             MireTest::PutAtPath(Slot(0, 1), AtPath::Folder, random);
              fs::remove(Slot(0, 1, true));
          },
-         {"\"users/User_0_Slot_1.xml\" is a folder, not a player file; it was moved to \"users/removed/1/\".",
-          "save slot 1 of player 0 is damaged, and it has no backup to restore it."},
+         {"Error: \"users/User_0_Slot_1.xml\" is a folder, not a player file; it was moved to "
+          "\"users/removed/1/\".",
+          "Error: save slot 1 of player 0 is damaged, and it has no backup to restore it."},
          false,
          true,
-         {L"Ann", L"Bob"}},
+         {L"Ann", L"Bob"},
+         true},
         {"a FIFO as the backup of a player without a file",
-         [&] {
-             ASSERT_TRUE(MireTest::MakeFifo(Folder() + "users/bcp/User_2.xml"));
-         },
-         {"\"users/bcp/User_2.xml\" is a special file, not a player file; it was moved to "
-          "\"users/removed/1/bcp/\"."},
+         [&] { ASSERT_TRUE(MireTest::MakeFifo(Folder() + "users/bcp/User_2.xml")); },
+         {"Error: \"users/bcp/User_2.xml\" is a special file, not a player file; it was moved to "
+          "\"users/removed/1/bcp/\".",
+          "Error: player 2 has neither a player file nor a backup that restores it; it left the list."},
          false,
-         false,
-         {L"Ann", L"Bob"}},
+         true,
+         {L"Ann", L"Bob"},
+         false},
         {"the last player's files gone but a save slot",
          [&] {
              fs::remove(Main(1));
              fs::remove(Backup(1));
          },
-         {"player file 1 and its backup are missing; the files left under its number were moved to "
+         {"Error: player file 1 and its backup are missing; the files left under its number were moved to "
           "\"users/removed/1/\"."},
          true,
          false,
-         {L"Ann"}},
+         {L"Ann"},
+         false},
     };
     for (const auto &c : cases) {
         SCOPED_TRACE(c.name);
@@ -933,24 +938,185 @@ TEST_F(ProfileTest, TheStartUpCheckMovesAsideWhatIsNoPlayerFile) {
         EXPECT_EQ(Mire::CheckUserProfiles(&loss), c.missing || c.damaged);
         EXPECT_EQ(loss.missing, c.missing);
         EXPECT_EQ(loss.damaged, c.damaged);
-        for (const std::string &line : c.logged) {
-            std::string expected = line;
-            for (size_t at = expected.find("users/"); at != std::string::npos;
-                 at = expected.find("users/", at + Folder().size() + 6))
-                expected.insert(at, Folder());
-            EXPECT_TRUE(log.Has("Mire::CheckUserProfiles :Error: " + expected)) << expected;
+        std::vector<std::string> expected;
+        for (std::string line : c.logged) {
+            for (size_t at = line.find("\"users/"); at != std::string::npos;
+                 at = line.find("\"users/", at + 1))
+                line.insert(at + 1, Folder());
+            expected.push_back(line);
         }
+        EXPECT_EQ(LinesOf(log, "Mire::CheckUserProfiles :"), expected);
         ExpectEveryFolderNamedExists(log);
         EXPECT_EQ(Names(), c.names);
         // Every player plays on, its save slot restored where its backup was intact.
         for (int id = 0; id < int(c.names.size()); ++id) {
             ASSERT_TRUE(Mire::SwitchUser(id));
             ASSERT_TRUE(Mire::SwitchSaveSlot(1));
-            const bool slotLost = id == 0 && c.damaged;
-            EXPECT_EQ(Mire::GetGameVarInt(L"SLOT_STEP", -1), slotLost ? -1 : 3 + id) << id;
+            EXPECT_EQ(Mire::GetGameVarInt(L"SLOT_STEP", -1), id == 0 && c.slotLost ? -1 : 3 + id) << id;
             ASSERT_TRUE(Mire::SwitchSaveSlot(0));
             EXPECT_TRUE(Profile::GetInstance()->FileIsIntact(Wide(Main(id))));
             EXPECT_TRUE(Profile::GetInstance()->FileIsIntact(Wide(Slot(id, 1))));
+        }
+    }
+}
+
+// What stands at the story's path is read one way by the start-up check and by the way back from another
+// save slot: a link that leads to a regular file is that file (and it stays, whether or not a backup is
+// there; a save replaces the link, never the file it leads to); a link to a damaged file is a damaged file;
+// a folder, a FIFO, and a link that leads nowhere, to itself, to a folder or to a FIFO are no player file,
+// moved aside unopened. A player that has no file to play after the check leaves the list, and is told.
+TEST_F(ProfileTest, WhatStandsAtAPlayerFilesPathIsReadOneWay) {
+    const std::string nowhere = "is a link that leads nowhere, not a player file; it was moved to ";
+    const std::string goesOn = "the game goes on from what it saved there when it left the slot.";
+    const std::string renumbered = "Warning: player 1 is player 0 now, closing a gap in the list.";
+    const struct {
+        const char *name;
+        AtPath file, backup;
+        bool stays;                       // at start-up; a player who leaves counts as damaged
+        std::vector<std::string> started; // the start-up check's lines, paths below Folder()
+        std::vector<std::string> back;    // the way back's lines
+    } cases[] = {
+        {"a link to the file, its backup intact", AtPath::LinkToFile, AtPath::File, true, {}, {}},
+        {"a link to the file, no backup", AtPath::LinkToFile, AtPath::Gone, true, {}, {}},
+        {"a link to a damaged copy, no backup",
+         AtPath::LinkToDamaged,
+         AtPath::Gone,
+         false,
+         {"Error: player file 0 and its backup are damaged; the player's files were moved to "
+          "\"users/removed/1/\"."},
+         {"Error: \"users/User_0.xml\" is damaged and its backup is missing; it was moved to "
+          "\"users/removed/1/\", and " +
+          goesOn}},
+        {"a link that leads nowhere, its backup intact",
+         AtPath::LinkNowhere,
+         AtPath::File,
+         true,
+         {"Error: \"users/User_0.xml\" " + nowhere + "\"users/removed/1/\".",
+          "Warning: player file 0 was missing; it was restored from its backup."},
+         {"Warning: \"users/User_0.xml\" is damaged; the game goes on from its backup.",
+          "Error: \"users/User_0.xml\" " + nowhere + "\"users/removed/1/\"."}},
+        {"a link to itself, no backup",
+         AtPath::LinkToItself,
+         AtPath::Gone,
+         false,
+         {"Error: \"users/User_0.xml\" " + nowhere + "\"users/removed/1/\".",
+          "Error: player 0 has neither a player file nor a backup that restores it; it left the list.",
+          renumbered},
+         {"Error: \"users/User_0.xml\" is damaged and its backup is missing; it was moved to "
+          "\"users/removed/1/\", and " +
+          goesOn}},
+        {"a link to a folder, its backup damaged",
+         AtPath::LinkToFolder,
+         AtPath::CutInHalf,
+         false,
+         {"Error: \"users/User_0.xml\" is a link to a folder, not a player file; it was moved to "
+          "\"users/removed/1/\".",
+          "Error: player 0 has neither a player file nor a backup that restores it; it left the list, and "
+          "the "
+          "files left under its number were moved to \"users/removed/2/\".",
+          renumbered},
+         {"Error: \"users/User_0.xml\" and its backup are damaged; they were moved to \"users/removed/1/\", "
+          "and " +
+          goesOn}},
+        {"a link to a FIFO, its backup intact",
+         AtPath::LinkToFifo,
+         AtPath::File,
+         true,
+         {"Error: \"users/User_0.xml\" is a link to a special file, not a player file; it was moved to "
+          "\"users/removed/1/\".",
+          "Warning: player file 0 was missing; it was restored from its backup."},
+         {"Warning: \"users/User_0.xml\" is damaged; the game goes on from its backup.",
+          "Error: \"users/User_0.xml\" is a link to a special file, not a player file; it was moved to "
+          "\"users/removed/1/\"."}},
+        {"a folder, no backup",
+         AtPath::Folder,
+         AtPath::Gone,
+         false,
+         {"Error: \"users/User_0.xml\" is a folder, not a player file; it was moved to \"users/removed/1/\".",
+          "Error: player 0 has neither a player file nor a backup that restores it; it left the list.",
+          renumbered},
+         {"Error: \"users/User_0.xml\" is damaged and its backup is missing; it was moved to "
+          "\"users/removed/1/\", and " +
+          goesOn}},
+        {"a FIFO, its backup a FIFO",
+         AtPath::Fifo,
+         AtPath::Fifo,
+         false,
+         {"Error: \"users/User_0.xml\" is a special file, not a player file; it was moved to "
+          "\"users/removed/1/\".",
+          "Error: \"users/bcp/User_0.xml\" is a special file, not a player file; it was moved to "
+          "\"users/removed/1/bcp/\".",
+          "Error: player 0 has neither a player file nor a backup that restores it; it left the list.",
+          renumbered},
+         {"Error: \"users/User_0.xml\" and its backup are damaged; they were moved to \"users/removed/1/\", "
+          "and " +
+          goesOn}},
+    };
+    // Paths in the expected lines are below the application's folder.
+    const auto expand = [](std::vector<std::string> lines) {
+        for (std::string &line : lines)
+            for (size_t at = line.find("\"users/"); at != std::string::npos;
+                 at = line.find("\"users/", at + 1))
+                line.insert(at + 1, Folder());
+        return lines;
+    };
+    std::mt19937 random(84);
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.name);
+        const std::string target = MireTest::LinkTargetOf(Main(0));
+        // At start-up.
+        SetUp();
+        MakePlayers({L"Ann", L"Bob"});
+        MireTest::PutAtPath(Backup(0), c.backup, random);
+        const std::string at = MireTest::PutAtPath(Main(0), c.file, random);
+        const bool leadsToAFile = c.file == AtPath::LinkToFile || c.file == AtPath::LinkToDamaged;
+        Mire::gCurrentUserId = -1;
+        Profile::GetInstance()->SetUserId(-1);
+        {
+            MireTest::LogCapture log;
+            Mire::ProfileLoss loss;
+            EXPECT_EQ(Mire::CheckUserProfiles(&loss), !c.stays);
+            EXPECT_FALSE(loss.missing);
+            EXPECT_EQ(loss.damaged, !c.stays);
+            EXPECT_EQ(LinesOf(log, "Mire::CheckUserProfiles :"), expand(c.started));
+            ExpectEveryFolderNamedExists(log);
+        }
+        EXPECT_EQ(Names(),
+                  c.stays ? (std::vector<std::wstring>{L"Ann", L"Bob"}) : std::vector<std::wstring>{L"Bob"});
+        if (!c.stays) ExpectMovedAside(Folder() + "users/removed/1/User_0.xml", c.file, at);
+        ASSERT_TRUE(Mire::SwitchUser(0));
+        EXPECT_EQ(Mire::GetGameVarString(L"Owner", L""), c.stays ? L"Ann" : L"Bob");
+        ASSERT_TRUE(Profile::GetInstance()->Save());
+        EXPECT_TRUE(Profile::GetInstance()->FileIsIntact(Wide(Main(0))));
+        if (leadsToAFile) {
+            EXPECT_EQ(Read(target), at) << "the file the link leads to";
+        }
+
+        // On the way back to the story from another save slot.
+        SetUp();
+        MakePlayers({L"Ann"});
+        Mire::SetGameVarInt(L"STORY_STEP", 12);
+        ASSERT_TRUE(Profile::GetInstance()->Save());
+        ASSERT_TRUE(Mire::SwitchSaveSlot(4));
+        const std::string atTheDoor = Read(Main(0));
+        MireTest::PutAtPath(Backup(0), c.backup, random);
+        const std::string there = MireTest::PutAtPath(Main(0), c.file, random);
+        {
+            MireTest::LogCapture log;
+            ASSERT_TRUE(Mire::SwitchSaveSlot(0));
+            std::vector<std::string> back = LinesOf(log, "Mire::Profile::LoadUser :");
+            for (const std::string &line : LinesOf(log, "Mire::SwitchSaveSlot :"))
+                back.push_back(line);
+            EXPECT_EQ(back, expand(c.back));
+        }
+        EXPECT_EQ(Mire::GetGameVarInt(L"STORY_STEP", -1), 12);
+        if (!c.back.empty() && c.back[0].find("goes on from its backup") == std::string::npos)
+            ExpectMovedAside(Folder() + "users/removed/1/User_0.xml", c.file, there);
+        ASSERT_TRUE(Profile::GetInstance()->Save());
+        EXPECT_EQ(Read(Main(0)), atTheDoor);
+        EXPECT_TRUE(std::filesystem::is_regular_file(std::filesystem::symlink_status(Main(0))));
+        if (leadsToAFile) {
+            EXPECT_EQ(Read(target), there) << "the file the link leads to";
         }
     }
 }
@@ -1021,7 +1187,8 @@ TEST_F(ProfileTest, ADamagedFileThatCantBeRestoredNeverReplacesItsBackup) {
     ASSERT_TRUE(Profile::GetInstance()->Save());
     ASSERT_TRUE(Profile::GetInstance()->Save());
     const std::string backup = Read(Backup(0));
-    for (const std::string &damaged : {std::string(), std::string("<Profile><Integer id=\"x\" value=\"1\"/>")}) {
+    for (const std::string &damaged :
+         {std::string(), std::string("<Profile><Integer id=\"x\" value=\"1\"/>")}) {
         SCOPED_TRACE(damaged);
         ASSERT_TRUE(MireTest::WriteFileBytes(Main(0), damaged));
         Mire::gCurrentUserId = -1;
@@ -1050,7 +1217,8 @@ TEST_F(ProfileTest, ADamagedFileThatCantBeRestoredNeverReplacesItsBackup) {
     EXPECT_EQ(Mire::GetCurrentUserName(), L"Ann");
     Mire::SetGameVarInt(L"Progress", 2);
     ASSERT_TRUE(Profile::GetInstance()->Save());
-    EXPECT_TRUE(log.Has("Mire::Profile::BackupFile :Warning: \"" + Main(0) + "\" is damaged; its backup is kept."));
+    EXPECT_TRUE(
+        log.Has("Mire::Profile::BackupFile :Warning: \"" + Main(0) + "\" is damaged; its backup is kept."));
     EXPECT_EQ(Read(Backup(0)), backup);
     ASSERT_TRUE(Profile::GetInstance()->LoadUser(0, true));
     EXPECT_TRUE(Profile::GetInstance()->HasValidChecksum());
@@ -1067,10 +1235,10 @@ TEST_F(ProfileTest, EveryPlayerWhoseFilesExistIsListedAgain) {
     ASSERT_TRUE(Mire::SwitchSaveSlot(0));
     ASSERT_TRUE(Mire::SwitchUser(5));
     const std::string c = Read(Main(2)), dSlot = Read(Slot(3, 1)), f = Read(Main(5));
-    std::filesystem::remove(Main(2));                           // C: the backup is intact
-    std::filesystem::remove(Main(3));                           // D: only a save slot is left
+    std::filesystem::remove(Main(2)); // C: the backup is intact
+    std::filesystem::remove(Main(3)); // D: only a save slot is left
     std::filesystem::remove(Backup(3));
-    for (const std::string &path : {Main(4), Backup(4)})        // E: nothing is left
+    for (const std::string &path : {Main(4), Backup(4)}) // E: nothing is left
         std::filesystem::remove(path);
     ASSERT_EQ(Mire::CountUserProfiles(), 2);
 
@@ -1082,12 +1250,14 @@ TEST_F(ProfileTest, EveryPlayerWhoseFilesExistIsListedAgain) {
     EXPECT_EQ(Read(Main(3)), f);
     EXPECT_EQ(Read(Removed(1, "User_3_Slot_1.xml")), dSlot);
     EXPECT_FALSE(Exists(Main(4)));
-    EXPECT_TRUE(log.Has("Mire::CheckUserProfiles :Warning: player file 2 was missing; it was restored from its "
-                        "backup."));
+    EXPECT_TRUE(
+        log.Has("Mire::CheckUserProfiles :Warning: player file 2 was missing; it was restored from its "
+                "backup."));
     EXPECT_TRUE(log.Has("Mire::CheckUserProfiles :Error: player file 3 and its backup are missing; the files "
                         "left under its number were moved to \"" +
                         Folder() + "users/removed/1/\"."));
-    EXPECT_TRUE(log.Has("Mire::CheckUserProfiles :Warning: player 5 is player 3 now, closing a gap in the list."));
+    EXPECT_TRUE(
+        log.Has("Mire::CheckUserProfiles :Warning: player 5 is player 3 now, closing a gap in the list."));
     EXPECT_EQ(settings.GetInteger(L"LastUserId"), 3);
     ASSERT_TRUE(Mire::SelectLastUser());
     EXPECT_EQ(Mire::GetCurrentUserName(), L"F");
@@ -1135,6 +1305,71 @@ TEST_F(ProfileTest, StartingRemovesWhatInterruptedSavesLeft) {
     EXPECT_TRUE(Exists(Folder() + "users/notes.tmp-kept"));
     EXPECT_EQ(Read(Main(0)), file);
     EXPECT_EQ(Names(), (std::vector<std::wstring>{L"Ann"}));
+}
+
+// A save killed between its write and its rename leaves the whole file in its temporary file (a write-back
+// of the story leaves it so with the story's file gone and its backup set aside). At the next start such a
+// leftover takes the place of a file that fails the check with its backup (gone, damaged, or no player
+// file), and the player plays on; beside a file that passes, the file stays and the leftover goes.
+TEST_F(ProfileTest, AnIntactLeftoverTakesThePlaceOfAFileThatFailsWithItsBackup) {
+    const struct {
+        const char *name;
+        AtPath file, backup;
+        const char *leftover; // below users/
+        int step;             // the story's, after the start
+    } cases[] = {
+        {"beside a gone pair", AtPath::Gone, AtPath::Gone, "User_0.xml.tmp-Ab12Cd", 12},
+        {"beside a damaged pair", AtPath::CutInHalf, AtPath::RandomBytes, "User_0.xml.tmp-Ab12Cd", 12},
+        {"beside a folder and a gone backup", AtPath::Folder, AtPath::Gone, "User_0.xml.tmp-Ab12Cd", 12},
+        {"a restore's staged copy beside a gone pair", AtPath::Gone, AtPath::Gone, "User_0.xml.restore", 12},
+        {"beside an intact file", AtPath::File, AtPath::Gone, "User_0.xml.tmp-Ab12Cd", 11},
+    };
+    std::mt19937 random(84);
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.name);
+        SetUp();
+        MakePlayers({L"Ann", L"Bob"});
+        ASSERT_TRUE(Mire::SwitchUser(0));
+        Mire::SetGameVarInt(L"STORY_STEP", 12);
+        ASSERT_TRUE(Profile::GetInstance()->Save());
+        const std::string whole = Read(Main(0));
+        const std::string leftover = Folder() + "users/" + c.leftover;
+        ASSERT_TRUE(MireTest::WriteFileBytes(leftover, whole));
+        Mire::SetGameVarInt(L"STORY_STEP", 11);
+        ASSERT_TRUE(Profile::GetInstance()->Save());
+        // A partial write of the backup, as a kill during the backup's own write leaves it.
+        ASSERT_TRUE(
+            MireTest::WriteFileBytes(Folder() + "users/bcp/User_0.xml.tmp-Zz99Yy", whole.substr(0, 40)));
+        MireTest::PutAtPath(Backup(0), c.backup, random);
+        const std::string there = MireTest::PutAtPath(Main(0), c.file, random);
+
+        Mire::gCurrentUserId = -1;
+        Profile::GetInstance()->SetUserId(-1);
+        MireTest::LogCapture log;
+        Mire::ProfileLoss loss;
+        EXPECT_FALSE(Mire::CheckUserProfiles(&loss));
+        EXPECT_FALSE(loss.missing || loss.damaged);
+        std::vector<std::string> expected;
+        if (c.file != AtPath::File) {
+            std::string line = "Warning: \"" + Main(0) + "\" and its backup are missing or damaged; \"" +
+                               leftover + "\", left whole by an interrupted save, takes its place";
+            if (c.file != AtPath::Gone)
+                line += std::string(", and what stood there (") +
+                        (c.file == AtPath::Folder ? "a folder" : "a damaged file") + ") was moved to \"" +
+                        Removed(1, "") + "\"";
+            expected.push_back(line + ".");
+        }
+        EXPECT_EQ(LinesOf(log, "Mire::CheckUserProfiles :"), expected);
+        if (c.file == AtPath::CutInHalf || c.file == AtPath::Folder)
+            ExpectMovedAside(Removed(1, "User_0.xml"), c.file, there);
+        EXPECT_EQ(Read(Main(0)), c.file == AtPath::File ? there : whole);
+        for (const auto &[path, bytes] : Files())
+            EXPECT_TRUE(path.find(".tmp-") == std::string::npos && path.find(".restore") == std::string::npos)
+                << path;
+        EXPECT_EQ(Names(), (std::vector<std::wstring>{L"Ann", L"Bob"}));
+        ASSERT_TRUE(Mire::SwitchUser(0));
+        EXPECT_EQ(Mire::GetGameVarInt(L"STORY_STEP", -1), c.step);
+    }
 }
 
 // A zero character can't stand in a file (the reader's text ends there): in a key or a value it is
