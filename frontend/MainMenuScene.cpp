@@ -2,6 +2,7 @@
 
 #include "framework/MireProfile.h"
 #include "framework/MireResourceManager.h"
+#include "framework/MireStringTable.h"
 #include "framework/MireWidgetManager.h"
 #include "frontend/MirethorneApp.h"
 #include "frontend/SettingsScene.h"
@@ -327,11 +328,14 @@ void MainMenuScene::SurfaceCreature() {
 void MainMenuScene::OnTimer(int timerId) {
     switch (timerId) {
     case kDamagedNoticeEvent: {
-        const MirethorneApp *game = Game(this);
+        MirethorneApp *game = Game(this);
         const bool missing = game && game->profileFilesMissing, damaged = game && game->profileFilesDamaged;
         const wchar_t *text = missing && damaged ? L"CORRUPT_PROFILE_MISSING_DAMAGED_TEXT"
                               : missing          ? L"CORRUPT_PROFILE_MISSING_TEXT"
                                                  : L"CORRUPT_PROFILE_TEXT";
+        // Game data whose texts know only the general notice tells every loss with it.
+        const StringTable *texts = game ? game->GetStringTable() : nullptr;
+        if (!texts || !texts->HasString(text)) text = L"CORRUPT_PROFILE_TEXT";
         new InfoDlg(this, 3, 0, this, L"CORRUPT_PROFILE_CAPTION", text, L"TT_OK", true);
         break;
     }

@@ -4,8 +4,6 @@
 // notice once per player.
 #include "framework/MireProfile.h"
 #include "framework/MireResourceManager.h"
-#include "media/MireImage.h"
-#include "objects/Sprite.h"
 #include "frontend/CeMain.h"
 #include "frontend/CreditsScene.h"
 #include "frontend/GamePauseMenu.h"
@@ -15,8 +13,10 @@
 #include "frontend/YesNoDlg.h"
 #include "gameui/HardMode.h"
 #include "host/HostWindow.h"
+#include "media/MireImage.h"
 #include "objects/ObjHandle.h"
 #include "objects/QuibMovieWidget.h"
+#include "objects/Sprite.h"
 #include "objects/Text.h"
 #include "platform/KMiscTools.h"
 #include "platform/KWindow.h"
@@ -24,11 +24,13 @@
 #include "scenes/HoGameScene.h"
 #include "scenes/SceneManager.h"
 #include "tests/frontend/MenuFixture.h"
+#include "tests/support/PlayerFileKinds.h"
 #include "tests/support/TestSupport.h"
 
 #include <algorithm>
 #include <cwctype>
 #include <map>
+#include <random>
 #include <string>
 #include <vector>
 
@@ -112,6 +114,111 @@ TEST_F(MainMenuTest, TheNoticeSaysWhetherFilesWereMissingOrDamaged) {
         EXPECT_EQ(CaptionOf(notice), L"CORRUPT_PROFILE_CAPTION");
         EXPECT_EQ(notice->GetBody()->mTextKey, c.text);
         EXPECT_TRUE(app->noPlayerSelected);
+        Stop();
+    }
+}
+
+// Whatever stands at a player's file and its backup at the start, the player stays wherever a file loads (a
+// link that leads to the file, with or without a backup, or a backup that restores it), and every player who
+// leaves the list is told: what stood as no player file counts as damaged. No system box, and the file a
+// link leads to stays as it was.
+TEST_F(MainMenuTest, EveryPlayerWhoLeavesTheListIsTold) {
+    using MireTest::AtPath;
+    const struct {
+        const char *name;
+        AtPath file, backup;
+        bool stays;
+    } cases[] = {
+        {"a link to the file, its backup intact", AtPath::LinkToFile, AtPath::File, true},
+        {"a link to the file, no backup", AtPath::LinkToFile, AtPath::Gone, true},
+        {"a link to a damaged copy, no backup", AtPath::LinkToDamaged, AtPath::Gone, false},
+        {"a link that leads nowhere, its backup intact", AtPath::LinkNowhere, AtPath::File, true},
+        {"a link to itself, no backup", AtPath::LinkToItself, AtPath::Gone, false},
+        {"a link to a folder, its backup damaged", AtPath::LinkToFolder, AtPath::CutInHalf, false},
+        {"a link to a FIFO, its backup intact", AtPath::LinkToFifo, AtPath::File, true},
+        {"a folder, its backup a folder", AtPath::Folder, AtPath::Folder, false},
+        {"a FIFO, its backup a FIFO", AtPath::Fifo, AtPath::Fifo, false},
+    };
+    std::mt19937 random(84);
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.name);
+        std::filesystem::remove_all(AppFolder() + "users");
+        std::filesystem::remove_all(AppFolder() + "elsewhere");
+        MakePlayers({L"Anna", L"Ben"}, {{L"OWNER", L"$Anna"}});
+        const std::string file = AppFolder() + "users/User_0.xml",
+                          backup = AppFolder() + "users/bcp/User_0.xml";
+        ASSERT_TRUE(std::filesystem::exists(backup));
+        MireTest::PutAtPath(backup, c.backup, random);
+        const std::string led = MireTest::PutAtPath(file, c.file, random);
+        Mire::MainMenuScene *menu = StartToMainMenu();
+        ASSERT_NE(menu, nullptr);
+        auto *notice = FindObject<Mire::InfoDlg>(menu);
+        if (c.stays) {
+            EXPECT_EQ(notice, nullptr);
+        } else {
+            ASSERT_NE(notice, nullptr);
+            EXPECT_EQ(notice->GetBody()->mTextKey, L"CORRUPT_PROFILE_TEXT");
+            EXPECT_EQ(notice->GetBody()->GetText(),
+                      L"A player profile was damaged and could not be restored.");
+        }
+        std::vector<std::wstring> names;
+        Mire::ListUserNames(names);
+        EXPECT_EQ(names,
+                  c.stays ? (std::vector<std::wstring>{L"Anna", L"Ben"}) : std::vector<std::wstring>{L"Ben"});
+        EXPECT_EQ(MessageBoxes(), std::vector<std::string>());
+        if (c.stays) {
+            ASSERT_TRUE(Mire::SwitchUser(0));
+            EXPECT_EQ(Mire::GetGameVarString(L"OWNER", L""), L"Anna");
+        }
+        if (c.file == AtPath::LinkToFile || c.file == AtPath::LinkToDamaged) {
+            EXPECT_EQ(MireTest::ReadFileBytes(MireTest::LinkTargetOf(file)), led)
+                << "the file the link leads to";
+        }
+        Stop();
+    }
+}
+
+// Game data whose string table holds only the general notice text: a start that finds a player's files
+// missing, or missing and damaged, tells it with that text, never with a system box or an empty notice.
+TEST_F(MainMenuTest, TheNoticeHasItsTextOnDataThatKnowsOnlyTheGeneralOne) {
+    namespace fs = std::filesystem;
+    // The built tree, but for a string table without the more precise texts.
+    const fs::path built = fs::path(MireTest::BinaryDir()) / "Res", tree = fs::path(data) / "Res";
+    fs::remove(tree);
+    fs::create_directories(tree / "resdb");
+    for (const fs::directory_entry &entry : fs::directory_iterator(built))
+        if (entry.path().filename() != "resdb")
+            fs::create_directory_symlink(entry.path(), tree / entry.path().filename());
+    for (const fs::directory_entry &entry : fs::directory_iterator(built / "resdb"))
+        if (entry.path().filename() != "strings.xml")
+            fs::create_symlink(entry.path(), tree / "resdb" / entry.path().filename());
+    std::string strings = MireTest::ReadFileBytes((built / "resdb" / "strings.xml").string());
+    for (const std::string id : {"CORRUPT_PROFILE_MISSING_TEXT", "CORRUPT_PROFILE_MISSING_DAMAGED_TEXT"}) {
+        const size_t at = strings.find("<Text id=\"" + id + "\">");
+        ASSERT_NE(at, std::string::npos);
+        strings.erase(at, strings.find('\n', at) + 1 - at);
+    }
+    ASSERT_TRUE(MireTest::WriteFileBytes((tree / "resdb" / "strings.xml").string(), strings));
+
+    const std::string slotLeft = "<Profile>\n\t<Integer id=\"zCRC32\" value=\"-1\" />\n</Profile>\n";
+    const std::vector<std::vector<std::pair<std::string, std::string>>> starts = {
+        {{"User_0_Slot_1.xml", slotLeft}},
+        {{"User_0.xml", "<Profile><Integer id=\"x\">1"}, {"User_1_Slot_1.xml", slotLeft}},
+    };
+    for (const auto &files : starts) {
+        SCOPED_TRACE(files.size() == 1 ? "missing" : "missing and damaged");
+        fs::remove_all(AppFolder() + "users");
+        fs::create_directories(AppFolder() + "users");
+        for (const auto &[name, bytes] : files)
+            ASSERT_TRUE(MireTest::WriteFileBytes(AppFolder() + "users/" + name, bytes));
+        Mire::MainMenuScene *menu = StartToMainMenu();
+        ASSERT_NE(menu, nullptr);
+        ASSERT_TRUE(app->profileFilesMissing);
+        auto *notice = FindObject<Mire::InfoDlg>(menu);
+        ASSERT_NE(notice, nullptr);
+        EXPECT_EQ(notice->GetBody()->mTextKey, L"CORRUPT_PROFILE_TEXT");
+        EXPECT_EQ(notice->GetBody()->GetText(), L"A player profile was damaged and could not be restored.");
+        EXPECT_EQ(MessageBoxes(), std::vector<std::string>());
         Stop();
     }
 }
@@ -250,11 +357,13 @@ TEST_F(MainMenuTest, ABoxTheSystemCantShowIsShownAsTheGamesOwnDialog) {
     // One OK brings up the next text, and the second OK leaves none.
     for (const std::string &shown : {text, settingsText}) {
         SCOPED_TRACE(shown);
-        ASSERT_TRUE(RunUntil([&] {
-            up = dialogsUp();
-            return up.size() == 1 && up[0]->GetBody()->GetText() == Mire::WidenString(shown) &&
-                   up[0]->GetButton()->mVisible;
-        }, 2));
+        ASSERT_TRUE(RunUntil(
+            [&] {
+                up = dialogsUp();
+                return up.size() == 1 && up[0]->GetBody()->GetText() == Mire::WidenString(shown) &&
+                       up[0]->GetButton()->mVisible;
+            },
+            2));
         Press(up[0]->GetButton());
         Run(0.5);
     }
@@ -297,7 +406,7 @@ TEST_F(MainMenuTest, FirstPlayAsksTheDifficultyOnceUnderADoubleClickThenPlaysThe
     Mire::MainMenuScene *menu = StartToMainMenu();
     ASSERT_NE(menu, nullptr);
     EXPECT_EQ(FindObject<Mire::InfoDlg>(menu), nullptr); // nothing to announce
-    Press(menu->playButton->picture, 3); // a right click on a menu button does nothing
+    Press(menu->playButton->picture, 3);                 // a right click on a menu button does nothing
     Run(0.3);
     EXPECT_EQ(FindObject<Mire::HardMode>(menu), nullptr);
     Press(menu->playButton->picture);
@@ -361,8 +470,10 @@ TEST_F(MainMenuTest, LaterPlaysGoStraightToTheSavedScene) {
 }
 
 TEST_F(MainMenuTest, TheBonusNoticeShowsOnceAndAReplayAfterTheWinStartsAfresh) {
-    MakePlayers({L"Anna"}, {{L"IS_GAME_WIN_113", L"1"}, {L"IS_FIRST_PLAY_CLICK", L"1"},
-                            {L"HARD_MODE", L"2"}, {L"CURENT_SCENE", L"$PH_Hall"}});
+    MakePlayers({L"Anna"}, {{L"IS_GAME_WIN_113", L"1"},
+                            {L"IS_FIRST_PLAY_CLICK", L"1"},
+                            {L"HARD_MODE", L"2"},
+                            {L"CURENT_SCENE", L"$PH_Hall"}});
     Mire::MainMenuScene *menu = StartToMainMenu();
     ASSERT_NE(menu, nullptr);
     auto *notice = FindObject<Mire::InfoDlg>(menu);
@@ -530,7 +641,8 @@ TEST_F(MainMenuTest, ItsButtonsLieApartInsideTheNarrowWindow) {
             for (const auto &[name, sprite] : takers) {
                 if (!MenuFixture::DrawsAt(sprite, float(x), float(y))) continue;
                 if (!here.empty() && shared.size() < 5)
-                    shared.push_back(here + " and " + name + " at " + std::to_string(x) + "," + std::to_string(y));
+                    shared.push_back(here + " and " + name + " at " + std::to_string(x) + "," +
+                                     std::to_string(y));
                 here = name;
                 if (x >= 128 && x < 1152) ++points[name];
             }
@@ -575,14 +687,15 @@ TEST_F(MainMenuTest, TheHintButtonShowsWholeInANarrowWindow) {
     for (Mire::Sprite *sprite : FindObjects<Mire::Sprite>(scene)) {
         if (!sprite->GetImage() || !sprite->mVisible) continue;
         std::wstring path = sprite->GetImage()->GetFilePath();
-        std::transform(path.begin(), path.end(), path.begin(), [](wchar_t c) { return wchar_t(std::towlower(c)); });
+        std::transform(path.begin(), path.end(), path.begin(),
+                       [](wchar_t c) { return wchar_t(std::towlower(c)); });
         if (path.find(L"gameui/hint") == std::wstring::npos) continue;
         ++hintPictures;
         for (float y = sprite->mY - sprite->mHeight / 2; y < sprite->mY + sprite->mHeight / 2; y += 1)
             for (float x = 1152; x < 1280; x += 1)
                 if (MenuFixture::DrawsAt(sprite, x, y) && beyond.size() < 5)
-                    beyond.push_back(std::string(path.begin(), path.end()) + " at " + std::to_string(int(x)) + "," +
-                                     std::to_string(int(y)));
+                    beyond.push_back(std::string(path.begin(), path.end()) + " at " + std::to_string(int(x)) +
+                                     "," + std::to_string(int(y)));
     }
     EXPECT_GE(hintPictures, 2);
     EXPECT_EQ(beyond, std::vector<std::string>());

@@ -8,8 +8,8 @@
 #include "host/HostWindow.h"
 #include "media/KSound.h"
 #include "media/MireImage.h"
-#include "objects/Sprite.h"
 #include "objects/ShadowSceneWidget.h"
+#include "objects/Sprite.h"
 #include "platform/KWindow.h"
 #include "platform/MireAppData.h"
 #include "platform/MireString.h"
@@ -55,8 +55,6 @@ MenuFixture::MenuFixture() : previous(std::filesystem::current_path()), data(Mak
     setup.refillThread = false;
     KSound::configure(setup);
     Mire::GetGuideChapters().clear();
-    // A game starts with text atlases; a game run earlier in this process left the switch on.
-    Mire::gBinaryAtlases = false;
     app = std::make_unique<Mire::MirethorneApp>();
     folder = Mire::NarrowString(Mire::GetAppDataFolder());
     std::error_code ec;
@@ -95,6 +93,9 @@ void MenuFixture::MakeSlot(int slot, const std::map<std::wstring, std::wstring> 
 }
 
 void MenuFixture::Start() {
+    // A game starts with text atlases; a game run earlier in this process (another test's, or this one's
+    // before a restart) left the switch on.
+    Mire::gBinaryAtlases = false;
     if (!app) app = std::make_unique<Mire::MirethorneApp>();
     app->SetDataFolder(std::wstring(data.begin(), data.end()));
     app->SetClock([this] { return now; });
@@ -158,7 +159,9 @@ uint32_t MenuFixture::PixelAt(Mire::Sprite *sprite, float x, float y) {
     return bits[size_t(row) * size_t(image->GetWidth()) + size_t(column)];
 }
 
-bool MenuFixture::DrawsAt(Mire::Sprite *sprite, float x, float y) { return (PixelAt(sprite, x, y) >> 24) > 10; }
+bool MenuFixture::DrawsAt(Mire::Sprite *sprite, float x, float y) {
+    return (PixelAt(sprite, x, y) >> 24) > 10;
+}
 
 bool MenuFixture::InScene(Mire::QuibScene *scene, const Mire::BaseGameObj *obj) const {
     for (const Mire::BaseGameObj *o : AllObjects(scene))
