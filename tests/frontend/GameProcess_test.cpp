@@ -1,30 +1,35 @@
 // The game's executable as a person starts it: with no display it says so on stderr and ends at once
 // with a failure; with no sound device it says once that it plays silently, runs, and a SIGTERM ends it
 // with success (also under the sanitizers, whose leak check runs at the exit).
+#include "tests/support/ChildWatch.h"
 #include "tests/support/TestSupport.h"
 
 #include <gtest/gtest.h>
 
+#include <cerrno>
+#include <chrono>
 #include <csignal>
 #include <cstdlib>
 #include <filesystem>
+#include <spawn.h>
 #include <string>
 #include <sys/wait.h>
 #include <unistd.h>
 #include <vector>
+
+extern char **environ;
 
 namespace {
 
 struct GameRun {
     int status = -1; // the exit status, or 128 + the signal that ended it
     std::string err;
+    std::string hang; // where the game hung, if it did
 };
 
 // Starts the game with the environment changed as given ("NAME=value" sets, "NAME" removes) and its
 // own home. When readyLine is given, waits until the log holds it, then sends SIGTERM; otherwise waits for
-// the game to end by itself. Each wait ends as soon as the game does; only a game that hangs reaches the
-// limit, which lies far above the slowest start (the sanitizer build on a loaded machine takes tens of
-// seconds), and is killed there.
+// the game to end by itself. A game that hangs is killed.
 GameRun RunGame(const std::vector<std::string> &environment, const std::string &readyLine = "") {
     const std::string home = MireTest::MakeTempDir("gamehome");
     const std::string errPath = home + "/stderr.txt";
@@ -48,36 +53,31 @@ GameRun RunGame(const std::vector<std::string> &environment, const std::string &
     }
     GameRun run;
     if (child < 0) return run;
-    int status = 0;
-    const int waitSteps = 3000; // tenths of a second: five minutes
-    bool ended = false, signalled = false;
-    for (int step = 0; step < waitSteps && !ended; ++step) {
-        ended = waitpid(child, &status, WNOHANG) == child;
-        if (ended) break;
-        if (!readyLine.empty() && MireTest::ReadFileBytes(log).find(readyLine) != std::string::npos) {
-            kill(child, SIGTERM);
-            signalled = true;
-            break;
-        }
-        usleep(100000);
-    }
-    if (!ended && !signalled) kill(child, SIGKILL);
-    if (!ended) waitpid(child, &status, 0);
+    MireTest::ChildWatch game(child, "mirethorne");
+    if (readyLine.empty())
+        game.AwaitEnd("waiting for it to end by itself", MireTest::kGameStartLimit);
+    else if (game.AwaitReadyLine(log, readyLine, MireTest::kGameStartLimit))
+        game.EndWith(SIGTERM, MireTest::kGameEndLimit);
+    const int status = game.status();
     run.status = WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
+    run.hang = game.hang();
     run.err = MireTest::ReadFileBytes(errPath);
     return run;
 }
 
 TEST(GameProcess, WithoutADisplayItSaysSoAndFails) {
     const GameRun run = RunGame({"DISPLAY", "WAYLAND_DISPLAY", "SDL_VIDEODRIVER", "MIRE_HEADLESS"});
+    ASSERT_EQ(run.hang, "");
     EXPECT_EQ(run.status, 1);
     EXPECT_EQ(run.err, "Mirethorne: no display: neither DISPLAY nor WAYLAND_DISPLAY is set (MIRE_HEADLESS=1 "
                        "runs without a window)\n");
 }
 
 TEST(GameProcess, WithoutASoundDeviceItSaysSoOnceAndATermEndsItWell) {
-    const GameRun run = RunGame({"SDL_VIDEODRIVER=offscreen", "MIRE_HEADLESS=1", "SDL_AUDIODRIVER=nosuchdevice"},
-                            "MirethorneApp::Init: particle batch");
+    const GameRun run =
+        RunGame({"SDL_VIDEODRIVER=offscreen", "MIRE_HEADLESS=1", "SDL_AUDIODRIVER=nosuchdevice"},
+                "MirethorneApp::Init: particle batch");
+    ASSERT_EQ(run.hang, "") << run.err;
     EXPECT_EQ(run.status, 0) << run.err;
     const std::string said = "Mirethorne: no sound device (";
     const size_t at = run.err.find(said);
@@ -119,6 +119,7 @@ TEST(GameProcess, ABrokenDefaultFontEndsTheStartWithAFailure) {
     ASSERT_FALSE(tree.empty());
     const GameRun run = RunGame(
         {"SDL_VIDEODRIVER=offscreen", "MIRE_HEADLESS=1", "SDL_AUDIODRIVER=dummy", "MIRE_DATA_DIR=" + tree});
+    ASSERT_EQ(run.hang, "") << run.err;
     EXPECT_EQ(run.status, 1) << run.err;
     const std::string said = "Mirethorne: the game could not start; the log says why: ";
     const size_t at = run.err.find(said);
@@ -136,9 +137,42 @@ TEST(GameProcess, ABrokenDefaultFontEndsTheStartWithAFailure) {
 // so the display's and the desktop bus's libraries must not fail the exit of the sanitizer build either.
 TEST(GameProcess, InARealWindowATermEndsItWell) {
     if (!std::getenv("DISPLAY")) GTEST_SKIP() << "no X display";
-    const GameRun run = RunGame({"SDL_VIDEODRIVER=x11", "MIRE_HEADLESS=0", "SDL_AUDIODRIVER=dummy", "LSAN_OPTIONS"},
-                                "MirethorneApp::Init: particle batch");
+    const GameRun run =
+        RunGame({"SDL_VIDEODRIVER=x11", "MIRE_HEADLESS=0", "SDL_AUDIODRIVER=dummy", "LSAN_OPTIONS"},
+                "MirethorneApp::Init: particle batch");
+    ASSERT_EQ(run.hang, "") << run.err;
     EXPECT_EQ(run.status, 0) << run.err;
+}
+
+// A process that hangs in either wait is killed and reaped at the wait's limit, and the watch says where:
+// one that writes its ready line, ignores SIGTERM and sleeps, waited for with a short limit.
+TEST(GameProcess, AHangIsKilledAtTheLimitAndSaysWhere) {
+    using std::chrono::milliseconds;
+    const struct {
+        const char *readyLine;
+        milliseconds readyLimit; // the start of a shell may take seconds on a loaded machine
+        std::string hang;
+    } cases[] = {
+        {"never", milliseconds(300), "sleep hung waiting for the ready line \"never\": killed after 0.3 s"},
+        {"ready", milliseconds(60000), "sleep hung after the SIGTERM: killed after 0.3 s"},
+    };
+    for (const auto &c : cases) {
+        const std::string log = MireTest::MakeTempDir("sleeper") + "/log.txt";
+        std::string script = "trap '' TERM; echo ready >" + log + "; exec sleep 600";
+        char sh[] = "sh", dashC[] = "-c";
+        char *argv[] = {sh, dashC, script.data(), nullptr};
+        pid_t child = 0;
+        ASSERT_EQ(posix_spawnp(&child, "sh", nullptr, nullptr, argv, environ), 0);
+
+        MireTest::ChildWatch watch(child, "sleep");
+        if (watch.AwaitReadyLine(log, c.readyLine, c.readyLimit)) watch.EndWith(SIGTERM, milliseconds(300));
+        EXPECT_EQ(watch.hang(), c.hang);
+        EXPECT_FALSE(watch.running());
+        EXPECT_TRUE(WIFSIGNALED(watch.status()) && WTERMSIG(watch.status()) == SIGKILL) << watch.status();
+        errno = 0;
+        EXPECT_EQ(waitpid(child, nullptr, WNOHANG), -1) << "not reaped";
+        EXPECT_EQ(errno, ECHILD);
+    }
 }
 
 } // namespace

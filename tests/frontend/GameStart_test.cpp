@@ -2,18 +2,17 @@
 // (or in MIRE_DATA_DIR), says where its log is, opens the window, runs until the window is asked to
 // close (SIGTERM is the close request of a process without a visible window) and exits 0 with the
 // settings written and the log ended.
+#include "tests/support/ChildWatch.h"
 #include "tests/support/TestSupport.h"
 
 #include <gtest/gtest.h>
 
-#include <chrono>
 #include <csignal>
 #include <cstdlib>
 #include <fcntl.h>
 #include <spawn.h>
 #include <string>
 #include <sys/wait.h>
-#include <thread>
 #include <unistd.h>
 #include <vector>
 
@@ -41,12 +40,12 @@ struct GameRun {
     int status = -1; // the exit status, or -1 when the game did not end by itself
     std::string out; // what it printed
     std::string log;
+    std::string hang; // where the game hung, if it did
 };
 
 // Starts the game with the extra environment settings, waits until its log says the window is open,
-// asks it to close with the signal (SIGTERM unless another is given) and waits for it to end. Each wait
-// ends as soon as the game gets there; only a game that hangs reaches the limit, which lies far above the
-// slowest run (the sanitizer build on a loaded machine takes tens of seconds), and is killed.
+// asks it to close with the signal (SIGTERM unless another is given) and waits for it to end. A game that
+// hangs is killed.
 GameRun RunGame(const std::vector<std::string> &settings, int closeSignal = SIGTERM) {
     std::remove((AppFolder() + "log.txt").c_str());
     const std::string outPath = MireTest::MakeTempDir("run") + "/stdout.txt";
@@ -84,29 +83,12 @@ GameRun RunGame(const std::vector<std::string> &settings, int closeSignal = SIGT
     posix_spawnattr_destroy(&attributes);
     if (spawned != 0) return run;
 
-    using Clock = std::chrono::steady_clock;
-    const auto waitFor = [&](auto done) {
-        for (const auto end = Clock::now() + std::chrono::minutes(5); Clock::now() < end;) {
-            if (done()) return true;
-            std::this_thread::sleep_for(std::chrono::milliseconds(20)); // a real process runs meanwhile
-        }
-        return false;
-    };
-    int status = 0;
-    bool ended = false;
-    const bool opened = waitFor([&] {
-        if (waitpid(pid, &status, WNOHANG) == pid) return ended = true;
-        return Contains(MireTest::ReadFileBytes(AppFolder() + "log.txt"), "game window successfully created");
-    });
-    if (!ended) {
-        if (opened) kill(pid, closeSignal);
-        ended = waitFor([&] { return waitpid(pid, &status, WNOHANG) == pid; });
-        if (!ended) {
-            kill(pid, SIGKILL);
-            waitpid(pid, &status, 0);
-        }
-    }
-    if (ended && WIFEXITED(status)) run.status = WEXITSTATUS(status);
+    MireTest::ChildWatch game(pid, "mirethorne");
+    if (game.AwaitReadyLine(AppFolder() + "log.txt", "game window successfully created",
+                            MireTest::kGameStartLimit))
+        game.EndWith(closeSignal, MireTest::kGameEndLimit);
+    if (WIFEXITED(game.status())) run.status = WEXITSTATUS(game.status());
+    run.hang = game.hang();
     run.out = MireTest::ReadFileBytes(outPath);
     run.log = MireTest::ReadFileBytes(AppFolder() + "log.txt");
     return run;
@@ -133,6 +115,7 @@ std::vector<std::string> Complaints(const std::string &log) {
 
 TEST(GameStartTest, RunsOnThePlaceholderTreeUntilAskedToClose) {
     const GameRun run = RunGame({});
+    ASSERT_EQ(run.hang, "") << run.log;
     EXPECT_EQ(run.status, 0) << run.log;
     EXPECT_EQ(run.out, "Mirethorne: the log is " + AppFolder() + "log.txt\n");
 
@@ -144,9 +127,8 @@ TEST(GameStartTest, RunsOnThePlaceholderTreeUntilAskedToClose) {
     // The game's start-up steps after the framework's window, in their order: the first logo, then
     // what waited for the first frame.
     size_t step = run.log.find("game window successfully created");
-    for (const char *name :
-         {"logo splash", "line-breaking characters", "player profiles", "music table",
-          "resources and strings", "resource group map", "vertex animations"}) {
+    for (const char *name : {"logo splash", "line-breaking characters", "player profiles", "music table",
+                             "resources and strings", "resource group map", "vertex animations"}) {
         const size_t next = run.log.find(std::string(": MirethorneApp::Init: ") + name + "\n", step);
         EXPECT_NE(next, std::string::npos) << name << "\n" << run.log;
         step = next;
@@ -163,6 +145,7 @@ TEST(GameStartTest, RunsOnThePlaceholderTreeUntilAskedToClose) {
     // Closing wrote the settings for the next run, which then has nothing to complain about.
     EXPECT_TRUE(Contains(MireTest::ReadFileBytes(AppFolder() + "settings.xml"), "<Properties>"));
     const GameRun again = RunGame({});
+    ASSERT_EQ(again.hang, "") << again.log;
     EXPECT_EQ(again.status, 0);
     EXPECT_EQ(Complaints(again.log), std::vector<std::string>{}) << again.log;
 }
@@ -179,12 +162,14 @@ TEST(GameStartTest, DataPathComesFromMireDataDirWhenThatIsAFolder) {
     };
     for (const Case &c : cases) {
         const GameRun run = RunGame({"MIRE_DATA_DIR=" + c.setting});
+        ASSERT_EQ(run.hang, "") << run.log;
         EXPECT_EQ(run.status, 0) << run.log;
         EXPECT_TRUE(Contains(run.log, ": System: data path is " + c.dataPath + "\n")) << run.log;
         EXPECT_EQ(Contains(run.log, ": " + c.warning + "\n"), !c.warning.empty()) << run.log;
     }
     // A folder without a tree still runs: the missing resource list is reported in its box.
     const GameRun empty = RunGame({"MIRE_DATA_DIR=" + data});
+    ASSERT_EQ(empty.hang, "") << empty.log;
     EXPECT_TRUE(Contains(empty.log, "message box 'Resourse.xml Error!!!'")) << empty.log;
 }
 
@@ -193,6 +178,7 @@ TEST(GameStartTest, DataPathComesFromMireDataDirWhenThatIsAFolder) {
 TEST(GameStartTest, AHangUpIsACloseRequest) {
     std::remove((AppFolder() + "settings.xml").c_str());
     const GameRun run = RunGame({}, SIGHUP);
+    ASSERT_EQ(run.hang, "") << run.log;
     EXPECT_EQ(run.status, 0) << run.log;
     const std::string end = ": End log\n";
     ASSERT_GE(run.log.size(), end.size());

@@ -22,6 +22,11 @@ std::vector<std::string> Lines(const std::string &text) {
     return lines;
 }
 
+// Columns of the one character.
+size_t ColumnsOf(char32_t character) {
+    return Host::TextColumns(Host::WideToUtf8(std::wstring(1, static_cast<wchar_t>(character))));
+}
+
 // Whether the broken text is the text with newlines that took the place of spaces or were inserted, and
 // nothing else: walking both, a newline of the broken text matches the text's own newline or a space,
 // or else it was inserted (never before a space, which the break would have taken instead).
@@ -167,9 +172,91 @@ TEST(HostTextLines, ColumnsOfEachWideBlockAndOfMarks) {
         {0xFE20, 0, "combining ligature left half"},
         {0xE0100, 0, "variation selector 17"},
     };
+    for (const auto &c : cases)
+        EXPECT_EQ(ColumnsOf(c.character), c.columns) << c.what;
+}
+
+// Both ends of each range of characters East Asian Width calls wide or full-width (the blocks of them
+// whole where the block holds little else), and the characters just outside: narrow, unless a mark or
+// in the next wide range. A range cut short at either end fails here.
+TEST(HostTextLines, ColumnsAtBothEndsOfEachWideRange) {
+    const struct {
+        char32_t first, last;
+        size_t before, after; // columns of first - 1 and of last + 1
+        const char *what;
+    } cases[] = {
+        {0x1100, 0x115F, 1, 1, "Hangul leading consonants"},
+        {0x231A, 0x231B, 1, 1, "watch, hourglass"},
+        {0x2329, 0x232A, 1, 1, "angle brackets"},
+        {0x23E9, 0x23EC, 1, 1, "fast buttons"},
+        {0x23F0, 0x23F0, 1, 1, "alarm clock"},
+        {0x23F3, 0x23F3, 1, 1, "hourglass with flowing sand"},
+        {0x25FD, 0x25FE, 1, 1, "medium small squares"},
+        {0x2614, 0x2615, 1, 1, "umbrella with rain drops, hot beverage"},
+        {0x2648, 0x2653, 1, 1, "zodiac signs"},
+        {0x267F, 0x267F, 1, 1, "wheelchair symbol"},
+        {0x2693, 0x2693, 1, 1, "anchor"},
+        {0x26A1, 0x26A1, 1, 1, "high voltage"},
+        {0x26AA, 0x26AB, 1, 1, "medium circles"},
+        {0x26BD, 0x26BE, 1, 1, "soccer ball, baseball"},
+        {0x26C4, 0x26C5, 1, 1, "snowman, sun behind cloud"},
+        {0x26CE, 0x26CE, 1, 1, "Ophiuchus"},
+        {0x26D4, 0x26D4, 1, 1, "no entry"},
+        {0x26EA, 0x26EA, 1, 1, "church"},
+        {0x26F2, 0x26F3, 1, 1, "fountain, flag in hole"},
+        {0x26F5, 0x26F5, 1, 1, "sailboat"},
+        {0x26FA, 0x26FA, 1, 1, "tent"},
+        {0x26FD, 0x26FD, 1, 1, "fuel pump"},
+        {0x2705, 0x2705, 1, 1, "check mark button"},
+        {0x270A, 0x270B, 1, 1, "raised fist, raised hand"},
+        {0x2728, 0x2728, 1, 1, "sparkles"},
+        {0x274C, 0x274C, 1, 1, "cross mark"},
+        {0x274E, 0x274E, 1, 1, "cross mark button"},
+        {0x2753, 0x2755, 1, 1, "question and exclamation ornaments"},
+        {0x2757, 0x2757, 1, 1, "exclamation mark symbol"},
+        {0x2795, 0x2797, 1, 1, "heavy plus, minus, division"},
+        {0x27B0, 0x27B0, 1, 1, "curly loop"},
+        {0x27BF, 0x27BF, 1, 1, "double curly loop"},
+        {0x2B1B, 0x2B1C, 1, 1, "large squares"},
+        {0x2B50, 0x2B50, 1, 1, "white medium star"},
+        {0x2B55, 0x2B55, 1, 1, "heavy large circle"},
+        {0x2E80, 0x303E, 1, 1, "CJK radicals to CJK symbols and punctuation"},
+        {0x3041, 0x33FF, 1, 2, "hiragana to CJK compatibility"},
+        {0x3400, 0x4DBF, 2, 1, "CJK extension A"},
+        {0x4E00, 0x9FFF, 1, 2, "CJK unified ideographs"},
+        {0xA000, 0xA4CF, 2, 1, "Yi syllables and radicals"},
+        {0xA960, 0xA97C, 1, 1, "Hangul Jamo Extended-A"},
+        {0xAC00, 0xD7A3, 1, 1, "Hangul syllables"},
+        {0xF900, 0xFAFF, 1, 1, "CJK compatibility ideographs"},
+        {0xFE10, 0xFE19, 0, 1, "vertical forms, after the variation selectors"},
+        {0xFE30, 0xFE4F, 0, 2, "CJK compatibility forms, after the combining half marks"},
+        {0xFE50, 0xFE6B, 2, 1, "small form variants"},
+        {0xFF00, 0xFF60, 1, 1, "full-width forms"},
+        {0xFFE0, 0xFFE6, 1, 1, "full-width signs"},
+        {0x16FE0, 0x16FFF, 1, 2, "ideographic symbols and punctuation"},
+        {0x17000, 0x18AFF, 2, 2, "Tangut and its components"},
+        {0x18B00, 0x18CFF, 2, 2, "Khitan small script"},
+        {0x18D00, 0x18D08, 2, 1, "Tangut supplement"},
+        {0x1AFF0, 0x1B16F, 1, 2, "kana extensions and supplement"},
+        {0x1B170, 0x1B2FF, 2, 1, "Nushu"},
+        {0x1F004, 0x1F004, 1, 1, "mahjong tile red dragon"},
+        {0x1F0CF, 0x1F0CF, 1, 1, "playing card black joker"},
+        {0x1F18E, 0x1F18E, 1, 1, "negative squared AB"},
+        {0x1F191, 0x1F19A, 1, 1, "squared CL to squared VS"},
+        {0x1F200, 0x1F2FF, 1, 2, "enclosed ideographic supplement"},
+        {0x1F300, 0x1F64F, 2, 1, "miscellaneous symbols and pictographs, emoticons"},
+        {0x1F680, 0x1F6FF, 1, 1, "transport and map symbols"},
+        {0x1F7E0, 0x1F7EB, 1, 1, "large coloured circles and squares"},
+        {0x1F7F0, 0x1F7F0, 1, 1, "heavy equals sign"},
+        {0x1F900, 0x1F9FF, 1, 1, "supplemental symbols and pictographs"},
+        {0x1FA70, 0x1FAFF, 1, 1, "symbols and pictographs extended-A"},
+        {0x20000, 0x3FFFD, 1, 1, "the supplementary and tertiary ideographic planes"},
+    };
     for (const auto &c : cases) {
-        const std::string text = Host::WideToUtf8(std::wstring(1, static_cast<wchar_t>(c.character)));
-        EXPECT_EQ(Host::TextColumns(text), c.columns) << c.what;
+        EXPECT_EQ(ColumnsOf(c.first), 2u) << c.what << ": first";
+        EXPECT_EQ(ColumnsOf(c.last), 2u) << c.what << ": last";
+        EXPECT_EQ(ColumnsOf(c.first - 1), c.before) << c.what << ": before the first";
+        EXPECT_EQ(ColumnsOf(c.last + 1), c.after) << c.what << ": after the last";
     }
 }
 
