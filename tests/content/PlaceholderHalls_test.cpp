@@ -20,6 +20,7 @@
 #include "gameui/TutorialVisuals.h"
 #include "objects/AnimSprite.h"
 #include "platform/MireString.h"
+#include "scenes/CloseUpLoaderBase.h"
 #include "scenes/HoGameScene.h"
 #include "scenes/MiniGameSceneBase.h"
 #include "scenes/SceneRegistry.h"
@@ -605,6 +606,65 @@ TEST_F(PlaceholderHalls, AWayToAHallSaysBackOnlyBehindItsDoor) {
                 without.push_back(std::string(registered.id) + " " + id);
     }
     EXPECT_EQ(without, std::vector<std::string>());
+}
+
+// A place's small door to the hall of doors lies among the place's own objects, under its close-ups: an
+// open close-up is drawn over it, dimming it with the place, and a click where it stands lands on the
+// close-up's back, which closes the close-up; the player stays. So in the cellar too, whose close-ups
+// open only in the light and whose door must answer in the dark above the darkness. A close-up's back
+// takes its catcher's object layer, so in every place the door lies deeper than every close-up catcher.
+TEST_F(PlaceholderHalls, APlacesDoorToTheHallLiesUnderItsCloseUps) {
+    ChooseHardcoreWithoutTheTutorial();
+    const struct {
+        const char *place, *catcher, *closeUp, *light;
+    } cases[] = {
+        {"Ch1-square", "CATCHER_ANTS_CU", "ch1-square-antsCU", nullptr},
+        {"CH2-Cellar", "CATCHER_CLOSEUP_ICE", "CH2-Cellar-IseCU", "CH2-Cellar_IS_LIGHT_TURN_ON"},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.place);
+        ASSERT_TRUE(kit.EnterScene("PH_MiniGames"));
+        kit.Step(40);
+        if (c.light) Mire::SetGameVarBool(Mire::WidenString(c.light), true);
+        ASSERT_TRUE(kit.EnterScene(c.place));
+        kit.Step(50);
+        Mire::BaseGameObj *door = kit.Object(std::string(c.place) + "_toHub_pic");
+        ASSERT_NE(door, nullptr);
+        int x = 0, y = 0;
+        ASSERT_TRUE(kit.SpotOf("PH_to_Hub", x, y)) << kit.refusal;
+        // Once the place's arrival has given the input back.
+        ASSERT_TRUE(kit.StepUntil([&] { return LocationKit::OpenCloseUp(kit, c.catcher, c.closeUp); }, 3000))
+            << kit.refusal;
+        kit.DrawNow(); // the order drawn is the last frame's
+        EXPECT_TRUE(kit.Scene()->IsDrawnAbove(kit.Scene()->mOpenCloseUps.back(), door));
+        kit.ClickAt(x, y);
+        kit.Step(100);
+        EXPECT_EQ(kit.SceneId(), c.place);
+        EXPECT_EQ(LocationKit::OpenCloseUpId(kit), "");
+    }
+    // Every place's door and its picture lie deeper (a greater object layer) than every close-up catcher.
+    std::vector<std::string> over;
+    for (const Mire::RegisteredScene &registered : Mire::RegisteredScenes()) {
+        std::istringstream lines(SceneText(registered.id));
+        const std::regex id("^  id \"([^\"]+)\""), type("^  type \"([^\"]+)\""), layer("^  layer (\\d+)");
+        std::string nodeId, nodeType;
+        int deepestCloseUp = -1;
+        std::map<std::string, int> door;
+        std::smatch m;
+        for (std::string line; std::getline(lines, line);) {
+            if (std::regex_search(line, m, type)) nodeType = m[1];
+            if (std::regex_search(line, m, id)) nodeId = m[1];
+            if (!std::regex_search(line, m, layer)) continue;
+            if (nodeType == "CatcherCloseUp") deepestCloseUp = std::max(deepestCloseUp, std::stoi(m[1]));
+            if (nodeId == "PH_to_Hub" || nodeId == std::string(registered.id) + "_toHub_pic")
+                door[nodeId] = std::stoi(m[1]);
+        }
+        for (const auto &[part, partLayer] : door)
+            if (partLayer <= deepestCloseUp)
+                over.push_back(std::string(registered.id) + " " + part + " " + std::to_string(partLayer) +
+                               " over " + std::to_string(deepestCloseUp));
+    }
+    EXPECT_EQ(over, std::vector<std::string>());
 }
 
 TEST(PlaceholderHalls_MiniGames, EachDoorLeadsIntoAGameThatCanBePlayed) {
