@@ -611,7 +611,7 @@ TEST_F(PlaceholderHalls, AWayToAHallSaysBackOnlyBehindItsDoor) {
 // A place's small door to the hall of doors lies among the place's own objects, under its close-ups: an
 // open close-up is drawn over it, dimming it with the place, and a click where it stands lands on the
 // close-up's back, which closes the close-up; the player stays. So in the cellar too, whose close-ups
-// open only in the light and whose door must answer in the dark above the darkness. A close-up's back
+// open only in the light and whose door answers in the dark above the darkness. A close-up's back
 // takes its catcher's object layer, so in every place the door lies deeper than every close-up catcher.
 TEST_F(PlaceholderHalls, APlacesDoorToTheHallLiesUnderItsCloseUps) {
     ChooseHardcoreWithoutTheTutorial();
@@ -642,6 +642,11 @@ TEST_F(PlaceholderHalls, APlacesDoorToTheHallLiesUnderItsCloseUps) {
         EXPECT_EQ(kit.SceneId(), c.place);
         EXPECT_EQ(LocationKit::OpenCloseUpId(kit), "");
     }
+    // In the dark cellar the door answers above the darkness.
+    Mire::SetGameVarBool(L"CH2-Cellar_IS_LIGHT_TURN_ON", false);
+    ASSERT_TRUE(kit.EnterScene("CH2-Cellar"));
+    kit.Step(50);
+    ASSERT_TRUE(LocationKit::EnterThrough(kit, "PH_to_Hub", "PH_Hub")) << kit.refusal;
     // Every place's door and its picture lie deeper (a greater object layer) than every close-up catcher.
     std::vector<std::string> over;
     for (const Mire::RegisteredScene &registered : Mire::RegisteredScenes()) {
