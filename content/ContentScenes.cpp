@@ -157,6 +157,7 @@ void RegisterContentScenes() {
     for (const char *hall : HallsSlot::kHalls)
         RegisterSceneClass(hall, Make<PlaceholderHallOfDoors>);
     SetSceneBuildHook(&HallsSlot::OnSceneBuild);
+    SetSceneReadyHook(&HallsSlot::OnSceneReady);
     SetSceneEndHook(&HallsSlot::OnSceneEnd);
     RegisterSceneClass("CH3-Radiostation-MorseCodeMG", Make<Chapter3_Radiostation_MorseCode_MiniGame>);
     RegisterSceneClass("CH3-Seafront-ButterfliesMG", Make<Chapter3_Seafront_Butterflies_MiniGame>);

@@ -250,6 +250,7 @@ HoGameScene *SceneManager::CreateScene(const std::string &requestedId) {
     if (app) scene->Resize(0, 0, app->GetWidth(), app->GetHeight());
     scene->SetSceneId(id);
     scene->LoadScene(id);
+    RunSceneReadyHook(scene);
 
     if (app) {
         if (MusicManager *music = app->GetMusicManager())

@@ -19,6 +19,7 @@ std::map<std::string, SceneClassConstructor> &SceneClasses() {
 }
 
 SceneBuildHook gSceneBuildHook = nullptr;
+SceneReadyHook gSceneReadyHook = nullptr;
 SceneEndHook gSceneEndHook = nullptr;
 std::string gIdInConstruction;
 
@@ -178,6 +179,7 @@ SceneClassConstructor FindSceneClass(const std::string &id) {
 void ClearSceneClasses() {
     SceneClasses().clear();
     gSceneBuildHook = nullptr;
+    gSceneReadyHook = nullptr;
     gSceneEndHook = nullptr;
 }
 
@@ -187,6 +189,14 @@ void SetSceneBuildHook(SceneBuildHook hook) {
 
 void RunSceneBuildHook(const std::string &id) {
     if (gSceneBuildHook) gSceneBuildHook(id);
+}
+
+void SetSceneReadyHook(SceneReadyHook hook) {
+    gSceneReadyHook = hook;
+}
+
+void RunSceneReadyHook(HoGameScene *scene) {
+    if (gSceneReadyHook && scene) gSceneReadyHook(scene);
 }
 
 void SetSceneEndHook(SceneEndHook hook) {

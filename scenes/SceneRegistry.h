@@ -33,7 +33,7 @@ const RegisteredScene *FindRegisteredScene(const std::string &id);
 // Content libraries bind their classes; a second binding of an id replaces the first.
 void RegisterSceneClass(const std::string &id, SceneClassConstructor constructor);
 SceneClassConstructor FindSceneClass(const std::string &id);
-// Also forgets the scene-build and the scene-end hooks.
+// Also forgets the scene-build, scene-ready and scene-end hooks.
 void ClearSceneClasses();
 
 // What the content keeps across scenes settles here: the hook is told the id of every scene the scene
@@ -41,6 +41,13 @@ void ClearSceneClasses();
 using SceneBuildHook = void (*)(const std::string &id);
 void SetSceneBuildHook(SceneBuildHook hook);
 void RunSceneBuildHook(const std::string &id);
+
+// What the content shows of a scene that depends on more than its file: the hook is told of every scene
+// the scene manager has built, once its objects are made and its start hook has run, before it is shown.
+// One hook; null for none.
+using SceneReadyHook = void (*)(HoGameScene *scene);
+void SetSceneReadyHook(SceneReadyHook hook);
+void RunSceneReadyHook(HoGameScene *scene);
 
 // Where a scene is left for, by its way back (its back catcher, aimed when the scene makes it) or
 // finished (a search done, a mini-game won): the scene it belongs to, unless the content's hook names

@@ -8,6 +8,7 @@
 #include "gameui/Journal.h"
 #include "gameui/Tutorial.h"
 #include "platform/MireString.h"
+#include "scenes/HoGameScene.h"
 #include "scenes/SceneManager.h"
 #include "scenes/SceneRegistry.h"
 
@@ -185,8 +186,23 @@ void OnSceneBuild(const std::string &sceneId) {
     if (!hall && door.scene == sceneId) EnterBehindDoor(door);
 }
 
+bool BehindItsDoor(const std::string &sceneId) {
+    return Profile::GetInstance()->GetSaveSlot() == kSlot && sceneId == gBehindDoor.scene;
+}
+
+void OnSceneReady(HoGameScene *scene) {
+    // Each way's picture naming its hall, and the one leading back to it.
+    static const struct {
+        const char *toHall, *backToHall;
+    } kWays[] = {{"PH_HO_toHall_pic", "PH_HO_backway_pic"}, {"PH_MG_toMiniGames_pic", "PH_MG_backway_pic"}};
+    const bool behind = BehindItsDoor(scene->GetSceneId());
+    for (const auto &way : kWays)
+        if (scene->FindOptionalObject(way.toHall) && scene->FindOptionalObject(way.backToHall))
+            scene->HideObject(behind ? way.toHall : way.backToHall, 0);
+}
+
 std::string OnSceneEnd(const std::string &sceneId) {
-    if (Profile::GetInstance()->GetSaveSlot() != kSlot || sceneId != gBehindDoor.scene) return std::string();
+    if (!BehindItsDoor(sceneId)) return std::string();
     // A place behind a door keeps its own ways, its way back among them.
     const RegisteredScene *registered = FindRegisteredScene(sceneId);
     if (!registered || (registered->kind != kSceneHiddenObject && registered->kind != kSceneMiniGame))

@@ -8,7 +8,8 @@
 // A search done or a mini-game won behind the door, or left by its own way back, leads back to the hall
 // the door was in. Any hall built again makes the story's slot current, as the door left it but for
 // where the player stands; a restart and the main menu load the story's slot anyway. So each door
-// starts fresh, and nothing won or used behind it reaches the story.
+// starts fresh, and nothing won or used behind it reaches the story. A search's or a mini-game's way to
+// its hall says "Back to" the hall only behind that hall's door.
 // The slot is 4: 0 to 3 are the story, the bonus chapter, the record of the story won and the bonus
 // menu's replays, and the credits only pass through 4, leaving it as they found it.
 // Main thread only.
@@ -17,6 +18,8 @@
 #include <string>
 
 namespace Mire {
+
+class HoGameScene;
 
 namespace HallsSlot {
 
@@ -34,6 +37,16 @@ void ThroughDoor(const std::string &hallId, const std::string &sceneId);
 
 // The scene-build hook: a door's scene enters the halls' slot, and a hall returns to the story's.
 void OnSceneBuild(const std::string &sceneId);
+
+// The scene was entered through a hall's door and is played behind it (in the halls' slot). Not so for a
+// scene the player walked on to from there, nor for any scene of the story.
+bool BehindItsDoor(const std::string &sceneId);
+
+// The scene-ready hook: the way of a search or a mini-game to its hall is named for where the player came
+// from. Its two pictures lie at one place: one naming the hall ("To the hall"), the other leading back to
+// it ("Back to the hall"); the one that doesn't hold is hidden. Behind the hall's own door the way leads
+// back; in the story, and wherever the player walked on to from behind a door, it names the hall.
+void OnSceneReady(HoGameScene *scene);
 
 // The scene-end hook: the search or mini-game a hall's door opened leads back to that hall, finished
 // behind the door or left by its own way back. Empty for any other scene (a place behind a door, and

@@ -18,9 +18,12 @@
 #include "gameui/MapWindow.h"
 #include "gameui/Tutorial.h"
 #include "gameui/TutorialVisuals.h"
+#include "objects/AnimSprite.h"
 #include "platform/MireString.h"
+#include "scenes/CloseUpLoaderBase.h"
 #include "scenes/HoGameScene.h"
 #include "scenes/MiniGameSceneBase.h"
+#include "scenes/SceneRegistry.h"
 #include "tests/content/Chapter1Play.h"
 #include "tests/content/ContentKit.h"
 #include "tests/content/LocationKit.h"
@@ -30,9 +33,13 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <array>
+#include <cmath>
 #include <functional>
 #include <map>
+#include <regex>
 #include <set>
+#include <sstream>
 #include <string>
 #include <vector>
 
@@ -95,6 +102,39 @@ void CloseTheCompletionWindow(ContentKit::Kit &kit, const std::string &search) {
     }
 }
 
+// A scene's text (data/scenes/<scene>.txt), whose statements "picture <name> <w> <h> <colour> <label>"
+// label the pictures the generator draws.
+std::string SceneText(const std::string &scene) {
+    return MireTest::ReadFileBytes(MireTest::SourceDir() + "/data/scenes/" + scene + ".txt");
+}
+
+// The label the player reads over the catcher: of the pictures shown at its middle (no back), the one drawn
+// on top, as the scene's text labels it.
+std::string LabelOver(SceneKit::Kit &kit, const std::string &catcherId) {
+    Mire::HoGameScene *scene = kit.Scene();
+    const Mire::BaseGameObj *catcher = kit.Object(catcherId);
+    if (!scene || !catcher) return "(no " + catcherId + ")";
+    kit.DrawNow(); // the order drawn is the last frame's
+    const Mire::BaseGameObj *top = nullptr;
+    for (Mire::BaseGameObj *obj : scene->GetCreatedObjects()) {
+        auto *sprite = dynamic_cast<Mire::AnimSprite *>(obj);
+        if (!sprite || !sprite->GetImage() || !obj->mVisible || obj->mAlpha == 0 || obj->mWidth >= 640)
+            continue;
+        if (std::abs(obj->mX - catcher->mX) >= obj->mWidth / 2 ||
+            std::abs(obj->mY - catcher->mY) >= obj->mHeight / 2)
+            continue;
+        if (!top || scene->IsDrawnAbove(obj, top)) top = obj;
+    }
+    if (!top) return "(nothing drawn)";
+    bool found = false;
+    const std::string picture = scene->GetObjectRecord(scene->GetObjectId(top), found).image;
+    std::smatch label;
+    const std::string text = SceneText(kit.SceneId());
+    return std::regex_search(text, label, std::regex("\\npicture " + picture + " \\d+ \\d+ #\\w+ ([^\\n]+)"))
+               ? label[1].str()
+               : "(" + picture + " has no label)";
+}
+
 // What may differ in the story's file after a door: where the player stands and the file's signature.
 const std::set<std::string> kWhereThePlayerStands = {"CURENT_SCENE", "zCRC32"};
 
@@ -117,6 +157,23 @@ protected:
         ThroughTheDoor(kit, DoorInto(game));
         atTheDoor = ContentKit::PlayerFileEntries(kit.PlayerFile());
         EXPECT_EQ(Mire::Profile::GetInstance()->GetSaveSlot(), 4);
+    }
+    // Into the scene through the hall's door into `door`, walking on from there through the catcher
+    // `walkOn` if any; with no door, in the story (a hall makes the story's slot current again).
+    void Enter(const std::string &door, const std::string &walkOn, const std::string &scene) {
+        if (!door.empty()) {
+            TakeTheDoor(door);
+            if (!walkOn.empty()) {
+                ASSERT_TRUE(LocationKit::EnterThrough(kit, walkOn, scene)) << kit.refusal;
+            }
+        } else {
+            ASSERT_TRUE(kit.EnterScene("PH_MiniGames"));
+            kit.Step(40);
+            ASSERT_EQ(Mire::Profile::GetInstance()->GetSaveSlot(), 0);
+            ASSERT_TRUE(kit.EnterScene(scene));
+            kit.Step(50);
+        }
+        ASSERT_EQ(kit.SceneId(), scene);
     }
     // The story's player chose hardcore and turned the tutorial down.
     void ChooseHardcoreWithoutTheTutorial() {
@@ -340,20 +397,8 @@ TEST_F(PlaceholderHalls, TheWayBackOutOfWhatADoorOpenedLeadsToItsHall) {
         const bool behindADoor = *c.door != 0;
         SCOPED_TRACE(std::string(behindADoor ? "behind the door into " : "in the story, ") + c.door + " " +
                      c.scene);
-        if (behindADoor) {
-            TakeTheDoor(c.door);
-            if (*c.walkOn) {
-                ASSERT_TRUE(LocationKit::EnterThrough(kit, c.walkOn, c.scene)) << kit.refusal;
-            }
-        } else {
-            // A hall makes the story's slot current again.
-            ASSERT_TRUE(kit.EnterScene("PH_MiniGames"));
-            kit.Step(40);
-            ASSERT_EQ(Mire::Profile::GetInstance()->GetSaveSlot(), 0);
-            ASSERT_TRUE(kit.EnterScene(c.scene));
-            kit.Step(50);
-        }
-        ASSERT_EQ(kit.SceneId(), c.scene);
+        Enter(c.door, c.walkOn, c.scene);
+        ASSERT_FALSE(::testing::Test::HasFatalFailure());
         ASSERT_TRUE(LocationKit::LeaveThroughBack(kit, c.leadsTo)) << kit.SceneId() << ": " << kit.refusal;
         kit.Step(40);
         if (Mire::HallsSlot::IsHall(c.leadsTo))
@@ -514,6 +559,117 @@ TEST_F(PlaceholderHalls, TheWayBackLeadsToWhereTheStoryWasLeft) {
         EXPECT_EQ(Mire::Profile::GetInstance()->GetSaveSlot(), c.slot);
     }
     EXPECT_EQ(kit.errorBoxes, std::vector<std::string>());
+}
+
+// A search's or a mini-game's way to its hall says where it leads: behind the hall's door that opened it,
+// back to that hall; in the story, and in a game the player walked on to from a place behind a door, it
+// names the hall it opens. Either way it leads there.
+TEST_F(PlaceholderHalls, AWayToAHallSaysBackOnlyBehindItsDoor) {
+    // A way's catcher, its picture naming the hall and the one leading back.
+    const std::array<const char *, 3> kSearchWay = {"PH_to_Hub", "PH_HO_toHall_pic", "PH_HO_backway_pic"},
+                                      kGameWay = {"PH_MG_toMiniGames", "PH_MG_toMiniGames_pic",
+                                                  "PH_MG_backway_pic"};
+    ChooseHardcoreWithoutTheTutorial();
+    const std::string search = "CH1-Museum-Laboratory-HO", plates = "CH1-InsideTrainStation-Minigame-boxes",
+                      lift = "CE-MuseumRoof-ElevatorMG";
+    const struct {
+        std::string door;   // what the hall's door opens; empty: no door, the story
+        std::string walkOn; // the catcher of the door's place the player walks on through, if any
+        std::string scene, way, label, leadsTo;
+    } cases[] = {
+        {"", "", search, "PH_to_Hub", "To the hall", "PH_Hub"},
+        {search, "", search, "PH_to_Hub", "Back to the hall", "PH_Hub"},
+        {"", "", plates, "PH_MG_toMiniGames", "To the mini-games", "PH_MiniGames"},
+        {plates, "", plates, "PH_MG_toMiniGames", "Back to the mini-games", "PH_MiniGames"},
+        {lift, "", lift, "PH_MG_toMiniGames", "Back to the mini-games", "PH_MiniGames2"},
+        {"CH1-InsideTrainStation", "CATCHER_BOX_MG", plates, "PH_MG_toMiniGames", "To the mini-games",
+         "PH_MiniGames"},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE((c.door.empty() ? "in the story, " : "behind the door into " + c.door + ", ") + c.scene);
+        Enter(c.door, c.walkOn, c.scene);
+        ASSERT_FALSE(::testing::Test::HasFatalFailure());
+        EXPECT_EQ(LabelOver(kit, c.way), c.label);
+        ASSERT_TRUE(kit.Click(c.way)) << kit.refusal;
+        EXPECT_TRUE(kit.StepUntil([&] { return kit.SceneId() == c.leadsTo && kit.Scene(); }, 300))
+            << kit.SceneId();
+        kit.Step(40);
+    }
+    // Every search and mini-game has its way and both its pictures: the game shows the one that holds.
+    std::vector<std::string> without;
+    for (const Mire::RegisteredScene &registered : Mire::RegisteredScenes()) {
+        const bool search = registered.kind == Mire::kSceneHiddenObject;
+        if (!search && registered.kind != Mire::kSceneMiniGame) continue;
+        const std::string text = SceneText(registered.id);
+        for (const char *id : search ? kSearchWay : kGameWay)
+            if (text.find("  id \"" + std::string(id) + "\"\n") == std::string::npos)
+                without.push_back(std::string(registered.id) + " " + id);
+    }
+    EXPECT_EQ(without, std::vector<std::string>());
+}
+
+// A place's small door to the hall of doors lies among the place's own objects, under its close-ups: an
+// open close-up is drawn over it, dimming it with the place, and a click where it stands lands on the
+// close-up's back, which closes the close-up; the player stays. So in the cellar too, whose close-ups
+// open only in the light and whose door answers in the dark above the darkness. A close-up's back
+// takes its catcher's object layer, so in every place the door lies deeper than every close-up catcher.
+TEST_F(PlaceholderHalls, APlacesDoorToTheHallLiesUnderItsCloseUps) {
+    ChooseHardcoreWithoutTheTutorial();
+    const struct {
+        const char *place, *catcher, *closeUp, *light;
+    } cases[] = {
+        {"Ch1-square", "CATCHER_ANTS_CU", "ch1-square-antsCU", nullptr},
+        {"CH2-Cellar", "CATCHER_CLOSEUP_ICE", "CH2-Cellar-IseCU", "CH2-Cellar_IS_LIGHT_TURN_ON"},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.place);
+        ASSERT_TRUE(kit.EnterScene("PH_MiniGames"));
+        kit.Step(40);
+        if (c.light) Mire::SetGameVarBool(Mire::WidenString(c.light), true);
+        ASSERT_TRUE(kit.EnterScene(c.place));
+        kit.Step(50);
+        Mire::BaseGameObj *door = kit.Object(std::string(c.place) + "_toHub_pic");
+        ASSERT_NE(door, nullptr);
+        int x = 0, y = 0;
+        ASSERT_TRUE(kit.SpotOf("PH_to_Hub", x, y)) << kit.refusal;
+        // Once the place's arrival has given the input back.
+        ASSERT_TRUE(kit.StepUntil([&] { return LocationKit::OpenCloseUp(kit, c.catcher, c.closeUp); }, 3000))
+            << kit.refusal;
+        kit.DrawNow(); // the order drawn is the last frame's
+        EXPECT_TRUE(kit.Scene()->IsDrawnAbove(kit.Scene()->mOpenCloseUps.back(), door));
+        kit.ClickAt(x, y);
+        kit.Step(100);
+        EXPECT_EQ(kit.SceneId(), c.place);
+        EXPECT_EQ(LocationKit::OpenCloseUpId(kit), "");
+    }
+    // In the dark cellar the door answers above the darkness.
+    Mire::SetGameVarBool(L"CH2-Cellar_IS_LIGHT_TURN_ON", false);
+    ASSERT_TRUE(kit.EnterScene("CH2-Cellar"));
+    kit.Step(50);
+    ASSERT_TRUE(LocationKit::EnterThrough(kit, "PH_to_Hub", "PH_Hub")) << kit.refusal;
+    // Every place's door and its picture lie deeper (a greater object layer) than every close-up catcher.
+    std::vector<std::string> over;
+    for (const Mire::RegisteredScene &registered : Mire::RegisteredScenes()) {
+        std::istringstream lines(SceneText(registered.id));
+        const std::regex id("^  id \"([^\"]+)\""), type("^  type \"([^\"]+)\""), layer("^  layer (\\d+)");
+        std::string nodeId, nodeType;
+        int deepestCloseUp = -1;
+        std::map<std::string, int> door;
+        std::smatch m;
+        for (std::string line; std::getline(lines, line);) {
+            if (std::regex_search(line, m, type)) nodeType = m[1];
+            if (std::regex_search(line, m, id)) nodeId = m[1];
+            if (!std::regex_search(line, m, layer)) continue;
+            if (nodeType == "CatcherCloseUp") deepestCloseUp = std::max(deepestCloseUp, std::stoi(m[1]));
+            if (nodeId == "PH_to_Hub" || nodeId == std::string(registered.id) + "_toHub_pic")
+                door[nodeId] = std::stoi(m[1]);
+        }
+        for (const auto &[part, partLayer] : door)
+            if (partLayer <= deepestCloseUp)
+                over.push_back(std::string(registered.id) + " " + part + " " + std::to_string(partLayer) +
+                               " over " + std::to_string(deepestCloseUp));
+    }
+    EXPECT_EQ(over, std::vector<std::string>());
 }
 
 TEST(PlaceholderHalls_MiniGames, EachDoorLeadsIntoAGameThatCanBePlayed) {

@@ -1,7 +1,7 @@
 // The bonus-content menu and its screens over a plain scene of the running application on the
-// placeholder tree, pressed through the window's event path: locked buttons before the win, the replay
-// sandbox of slot 3, copies into the user's music and pictures folders (and a refused one), the concept
-// art's circle and the video overlay's timing and its way out.
+// placeholder tree, pressed through the window's event path: locked buttons before the win, the mini-game
+// tiles named for their games, the replay sandbox of slot 3, copies into the user's music and pictures
+// folders (and a refused one), the concept art's circle and the video overlay's timing and its way out.
 #include "framework/MireProfile.h"
 #include "framework/MireResourceAtlas.h"
 #include "framework/MireResourceManager.h"
@@ -20,16 +20,22 @@
 #include "objects/Text.h"
 #include "platform/KWindow.h"
 #include "platform/MireAppData.h"
+#include "platform/MireString.h"
 #include "scenes/XmlScene.h"
 #include "tests/framework/AppFixture.h"
 #include "tests/support/TestSupport.h"
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cctype>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <map>
 #include <memory>
+#include <regex>
+#include <sstream>
 #include <string>
 #include <vector>
 
@@ -49,6 +55,34 @@ template <class T> std::vector<T *> All(Mire::QuibScene *scene) {
 template <class T> T *Find(Mire::QuibScene *scene) {
     const std::vector<T *> found = All<T>(scene);
     return found.empty() ? nullptr : found.front();
+}
+
+// The words each "text" statement of the placeholder art (data/art.txt) draws on the picture of that file
+// (a path below Res/, in any case), joined by blanks: what the picture reads.
+std::string ArtText(std::string file) {
+    const auto lower = [](std::string text) {
+        std::transform(text.begin(), text.end(), text.begin(),
+                       [](unsigned char c) { return char(std::tolower(c)); });
+        return text;
+    };
+    file = lower(file);
+    std::istringstream lines(MireTest::ReadFileBytes(MireTest::SourceDir() + "/data/art.txt"));
+    const std::regex picture(R"(^picture (\S+) .*)"), text(R"(^\s*text(\s+\S+){6}\s+(.+?)\s*$)");
+    std::string read;
+    bool inPicture = false;
+    std::smatch m;
+    for (std::string line; std::getline(lines, line);) {
+        if (std::regex_match(line, m, picture)) {
+            const std::string path = "res/" + lower(m[1].str());
+            inPicture =
+                file.size() >= path.size() && file.compare(file.size() - path.size(), path.size(), path) == 0;
+        } else if (line.rfind("end", 0) == 0) {
+            inPicture = false;
+        } else if (inPicture && std::regex_match(line, m, text)) {
+            read += (read.empty() ? "" : " ") + m[2].str();
+        }
+    }
+    return read;
 }
 
 class BonusTest : public ::testing::Test {
@@ -255,6 +289,34 @@ TEST_F(BonusTest, ReplaySeedsTheSandboxSlotOnlyAndLeavesTheStoryAlone) {
     EXPECT_EQ(Mire::GetGameVarString(L"CURENT_SCENE", L""), L"CH2-Pharmacy");
     EXPECT_EQ(Mire::GetGameVarInt(L"STORY_PROGRESS", 0), 7);
     EXPECT_EQ(Mire::GetGameVarInt(L"CH1_SAPPER_TICKET_PLACED", -1), -1);
+}
+
+// Each tile of the mini-games screen shows the name of the game it replays: its picture is drawn with it
+// (on the placeholder tree they were one blank picture).
+TEST_F(BonusTest, EachMiniGameTileShowsTheNameOfItsGame) {
+    SetWon(true);
+    Mire::CeMain *menu = OpenMenu();
+    Press(menu->GetMiniGamesButton());
+    Seconds(0.4);
+    auto *screen = Find<Mire::CeMG>(scene);
+    ASSERT_NE(screen, nullptr);
+    std::map<std::string, std::string> shown;
+    for (Mire::CeMG::MgBtn *tile : screen->GetTiles()) {
+        ASSERT_NE(tile->GetImage(), nullptr);
+        shown[Mire::CeMG::SceneOfIndex(tile->GetIndex())] =
+            ArtText(Mire::NarrowString(tile->GetImage()->GetFilePath()));
+    }
+    EXPECT_EQ(shown, (std::map<std::string, std::string>{
+                         {"CH1-Roadfork-MG-drugstore", "Drugstore lock"},
+                         {"CH1-sguare-Minigame-kassa", "Ticket machine"},
+                         {"CH1-Square-MG-sydoky", "Sudoku"},
+                         {"CH3-CaveEntrance-AdultSecretMG", "Cave album"},
+                         {"CH3-MorganaChildroom-albumMG", "Family album"},
+                         {"CH3-MorganaDevice-MG", "Morgana's device"},
+                         {"CH3-ParentsHouse-KeyMG", "Keyholes"},
+                         {"CH3-Seafront-ButterfliesMG", "Butterflies"},
+                         {"CH3-UndergroudLake-MG", "Lake vault"},
+                     }));
 }
 
 // Copies into a user folder named in the environment; the folder doesn't exist until the first copy.

@@ -658,7 +658,7 @@ TEST_F(DataTreeTest, GeneratorIsDeterministic) {
             << relative;
         ++compared;
     }
-    EXPECT_EQ(compared, 837);
+    EXPECT_EQ(compared, 846);
 }
 
 // The TrueType fonts of the manifests as the font cache shares them: one face for each file and variant,

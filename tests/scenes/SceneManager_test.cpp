@@ -1,8 +1,8 @@
 // The scene manager and registry: scene folders become ids, coded classes bind only to existing folders,
 // the generic scene stands in for unknown ids, changes are counted in update steps, the music follows the
 // scene's kind, leaving for the menu cancels a pending change, hidden-object scenes get their lists, the
-// content's build hook hears each scene before it is loaded, and its end hook leads finished scenes and
-// ways back.
+// content's build hook hears each scene before it is loaded, its ready hook sees each built before it is
+// shown, and its end hook leads finished scenes and ways back.
 #include "scenes/SceneManager.h"
 
 #include "framework/MireProfile.h"
@@ -373,12 +373,40 @@ TEST_F(SceneManagerTest, TheBuildHookHearsEachSceneBeforeItIsLoaded) {
         Keep(manager.GetCurrentScene());
     }
     EXPECT_EQ(gHeard, (std::vector<std::string>{"Here from  in scope Before", "There from Here in scope Here",
-                                                 "Nowhere from There in scope There"}));
+                                                "Nowhere from There in scope There"}));
     Mire::ClearSceneClasses();
     manager.ChangeScene("Here", 0);
     manager.ShowRequestedScene();
     Keep(manager.GetCurrentScene());
     EXPECT_EQ(gHeard.size(), 3u);
+}
+
+// What the ready hook sees: each scene built, its id named and its file's objects made, before it is the
+// current scene. Clearing the classes forgets it.
+std::vector<std::string> gReady;
+void HearReady(HoGameScene *scene) {
+    const SceneManager *manager = SceneManager::Get();
+    gReady.push_back(scene->GetSceneId() + (scene->FindOptionalObject("thing") ? " with its thing" : "") +
+                     (manager && manager->GetCurrentScene() == scene ? " shown" : ""));
+}
+
+TEST_F(SceneManagerTest, TheReadyHookSeesEachSceneBuiltBeforeItIsShown) {
+    for (const char *id : {"Here", "There"}) {
+        MakeFolder(std::string("Res/Scenes/") + id);
+        WriteSceneFile(id, {{{"type", "Object"}, {"id", "thing"}, {"image", "IMAGE_X"}}});
+    }
+    Mire::SetSceneReadyHook(&HearReady);
+    gReady.clear();
+    SceneManager manager;
+    for (const char *id : {"Here", "There"}) {
+        manager.ChangeScene(id, 0);
+        manager.ShowRequestedScene();
+        Keep(manager.GetCurrentScene());
+    }
+    EXPECT_EQ(gReady, (std::vector<std::string>{"Here with its thing", "There with its thing"}));
+    Mire::ClearSceneClasses();
+    Keep(manager.CreateScene("Here"));
+    EXPECT_EQ(gReady.size(), 2u);
 }
 
 // A finished scene leads where the content's end hook says, and by its way back where the hook names no
