@@ -1452,6 +1452,14 @@ TEST_F(ProfileTest, ANewPlayerStartsWithoutFilesLeftUnderItsNumber) {
     EXPECT_EQ(Read(Removed(1, "bcp/User_2.xml")), oldBackup);
     EXPECT_TRUE(log.Has("Mire::AddUserProfile :Warning: files left under player number 2 were moved to \"" +
                         Folder() + "users/removed/1/\"."));
+
+    // What is no player file in the next number's place (a folder made while the game runs) would refuse
+    // the new player's first save: it goes aside too.
+    std::filesystem::create_directory(Main(3));
+    ASSERT_TRUE(Mire::AddUserProfile(L"E"));
+    EXPECT_EQ(Mire::gCurrentUserId, 3);
+    EXPECT_TRUE(Profile::GetInstance()->FileIsIntact(Wide(Main(3))));
+    EXPECT_TRUE(std::filesystem::is_directory(Removed(2, "User_3.xml")));
 }
 
 // Runs in a child process whose files may not grow past a few bytes: exits 0 when the save
