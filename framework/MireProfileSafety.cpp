@@ -19,7 +19,6 @@
 #include "platform/MireAppData.h"
 #include "platform/MireString.h"
 
-#include <functional>
 #include <map>
 #include <set>
 #include <utility>
@@ -468,8 +467,8 @@ std::string LeftoverTarget(const std::string &name) {
 // newest of several); whatever stood at the file's path is set aside. Every other leftover is removed.
 void TakeBackInterruptedSaves() {
     Profile *profile = Profile::GetInstance();
-    // Intact leftovers by the file (player and save slot) they hold, newest first.
-    std::map<std::pair<int, int>, std::multimap<int64_t, std::wstring, std::greater<>>> intact;
+    // The newest intact leftover of each file (player and save slot), with when it was written.
+    std::map<std::pair<int, int>, std::pair<int64_t, std::wstring>> intact;
     std::vector<std::wstring> leftovers;
     for (const bool backups : {false, true}) {
         std::vector<Host::FolderEntry> entries;
@@ -481,9 +480,12 @@ void TakeBackInterruptedSaves() {
             leftovers.push_back(path);
             int id = 0, slot = 0;
             Host::FileStatus status;
-            if (UserNumberOf(target, id, &slot) && profile->FileIsIntact(path) &&
-                Host::GetFileStatus(Utf8(path), status))
-                intact[{id, slot}].emplace(status.modifiedNanoseconds, path);
+            if (!UserNumberOf(target, id, &slot) || !profile->FileIsIntact(path) ||
+                !Host::GetFileStatus(Utf8(path), status))
+                continue;
+            const auto [found, fresh] = intact.try_emplace({id, slot}, status.modifiedNanoseconds, path);
+            if (!fresh && found->second.first < status.modifiedNanoseconds)
+                found->second = {status.modifiedNanoseconds, path};
         }
     }
     for (const auto &[file, found] : intact) {
@@ -491,7 +493,7 @@ void TakeBackInterruptedSaves() {
         const std::wstring path = profile->PathFor(id, slot, false),
                            backup = profile->PathFor(id, slot, true);
         if (profile->FileIsIntact(path) || profile->FileIsIntact(backup)) continue;
-        const std::wstring &leftover = found.begin()->second;
+        const std::wstring &leftover = found.second;
         const PlayerPath at = ReadPlayerPath(path);
         std::wstring folder;
         if (at.holds != PathHolds::Nothing && !profile->SetAsideEntries({{path, false}}, folder)) continue;
