@@ -38,7 +38,10 @@ void MireAppBase::ReadSettings() {
         // Writes the process's end interrupted (the settings', the best times') left their temporaries.
         Host::RemoveInterruptedWrites(Host::WideToUtf8(GetAppDataFolder()));
         MirePropertiesParser parser(settings.get());
-        if (!parser.ParsePropertiesFile(userPath) && Host::FileExists(Host::WideToUtf8(userPath))) {
+        // A file far larger than the game ever writes there is damaged, and is not read.
+        const bool tooLarge = Host::FileSize(Host::WideToUtf8(userPath)) > kLargestAppDataFileBytes;
+        if (tooLarge ||
+            (!parser.ParsePropertiesFile(userPath) && Host::FileExists(Host::WideToUtf8(userPath)))) {
             // A damaged file keeps every value that could be read. The player who played last is the
             // one whose files were written last.
             KLog::write("Mire::MireAppBase::ReadSettings : WARNING : '%s' is damaged; the settings that could "

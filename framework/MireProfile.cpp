@@ -9,7 +9,6 @@
 #include "platform/KLog.h"
 #include "platform/KMiscTools.h"
 #include "platform/MireAppData.h"
-#include "platform/MireBuffer.h"
 #include "platform/MireRandom.h"
 #include "platform/MireString.h"
 #include "platform/MireXmlParser.h"
@@ -326,10 +325,8 @@ void Profile::ReadEntries(XMLParser *parser, Values &into) {
 
 bool Profile::ReadFile(const std::wstring &path, Values &into, std::vector<uint8_t> *bytesRead) {
     into = Values();
-    // Read as the parser reads a file.
-    Buffer file;
     std::vector<uint8_t> bytes;
-    if (file.ReadFile(path)) bytes = std::move(file.data);
+    ReadPlayerBytes(path, bytes);
     if (TakeChecked(path, bytes, into)) {
         if (bytesRead) *bytesRead = std::move(bytes);
         return true;
@@ -373,10 +370,13 @@ bool Profile::HasValidChecksum() {
 
 bool Profile::Save() {
     if (userId == -1) return false;
+    std::wstring path, backup;
+    GetFilePath(path, userId);
+    GetBackupPath(backup, userId);
+    SetAsideFolderAt(path, false);
+    SetAsideFolderAt(backup, true);
     BackupFile();
     StoreChecksum();
-    std::wstring path;
-    GetFilePath(path, userId);
     CreateDirectoryPath(GetFileDir(path, true));
     const bool saved = SaveToFile(path);
     RememberWritten(saved ? path : std::wstring());
@@ -634,8 +634,10 @@ void GetUserFilePath(std::wstring &path, int id) {
 }
 
 bool ReadProfileString(const std::wstring &path, const std::wstring &key, std::wstring &value) {
+    std::vector<uint8_t> bytes;
     XMLParser parser;
-    if (!parser.OpenFile(path) || parser.HasFailed()) return false;
+    if (!ReadPlayerBytes(path, bytes) || !parser.OpenBytes(std::move(bytes), path) || parser.HasFailed())
+        return false;
     XMLElement element;
     while (parser.NextElement(&element)) {
         if (element.type != XMLElement::TYPE_START || element.value != L"String") continue;
@@ -751,8 +753,7 @@ bool DeleteCurrentUser() {
 
 bool SwitchSaveSlot(int slot) {
     Profile *profile = Profile::GetInstance();
-    profile->Save();
-    profile->KeepLeftSlot();
+    profile->KeepLeftSlot(profile->Save());
     profile->SetSaveSlot(std::clamp(slot, 0, kLastSaveSlot));
     bool loaded = false;
     if (bool saved = false; profile->ResumeLeftSlot(saved)) {

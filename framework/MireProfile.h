@@ -55,8 +55,10 @@ public:
     // backup to restore it is set aside with its backup (SetAsideUserFiles' folders) and the player
     // is told; the result is then false with the maps empty, as for a slot without a file.
     virtual bool LoadUser(int userId, bool resetSlot);
-    // Refreshes the backup, stores the check value and writes the file. False without a player or
-    // when the file could not be written (logged); the file and backup are then as they were.
+    // Refreshes the backup, stores the check value and writes the file. A folder at the file's or the
+    // backup's path, which no write can replace, is moved aside first (SetAsideEntries' folders, logged).
+    // False without a player or when the file could not be written (logged); the file and backup are then
+    // as they were.
     virtual bool Save();
     virtual bool CreateUser(int userId, const std::wstring &name);
     // The main file, save slots 1 to 4 and their backups; the result is the main file's deletion.
@@ -98,13 +100,17 @@ public:
     // check value; the maps in memory stay as they are. Anything else there is never opened.
     bool FileIsIntact(const std::wstring &path);
     // Keeps what the current save slot holds in memory, as the game leaves the slot (SwitchSaveSlot)
-    // right after saving it; forgotten when another player becomes current.
-    void KeepLeftSlot();
+    // right after saving it, and whether that save was written; forgotten when another player becomes
+    // current.
+    void KeepLeftSlot(bool written);
     // Coming back to a save slot that was left in this run: when its file and its backup both fail
     // their check (or are gone, or something else stands there: a folder, a FIFO, a link), what they
-    // still read is not the game that was left. Whatever stands there is moved aside (SetAsideFiles'
-    // folders, logged) and the game goes on from what was kept, written again; true, with saved telling
-    // whether the write succeeded. False, with nothing done, otherwise.
+    // still read is not the game that was left; when the save that left it failed, they hold an older
+    // game than the one kept. Either way the game goes on from what was kept, written again: the story is
+    // written whole beside its file first, then a damaged pair is moved aside (SetAsideFiles' folders,
+    // logged) and the story put in its place. True, with saved telling whether the write succeeded; a
+    // write that fails leaves the files as they were and is tried again. False, with nothing done,
+    // otherwise.
     bool ResumeLeftSlot(bool &saved);
     // The same for every other save slot the player left in this run, written back from what was kept
     // without making it current: the game calls it whenever it leaves the player (the game closing,
@@ -151,16 +157,25 @@ private:
     // The current save slot's damaged file (at path) and its backup leave for a folder of their own;
     // logged, and the player is told.
     void SetAsideDamagedSlot(const std::wstring &path);
-    // The slot's pair, when both fail their check, moved aside and the slot's file written from kept
-    // (logged); false, with nothing done, when either passes.
-    bool WriteBackLeftSlot(int slot, const Values &kept, bool &saved);
+    // What the current player left of a save slot in this run.
+    struct LeftSlot {
+        Values values;
+        bool written = false; // whether the save that left the slot was written
+    };
+    // The slot's file written from what was left of it (ResumeLeftSlot); false, with nothing done, when
+    // its file or backup passes the check and the save that left it was written.
+    bool WriteBackLeftSlot(int slot, LeftSlot &left, bool &saved);
+    // The current slot's file written from the values, its file and backup both failing their check:
+    // whatever stands there is moved aside only once the story is written beside them. True when the
+    // story stands in the file's place.
+    bool WriteBackDamagedSlot(const std::wstring &file, const std::wstring &backup);
 
     int saveSlot = 0;
     int userId = -1;
     std::wstring userName;
     Values values;
     // The values of each save slot as the current player left it in this run (KeepLeftSlot).
-    std::map<int, Values> slotsLeft;
+    std::map<int, LeftSlot> slotsLeft;
 };
 
 // ---- game variables: scene variables live under "<scope>_<name>", game variables under the name.

@@ -13,12 +13,15 @@
 #include "framework/MireProfileSafety.h"
 
 #include "framework/MireProperties.h"
+#include "framework/MireSaveNotice.h"
 #include "host/HostFiles.h"
 #include "platform/KLog.h"
 #include "platform/KMiscTools.h"
 #include "platform/MireAppData.h"
 #include "platform/MireString.h"
 
+#include <algorithm>
+#include <functional>
 #include <map>
 #include <set>
 #include <utility>
@@ -85,11 +88,15 @@ PlayerPath ReadPlayerPath(const std::wstring &path) {
     return {PathHolds::NoPlayerFile, led.isFolder ? "a link to a folder" : "a link to a special file"};
 }
 
+bool ReadPlayerBytes(const std::wstring &path, std::vector<uint8_t> &bytes) {
+    return Host::ReadWholeFile(Utf8(path), bytes, kLargestAppDataFileBytes);
+}
+
 void RememberWritten(const std::wstring &path) {
     WrittenFile &written = LastWritten();
     written.path = path;
     written.bytes.clear();
-    if (!path.empty() && !Host::ReadWholeFile(Utf8(path), written.bytes)) written.path.clear();
+    if (!path.empty() && !ReadPlayerBytes(path, written.bytes)) written.path.clear();
 }
 
 bool TakeChecked(const std::wstring &path, const std::vector<uint8_t> &bytes, Profile::Values &into) {
@@ -98,6 +105,20 @@ bool TakeChecked(const std::wstring &path, const std::vector<uint8_t> &bytes, Pr
     into = std::move(checked.values);
     checked = CheckedFile();
     return true;
+}
+
+void SetAsideFolderAt(const std::wstring &path, bool backup) {
+    if (Host::EntryKindAt(Utf8(path)) != Host::EntryKind::Folder) return;
+    std::wstring folder;
+    if (Profile::GetInstance()->SetAsideEntries({{path, backup}}, folder))
+        KLog::write(
+            "Mire::Profile::Save :Error: \"%s\" is a folder, not a player file; it was moved to \"%s\".",
+            Utf8(path).c_str(), Utf8(folder + (backup ? L"bcp/" : L"")).c_str());
+    else
+        KLog::write(
+            "Mire::Profile::Save :Error: \"%s\" is a folder, not a player file, and it couldn't be moved "
+            "aside.",
+            Utf8(path).c_str());
 }
 
 // Moves every file over its target, all or none: when one move fails, those already made are moved
@@ -134,7 +155,7 @@ bool Profile::BackupFile() {
     GetFilePath(file, userId);
     GetBackupPath(backup, userId);
     std::vector<uint8_t> bytes;
-    if (!HoldsPlayerFile(file) || !Host::ReadWholeFile(Utf8(file), bytes)) return false;
+    if (!HoldsPlayerFile(file) || !ReadPlayerBytes(file, bytes)) return false;
     // The backup may be all that is left of the game: a damaged file (a restore that a full disk
     // refused) never replaces one that passes its check. The file as this process last wrote it
     // passes it without being parsed again.
@@ -212,29 +233,46 @@ void Profile::SetAsideDamagedSlot(const std::wstring &path) {
     KMiscTools::showMessageBox("Damaged Save", text.c_str());
 }
 
-void Profile::KeepLeftSlot() {
-    if (userId != -1 && userId != kBestTimeUserId) slotsLeft[saveSlot] = values;
+void Profile::KeepLeftSlot(bool written) {
+    if (userId != -1 && userId != kBestTimeUserId) slotsLeft[saveSlot] = LeftSlot{values, written};
 }
 
 bool Profile::ResumeLeftSlot(bool &saved) {
     const auto left = slotsLeft.find(saveSlot);
     if (left == slotsLeft.end() || userId == -1 || userId == kBestTimeUserId) return false;
     if (!WriteBackLeftSlot(saveSlot, left->second, saved)) return false;
-    values = left->second;
+    values = left->second.values;
     if (saveSlot <= 0) userName = GetString(L"UserName", L"ErrorUserName");
     return true;
 }
 
 void Profile::WriteBackLeftSlots() {
     if (userId == -1 || userId == kBestTimeUserId) return;
-    for (const auto &[slot, kept] : slotsLeft)
-        if (bool saved = false; slot != saveSlot) WriteBackLeftSlot(slot, kept, saved);
+    for (auto &[slot, left] : slotsLeft)
+        if (bool saved = false; slot != saveSlot) WriteBackLeftSlot(slot, left, saved);
 }
 
-bool Profile::WriteBackLeftSlot(int slot, const Values &kept, bool &saved) {
+bool Profile::WriteBackLeftSlot(int slot, LeftSlot &left, bool &saved) {
     const std::wstring file = PathFor(userId, slot, false), backup = PathFor(userId, slot, true);
-    // An intact backup is what the load goes on from, as after any damage.
-    if (FileIsIntact(file) || FileIsIntact(backup)) return false;
+    // An intact backup is what the load goes on from, as after any damage; but where the save that left
+    // the slot failed, the files hold an older game than the one kept.
+    const bool damaged = !FileIsIntact(file) && !FileIsIntact(backup);
+    if (!damaged && left.written) return false;
+    // Written as the slot's own save writes it, the slot current for the while.
+    const int current = saveSlot;
+    Values held = std::exchange(values, left.values);
+    saveSlot = slot;
+    if (damaged)
+        saved = WriteBackDamagedSlot(file, backup);
+    else
+        saved = Save();
+    left.written = saved;
+    saveSlot = current;
+    values = std::move(held);
+    return true;
+}
+
+bool Profile::WriteBackDamagedSlot(const std::wstring &file, const std::wstring &backup) {
     const bool fileThere = HoldsAnything(file), backupThere = HoldsAnything(backup);
     const std::string named = Utf8(file);
     // What stood there, as the log tells it.
@@ -247,11 +285,26 @@ bool Profile::WriteBackLeftSlot(int slot, const Values &kept, bool &saved) {
         pair = "\"" + named + "\" is missing and its backup \"" + Utf8(backup) + "\" is damaged";
     else
         pair = "\"" + named + "\" and its backup are missing";
+    // The story is written whole (and waited for) beside its file before the damaged pair is moved aside,
+    // and put in the file's place after: at every moment the pair or the whole story stands on the disk,
+    // and a game ended in between leaves the story where the next start takes it for the file.
+    StoreChecksum();
+    const std::wstring staged = file + L".restore";
+    if (!SaveToFile(staged)) {
+        KLog::write(
+            "Mire::SwitchSaveSlot :Error: %s, and the game couldn't write what it saved there when it "
+            "left the slot; %s as %s, and the game tries again at its next save.",
+            pair.c_str(), fileThere && backupThere ? "they stay" : "it stays",
+            fileThere && backupThere ? "they were" : "it was");
+        RememberWritten(std::wstring());
+        ReportSaveResult(SaveKind::Profile, false, file);
+        return false;
+    }
     const char *const goesOn = "the game goes on from what it saved there when it left the slot.";
     std::wstring folder;
     if (!fileThere && !backupThere) {
         KLog::write("Mire::SwitchSaveSlot :Error: %s; %s", pair.c_str(), goesOn);
-    } else if (!SetAsideFiles(userId, slot, slot, folder)) {
+    } else if (!SetAsideFiles(userId, saveSlot, saveSlot, folder)) {
         // The move that failed is logged with its paths; nothing is said to be where it isn't.
         KLog::write("Mire::SwitchSaveSlot :Error: %s, and %s couldn't be moved aside; %s", pair.c_str(),
                     fileThere && backupThere ? "they" : "it", goesOn);
@@ -259,16 +312,17 @@ bool Profile::WriteBackLeftSlot(int slot, const Values &kept, bool &saved) {
         KLog::write("Mire::SwitchSaveSlot :Error: %s; %s moved to \"%s\", and %s", pair.c_str(),
                     fileThere && backupThere ? "they were" : "it was", Utf8(folder).c_str(), goesOn);
     }
-    // Written as the slot's own save writes it, the slot current for the while, and backed up at once: the
-    // pair was set aside, and a file alone is one damage away from losing the story again.
-    const int current = saveSlot;
-    Values held = std::exchange(values, kept);
-    saveSlot = slot;
-    saved = Save();
-    if (saved) BackupFile();
-    saveSlot = current;
-    values = std::move(held);
-    return true;
+    const bool placed = Host::MoveFile(Utf8(staged), named);
+    if (!placed)
+        KLog::write("Mire::SwitchSaveSlot :Error: couldn't move \"%s\" to \"%s\"; the next start takes it "
+                    "for the file.",
+                    Utf8(staged).c_str(), named.c_str());
+    RememberWritten(placed ? file : std::wstring());
+    ReportSaveResult(SaveKind::Profile, placed, file);
+    // Backed up at once: the pair was set aside, and a file alone is one damage away from losing the story
+    // again.
+    if (placed) BackupFile();
+    return placed;
 }
 
 std::wstring Profile::SetAsideFolder() const {
@@ -460,58 +514,118 @@ std::string LeftoverTarget(const std::string &name) {
     return Host::InterruptedWriteTarget(name);
 }
 
-// A save ended by the process's end leaves its temporary file, and a restore its staged copy; at start-up
-// nothing writes them any more. Such a leftover may hold the only sound copy of a game: a write-back killed
-// before its rename leaves the whole story there, with its file gone and its backup set aside. A leftover
-// that passes the player file check takes the place of a file that fails it together with its backup (the
-// newest of several); whatever stood at the file's path is set aside. Every other leftover is removed.
+// What a leftover's name holds when it is no regular file, as the log names it; null for a regular file or
+// nothing. Nothing is followed: what a link leads to is never looked at.
+const char *NoLeftoverKind(Host::EntryKind kind) {
+    switch (kind) {
+    case Host::EntryKind::Link:
+        return "a link";
+    case Host::EntryKind::Folder:
+        return "a folder";
+    case Host::EntryKind::Other:
+        return "a special file";
+    default:
+        return nullptr;
+    }
+}
+
+// The newest of a file's leftovers that passes the player file check, and puts it in the file's place:
+// whatever stands at the path is set aside first. A leftover that can't stand there this start stays as
+// it is, for the next start to try again. The result: the leftover chosen, empty for none.
+std::wstring TakeTheNewestIntactLeftover(const std::wstring &path,
+                                         std::vector<std::pair<int64_t, std::wstring>> &leftovers) {
+    Profile *profile = Profile::GetInstance();
+    std::sort(leftovers.begin(), leftovers.end(), std::greater<>());
+    const auto intact = std::find_if(leftovers.begin(), leftovers.end(), [&](const auto &leftover) {
+        return profile->FileIsIntact(leftover.second);
+    });
+    if (intact == leftovers.end()) return std::wstring();
+    const std::wstring &leftover = intact->second;
+    const std::string said = "\"" + Utf8(path) + "\" and its backup are missing or damaged; \"" +
+                             Utf8(leftover) + "\", left whole by an interrupted save, ";
+    const PlayerPath at = ReadPlayerPath(path);
+    std::wstring folder;
+    if (at.holds != PathHolds::Nothing && !profile->SetAsideEntries({{path, false}}, folder)) {
+        KLog::write("Mire::CheckUserProfiles :Error: %sstays for the next start: what stands in its place "
+                    "couldn't be moved aside.",
+                    said.c_str());
+        return leftover;
+    }
+    if (!Host::MoveFile(Utf8(leftover), Utf8(path))) {
+        KLog::write("Mire::CheckUserProfiles :Error: %sstays for the next start: it couldn't be moved to its "
+                    "place.",
+                    said.c_str());
+        return leftover;
+    }
+    std::string stood;
+    if (!folder.empty())
+        stood = std::string(", and what stood there (") +
+                (at.holds == PathHolds::PlayerFile ? "a damaged file" : at.kind) + ") was moved to \"" +
+                Utf8(folder) + "\"";
+    KLog::write("Mire::CheckUserProfiles :Warning: %stakes its place%s.", said.c_str(), stood.c_str());
+    return leftover;
+}
+
+// A save ended by the process's end leaves its temporary file, and a restore or a write-back its staged copy;
+// at start-up nothing writes them any more. Only a regular file at such a name is a leftover of the game's:
+// a link, folder or special file there is set aside as what it is, unopened. A leftover may hold the only
+// sound copy of a game (a write-back ended before its rename leaves the whole story there): where a file
+// fails the player file check together with its backup, its newest intact leftover takes its place. Every
+// other leftover is removed, unread where its file or backup passes.
 void TakeBackInterruptedSaves() {
     Profile *profile = Profile::GetInstance();
-    // The newest intact leftover of each file (player and save slot), with when it was written.
-    std::map<std::pair<int, int>, std::pair<int64_t, std::wstring>> intact;
-    std::vector<std::wstring> leftovers;
+    // The leftovers of each player file (player and save slot), with when each was written.
+    std::map<std::pair<int, int>, std::vector<std::pair<int64_t, std::wstring>>> ofFile;
+    std::vector<std::wstring> removed;
+    std::vector<std::pair<std::wstring, bool>> notOurs;
+    std::vector<const char *> kinds;
     for (const bool backups : {false, true}) {
         std::vector<Host::FolderEntry> entries;
         if (!Host::ListFolder(Utf8(UsersFolder(backups)), entries)) continue;
         for (const Host::FolderEntry &entry : entries) {
             const std::string target = LeftoverTarget(entry.name);
-            if (entry.isFolder || target.empty()) continue;
+            if (target.empty()) continue;
             const std::wstring path = UsersFolder(backups) + WidenString(entry.name);
-            leftovers.push_back(path);
+            if (const char *kind = NoLeftoverKind(Host::EntryKindAt(Utf8(path)))) {
+                notOurs.emplace_back(path, backups);
+                kinds.push_back(kind);
+                continue;
+            }
             int id = 0, slot = 0;
             Host::FileStatus status;
-            if (!UserNumberOf(target, id, &slot) || !profile->FileIsIntact(path) ||
-                !Host::GetFileStatus(Utf8(path), status))
-                continue;
-            const auto [found, fresh] = intact.try_emplace({id, slot}, status.modifiedNanoseconds, path);
-            if (!fresh && found->second.first < status.modifiedNanoseconds)
-                found->second = {status.modifiedNanoseconds, path};
+            if (UserNumberOf(target, id, &slot) && Host::GetFileStatus(Utf8(path), status))
+                ofFile[{id, slot}].emplace_back(status.modifiedNanoseconds, path);
+            else
+                removed.push_back(path);
         }
     }
-    for (const auto &[file, found] : intact) {
-        const auto [id, slot] = file;
-        const std::wstring path = profile->PathFor(id, slot, false),
-                           backup = profile->PathFor(id, slot, true);
-        if (profile->FileIsIntact(path) || profile->FileIsIntact(backup)) continue;
-        const std::wstring &leftover = found.second;
-        const PlayerPath at = ReadPlayerPath(path);
+    if (!notOurs.empty()) {
         std::wstring folder;
-        if (at.holds != PathHolds::Nothing && !profile->SetAsideEntries({{path, false}}, folder)) continue;
-        if (!Host::MoveFile(Utf8(leftover), Utf8(path))) {
-            KLog::write("Mire::CheckUserProfiles :Error: couldn't move \"%s\" to \"%s\".",
-                        Utf8(leftover).c_str(), Utf8(path).c_str());
-            continue;
+        const bool setAside = profile->SetAsideEntries(notOurs, folder);
+        for (size_t i = 0; i < notOurs.size(); ++i) {
+            const std::string named = Utf8(notOurs[i].first);
+            if (setAside)
+                KLog::write(
+                    "Mire::CheckUserProfiles :Error: \"%s\" is %s, not a leftover of the game's; it was "
+                    "moved to \"%s\".",
+                    named.c_str(), kinds[i], Utf8(folder + (notOurs[i].second ? L"bcp/" : L"")).c_str());
+            else
+                KLog::write(
+                    "Mire::CheckUserProfiles :Error: \"%s\" is %s, not a leftover of the game's, and it "
+                    "couldn't be moved aside.",
+                    named.c_str(), kinds[i]);
         }
-        std::string text = "Mire::CheckUserProfiles :Warning: \"" + Utf8(path) +
-                           "\" and its backup are missing or damaged; \"" + Utf8(leftover) +
-                           "\", left whole by an interrupted save, takes its place";
-        if (!folder.empty())
-            text += std::string(", and what stood there (") +
-                    (at.holds == PathHolds::PlayerFile ? "a damaged file" : at.kind) + ") was moved to \"" +
-                    Utf8(folder) + "\"";
-        KLog::write("%s.", text.c_str());
     }
-    for (const std::wstring &leftover : leftovers)
+    for (auto &[file, leftovers] : ofFile) {
+        const auto [id, slot] = file;
+        const std::wstring path = profile->PathFor(id, slot, false);
+        std::wstring kept;
+        if (!profile->FileIsIntact(path) && !profile->FileIsIntact(profile->PathFor(id, slot, true)))
+            kept = TakeTheNewestIntactLeftover(path, leftovers);
+        for (const auto &leftover : leftovers)
+            if (leftover.second != kept) removed.push_back(leftover.second);
+    }
+    for (const std::wstring &leftover : removed)
         Host::DeleteFile(Utf8(leftover));
 }
 
@@ -590,6 +704,8 @@ void CloseGapsInTheList(const std::set<int> &swept, ProfileLoss &loss) {
     Profile *profile = Profile::GetInstance();
     for (int id : numbers) {
         if (MainFileExists(id) || RestoreMissingMainFile(id)) continue;
+        // A backup that stands but can't restore the file is damaged: the player's files were not all gone.
+        const bool backupStood = HoldsAnything(profile->PathFor(id, 0, true));
         std::wstring folder;
         if (!profile->SetAsideUserFiles(id, folder)) {
             // Moving later players down over these files would overwrite them.
@@ -614,11 +730,11 @@ void CloseGapsInTheList(const std::set<int> &swept, ProfileLoss &loss) {
             continue;
         }
         if (folder.empty()) continue; // nothing stood under the number any more
-        KLog::write(
-            "Mire::CheckUserProfiles :Error: player file %d and its backup are missing; the files left "
-            "under its number were moved to \"%s\".",
-            id, Utf8(folder).c_str());
-        loss.missing = true;
+        KLog::write("Mire::CheckUserProfiles :Error: player file %d %s; the files left under its number were "
+                    "moved to \"%s\".",
+                    id, backupStood ? "is missing and its backup is damaged" : "and its backup are missing",
+                    Utf8(folder).c_str());
+        (backupStood ? loss.damaged : loss.missing) = true;
     }
     const int last = Settings().GetInteger(L"LastUserId", -1);
     int target = 0;

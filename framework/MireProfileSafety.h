@@ -59,6 +59,15 @@ inline bool HoldsAnything(const std::wstring &path) {
     return ReadPlayerPath(path).holds != PathHolds::Nothing;
 }
 
+// Reads a player file whole, or nothing of it when it is larger than any the game writes
+// (kLargestAppDataFileBytes): such a file is damaged. False as for a file that can't be read.
+bool ReadPlayerBytes(const std::wstring &path, std::vector<uint8_t> &bytes);
+
+// A save writes its file by a rename, which replaces any entry but a folder: a folder at a player file's
+// path (backup: at its backup's) is moved aside, as the start-up check moves it, so that the save goes on.
+// Logged; nothing is done for anything else there.
+void SetAsideFolderAt(const std::wstring &path, bool backup);
+
 // The file the profile has just written (empty after a failed write): while it holds exactly these
 // bytes it passes its check without being parsed again.
 void RememberWritten(const std::wstring &path);

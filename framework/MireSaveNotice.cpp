@@ -3,23 +3,25 @@
 #include "host/HostUtf8.h"
 #include "platform/KMiscTools.h"
 
+#include <set>
+
 namespace Mire {
 
 namespace {
 
-bool gToldProfile = false;
-bool gToldSettings = false;
+// The files of each kind whose failure was told since a save of that kind last succeeded.
+std::set<std::wstring> gToldProfile;
+std::set<std::wstring> gToldSettings;
 
 } // namespace
 
 void ReportSaveResult(SaveKind kind, bool saved, const std::wstring &path) {
-    bool &told = kind == SaveKind::Profile ? gToldProfile : gToldSettings;
+    std::set<std::wstring> &told = kind == SaveKind::Profile ? gToldProfile : gToldSettings;
     if (saved) {
-        told = false;
+        told.clear();
         return;
     }
-    if (told) return;
-    told = true;
+    if (!told.insert(path).second) return;
     const std::string where = Host::WideToUtf8(path);
     const std::string text =
         kind == SaveKind::Profile

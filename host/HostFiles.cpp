@@ -83,11 +83,15 @@ bool MakeResolvedFolders(const std::string &path, unsigned mode) {
 
 } // namespace
 
-bool ReadWholeFile(const std::string &path, std::vector<uint8_t> &bytes) {
+bool ReadWholeFile(const std::string &path, std::vector<uint8_t> &bytes, int64_t maxBytes) {
     bytes.clear();
     struct stat st {};
     const int fd = OpenRegularForReading(ResolvePath(path), st);
     if (fd < 0) return false;
+    if (maxBytes >= 0 && st.st_size > maxBytes) {
+        ::close(fd);
+        return false;
+    }
     bytes.resize(static_cast<size_t>(st.st_size));
     size_t done = 0;
     bool ok = true;

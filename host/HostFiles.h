@@ -11,8 +11,9 @@
 namespace Host {
 
 // Reads the whole file into bytes. False when the file can't be opened or read completely, and at once
-// for anything but a regular file (a folder, a FIFO, a device), as for a missing one.
-bool ReadWholeFile(const std::string &path, std::vector<uint8_t> &bytes);
+// for anything but a regular file (a folder, a FIFO, a device), as for a missing one. With maxBytes (0 or
+// more), a file larger than that is refused from its size alone: nothing of it is read or allocated.
+bool ReadWholeFile(const std::string &path, std::vector<uint8_t> &bytes, int64_t maxBytes = -1);
 
 // Replaces the file with the bytes: writes a temporary file in the same folder, checks every write,
 // flushes it to disk (unless waitForDisk is false), renames it over the target and then flushes the

@@ -3,9 +3,14 @@
 // and the desktop, pictures, music and fonts folders. Main thread; paths end with a separator.
 #pragma once
 
+#include <cstdint>
 #include <string>
 
 namespace Mire {
+
+// No file the game keeps in the application-data folder (a player file, its backup, a save slot, the
+// settings) comes near this size: one that is larger is damaged, and is never read.
+constexpr int64_t kLargestAppDataFileBytes = 4 * 1024 * 1024;
 
 void SetAppFolderName(const std::wstring &name); // second level, the product key
 std::wstring GetAppFolderName();

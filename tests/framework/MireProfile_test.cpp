@@ -97,6 +97,13 @@ protected:
             if (entry.is_regular_file()) files[entry.path().string()] = Read(entry.path().string());
         return files;
     }
+    // A folder at the path, which a save can't replace, and a plain file where the folders of what is set
+    // aside go, so that it can't be moved aside either: every save of that file fails.
+    static void BlockWithAFolder(const std::string &path) {
+        std::filesystem::create_directories(path + "/inside");
+        if (!Exists(Folder() + "users/removed"))
+            ASSERT_TRUE(MireTest::WriteFileBytes(Folder() + "users/removed", "no room"));
+    }
     static std::string Removed(int n, const std::string &name) {
         return Folder() + "users/removed/" + std::to_string(n) + "/" + name;
     }
@@ -1498,35 +1505,44 @@ TEST_F(ProfileTest, FailedWriteIsReportedAndKeepsFileAndBackup) {
     EXPECT_EQ(Read(Main(0)), file);
     EXPECT_EQ(Read(Backup(0)), backup);
 
-    // A folder where the file should be: the failure is logged.
+    // A folder where the file should be, which can't be moved aside: the failure is logged.
     MireTest::LogCapture log;
-    std::filesystem::create_directories(Main(5) + "/inside");
+    BlockWithAFolder(Main(5));
     Profile::GetInstance()->SetUserId(5);
     EXPECT_FALSE(Profile::GetInstance()->Save());
     EXPECT_TRUE(log.Has("Mire::Profile::Save :Error: Failed to write profile \"" + Main(5) + "\"."));
     EXPECT_FALSE(Profile::GetInstance()->SaveToFile(Wide(Main(0) + "/inside.xml")));
 }
 
-// A save that fails (here a folder where the file should be) tells the player once; the next save
-// tries again, and after one that succeeds a new failure is told again.
+// A save that fails (here a folder where the file should be, with no room to move it aside) tells the
+// player once for each file; the next save tries again, and after one that succeeds a new failure is
+// told again.
 TEST_F(ProfileTest, AFailedSaveTellsThePlayerOnce) {
     MakePlayers({L"Ann"});
     Profile *profile = Profile::GetInstance();
-    const std::string box = MireTest::BoxLine(
-        "Save Error", "The game could not be saved to '" + Main(5) +
-                          "'. Your previous save is kept; the game tries again at the next save.");
+    const auto box = [](const std::string &path) {
+        return MireTest::BoxLine("Save Error", "The game could not be saved to '" + path +
+                                                   "'. Your previous save is kept; the game tries again at "
+                                                   "the next save.");
+    };
     MireTest::LogCapture log;
     profile->SetUserId(5);
-    std::filesystem::create_directories(Main(5) + "/inside");
+    BlockWithAFolder(Main(5));
     EXPECT_FALSE(profile->Save());
     EXPECT_FALSE(profile->Save());
-    EXPECT_EQ(log.Count(box), 1u);
+    EXPECT_EQ(log.Count(box(Main(5))), 1u);
+    // Another file's failure is told though this one's was.
+    profile->SetUserId(6);
+    BlockWithAFolder(Main(6));
+    EXPECT_FALSE(profile->Save());
+    EXPECT_EQ(log.Count(box(Main(6))), 1u);
+    profile->SetUserId(5);
     std::filesystem::remove_all(Main(5));
     EXPECT_TRUE(profile->Save());
     std::filesystem::remove(Main(5));
-    std::filesystem::create_directories(Main(5) + "/inside");
+    BlockWithAFolder(Main(5));
     EXPECT_FALSE(profile->Save());
-    EXPECT_EQ(log.Count(box), 2u);
+    EXPECT_EQ(log.Count(box(Main(5))), 2u);
     for (const auto &[path, bytes] : Files())
         EXPECT_EQ(path.find(".tmp-"), std::string::npos) << path;
 }
