@@ -4,6 +4,7 @@
 
 #include "framework/MireProfile.h"
 #include "framework/MireProperties.h"
+#include "platform/MireAppData.h"
 #include "tests/framework/LogCapture.h"
 #include "tests/support/TestSupport.h"
 
@@ -181,6 +182,24 @@ TEST_F(DamagedSettings, AnEmptyFileKeepsThePlayerWhoPlayedLast) {
     app = MakeApp();
     ASSERT_TRUE(app->Init());
     EXPECT_EQ(Mire::GetCurrentUserName(), L"Bob");
+}
+
+// A settings file of 4 GiB (sparse) is damaged without being read: the start reads far less than it, and
+// keeps the player who played last.
+TEST_F(DamagedSettings, AFileFarLargerThanAnyTheGameWritesIsNeverRead) {
+    const std::string settings = AppDataFolder() + "settings.xml";
+    ASSERT_TRUE(MireTest::WriteFileBytes(settings, ""));
+    std::filesystem::resize_file(settings, uint64_t(4) << 30);
+    const uint64_t before = MireTest::BytesReadSoFar();
+    app = MakeApp();
+    ASSERT_TRUE(app->Init());
+    EXPECT_LT(MireTest::BytesReadSoFar() - before, uint64_t(Mire::kLargestAppDataFileBytes));
+    EXPECT_TRUE(Logged("Mire::MireAppBase::ReadSettings : WARNING : '" + settings +
+                       "' is damaged; the settings that could be read are kept."));
+    EXPECT_EQ(Mire::GetCurrentUserName(), L"Ann");
+    app->Shutdown();
+    app.reset();
+    EXPECT_LT(std::filesystem::file_size(settings), uint64_t(Mire::kLargestAppDataFileBytes));
 }
 
 // Temporary files of settings writes the process's end interrupted go at the next start.

@@ -2,6 +2,7 @@
 
 #include "framework/MireProperties.h"
 #include "host/HostFiles.h"
+#include "platform/KMiscTools.h"
 #include "platform/MireAppData.h"
 #include "platform/MireRandom.h"
 #include "tests/framework/LogCapture.h"
@@ -11,6 +12,7 @@
 
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <csignal>
 #include <cstdlib>
 #include <filesystem>
@@ -19,7 +21,9 @@
 #include <map>
 #include <random>
 #include <string>
+#include <sys/inotify.h>
 #include <sys/resource.h>
+#include <unistd.h>
 #include <utility>
 #include <vector>
 
@@ -100,6 +104,7 @@ protected:
     // A folder at the path, which a save can't replace, and a plain file where the folders of what is set
     // aside go, so that it can't be moved aside either: every save of that file fails.
     static void BlockWithAFolder(const std::string &path) {
+        std::filesystem::remove(path);
         std::filesystem::create_directories(path + "/inside");
         if (!Exists(Folder() + "users/removed"))
             ASSERT_TRUE(MireTest::WriteFileBytes(Folder() + "users/removed", "no room"));
@@ -924,6 +929,29 @@ TEST_F(ProfileTest, TheStartUpCheckMovesAsideWhatIsNoPlayerFile) {
          false,
          {L"Ann"},
          false},
+        {"the last player's file gone, its backup cut",
+         [&] {
+             fs::remove(Main(1));
+             MireTest::PutAtPath(Backup(1), AtPath::CutInHalf, random);
+         },
+         {"Error: player file 1 is missing and its backup is damaged; the files left under its number were "
+          "moved to \"users/removed/1/\"."},
+         false,
+         true,
+         {L"Ann"},
+         false},
+        {"a save slot gone, its backup a FIFO",
+         [&] {
+             fs::remove(Slot(0, 1));
+             MireTest::PutAtPath(Slot(0, 1, true), AtPath::Fifo, random);
+         },
+         {"Error: \"users/bcp/User_0_Slot_1.xml\" is a special file, not a player file; it was moved to "
+          "\"users/removed/1/bcp/\".",
+          "Error: save slot 1 of player 0 is missing, and it has no backup to restore it."},
+         false,
+         true,
+         {L"Ann", L"Bob"},
+         true},
     };
     for (const auto &c : cases) {
         SCOPED_TRACE(c.name);
@@ -1315,21 +1343,30 @@ TEST_F(ProfileTest, StartingRemovesWhatInterruptedSavesLeft) {
 }
 
 // A save killed between its write and its rename leaves the whole file in its temporary file (a write-back
-// of the story leaves it so with the story's file gone and its backup set aside). At the next start such a
-// leftover takes the place of a file that fails the check with its backup (gone, damaged, or no player
-// file), and the player plays on; beside a file that passes, the file stays and the leftover goes.
+// killed before its rename leaves the story in its staged copy). At the next start such a leftover takes the
+// place of a file that fails the check with its backup (gone, damaged, or no player file), the newest of two
+// that pass, and the player plays on; beside a file that passes, or a damaged one whose backup restores it,
+// the file stays (or comes back from the backup) and the leftover goes.
 TEST_F(ProfileTest, AnIntactLeftoverTakesThePlaceOfAFileThatFailsWithItsBackup) {
     const struct {
         const char *name;
         AtPath file, backup;
-        const char *leftover; // below users/
-        int step;             // the story's, after the start
+        const char *leftover;      // below users/, the story at step 13
+        const char *olderLeftover; // below users/, written an hour before, the story at step 14; or null
+        int step;                  // the story's, after the start
     } cases[] = {
-        {"beside a gone pair", AtPath::Gone, AtPath::Gone, "User_0.xml.tmp-Ab12Cd", 12},
-        {"beside a damaged pair", AtPath::CutInHalf, AtPath::RandomBytes, "User_0.xml.tmp-Ab12Cd", 12},
-        {"beside a folder and a gone backup", AtPath::Folder, AtPath::Gone, "User_0.xml.tmp-Ab12Cd", 12},
-        {"a restore's staged copy beside a gone pair", AtPath::Gone, AtPath::Gone, "User_0.xml.restore", 12},
-        {"beside an intact file", AtPath::File, AtPath::Gone, "User_0.xml.tmp-Ab12Cd", 11},
+        {"beside a gone pair", AtPath::Gone, AtPath::Gone, "User_0.xml.tmp-Ab12Cd", nullptr, 13},
+        {"beside a damaged pair", AtPath::CutInHalf, AtPath::RandomBytes, "User_0.xml.tmp-Ab12Cd", nullptr,
+         13},
+        {"beside a folder and a gone backup", AtPath::Folder, AtPath::Gone, "User_0.xml.tmp-Ab12Cd", nullptr,
+         13},
+        {"a restore's staged copy beside a gone pair", AtPath::Gone, AtPath::Gone, "User_0.xml.restore",
+         nullptr, 13},
+        {"the newer of two beside a gone pair", AtPath::Gone, AtPath::Gone, "User_0.xml.restore",
+         "User_0.xml.tmp-Ab12Cd", 13},
+        {"beside an intact file", AtPath::File, AtPath::Gone, "User_0.xml.tmp-Ab12Cd", nullptr, 11},
+        {"beside a damaged file whose backup restores it", AtPath::CutInHalf, AtPath::File,
+         "User_0.xml.tmp-Ab12Cd", nullptr, 12},
     };
     std::mt19937 random(84);
     for (const auto &c : cases) {
@@ -1337,16 +1374,24 @@ TEST_F(ProfileTest, AnIntactLeftoverTakesThePlaceOfAFileThatFailsWithItsBackup) 
         SetUp();
         MakePlayers({L"Ann", L"Bob"});
         ASSERT_TRUE(Mire::SwitchUser(0));
-        Mire::SetGameVarInt(L"STORY_STEP", 12);
-        ASSERT_TRUE(Profile::GetInstance()->Save());
-        const std::string whole = Read(Main(0));
+        // Four saves: the older leftover's story, the leftover's, the backup's and the file's.
+        std::map<int, std::string> saved;
+        for (const int step : {14, 13, 12, 11}) {
+            Mire::SetGameVarInt(L"STORY_STEP", step);
+            ASSERT_TRUE(Profile::GetInstance()->Save());
+            saved[step] = Read(Main(0));
+        }
         const std::string leftover = Folder() + "users/" + c.leftover;
-        ASSERT_TRUE(MireTest::WriteFileBytes(leftover, whole));
-        Mire::SetGameVarInt(L"STORY_STEP", 11);
-        ASSERT_TRUE(Profile::GetInstance()->Save());
+        ASSERT_TRUE(MireTest::WriteFileBytes(leftover, saved[13]));
+        if (c.olderLeftover) {
+            const std::string older = Folder() + "users/" + c.olderLeftover;
+            ASSERT_TRUE(MireTest::WriteFileBytes(older, saved[14]));
+            std::filesystem::last_write_time(older, std::filesystem::last_write_time(leftover) -
+                                                        std::chrono::hours(1));
+        }
         // A partial write of the backup, as a kill during the backup's own write leaves it.
         ASSERT_TRUE(
-            MireTest::WriteFileBytes(Folder() + "users/bcp/User_0.xml.tmp-Zz99Yy", whole.substr(0, 40)));
+            MireTest::WriteFileBytes(Folder() + "users/bcp/User_0.xml.tmp-Zz99Yy", saved[13].substr(0, 40)));
         MireTest::PutAtPath(Backup(0), c.backup, random);
         const std::string there = MireTest::PutAtPath(Main(0), c.file, random);
 
@@ -1357,7 +1402,9 @@ TEST_F(ProfileTest, AnIntactLeftoverTakesThePlaceOfAFileThatFailsWithItsBackup) 
         EXPECT_FALSE(Mire::CheckUserProfiles(&loss));
         EXPECT_FALSE(loss.missing || loss.damaged);
         std::vector<std::string> expected;
-        if (c.file != AtPath::File) {
+        if (c.backup == AtPath::File) {
+            expected.push_back("Warning: player file 0 is damaged; restoring it from its backup.");
+        } else if (c.file != AtPath::File) {
             std::string line = "Warning: \"" + Main(0) + "\" and its backup are missing or damaged; \"" +
                                leftover + "\", left whole by an interrupted save, takes its place";
             if (c.file != AtPath::Gone)
@@ -1367,9 +1414,9 @@ TEST_F(ProfileTest, AnIntactLeftoverTakesThePlaceOfAFileThatFailsWithItsBackup) 
             expected.push_back(line + ".");
         }
         EXPECT_EQ(LinesOf(log, "Mire::CheckUserProfiles :"), expected);
-        if (c.file == AtPath::CutInHalf || c.file == AtPath::Folder)
+        if (c.backup != AtPath::File && (c.file == AtPath::CutInHalf || c.file == AtPath::Folder))
             ExpectMovedAside(Removed(1, "User_0.xml"), c.file, there);
-        EXPECT_EQ(Read(Main(0)), c.file == AtPath::File ? there : whole);
+        EXPECT_EQ(Read(Main(0)), saved[c.step]);
         for (const auto &[path, bytes] : Files())
             EXPECT_TRUE(path.find(".tmp-") == std::string::npos && path.find(".restore") == std::string::npos)
                 << path;
@@ -1377,6 +1424,211 @@ TEST_F(ProfileTest, AnIntactLeftoverTakesThePlaceOfAFileThatFailsWithItsBackup) 
         ASSERT_TRUE(Mire::SwitchUser(0));
         EXPECT_EQ(Mire::GetGameVarInt(L"STORY_STEP", -1), c.step);
     }
+}
+
+// A leftover that holds the only whole story is removed only once it stands in its file's place: with no room
+// to move the damaged pair aside it stays as it was, and the next start with room puts it there. Only a
+// regular file is a leftover of the game's: a link (to the story, outside the game's folder), a folder or a
+// FIFO at a leftover's name is moved aside as what it is, never taken for the player's file, and what the
+// link leads to is never opened.
+TEST_F(ProfileTest, ALeftoverStaysUntilItStandsInPlaceAndOnlyTheGamesOwnAreLeftovers) {
+    std::mt19937 random(87);
+    const auto start = [] {
+        Mire::gCurrentUserId = -1;
+        Profile::GetInstance()->SetUserId(-1);
+        Mire::CheckUserProfiles();
+    };
+    MakePlayers({L"Ann", L"Bob"});
+    ASSERT_TRUE(Mire::SwitchUser(0));
+    Mire::SetGameVarInt(L"STORY_STEP", 13);
+    ASSERT_TRUE(Profile::GetInstance()->Save());
+    const std::string story = Read(Main(0)), leftover = Main(0) + ".tmp-Ab12Cd";
+    ASSERT_TRUE(MireTest::WriteFileBytes(leftover, story));
+    MireTest::PutAtPath(Main(0), AtPath::CutInHalf, random);
+    MireTest::PutAtPath(Backup(0), AtPath::RandomBytes, random);
+    ASSERT_TRUE(MireTest::WriteFileBytes(Folder() + "users/removed", "no room"));
+    {
+        MireTest::LogCapture log;
+        start();
+        EXPECT_EQ(Read(leftover), story);
+        EXPECT_TRUE(log.Has("Mire::CheckUserProfiles :Error: \"" + Main(0) +
+                            "\" and its backup are missing or damaged; \"" + leftover +
+                            "\", left whole by an interrupted save, stays for the next start: what stands in "
+                            "its place couldn't be moved aside."));
+    }
+    std::filesystem::remove(Folder() + "users/removed");
+    {
+        MireTest::LogCapture log;
+        start();
+        EXPECT_TRUE(log.Has("Mire::CheckUserProfiles :Warning: \"" + Main(0) +
+                            "\" and its backup are missing or damaged; \"" + leftover +
+                            "\", left whole by an interrupted save, takes its place, and what stood there (a "
+                            "damaged file) was moved to \"" +
+                            Removed(1, "") + "\"."));
+    }
+    EXPECT_FALSE(Exists(leftover));
+    EXPECT_EQ(Names(), (std::vector<std::wstring>{L"Ann", L"Bob"}));
+    ASSERT_TRUE(Mire::SwitchUser(0));
+    EXPECT_EQ(Mire::GetGameVarInt(L"STORY_STEP", -1), 13);
+
+    const struct {
+        AtPath kind;
+        const char *named;
+    } kinds[] = {
+        {AtPath::LinkToFile, "a link"}, {AtPath::Folder, "a folder"}, {AtPath::Fifo, "a special file"}};
+    for (const auto &k : kinds) {
+        SCOPED_TRACE(k.named);
+        SetUp();
+        MakePlayers({L"Ann", L"Bob"});
+        ASSERT_TRUE(Mire::SwitchUser(0));
+        Mire::SetGameVarInt(L"STORY_STEP", 13);
+        ASSERT_TRUE(Profile::GetInstance()->Save());
+        const std::string held = Read(Main(0));
+        ASSERT_TRUE(MireTest::WriteFileBytes(leftover, held));
+        MireTest::PutAtPath(leftover, k.kind, random);
+        std::filesystem::remove(Main(0));
+        std::filesystem::remove(Backup(0));
+        const std::string target = MireTest::LinkTargetOf(leftover);
+        const int watch = inotify_init1(IN_NONBLOCK);
+        ASSERT_GE(watch, 0);
+        if (k.kind == AtPath::LinkToFile) ASSERT_GE(inotify_add_watch(watch, target.c_str(), IN_OPEN), 0);
+
+        MireTest::LogCapture log;
+        start();
+        EXPECT_EQ(LinesOf(log, "Mire::CheckUserProfiles :"),
+                  (std::vector<std::string>{
+                      "Error: \"" + leftover + "\" is " + k.named +
+                          ", not a leftover of the game's; it was moved to \"" + Removed(1, "") + "\".",
+                      "Warning: player 1 is player 0 now, closing a gap in the list."}));
+        ExpectMovedAside(Removed(1, "User_0.xml.tmp-Ab12Cd"), k.kind, "");
+        EXPECT_EQ(Names(), std::vector<std::wstring>{L"Bob"});
+        char events[256];
+        EXPECT_LT(read(watch, events, sizeof events), 0) << "what the link leads to was opened";
+        close(watch);
+        if (k.kind == AtPath::LinkToFile) EXPECT_EQ(Read(target), held);
+    }
+}
+
+// A file of 4 GiB (sparse) at a player's file, its backup intact, or at a leftover's name beside an intact
+// pair, is damaged without being read: the start reads far less than one such file, and the player keeps
+// the story.
+TEST_F(ProfileTest, AFileFarLargerThanAnyTheGameWritesIsNeverRead) {
+    for (const bool atTheFile : {true, false}) {
+        SCOPED_TRACE(atTheFile ? "at the player's file" : "at a leftover's name");
+        SetUp();
+        MakePlayers({L"Ann"});
+        Mire::SetGameVarInt(L"STORY_STEP", 5);
+        ASSERT_TRUE(Profile::GetInstance()->Save());
+        ASSERT_TRUE(Profile::GetInstance()->Save()); // the backup holds the story too
+        const std::string huge = atTheFile ? Main(0) : Main(0) + ".tmp-Ab12Cd";
+        ASSERT_TRUE(MireTest::WriteFileBytes(huge, ""));
+        std::filesystem::resize_file(huge, uint64_t(4) << 30);
+
+        Mire::gCurrentUserId = -1;
+        Profile::GetInstance()->SetUserId(-1);
+        MireTest::LogCapture log;
+        const uint64_t before = MireTest::BytesReadSoFar();
+        EXPECT_FALSE(Mire::CheckUserProfiles());
+        ASSERT_TRUE(Mire::SelectLastUser());
+        EXPECT_LT(MireTest::BytesReadSoFar() - before, uint64_t(Mire::kLargestAppDataFileBytes));
+        EXPECT_EQ(Mire::GetGameVarInt(L"STORY_STEP", -1), 5);
+        EXPECT_TRUE(Profile::GetInstance()->FileIsIntact(Wide(Main(0))));
+        EXPECT_FALSE(Exists(Main(0) + ".tmp-Ab12Cd"));
+        EXPECT_EQ(LinesOf(log, "Mire::CheckUserProfiles :"),
+                  atTheFile
+                      ? std::vector<std::string>{"Warning: player file 0 is damaged; restoring it from its "
+                                                 "backup."}
+                      : std::vector<std::string>{});
+    }
+}
+
+// The way back through a door to a story whose file and backup were damaged meanwhile writes the story whole
+// beside its file, and waits for it to reach the disk, while the damaged pair still stands; only then is the
+// pair moved aside and the story put in place, so that a game ended in between leaves the story for the next
+// start. On a full disk nothing is moved: the pair stays where it was, the game goes on from the story it
+// holds, and the player is told of the story's file, though a box told of the door's own slot before.
+std::string gStaged;
+std::vector<std::string> gAtTheStagedWrite; // the pair, and whether anything was moved aside yet
+std::vector<std::string> gBoxesShown;
+
+void ComeBackOnAFullDisk(const std::string &story, const std::string &door) {
+    std::signal(SIGXFSZ, SIG_IGN);
+    KMiscTools::setMessageBoxPresenter([](const char *caption, const char *text) {
+        gBoxesShown.push_back(std::string(caption) + ": " + text);
+        return true;
+    });
+    const rlimit limit{64, 64};
+    setrlimit(RLIMIT_FSIZE, &limit);
+    Mire::SetGameVarInt(L"BEHIND_THE_DOOR", 1);
+    const bool doorSaved = Profile::GetInstance()->Save();
+    const bool back = Mire::SwitchSaveSlot(0);
+    const auto box = [](const std::string &path) {
+        return "Save Error: The game could not be saved to '" + path +
+               "'. Your previous save is kept; the game tries again at the next save.";
+    };
+    const bool told = gBoxesShown == std::vector<std::string>{box(door), box(story)};
+    std::_Exit(!doorSaved && !back && told && Mire::GetGameVarInt(L"STORY_STEP", -1) == 12 ? 0 : 1);
+}
+
+TEST_F(ProfileTest, TheWayBackWritesTheStoryBeforeItMovesTheDamagedPairAside) {
+    MakePlayers({L"Ann"});
+    Mire::SetGameVarInt(L"STORY_STEP", 12);
+    ASSERT_TRUE(Mire::SwitchSaveSlot(4)); // through a door
+    const std::string atTheDoor = Read(Main(0));
+    std::mt19937 random(87);
+    const std::string damaged = MireTest::PutAtPath(Main(0), AtPath::CutInHalf, random);
+    const std::string damagedBackup = MireTest::PutAtPath(Backup(0), AtPath::RandomBytes, random);
+
+    EXPECT_EXIT(ComeBackOnAFullDisk(Main(0), Slot(0, 4)), testing::ExitedWithCode(0), "");
+    EXPECT_EQ(Read(Main(0)), damaged);
+    EXPECT_EQ(Read(Backup(0)), damagedBackup);
+    EXPECT_FALSE(Exists(Folder() + "users/removed"));
+    EXPECT_FALSE(Exists(Main(0) + ".restore"));
+
+    gStaged = Main(0) + ".restore";
+    gAtTheStagedWrite.clear();
+    Host::SetDiskSyncObserver([](const std::string &path) {
+        if (path != gStaged || !gAtTheStagedWrite.empty()) return;
+        const std::string folder = Narrow(Mire::GetAppDataFolder());
+        gAtTheStagedWrite = {MireTest::ReadFileBytes(folder + "users/User_0.xml"),
+                             MireTest::ReadFileBytes(folder + "users/bcp/User_0.xml"),
+                             std::filesystem::exists(folder + "users/removed") ? "moved" : "nothing moved"};
+    });
+    const bool back = Mire::SwitchSaveSlot(0);
+    Host::SetDiskSyncObserver(nullptr);
+    EXPECT_TRUE(back);
+    EXPECT_EQ(gAtTheStagedWrite, (std::vector<std::string>{damaged, damagedBackup, "nothing moved"}));
+    EXPECT_EQ(Read(Main(0)), atTheDoor);
+    EXPECT_EQ(Read(Backup(0)), atTheDoor);
+    EXPECT_EQ(Read(Removed(1, "User_0.xml")), damaged);
+    EXPECT_EQ(Read(Removed(1, "bcp/User_0.xml")), damagedBackup);
+    EXPECT_FALSE(Exists(Main(0) + ".restore"));
+    EXPECT_EQ(Mire::GetGameVarInt(L"STORY_STEP", -1), 12);
+}
+
+// A save that fails all the same (a folder at the story's file that can't be moved aside) never brings an
+// older backup back over the story the game holds: through a door and back, the game goes on from what it
+// held, and the next save with the way clear writes it.
+TEST_F(ProfileTest, ASaveThatFailsNeverBringsBackAnOlderBackup) {
+    MakePlayers({L"Ann"});
+    Mire::SetGameVarInt(L"STORY_STEP", 2);
+    ASSERT_TRUE(Profile::GetInstance()->Save());
+    Mire::SetGameVarInt(L"STORY_STEP", 3);
+    ASSERT_TRUE(Profile::GetInstance()->Save()); // the backup holds step 2
+    Mire::SetGameVarInt(L"STORY_STEP", 4);       // a step only the game holds
+    BlockWithAFolder(Main(0));
+    Mire::SwitchSaveSlot(4);
+    Mire::SwitchSaveSlot(0);
+    EXPECT_EQ(Mire::GetGameVarInt(L"STORY_STEP", -1), 4);
+
+    std::filesystem::remove_all(Main(0));
+    std::filesystem::remove(Folder() + "users/removed");
+    ASSERT_TRUE(Profile::GetInstance()->Save());
+    Mire::gCurrentUserId = -1;
+    Profile::GetInstance()->SetUserId(-1);
+    EXPECT_FALSE(Mire::CheckUserProfiles());
+    ASSERT_TRUE(Mire::SelectLastUser());
+    EXPECT_EQ(Mire::GetGameVarInt(L"STORY_STEP", -1), 4);
 }
 
 // A zero character can't stand in a file (the reader's text ends there): in a key or a value it is

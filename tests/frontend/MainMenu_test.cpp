@@ -97,6 +97,9 @@ TEST_F(MainMenuTest, TheNoticeSaysWhetherFilesWereMissingOrDamaged) {
     } cases[] = {
         {"missing", {{"User_0_Slot_1.xml", slotLeft}}, L"CORRUPT_PROFILE_MISSING_TEXT"},
         {"damaged", {{"User_0.xml", "<Profile><Integer id=\"x\">1"}}, L"CORRUPT_PROFILE_TEXT"},
+        {"the file gone, its backup cut",
+         {{"bcp/User_0.xml", "<Profile><Integer id=\"x\">1"}},
+         L"CORRUPT_PROFILE_TEXT"},
         {"both",
          {{"User_0.xml", "<Profile><Integer id=\"x\">1"}, {"User_1_Slot_1.xml", slotLeft}},
          L"CORRUPT_PROFILE_MISSING_DAMAGED_TEXT"},
@@ -223,27 +226,78 @@ TEST_F(MainMenuTest, TheNoticeHasItsTextOnDataThatKnowsOnlyTheGeneralOne) {
     }
 }
 
-// A save slot damaged together with its backup (the bonus chapter's here) is moved aside at the start,
-// and the player is told with the damaged-profile notice; the player stays, and the slot starts empty.
+// A save slot damaged together with its backup (the bonus chapter's here), or gone with a folder in its
+// backup's place, is moved aside at the start, and the player is told with the damaged-profile notice; the
+// player stays, and the slot starts empty.
 TEST_F(MainMenuTest, ADamagedSaveSlotIsMovedAsideAndThePlayerIsTold) {
-    MakePlayers({L"Anna"});
-    MakeSlot(2, {{L"BONUS_PROGRESS", L"4"}});
-    const std::string slot = AppFolder() + "users/User_0_Slot_2.xml";
+    const std::string slot = AppFolder() + "users/User_0_Slot_2.xml",
+                      backup = AppFolder() + "users/bcp/User_0_Slot_2.xml";
     const std::string cut = "<Profile>\n\t<Integer id=\"BONUS_PROGRESS\" value=\"4\" />\n\t<Integer id=\"zCR";
-    ASSERT_TRUE(MireTest::WriteFileBytes(slot, cut));
-    ASSERT_TRUE(MireTest::WriteFileBytes(AppFolder() + "users/bcp/User_0_Slot_2.xml", "<Profile"));
-    Mire::MainMenuScene *menu = StartToMainMenu();
-    ASSERT_NE(menu, nullptr);
-    auto *notice = FindObject<Mire::InfoDlg>(menu);
-    ASSERT_NE(notice, nullptr);
-    EXPECT_EQ(CaptionOf(notice), L"CORRUPT_PROFILE_CAPTION");
-    EXPECT_EQ(notice->GetBody()->mTextKey, L"CORRUPT_PROFILE_TEXT");
-    EXPECT_FALSE(app->noPlayerSelected);
-    EXPECT_EQ(Mire::GetCurrentUserName(), L"Anna");
-    EXPECT_EQ(MireTest::ReadFileBytes(AppFolder() + "users/removed/1/User_0_Slot_2.xml"), cut);
-    Mire::SwitchSaveSlot(2);
-    EXPECT_EQ(Mire::GetGameVarInt(L"BONUS_PROGRESS", 0), 0);
-    Mire::SwitchSaveSlot(0);
+    for (const bool gone : {false, true}) {
+        SCOPED_TRACE(gone ? "gone, its backup a folder" : "cut, its backup cut");
+        std::filesystem::remove_all(AppFolder() + "users");
+        MakePlayers({L"Anna"});
+        MakeSlot(2, {{L"BONUS_PROGRESS", L"4"}});
+        if (gone) {
+            std::filesystem::remove(slot);
+            std::filesystem::remove(backup);
+            std::filesystem::create_directories(backup + "/inside");
+        } else {
+            ASSERT_TRUE(MireTest::WriteFileBytes(slot, cut));
+            ASSERT_TRUE(MireTest::WriteFileBytes(backup, "<Profile"));
+        }
+        Mire::MainMenuScene *menu = StartToMainMenu();
+        ASSERT_NE(menu, nullptr);
+        auto *notice = FindObject<Mire::InfoDlg>(menu);
+        ASSERT_NE(notice, nullptr);
+        EXPECT_EQ(CaptionOf(notice), L"CORRUPT_PROFILE_CAPTION");
+        EXPECT_EQ(notice->GetBody()->mTextKey, L"CORRUPT_PROFILE_TEXT");
+        EXPECT_FALSE(app->noPlayerSelected);
+        EXPECT_EQ(Mire::GetCurrentUserName(), L"Anna");
+        if (gone)
+            EXPECT_TRUE(
+                std::filesystem::is_directory(AppFolder() + "users/removed/1/bcp/User_0_Slot_2.xml/inside"));
+        else
+            EXPECT_EQ(MireTest::ReadFileBytes(AppFolder() + "users/removed/1/User_0_Slot_2.xml"), cut);
+        Mire::SwitchSaveSlot(2);
+        EXPECT_EQ(Mire::GetGameVarInt(L"BONUS_PROGRESS", 0), 0);
+        Mire::SwitchSaveSlot(0);
+        Stop();
+    }
+}
+
+// A folder made at the story's file, or at its backup, while the game runs costs the player nothing: the next
+// save moves it aside and writes the file (the backup) all the same, so that after the exit and a new start
+// the player goes on with the story the game held, never with the older backup.
+TEST_F(MainMenuTest, AFolderMadeAtAPlayerFileInPlayCostsNoStep) {
+    const std::string file = AppFolder() + "users/User_0.xml", backup = AppFolder() + "users/bcp/User_0.xml";
+    for (const bool atTheBackup : {false, true}) {
+        SCOPED_TRACE(atTheBackup ? "at the backup" : "at the file");
+        std::filesystem::remove_all(AppFolder() + "users");
+        MakePlayers({L"Anna"}, {{L"STORY_STEP", L"1"}});
+        ASSERT_NE(StartToMainMenu(), nullptr);
+        Mire::SetGameVarInt(L"STORY_STEP", 2);
+        ASSERT_TRUE(Mire::Profile::GetInstance()->Save()); // the backup holds step 1
+        const std::string before = MireTest::ReadFileBytes(file);
+        Mire::SetGameVarInt(L"STORY_STEP", 3);
+        std::filesystem::remove(atTheBackup ? backup : file);
+        std::filesystem::create_directories((atTheBackup ? backup : file) + "/in-the-way");
+        if (atTheBackup) {
+            ASSERT_TRUE(Mire::Profile::GetInstance()->Save());
+            EXPECT_TRUE(std::filesystem::is_regular_file(backup));
+            EXPECT_EQ(MireTest::ReadFileBytes(backup), before);
+        }
+        Stop();
+        EXPECT_TRUE(std::filesystem::is_directory(AppFolder() + "users/removed/1/" +
+                                                  (atTheBackup ? "bcp/" : "") + "User_0.xml/in-the-way"));
+        Mire::MainMenuScene *menu = StartToMainMenu();
+        ASSERT_NE(menu, nullptr);
+        EXPECT_EQ(FindObject<Mire::InfoDlg>(menu), nullptr);
+        EXPECT_EQ(Mire::GetCurrentUserName(), L"Anna");
+        EXPECT_EQ(Mire::GetGameVarInt(L"STORY_STEP", -1), 3);
+        EXPECT_EQ(MessageBoxes(), std::vector<std::string>());
+        Stop();
+    }
 }
 
 // A box the system can't show (made to fail here) still reaches the player: the game shows its caption
@@ -265,7 +319,9 @@ TEST_F(MainMenuTest, ABoxTheSystemCantShowIsShownAsTheGamesOwnDialog) {
             for (const std::string &folder : folders)
                 std::filesystem::remove_all(folder);
         }
-    } restore{{file, settings}};
+    } restore{{file, settings, AppFolder() + "users/removed"}};
+    // A folder in the file's place, and no room to move it aside: the save can't be written.
+    ASSERT_TRUE(MireTest::WriteFileBytes(AppFolder() + "users/removed", "no room"));
     std::filesystem::remove(file);
     std::filesystem::create_directories(file + "/in-the-way");
     KMiscTools::setMessageBoxPresenter([](const char *, const char *) { return false; });

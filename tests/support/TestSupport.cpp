@@ -49,4 +49,10 @@ bool WriteFileBytes(const std::string &path, const std::string &bytes) {
     return static_cast<bool>(out);
 }
 
+uint64_t BytesReadSoFar() {
+    const std::string io = ReadFileBytes("/proc/self/io");
+    const size_t at = io.find("rchar: ");
+    return at == std::string::npos ? 0 : std::stoull(io.substr(at + 7));
+}
+
 } // namespace MireTest

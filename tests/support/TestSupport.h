@@ -2,6 +2,7 @@
 // build trees. The home is made by the test main before any test runs and removed at exit.
 #pragma once
 
+#include <cstdint>
 #include <optional>
 #include <string>
 
@@ -16,6 +17,8 @@ std::string MakeTempDir(const char *prefix = "dir");
 // Whole-file helpers for test fixtures.
 std::string ReadFileBytes(const std::string &path);
 bool WriteFileBytes(const std::string &path, const std::string &bytes);
+// How many bytes this process has read from files so far, as the system counts them (/proc/self/io).
+uint64_t BytesReadSoFar();
 
 // Sets an environment variable for the life of the object and puts the old value back.
 class ScopedEnv {
