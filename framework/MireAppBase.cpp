@@ -117,6 +117,8 @@ MireAppBase::~MireAppBase() {
         gApp = nullptr;
         Profiler::SetClock(nullptr);
     }
+    // A later application of the process (the tests start many) shows its boxes again.
+    KMiscTools::setApplicationEnding(false);
 }
 
 void MireAppBase::SetAppFolderNameNarrow(const std::string &name) {
@@ -352,6 +354,9 @@ void MireAppBase::DrawOverWindow(MireImage *picture, float alpha) {
 }
 
 void MireAppBase::Shutdown() {
+    // The end may have been asked for by the system (a SIGTERM at log-out) with nobody left to close a
+    // box: what goes wrong from here on (the exit save) is logged, and the process ends.
+    KMiscTools::setApplicationEnding(true);
     ProcessDeferredDeletes();
     EndScreenTargetRendering();
     mainLoopRunning = false;

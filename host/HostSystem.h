@@ -34,12 +34,17 @@ inline constexpr size_t kMessageBoxColumns = 60;
 
 // Shows a modal warning box and blocks until it is closed (main thread). The text is broken into lines
 // of kMessageBoxColumns (BreakIntoLines), since the box makes each of its lines one line however wide.
-// False when no box could be shown; never call it when IsHeadless().
+// The game's end never waits on a box: one asked for while an end is pending (EndRequested) is not
+// shown, and one that is up when SIGTERM, SIGINT or SIGHUP comes is closed within about 20 ms (the box's
+// process killed). Both return true at once, and the signal still reaches whoever caught it before (SDL,
+// the window's hang-up), so the game ends at its next pump; one nobody caught ends the process as by
+// default once the box is gone. False when no box could be shown; never call it when IsHeadless().
 bool ShowMessageBox(const std::string &caption, const std::string &text);
 
 // What shows the box in SDL's place, for tests, where no box can be shown: it gets the caption and the
-// text as the system's box would, already broken into lines, and says whether it showed them. Null (as
-// at start) shows SDL's box again. Main thread.
+// text as the system's box would, already broken into lines, and says whether it showed them. It is
+// watched as SDL's box is: the processes it starts are killed when an end signal comes. Null (as at
+// start) shows SDL's box again. Main thread.
 using MessageBoxShower = bool (*)(const std::string &caption, const std::string &lines);
 void SetMessageBoxShowerForTests(MessageBoxShower shower);
 

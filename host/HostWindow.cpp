@@ -130,6 +130,20 @@ void SleepMs(unsigned ms) {
     SDL_Delay(ms);
 }
 
+bool EndRequested() {
+    if (gHangUpPending) return true;
+    if (!SDL_WasInit(SDL_INIT_EVENTS)) return false;
+    SDL_PumpEvents();
+    if (SDL_PeepEvents(nullptr, 0, SDL_PEEKEVENT, SDL_QUIT, SDL_QUIT) > 0) return true;
+    const int count = SDL_PeepEvents(nullptr, 0, SDL_PEEKEVENT, SDL_WINDOWEVENT, SDL_WINDOWEVENT);
+    if (count <= 0) return false;
+    std::vector<SDL_Event> events(static_cast<size_t>(count));
+    const int peeked = SDL_PeepEvents(events.data(), count, SDL_PEEKEVENT, SDL_WINDOWEVENT, SDL_WINDOWEVENT);
+    for (int i = 0; i < peeked; ++i)
+        if (events[size_t(i)].window.event == SDL_WINDOWEVENT_CLOSE) return true;
+    return false;
+}
+
 int ShowCursor(bool show) {
     gCursorCount += show ? 1 : -1;
     if (SDL_WasInit(SDL_INIT_VIDEO)) SDL_ShowCursor(gCursorCount >= 0 ? SDL_ENABLE : SDL_DISABLE);

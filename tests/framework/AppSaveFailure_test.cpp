@@ -1,11 +1,12 @@
 // Saves met in the running application: a settings file the disk refuses (losing the focus writes
-// the settings, and a write that fails tells the player once, until a write succeeds again), and a
-// player's profile carried over a close and a new start.
+// the settings, and a write that fails tells the player once, until a write succeeds again; the end's
+// failed save is told in the log alone), and a player's profile carried over a close and a new start.
 #include "tests/framework/AppFixture.h"
 
 #include "framework/MireProfile.h"
 
 #include "host/HostWindow.h"
+#include "platform/KMiscTools.h"
 #include "platform/KWindow.h"
 #include "tests/framework/LogCapture.h"
 
@@ -55,6 +56,46 @@ TEST_F(AppSaveFailure, AnUnwritableSettingsFileIsToldOnceUntilAWriteSucceeds) {
     LoseAndRegainFocus();
     EXPECT_EQ(Count(box), 2u);
     std::filesystem::remove_all(settings);
+}
+
+// The game's end never waits on a box, however it came (the game's own quit, the window's close, which
+// SIGTERM also becomes): from the window's close on, and through the shut-down with its exit save, boxes
+// are logged but not shown. The next application of the process shows its boxes again.
+TEST_F(AppSaveFailure, TheEndsBoxesAreLoggedNotShownUntilTheNextApplication) {
+    static std::vector<std::string> shown;
+    shown.clear();
+    KMiscTools::setMessageBoxPresenter([](const char *caption, const char *) {
+        shown.emplace_back(caption);
+        return true;
+    });
+    const std::string settings = AppDataFolder() + "settings.xml";
+    const std::string box = MireTest::BoxLine(
+        "Save Error", "The settings could not be saved to '" + settings +
+                          "'. The previous settings are kept; the game tries again at the next save.");
+    for (const bool byTheWindowsClose : {true, false}) {
+        SCOPED_TRACE(byTheWindowsClose ? "the window's close" : "the game's own quit");
+        ASSERT_TRUE(app->Init());
+        app->MsgBox(L"Shown", L"Before the end");
+        LoseAndRegainFocus(); // a save that succeeds: the next failure is told
+        std::filesystem::remove(settings);
+        std::filesystem::create_directories(settings + "/in-the-way");
+        const size_t logged = Count(box);
+        if (byTheWindowsClose) {
+            app->GetWindow()->getHostWindow()->injectClose();
+            app->RunFrame();
+            app->MsgBox(L"Not shown", L"After the close");
+            EXPECT_TRUE(Logged(MireTest::BoxLine("After the close", "Not shown")));
+        } else {
+            app->Quit();
+        }
+        app->Start();
+        EXPECT_EQ(Count(box), logged + 1);
+        EXPECT_EQ(shown, std::vector<std::string>{"Before the end"});
+        std::filesystem::remove_all(settings);
+        app = MakeApp();
+        shown.clear();
+    }
+    KMiscTools::setMessageBoxPresenter(nullptr);
 }
 
 // Six decimals round 0.99999994 up to "1.000000": the game closes (saving the player) and starts

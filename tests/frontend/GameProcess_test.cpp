@@ -1,6 +1,7 @@
 // The game's executable as a person starts it: with no display it says so on stderr and ends at once
 // with a failure; with no sound device it says once that it plays silently, runs, and a SIGTERM ends it
-// with success (also under the sanitizers, whose leak check runs at the exit).
+// with success (also under the sanitizers, whose leak check runs at the exit), a box of its own up or not.
+#include "platform/MireRandom.h"
 #include "tests/support/ChildWatch.h"
 #include "tests/support/TestSupport.h"
 
@@ -11,10 +12,12 @@
 #include <csignal>
 #include <cstdlib>
 #include <filesystem>
+#include <functional>
 #include <spawn.h>
 #include <string>
 #include <sys/wait.h>
 #include <unistd.h>
+#include <utility>
 #include <vector>
 
 extern char **environ;
@@ -27,13 +30,23 @@ struct GameRun {
     std::string hang; // where the game hung, if it did
 };
 
+// The game's own folder (its log, the players' files) in a home.
+std::string AppFolder(const std::string &home) {
+    return home + "/data/Quibworks/VeilOfQuorn_Mirethorne_ce/1.0/";
+}
+
+// What a test does once the game is ready, before the SIGTERM; false when the game never got that far
+// (the watch says where it hung).
+using BeforeTheEnd = std::function<bool(MireTest::ChildWatch &game, pid_t pid)>;
+
 // Starts the game with the environment changed as given ("NAME=value" sets, "NAME" removes) and its
-// own home. When readyLine is given, waits until the log holds it, then sends SIGTERM; otherwise waits for
-// the game to end by itself. A game that hangs is killed.
-GameRun RunGame(const std::vector<std::string> &environment, const std::string &readyLine = "") {
-    const std::string home = MireTest::MakeTempDir("gamehome");
+// own home. When readyLine is given, waits until the log holds it, then (after beforeTheEnd) sends
+// SIGTERM; otherwise waits for the game to end by itself. A game that hangs is killed.
+GameRun RunGame(const std::vector<std::string> &environment, const std::string &readyLine = "",
+                const std::string &home = MireTest::MakeTempDir("gamehome"),
+                const BeforeTheEnd &beforeTheEnd = nullptr) {
     const std::string errPath = home + "/stderr.txt";
-    const std::string log = home + "/data/Quibworks/VeilOfQuorn_Mirethorne_ce/1.0/log.txt";
+    const std::string log = AppFolder(home) + "log.txt";
     const pid_t child = fork();
     if (child == 0) {
         setenv("HOME", home.c_str(), 1);
@@ -56,7 +69,8 @@ GameRun RunGame(const std::vector<std::string> &environment, const std::string &
     MireTest::ChildWatch game(child, "mirethorne");
     if (readyLine.empty())
         game.AwaitEnd("waiting for it to end by itself", MireTest::kGameStartLimit);
-    else if (game.AwaitReadyLine(log, readyLine, MireTest::kGameStartLimit))
+    else if (game.AwaitReadyLine(log, readyLine, MireTest::kGameStartLimit) &&
+             (!beforeTheEnd || beforeTheEnd(game, child)))
         game.EndWith(SIGTERM, MireTest::kGameEndLimit);
     const int status = game.status();
     run.status = WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
@@ -86,12 +100,13 @@ TEST(GameProcess, WithoutASoundDeviceItSaysSoOnceAndATermEndsItWell) {
     EXPECT_NE(run.err.find("); the game plays silently\n", at), std::string::npos) << run.err;
 }
 
-// The placeholder tree with its default font damaged: every folder of the built tree but the resource
-// lists, whose start-up list names a font file that holds no font. No logos, so the first scene comes
-// soon.
-std::string TreeWithABrokenDefaultFont() {
+// The placeholder tree with one of its lists changed: every folder of the built tree but the lists
+// (resdb/), which are copied, `from` replaced by `to` in the list named, and `extra` written beside them.
+// No logos, so the first scene comes soon. Empty when the list doesn't hold `from`.
+std::string TreeWithAChangedList(const std::string &name, const std::string &from, const std::string &to,
+                                 const std::pair<std::string, std::string> &extra = {}) {
     namespace fs = std::filesystem;
-    const std::string tree = MireTest::MakeTempDir("brokenfont");
+    const std::string tree = MireTest::MakeTempDir("changedlist");
     const fs::path built = fs::path(MireTest::BinaryDir()) / "Res";
     fs::create_directories(fs::path(tree) / "Res" / "resdb");
     for (const fs::directory_entry &entry : fs::directory_iterator(built))
@@ -99,17 +114,24 @@ std::string TreeWithABrokenDefaultFont() {
             fs::create_directory_symlink(entry.path(), fs::path(tree) / "Res" / entry.path().filename());
     for (const fs::directory_entry &entry : fs::directory_iterator(built / "resdb"))
         fs::copy_file(entry.path(), fs::path(tree) / "Res" / "resdb" / entry.path().filename());
-    const std::string list = tree + "/Res/resdb/resources.xml";
+    const std::string list = tree + "/Res/resdb/" + name;
     std::string text = MireTest::ReadFileBytes(list);
-    const std::string font = "<Font id=\"DEFAULT\" path=\"fonts/dejavusans.ttf\"";
-    const size_t at = text.find(font);
+    const size_t at = text.find(from);
     if (at == std::string::npos) return std::string();
-    text.replace(at, font.size(), "<Font id=\"DEFAULT\" path=\"resdb/broken.ttf\"");
+    text.replace(at, from.size(), to);
     if (!MireTest::WriteFileBytes(list, text) ||
-        !MireTest::WriteFileBytes(tree + "/Res/resdb/broken.ttf", "not a font at all") ||
+        (!extra.first.empty() &&
+         !MireTest::WriteFileBytes(tree + "/Res/resdb/" + extra.first, extra.second)) ||
         !MireTest::WriteFileBytes(tree + "/noLogos", ""))
         return std::string();
     return tree;
+}
+
+// The placeholder tree whose start-up list names a font file that holds no font as the default font.
+std::string TreeWithABrokenDefaultFont() {
+    return TreeWithAChangedList("resources.xml", "<Font id=\"DEFAULT\" path=\"fonts/dejavusans.ttf\"",
+                                "<Font id=\"DEFAULT\" path=\"resdb/broken.ttf\"",
+                                {"broken.ttf", "not a font at all"});
 }
 
 // A start that can't draw a scene's text ends the game by itself, as a failure the shell can see, and the
@@ -142,6 +164,44 @@ TEST(GameProcess, InARealWindowATermEndsItWell) {
                 "MirethorneApp::Init: particle batch");
     ASSERT_EQ(run.hang, "") << run.err;
     EXPECT_EQ(run.status, 0) << run.err;
+}
+
+// A box that is up when SIGTERM comes (a log-out while the box waits for the player) is closed at once,
+// and the game ends as it does without one: its exit save writes the player's file, and it ends with
+// success. The box is shown by SDL in a real X window (run under Xvfb): the game's own at start, for a
+// text its strings give twice. (A failed save's box can't be had here: the game saves nothing before the
+// player acts, and the test has no way to act in its window.) The player's file goes while the box is
+// up, so that only a save after it can bring it back.
+TEST(GameProcess, InARealWindowATermClosesTheBoxAndTheExitSaveRuns) {
+    if (!std::getenv("DISPLAY")) GTEST_SKIP() << "no X display";
+    const std::string ok = "<Text id=\"TT_OK\">OK</Text>";
+    const std::string tree = TreeWithAChangedList("strings.xml", ok, ok + ok);
+    ASSERT_FALSE(tree.empty());
+    const std::string home = MireTest::MakeTempDir("gamehome");
+    const std::string player = AppFolder(home) + "users/User_0.xml";
+    std::filesystem::create_directories(AppFolder(home) + "users");
+    // The check value the CRC starts from passes for any values.
+    const std::string check = std::to_string(int32_t(Mire::kCrc32Initial));
+    ASSERT_TRUE(MireTest::WriteFileBytes(player, "<Profile>\n\t<Integer id=\"zCRC32\" value=\"" + check +
+                                                     "\" />\n\t<String id=\"UserName\" value=\"Ann\" />\n"
+                                                     "</Profile>\n"));
+    const GameRun run =
+        RunGame({"SDL_VIDEODRIVER=x11", "MIRE_HEADLESS=0", "SDL_AUDIODRIVER=dummy", "LSAN_OPTIONS",
+                 "MIRE_DATA_DIR=" + tree},
+                "System: message box 'String Manager Error': string doubling:TT_OK", home,
+                [&](MireTest::ChildWatch &game, pid_t pid) {
+                    // SDL's box on X is a process the game's main thread starts.
+                    const std::string children =
+                        "/proc/" + std::to_string(pid) + "/task/" + std::to_string(pid) + "/children";
+                    if (!game.Await("waiting for the box's process", MireTest::kGameStartLimit,
+                                    [&] { return !MireTest::ReadFileBytes(children).empty(); }))
+                        return false;
+                    return std::filesystem::remove(player);
+                });
+    ASSERT_EQ(run.hang, "") << run.err;
+    EXPECT_EQ(run.status, 0) << run.err;
+    EXPECT_NE(MireTest::ReadFileBytes(player).find("<String id=\"UserName\" value=\"Ann\" />"),
+              std::string::npos);
 }
 
 // A process that hangs in either wait is killed and reaped at the wait's limit, and the watch says where:
