@@ -63,6 +63,25 @@ CheckedFile &LastChecked() {
     return checked;
 }
 
+// Moves the entries (each a path and whether it is a backup, which goes below "bcp/") aside into one new
+// folder, all or none, and logs under the caller's name what each was ("a folder", one of kinds) and
+// what it is not ("a player file"), with where it went. True when they were moved.
+bool SetAsideAndTell(const std::vector<std::pair<std::wstring, bool>> &entries,
+                     const std::vector<const char *> &kinds, const char *caller, const char *isNot) {
+    std::wstring folder;
+    const bool setAside = Profile::GetInstance()->SetAsideEntries(entries, folder);
+    for (size_t i = 0; i < entries.size(); ++i) {
+        const std::string named = Utf8(entries[i].first);
+        if (setAside)
+            KLog::write("%s :Error: \"%s\" is %s, not %s; it was moved to \"%s\".", caller, named.c_str(),
+                        kinds[i], isNot, Utf8(folder + (entries[i].second ? L"bcp/" : L"")).c_str());
+        else
+            KLog::write("%s :Error: \"%s\" is %s, not %s, and it couldn't be moved aside.", caller,
+                        named.c_str(), kinds[i], isNot);
+    }
+    return setAside;
+}
+
 } // namespace
 
 namespace ProfileFiles {
@@ -108,17 +127,8 @@ bool TakeChecked(const std::wstring &path, const std::vector<uint8_t> &bytes, Pr
 }
 
 void SetAsideFolderAt(const std::wstring &path, bool backup) {
-    if (Host::EntryKindAt(Utf8(path)) != Host::EntryKind::Folder) return;
-    std::wstring folder;
-    if (Profile::GetInstance()->SetAsideEntries({{path, backup}}, folder))
-        KLog::write(
-            "Mire::Profile::Save :Error: \"%s\" is a folder, not a player file; it was moved to \"%s\".",
-            Utf8(path).c_str(), Utf8(folder + (backup ? L"bcp/" : L"")).c_str());
-    else
-        KLog::write(
-            "Mire::Profile::Save :Error: \"%s\" is a folder, not a player file, and it couldn't be moved "
-            "aside.",
-            Utf8(path).c_str());
+    if (Host::EntryKindAt(Utf8(path)) == Host::EntryKind::Folder)
+        SetAsideAndTell({{path, backup}}, {"a folder"}, "Mire::Profile::Save", "a player file");
 }
 
 // Moves every file over its target, all or none: when one move fails, those already made are moved
@@ -190,18 +200,8 @@ bool Profile::LoadFileOrItsBackup(const std::wstring &path) {
             loaded = true;
             // Something in the file's place would refuse every save: it goes, and the next save writes the
             // file again.
-            if (std::wstring folder; at.holds == PathHolds::NoPlayerFile) {
-                if (SetAsideEntries({{path, false}}, folder))
-                    KLog::write(
-                        "Mire::Profile::LoadUser :Error: \"%s\" is %s, not a player file; it was moved to "
-                        "\"%s\".",
-                        Utf8(path).c_str(), at.kind, Utf8(folder).c_str());
-                else
-                    KLog::write(
-                        "Mire::Profile::LoadUser :Error: \"%s\" is %s, not a player file, and it couldn't "
-                        "be moved aside.",
-                        Utf8(path).c_str(), at.kind);
-            }
+            if (at.holds == PathHolds::NoPlayerFile)
+                SetAsideAndTell({{path, false}}, {at.kind}, "Mire::Profile::LoadUser", "a player file");
         } else if (at.holds != PathHolds::Nothing && saveSlot > 0 && userId != kBestTimeUserId) {
             // What a damaged slot file still reads is not the game it held: signed by the next save it
             // would pass for a sound one. It is set aside instead, and the slot starts empty.
@@ -599,23 +599,8 @@ void TakeBackInterruptedSaves() {
                 removed.push_back(path);
         }
     }
-    if (!notOurs.empty()) {
-        std::wstring folder;
-        const bool setAside = profile->SetAsideEntries(notOurs, folder);
-        for (size_t i = 0; i < notOurs.size(); ++i) {
-            const std::string named = Utf8(notOurs[i].first);
-            if (setAside)
-                KLog::write(
-                    "Mire::CheckUserProfiles :Error: \"%s\" is %s, not a leftover of the game's; it was "
-                    "moved to \"%s\".",
-                    named.c_str(), kinds[i], Utf8(folder + (notOurs[i].second ? L"bcp/" : L"")).c_str());
-            else
-                KLog::write(
-                    "Mire::CheckUserProfiles :Error: \"%s\" is %s, not a leftover of the game's, and it "
-                    "couldn't be moved aside.",
-                    named.c_str(), kinds[i]);
-        }
-    }
+    if (!notOurs.empty())
+        SetAsideAndTell(notOurs, kinds, "Mire::CheckUserProfiles", "a leftover of the game's");
     for (auto &[file, leftovers] : ofFile) {
         const auto [id, slot] = file;
         const std::wstring path = profile->PathFor(id, slot, false);
@@ -660,22 +645,8 @@ std::set<SetAsideEntry> SetAsideWhatIsNoFile(bool saveSlots) {
         }
     }
     std::set<SetAsideEntry> moved;
-    if (entries.empty()) return moved;
-    std::wstring folder;
-    const bool setAside = Profile::GetInstance()->SetAsideEntries(entries, folder);
-    for (size_t i = 0; i < entries.size(); ++i) {
-        if (setAside) {
-            KLog::write(
-                "Mire::CheckUserProfiles :Error: \"%s\" is %s, not a player file; it was moved to \"%s\".",
-                Utf8(entries[i].first).c_str(), kinds[i],
-                Utf8(folder + (entries[i].second ? L"bcp/" : L"")).c_str());
-            moved.insert(numbered[i]);
-        } else {
-            KLog::write("Mire::CheckUserProfiles :Error: \"%s\" is %s, not a player file, and it couldn't be "
-                        "moved aside.",
-                        Utf8(entries[i].first).c_str(), kinds[i]);
-        }
-    }
+    if (!entries.empty() && SetAsideAndTell(entries, kinds, "Mire::CheckUserProfiles", "a player file"))
+        moved.insert(numbered.begin(), numbered.end());
     return moved;
 }
 
