@@ -167,6 +167,12 @@ AppTreeTest::AppTreeTest()
     Write("Res/resdb/preEndSymbols.xml",
           "<Symbols>\n<PreEnd>.,</PreEnd>\n<PreEnd>!?)</PreEnd>\n</Symbols>\n");
 
+    // The test game's user folder, whichever test of this process asked for the folder first: the system
+    // keeps the first path it gives, and the player files' tests ask under the framework's default names.
+    Mire::SetAppSubFolderName(L"1.0");
+    Mire::SetAppFolderName(L"MireTestGame");
+    Mire::ForgetAppDataFolder();
+
     // Every test starts as on a machine the game never ran on: the game's user folder is emptied. The
     // folder stays, since the system keeps its path for the whole process, and so does the instance
     // lock, which the process holds from its first start to its end.
