@@ -82,6 +82,18 @@ bool SetAsideAndTell(const std::vector<std::pair<std::wstring, bool>> &entries,
     return setAside;
 }
 
+// A player file that fails its check, and its backup, as the log tells them: the subject ("player file 2",
+// or a path in quotes) is damaged where it stood and missing where it didn't, and so is its backup, named
+// after the subject when backupNamed is given.
+std::string DamagedPair(const std::string &subject, bool fileThere, bool backupThere,
+                        const std::string &backupNamed = std::string()) {
+    const std::string backup = backupNamed.empty() ? "its backup" : "its backup \"" + backupNamed + "\"";
+    if (fileThere && backupThere) return subject + " and its backup are damaged";
+    if (fileThere) return subject + " is damaged and its backup is missing";
+    if (backupThere) return subject + " is missing and " + backup + " is damaged";
+    return subject + " and its backup are missing";
+}
+
 } // namespace
 
 namespace ProfileFiles {
@@ -214,20 +226,23 @@ bool Profile::LoadFileOrItsBackup(const std::wstring &path) {
 }
 
 void Profile::SetAsideDamagedSlot(const std::wstring &path) {
+    std::wstring backup;
+    GetBackupPath(backup, userId);
+    const bool backupThere = HoldsAnything(backup);
+    const std::string pair = DamagedPair("\"" + Utf8(path) + "\"", true, backupThere);
     std::wstring folder;
     const bool setAside = SetAsideFiles(userId, saveSlot, saveSlot, folder);
     std::string text =
-        "The saved game in '" + Utf8(path) + "' is damaged, and its backup could not restore it. ";
+        "The saved game in '" + Utf8(path) + "' is damaged, and " +
+        (backupThere ? "its backup could not restore it. " : "it has no backup to restore it. ");
     if (setAside) {
-        KLog::write(
-            "Mire::Profile::LoadUser :Error: \"%s\" and its backup are damaged; they were moved to \"%s\".",
-            Utf8(path).c_str(), Utf8(folder).c_str());
+        KLog::write("Mire::Profile::LoadUser :Error: %s; %s moved to \"%s\".", pair.c_str(),
+                    backupThere ? "they were" : "it was", Utf8(folder).c_str());
         text +=
             "It was moved to '" + Utf8(folder) + "'; this part of the game starts again from its beginning.";
     } else {
-        KLog::write("Mire::Profile::LoadUser :Error: \"%s\" and its backup are damaged, and they couldn't be "
-                    "moved aside.",
-                    Utf8(path).c_str());
+        KLog::write("Mire::Profile::LoadUser :Error: %s, and %s couldn't be moved aside.", pair.c_str(),
+                    backupThere ? "they" : "it");
         text += "This part of the game starts again from its beginning.";
     }
     KMiscTools::showMessageBox("Damaged Save", text.c_str());
@@ -276,15 +291,7 @@ bool Profile::WriteBackDamagedSlot(const std::wstring &file, const std::wstring 
     const bool fileThere = HoldsAnything(file), backupThere = HoldsAnything(backup);
     const std::string named = Utf8(file);
     // What stood there, as the log tells it.
-    std::string pair;
-    if (fileThere && backupThere)
-        pair = "\"" + named + "\" and its backup are damaged";
-    else if (fileThere)
-        pair = "\"" + named + "\" is damaged and its backup is missing";
-    else if (backupThere)
-        pair = "\"" + named + "\" is missing and its backup \"" + Utf8(backup) + "\" is damaged";
-    else
-        pair = "\"" + named + "\" and its backup are missing";
+    const std::string pair = DamagedPair("\"" + named + "\"", fileThere, backupThere, Utf8(backup));
     // The story is written whole (and waited for) beside its file before the damaged pair is moved aside,
     // and put in the file's place after: at every moment the pair or the whole story stands on the disk,
     // and a game ended in between leaves the story where the next start takes it for the file.
@@ -423,19 +430,20 @@ bool IsBeyondRepair(int id) {
 // their own (Profile::SetAsideUserFiles); the player that takes its number becomes current. Logged under
 // the caller's name. False when the files couldn't be moved aside: the player stays.
 bool SetAsideDamagedPlayer(int id, const char *caller) {
+    Profile *profile = Profile::GetInstance();
+    const std::string pair =
+        DamagedPair("player file " + std::to_string(id), HoldsAnything(profile->PathFor(id, 0, false)),
+                    HoldsAnything(profile->PathFor(id, 0, true)));
     std::wstring folder;
     bool setAside = false;
     gCurrentUserId = id;
-    RemovePlayer(
-        id, [&](int player) { return setAside = Profile::GetInstance()->SetAsideUserFiles(player, folder); });
+    RemovePlayer(id, [&](int player) { return setAside = profile->SetAsideUserFiles(player, folder); });
     if (setAside)
-        KLog::write(
-            "%s :Error: player file %d and its backup are damaged; the player's files were moved to \"%s\".",
-            caller, id, Utf8(folder).c_str());
+        KLog::write("%s :Error: %s; the player's files were moved to \"%s\".", caller, pair.c_str(),
+                    Utf8(folder).c_str());
     else
-        KLog::write("%s :Error: player file %d and its backup are damaged, and its files couldn't be moved "
-                    "aside; the player stays.",
-                    caller, id);
+        KLog::write("%s :Error: %s, and its files couldn't be moved aside; the player stays.", caller,
+                    pair.c_str());
     return setAside;
 }
 
@@ -505,13 +513,18 @@ std::set<int> NumbersWithFiles() {
     return numbers;
 }
 
-// The name of the file that a leftover of an interrupted save (its temporary file) or restore (its staged
-// copy, "<name>.restore") was to replace; empty for other names.
+// The name of the file that a leftover of an interrupted save (its temporary file) or restore or write-back
+// (its staged copy, "<name>.restore", itself written through a temporary file of its own) was to replace;
+// empty for other names. Read back through every stage: the temporary of a staged copy is a leftover of
+// the player file the copy was for, and may hold the only whole story.
 std::string LeftoverTarget(const std::string &name) {
+    std::string target = Host::InterruptedWriteTarget(name);
+    if (target.empty()) target = name;
     const std::string staged = ".restore";
-    if (name.size() > staged.size() && name.compare(name.size() - staged.size(), staged.size(), staged) == 0)
-        return name.substr(0, name.size() - staged.size());
-    return Host::InterruptedWriteTarget(name);
+    if (target.size() > staged.size() &&
+        target.compare(target.size() - staged.size(), staged.size(), staged) == 0)
+        target.resize(target.size() - staged.size());
+    return target == name ? std::string() : target;
 }
 
 // What a leftover's name holds when it is no regular file, as the log names it; null for a regular file or
@@ -796,11 +809,18 @@ bool CheckSaveSlotFiles() {
             if (profile->FileIsIntact(profile->PathFor(id, slot, false)) ||
                 profile->FileIsIntact(profile->PathFor(id, slot, true)))
                 continue;
+            // What stood no player file at the slot's path is damaged, though it was moved aside above.
+            const bool fileThere =
+                HoldsAnything(profile->PathFor(id, slot, false)) || swept.count({id, slot, false});
+            const bool backupThere = HoldsAnything(profile->PathFor(id, slot, true)),
+                       both = fileThere && backupThere;
+            const std::string pair =
+                DamagedPair("save slot " + std::to_string(slot) + " of player " + std::to_string(id),
+                            fileThere, backupThere);
             std::wstring folder;
             if (!profile->SetAsideFiles(id, slot, slot, folder)) {
-                KLog::write("Mire::CheckUserProfiles :Error: save slot %d of player %d and its backup are "
-                            "damaged, and they couldn't be moved aside.",
-                            slot, id);
+                KLog::write("Mire::CheckUserProfiles :Error: %s, and %s couldn't be moved aside.",
+                            pair.c_str(), both ? "they" : "it");
                 continue;
             }
             if (folder.empty())
@@ -809,9 +829,8 @@ bool CheckSaveSlotFiles() {
                     "to restore it.",
                     slot, id, swept.count({id, slot, false}) ? "damaged" : "missing");
             else
-                KLog::write("Mire::CheckUserProfiles :Error: save slot %d of player %d and its backup are "
-                            "damaged; they were moved to \"%s\".",
-                            slot, id, Utf8(folder).c_str());
+                KLog::write("Mire::CheckUserProfiles :Error: %s; %s moved to \"%s\".", pair.c_str(),
+                            both ? "they were" : "it was", Utf8(folder).c_str());
             setAside = true;
         }
     }

@@ -109,6 +109,14 @@ protected:
         if (!Exists(Folder() + "users/removed"))
             ASSERT_TRUE(MireTest::WriteFileBytes(Folder() + "users/removed", "no room"));
     }
+    // The start-up check as a new start runs it, no player current yet: what it found lost.
+    static Mire::ProfileLoss CheckAsAtAStart() {
+        Mire::gCurrentUserId = -1;
+        Profile::GetInstance()->SetUserId(-1);
+        Mire::ProfileLoss loss;
+        EXPECT_EQ(Mire::CheckUserProfiles(&loss), loss.missing || loss.damaged);
+        return loss;
+    }
     static std::string Removed(int n, const std::string &name) {
         return Folder() + "users/removed/" + std::to_string(n) + "/" + name;
     }
@@ -541,57 +549,73 @@ TEST_F(ProfileTest, OnlyDamagedFilesAreRestored) {
 }
 
 // What a damaged slot file still reads (here a value before a cut) is never played nor signed: with no
-// backup to restore it, the file and its backup are moved aside, the player is told, and the slot
-// starts empty. Whether the damage is found by the start-up check or by the load of a slot that was not
-// left by the player current now.
+// backup to restore it (a damaged one, or none at all), the file and its backup are moved aside, the player
+// is told, and the slot starts empty. Whether the damage is found by the start-up check or by the load of a
+// slot that was not left by the player current now. The log calls the backup damaged only where one stood.
 TEST_F(ProfileTest, ADamagedSaveSlotIsSetAsideAndNeverSigned) {
     const std::string cut =
         "<Profile>\n\t<Integer id=\"BONUS\" value=\"5\" />\n\t<Integer id=\"zCRC32\" value=\"7";
-    for (const bool atStartUp : {true, false}) {
-        SCOPED_TRACE(atStartUp ? "found at start-up" : "found by the load");
-        SetUp();
-        MakePlayers({L"Ann", L"Bob"});
-        ASSERT_TRUE(Mire::SwitchUser(0));
-        ASSERT_TRUE(Mire::SwitchSaveSlot(2));
-        Mire::SetGameVarInt(L"BONUS", 5);
-        ASSERT_TRUE(Mire::SwitchSaveSlot(0));
-        // Another player in between: what Ann's slot held when she left it is not kept for her.
-        ASSERT_TRUE(Mire::SwitchUser(1));
-        ASSERT_TRUE(Mire::SwitchUser(0));
-        ASSERT_TRUE(MireTest::WriteFileBytes(Slot(0, 2), cut));
-        ASSERT_TRUE(MireTest::WriteFileBytes(Slot(0, 2, true), "garbage"));
-        MireTest::LogCapture log;
-        if (atStartUp) {
-            Mire::gCurrentUserId = -1;
-            Profile::GetInstance()->SetUserId(-1);
-            EXPECT_TRUE(Mire::CheckUserProfiles());
-            EXPECT_TRUE(log.Has("Mire::CheckUserProfiles :Error: save slot 2 of player 0 and its backup are "
-                                "damaged; they were moved to \"" +
-                                Folder() + "users/removed/1/\"."));
+    for (const bool atStartUp : {true, false})
+        for (const bool backupStood : {true, false}) {
+            SCOPED_TRACE(testing::Message() << (atStartUp ? "found at start-up" : "found by the load")
+                                            << (backupStood ? ", its backup damaged" : ", no backup"));
+            SetUp();
+            MakePlayers({L"Ann", L"Bob"});
             ASSERT_TRUE(Mire::SwitchUser(0));
+            ASSERT_TRUE(Mire::SwitchSaveSlot(2));
+            Mire::SetGameVarInt(L"BONUS", 5);
+            ASSERT_TRUE(Mire::SwitchSaveSlot(0));
+            // Another player in between: what Ann's slot held when she left it is not kept for her.
+            ASSERT_TRUE(Mire::SwitchUser(1));
+            ASSERT_TRUE(Mire::SwitchUser(0));
+            ASSERT_TRUE(MireTest::WriteFileBytes(Slot(0, 2), cut));
+            if (backupStood) {
+                ASSERT_TRUE(MireTest::WriteFileBytes(Slot(0, 2, true), "garbage"));
+            } else {
+                std::filesystem::remove(Slot(0, 2, true));
+            }
+            const std::string pair = backupStood
+                                         ? " and its backup are damaged; they were moved to \""
+                                         : " is damaged and its backup is missing; it was moved to \"";
+            MireTest::LogCapture log;
+            if (atStartUp) {
+                Mire::gCurrentUserId = -1;
+                Profile::GetInstance()->SetUserId(-1);
+                EXPECT_TRUE(Mire::CheckUserProfiles());
+                EXPECT_TRUE(log.Has("Mire::CheckUserProfiles :Error: save slot 2 of player 0" + pair +
+                                    Folder() + "users/removed/1/\"."));
+                ASSERT_TRUE(Mire::SwitchUser(0));
+            }
+            // The slot as the game opens it.
+            ASSERT_TRUE(Mire::SwitchSaveSlot(2));
+            EXPECT_EQ(Mire::GetGameVarInt(L"BONUS", -1), -1);
+            EXPECT_EQ(Read(Removed(1, "User_0_Slot_2.xml")), cut);
+            EXPECT_EQ(Exists(Removed(1, "bcp/User_0_Slot_2.xml")), backupStood);
+            if (backupStood) {
+                EXPECT_EQ(Read(Removed(1, "bcp/User_0_Slot_2.xml")), "garbage");
+            }
+            EXPECT_FALSE(Exists(Slot(0, 2, true)));
+            if (!atStartUp) {
+                EXPECT_TRUE(log.Has("Mire::Profile::LoadUser :Error: \"" + Slot(0, 2) + "\"" + pair +
+                                    Folder() + "users/removed/1/\"."));
+                EXPECT_TRUE(log.Has(MireTest::BoxLine(
+                    "Damaged Save",
+                    "The saved game in '" + Slot(0, 2) + "' is damaged, and " +
+                        (backupStood ? "its backup could not restore it" : "it has no backup to restore it") +
+                        ". It was moved to '" + Folder() +
+                        "users/removed/1/'; this part of the game starts again from its "
+                        "beginning.")));
+            }
+            for (const std::string &line : log.Lines()) {
+                if (!backupStood) {
+                    EXPECT_EQ(line.find("its backup are damaged"), std::string::npos) << line;
+                }
+            }
+            // Both players stay, and the slot's new file is sound.
+            EXPECT_EQ(Names(), (std::vector<std::wstring>{L"Ann", L"Bob"}));
+            EXPECT_TRUE(Profile::GetInstance()->FileIsIntact(Wide(Slot(0, 2))));
+            EXPECT_EQ(Read(Slot(0, 2)).find("BONUS"), std::string::npos);
         }
-        // The slot as the game opens it.
-        ASSERT_TRUE(Mire::SwitchSaveSlot(2));
-        EXPECT_EQ(Mire::GetGameVarInt(L"BONUS", -1), -1);
-        EXPECT_EQ(Read(Removed(1, "User_0_Slot_2.xml")), cut);
-        EXPECT_EQ(Read(Removed(1, "bcp/User_0_Slot_2.xml")), "garbage");
-        EXPECT_FALSE(Exists(Slot(0, 2, true)));
-        if (!atStartUp) {
-            EXPECT_TRUE(log.Has("Mire::Profile::LoadUser :Error: \"" + Slot(0, 2) +
-                                "\" and its backup are damaged; they were moved to \"" + Folder() +
-                                "users/removed/1/\"."));
-            EXPECT_TRUE(log.Has(MireTest::BoxLine(
-                "Damaged Save", "The saved game in '" + Slot(0, 2) +
-                                    "' is damaged, and its backup could not restore it. It was moved to '" +
-                                    Folder() +
-                                    "users/removed/1/'; this part of the game starts again from its "
-                                    "beginning.")));
-        }
-        // Both players stay, and the slot's new file is sound.
-        EXPECT_EQ(Names(), (std::vector<std::wstring>{L"Ann", L"Bob"}));
-        EXPECT_TRUE(Profile::GetInstance()->FileIsIntact(Wide(Slot(0, 2))));
-        EXPECT_EQ(Read(Slot(0, 2)).find("BONUS"), std::string::npos);
-    }
 }
 
 using MireTest::AtPath;
@@ -918,6 +942,17 @@ TEST_F(ProfileTest, TheStartUpCheckMovesAsideWhatIsNoPlayerFile) {
          true,
          {L"Ann", L"Bob"},
          false},
+        {"the last player's file cut in half, no backup",
+         [&] {
+             MireTest::PutAtPath(Main(1), AtPath::CutInHalf, random);
+             fs::remove(Backup(1));
+         },
+         {"Error: player file 1 is damaged and its backup is missing; the player's files were moved to "
+          "\"users/removed/1/\"."},
+         false,
+         true,
+         {L"Ann"},
+         false},
         {"the last player's files gone but a save slot",
          [&] {
              fs::remove(Main(1));
@@ -1017,7 +1052,7 @@ TEST_F(ProfileTest, WhatStandsAtAPlayerFilesPathIsReadOneWay) {
          AtPath::LinkToDamaged,
          AtPath::Gone,
          false,
-         {"Error: player file 0 and its backup are damaged; the player's files were moved to "
+         {"Error: player file 0 is damaged and its backup is missing; the player's files were moved to "
           "\"users/removed/1/\"."},
          {"Error: \"users/User_0.xml\" is damaged and its backup is missing; it was moved to "
           "\"users/removed/1/\", and " +
@@ -1395,11 +1430,8 @@ TEST_F(ProfileTest, AnIntactLeftoverTakesThePlaceOfAFileThatFailsWithItsBackup) 
         MireTest::PutAtPath(Backup(0), c.backup, random);
         const std::string there = MireTest::PutAtPath(Main(0), c.file, random);
 
-        Mire::gCurrentUserId = -1;
-        Profile::GetInstance()->SetUserId(-1);
         MireTest::LogCapture log;
-        Mire::ProfileLoss loss;
-        EXPECT_FALSE(Mire::CheckUserProfiles(&loss));
+        const Mire::ProfileLoss loss = CheckAsAtAStart();
         EXPECT_FALSE(loss.missing || loss.damaged);
         std::vector<std::string> expected;
         if (c.backup == AtPath::File) {
@@ -1423,6 +1455,45 @@ TEST_F(ProfileTest, AnIntactLeftoverTakesThePlaceOfAFileThatFailsWithItsBackup) 
         EXPECT_EQ(Names(), (std::vector<std::wstring>{L"Ann", L"Bob"}));
         ASSERT_TRUE(Mire::SwitchUser(0));
         EXPECT_EQ(Mire::GetGameVarInt(L"STORY_STEP", -1), c.step);
+    }
+}
+
+// A write-back or a restore stages its copy as "<file>.restore", and that copy is itself written through a
+// temporary file: a game ended after the temporary is whole and before its rename leaves the only whole story
+// at "<file>.restore.tmp-XXXXXX". The next start takes it for the player file it was staged for, the main
+// file's as a save slot's, beside a damaged pair.
+TEST_F(ProfileTest, AStagedCopysOwnTemporaryIsALeftoverOfThePlayerFile) {
+    std::mt19937 random(91);
+    for (const int slot : {0, 2}) {
+        SCOPED_TRACE(testing::Message() << "save slot " << slot);
+        SetUp();
+        MakePlayers({L"Ann", L"Bob"});
+        ASSERT_TRUE(Mire::SwitchUser(0));
+        ASSERT_TRUE(Mire::SwitchSaveSlot(slot));
+        Mire::SetGameVarInt(L"STORY_STEP", 13);
+        ASSERT_TRUE(Profile::GetInstance()->Save());
+        const std::string file = slot == 0 ? Main(0) : Slot(0, slot),
+                          backup = slot == 0 ? Backup(0) : Slot(0, slot, true);
+        const std::string story = Read(file), leftover = file + ".restore.tmp-Qw12Er";
+        ASSERT_TRUE(Mire::SwitchSaveSlot(0));
+        ASSERT_TRUE(MireTest::WriteFileBytes(leftover, story));
+        MireTest::PutAtPath(file, AtPath::CutInHalf, random);
+        MireTest::PutAtPath(backup, AtPath::RandomBytes, random);
+
+        MireTest::LogCapture log;
+        const Mire::ProfileLoss loss = CheckAsAtAStart();
+        EXPECT_FALSE(loss.missing || loss.damaged);
+        EXPECT_TRUE(log.Has("Mire::CheckUserProfiles :Warning: \"" + file +
+                            "\" and its backup are missing or damaged; \"" + leftover +
+                            "\", left whole by an interrupted save, takes its place, and what stood there (a "
+                            "damaged file) was moved to \"" +
+                            Removed(1, "") + "\"."));
+        EXPECT_EQ(Read(file), story);
+        EXPECT_FALSE(Exists(leftover));
+        EXPECT_EQ(Names(), (std::vector<std::wstring>{L"Ann", L"Bob"}));
+        ASSERT_TRUE(Mire::SwitchUser(0));
+        ASSERT_TRUE(Mire::SwitchSaveSlot(slot));
+        EXPECT_EQ(Mire::GetGameVarInt(L"STORY_STEP", -1), 13);
     }
 }
 
