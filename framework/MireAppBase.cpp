@@ -9,6 +9,7 @@
 #include "framework/MireWidget.h"
 #include "framework/MireWidgetManager.h"
 #include "host/HostFiles.h"
+#include "host/HostSystem.h"
 #include "host/HostUserFolders.h"
 #include "host/HostUtf8.h"
 #include "host/HostWindow.h"
@@ -118,7 +119,7 @@ MireAppBase::~MireAppBase() {
         Profiler::SetClock(nullptr);
     }
     // A later application of the process (the tests start many) shows its boxes again.
-    KMiscTools::setApplicationEnding(false);
+    Host::ForgetEndSignal();
 }
 
 void MireAppBase::SetAppFolderNameNarrow(const std::string &name) {
@@ -354,9 +355,6 @@ void MireAppBase::DrawOverWindow(MireImage *picture, float alpha) {
 }
 
 void MireAppBase::Shutdown() {
-    // The end may have been asked for by the system (a SIGTERM at log-out) with nobody left to close a
-    // box: what goes wrong from here on (the exit save) is logged, and the process ends.
-    KMiscTools::setApplicationEnding(true);
     ProcessDeferredDeletes();
     EndScreenTargetRendering();
     mainLoopRunning = false;

@@ -1,4 +1,5 @@
 #include "host/HostClipboard.h"
+#include "host/HostWindow.h"
 
 #include <SDL.h>
 
@@ -7,8 +8,7 @@ namespace Host {
 namespace {
 
 bool VideoReady() {
-    if (SDL_WasInit(SDL_INIT_VIDEO)) return true;
-    return SDL_InitSubSystem(SDL_INIT_VIDEO) == 0;
+    return InitVideo();
 }
 
 } // namespace

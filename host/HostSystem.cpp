@@ -1,7 +1,6 @@
 #include "host/HostSystem.h"
 
 #include "host/HostTextLines.h"
-#include "host/HostWindow.h"
 
 #include <SDL.h>
 #include <algorithm>
@@ -32,10 +31,19 @@ std::string Environment(const char *name) {
 
 MessageBoxShower messageBoxShower = nullptr;
 
-// The signals that end the game: SDL's handlers (SIGTERM, SIGINT) and the window's (SIGHUP) turn them into
-// the window's close at the next pump, which the main thread can't reach while it waits on a box.
+// The signals that end the game. The game's own handler (CatchEndSignals) turns them into the window's close
+// at the next pump, which the main thread can't reach while it waits on a box.
 constexpr int kEndSignals[] = {SIGTERM, SIGINT, SIGHUP};
 constexpr size_t kEndSignalCount = std::size(kEndSignals);
+
+// The first end signal since the start (or ForgetEndSignal), and whether the window was told of the last.
+volatile sig_atomic_t gFirstEndSignal = 0;
+volatile sig_atomic_t gEndSignalPending = 0;
+
+void OnGameEndSignal(int signal) {
+    gEndSignalPending = 1;
+    if (gFirstEndSignal == 0) gFirstEndSignal = signal;
+}
 
 // The first end signal that came while a box was asked for; 0 while none did.
 std::atomic<int> gEndSignal{0};
@@ -63,7 +71,8 @@ void OnEndSignal(int signal, siginfo_t *info, void *context) {
         else
             previous.sa_handler(signal);
     }
-    // SDL's handler puts itself back with signal(), over this one; this one must stay until the box returns.
+    // A handler called before may put itself back with signal(), over this one, which must stay until the box
+    // returns.
     ::sigaction(signal, &gOwnAction, nullptr);
     errno = savedErrno;
 }
@@ -209,12 +218,42 @@ std::string MissingDisplay() {
     return "no display: neither DISPLAY nor WAYLAND_DISPLAY is set (MIRE_HEADLESS=1 runs without a window)";
 }
 
+void CatchEndSignals() {
+    // SDL would catch SIGTERM and SIGINT as a quit of its own, which looks like the window's close.
+    SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
+    for (const int signal : kEndSignals) {
+        // Only where nobody chose otherwise: a game started with hang-ups ignored keeps ignoring them.
+        struct sigaction current {};
+        if (::sigaction(signal, nullptr, &current) != 0 || current.sa_handler != SIG_DFL) continue;
+        struct sigaction action {};
+        action.sa_handler = OnGameEndSignal;
+        sigemptyset(&action.sa_mask);
+        action.sa_flags = SA_RESTART;
+        ::sigaction(signal, &action, nullptr);
+    }
+}
+
+int EndSignal() {
+    return gFirstEndSignal;
+}
+
+void ForgetEndSignal() {
+    gFirstEndSignal = 0;
+    gEndSignalPending = 0;
+}
+
+bool TakeEndSignalRequest() {
+    if (!gEndSignalPending) return false;
+    gEndSignalPending = 0;
+    return true;
+}
+
 bool ShowMessageBox(const std::string &caption, const std::string &text) {
     const std::string lines = BreakIntoLines(text, kMessageBoxColumns);
     // The handlers come first: an end asked for after the check is seen by the watch, one before it by
     // the check.
     EndWatch watch;
-    if (watch.endAsked() || EndRequested()) return true;
+    if (watch.endAsked() || EndSignal() != 0) return true;
     watch.start();
     const bool shown = messageBoxShower ? messageBoxShower(caption, lines)
                                         : SDL_ShowSimpleMessageBox(SDL_MESSAGEBOX_WARNING, caption.c_str(),

@@ -6,7 +6,6 @@
 #include <SDL.h>
 #include <SDL_opengl.h>
 
-#include <csignal>
 #include <cstdlib>
 #include <cstring>
 #include <dlfcn.h>
@@ -51,29 +50,11 @@ void KeepOpenGLLoaded() {
     if (!kept) kept = SDL_GL_LoadLibrary(nullptr) == 0;
 }
 
-// A hang-up (the terminal or the session ends) asks the game to close, as SIGTERM and SIGINT do
-// through SDL's own handlers: the next pump turns it into the window's close message.
-volatile sig_atomic_t gHangUpPending = 0;
-
-void OnHangUp(int) {
-    gHangUpPending = 1;
-}
-
-// Only where nobody chose otherwise: a game started with hang-ups ignored keeps ignoring them.
-void CatchHangUp() {
-    struct sigaction current {};
-    if (::sigaction(SIGHUP, nullptr, &current) != 0 || current.sa_handler != SIG_DFL) return;
-    struct sigaction action {};
-    action.sa_handler = OnHangUp;
-    sigemptyset(&action.sa_mask);
-    action.sa_flags = SA_RESTART;
-    ::sigaction(SIGHUP, &action, nullptr);
-}
-
 } // namespace
 
 bool InitVideo() {
     if (SDL_WasInit(SDL_INIT_VIDEO)) return true;
+    CatchEndSignals();
     if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
         gLastError = SDL_GetError();
         return false;
@@ -81,7 +62,6 @@ bool InitVideo() {
     // The OpenGL library is not loaded here: a window of the software device never needs it, and loading
     // it starts the system's driver (a second or more with a software rasteriser). Windows that get
     // OpenGL, their own or behind an accelerated renderer, keep it loaded (KeepOpenGLLoaded).
-    CatchHangUp();
     return true;
 }
 
@@ -128,20 +108,6 @@ void WindowFrameExtra(int &extraWidth, int &extraHeight) {
 
 void SleepMs(unsigned ms) {
     SDL_Delay(ms);
-}
-
-bool EndRequested() {
-    if (gHangUpPending) return true;
-    if (!SDL_WasInit(SDL_INIT_EVENTS)) return false;
-    SDL_PumpEvents();
-    if (SDL_PeepEvents(nullptr, 0, SDL_PEEKEVENT, SDL_QUIT, SDL_QUIT) > 0) return true;
-    const int count = SDL_PeepEvents(nullptr, 0, SDL_PEEKEVENT, SDL_WINDOWEVENT, SDL_WINDOWEVENT);
-    if (count <= 0) return false;
-    std::vector<SDL_Event> events(static_cast<size_t>(count));
-    const int peeked = SDL_PeepEvents(events.data(), count, SDL_PEEKEVENT, SDL_WINDOWEVENT, SDL_WINDOWEVENT);
-    for (int i = 0; i < peeked; ++i)
-        if (events[size_t(i)].window.event == SDL_WINDOWEVENT_CLOSE) return true;
-    return false;
 }
 
 int ShowCursor(bool show) {
@@ -387,8 +353,7 @@ void Window::pump() {
     SDL_Event event;
     while (window_ && SDL_PollEvent(&event))
         dispatch(&event);
-    if (window_ && gHangUpPending) {
-        gHangUpPending = 0;
+    if (window_ && TakeEndSignalRequest()) {
         SDL_Event quit{};
         quit.type = SDL_QUIT;
         dispatch(&quit);

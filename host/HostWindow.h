@@ -65,11 +65,6 @@ void ListDisplayModes(std::vector<DisplayMode> &modes);
 void WindowFrameExtra(int &extraWidth, int &extraHeight);
 // Blocks the calling thread for about ms milliseconds.
 void SleepMs(unsigned ms);
-// True when the game was asked to end and no window has been told yet: a hang-up, or a quit (SIGTERM,
-// SIGINT) or a window's close in SDL's queue. The system's events are pumped into the queue first, where
-// a signal SDL caught becomes its quit; none is taken out, so the next pump still closes the window.
-// False before SDL's events are started. Main thread.
-bool EndRequested();
 
 // The operating-system cursor's display count: shown while the count is 0 or more. Returns the new count.
 int ShowCursor(bool show);

@@ -31,7 +31,6 @@ struct State {
     KMiscTools::MessageBoxPresenter presenter = nullptr;
     KMiscTools::MessageBoxFallback *fallback = nullptr;
     unsigned boxesShown = 0;
-    bool ending = false;
     std::vector<void (*)()> shutdownHooks;
 };
 
@@ -241,9 +240,9 @@ void KMiscTools::showMessageBox(const char *caption, const char *text) {
     // Every box is in the log, shown or not: a start that a box ends (a default font that can't be read)
     // sends the player to the log for the reason, with a display as without.
     KLog::write("System: message box '%s': %s", c.c_str(), t.c_str());
-    // The end may have come from the system (a SIGTERM at log-out) with nobody left to close a box, and
-    // the exit save comes after it.
-    if (TheState().ending || (KWindow::currentWindow && KWindow::currentWindow->isQuitRequested())) return;
+    // An end that came from the system (a SIGTERM at log-out) may have nobody left to close a box, and the
+    // exit save comes after it. One a person asked for (the window's close, the game's own quit) shows it.
+    if (Host::EndSignal() != 0) return;
     const MessageBoxPresenter presenter = TheState().presenter;
     if (!presenter && Host::IsHeadless()) return; // nothing may wait for a person without a display
     // A box behind a full-screen game, or under a hidden cursor, can't be closed: leave full screen
@@ -269,10 +268,6 @@ void KMiscTools::showMessageBoxW(const wchar_t *caption, const wchar_t *text) {
 
 void KMiscTools::setMessageBoxPresenter(MessageBoxPresenter presenter) {
     TheState().presenter = presenter;
-}
-
-void KMiscTools::setApplicationEnding(bool ending) {
-    TheState().ending = ending;
 }
 
 unsigned KMiscTools::messageBoxesShown() {

@@ -52,15 +52,12 @@ public:
     // The modal error box; the caller goes on after it closes. Every box is logged first. While it is
     // up, the current window leaves full screen (returning at its next flip) and a hidden cursor is
     // shown, then hidden again. Headless (MIRE_HEADLESS=1 or no display) the call returns once the box
-    // is logged, touching neither. So it does while the application ends (setApplicationEnding) or the
-    // current window was asked to close, by the presenter neither: the game's end never waits on a box.
+    // is logged, touching neither. So it does once an end signal came (Host::EndSignal), by the presenter
+    // neither: an end that came from the system never waits on a box. One a person asked for does.
     // A box that can't be shown is written to standard error and handed to the fallback
     // (setMessageBoxFallback). Main thread.
     static void showMessageBox(const char *caption, const char *text);
     static void showMessageBoxW(const wchar_t *caption, const wchar_t *text);
-    // From the start of an application's end until it is gone: boxes are logged, not shown. False shows
-    // them again, for the next application of the process. Main thread.
-    static void setApplicationEnding(bool ending);
     // Shows every box instead of the system (even headless) while set; false means it couldn't.
     // For tests; null restores the system's box.
     using MessageBoxPresenter = bool (*)(const char *caption, const char *text);

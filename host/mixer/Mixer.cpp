@@ -1,6 +1,7 @@
 #include "host/mixer/Mixer.h"
 
 #include "host/mixer/MixerCore.h"
+#include "host/HostSystem.h"
 
 #include <SDL.h>
 
@@ -189,6 +190,7 @@ void Mixer::open(const MixerSetup &setup) {
     uint32_t id = 0;
     std::string error;
     if (!setup.nullOutput) {
+        CatchEndSignals(); // before SDL's events start with the sound device
         if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) {
             error = SDL_GetError();
         } else {

@@ -1,6 +1,7 @@
 // Saves met in the running application: a settings file the disk refuses (losing the focus writes
 // the settings, and a write that fails tells the player once, until a write succeeds again; the end's
-// failed save is told in the log alone), and a player's profile carried over a close and a new start.
+// failed save is told as in play, but in the log alone where a signal ended the game), and a player's
+// profile carried over a close and a new start.
 #include "tests/framework/AppFixture.h"
 
 #include "framework/MireProfile.h"
@@ -13,6 +14,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <csignal>
 #include <filesystem>
 #include <string>
 
@@ -58,12 +60,12 @@ TEST_F(AppSaveFailure, AnUnwritableSettingsFileIsToldOnceUntilAWriteSucceeds) {
     std::filesystem::remove_all(settings);
 }
 
-// The game's end never waits on a box, however it came (the game's own quit, the window's close, which
-// SIGTERM also becomes): from the window's close on, and through the shut-down with its exit save, boxes
-// are logged but not shown. The next application of the process shows its boxes again.
-TEST_F(AppSaveFailure, TheEndsBoxesAreLoggedNotShownUntilTheNextApplication) {
+// A person who ends the game (the window's close, the game's own quit) is there to see a box: from the close
+// on, and through the shut-down with its exit save, boxes are shown as in play, and the game ends once they
+// are closed. An end that came from a signal (a log-out's SIGTERM) may have nobody left to close one: its
+// boxes are logged, not shown, and the next application of the process shows its boxes again.
+TEST_F(AppSaveFailure, TheEndsBoxesAreShownUnlessASignalEndedTheGame) {
     static std::vector<std::string> shown;
-    shown.clear();
     KMiscTools::setMessageBoxPresenter([](const char *caption, const char *) {
         shown.emplace_back(caption);
         return true;
@@ -72,29 +74,49 @@ TEST_F(AppSaveFailure, TheEndsBoxesAreLoggedNotShownUntilTheNextApplication) {
     const std::string box = MireTest::BoxLine(
         "Save Error", "The settings could not be saved to '" + settings +
                           "'. The previous settings are kept; the game tries again at the next save.");
-    for (const bool byTheWindowsClose : {true, false}) {
-        SCOPED_TRACE(byTheWindowsClose ? "the window's close" : "the game's own quit");
+    enum class End { WindowsClose, GamesQuit, Term };
+    for (const End end : {End::WindowsClose, End::GamesQuit, End::Term}) {
+        SCOPED_TRACE(end == End::WindowsClose ? "the window's close"
+                     : end == End::GamesQuit  ? "the game's own quit"
+                                              : "SIGTERM");
+        shown.clear();
         ASSERT_TRUE(app->Init());
         app->MsgBox(L"Shown", L"Before the end");
         LoseAndRegainFocus(); // a save that succeeds: the next failure is told
         std::filesystem::remove(settings);
         std::filesystem::create_directories(settings + "/in-the-way");
         const size_t logged = Count(box);
-        if (byTheWindowsClose) {
-            app->GetWindow()->getHostWindow()->injectClose();
-            app->RunFrame();
-            app->MsgBox(L"Not shown", L"After the close");
-            EXPECT_TRUE(Logged(MireTest::BoxLine("After the close", "Not shown")));
-        } else {
+        if (end == End::GamesQuit) {
             app->Quit();
+        } else {
+            if (end == End::WindowsClose) {
+                app->GetWindow()->getHostWindow()->injectClose();
+            } else {
+                struct sigaction caught {};
+                ASSERT_EQ(sigaction(SIGTERM, nullptr, &caught), 0);
+                ASSERT_NE(caught.sa_handler, SIG_DFL) << "the game catches SIGTERM";
+                raise(SIGTERM);
+            }
+            app->RunFrame();
+            EXPECT_TRUE(app->GetWindow()->isQuitRequested());
+            app->MsgBox(L"After the close", L"After the close");
+            EXPECT_TRUE(Logged(MireTest::BoxLine("After the close", "After the close")));
         }
         app->Start();
         EXPECT_EQ(Count(box), logged + 1);
-        EXPECT_EQ(shown, std::vector<std::string>{"Before the end"});
+        const std::vector<std::string> expected =
+            end == End::Term ? std::vector<std::string>{"Before the end"}
+            : end == End::WindowsClose
+                ? std::vector<std::string>{"Before the end", "After the close", "Save Error"}
+                : std::vector<std::string>{"Before the end", "Save Error"};
+        EXPECT_EQ(shown, expected);
         std::filesystem::remove_all(settings);
         app = MakeApp();
-        shown.clear();
     }
+    shown.clear();
+    ASSERT_TRUE(app->Init());
+    app->MsgBox(L"Shown", L"After a signal's end");
+    EXPECT_EQ(shown, std::vector<std::string>{"After a signal's end"});
     KMiscTools::setMessageBoxPresenter(nullptr);
 }
 

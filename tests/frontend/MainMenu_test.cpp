@@ -28,6 +28,7 @@
 #include "tests/support/TestSupport.h"
 
 #include <algorithm>
+#include <csignal>
 #include <cwctype>
 #include <map>
 #include <random>
@@ -300,6 +301,64 @@ TEST_F(MainMenuTest, AFolderMadeAtAPlayerFileInPlayCostsNoStep) {
     }
 }
 
+// A save that fails when a person ends the game (the window's close, the main menu's Exit) is told as a save
+// that fails in play is, and the game ends once the box is closed: the player learns that the steps since
+// the last save are lost. An end a signal asked for (a log-out's SIGTERM) may have nobody left to close a
+// box: there the failure is logged alone, and the game ends without waiting.
+TEST_F(MainMenuTest, AnExitSaveThatFailsIsShownWhenAPersonEndsTheGame) {
+    static std::vector<std::string> shown;
+    const std::string file = AppFolder() + "users/User_0.xml";
+    const std::string box = "Save Error: The game could not be saved to '" + file +
+                            "'. Your previous save is kept; the game tries again at the next save.";
+    enum class End { WindowsClose, Exit, Term };
+    for (const End end : {End::WindowsClose, End::Exit, End::Term}) {
+        SCOPED_TRACE(end == End::WindowsClose ? "the window's close" : end == End::Exit ? "Exit" : "SIGTERM");
+        std::filesystem::remove_all(AppFolder() + "users");
+        MakePlayers({L"Anna"}, {{L"STORY_STEP", L"1"}});
+        Mire::MainMenuScene *menu = StartToMainMenu();
+        ASSERT_NE(menu, nullptr);
+        shown.clear();
+        KMiscTools::setMessageBoxPresenter([](const char *caption, const char *text) {
+            shown.push_back(std::string(caption) + ": " + text);
+            return true;
+        });
+        Mire::SetGameVarInt(L"STORY_STEP", 2);
+        // A folder in the file's place, and no room to move it aside: the exit save can't be written.
+        ASSERT_TRUE(MireTest::WriteFileBytes(AppFolder() + "users/removed", "no room"));
+        std::filesystem::remove(file);
+        std::filesystem::create_directories(file + "/in-the-way");
+        if (end == End::WindowsClose) {
+            app->GetWindow()->getHostWindow()->injectClose();
+        } else if (end == End::Exit) {
+            ASSERT_TRUE(PressThenAnswerYes(menu, menu->exitButton->picture));
+        } else {
+            struct sigaction caught {};
+            ASSERT_EQ(sigaction(SIGTERM, nullptr, &caught), 0);
+            ASSERT_NE(caught.sa_handler, SIG_DFL) << "the game catches SIGTERM";
+            raise(SIGTERM);
+        }
+        ASSERT_TRUE(RunUntil([&] { return app->IsQuitting() || app->GetWindow()->isQuitRequested(); }, 2));
+        EXPECT_EQ(shown, std::vector<std::string>());
+        Stop();
+        EXPECT_EQ(shown, end == End::Term ? std::vector<std::string>() : std::vector<std::string>{box});
+        const std::vector<std::string> logged = MessageBoxes();
+        EXPECT_EQ(std::count(logged.begin(), logged.end(), box), 1);
+        KMiscTools::setMessageBoxPresenter(nullptr);
+        std::filesystem::remove(AppFolder() + "users/removed");
+        std::filesystem::remove_all(file);
+    }
+    // The next start shows its boxes again: the signal ended the game before, not this one.
+    shown.clear();
+    KMiscTools::setMessageBoxPresenter([](const char *caption, const char *) {
+        shown.emplace_back(caption);
+        return true;
+    });
+    Start();
+    app->MsgBox(L"Shown", L"After a new start");
+    KMiscTools::setMessageBoxPresenter(nullptr);
+    EXPECT_EQ(shown, std::vector<std::string>{"After a new start"});
+}
+
 // A box the system can't show (made to fail here) still reaches the player: the game shows its caption
 // and text in its own dialog over the scene, and writes them to standard error. Here a save that fails
 // for a folder in the way of the player's file, then in the game a save that fails at the scene changes
@@ -550,12 +609,7 @@ TEST_F(MainMenuTest, TheBonusNoticeShowsOnceAndAReplayAfterTheWinStartsAfresh) {
     EXPECT_EQ(Mire::GetGameVarString(L"CURENT_SCENE", L""), L"PH_Hall");
 
     // Play after the win asks first; yes clears the slot and starts like a first play.
-    Press(menu->playButton->picture);
-    Run(0.25);
-    auto *question = FindObject<Mire::YesNoDlg>(menu);
-    ASSERT_NE(question, nullptr);
-    Run(0.4);
-    Press(question->GetYesButton());
+    ASSERT_TRUE(PressThenAnswerYes(menu, menu->playButton->picture));
     Run(0.1);
     EXPECT_EQ(Mire::GetGameVarString(L"CURENT_SCENE", L""), L"");
     EXPECT_EQ(Mire::GetGameVarInt(L"IS_GAME_WIN_113", 0), 0);

@@ -4,6 +4,7 @@
 #include "framework/MireResourceAtlas.h"
 #include "frontend/LoadingScene.h"
 #include "frontend/MainMenuScene.h"
+#include "frontend/YesNoDlg.h"
 #include "hints/StrategicGuide.h"
 #include "host/HostWindow.h"
 #include "media/KSound.h"
@@ -178,6 +179,16 @@ void MenuFixture::Press(Mire::BaseGameObj *obj, int button, int clicks) {
     host->injectMouseButton(button, false, clicks, int(at.x), int(at.y));
     now += 10;
     app->RunFrame();
+}
+
+bool MenuFixture::PressThenAnswerYes(Mire::QuibScene *scene, Mire::BaseGameObj *obj) {
+    Press(obj);
+    Run(0.25);
+    auto *question = FindObject<Mire::YesNoDlg>(scene);
+    if (!question) return false;
+    Run(0.4); // the question's buttons answer once it has faded in
+    Press(question->GetYesButton());
+    return true;
 }
 
 void MenuFixture::DoubleClick(Mire::BaseGameObj *obj) {

@@ -82,6 +82,8 @@ protected:
     // Mouse through the window at the object's centre (button 1 left, 3 right).
     void Press(Mire::BaseGameObj *obj, int button = 1, int clicks = 1);
     void DoubleClick(Mire::BaseGameObj *obj);
+    // Presses the object, then the Yes of the question it asks in the scene; false when none came.
+    bool PressThenAnswerYes(Mire::QuibScene *scene, Mire::BaseGameObj *obj);
     // A left drag from one view point to another of the object's scene view.
     void Drag(Mire::QuibScene *scene, bool guiView, float fromX, float fromY, float toX, float toY);
     void Type(const char *text);

@@ -1,6 +1,7 @@
 // The system's box gets its text broken into lines of kMessageBoxColumns on ShowMessageBox's own way to
-// it, and the game's end never waits on it. SDL's box can't be shown here: a test shower stands in for
-// it and keeps what it was given, or, as SDL's box on X does, starts a process and waits for it.
+// it, and an end that came from a signal never waits on it. SDL's box can't be shown here: a test shower
+// stands in for it and keeps what it was given, or, as SDL's box on X does, starts a process and waits for
+// it.
 #include "host/HostSystem.h"
 #include "host/HostWindow.h"
 
@@ -53,15 +54,15 @@ struct BoxInAProcess {
     int status = -1;    // the box's process's, as waitpid gave it
 } box;
 
-// SDL's box on X: a process of its own shows it, and the caller waits for it, through signals. The
-// process stays up until it is killed (or, should nothing kill it, until SIGALRM ends it a few seconds
-// on); closed by a person, it ends with status 0 at once.
+// SDL's box on X: a process of its own shows it, and the caller waits for it, through signals. Where a
+// signal comes, the process stays up until it is killed (or, should nothing kill it, until SIGALRM ends it
+// a few seconds on); otherwise a person closes it, and it ends with status 0 at once.
 bool ShowInAProcess(const std::string &, const std::string &) {
     box.asked = true;
     if (box.end == EndComes::BeforeTheBoxsProcess) raise(box.signal);
     const pid_t child = fork();
     if (child == 0) {
-        if (box.end == EndComes::Never) _exit(0);
+        if (box.end == EndComes::Never || box.signal == 0) _exit(0);
         alarm(5);
         for (;;)
             pause();
@@ -83,13 +84,14 @@ void (*HandlerOf(int signal))(int) {
     return action.sa_handler;
 }
 
-// A SIGTERM, SIGINT or SIGHUP (SDL's quit, the window's hang-up) or the window's close, just before the
-// box is asked for, between the check and the box's process, or while the box is up: the box returns true
-// at once (its process killed, or none started), the window still closes at its next pump, and the
-// handlers the signals had before are back. A box closed by a person is as shown, and nothing closes.
-// A process the thread started before the box is none of the box's and stays.
-TEST(HostSystem, TheGamesEndClosesTheBoxAndStillEndsTheGame) {
-    ASSERT_TRUE(Host::InitVideo()); // SDL's handlers and the hang-up's, as in the game
+// A SIGTERM, SIGINT or SIGHUP just before the box is asked for, between the check and the box's process, or
+// while the box is up: the box returns true at once (its process killed, or none started), the window still
+// closes at its next pump, and the handlers the signals had before are back. The window's close, a
+// person's, waits for the box as any modal box makes it wait: the box is shown and closed by the person,
+// and the window closes at its next pump. A box closed by a person is as shown, and nothing closes. A
+// process the thread started before the box is none of the box's and stays.
+TEST(HostSystem, ASignalsEndClosesTheBoxAndStillEndsTheGame) {
+    ASSERT_TRUE(Host::InitVideo()); // the game's end signal handlers, as in the game
     Host::Window window;
     ASSERT_EQ(window.create("box", 0, 0, 64, 48, false, 32, 0, false), Host::Window::Created);
     int closes = 0;
@@ -127,6 +129,7 @@ TEST(HostSystem, TheGamesEndClosesTheBoxAndStillEndsTheGame) {
         void (*const before)(int) = c.signal != 0 ? HandlerOf(c.signal) : nullptr;
         box = BoxInAProcess{c.end, c.signal};
         closes = 0;
+        Host::ForgetEndSignal();
         if (c.end == E::BeforeTheBox) {
             if (c.signal != 0)
                 raise(c.signal);
@@ -134,8 +137,9 @@ TEST(HostSystem, TheGamesEndClosesTheBoxAndStillEndsTheGame) {
                 window.injectClose();
         }
         EXPECT_TRUE(Host::ShowMessageBox("Save Error", "The game could not be saved."));
-        EXPECT_EQ(box.asked, c.end != E::BeforeTheBox);
-        if (c.end == E::Never) {
+        EXPECT_EQ(box.asked, c.end != E::BeforeTheBox || c.signal == 0);
+        EXPECT_EQ(Host::EndSignal(), c.end == E::Never ? 0 : c.signal);
+        if (c.end == E::Never || c.signal == 0) {
             EXPECT_TRUE(WIFEXITED(box.status)) << box.status;
         } else if (box.asked) {
             EXPECT_TRUE(WIFSIGNALED(box.status) && WTERMSIG(box.status) == SIGKILL) << box.status;
@@ -147,6 +151,7 @@ TEST(HostSystem, TheGamesEndClosesTheBoxAndStillEndsTheGame) {
         EXPECT_EQ(closes, c.end == E::Never ? 0 : 1);
     }
     Host::SetMessageBoxShowerForTests(nullptr);
+    Host::ForgetEndSignal();
     EXPECT_EQ(waitpid(bystander, nullptr, WNOHANG), 0) << "the bystander was killed";
     kill(bystander, SIGKILL);
     waitpid(bystander, nullptr, 0);
