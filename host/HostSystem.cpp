@@ -37,12 +37,15 @@ constexpr int kEndSignals[] = {SIGTERM, SIGINT, SIGHUP};
 constexpr size_t kEndSignalCount = std::size(kEndSignals);
 
 // The first end signal since the start (or ForgetEndSignal), and whether the window was told of the last.
-volatile sig_atomic_t gFirstEndSignal = 0;
-volatile sig_atomic_t gEndSignalPending = 0;
+// Set inside the signal handler (std::atomic<int> is lock-free, asserted below), read by any thread.
+std::atomic<int> gFirstEndSignal{0};
+std::atomic<bool> gEndSignalPending{false};
+static_assert(std::atomic<bool>::is_always_lock_free, "set inside a signal handler");
 
 void OnGameEndSignal(int signal) {
-    gEndSignalPending = 1;
-    if (gFirstEndSignal == 0) gFirstEndSignal = signal;
+    gEndSignalPending.store(true);
+    int none = 0;
+    gFirstEndSignal.compare_exchange_strong(none, signal);
 }
 
 // The first end signal that came while a box was asked for; 0 while none did.
@@ -234,18 +237,16 @@ void CatchEndSignals() {
 }
 
 int EndSignal() {
-    return gFirstEndSignal;
+    return gFirstEndSignal.load();
 }
 
 void ForgetEndSignal() {
-    gFirstEndSignal = 0;
-    gEndSignalPending = 0;
+    gFirstEndSignal.store(0);
+    gEndSignalPending.store(false);
 }
 
 bool TakeEndSignalRequest() {
-    if (!gEndSignalPending) return false;
-    gEndSignalPending = 0;
-    return true;
+    return gEndSignalPending.exchange(false);
 }
 
 bool ShowMessageBox(const std::string &caption, const std::string &text) {
