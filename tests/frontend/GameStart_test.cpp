@@ -43,10 +43,11 @@ struct GameRun {
     std::string hang; // where the game hung, if it did
 };
 
-// Starts the game with the extra environment settings, waits until its log says the window is open,
-// asks it to close with the signal (SIGTERM unless another is given) and waits for it to end. A game that
-// hangs is killed.
-GameRun RunGame(const std::vector<std::string> &settings, int closeSignal = SIGTERM) {
+// Starts the game with the extra environment settings, waits until its log has the ready line (by default:
+// the window is open), asks it to close with the signal (SIGTERM unless another is given) and waits for it
+// to end. A game that hangs is killed.
+GameRun RunGame(const std::vector<std::string> &settings, int closeSignal = SIGTERM,
+                const std::string &readyLine = "game window successfully created") {
     std::remove((AppFolder() + "log.txt").c_str());
     const std::string outPath = MireTest::MakeTempDir("run") + "/stdout.txt";
     std::vector<std::string> env;
@@ -84,8 +85,7 @@ GameRun RunGame(const std::vector<std::string> &settings, int closeSignal = SIGT
     if (spawned != 0) return run;
 
     MireTest::ChildWatch game(pid, "mirethorne");
-    if (game.AwaitReadyLine(AppFolder() + "log.txt", "game window successfully created",
-                            MireTest::kGameStartLimit))
+    if (game.AwaitReadyLine(AppFolder() + "log.txt", readyLine, MireTest::kGameStartLimit))
         game.EndWith(closeSignal, MireTest::kGameEndLimit);
     if (WIFEXITED(game.status())) run.status = WEXITSTATUS(game.status());
     run.hang = game.hang();
@@ -167,10 +167,11 @@ TEST(GameStartTest, DataPathComesFromMireDataDirWhenThatIsAFolder) {
         EXPECT_TRUE(Contains(run.log, ": System: data path is " + c.dataPath + "\n")) << run.log;
         EXPECT_EQ(Contains(run.log, ": " + c.warning + "\n"), !c.warning.empty()) << run.log;
     }
-    // A folder without a tree still runs: the missing resource list is reported in its box.
-    const GameRun empty = RunGame({"MIRE_DATA_DIR=" + data});
+    // A folder without a tree still runs: the missing resource list is reported in its box, after the first
+    // frame (a close asked for before it ends the game before any of that).
+    const GameRun empty = RunGame({"MIRE_DATA_DIR=" + data}, SIGTERM, "message box 'Resourse.xml Error!!!'");
     ASSERT_EQ(empty.hang, "") << empty.log;
-    EXPECT_TRUE(Contains(empty.log, "message box 'Resourse.xml Error!!!'")) << empty.log;
+    EXPECT_EQ(empty.status, 0) << empty.log;
 }
 
 // The end of the session (a hang-up) asks the game to close as SIGTERM does: it saves and ends its
